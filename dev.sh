@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds, tests and benchmarks the program on Debian 12.
+#   ./dev.sh test        build with warnings as errors and run every test
+#   ./dev.sh sanitize    build with AddressSanitizer and UBSan and run every test
+#   ./dev.sh bench       build optimised and run every benchmark
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+
+ensure_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  else
+    echo "Missing packages; install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+build() { # build <dir> <cmake options...>
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir"
+}
+
+run_tests() { # run_tests <dir>
+  ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
+}
+
+case "${1:-test}" in
+  test)
+    ensure_packages
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON
+    run_tests build ;;
+  sanitize)
+    ensure_packages
+    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAV_WERROR=ON -DTAV_BENCH=OFF \
+      -DTAV_SANITIZE=address,undefined
+    run_tests build-sanitize ;;
+  bench)
+    ensure_packages
+    build build-release -DCMAKE_BUILD_TYPE=Release
+    for b in build-release/bench/bench_*; do "$b"; done ;;
+  *)
+    echo "usage: $0 [test|sanitize|bench]" >&2; exit 2 ;;
+esac

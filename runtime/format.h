@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace tav {
+
+namespace detail {
+std::string FormatArgs(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+template <typename T>
+auto FormatArg(const T& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return value.c_str();
+  } else {
+    return value;
+  }
+}
+}  // namespace detail
+
+// printf-style formatting that also takes std::string for %s; the locale never changes "."
+template <typename... Args>
+std::string Format(const char* pattern, const Args&... args) {
+  return detail::FormatArgs(pattern, detail::FormatArg(args)...);
+}
+
+// Case-insensitive comparison of 8-bit texts (ASCII letters only, as the program's names are).
+bool SameText(const std::string& a, const std::string& b);
+
+}  // namespace tav

@@ -1,0 +1,127 @@
+#include "runtime/kx_scheduler.h"
+
+#include "runtime/debug_manager.h"
+#include "runtime/message_loop.h"
+
+namespace tav {
+
+TKxScheduler* MainScheduler = nullptr;
+
+TKxSchedulerThread::TKxSchedulerThread(TKxScheduler& scheduler)
+    : TOurThread("KxSchedulerThread"), scheduler_(scheduler) {
+  SetPriority(TThreadPriority::tpLower);
+  Start();
+}
+
+void TKxSchedulerThread::Execute() {
+  while (!Terminated()) scheduler_.RunStep();
+}
+
+TKxScheduler::TKxScheduler() = default;
+
+TKxScheduler::TKxScheduler(const std::string& thread_name) : threaded_(true) {
+  thread_ = std::make_unique<TKxSchedulerThread>(*this);
+  thread_->SetName(thread_name);
+}
+
+TKxScheduler::~TKxScheduler() {
+  if (!thread_) return;
+  {
+    std::lock_guard guard(lock_);
+    terminating_ = true;
+    thread_->Terminate();
+  }
+  event_.notify_all();
+  thread_->WaitFor();
+}
+
+void TKxScheduler::RunStep() {
+  if (in_step_) return;  // a step that runs a message loop cannot start a nested step
+  in_step_ = true;
+  if (TKxTask* task = TakeNext()) {
+    try {
+      task->RunStep();
+    } catch (const std::exception& e) {
+      // Only the program's own exceptions are handled by the task; nothing may end the loop.
+      DebugError(std::string(e.what()) + " - " + task->Name());
+    } catch (...) {
+      DebugError("Unknown exception - " + task->Name());
+    }
+  } else if (threaded_) {
+    WaitForReady();
+  }
+  in_step_ = false;
+}
+
+bool TKxScheduler::ApplicationIdle() {
+  if (ReadyCount() > 0) RunStep();
+  // Inside a step (a modal loop) no step can run: let the loop sleep rather than spin.
+  return in_step_ || ReadyCount() == 0;
+}
+
+TKxTask* TKxScheduler::TakeNext() {
+  std::lock_guard guard(lock_);
+  for (TKxTask*& head : rings_) {
+    if (head) {
+      TKxTask* task = head;
+      head = task->next_;
+      return task;
+    }
+  }
+  return nullptr;
+}
+
+void TKxScheduler::WaitForReady() {
+  std::unique_lock guard(lock_);
+  event_.wait(guard, [this] { return ready_count_ > 0 || terminating_; });
+}
+
+void TKxScheduler::AddReady(TKxTask& task) {
+  bool was_idle;
+  {
+    std::lock_guard guard(lock_);
+    TKxTask*& head = rings_[task.priority_];
+    if (head) {
+      task.next_ = head;
+      task.previous_ = head->previous_;
+      head->previous_->next_ = &task;
+      head->previous_ = &task;
+    } else {
+      head = task.next_ = task.previous_ = &task;
+    }
+    was_idle = ready_count_++ == 0;
+  }
+  if (!was_idle) return;
+  if (threaded_) {
+    event_.notify_one();
+  } else if (loop_) {
+    loop_->Wake();
+  }
+}
+
+void TKxScheduler::RemoveReady(TKxTask& task) {
+  std::lock_guard guard(lock_);
+  TKxTask*& head = rings_[task.priority_];
+  if (task.next_ == &task) {
+    head = nullptr;
+  } else {
+    if (head == &task) head = task.next_;
+    task.previous_->next_ = task.next_;
+    task.next_->previous_ = task.previous_;
+  }
+  task.next_ = task.previous_ = nullptr;
+  --ready_count_;
+}
+
+int32_t TKxScheduler::ReadyCount() const {
+  std::lock_guard guard(lock_);
+  return ready_count_;
+}
+
+void KxCreateMainScheduler(TMessageLoop& loop) {
+  MainScheduler = new TKxScheduler;
+  MainScheduler->SetMessageLoop(&loop);
+  loop.AddIdleHandler([] { return MainScheduler->ApplicationIdle(); });
+}
+
+}  // namespace tav

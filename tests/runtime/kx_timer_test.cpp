@@ -1,0 +1,178 @@
+#include "runtime/kx_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/exception.h"
+#include "runtime/kx_clock.h"
+#include "tests/support/debug_capture.h"
+
+namespace tav {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records the order in which named timers fire.
+class FiringLog {
+ public:
+  void Add(const std::string& name) {
+    std::lock_guard guard(lock_);
+    names_.push_back(name);
+  }
+  std::vector<std::string> Names() {
+    std::lock_guard guard(lock_);
+    return names_;
+  }
+  bool WaitFor(size_t count) {
+    for (int i = 0; i < 1000; ++i) {
+      if (Names().size() >= count) return true;
+      std::this_thread::sleep_for(2ms);
+    }
+    return false;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> names_;
+};
+
+TEST(TimerTest, TimersFireInTheOrderOfTheirDueTimes) {
+  FiringLog log;
+  TKxTimer t30, t10, t20;
+  t30.OnTimer = [&] { log.Add("30"); };
+  t10.OnTimer = [&] { log.Add("10"); };
+  t20.OnTimer = [&] { log.Add("20"); };
+  t30.SetTimer(false, true, 30);
+  t10.SetTimer(false, true, 10);
+  t20.SetTimer(false, true, 20);
+  ASSERT_TRUE(log.WaitFor(3));
+  EXPECT_EQ(log.Names(), (std::vector<std::string>{"10", "20", "30"}));
+}
+
+TEST(TimerTest, EqualDueTimesFireInTheOrderSet) {
+  FiringLog log;
+  std::vector<std::unique_ptr<TKxTimer>> timers;
+  for (int i = 0; i < 5; ++i) {
+    timers.push_back(std::make_unique<TKxTimer>());
+    timers.back()->OnTimer = [&log, i] { log.Add(std::to_string(i)); };
+  }
+  // Hold the queue's head far away so that all five land in one list before any fires.
+  TKxTimer gate;
+  gate.SetTimer(false, true, 1000000);
+  for (auto& timer : timers) timer->SetTimer(false, true, -5);
+  ASSERT_TRUE(log.WaitFor(5));
+  EXPECT_EQ(log.Names(), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+}
+
+TEST(TimerTest, ZeroAndNegativeIntervalsFireAtOnce) {
+  FiringLog log;
+  TKxTimer zero, negative;
+  zero.OnTimer = [&] { log.Add("zero"); };
+  negative.OnTimer = [&] { log.Add("negative"); };
+  const int64_t start = KxGetMilliseconds();
+  zero.SetTimer(false, true, 0);
+  negative.SetTimer(false, true, -100);
+  ASSERT_TRUE(log.WaitFor(2));
+  EXPECT_LT(KxGetMilliseconds() - start, 50);
+}
+
+TEST(TimerTest, PeriodicTimerKeepsItsPeriodCountedFromEachFiring) {
+  std::mutex lock;
+  std::vector<int64_t> firings;
+  TKxTimer timer;
+  timer.OnTimer = [&] {
+    std::lock_guard guard(lock);
+    firings.push_back(KxGetMilliseconds());
+    std::this_thread::sleep_for(10ms);  // a handler that takes time
+  };
+  timer.SetTimer(true, true, 40);
+  std::this_thread::sleep_for(230ms);
+  timer.Stop();
+  std::lock_guard guard(lock);
+  ASSERT_GE(firings.size(), 4u);
+  for (size_t i = 1; i < firings.size(); ++i) {
+    EXPECT_GE(firings[i] - firings[i - 1], 39);
+    EXPECT_LT(firings[i] - firings[i - 1], 80);
+  }
+}
+
+TEST(TimerTest, SettingAQueuedTimerAgainRequeuesItOnce) {
+  FiringLog log;
+  TKxTimer timer;
+  timer.OnTimer = [&] { log.Add("fired"); };
+  timer.Stop();  // not queued: nothing
+  timer.SetTimer(false, true, 5);
+  timer.SetTimer(false, true, 20);
+  EXPECT_TRUE(timer.Queued());
+  EXPECT_GT(timer.RemainingTime(), 5);
+  ASSERT_TRUE(log.WaitFor(1));
+  std::this_thread::sleep_for(40ms);
+  EXPECT_EQ(log.Names().size(), 1u);
+  EXPECT_FALSE(timer.Queued());
+  EXPECT_EQ(timer.RemainingTime(), 0);
+}
+
+TEST(TimerTest, NewHeadWakesTheThreadWaitingForALaterTimer) {
+  FiringLog log;
+  TKxTimer late, early;
+  late.OnTimer = [&] { log.Add("late"); };
+  early.OnTimer = [&] { log.Add("early"); };
+  late.SetTimer(false, true, 10000);
+  std::this_thread::sleep_for(10ms);  // the thread now sleeps until the late one
+  const int64_t start = KxGetMilliseconds();
+  early.SetTimer(false, true, 10);
+  ASSERT_TRUE(log.WaitFor(1));
+  EXPECT_LT(KxGetMilliseconds() - start, 100);
+  EXPECT_EQ(log.Names()[0], "early");
+}
+
+TEST(TimerTest, AHandlerThatThrowsDoesNotStopTheTimerThread) {
+  test::DebugCapture capture;
+  FiringLog log;
+  TKxTimer faulty, healthy;
+  faulty.OnTimer = [] { throw Exception("handler failed"); };
+  healthy.OnTimer = [&] { log.Add("healthy"); };
+  faulty.SetTimer(false, true, 0);
+  healthy.SetTimer(false, true, 10);
+  ASSERT_TRUE(log.WaitFor(1));
+  ASSERT_FALSE(capture.Lines().empty());
+  EXPECT_NE(capture.Lines()[0].find("handler failed"), std::string::npos);
+}
+
+TEST(TimerTest, FreeingATimerWhileItsHandlerRunsWaitsForTheHandler) {
+  std::atomic<bool> in_handler{false};
+  std::atomic<bool> handler_done{false};
+  auto timer = std::make_unique<TKxTimer>();
+  timer->OnTimer = [&] {
+    in_handler = true;
+    std::this_thread::sleep_for(30ms);
+    handler_done = true;
+  };
+  timer->SetTimer(false, true, 0);
+  while (!in_handler) std::this_thread::sleep_for(1ms);
+  timer.reset();
+  EXPECT_TRUE(handler_done);
+}
+
+TEST(TimerTest, AHandlerMayFreeItsOwnTimer) {
+  std::atomic<bool> freed{false};
+  auto* timer = new TKxTimer;
+  timer->OnTimer = [&freed, &timer] {
+    std::atomic<bool>& flag = freed;  // the closure goes with the timer
+    delete timer;
+    flag = true;
+  };
+  timer->SetTimer(true, true, 0);
+  for (int i = 0; i < 500 && !freed; ++i) std::this_thread::sleep_for(2ms);
+  EXPECT_TRUE(freed);
+}
+
+}  // namespace
+}  // namespace tav
