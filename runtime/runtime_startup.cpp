@@ -1,0 +1,17 @@
+#include "runtime/runtime_startup.h"
+
+#include "runtime/debug_manager.h"
+#include "runtime/kx_scheduler.h"
+#include "runtime/object_registry_manager.h"
+
+namespace tav {
+
+void CreateRuntime(TMessageLoop& loop) {
+  ObjectRegistry = new TObjectRegistryManager;
+  DebugManager = new TDebugManager;
+  ObjectRegistry->RegisterObject(DebugManager, "DebugManager", "DebugManager", 1, 0);
+  KxCreateMainScheduler(loop);
+  ObjectRegistry->RegisterObject(MainScheduler, "MainScheduler", "KxScheduler", 1, 0);
+}
+
+}  // namespace tav
