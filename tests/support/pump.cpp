@@ -19,4 +19,13 @@ bool PumpUntil(TKxScheduler& scheduler, const std::function<bool()>& done, int t
   return true;
 }
 
+bool WaitUntil(const std::function<bool()>& done, int timeout_ms) {
+  const int64_t deadline = KxGetMilliseconds() + timeout_ms;
+  while (!done()) {
+    if (KxGetMilliseconds() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
 }  // namespace tav::test

@@ -10,4 +10,7 @@ namespace tav::test {
 // timeout_ms (time-outs and sleeps end on the timer thread meanwhile).
 bool PumpUntil(TKxScheduler& scheduler, const std::function<bool()>& done, int timeout_ms = 5000);
 
+// Waits until done() holds, as set by other threads; false when it does not within timeout_ms.
+bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 5000);
+
 }  // namespace tav::test

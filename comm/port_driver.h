@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class TKxScheduler;
+class TThreadManager;
+
+// Result codes of the port layer.
+enum TPortResult : uint8_t {
+  prOK = 0,
+  prChannelOutOfRange = 128,
+  prPortNotOpen = 129,
+  prChannelInUse = 130,
+  prSendFailed = 143,
+};
+
+// Receives one telegram of a channel, on a task of the driver's scheduler.
+using TPortReceiveHandler = std::function<void(uint8_t channel, const std::string& telegram)>;
+
+// One way to drives with a fixed number of channels, one drive each. Claims, releases, sends and
+// deliveries run on tasks of the scheduler given to Open; the port's own events are waited for
+// on the port thread of the thread manager given to Open.
+class TPortDriver {
+ public:
+  explicit TPortDriver(int32_t channel_count);
+  virtual ~TPortDriver() = default;  // a driver's destructor closes it
+  TPortDriver(const TPortDriver&) = delete;
+  TPortDriver& operator=(const TPortDriver&) = delete;
+
+  virtual void Open(TKxScheduler& scheduler, TThreadManager& thread_manager);
+  virtual void Close();
+  // A handler claims the channel, none releases it.
+  virtual uint8_t SetChannel(int32_t channel, TPortReceiveHandler on_receive);
+  uint8_t Send(int32_t channel, const std::string& telegram);
+  void DoReceive(uint8_t channel, const std::string& telegram);
+
+  bool IsOpen() const { return open_; }
+  int32_t ChannelCount() const { return channel_count_; }
+  const std::string& TypeName() const { return type_name_; }
+  const std::string& PortName() const { return port_name_; }
+  void SetPortName(const std::string& name) { port_name_ = name; }
+
+ protected:
+  virtual uint8_t SendFrame(int32_t channel, const std::string& telegram) = 0;
+  void SetTypeName(const std::string& name) { type_name_ = name; }
+  TKxScheduler* Scheduler() const { return scheduler_; }
+  TThreadManager* ThreadManager() const { return thread_manager_; }
+
+ private:
+  TKxScheduler* scheduler_ = nullptr;
+  TThreadManager* thread_manager_ = nullptr;
+  std::string type_name_ = "Generic";
+  bool open_ = false;
+  const int32_t channel_count_;
+  std::string port_name_;
+  std::vector<TPortReceiveHandler> receive_handlers_;
+};
+
+}  // namespace tav
