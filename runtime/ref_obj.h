@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "runtime/ref_obj_manager.h"
+
+namespace tav {
+
+// Base of every reference-counted object. The counter is 0 for an object nobody holds yet, n for
+// n holders; an autoreleased object counts the pool as one holder until the pool is emptied.
+// Objects are used on one thread (the GUI thread); nothing here is locked.
+//
+// C++ holders keep their reference in a TRef. An object is freed by the Release that brings its
+// counter to 0, or by Free while nobody holds it; it is never deleted directly.
+class TRefObj {
+ public:
+  TRefObj(const TRefObj&) = delete;
+  TRefObj& operator=(const TRefObj&) = delete;
+
+  void Retain() {
+    if (counter_ < 0) RefuseNotCounted("Retain");
+    ++counter_;
+    ++RefObjManager.references_;
+  }
+  void Release() {
+    if (counter_ <= 0) RefuseRelease();
+    --RefObjManager.references_;
+    if (--counter_ == 0) FreeObject();
+  }
+  void AutoRelease();
+  // Frees an object that nobody holds; one that is held raises "Error using reference counting".
+  void Free();
+
+  int32_t RefCount() const { return counter_; }
+  std::string ClassName() const;
+
+ protected:
+  // The counter starts at 0; with auto_release the object starts held once by the pool.
+  explicit TRefObj(bool auto_release = false);
+  // An object outside reference counting: Retain, Release and AutoRelease refuse it.
+  struct TNotCounted {};
+  explicit TRefObj(TNotCounted);
+  virtual ~TRefObj();
+
+ private:
+  [[noreturn]] void RefuseNotCounted(const char* operation) const;
+  [[noreturn]] void RefuseRelease() const;
+  void FreeObject();
+
+  int32_t counter_ = 0;
+};
+
+// One counted reference to a TRefObj (or none): retains what it takes, releases what it drops.
+// Assigning retains the new object before releasing the old one, so storing an object over
+// itself is safe.
+template <class T>
+class TRef {
+ public:
+  TRef() noexcept = default;
+  TRef(std::nullptr_t) noexcept {}  // NOLINT: none converts implicitly
+  TRef(T* object) : object_(object) {  // NOLINT: a raw object converts implicitly
+    if (object_) object_->Retain();
+  }
+  TRef(const TRef& other) : TRef(other.object_) {}
+  TRef(TRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  TRef(const TRef<U>& other) : TRef(other.Get()) {}  // NOLINT
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  TRef(TRef<U>&& other) noexcept : object_(other.Detach()) {}  // NOLINT
+  ~TRef() {
+    if (object_) object_->Release();
+  }
+  TRef& operator=(TRef other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+
+  T* Get() const noexcept { return object_; }
+  T* operator->() const noexcept { return object_; }
+  T& operator*() const noexcept { return *object_; }
+  explicit operator bool() const noexcept { return object_ != nullptr; }
+  // Gives the reference up without releasing it; the caller now owns it.
+  T* Detach() noexcept { return std::exchange(object_, nullptr); }
+
+ private:
+  T* object_ = nullptr;
+};
+
+// Creates an object held by the returned reference (counter 1).
+template <class T, class... Args>
+TRef<T> MakeRef(Args&&... args) {
+  return TRef<T>(new T(std::forward<Args>(args)...));
+}
+
+}  // namespace tav
