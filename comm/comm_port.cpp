@@ -53,7 +53,8 @@ void TCommPort::OpenPort(TThreadManager& thread_manager) {
   const std::string path = SerialDevicePath(port_name_);
   const int file =
       path.empty() ? -1 : open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  // The lock keeps out other programs of ours; TIOCEXCL below keeps out everyone else.
+  // The lock keeps out other instances of the program; TIOCEXCL below keeps out other programs
+  // (root excepted) until closing.
   if (file < 0 || flock(file, LOCK_EX | LOCK_NB) != 0) {
     if (file >= 0) close(file);
     throw Exception(Format("Port %s could not be opened!", port_name_));
@@ -75,6 +76,7 @@ void TCommPort::OpenPort(TThreadManager& thread_manager) {
   } catch (...) {
     // Nothing of a failed opening stays behind.
     if (settings_saved) tcsetattr(file, TCSANOW, &saved_settings_);
+    ioctl(file, TIOCNXCL);
     close(file);
     file_ = -1;
     throw;
@@ -116,6 +118,7 @@ void TCommPort::ClosePort() {
   const bool restored = tcsetattr(file_, TCSANOW, &saved_settings_) == 0;
   const int error = errno;
   tcflush(file_, TCIOFLUSH);
+  ioctl(file_, TIOCNXCL);
   close(file_);
   file_ = -1;
   if (!restored) throw Exception(Format("SetCommTimeouts failed with error %d", error));
@@ -170,12 +173,14 @@ void TCommPort::DoReceive(TThreadClient& client) {
   uint8_t chunk[255];
   bool hold = false;
   while (!hold) {
-    int queued = 0;
-    if (ioctl(file_, FIONREAD, &queued) != 0 || queued <= 0) break;
-    const ssize_t got = read(file_, chunk, std::min<int>(queued, bytes_to_read_next_));
+    // Under the working settings a read returns at once with what is queued, up to the count
+    // asked for; fewer bytes than asked for means the queue is empty now.
+    const size_t wanted = bytes_to_read_next_;
+    const ssize_t got = read(file_, chunk, wanted);
     if (got <= 0) break;
     receive_buffer_.assign(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
     DataReceived(hold);
+    if (static_cast<size_t>(got) < wanted) break;
   }
   if (hold) {
     std::lock_guard guard(hold_lock_);

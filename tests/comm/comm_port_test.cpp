@@ -58,10 +58,12 @@ class CommPortTest : public ::testing::Test {
     return received_;
   }
   std::string ReadLine(size_t count) {
+    fcntl(line_.Master(), F_SETFL, O_NONBLOCK);
     std::string bytes;
     test::WaitUntil([&] {
       char buffer[64];
-      const ssize_t got = read(line_.Master(), buffer, std::min(sizeof buffer, count - bytes.size()));
+      const size_t wanted = std::min(sizeof buffer, count - bytes.size());
+      const ssize_t got = read(line_.Master(), buffer, wanted);
       if (got > 0) bytes.append(buffer, static_cast<size_t>(got));
       return bytes.size() >= count;
     });

@@ -63,7 +63,8 @@ TEST(ThreadManagerTest, AThrowingCallbackIsLoggedAndTheThreadGoesOn) {
   ASSERT_TRUE(test::WaitUntil([&] { return calls == 1; }));
   client.SetEvent();
   ASSERT_TRUE(test::WaitUntil([&] { return calls == 2; }));
-  EXPECT_EQ(capture.Lines(), std::vector<std::string>{"[0002] ***ERROR: receive failed - VeskServer"});
+  EXPECT_EQ(capture.Lines(),
+            std::vector<std::string>{"[0002] ***ERROR: receive failed - VeskServer"});
   client.Release();
 }
 
