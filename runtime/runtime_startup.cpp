@@ -1,6 +1,9 @@
 #include "runtime/runtime_startup.h"
 
 #include "runtime/debug_manager.h"
+#include "runtime/kx_buffer_segment_pool.h"
+#include "runtime/kx_message_dispatcher.h"
+#include "runtime/kx_message_pool.h"
 #include "runtime/kx_scheduler.h"
 #include "runtime/object_registry_manager.h"
 
@@ -12,6 +15,9 @@ void CreateRuntime(TMessageLoop& loop) {
   ObjectRegistry->RegisterObject(DebugManager, "DebugManager", "DebugManager", 1, 0);
   KxCreateMainScheduler(loop);
   ObjectRegistry->RegisterObject(MainScheduler, "MainScheduler", "KxScheduler", 1, 0);
+  KxCreateBufferSegmentPool();
+  KxCreateMessagePool();
+  KxCreateMessageDispatcher();
 }
 
 }  // namespace tav

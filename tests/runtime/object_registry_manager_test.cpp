@@ -38,7 +38,8 @@ TEST(ObjectRegistryTest, RefusesATakenNameAndStaysUnchanged) {
   EXPECT_EQ(registry.GetCount(), 1);
   EXPECT_EQ(registry.GetItem(0).TypeName, "DebugManager");
 
-  registry.RegisterObject(nullptr, "debugmanager", "DebugManager", 1, 0);  // names are case-sensitive
+  // Names are case-sensitive.
+  registry.RegisterObject(nullptr, "debugmanager", "DebugManager", 1, 0);
   EXPECT_EQ(registry.GetCount(), 2);
   EXPECT_FALSE(registry.IsRegistered("DEBUGMANAGER"));
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "runtime/debug_manager.h"
+#include "runtime/kx_buffer_segment_pool.h"
+#include "runtime/kx_message_dispatcher.h"
+#include "runtime/kx_message_pool.h"
 #include "runtime/kx_scheduler.h"
 #include "runtime/message_loop.h"
 #include "runtime/object_registry_manager.h"
@@ -35,6 +38,9 @@ TEST(RuntimeStartupTest, CreatesAndRegistersTheRuntimeObjects) {
     EXPECT_EQ(item->Version, 1);
     EXPECT_EQ(item->Revision, 0);
   }
+  EXPECT_NE(BufferSegmentPool, nullptr);
+  EXPECT_NE(MessagePool, nullptr);
+  EXPECT_NE(MessageDispatcher, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace tav {
+
+class TKxMessage;
+class TKxMessageNode;
+
+// Routes messages to nodes by receiver domain, or by receiver node index when the domain is 0.
+// Look-ups and deliveries hold the lock that log-on and log-off take, so a delivery never meets
+// a table being changed or a node being freed. Any thread.
+class TKxMessageDispatcher {
+ public:
+  TKxMessageDispatcher() = default;
+  TKxMessageDispatcher(const TKxMessageDispatcher&) = delete;
+  TKxMessageDispatcher& operator=(const TKxMessageDispatcher&) = delete;
+
+  // Domain 1..255 claims that domain (node index 0); domain 0 gives the node the lowest free
+  // node index.
+  void LogOnNode(TKxMessageNode& node, uint8_t domain);
+  void LogOffNode(TKxMessageNode& node);
+  // A message without a receiver goes back to the pool before the failure is raised.
+  void DispatchMessage(TKxMessage* message);
+
+  int32_t NodeCount() const;  // logged-on nodes addressed by index
+
+ private:
+  TKxMessageNode* Receiver(const TKxMessage& message) const;  // with lock_ held
+
+  mutable std::recursive_mutex lock_;   // recursive: a delivery may send on at once
+  std::vector<TKxMessageNode*> nodes_;  // by node index; nullptr where logged off
+  int32_t node_count_ = 0;
+  std::array<TKxMessageNode*, 256> domains_{};  // entry 0 is never used
+};
+
+// The program's dispatcher, nullptr until KxCreateMessageDispatcher has run.
+extern TKxMessageDispatcher* MessageDispatcher;
+
+void KxCreateMessageDispatcher();
+
+}  // namespace tav
