@@ -67,12 +67,6 @@ std::vector<std::string> PtyTransport::Frames() const {
   return frames_;
 }
 
-bool PtyTransport::WaitForFrames(size_t count, int timeout_ms) const {
-  std::unique_lock guard(lock_);
-  return frame_came_.wait_for(guard, std::chrono::milliseconds(timeout_ms),
-                              [&] { return frames_.size() >= count; });
-}
-
 void PtyTransport::Stop() {
   if (!reader_.joinable()) return;
   const uint64_t one = 1;
@@ -106,7 +100,6 @@ void PtyTransport::Take(const char* bytes, size_t count) {
     {
       std::lock_guard guard(lock_);
       frames_.push_back(frame);
-      frame_came_.notify_all();
     }
     if (Sum(telegram) != static_cast<uint8_t>(frame[2])) continue;
     if (auto reply = model_.Answer(telegram)) Reply(*reply);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -36,9 +35,9 @@ class PtyTransport {
   // Every reply goes out in pieces of this many bytes, with a pause between them; 0 for whole.
   void SetSplitWrites(size_t piece, int pause_ms);
 
-  // Every frame read from the program as it came, good or bad.
+  // Every frame read from the program as it came, good or bad; a good one is logged before the
+  // model sees its request.
   std::vector<std::string> Frames() const;
-  bool WaitForFrames(size_t count, int timeout_ms = 5000) const;
 
  private:
   void Run();
@@ -52,7 +51,6 @@ class PtyTransport {
   int stop_event_;
   std::string pending_;  // bytes read but not yet a whole frame (reader thread only)
   mutable std::mutex lock_;
-  mutable std::condition_variable frame_came_;
   std::vector<std::string> frames_;
   int bad_checksums_ = 0;
   std::string leading_garbage_;
