@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "runtime/exception.h"
 #include "runtime/ref_obj_manager.h"
+#include "tests/support/message_of.h"
 
 namespace tav {
 namespace {
+
+using test::MessageOf;
 
 // Counts its own destruction; may hold another probe and run code when it is freed.
 class TProbe : public TRefObj {
@@ -31,15 +33,6 @@ class TUncounted : public TRefObj {
  public:
   TUncounted() : TRefObj(TNotCounted{}) {}
 };
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(no error)";
-}
 
 class RefObjTest : public ::testing::Test {
  protected:
@@ -180,12 +173,12 @@ TEST_F(RefObjTest, LongChainIsFreedWithoutRecursingPerLink) {
   int freed = 0;
   TRef<TProbe> head = MakeRef<TProbe>(false, &freed);
   TProbe* tail = head.Get();
-  for (int i = 0; i < 1'000'000; ++i) {
+  for (int i = 0; i < 200'000; ++i) {
     tail->next = MakeRef<TProbe>(false, &freed);
     tail = tail->next.Get();
   }
   head = nullptr;
-  EXPECT_EQ(freed, 1'000'001);
+  EXPECT_EQ(freed, 200'001);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tav {
+
+// Conversions between numbers and their texts, with "." as decimal separator whatever the locale.
+
+// Decimal digits, or "$" and hexadecimal digits, with an optional sign and leading blanks; else
+// raises "'%s' is not a valid integer value".
+int64_t StrToInt64(const std::string& text);
+
+// A decimal real with optional sign, fraction and exponent, blanks around it allowed; else
+// raises "'%s' is not a valid floating point value".
+double StrToFloat(const std::string& text);
+
+// The general form with 15 significant digits: fixed notation without trailing zeros from 1E-4
+// up to 15 integer digits ("100", "0.5"), scientific notation outside ("1E-6", "1.5E20");
+// "NAN", "INF", "-INF".
+std::string FloatToStr(double value);
+
+}  // namespace tav

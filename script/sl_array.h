@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "script/sl_collection.h"
+
+namespace tav {
+
+// A list of elements, index 0 first. Type letter A.
+class TSLArray : public TSLCollection {
+ public:
+  TSLArray() : TSLArray(skArray) {}
+  TRef<TSLArray> Copy() const;
+
+  void SetCount(int32_t count) override;
+  int32_t GetCount() const override { return static_cast<int32_t>(items_.size()); }
+  TSLObject* GetObjAtIndex(int32_t index) const override;
+  // An index equal to the count appends.
+  void SetObjAtIndex(int32_t index, TSLObject* object) override;
+  void DelObjAtIndex(int32_t index) override;
+  // Inserts before the entry at index; an index equal to the count appends.
+  void InsObjAtIndex(int32_t index, TSLObject* object) override;
+  int32_t IndexOfObject(const TSLObject* object) const override;
+  void Clear() override;
+
+  TRef<TSLComposite> CreateInstance() const override;
+  void DecodeContents(TSLCompData& contents) override;
+  void EncodeContents(TEncoderInterface& encoder) const override;
+  char GetCompositeType() const override { return 'A'; }
+  // A plain array, also for a block or a procedure.
+  TRef<TSLObject> CopyObject() const override;
+
+ protected:
+  explicit TSLArray(TSLKind kind) : TSLCollection(kind) {}
+
+  std::vector<TRef<TSLObject>> items_;
+};
+
+}  // namespace tav

@@ -1,0 +1,7 @@
+#include "script/sl_block.h"
+
+namespace tav {
+
+TRef<TSLComposite> TSLBlock::CreateInstance() const { return MakeRef<TSLBlock>(); }
+
+}  // namespace tav

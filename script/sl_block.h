@@ -1,0 +1,25 @@
+#pragma once
+
+#include "script/sl_array.h"
+
+namespace tav {
+
+// Code: an array that the interpreter runs when it is executable. Type letter B. A copy is a
+// plain array that is not executable.
+class TSLBlock : public TSLArray {
+ public:
+  TSLBlock() : TSLBlock(skBlock) {}
+
+  bool IsExecutable() const override { return executable_; }
+  void SetExecutable(bool executable) override { executable_ = executable; }
+  TRef<TSLComposite> CreateInstance() const override;
+  char GetCompositeType() const override { return 'B'; }
+
+ protected:
+  explicit TSLBlock(TSLKind kind) : TSLArray(kind) {}
+
+ private:
+  bool executable_ = false;
+};
+
+}  // namespace tav

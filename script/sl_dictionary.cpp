@@ -1,0 +1,168 @@
+#include "script/sl_dictionary.h"
+
+#include <utility>
+
+#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "script/dbg_info.h"
+#include "script/encoder_interface.h"
+#include "script/sl_comp_data.h"
+#include "script/sl_ident.h"
+
+namespace tav {
+
+namespace {
+// Below this many entries a scan of the hashes beats keeping an index.
+constexpr size_t kIndexedFrom = 16;
+
+uint32_t NameHash(const std::string& name) {
+  uint32_t hash = 2166136261u;  // FNV-1a over the letters folded to lower case
+  for (const char c : name) {
+    const auto byte = static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    hash = (hash ^ byte) * 16777619u;
+  }
+  return hash;
+}
+
+std::string PositionText(const TSLObject* key, int32_t index) {
+  const std::string line = GetElementLineText(key);
+  return line.empty() ? std::string() : Format("at line %s and index %d", line, index);
+}
+}  // namespace
+
+TRef<TSLDictionary> TSLDictionary::Copy() const {
+  auto copy = MakeRef<TSLDictionary>();
+  copy->AssignObject(this);
+  return copy;
+}
+
+void TSLDictionary::SetCapacity(int32_t count) {
+  if (count > 0) entries_.reserve(static_cast<size_t>(count));
+}
+
+void TSLDictionary::CheckIndex(int32_t index, const char* operation) const {
+  if (index < 0 || index >= GetCount()) {
+    throw Exception(Format("%s.%s: index (%d) out of bounds (%d)", ClassName(), operation, index, GetCount()));
+  }
+}
+
+TSLObject* TSLDictionary::GetObjAtIndex(int32_t index) const {
+  CheckIndex(index, "GetObjAtIndex");
+  return entries_[static_cast<size_t>(index)].object.Get();
+}
+
+int32_t TSLDictionary::IndexOfObject(const TSLObject* object) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].object.Get() == object) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void TSLDictionary::Clear() {
+  // Emptied before the elements go, so a destructor that reaches this dictionary finds it empty.
+  const std::vector<TEntry> removed = std::move(entries_);
+  entries_.clear();
+  slots_.clear();
+}
+
+TSLObject* TSLDictionary::GetObjWithName(const std::string& name) const {
+  const int32_t index = IndexOfName(name);
+  if (index < 0) throw Exception(Format("%s error: no object named %s", ClassName(), name));
+  return entries_[static_cast<size_t>(index)].object.Get();
+}
+
+void TSLDictionary::SetObjWithName(const std::string& name, TSLObject* object) {
+  const uint32_t hash = NameHash(name);
+  if (Find(name, hash) >= 0) {
+    throw Exception(Format("%s.SetObjWithName: object with name '%s' already exists", ClassName(), name));
+  }
+  entries_.push_back(TEntry{name, hash, object});
+  if (!slots_.empty()) IndexEntry(GetCount() - 1);
+}
+
+void TSLDictionary::RemoveObjWithName(const std::string& name) {
+  const int32_t index = IndexOfName(name);
+  if (index < 0) throw Exception(Format("%s.RemoveObject: no object found with name '%s'", ClassName(), name));
+  // The entry goes first; its element is released when `removed` ends.
+  const TEntry removed = std::move(entries_[static_cast<size_t>(index)]);
+  entries_.erase(entries_.begin() + index);
+  slots_.clear();
+}
+
+const std::string& TSLDictionary::GetNameAtIndex(int32_t index) const {
+  CheckIndex(index, "GetNameAtIndex");
+  return entries_[static_cast<size_t>(index)].name;
+}
+
+int32_t TSLDictionary::IndexOfName(const std::string& name) const { return Find(name, NameHash(name)); }
+
+int32_t TSLDictionary::Find(const std::string& name, uint32_t hash) const {
+  if (entries_.size() < kIndexedFrom) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].hash == hash && SameText(entries_[i].name, name)) return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
+  if (slots_.empty()) BuildIndex();
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = hash & mask; slots_[slot] >= 0; slot = (slot + 1) & mask) {
+    const TEntry& entry = entries_[static_cast<size_t>(slots_[slot])];
+    if (entry.hash == hash && SameText(entry.name, name)) return slots_[slot];
+  }
+  return -1;
+}
+
+void TSLDictionary::BuildIndex() const {
+  size_t size = 64;
+  while (size < entries_.size() * 4) size *= 2;  // at most half full until the next rebuild
+  slots_.assign(size, -1);
+  for (size_t i = 0; i < entries_.size(); ++i) IndexEntry(static_cast<int32_t>(i));
+}
+
+void TSLDictionary::IndexEntry(int32_t position) const {
+  if (entries_.size() * 2 > slots_.size()) {
+    BuildIndex();
+    return;
+  }
+  const size_t mask = slots_.size() - 1;
+  size_t slot = entries_[static_cast<size_t>(position)].hash & mask;
+  while (slots_[slot] >= 0) slot = (slot + 1) & mask;
+  slots_[slot] = position;
+}
+
+TRef<TSLComposite> TSLDictionary::CreateInstance() const { return MakeRef<TSLDictionary>(); }
+
+void TSLDictionary::DecodeContents(TSLCompData& contents) {
+  const int32_t count = contents.GetCount();
+  for (int32_t i = 0; i < count; i += 2) {
+    const TSLObject* key = contents.ObjectAtIndex(i);
+    if (!Is<TSLIdent>(key)) {
+      const std::string key_class = key ? key->ClassName() : "absent";
+      throw Exception(Format("illegal key (%s) in dictionary %s", key_class, PositionText(key, i)));
+    }
+    if (key->IsExecutable()) {
+      throw Exception(Format("executable key '%s' in dictionary %s", static_cast<const TSLIdent*>(key)->Name(),
+                             PositionText(key, i)));
+    }
+  }
+  if (count % 2 != 0) {
+    const std::string line = GetElementLineText(contents.ObjectAtIndex(0));
+    throw Exception(Format("odd number of objects in dictionary %s",
+                           line.empty() ? std::string() : "starting at line " + line + " "));
+  }
+  SetCapacity(GetCount() + count / 2);
+  for (int32_t i = 0; i < count; i += 2) {
+    AddObject(static_cast<const TSLIdent*>(contents.ObjectAtIndex(i))->Name(), contents.ObjectAtIndex(i + 1));
+  }
+}
+
+void TSLDictionary::EncodeContents(TEncoderInterface& encoder) const {
+  for (const TEntry& entry : entries_) {
+    encoder.EncodeIdent(entry.name, false);
+    encoder.EncodeObject(entry.object.Get());
+  }
+}
+
+TRef<TSLObject> TSLDictionary::CopyObject() const { return Copy(); }
+
+}  // namespace tav

@@ -1,0 +1,17 @@
+#include "script/sl_ident.h"
+
+#include "script/encoder_interface.h"
+
+namespace tav {
+
+void TSLIdent::Encode(TEncoderInterface& encoder) const { encoder.EncodeIdent(name_, executable_); }
+
+void TSLIdent::AssignObject(const TSLObject* source) { name_ = As<TSLIdent>(source).name_; }
+
+TRef<TSLObject> TSLIdent::CopyObject() const { return MakeRef<TSLIdent>(name_, executable_); }
+
+bool TSLIdent::IsEqual(const TSLObject* other) const {
+  return Is<TSLIdent>(other) && static_cast<const TSLIdent*>(other)->name_ == name_;
+}
+
+}  // namespace tav

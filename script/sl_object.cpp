@@ -1,0 +1,78 @@
+#include "script/sl_object.h"
+
+#include <typeinfo>
+
+#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "script/sl_array.h"
+#include "script/sl_boolean.h"
+#include "script/sl_dictionary.h"
+#include "script/sl_double.h"
+#include "script/sl_ident.h"
+#include "script/sl_longint.h"
+#include "script/sl_procedure.h"
+#include "script/sl_record.h"
+#include "script/sl_stack.h"
+#include "script/sl_string.h"
+
+namespace tav {
+
+namespace {
+struct TKindClass {
+  TSLKind last;                // the last kind of the classes derived from this one
+  const std::type_info* type;  // the class that carries the kind, nullptr for abstract ones
+};
+
+constexpr TKindClass kKindClasses[skKindCount] = {
+    {skRecord, &typeid(TSLObject)},     {skDouble, nullptr},
+    {skLongint, &typeid(TSLLongint)},   {skDouble, &typeid(TSLDouble)},
+    {skString, &typeid(TSLString)},     {skBoolean, &typeid(TSLBoolean)},
+    {skIdent, &typeid(TSLIdent)},       {skRecord, nullptr},
+    {skRecord, nullptr},                {skProcedure, &typeid(TSLArray)},
+    {skStack, &typeid(TSLStack)},       {skProcedure, &typeid(TSLBlock)},
+    {skProcedure, &typeid(TSLProcedure)}, {skRecord, nullptr},
+    {skDictionary, &typeid(TSLDictionary)}, {skRecord, &typeid(TSLRecord)},
+};
+}  // namespace
+
+TSLObject::~TSLObject() = default;
+
+bool TSLObject::IsExecutable() const { return false; }
+
+void TSLObject::SetExecutable(bool) { MethodNotImplemented("SetExecutable"); }
+
+void TSLObject::MethodNotImplemented(const std::string& method_name) const {
+  throw Exception(Format("%s.%s: method not implemented", ClassName(), method_name));
+}
+
+void TSLObject::Encode(TEncoderInterface&) const { MethodNotImplemented("Encode"); }
+
+void TSLObject::AssignObject(const TSLObject*) { MethodNotImplemented("AssignObject"); }
+
+TRef<TSLObject> TSLObject::CopyObject() const {
+  MethodNotImplemented("CopyObject");
+  return nullptr;  // for an override of MethodNotImplemented that returns
+}
+
+bool TSLObject::IsEqual(const TSLObject*) const {
+  MethodNotImplemented("IsEqual");
+  return false;
+}
+
+void TSLObject::Execute(TSLContext&) { MethodNotImplemented("Execute"); }
+
+bool TSLObject::ClassIncludes(const TSLObject* other) const {
+  if (!other) return false;
+  const std::type_info& mine = typeid(*this);
+  const TKindClass& kind_class = kKindClasses[kind_];
+  if (kind_class.type && mine == *kind_class.type) {
+    return other->kind_ >= kind_ && other->kind_ <= kind_class.last;
+  }
+  return typeid(*other) == mine;  // a class derived elsewhere: its own instances only
+}
+
+void TSLObject::SetDebugInfo(std::unique_ptr<TDbgInfo> info) { debug_info_ = std::move(info); }
+
+void RaiseInvalidCast() { throw Exception("Invalid class typecast"); }
+
+}  // namespace tav

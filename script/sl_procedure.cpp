@@ -1,0 +1,7 @@
+#include "script/sl_procedure.h"
+
+namespace tav {
+
+TRef<TSLComposite> TSLProcedure::CreateInstance() const { return MakeRef<TSLProcedure>(); }
+
+}  // namespace tav

@@ -1,0 +1,73 @@
+#include "script/sl_lookahead_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/sl_string_stream.h"
+#include "tests/support/message_of.h"
+
+namespace tav {
+namespace {
+
+using test::MessageOf;
+
+TRef<TSLStringStream> TextStream(const std::string& text) {
+  auto stream = MakeRef<TSLStringStream>();
+  stream->SetText(text);
+  return stream;
+}
+
+TEST(LookaheadStreamTest, CrLfAndCrLfEachEndOneLine) {
+  const struct {
+    const char* text;
+    int32_t lines;
+  } cases[] = {{"a", 1}, {"a\rb", 2}, {"a\nb", 2}, {"a\r\nb", 2}, {"a\n\rb", 3}, {"\r\r", 3}, {"\r\n\r\n", 3}};
+  for (const auto& c : cases) {
+    TSLLookaheadStream stream(TextStream(c.text).Get());
+    while (!stream.Eof()) stream.ReadChar();
+    EXPECT_EQ(stream.GetLine(), c.lines) << c.text;
+  }
+}
+
+TEST(LookaheadStreamTest, OneByteCanBeGivenBackWithItsLineEnd) {
+  TSLLookaheadStream stream(TextStream("a\r\nb").Get());
+  EXPECT_EQ(stream.ReadChar(), 'a');
+  EXPECT_EQ(stream.ReadChar(), '\r');
+  EXPECT_EQ(stream.GetLine(), 2);
+  stream.UnreadChar();
+  EXPECT_EQ(stream.GetLine(), 1);
+  EXPECT_EQ(stream.GetPosition(), 1);
+  EXPECT_EQ(MessageOf([&] { stream.UnreadChar(); }), "%s.UnreadChar: Only one character can be unread!");
+  EXPECT_EQ(stream.ReadChar(), '\r');
+  EXPECT_EQ(stream.ReadChar(), '\n');
+  EXPECT_EQ(stream.GetLine(), 2);
+  stream.UnreadChar();  // the LF of a CR LF ended no line of its own
+  EXPECT_EQ(stream.GetLine(), 2);
+  EXPECT_EQ(stream.ReadChar(), '\n');
+  EXPECT_EQ(stream.ReadChar(), 'b');
+  EXPECT_TRUE(stream.Eof());
+  stream.UnreadChar();
+  EXPECT_FALSE(stream.Eof());
+}
+
+TEST(LookaheadStreamTest, PositionsCountFromTheOffsetAndANewStreamStartsAtLineOne) {
+  const TRef<TSLStringStream> text = TextStream("x\ry");
+  text->SetStorageID(7);
+  TSLLookaheadStream stream(text.Get());
+  EXPECT_EQ(text->RefCount(), 2);  // held by the look-ahead stream
+  stream.SetPositionOffset(100);
+  stream.ReadChar();
+  stream.ReadChar();
+  EXPECT_EQ(stream.GetPosition(), 102);
+  EXPECT_EQ(stream.GetStorageID(), 7);
+  stream.SetStream(TextStream("\nz").Get());
+  EXPECT_EQ(text->RefCount(), 1);
+  EXPECT_EQ(stream.GetLine(), 1);
+  EXPECT_EQ(stream.ReadChar(), '\n');  // a leading LF ends a line, whatever the last stream held
+  EXPECT_EQ(stream.GetLine(), 2);
+  EXPECT_EQ(stream.GetPosition(), 101);
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "script/encoder_interface.h"
+#include "script/sl_comp_data.h"
+#include "script/sl_object.h"
+
+namespace tav::test {
+
+// Notes every call as one line, e.g. "integer 5", "ident /a", "object [A]", "object @0".
+class TRecordingEncoder : public TEncoderInterface {
+ public:
+  void EncodeInteger(int64_t value) override;
+  void EncodeReal(double value) override;
+  void EncodeString(const std::string& text) override;
+  void EncodeBoolean(bool value) override;
+  void EncodeIdent(const std::string& name, bool executable) override;
+  void EncodeObject(const TSLObject* object) override;
+
+  std::vector<std::string> calls;
+};
+
+// Contents of a composite as the decoder hands them over, from a list of values.
+class TListCompData : public TSLCompData {
+ public:
+  explicit TListCompData(std::vector<TRef<TSLObject>> objects) : objects_(std::move(objects)) {}
+
+  int32_t GetCount() const override { return static_cast<int32_t>(objects_.size()); }
+  TSLObject* FirstObject() override;
+  TSLObject* NextObject() override;
+  TSLObject* ObjectAtIndex(int32_t index) const override;
+
+ private:
+  std::vector<TRef<TSLObject>> objects_;
+  size_t cursor_ = 0;
+};
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TTempFolder {
+ public:
+  TTempFolder();
+  ~TTempFolder();
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  std::string ReadFile(const std::string& name) const;  // "(missing)" when it does not exist
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// Values decoded "with debug information" on the given line.
+TRef<TSLObject> OnLine(TRef<TSLObject> value, int32_t line);
+
+}  // namespace tav::test
