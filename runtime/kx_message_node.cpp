@@ -1,5 +1,6 @@
 #include "runtime/kx_message_node.h"
 
+#include "runtime/class_name.h"
 #include "runtime/exception.h"
 #include "runtime/kx_message.h"
 #include "runtime/kx_message_dispatcher.h"
@@ -12,13 +13,13 @@ TKxMessageNode::~TKxMessageNode() {
 }
 
 void TKxMessageNode::LogOn(TKxMessageDispatcher& dispatcher, uint8_t domain) {
-  if (dispatcher_) throw Exception("TKxMessageNode.LogOn: node is already logged on");
+  if (dispatcher_) throw Exception(ClassNameOf(typeid(*this)) + ".LogOn: node is already logged on");
   dispatcher.LogOnNode(*this, domain);
   dispatcher_ = &dispatcher;  // only once the dispatcher took the node
 }
 
 void TKxMessageNode::LogOff() {
-  if (!dispatcher_) throw Exception("TKxMessageNode.LogOff: node is not logged on");
+  if (!dispatcher_) throw Exception(ClassNameOf(typeid(*this)) + ".LogOff: node is not logged on");
   dispatcher_->LogOffNode(*this);
   dispatcher_ = nullptr;
 }
@@ -26,7 +27,7 @@ void TKxMessageNode::LogOff() {
 void TKxMessageNode::SendMessage(TKxMessage* message) {
   if (!dispatcher_) {
     KxReleaseMessage(message);
-    throw Exception("TKxMessageNode.SendMessage: node is not logged on");
+    throw Exception(ClassNameOf(typeid(*this)) + ".SendMessage: node is not logged on");
   }
   if (domain_ == 0) message->SetSourceNode(index_);
   message->SetSourceDomain(domain_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/class_name.h"
 #include "runtime/exception.h"
 #include "runtime/format.h"
 
@@ -14,7 +15,7 @@ void TObjectRegistryManager::RegisterObject(const void* object, const std::strin
                                             int32_t revision) {
   if (IsRegistered(name)) {
     throw Exception(Format("%s:RegisterObject: object with name '%s' already registered",
-                           "TObjectRegistryManager", name));
+                           ClassNameOf(typeid(*this)), name));
   }
   items_.push_back({object, name, type_name, version, revision});
 }
