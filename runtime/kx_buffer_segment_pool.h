@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+
+#include "runtime/kx_free_list.h"
 
 namespace tav {
 
@@ -17,22 +18,12 @@ struct TKxBufferSegment {
 // peak; free segments are freed with the pool. Any thread.
 class TKxBufferSegmentPool {
  public:
-  TKxBufferSegmentPool() = default;
-  ~TKxBufferSegmentPool();
-  TKxBufferSegmentPool(const TKxBufferSegmentPool&) = delete;
-  TKxBufferSegmentPool& operator=(const TKxBufferSegmentPool&) = delete;
-
-  TKxBufferSegment* GetSegment();  // unlinked
-  void PutSegment(TKxBufferSegment* segment);
-
-  int32_t CreatedCount() const;
-  int32_t FreeCount() const;
+  TKxBufferSegment* GetSegment() { return free_.Get(); }  // unlinked
+  void PutSegment(TKxBufferSegment* segment) { free_.Put(segment); }
+  int32_t CreatedCount() const { return free_.CreatedCount(); }
 
  private:
-  mutable std::mutex lock_;
-  TKxBufferSegment* head_ = nullptr;
-  int32_t created_count_ = 0;
-  int32_t free_count_ = 0;
+  TKxFreeList<TKxBufferSegment, &TKxBufferSegment::Next> free_;
 };
 
 // The program's segment pool, nullptr until KxCreateBufferSegmentPool has run.

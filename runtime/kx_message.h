@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 #include "runtime/kx_buffer.h"
+#include "runtime/kx_spin_lock.h"
 
 namespace tav {
 
@@ -47,7 +47,7 @@ class TKxMessage {
   uint16_t receiver_node_ = 0;
   uint8_t receiver_domain_ = 0;
   uint8_t type_ = 0;
-  mutable std::mutex lock_;  // the payload during GetText and SetText
+  mutable TKxSpinLock lock_;  // the payload during GetText and SetText
   // The next message in the pool's free list or in a queue; nullptr also for the last one.
   TKxMessage* link_ = nullptr;
   TKxBuffer payload_;

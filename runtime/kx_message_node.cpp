@@ -13,7 +13,9 @@ TKxMessageNode::~TKxMessageNode() {
 }
 
 void TKxMessageNode::LogOn(TKxMessageDispatcher& dispatcher, uint8_t domain) {
-  if (dispatcher_) throw Exception(ClassNameOf(typeid(*this)) + ".LogOn: node is already logged on");
+  if (dispatcher_) {
+    throw Exception(ClassNameOf(typeid(*this)) + ".LogOn: node is already logged on");
+  }
   dispatcher.LogOnNode(*this, domain);
   dispatcher_ = &dispatcher;  // only once the dispatcher took the node
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
+#include "runtime/kx_free_list.h"
 #include "runtime/kx_message.h"
 
 namespace tav {
@@ -11,24 +11,14 @@ namespace tav {
 // only grows; free messages are freed with the pool. Any thread.
 class TKxMessagePool {
  public:
-  TKxMessagePool() = default;
-  ~TKxMessagePool();
-  TKxMessagePool(const TKxMessagePool&) = delete;
-  TKxMessagePool& operator=(const TKxMessagePool&) = delete;
-
   // A reused message keeps the addresses and type of its last use; its payload is empty.
-  TKxMessage* GetMessage();
+  TKxMessage* GetMessage() { return free_.Get(); }
   // Fails when the message still has a successor in a queue; empties its payload.
   void PutMessage(TKxMessage* message);
-
-  int32_t CreatedCount() const;
-  int32_t FreeCount() const;
+  int32_t CreatedCount() const { return free_.CreatedCount(); }
 
  private:
-  mutable std::mutex lock_;
-  TKxMessage* head_ = nullptr;
-  int32_t created_count_ = 0;
-  int32_t free_count_ = 0;
+  TKxFreeList<TKxMessage, &TKxMessage::link_> free_;
 };
 
 // The program's message pool, nullptr until KxCreateMessagePool has run.

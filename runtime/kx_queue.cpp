@@ -1,5 +1,6 @@
 #include "runtime/kx_queue.h"
 
+#include <mutex>
 #include <utility>
 
 #include "runtime/exception.h"
@@ -40,38 +41,53 @@ void TKxQueue::SendMessage(TKxMessage* message) {
 
 void TKxQueue::PutMessage(TKxMessage* message) {
   {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(incoming_.lock);
     if (message->link_) throw Exception("PutMessage Error");
-    (last_ ? last_->link_ : first_) = message;
-    last_ = message;
-    count_.fetch_add(1);
+    (incoming_.last ? incoming_.last->link_ : incoming_.first) = message;
+    incoming_.last = message;
+    incoming_.count.fetch_add(1);
   }
-  // A task that begins to wait announces itself before it tests the count, and this put counts
+  // A task that begins to wait announces itself before it counts the messages, and a put counts
   // before it looks for waiters: one of the two sees the other, so no wake-up is lost.
-  if (!may_have_waiters_.load()) return;
+  if (!incoming_.may_have_waiters.load()) return;
   std::lock_guard guard(KxWaitLock());
   if (Head()) ReleaseTask(*Head(), wrDone);
-  may_have_waiters_.store(Head() != nullptr);
+  incoming_.may_have_waiters.store(Head() != nullptr);
 }
 
 TKxMessage* TKxQueue::GetMessage() {
-  std::lock_guard guard(lock_);
-  if (!first_) return nullptr;
-  TKxMessage* message = std::exchange(first_, first_->link_);
-  if (!first_) last_ = nullptr;
-  message->link_ = nullptr;
-  --count_;
+  std::lock_guard guard(outgoing_.lock);
+  if (!outgoing_.first) {
+    std::lock_guard incoming_guard(incoming_.lock);
+    outgoing_.first = std::exchange(incoming_.first, nullptr);
+    incoming_.last = nullptr;
+    // Counted in before counted out: the total never reads 0 while messages move over.
+    const int32_t moved = incoming_.count.load();
+    outgoing_.count.fetch_add(moved);
+    incoming_.count.fetch_sub(moved);
+  }
+  TKxMessage* message = outgoing_.first;
+  if (!message) return nullptr;
+  outgoing_.first = std::exchange(message->link_, nullptr);
+  outgoing_.count.fetch_sub(1);
   return message;
 }
 
+int32_t TKxQueue::MessageCount() const {
+  // Incoming first: a move adds to the outgoing count before it takes from the incoming one.
+  const int32_t incoming = incoming_.count.load();
+  return incoming + outgoing_.count.load();
+}
+
 void TKxQueue::Wait(TKxTask& task, int32_t timeout_ms) {
-  if (count_.load() > 0) {  // nothing to wait for; taking a message does not need the wait lock
+  // Taking a message needs no wait lock, so a queued message completes the wait without it.
+  if (outgoing_.count.load() > 0 || MessageCount() > 0) {
     SetWaitResult(task, wrDone);
     return;
   }
   std::lock_guard guard(KxWaitLock());
-  may_have_waiters_.store(true);
-  if (count_.load() > 0) {
+  incoming_.may_have_waiters.store(true);
+  if (MessageCount() > 0) {
     SetWaitResult(task, wrDone);
   } else if (timeout_ms == KxNoWait) {
     SetWaitResult(task, wrNotAvailable);

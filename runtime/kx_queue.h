@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "runtime/kx_message_node.h"
+#include "runtime/kx_spin_lock.h"
 #include "runtime/kx_task_control.h"
 
 namespace tav {
@@ -28,19 +28,33 @@ class TKxQueue : public TKxTaskControl {
   // Appends the message and releases the first waiting task (only that one).
   void PutMessage(TKxMessage* message);
   TKxMessage* GetMessage();  // the oldest, or nullptr
-  int32_t MessageCount() const { return count_; }
+  int32_t MessageCount() const;
   TKxMessageNode* Node() const { return node_.get(); }
 
   void Wait(TKxTask& task, int32_t timeout_ms) override;
 
  private:
-  std::mutex lock_;  // the message list; never held while the wait lock is taken
-  TKxMessage* first_ = nullptr;
-  TKxMessage* last_ = nullptr;
-  std::atomic<int32_t> count_{0};
-  // False only while no task waits; a put skips the wait lock then. Stays true after a time-out
-  // or stop until the next put finds the ring empty.
-  std::atomic<bool> may_have_waiters_{false};
+  // Puts append to the incoming list; gets take from the outgoing list and move the whole
+  // incoming list over when it runs empty. Put and get thus meet once per batch, not once per
+  // message, and each side's fields keep to a cache line of their own. Neither lock is held while
+  // the wait lock is taken.
+  struct alignas(64) TIncoming {
+    TKxSpinLock lock;
+    TKxMessage* first = nullptr;
+    TKxMessage* last = nullptr;
+    std::atomic<int32_t> count{0};
+    // False only while no task waits, so that a put need not take the wait lock. It stays true
+    // after a time-out or stop until the next put finds no waiter.
+    std::atomic<bool> may_have_waiters{false};
+  };
+  struct alignas(64) TOutgoing {
+    TKxSpinLock lock;
+    TKxMessage* first = nullptr;
+    std::atomic<int32_t> count{0};
+  };
+
+  TIncoming incoming_;
+  TOutgoing outgoing_;
   std::unique_ptr<TKxMessageNode> node_;
 };
 

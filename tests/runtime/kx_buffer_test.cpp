@@ -51,15 +51,19 @@ TEST_F(BufferTest, GrowsOneSegmentPerStartedHundredAndTwentyEightBytes) {
 TEST_F(BufferTest, ClearGivesTheSegmentsBackForTheNextBufferToReuse) {
   TKxBuffer buffer;
   for (int i = 0; i < 129; ++i) buffer.AddByte(1);
+  const TKxBufferSegment* first = buffer.FirstSegment();
+  const TKxBufferSegment* second = first->Next;
   const int32_t created = BufferSegmentPool->CreatedCount();
-  const int32_t free = BufferSegmentPool->FreeCount();
   buffer.Clear();
   EXPECT_EQ(buffer.Size(), 0);
-  EXPECT_EQ(BufferSegmentPool->FreeCount(), free + 2);
+  EXPECT_EQ(buffer.FirstSegment(), nullptr);
   TKxBuffer next;
   for (int i = 0; i < 200; ++i) next.AddByte(2);
   EXPECT_EQ(BufferSegmentPool->CreatedCount(), created);
-  EXPECT_EQ(BufferSegmentPool->FreeCount(), free);
+  EXPECT_EQ(SegmentsOf(next), 2);
+  const TKxBufferSegment* reused[] = {next.FirstSegment(), next.FirstSegment()->Next};
+  EXPECT_TRUE((reused[0] == first && reused[1] == second) ||
+              (reused[0] == second && reused[1] == first));
 }
 
 TEST_F(BufferTest, ASecondSegmentPoolIsRefused) {

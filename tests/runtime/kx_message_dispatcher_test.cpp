@@ -108,9 +108,10 @@ TEST_F(DispatcherTest, AnUndeliverableMessageGoesBackToThePoolWithItsError) {
   };
   for (const auto& c : cases) {
     TKxMessage* message = Message(c.node, c.domain);
-    const int32_t free = MessagePool->FreeCount();
     EXPECT_EQ(ErrorOf([&] { sender.SendMessage(message); }), c.error);
-    EXPECT_EQ(MessagePool->FreeCount(), free + 1) << c.error;
+    TKxMessage* next = KxGetMessage();  // the pool gives back the one it got last
+    EXPECT_EQ(next, message) << c.error;
+    KxReleaseMessage(next);
   }
   EXPECT_TRUE(received_.empty());
 }

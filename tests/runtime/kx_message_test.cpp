@@ -88,12 +88,15 @@ TEST_F(MessageTest, AMessageWithASuccessorInAQueueCannotJoinAnotherList) {
 }
 
 TEST_F(MessageTest, MessagesLeftInADestroyedQueueGoBackToThePool) {
-  const int32_t free = MessagePool->FreeCount();
   {
     TKxQueue queue;
     for (int i = 0; i < 3; ++i) queue.PutMessage(KxGetMessage());
   }
-  EXPECT_EQ(MessagePool->FreeCount(), std::max(free, 3));
+  const int32_t created = MessagePool->CreatedCount();
+  TKxMessage* taken[3];
+  for (TKxMessage*& message : taken) message = KxGetMessage();
+  EXPECT_EQ(MessagePool->CreatedCount(), created);
+  for (TKxMessage* message : taken) KxReleaseMessage(message);
 }
 
 TEST_F(MessageTest, TextIsReadOnSeveralThreadsAtOnce) {

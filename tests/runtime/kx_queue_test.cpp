@@ -75,13 +75,13 @@ TEST_F(QueueTest, MessagesPassBetweenTwoTasksInOrder) {
   TKxTask sender(scheduler_, "Sender");
   int sent = 0;
   sender.OnExecute = [&](TKxTask& t) {
-    sender_queue.SendMessage(Message(address, "m" + std::to_string(++sent)));
+    sender_queue.SendMessage(Message(address, std::to_string(++sent)));
     if (sent == 3) t.Terminate();
   };
   receiver.Start();
   sender.Start();
   ASSERT_TRUE(test::PumpUntil(scheduler_, [&] { return receiver.Count() == 3; }));
-  EXPECT_EQ(receiver.Texts(), (std::vector<std::string>{"m1", "m2", "m3"}));
+  EXPECT_EQ(receiver.Texts(), (std::vector<std::string>{"1", "2", "3"}));
   scheduler_.RunStep();
   EXPECT_EQ(receiver.State(), tsSuspended);  // an empty queue: the receiver waits
 }
