@@ -28,16 +28,21 @@ std::string ErrorOf(const std::function<void()>& operation) {
   return "no exception";
 }
 
-// The usual receive step: take one message if there is one, then wait on the queue.
+// The usual receive step: take one message if there is one, then wait on the queue. It ends
+// itself after stop_after messages.
 class Receiver : public TKxTask {
  public:
-  Receiver(TKxScheduler& scheduler, std::string name, TKxQueue& queue)
+  Receiver(TKxScheduler& scheduler, std::string name, TKxQueue& queue, size_t stop_after = 0)
       : TKxTask(scheduler, std::move(name)) {
-    OnExecute = [this, &queue](TKxTask&) {
+    OnExecute = [this, &queue, stop_after](TKxTask&) {
       if (TKxMessage* message = queue.GetMessage()) {
         std::lock_guard guard(lock_);
         texts_.push_back(message->GetText());
         KxFreeMessage(message);
+        if (texts_.size() == stop_after) {
+          Terminate();
+          return;
+        }
       }
       WaitFor(queue, KxInfinite);
     };
@@ -108,16 +113,17 @@ TEST_F(QueueTest, APutFromAnotherThreadReleasesTheWaitingTask) {
 }
 
 TEST_F(QueueTest, TaskOnAnotherThreadReceivesThroughADomain) {
-  TKxScheduler threaded("QueueTest");
+  auto threaded = std::make_unique<TKxScheduler>("QueueTest");
   TKxQueue queue;
   const TKxMessageNode& address = queue.LogOn(200);
   TKxQueue sender_queue;
   sender_queue.LogOn(0);
-  Receiver receiver(threaded, "Receiver", queue);
+  Receiver receiver(*threaded, "Receiver", queue, 100);
   receiver.Start();
   for (int i = 0; i < 100; ++i) sender_queue.SendMessage(Message(address, "x"));
-  ASSERT_TRUE(test::PumpUntil(scheduler_, [&] { return receiver.Count() == 100; }));
-  receiver.Stop();
+  ASSERT_TRUE(test::PumpUntil(scheduler_, [&] { return receiver.State() == tsTerminated; }));
+  threaded.reset();  // joins its thread, which may still be inside the last step
+  EXPECT_EQ(receiver.Count(), 100u);
 }
 
 TEST_F(QueueTest, EachPutReleasesOneWaiterInTheOrderTheyWaited) {
