@@ -18,11 +18,16 @@ constexpr int kEntries = 10'000;
 
 TRef<TSLObject> MixedValue(int i) {
   switch (i % 6) {
-    case 0: return MakeRef<TSLLongint>(i);
-    case 1: return MakeRef<TSLDouble>(i * 0.5);
-    case 2: return MakeRef<TSLString>("value " + std::to_string(i));
-    case 3: return MakeRef<TSLBoolean>(i % 4 == 3);
-    case 4: return MakeRef<TSLIdent>("name" + std::to_string(i), false);
+    case 0:
+      return MakeRef<TSLLongint>(i);
+    case 1:
+      return MakeRef<TSLDouble>(i * 0.5);
+    case 2:
+      return MakeRef<TSLString>("value " + std::to_string(i));
+    case 3:
+      return MakeRef<TSLBoolean>(i % 4 == 3);
+    case 4:
+      return MakeRef<TSLIdent>("name" + std::to_string(i), false);
     default: {
       auto array = MakeRef<TSLArray>();
       for (int k = 0; k < 3; ++k) array->Add(MakeRef<TSLLongint>(i + k).Get());
@@ -33,7 +38,8 @@ TRef<TSLObject> MixedValue(int i) {
 
 TRef<TSLDictionary> MixedDictionary() {
   auto dictionary = MakeRef<TSLDictionary>();
-  for (int i = 0; i < kEntries; ++i) dictionary->AddObject("Entry" + std::to_string(i), MixedValue(i).Get());
+  for (int i = 0; i < kEntries; ++i)
+    dictionary->AddObject("Entry" + std::to_string(i), MixedValue(i).Get());
   return dictionary;
 }
 

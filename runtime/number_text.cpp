@@ -104,7 +104,8 @@ std::string FloatToStr(double value) {
   if (value == 0) return "0";
   // d.dddddddddddddde[+-]x: the 15 significant digits, rounded, and the decimal exponent.
   char scientific[32] = {};
-  std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value), std::chars_format::scientific, 14);
+  std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value),
+                std::chars_format::scientific, 14);
   std::string digits(1, scientific[0]);
   digits.append(scientific + 2, 14);
   const int exponent = std::atoi(scientific + 17);

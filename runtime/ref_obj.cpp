@@ -45,7 +45,8 @@ TRefObj::~TRefObj() {
 
 void TRefObj::AutoRelease() {
   if (counter_ < 0) RefuseNotCounted("Release");
-  if (counter_ == 0) throw Exception(Format("%s.AutoRelease: reference counter is zero", ClassName()));
+  if (counter_ == 0)
+    throw Exception(Format("%s.AutoRelease: reference counter is zero", ClassName()));
   RefObjManager.AddToPool(this);
 }
 

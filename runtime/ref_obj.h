@@ -61,18 +61,18 @@ template <class T>
 class TRef {
  public:
   TRef() noexcept = default;
-  TRef(std::nullptr_t) noexcept {}  // NOLINT: none converts implicitly
+  TRef(std::nullptr_t) noexcept {}     // NOLINT: none converts implicitly
   TRef(T* object) : object_(object) {  // NOLINT: a raw object converts implicitly
     if (object_) object_->Retain();
   }
   TRef(const TRef& other) : TRef(other.object_) {}
   TRef(TRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  TRef(const TRef<U>& other) : TRef(other.Get()) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> TRef(const TRef<U>& other)
+      : TRef(other.Get()) {}  // NOLINT
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  TRef(TRef<U>&& other) noexcept : object_(other.Detach()) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> TRef(TRef<U>&& other)
+  noexcept : object_(other.Detach()) {}  // NOLINT
   ~TRef() {
     if (object_) object_->Release();
   }

@@ -4,7 +4,9 @@
 
 namespace tav {
 
-TDbgInfo* GetElementDebugInfo(const TSLObject* object) { return object ? object->DebugInfo() : nullptr; }
+TDbgInfo* GetElementDebugInfo(const TSLObject* object) {
+  return object ? object->DebugInfo() : nullptr;
+}
 
 std::string GetElementLineText(const TSLObject* object) {
   const TDbgInfo* info = GetElementDebugInfo(object);

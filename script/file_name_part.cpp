@@ -18,11 +18,16 @@ size_t ExtensionStart(const std::string& file_name) {
 
 std::string FileNamePart(const std::string& file_name, int part) {
   switch (part) {
-    case fpWhole: return file_name;
-    case fpName: return file_name.substr(NameStart(file_name));
-    case fpFolder: return file_name.substr(0, NameStart(file_name));
-    case fpExtension: return file_name.substr(ExtensionStart(file_name));
-    default: return {};
+    case fpWhole:
+      return file_name;
+    case fpName:
+      return file_name.substr(NameStart(file_name));
+    case fpFolder:
+      return file_name.substr(0, NameStart(file_name));
+    case fpExtension:
+      return file_name.substr(ExtensionStart(file_name));
+    default:
+      return {};
   }
 }
 

@@ -14,11 +14,13 @@ namespace tav {
 bool ReplaceFileKeepBackup(const std::string& new_file, const std::string& target_file) {
   const std::string backup = ChangeFileExt(target_file, ".bak");
   if (backup == target_file) {
-    throw Exception(Format("ReplaceFileKeepBackup: '%s' cannot be kept as its own backup", target_file));
+    throw Exception(
+        Format("ReplaceFileKeepBackup: '%s' cannot be kept as its own backup", target_file));
   }
   if (::access(target_file.c_str(), F_OK) != 0) return false;
   if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
-    throw Exception(Format("ReplaceFileKeepBackup: the old backup '%s' couldn't be deleted", backup));
+    throw Exception(
+        Format("ReplaceFileKeepBackup: the old backup '%s' couldn't be deleted", backup));
   }
   // The backup is a second name of the target, so the rename below replaces the target at once.
   if (::link(target_file.c_str(), backup.c_str()) == 0) {

@@ -10,7 +10,9 @@
 namespace tav {
 
 namespace {
-bool InRange(int32_t index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
+bool InRange(int32_t index, size_t count) {
+  return index >= 0 && static_cast<size_t>(index) < count;
+}
 }  // namespace
 
 TRef<TSLArray> TSLArray::Copy() const {
@@ -38,13 +40,15 @@ void TSLArray::SetObjAtIndex(int32_t index, TSLObject* object) {
   } else if (InRange(index, items_.size())) {
     items_[static_cast<size_t>(index)] = object;
   } else {
-    throw Exception(Format("%s.SetObjAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));
+    throw Exception(
+        Format("%s.SetObjAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));
   }
 }
 
 void TSLArray::DelObjAtIndex(int32_t index) {
   if (!InRange(index, items_.size())) {
-    throw Exception(Format("%s.DelObjAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));
+    throw Exception(
+        Format("%s.DelObjAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));
   }
   // The entry goes first; its element is released when `removed` ends.
   const TRef<TSLObject> removed = std::move(items_[static_cast<size_t>(index)]);
@@ -53,7 +57,8 @@ void TSLArray::DelObjAtIndex(int32_t index) {
 
 void TSLArray::InsObjAtIndex(int32_t index, TSLObject* object) {
   if (index < 0 || index > GetCount()) {
-    throw Exception(Format("%s.InsObjAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));
+    throw Exception(
+        Format("%s.InsObjAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));
   }
   items_.emplace(items_.begin() + index, object);
 }

@@ -1,6 +1,7 @@
 #include "script/sl_char_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,23 @@
 #include "script/file_name_part.h"
 
 namespace tav {
+
+namespace {
+// Readers share a file; a writer keeps it to itself.
+bool LockFile(int handle, bool read_only) {
+  return ::flock(handle, (read_only ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
+}
+
+// Opens and locks; -1 when either fails.
+int OpenLocked(const std::string& name, int flags, bool read_only) {
+  const int handle = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  if (handle >= 0 && !LockFile(handle, read_only)) {
+    ::close(handle);
+    return -1;
+  }
+  return handle;
+}
+}  // namespace
 
 TSLCharFile::~TSLCharFile() {
   if (!IsOpen()) return;
@@ -38,8 +56,10 @@ void TSLCharFile::Open(TSLStreamAccess access) {
   Close();
   const int flags = access == saRead ? O_RDONLY : access == saWrite ? O_WRONLY : O_RDWR;
   const bool known_access = access == saRead || access == saWrite || access == saReadWrite;
-  if (!file_name_.empty() && known_access) handle_ = ::open(file_name_.c_str(), flags | O_CLOEXEC);
-  if (handle_ < 0) throw Exception(Format("%s error: File '%s' couldn't be opened", ClassName(), file_name_));
+  if (!file_name_.empty() && known_access)
+    handle_ = OpenLocked(file_name_, flags, access == saRead);
+  if (handle_ < 0)
+    throw Exception(Format("%s error: File '%s' couldn't be opened", ClassName(), file_name_));
   writable_ = access != saRead;
   GetSize();
 }
@@ -47,8 +67,13 @@ void TSLCharFile::Open(TSLStreamAccess access) {
 void TSLCharFile::Rewrite() {
   if (file_name_.empty()) return;
   Close();
-  if (::unlink(file_name_.c_str()) != 0 && errno != ENOENT) throw Exception("File couldn't be created");
-  handle_ = ::open(file_name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // The old file goes only when nobody else uses it.
+  const int old_file = ::open(file_name_.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool in_use = old_file >= 0 && !LockFile(old_file, false);
+  const bool deleted = !in_use && (::unlink(file_name_.c_str()) == 0 || errno == ENOENT);
+  if (old_file >= 0) ::close(old_file);
+  if (!deleted) throw Exception("File couldn't be created");
+  handle_ = OpenLocked(file_name_, O_RDWR | O_CREAT | O_EXCL, false);
   if (handle_ < 0) throw Exception("File couldn't be created");
   writable_ = true;
   file_size_ = 0;
@@ -83,7 +108,8 @@ uint8_t TSLCharFile::Read() {
     const ssize_t count = ::read(handle_, buffer_, kBufferSize);
     buffer_index_ = 0;
     buffer_count_ = 0;
-    if (count == 0) throw Exception(Format("%s error: tried to read past the end of file", ClassName()));
+    if (count == 0)
+      throw Exception(Format("%s error: tried to read past the end of file", ClassName()));
     if (count < 0) throw Exception("Internal error");
     buffer_count_ = static_cast<size_t>(count);
   }
@@ -105,7 +131,8 @@ void TSLCharFile::Write(uint8_t byte) {
 void TSLCharFile::FlushWrites() {
   size_t written = 0;
   while (written < pending_writes_.size()) {
-    const ssize_t count = ::write(handle_, pending_writes_.data() + written, pending_writes_.size() - written);
+    const ssize_t count =
+        ::write(handle_, pending_writes_.data() + written, pending_writes_.size() - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       pending_writes_.clear();

@@ -7,10 +7,11 @@
 
 namespace tav {
 
-// A byte stream in a file. Reads go through a 1024-byte buffer; writes are gathered in one too
-// and reach the file before anything else moves the file position, so that reads and writes
-// land where they would without it. Reading and writing interleaved are not kept in step:
-// writes go to the file's own position, not to GetPosition.
+// A byte stream in a file. Files read are shared with other readers only, files written are
+// used by nobody else (among those that lock files). Reads go through a 1024-byte buffer; writes
+// are gathered in one too and reach the file before anything else moves the file position, so that
+// reads and writes land where they would without it. Reading and writing interleaved are not kept
+// in step: writes go to the file's own position, not to GetPosition.
 class TSLCharFile : public TSLCharStream {
  public:
   static constexpr size_t kBufferSize = 1024;
@@ -42,11 +43,11 @@ class TSLCharFile : public TSLCharStream {
   int handle_ = -1;
   std::string file_name_;
   uint8_t buffer_[kBufferSize] = {};
-  int64_t position_ = 0;      // logical position: the next byte to hand out
-  size_t buffer_count_ = 0;   // valid bytes in buffer_
-  size_t buffer_index_ = 0;   // the next byte of buffer_ to hand out
-  bool at_end_ = false;       // computed by Read and Seek only
-  int64_t file_size_ = 0;     // the size known to the stream
+  int64_t position_ = 0;     // logical position: the next byte to hand out
+  size_t buffer_count_ = 0;  // valid bytes in buffer_
+  size_t buffer_index_ = 0;  // the next byte of buffer_ to hand out
+  bool at_end_ = false;      // computed by Read and Seek only
+  int64_t file_size_ = 0;    // the size known to the stream
   bool writable_ = false;
   std::string pending_writes_;
 };

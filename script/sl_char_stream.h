@@ -31,7 +31,7 @@ class TSLCharStream : public TSLObject {
   void WriteInt64(int64_t value);
   // Reads up to the end or up to a byte of stops, which is consumed but not returned.
   std::string ReadUntil(const TSLCharSet& stops);
-  std::string ReadString(int64_t count);  // fewer bytes when the end comes first
+  std::string ReadString(int64_t count);      // fewer bytes when the end comes first
   void WriteString(const std::string& text);  // no length, no terminator
 
   // The storage the stream reads, as registered with the storage ID table; 0 for none.

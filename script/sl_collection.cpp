@@ -41,7 +41,8 @@ bool TSLCollection::IsEqual(const TSLObject* other) const {
   TSLWalkGuard guard(*this, swEqual);
   for (int32_t i = 0; i < count; ++i) {
     const TSLObject* element = GetObjAtIndex(i);
-    if (!element) throw Exception(Format("%s.IsEqual: object at index %d is absent", ClassName(), i));
+    if (!element)
+      throw Exception(Format("%s.IsEqual: object at index %d is absent", ClassName(), i));
     if (!element->IsEqual(peer.GetObjAtIndex(i))) return false;
   }
   return true;
@@ -50,11 +51,14 @@ bool TSLCollection::IsEqual(const TSLObject* other) const {
 template <class T>
 const T& TSLCollection::ElementAs(int32_t index, const char* operation) const {
   const TSLObject* element = GetObjAtIndex(index);
-  if (!element) throw Exception(Format("%s.%s: object at index %d is absent", ClassName(), operation, index));
+  if (!element)
+    throw Exception(Format("%s.%s: object at index %d is absent", ClassName(), operation, index));
   return As<T>(element);
 }
 
-std::string TSLCollection::GetString(int32_t index) const { return ElementAs<TSLString>(index, "GetString").Value(); }
+std::string TSLCollection::GetString(int32_t index) const {
+  return ElementAs<TSLString>(index, "GetString").Value();
+}
 
 void TSLCollection::SetString(int32_t index, const std::string& text) {
   if (index < GetCount()) {
@@ -66,9 +70,13 @@ void TSLCollection::SetString(int32_t index, const std::string& text) {
   SetObjAtIndex(index, MakeRef<TSLString>(text).Get());
 }
 
-int64_t TSLCollection::GetInteger(int32_t index) const { return ElementAs<TSLLongint>(index, "GetInteger").Value(); }
+int64_t TSLCollection::GetInteger(int32_t index) const {
+  return ElementAs<TSLLongint>(index, "GetInteger").Value();
+}
 
-double TSLCollection::GetReal(int32_t index) const { return ElementAs<TSLDouble>(index, "GetReal").Value(); }
+double TSLCollection::GetReal(int32_t index) const {
+  return ElementAs<TSLDouble>(index, "GetReal").Value();
+}
 
 void TSLCollection::ForEach(bool include_self, const TForEachCallback& callback) {
   bool stop = false;
@@ -81,10 +89,13 @@ void TSLCollection::ForEach(bool include_self, const TForEachCallback& callback)
 
 void TSLCollection::WalkElements(int32_t level, const TForEachCallback& callback, bool& stop) {
   TSLWalkGuard guard(*this, swForEach);
-  const auto* named = Is<TSLNamedCollection>(this) ? static_cast<const TSLNamedCollection*>(this) : nullptr;
+  const auto* named =
+      Is<TSLNamedCollection>(this) ? static_cast<const TSLNamedCollection*>(this) : nullptr;
   for (int32_t i = 0; i < GetCount() && !stop; ++i) {
     const TRef<TSLObject> element = GetObjAtIndex(i);  // held: the callback may drop it from here
-    callback(TForEachInfo{element.Get(), named ? named->GetNameAtIndex(i) : std::string(), level, this, i}, stop);
+    callback(TForEachInfo{element.Get(), named ? named->GetNameAtIndex(i) : std::string(), level,
+                          this, i},
+             stop);
     if (!stop && Is<TSLCollection>(element.Get())) {
       static_cast<TSLCollection*>(element.Get())->WalkElements(level + 1, callback, stop);
     }

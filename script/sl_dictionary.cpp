@@ -42,7 +42,8 @@ void TSLDictionary::SetCapacity(int32_t count) {
 
 void TSLDictionary::CheckIndex(int32_t index, const char* operation) const {
   if (index < 0 || index >= GetCount()) {
-    throw Exception(Format("%s.%s: index (%d) out of bounds (%d)", ClassName(), operation, index, GetCount()));
+    throw Exception(
+        Format("%s.%s: index (%d) out of bounds (%d)", ClassName(), operation, index, GetCount()));
   }
 }
 
@@ -74,7 +75,8 @@ TSLObject* TSLDictionary::GetObjWithName(const std::string& name) const {
 void TSLDictionary::SetObjWithName(const std::string& name, TSLObject* object) {
   const uint32_t hash = NameHash(name);
   if (Find(name, hash) >= 0) {
-    throw Exception(Format("%s.SetObjWithName: object with name '%s' already exists", ClassName(), name));
+    throw Exception(
+        Format("%s.SetObjWithName: object with name '%s' already exists", ClassName(), name));
   }
   entries_.push_back(TEntry{name, hash, object});
   if (!slots_.empty()) IndexEntry(GetCount() - 1);
@@ -82,7 +84,8 @@ void TSLDictionary::SetObjWithName(const std::string& name, TSLObject* object) {
 
 void TSLDictionary::RemoveObjWithName(const std::string& name) {
   const int32_t index = IndexOfName(name);
-  if (index < 0) throw Exception(Format("%s.RemoveObject: no object found with name '%s'", ClassName(), name));
+  if (index < 0)
+    throw Exception(Format("%s.RemoveObject: no object found with name '%s'", ClassName(), name));
   // The entry goes first; its element is released when `removed` ends.
   const TEntry removed = std::move(entries_[static_cast<size_t>(index)]);
   entries_.erase(entries_.begin() + index);
@@ -94,12 +97,15 @@ const std::string& TSLDictionary::GetNameAtIndex(int32_t index) const {
   return entries_[static_cast<size_t>(index)].name;
 }
 
-int32_t TSLDictionary::IndexOfName(const std::string& name) const { return Find(name, NameHash(name)); }
+int32_t TSLDictionary::IndexOfName(const std::string& name) const {
+  return Find(name, NameHash(name));
+}
 
 int32_t TSLDictionary::Find(const std::string& name, uint32_t hash) const {
   if (entries_.size() < kIndexedFrom) {
     for (size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].hash == hash && SameText(entries_[i].name, name)) return static_cast<int32_t>(i);
+      if (entries_[i].hash == hash && SameText(entries_[i].name, name))
+        return static_cast<int32_t>(i);
     }
     return -1;
   }
@@ -141,8 +147,8 @@ void TSLDictionary::DecodeContents(TSLCompData& contents) {
       throw Exception(Format("illegal key (%s) in dictionary %s", key_class, PositionText(key, i)));
     }
     if (key->IsExecutable()) {
-      throw Exception(Format("executable key '%s' in dictionary %s", static_cast<const TSLIdent*>(key)->Name(),
-                             PositionText(key, i)));
+      throw Exception(Format("executable key '%s' in dictionary %s",
+                             static_cast<const TSLIdent*>(key)->Name(), PositionText(key, i)));
     }
   }
   if (count % 2 != 0) {
@@ -152,7 +158,8 @@ void TSLDictionary::DecodeContents(TSLCompData& contents) {
   }
   SetCapacity(GetCount() + count / 2);
   for (int32_t i = 0; i < count; i += 2) {
-    AddObject(static_cast<const TSLIdent*>(contents.ObjectAtIndex(i))->Name(), contents.ObjectAtIndex(i + 1));
+    AddObject(static_cast<const TSLIdent*>(contents.ObjectAtIndex(i))->Name(),
+              contents.ObjectAtIndex(i + 1));
   }
 }
 

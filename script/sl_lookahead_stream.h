@@ -21,7 +21,9 @@ class TSLLookaheadStream : public TSLObject {
   void UnreadChar();
   bool Eof() const { return !has_unread_ && stream_->Eof(); }
   // The stream's position plus the offset, not counting a byte given back.
-  int64_t GetPosition() const { return stream_->GetPosition() + position_offset_ - (has_unread_ ? 1 : 0); }
+  int64_t GetPosition() const {
+    return stream_->GetPosition() + position_offset_ - (has_unread_ ? 1 : 0);
+  }
   int32_t GetLine() const { return line_; }
   uint16_t GetStorageID() const { return stream_->StorageID(); }
   // Added to reported positions, so that they can count from the start of a part of the stream.

@@ -18,11 +18,15 @@ void TSLNamedCollection::RefuseIndexedChange(const char* operation) const {
 
 void TSLNamedCollection::SetCount(int32_t) { RefuseIndexedChange("SetCount"); }
 
-void TSLNamedCollection::SetObjAtIndex(int32_t, TSLObject*) { RefuseIndexedChange("SetObjAtIndex"); }
+void TSLNamedCollection::SetObjAtIndex(int32_t, TSLObject*) {
+  RefuseIndexedChange("SetObjAtIndex");
+}
 
 void TSLNamedCollection::DelObjAtIndex(int32_t) { RefuseIndexedChange("DelObjAtIndex"); }
 
-void TSLNamedCollection::InsObjAtIndex(int32_t, TSLObject*) { RefuseIndexedChange("InsObjAtIndex"); }
+void TSLNamedCollection::InsObjAtIndex(int32_t, TSLObject*) {
+  RefuseIndexedChange("InsObjAtIndex");
+}
 
 void TSLNamedCollection::AssignObject(const TSLObject* source) {
   const auto& from = As<TSLNamedCollection>(source);
@@ -77,27 +81,37 @@ int64_t TSLNamedCollection::GetInteger(const std::string& name) const {
   return ElementAs<TSLLongint>(name, "GetInteger").Value();
 }
 
-void TSLNamedCollection::SetInteger(const std::string& name, int64_t value) { SetTyped<TSLLongint>(name, value); }
+void TSLNamedCollection::SetInteger(const std::string& name, int64_t value) {
+  SetTyped<TSLLongint>(name, value);
+}
 
-double TSLNamedCollection::GetReal(const std::string& name) const { return ElementAs<TSLDouble>(name, "GetReal").Value(); }
+double TSLNamedCollection::GetReal(const std::string& name) const {
+  return ElementAs<TSLDouble>(name, "GetReal").Value();
+}
 
-void TSLNamedCollection::SetReal(const std::string& name, double value) { SetTyped<TSLDouble>(name, value); }
+void TSLNamedCollection::SetReal(const std::string& name, double value) {
+  SetTyped<TSLDouble>(name, value);
+}
 
 bool TSLNamedCollection::GetBoolean(const std::string& name) const {
   return ElementAs<TSLBoolean>(name, "GetBoolean").Value();
 }
 
-void TSLNamedCollection::SetBoolean(const std::string& name, bool value) { SetTyped<TSLBoolean>(name, value); }
+void TSLNamedCollection::SetBoolean(const std::string& name, bool value) {
+  SetTyped<TSLBoolean>(name, value);
+}
 
 void TSLNamedCollection::AddObject(const std::string& name, TSLObject* object) {
   if (NameExists(name)) {
-    throw Exception(Format("%s.AddObject: object with name '%s' already exists", ClassName(), name));
+    throw Exception(
+        Format("%s.AddObject: object with name '%s' already exists", ClassName(), name));
   }
   SetObjWithName(name, object);
 }
 
 void TSLNamedCollection::RemoveObject(const std::string& name) {
-  if (!NameExists(name)) throw Exception(Format("%s.RemoveObject: object with name '%s' not found", ClassName(), name));
+  if (!NameExists(name))
+    throw Exception(Format("%s.RemoveObject: object with name '%s' not found", ClassName(), name));
   RemoveObjWithName(name);
 }
 

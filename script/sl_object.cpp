@@ -23,15 +23,24 @@ struct TKindClass {
   const std::type_info* type;  // the class that carries the kind, nullptr for abstract ones
 };
 
+// Indexed by kind.
 constexpr TKindClass kKindClasses[skKindCount] = {
-    {skRecord, &typeid(TSLObject)},     {skDouble, nullptr},
-    {skLongint, &typeid(TSLLongint)},   {skDouble, &typeid(TSLDouble)},
-    {skString, &typeid(TSLString)},     {skBoolean, &typeid(TSLBoolean)},
-    {skIdent, &typeid(TSLIdent)},       {skRecord, nullptr},
-    {skRecord, nullptr},                {skProcedure, &typeid(TSLArray)},
-    {skStack, &typeid(TSLStack)},       {skProcedure, &typeid(TSLBlock)},
-    {skProcedure, &typeid(TSLProcedure)}, {skRecord, nullptr},
-    {skDictionary, &typeid(TSLDictionary)}, {skRecord, &typeid(TSLRecord)},
+    {skRecord, &typeid(TSLObject)},          // skObject
+    {skDouble, nullptr},                     // skNumber
+    {skLongint, &typeid(TSLLongint)},        // skLongint
+    {skDouble, &typeid(TSLDouble)},          // skDouble
+    {skString, &typeid(TSLString)},          // skString
+    {skBoolean, &typeid(TSLBoolean)},        // skBoolean
+    {skIdent, &typeid(TSLIdent)},            // skIdent
+    {skRecord, nullptr},                     // skComposite
+    {skRecord, nullptr},                     // skCollection
+    {skProcedure, &typeid(TSLArray)},        // skArray
+    {skStack, &typeid(TSLStack)},            // skStack
+    {skProcedure, &typeid(TSLBlock)},        // skBlock
+    {skProcedure, &typeid(TSLProcedure)},    // skProcedure
+    {skRecord, nullptr},                     // skNamedCollection
+    {skDictionary, &typeid(TSLDictionary)},  // skDictionary
+    {skRecord, &typeid(TSLRecord)},          // skRecord
 };
 }  // namespace
 

@@ -98,6 +98,7 @@ struct TSLKinds {
   static constexpr TSLKind kFirst = First;
   static constexpr TSLKind kLast = Last;
 };
+// clang-format off
 template <> struct TSLKindsOf<TSLObject> : TSLKinds<skObject, skRecord> {};
 template <> struct TSLKindsOf<TSLNumber> : TSLKinds<skNumber, skDouble> {};
 template <> struct TSLKindsOf<TSLLongint> : TSLKinds<skLongint, skLongint> {};
@@ -114,12 +115,14 @@ template <> struct TSLKindsOf<TSLProcedure> : TSLKinds<skProcedure, skProcedure>
 template <> struct TSLKindsOf<TSLNamedCollection> : TSLKinds<skNamedCollection, skRecord> {};
 template <> struct TSLKindsOf<TSLDictionary> : TSLKinds<skDictionary, skDictionary> {};
 template <> struct TSLKindsOf<TSLRecord> : TSLKinds<skRecord, skRecord> {};
+// clang-format on
 
 // True when object is present and an instance of T or of a class derived from T.
 template <class T>
 bool Is(const TSLObject* object) {
   if constexpr (TSLKindsOf<T>::kTagged) {
-    return object && object->Kind() >= TSLKindsOf<T>::kFirst && object->Kind() <= TSLKindsOf<T>::kLast;
+    return object && object->Kind() >= TSLKindsOf<T>::kFirst &&
+           object->Kind() <= TSLKindsOf<T>::kLast;
   } else {
     return dynamic_cast<const T*>(object) != nullptr;
   }

@@ -20,7 +20,8 @@ TSLRecord::TSLRecord(TSLDictionary* record_type) : TSLRecord() {
   if (!record_type) return;
   record_type_ = record_type;
   values_ = MakeRef<TSLArray>();
-  for (int32_t i = 0; i < record_type->GetCount(); ++i) values_->Add(CopyOf(record_type->GetObjAtIndex(i)).Get());
+  for (int32_t i = 0; i < record_type->GetCount(); ++i)
+    values_->Add(CopyOf(record_type->GetObjAtIndex(i)).Get());
 }
 
 TRef<TSLRecord> TSLRecord::Copy() const {
@@ -44,18 +45,25 @@ const TSLArray& TSLRecord::ValueArray() const {
 
 int32_t TSLRecord::FieldIndex(const std::string& name) const {
   const int32_t index = IndexOfName(name);
-  if (index < 0) throw Exception(Format("%s.GetObjWithName: object with name '%s' not found", ClassName(), name));
+  if (index < 0)
+    throw Exception(
+        Format("%s.GetObjWithName: object with name '%s' not found", ClassName(), name));
   return index;
 }
 
 int32_t TSLRecord::GetCount() const { return record_type_ ? record_type_->GetCount() : 0; }
 
-TSLObject* TSLRecord::GetObjAtIndex(int32_t index) const { return ValueArray().GetObjAtIndex(index); }
+TSLObject* TSLRecord::GetObjAtIndex(int32_t index) const {
+  return ValueArray().GetObjAtIndex(index);
+}
 
-int32_t TSLRecord::IndexOfObject(const TSLObject* object) const { return ValueArray().IndexOfObject(object); }
+int32_t TSLRecord::IndexOfObject(const TSLObject* object) const {
+  return ValueArray().IndexOfObject(object);
+}
 
 void TSLRecord::Clear() {
-  for (int32_t i = 0; i < GetCount(); ++i) values_->SetObjAtIndex(i, CopyOf(record_type_->GetObjAtIndex(i)).Get());
+  for (int32_t i = 0; i < GetCount(); ++i)
+    values_->SetObjAtIndex(i, CopyOf(record_type_->GetObjAtIndex(i)).Get());
 }
 
 TSLObject* TSLRecord::GetObjWithName(const std::string& name) const {
@@ -66,11 +74,14 @@ void TSLRecord::SetObjWithName(const std::string& name, TSLObject* object) {
   values_->SetObjAtIndex(FieldIndex(name), object);
 }
 
-void TSLRecord::RemoveObjWithName(const std::string& name) { values_->SetObjAtIndex(FieldIndex(name), nullptr); }
+void TSLRecord::RemoveObjWithName(const std::string& name) {
+  values_->SetObjAtIndex(FieldIndex(name), nullptr);
+}
 
 const std::string& TSLRecord::GetNameAtIndex(int32_t index) const {
   if (index < 0 || index >= GetCount()) {
-    throw Exception(Format("%s.GetNameAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));
+    throw Exception(
+        Format("%s.GetNameAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));
   }
   return record_type_->GetNameAtIndex(index);
 }
@@ -86,7 +97,8 @@ void TSLRecord::AssignObject(const TSLObject* source) {
   // Everything is checked and copied before the record changes.
   std::string name = from.Name();
   std::vector<int32_t> fields;
-  for (int32_t i = 0; i < from.GetCount(); ++i) fields.push_back(FieldIndex(from.GetNameAtIndex(i)));
+  for (int32_t i = 0; i < from.GetCount(); ++i)
+    fields.push_back(FieldIndex(from.GetNameAtIndex(i)));
   const std::vector<TRef<TSLObject>> copies = CopiesOfElements(from);
   Clear();
   SetName(std::move(name));

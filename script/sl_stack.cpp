@@ -20,7 +20,9 @@ TRef<TSLObject> TSLStack::Pop(bool return_it) {
   return top;
 }
 
-TSLObject* TSLStack::GetObjAtIndex(int32_t index) const { return TSLArray::GetObjAtIndex(EntryOf(index)); }
+TSLObject* TSLStack::GetObjAtIndex(int32_t index) const {
+  return TSLArray::GetObjAtIndex(EntryOf(index));
+}
 
 void TSLStack::SetObjAtIndex(int32_t index, TSLObject* object) {
   if (index == GetCount()) {
@@ -32,7 +34,9 @@ void TSLStack::SetObjAtIndex(int32_t index, TSLObject* object) {
 
 void TSLStack::DelObjAtIndex(int32_t index) { TSLArray::DelObjAtIndex(EntryOf(index)); }
 
-void TSLStack::InsObjAtIndex(int32_t index, TSLObject* object) { TSLArray::InsObjAtIndex(EntryOf(index), object); }
+void TSLStack::InsObjAtIndex(int32_t index, TSLObject* object) {
+  TSLArray::InsObjAtIndex(EntryOf(index), object);
+}
 
 int32_t TSLStack::IndexOfObject(const TSLObject* object) const {
   const int32_t entry = TSLArray::IndexOfObject(object);

@@ -25,14 +25,16 @@ void TSLStringStream::Close() {
 }
 
 uint8_t TSLStringStream::Read() {
-  if (mode_ != saRead && mode_ != saReadWrite) throw Exception(ClassName() + ".Read: stream not in read mode");
+  if (mode_ != saRead && mode_ != saReadWrite)
+    throw Exception(ClassName() + ".Read: stream not in read mode");
   if (Eof()) throw Exception(ClassName() + ".Read: end of stream reached");
   return static_cast<uint8_t>(data_[static_cast<size_t>(cursor_++)]);
 }
 
 void TSLStringStream::Write(uint8_t byte) {
   // The refusal keeps its long-standing text, which names Read.
-  if (mode_ != saWrite && mode_ != saReadWrite) throw Exception(ClassName() + ".Read: stream not in write mode");
+  if (mode_ != saWrite && mode_ != saReadWrite)
+    throw Exception(ClassName() + ".Read: stream not in write mode");
   if (Eof()) {
     data_ += static_cast<char>(byte);
   } else {

@@ -9,33 +9,33 @@ namespace tav {
 namespace {
 thread_local int walk_depth = 0;
 
-const char* OperationOf(TSLWalk walk) {
-  switch (walk) {
-    case swCopy: return "CopyObject";
-    case swEqual: return "IsEqual";
-    case swForEach: return "ForEach";
-  }
-  return "";
-}
+struct TWalkTexts {
+  const char* operation;
+  const char* refused;  // what cannot be done to a composite that contains itself
+};
 
-const char* RefusalOf(TSLWalk walk) {
+TWalkTexts TextsOf(TSLWalk walk) {
   switch (walk) {
-    case swCopy: return "copied";
-    case swEqual: return "compared";
-    case swForEach: return "walked";
+    case swCopy:
+      return {"CopyObject", "copied"};
+    case swEqual:
+      return {"IsEqual", "compared"};
+    case swForEach:
+      return {"ForEach", "walked"};
   }
-  return "";
+  return {"", ""};
 }
 }  // namespace
 
-TSLWalkGuard::TSLWalkGuard(const TSLComposite& composite, TSLWalk walk) : composite_(composite), walk_(walk) {
+TSLWalkGuard::TSLWalkGuard(const TSLComposite& composite, TSLWalk walk)
+    : composite_(composite), walk_(walk) {
   if (composite.walks_ & walk) {
-    throw Exception(Format("%s.%s: a composite that contains itself cannot be %s", composite.ClassName(),
-                           OperationOf(walk), RefusalOf(walk)));
+    throw Exception(Format("%s.%s: a composite that contains itself cannot be %s",
+                           composite.ClassName(), TextsOf(walk).operation, TextsOf(walk).refused));
   }
   if (walk_depth >= kMaxDepth) {
     throw Exception(Format("%s.%s: composites nested deeper than %d levels", composite.ClassName(),
-                           OperationOf(walk), kMaxDepth));
+                           TextsOf(walk).operation, kMaxDepth));
   }
   composite.walks_ |= walk;
   ++walk_depth;

@@ -114,7 +114,8 @@ TEST_F(RefObjTest, RefusedCallsRaiseTheirTextsAndLeaveTheCounterAlone) {
     const char* message;
   };
   const Case cases[] = {
-      {"release at zero", true, [](TRefObj& o) { o.Release(); }, "TProbe.Release: reference counter is zero"},
+      {"release at zero", true, [](TRefObj& o) { o.Release(); },
+       "TProbe.Release: reference counter is zero"},
       {"autorelease at zero", true, [](TRefObj& o) { o.AutoRelease(); },
        "TProbe.AutoRelease: reference counter is zero"},
       {"retain uncounted", false, [](TRefObj& o) { o.Retain(); },

@@ -46,14 +46,17 @@ TEST(ArrayTest, IndexRulesAndTheirRangeErrors) {
     const char* message;
     const char* after;
   } cases[] = {
-      {"set at count appends", [&](TSLArray& a) { a.SetObjAtIndex(3, x.Get()); }, "(no error)", "1239"},
+      {"set at count appends", [&](TSLArray& a) { a.SetObjAtIndex(3, x.Get()); }, "(no error)",
+       "1239"},
       {"set replaces", [&](TSLArray& a) { a.SetObjAtIndex(1, x.Get()); }, "(no error)", "193"},
       {"set beyond count", [&](TSLArray& a) { a.SetObjAtIndex(4, x.Get()); },
        "TSLArray.SetObjAtIndex: index (4) out of bounds (3)", "123"},
       {"set below zero", [&](TSLArray& a) { a.SetObjAtIndex(-1, x.Get()); },
        "TSLArray.SetObjAtIndex: index (-1) out of bounds (3)", "123"},
-      {"insert at count appends", [&](TSLArray& a) { a.InsObjAtIndex(3, x.Get()); }, "(no error)", "1239"},
-      {"insert before the first", [&](TSLArray& a) { a.InsObjAtIndex(0, x.Get()); }, "(no error)", "9123"},
+      {"insert at count appends", [&](TSLArray& a) { a.InsObjAtIndex(3, x.Get()); }, "(no error)",
+       "1239"},
+      {"insert before the first", [&](TSLArray& a) { a.InsObjAtIndex(0, x.Get()); }, "(no error)",
+       "9123"},
       {"insert below zero", [&](TSLArray& a) { a.InsObjAtIndex(-1, x.Get()); },
        "TSLArray.InsObjAtIndex: index (-1) out of bounds (3)", "123"},
       {"insert beyond count", [&](TSLArray& a) { a.InsObjAtIndex(4, x.Get()); },
@@ -67,7 +70,8 @@ TEST(ArrayTest, IndexRulesAndTheirRangeErrors) {
        "TSLArray.ObjectAtIndex: no object to fetch at index -1", "123"},
       {"grow with absent entries", [&](TSLArray& a) { a.SetCount(5); }, "(no error)", "123--"},
       {"shrink from the end", [&](TSLArray& a) { a.SetCount(1); }, "(no error)", "1"},
-      {"negative count", [&](TSLArray& a) { a.SetCount(-1); }, "TSLArray.SetCount: count (-1) is negative", "123"},
+      {"negative count", [&](TSLArray& a) { a.SetCount(-1); },
+       "TSLArray.SetCount: count (-1) is negative", "123"},
       {"clear", [&](TSLArray& a) { a.Clear(); }, "(no error)", ""},
   };
   for (const auto& c : cases) {
@@ -134,13 +138,17 @@ TEST_F(StackTest, PopHandsOutTheTopWhichOutlivesItsRemoval) {
 }
 
 TEST_F(StackTest, RangeErrorsReportTheEntryTheIndexMapsTo) {
-  EXPECT_EQ(MessageOf([&] { stack->GetObjAtIndex(3); }), "TSLStack.ObjectAtIndex: no object to fetch at index -1");
-  EXPECT_EQ(MessageOf([&] { stack->DelObjAtIndex(-2); }), "TSLStack.DelObjAtIndex: index (4) out of bounds (3)");
+  EXPECT_EQ(MessageOf([&] { stack->GetObjAtIndex(3); }),
+            "TSLStack.ObjectAtIndex: no object to fetch at index -1");
+  EXPECT_EQ(MessageOf([&] { stack->DelObjAtIndex(-2); }),
+            "TSLStack.DelObjAtIndex: index (4) out of bounds (3)");
   EXPECT_EQ(MessageOf([&] { stack->InsObjAtIndex(3, x.Get()); }),
             "TSLStack.InsObjAtIndex: index (-1) out of bounds (3)");
   const TRef<TSLStack> empty = MakeRef<TSLStack>();
-  EXPECT_EQ(MessageOf([&] { empty->Pop(true); }), "TSLStack.ObjectAtIndex: no object to fetch at index -1");
-  EXPECT_EQ(MessageOf([&] { empty->Pop(false); }), "TSLStack.DelObjAtIndex: index (-1) out of bounds (0)");
+  EXPECT_EQ(MessageOf([&] { empty->Pop(true); }),
+            "TSLStack.ObjectAtIndex: no object to fetch at index -1");
+  EXPECT_EQ(MessageOf([&] { empty->Pop(false); }),
+            "TSLStack.DelObjAtIndex: index (-1) out of bounds (0)");
   EXPECT_EQ(Top(), "321");
 }
 
@@ -184,7 +192,8 @@ TEST(ArrayTest, CopiesOfStacksAreStacksAndOfCodeArePlainArrays) {
   EXPECT_EQ(As<TSLComposite>(stack_copy.Get()).GetCompositeType(), 'S');
   EXPECT_TRUE(stack_copy->IsEqual(stack.Get()));
 
-  for (const TRef<TSLArray>& code : std::vector<TRef<TSLArray>>{ListOf<TSLBlock>({Int(1)}), ListOf<TSLProcedure>({Int(1)})}) {
+  for (const TRef<TSLArray>& code :
+       std::vector<TRef<TSLArray>>{ListOf<TSLBlock>({Int(1)}), ListOf<TSLProcedure>({Int(1)})}) {
     code->SetExecutable(true);
     EXPECT_TRUE(code->IsExecutable());
     const TRef<TSLObject> copy = code->CopyObject();
@@ -229,20 +238,25 @@ TEST(ArrayTest, EqualityComparesElementsInIndexOrder) {
 
 TEST(ArrayTest, AnAbsentElementInEqualityIsReportedNotDereferenced) {
   const TRef<TSLArray> holes = ListOf({Int(1), nullptr});
-  EXPECT_EQ(MessageOf([&] { holes->IsEqual(ListOf({Int(1), Int(2)}).Get()); }),
+  EXPECT_EQ(MessageOf([&] {
+              holes->IsEqual(ListOf({Int(1), Int(2)}).Get());
+            }),
             "TSLArray.IsEqual: object at index 1 is absent");
   EXPECT_FALSE(ListOf({Int(1), Int(2)})->IsEqual(holes.Get()));
 }
 
 TEST(ArrayTest, TypedAccessTakesOnlyTheirClass) {
-  const TRef<TSLArray> array = ListOf({MakeRef<TSLString>("s"), Int(3), MakeRef<TSLDouble>(1.5), nullptr});
+  const TRef<TSLArray> array =
+      ListOf({MakeRef<TSLString>("s"), Int(3), MakeRef<TSLDouble>(1.5), nullptr});
   EXPECT_EQ(array->GetString(0), "s");
   EXPECT_EQ(array->GetInteger(1), 3);
   EXPECT_EQ(array->GetReal(2), 1.5);
   EXPECT_EQ(MessageOf([&] { array->GetReal(1); }), "Invalid class typecast");
   EXPECT_EQ(MessageOf([&] { array->GetString(1); }), "Invalid class typecast");
-  EXPECT_EQ(MessageOf([&] { array->GetInteger(3); }), "TSLArray.GetInteger: object at index 3 is absent");
-  EXPECT_EQ(MessageOf([&] { array->GetInteger(4); }), "TSLArray.ObjectAtIndex: no object to fetch at index 4");
+  EXPECT_EQ(MessageOf([&] { array->GetInteger(3); }),
+            "TSLArray.GetInteger: object at index 3 is absent");
+  EXPECT_EQ(MessageOf([&] { array->GetInteger(4); }),
+            "TSLArray.ObjectAtIndex: no object to fetch at index 4");
 }
 
 TEST(ArrayTest, SetStringChangesAStringInPlaceAndElseStoresANewOne) {
@@ -256,7 +270,8 @@ TEST(ArrayTest, SetStringChangesAStringInPlaceAndElseStoresANewOne) {
   EXPECT_EQ(array->GetString(2), "three");
 
   const int32_t live = RefObjManager.LiveObjects();
-  EXPECT_EQ(MessageOf([&] { array->SetString(4, "x"); }), "TSLArray.SetObjAtIndex: index (4) out of bounds (3)");
+  EXPECT_EQ(MessageOf([&] { array->SetString(4, "x"); }),
+            "TSLArray.SetObjAtIndex: index (4) out of bounds (3)");
   EXPECT_EQ(RefObjManager.LiveObjects(), live);  // the new string did not survive
 }
 
@@ -264,7 +279,8 @@ TEST(ArrayTest, ForEachWalksDepthFirstUntilStopped) {
   const TRef<TSLArray> array = ListOf({Int(1), ListOf({Int(2), Int(3)}), Int(4)});
   std::vector<std::string> seen;
   const auto note = [&seen](const TForEachInfo& info, bool&) {
-    const std::string what = Is<TSLLongint>(info.Obj) ? std::to_string(As<TSLLongint>(info.Obj).Value()) : "list";
+    const std::string what =
+        Is<TSLLongint>(info.Obj) ? std::to_string(As<TSLLongint>(info.Obj).Value()) : "list";
     seen.push_back(what + "@" + std::to_string(info.Level) + "#" + std::to_string(info.Index));
   };
   array->ForEach(false, note);
@@ -289,7 +305,8 @@ TEST(ArrayTest, CompositesWriteThemselvesWholeAndTheirContentsInOrder) {
   test::TRecordingEncoder encoder;
   array->Encode(encoder);
   array->EncodeContents(encoder);
-  EXPECT_EQ(encoder.calls, (std::vector<std::string>{"object [A]", "integer 1", "object [A]", "object @0"}));
+  EXPECT_EQ(encoder.calls,
+            (std::vector<std::string>{"object [A]", "integer 1", "object [A]", "object @0"}));
 }
 
 TEST(ArrayTest, DecodingAddsTheObjectsInTextOrder) {

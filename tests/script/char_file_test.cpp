@@ -1,11 +1,9 @@
-#include "script/sl_char_file.h"
-
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "script/sl_char_file.h"
 #include "tests/script/script_test_support.h"
 #include "tests/support/message_of.h"
 
@@ -76,12 +74,14 @@ TEST_F(CharFileTest, PositionsGoBeyond32Bits) {
 TEST_F(CharFileTest, FirstReadOfAnEmptyFileFails) {
   const TRef<TSLCharFile> file = OpenFile("empty", "");
   EXPECT_FALSE(file->Eof());  // only reads and seeks find the end
-  EXPECT_EQ(MessageOf([&] { file->Read(); }), "TSLCharFile error: tried to read past the end of file");
+  EXPECT_EQ(MessageOf([&] { file->Read(); }),
+            "TSLCharFile error: tried to read past the end of file");
 }
 
 TEST_F(CharFileTest, MissingFilesAndClosedFilesAreRefused) {
   const TRef<TSLCharFile> file = MakeRef<TSLCharFile>();
-  EXPECT_EQ(MessageOf([&] { file->Open(saRead); }), "TSLCharFile error: File '' couldn't be opened");
+  EXPECT_EQ(MessageOf([&] { file->Open(saRead); }),
+            "TSLCharFile error: File '' couldn't be opened");
   file->SetFileName(folder.Path("missing"));
   EXPECT_EQ(MessageOf([&] { file->Open(saRead); }),
             "TSLCharFile error: File '" + folder.Path("missing") + "' couldn't be opened");
@@ -89,6 +89,22 @@ TEST_F(CharFileTest, MissingFilesAndClosedFilesAreRefused) {
   EXPECT_EQ(MessageOf([&] { file->Write(1); }), "File not opened");
   const TRef<TSLCharFile> read_only = OpenFile("r", "abc");
   EXPECT_EQ(MessageOf([&] { read_only->Write(1); }), "Disk full while writing to file");
+}
+
+TEST_F(CharFileTest, AFileIsSharedByReadersAndWrittenByOneAtATime) {
+  const TRef<TSLCharFile> reader = OpenFile("shared", "abc");
+  const TRef<TSLCharFile> other = MakeRef<TSLCharFile>();
+  other->SetFileName(folder.Path("shared"));
+  other->Open(saRead);
+  EXPECT_EQ(other->Read(), 'a');
+  other->Close();
+  const std::string refused =
+      "TSLCharFile error: File '" + folder.Path("shared") + "' couldn't be opened";
+  EXPECT_EQ(MessageOf([&] { other->Open(saReadWrite); }), refused);
+  EXPECT_EQ(MessageOf([&] { other->Rewrite(); }), "File couldn't be created");
+  reader->Close();
+  other->Open(saWrite);
+  EXPECT_EQ(MessageOf([&] { reader->Open(saRead); }), refused);
 }
 
 TEST_F(CharFileTest, LittleEndianValuesAndTextsRoundTrip) {
@@ -99,7 +115,9 @@ TEST_F(CharFileTest, LittleEndianValuesAndTextsRoundTrip) {
   file->WriteWord(0x1234);
   file->WriteString("ab\rcd");
   file->Close();
-  EXPECT_EQ(folder.ReadFile("w"), std::string("\x01\0\0\0\0\0\0\0\x34\x12" "ab\rcd", 15));
+  EXPECT_EQ(folder.ReadFile("w"), std::string("\x01\0\0\0\0\0\0\0\x34\x12"
+                                              "ab\rcd",
+                                              15));
 
   file->Open(saRead);
   EXPECT_EQ(file->ReadInt64(), 1);

@@ -61,8 +61,9 @@ TEST_F(SelfContainingTest, EqualityRaisesInsteadOfRecursing) {
 
 TEST_F(SelfContainingTest, WalkRaisesInsteadOfRecursing) {
   int calls = 0;
-  EXPECT_EQ(MessageOf([&] { array->ForEach(false, [&calls](const TForEachInfo&, bool&) { ++calls; }); }),
-            "TSLArray.ForEach: a composite that contains itself cannot be walked");
+  EXPECT_EQ(
+      MessageOf([&] { array->ForEach(false, [&calls](const TForEachInfo&, bool&) { ++calls; }); }),
+      "TSLArray.ForEach: a composite that contains itself cannot be walked");
   EXPECT_EQ(calls, 2);
 }
 

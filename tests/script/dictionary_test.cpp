@@ -22,7 +22,8 @@ using test::MessageOf;
 // The names of a dictionary in order, joined by blanks.
 std::string Names(const TSLNamedCollection& collection) {
   std::string names;
-  for (int32_t i = 0; i < collection.GetCount(); ++i) names += (i ? " " : "") + collection.NameAt(i);
+  for (int32_t i = 0; i < collection.GetCount(); ++i)
+    names += (i ? " " : "") + collection.NameAt(i);
   return names;
 }
 
@@ -59,7 +60,8 @@ TEST_F(DictionaryTest, TypedGettersHaveNoDefaults) {
     std::function<void()> get;
     const char* message;
   } cases[] = {
-      {"missing name", [&] { dictionary->GetInteger("x"); }, "TSLDictionary error: no object named x"},
+      {"missing name", [&] { dictionary->GetInteger("x"); },
+       "TSLDictionary error: no object named x"},
       {"integer read as real", [&] { dictionary->GetReal("n"); }, "Invalid class typecast"},
       {"real read as integer", [&] { dictionary->GetInteger("r"); }, "Invalid class typecast"},
       {"text read as boolean", [&] { dictionary->GetBoolean("s"); }, "Invalid class typecast"},
@@ -121,14 +123,16 @@ TEST_F(DictionaryTest, MisuseRaisesTheClassesTexts) {
        "TSLDictionary.RemoveObject: no object found with name 'x'"},
       {"remove object missing", [&] { dictionary->RemoveObject("x"); },
        "TSLDictionary.RemoveObject: object with name 'x' not found"},
-      {"get object missing", [&] { dictionary->GetObjWithName("x"); }, "TSLDictionary error: no object named x"},
+      {"get object missing", [&] { dictionary->GetObjWithName("x"); },
+       "TSLDictionary error: no object named x"},
       {"object below zero", [&] { dictionary->GetObjAtIndex(-1); },
        "TSLDictionary.GetObjAtIndex: index (-1) out of bounds (5)"},
       {"object at count", [&] { dictionary->GetObjAtIndex(5); },
        "TSLDictionary.GetObjAtIndex: index (5) out of bounds (5)"},
       {"name at count", [&] { dictionary->GetNameAtIndex(5); },
        "TSLDictionary.GetNameAtIndex: index (5) out of bounds (5)"},
-      {"set count", [&] { dictionary->SetCount(1); }, "TSLDictionary.SetCount: not allowed in named collection"},
+      {"set count", [&] { dictionary->SetCount(1); },
+       "TSLDictionary.SetCount: not allowed in named collection"},
       {"set at index", [&] { dictionary->SetObjAtIndex(0, x.Get()); },
        "TSLDictionary.SetObjAtIndex: not allowed in named collection"},
       {"insert at index", [&] { dictionary->InsObjAtIndex(0, x.Get()); },
@@ -162,7 +166,8 @@ TEST_F(DictionaryTest, AssignmentCopiesDeeplyAndSurvivesItself) {
   EXPECT_NE(copy->GetObjWithName("s"), dictionary->GetObjWithName("s"));
   dictionary->AssignObject(dictionary.Get());
   EXPECT_TRUE(copy->IsEqual(dictionary.Get()));
-  EXPECT_EQ(MessageOf([&] { dictionary->AssignObject(MakeRef<TSLArray>().Get()); }), "Invalid class typecast");
+  EXPECT_EQ(MessageOf([&] { dictionary->AssignObject(MakeRef<TSLArray>().Get()); }),
+            "Invalid class typecast");
 }
 
 TEST_F(DictionaryTest, EqualityCountsOrderAndTheCaseOfNames) {
@@ -184,14 +189,16 @@ TEST_F(DictionaryTest, EqualityCountsOrderAndTheCaseOfNames) {
 TEST_F(DictionaryTest, ContentsAreWrittenAsLiteralNamesAndValuesInOrder) {
   test::TRecordingEncoder encoder;
   dictionary->EncodeContents(encoder);
-  EXPECT_EQ(encoder.calls,
-            (std::vector<std::string>{"ident /s", "string text", "ident /n", "integer 3", "ident /r", "real 1.5",
-                                      "ident /b", "boolean #1", "ident /a", "object @0"}));
+  EXPECT_EQ(encoder.calls, (std::vector<std::string>{
+                               "ident /s", "string text", "ident /n", "integer 3", "ident /r",
+                               "real 1.5", "ident /b", "boolean #1", "ident /a", "object @0"}));
   EXPECT_EQ(dictionary->GetCompositeType(), 'D');
   EXPECT_EQ(dictionary->CreateInstance()->ClassName(), "TSLDictionary");
 }
 
-TRef<TSLObject> Name(const char* name, bool executable = false) { return MakeRef<TSLIdent>(name, executable); }
+TRef<TSLObject> Name(const char* name, bool executable = false) {
+  return MakeRef<TSLIdent>(name, executable);
+}
 TRef<TSLObject> Int(int64_t value) { return MakeRef<TSLLongint>(value); }
 
 TEST(DictionaryDecodeTest, TakesPairsOfLiteralNamesAndValues) {
@@ -210,17 +217,22 @@ TEST(DictionaryDecodeTest, RefusesBadKeysWithTheirPosition) {
     const char* message;
   } cases[] = {
       {"executable key", {Name("a", true), Int(1)}, "executable key 'a' in dictionary "},
-      {"the first bad key is reported", {Int(0), Int(1), OnLine(Name("k", true), 4), Int(1)},
+      {"the first bad key is reported",
+       {Int(0), Int(1), OnLine(Name("k", true), 4), Int(1)},
        "illegal key (TSLLongint) in dictionary "},
-      {"executable key on a line", {OnLine(Name("k", true), 4), Int(1)},
+      {"executable key on a line",
+       {OnLine(Name("k", true), 4), Int(1)},
        "executable key 'k' in dictionary at line 4 and index 0"},
-      {"number as key on a line", {Name("a"), Int(1), OnLine(Int(7), 3), Int(1)},
+      {"number as key on a line",
+       {Name("a"), Int(1), OnLine(Int(7), 3), Int(1)},
        "illegal key (TSLLongint) in dictionary at line 3 and index 2"},
       {"absent key", {nullptr, Int(1)}, "illegal key (absent) in dictionary "},
       {"odd count", {Name("a"), Int(1), Name("b")}, "odd number of objects in dictionary "},
-      {"odd count from a line", {OnLine(Name("a"), 2), Int(1), Name("b")},
+      {"odd count from a line",
+       {OnLine(Name("a"), 2), Int(1), Name("b")},
        "odd number of objects in dictionary starting at line 2 "},
-      {"key twice", {Name("a"), Int(1), Name("A"), Int(2)},
+      {"key twice",
+       {Name("a"), Int(1), Name("A"), Int(2)},
        "TSLDictionary.AddObject: object with name 'A' already exists"},
   };
   for (const auto& c : cases) {

@@ -1,9 +1,8 @@
-#include "script/sl_lookahead_stream.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "script/sl_lookahead_stream.h"
 #include "script/sl_string_stream.h"
 #include "tests/support/message_of.h"
 
@@ -22,7 +21,8 @@ TEST(LookaheadStreamTest, CrLfAndCrLfEachEndOneLine) {
   const struct {
     const char* text;
     int32_t lines;
-  } cases[] = {{"a", 1}, {"a\rb", 2}, {"a\nb", 2}, {"a\r\nb", 2}, {"a\n\rb", 3}, {"\r\r", 3}, {"\r\n\r\n", 3}};
+  } cases[] = {{"a", 1},      {"a\rb", 2}, {"a\nb", 2},    {"a\r\nb", 2},
+               {"a\n\rb", 3}, {"\r\r", 3}, {"\r\n\r\n", 3}};
   for (const auto& c : cases) {
     TSLLookaheadStream stream(TextStream(c.text).Get());
     while (!stream.Eof()) stream.ReadChar();
@@ -38,7 +38,8 @@ TEST(LookaheadStreamTest, OneByteCanBeGivenBackWithItsLineEnd) {
   stream.UnreadChar();
   EXPECT_EQ(stream.GetLine(), 1);
   EXPECT_EQ(stream.GetPosition(), 1);
-  EXPECT_EQ(MessageOf([&] { stream.UnreadChar(); }), "%s.UnreadChar: Only one character can be unread!");
+  EXPECT_EQ(MessageOf([&] { stream.UnreadChar(); }),
+            "%s.UnreadChar: Only one character can be unread!");
   EXPECT_EQ(stream.ReadChar(), '\r');
   EXPECT_EQ(stream.ReadChar(), '\n');
   EXPECT_EQ(stream.GetLine(), 2);

@@ -55,7 +55,8 @@ TEST_F(RecordTest, RemovingAFieldsValueKeepsTheFieldAndClearResetsIt) {
   record->RemoveObjWithName("x");
   EXPECT_TRUE(record->NameExists("x"));
   EXPECT_EQ(record->GetObjWithName("x"), nullptr);
-  EXPECT_EQ(MessageOf([&] { record->GetInteger("x"); }), "TSLRecord.GetInteger: object with name 'x' is absent");
+  EXPECT_EQ(MessageOf([&] { record->GetInteger("x"); }),
+            "TSLRecord.GetInteger: object with name 'x' is absent");
   record->Clear();
   EXPECT_EQ(record->GetInteger("x"), 0);
   EXPECT_EQ(record->GetInteger("y"), 0);
@@ -70,14 +71,20 @@ TEST_F(RecordTest, NamesOutsideTheTypeAndIndexesOutsideTheFieldsAreRefused) {
     std::function<void()> action;
     const char* message;
   } cases[] = {
-      {"get", [&] { record->GetObjWithName("z"); }, "TSLRecord.GetObjWithName: object with name 'z' not found"},
-      {"set", [&] { record->SetObjWithName("z", v.Get()); }, "TSLRecord.GetObjWithName: object with name 'z' not found"},
-      {"remove", [&] { record->RemoveObjWithName("z"); }, "TSLRecord.GetObjWithName: object with name 'z' not found"},
+      {"get", [&] { record->GetObjWithName("z"); },
+       "TSLRecord.GetObjWithName: object with name 'z' not found"},
+      {"set", [&] { record->SetObjWithName("z", v.Get()); },
+       "TSLRecord.GetObjWithName: object with name 'z' not found"},
+      {"remove", [&] { record->RemoveObjWithName("z"); },
+       "TSLRecord.GetObjWithName: object with name 'z' not found"},
       {"add existing field", [&] { record->AddObject("x", v.Get()); },
        "TSLRecord.AddObject: object with name 'x' already exists"},
-      {"name at count", [&] { record->GetNameAtIndex(2); }, "TSLRecord.GetNameAtIndex: index (2) out of bounds (2)"},
-      {"value at count", [&] { record->GetObjAtIndex(2); }, "TSLArray.ObjectAtIndex: no object to fetch at index 2"},
-      {"set count", [&] { record->SetCount(3); }, "TSLRecord.SetCount: not allowed in named collection"},
+      {"name at count", [&] { record->GetNameAtIndex(2); },
+       "TSLRecord.GetNameAtIndex: index (2) out of bounds (2)"},
+      {"value at count", [&] { record->GetObjAtIndex(2); },
+       "TSLArray.ObjectAtIndex: no object to fetch at index 2"},
+      {"set count", [&] { record->SetCount(3); },
+       "TSLRecord.SetCount: not allowed in named collection"},
   };
   for (const auto& c : cases) EXPECT_EQ(MessageOf(c.action), c.message) << c.name;
   EXPECT_EQ(record->GetInteger("x"), 1);
@@ -136,9 +143,11 @@ TEST_F(RecordTest, IsDecodedFromItsTypeAndValuesAndWrittenTheSame) {
   record.EncodeContents(encoder);
   EXPECT_EQ(encoder.calls, (std::vector<std::string>{"object [D]", "object [A]"}));
 
-  for (const auto& wrong : std::vector<std::vector<TRef<TSLObject>>>{{values, values}, {type, type}, {type}, {}}) {
+  for (const auto& wrong :
+       std::vector<std::vector<TRef<TSLObject>>>{{values, values}, {type, type}, {type}, {}}) {
     test::TListCompData bad(wrong);
-    EXPECT_EQ(MessageOf([&] { MakeRef<TSLRecord>()->DecodeContents(bad); }), "Invalid class typecast");
+    EXPECT_EQ(MessageOf([&] { MakeRef<TSLRecord>()->DecodeContents(bad); }),
+              "Invalid class typecast");
   }
 }
 
@@ -149,15 +158,18 @@ TEST_F(RecordTest, ValuesShorterThanTheTypeRaiseTheArraysRangeError) {
   test::TListCompData contents({type, values});
   record->DecodeContents(contents);
   EXPECT_EQ(record->GetInteger("x"), 10);
-  EXPECT_EQ(MessageOf([&] { record->GetInteger("y"); }), "TSLArray.ObjectAtIndex: no object to fetch at index 1");
+  EXPECT_EQ(MessageOf([&] { record->GetInteger("y"); }),
+            "TSLArray.ObjectAtIndex: no object to fetch at index 1");
 }
 
 TEST_F(RecordTest, ARecordWithoutTypeHasNoFields) {
   const TRef<TSLRecord> record = MakeRef<TSLRecord>();
   EXPECT_EQ(record->GetCount(), 0);
   EXPECT_FALSE(record->Exists("x"));
-  EXPECT_EQ(MessageOf([&] { record->GetObjWithName("x"); }), "TSLRecord.GetObjWithName: object with name 'x' not found");
-  EXPECT_EQ(MessageOf([&] { record->GetObjAtIndex(0); }), "TSLArray.ObjectAtIndex: no object to fetch at index 0");
+  EXPECT_EQ(MessageOf([&] { record->GetObjWithName("x"); }),
+            "TSLRecord.GetObjWithName: object with name 'x' not found");
+  EXPECT_EQ(MessageOf([&] { record->GetObjAtIndex(0); }),
+            "TSLArray.ObjectAtIndex: no object to fetch at index 0");
   EXPECT_EQ(record->Copy()->GetCount(), 0);
   record->Clear();
 }
@@ -174,7 +186,8 @@ TEST_F(RecordTest, GetRecTypeReplacesTheRecordByItsTypeName) {
   EXPECT_EQ(MessageOf([&] { ExecuteGetRecType(*operands); }), "Invalid class typecast");
   EXPECT_EQ(operands->GetCount(), 1);
   operands->Clear();
-  EXPECT_EQ(MessageOf([&] { ExecuteGetRecType(*operands); }), "TSLStack.ObjectAtIndex: no object to fetch at index -1");
+  EXPECT_EQ(MessageOf([&] { ExecuteGetRecType(*operands); }),
+            "TSLStack.ObjectAtIndex: no object to fetch at index -1");
 }
 
 }  // namespace

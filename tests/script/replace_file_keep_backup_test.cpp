@@ -14,7 +14,9 @@ using test::MessageOf;
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
-  bool Replace() { return ReplaceFileKeepBackup(folder.Path("Config.tmp"), folder.Path("Config.ini")); }
+  bool Replace() {
+    return ReplaceFileKeepBackup(folder.Path("Config.tmp"), folder.Path("Config.ini"));
+  }
 
   test::TTempFolder folder;
 };
@@ -50,16 +52,17 @@ TEST_F(ReplaceFileTest, AnOldBackupThatCannotBeDeletedIsReportedByName) {
   folder.WriteFile("Config.tmp", "new");
   std::filesystem::create_directory(folder.Path("Config.bak"));
   folder.WriteFile("Config.bak/keep", "x");
-  EXPECT_EQ(MessageOf([&] { Replace(); }),
-            "ReplaceFileKeepBackup: the old backup '" + folder.Path("Config.bak") + "' couldn't be deleted");
+  EXPECT_EQ(MessageOf([&] { Replace(); }), "ReplaceFileKeepBackup: the old backup '" +
+                                               folder.Path("Config.bak") + "' couldn't be deleted");
   EXPECT_EQ(folder.ReadFile("Config.ini"), "old");
 }
 
 TEST_F(ReplaceFileTest, ATargetNamedLikeItsBackupIsRefused) {
   folder.WriteFile("Old.bak", "old");
   folder.WriteFile("Config.tmp", "new");
-  EXPECT_EQ(MessageOf([&] { ReplaceFileKeepBackup(folder.Path("Config.tmp"), folder.Path("Old.bak")); }),
-            "ReplaceFileKeepBackup: '" + folder.Path("Old.bak") + "' cannot be kept as its own backup");
+  EXPECT_EQ(
+      MessageOf([&] { ReplaceFileKeepBackup(folder.Path("Config.tmp"), folder.Path("Old.bak")); }),
+      "ReplaceFileKeepBackup: '" + folder.Path("Old.bak") + "' cannot be kept as its own backup");
   EXPECT_EQ(folder.ReadFile("Old.bak"), "old");
 }
 

@@ -72,7 +72,8 @@ TEST(ScalarTest, IntegerTextIsDecimalOrDollarHexadecimal) {
   for (const char* text : {"", "abc", "1.5", "12 ", "1e3", "$", "$g", "- 1", "9223372036854775808",
                            "-9223372036854775809", "$10000000000000000", "0x10"}) {
     TSLLongint number(7);
-    EXPECT_EQ(MessageOf([&] { number.SetAsString(text); }), "'" + std::string(text) + "' is not a valid integer value");
+    EXPECT_EQ(MessageOf([&] { number.SetAsString(text); }),
+              "'" + std::string(text) + "' is not a valid integer value");
     EXPECT_EQ(number.Value(), 7) << text;
   }
 }
@@ -82,15 +83,16 @@ TEST(ScalarTest, RealTextUsesAPointAndAnOptionalExponent) {
     const char* text;
     double value;
   } good[] = {
-      {"1.5", 1.5}, {"-2.5e3", -2500.0}, {"1e5", 100000.0}, {" 3 ", 3.0}, {".5", 0.5},
-      {"1.", 1.0},  {"1E-6", 0.000001},  {"+4", 4.0},        {"1e-400", 0.0},
+      {"1.5", 1.5}, {"-2.5e3", -2500.0}, {"1e5", 100000.0}, {" 3 ", 3.0},    {".5", 0.5},
+      {"1.", 1.0},  {"1E-6", 0.000001},  {"+4", 4.0},       {"1e-400", 0.0},
   };
   for (const auto& c : good) {
     TSLDouble number;
     number.SetAsString(c.text);
     EXPECT_EQ(number.Value(), c.value) << c.text;
   }
-  for (const char* text : {"", "abc", "1,5", "1e", "1e+", ".", "inf", "nan", "1e400", "0x10", "1 2"}) {
+  for (const char* text :
+       {"", "abc", "1,5", "1e", "1e+", ".", "inf", "nan", "1e400", "0x10", "1 2"}) {
     TSLDouble number(7);
     EXPECT_EQ(MessageOf([&] { number.SetAsString(text); }),
               "'" + std::string(text) + "' is not a valid floating point value");
@@ -160,7 +162,8 @@ TEST(ScalarTest, EqualityIsDecidedInTheReceiversKind) {
       {"integer asks text", integer(3), text("3"), false},
       {"text abc asks ABC", text("abc"), text("ABC"), false},
       {"text abc asks abc", text("abc"), text("abc"), true},
-      {"executable abc asks literal abc", MakeRef<TSLIdent>("abc", true), MakeRef<TSLIdent>("abc", false), true},
+      {"executable abc asks literal abc", MakeRef<TSLIdent>("abc", true),
+       MakeRef<TSLIdent>("abc", false), true},
       {"name abc asks name Abc", MakeRef<TSLIdent>("abc"), MakeRef<TSLIdent>("Abc"), false},
       {"name asks text", MakeRef<TSLIdent>("abc"), text("abc"), false},
       {"true asks true", MakeRef<TSLBoolean>(true), MakeRef<TSLBoolean>(true), true},
@@ -175,7 +178,8 @@ TEST(ScalarTest, AssignmentTakesTheValueOfTheSameClassOnly) {
   TSLLongint integer(1);
   integer.AssignObject(MakeRef<TSLLongint>(5).Get());
   EXPECT_EQ(integer.Value(), 5);
-  EXPECT_EQ(MessageOf([&] { integer.AssignObject(MakeRef<TSLDouble>(2.0).Get()); }), "Invalid class typecast");
+  EXPECT_EQ(MessageOf([&] { integer.AssignObject(MakeRef<TSLDouble>(2.0).Get()); }),
+            "Invalid class typecast");
   EXPECT_EQ(MessageOf([&] { integer.AssignObject(nullptr); }), "Invalid class typecast");
   EXPECT_EQ(integer.Value(), 5);
 
@@ -197,8 +201,8 @@ TEST(ScalarTest, AssignmentTakesTheValueOfTheSameClassOnly) {
 
 TEST(ScalarTest, CopiesAreEqualNewAndWithoutDebugInformation) {
   const TRef<TSLObject> values[] = {
-      test::OnLine(MakeRef<TSLLongint>(3), 2), test::OnLine(MakeRef<TSLDouble>(2.5), 2),
-      test::OnLine(MakeRef<TSLString>("x"), 2), test::OnLine(MakeRef<TSLBoolean>(true), 2),
+      test::OnLine(MakeRef<TSLLongint>(3), 2),       test::OnLine(MakeRef<TSLDouble>(2.5), 2),
+      test::OnLine(MakeRef<TSLString>("x"), 2),      test::OnLine(MakeRef<TSLBoolean>(true), 2),
       test::OnLine(MakeRef<TSLIdent>("n", true), 2),
   };
   for (const TRef<TSLObject>& value : values) {
@@ -224,8 +228,8 @@ TEST(ScalarTest, ValuesWriteThemselvesThroughTheEncoder) {
   TSLBoolean(true).Encode(encoder);
   TSLIdent("run", true).Encode(encoder);
   TSLIdent("name", false).Encode(encoder);
-  EXPECT_EQ(encoder.calls, (std::vector<std::string>{"integer -5", "real 2.5", "string it's", "boolean #1",
-                                                     "ident run", "ident /name"}));
+  EXPECT_EQ(encoder.calls, (std::vector<std::string>{"integer -5", "real 2.5", "string it's",
+                                                     "boolean #1", "ident run", "ident /name"}));
 }
 
 TEST(ScalarTest, OperationsAClassLacksRaiseMethodNotImplemented) {
@@ -233,13 +237,18 @@ TEST(ScalarTest, OperationsAClassLacksRaiseMethodNotImplemented) {
   const TRef<TSLObject> text = MakeRef<TSLString>("x");
   test::TRecordingEncoder encoder;
   EXPECT_FALSE(base->IsExecutable());
-  EXPECT_EQ(MessageOf([&] { base->SetExecutable(true); }), "TSLObject.SetExecutable: method not implemented");
+  EXPECT_EQ(MessageOf([&] { base->SetExecutable(true); }),
+            "TSLObject.SetExecutable: method not implemented");
   EXPECT_EQ(MessageOf([&] { base->Encode(encoder); }), "TSLObject.Encode: method not implemented");
-  EXPECT_EQ(MessageOf([&] { base->AssignObject(text.Get()); }), "TSLObject.AssignObject: method not implemented");
+  EXPECT_EQ(MessageOf([&] { base->AssignObject(text.Get()); }),
+            "TSLObject.AssignObject: method not implemented");
   EXPECT_EQ(MessageOf([&] { base->CopyObject(); }), "TSLObject.CopyObject: method not implemented");
-  EXPECT_EQ(MessageOf([&] { base->IsEqual(text.Get()); }), "TSLObject.IsEqual: method not implemented");
-  EXPECT_EQ(MessageOf([&] { text->SetExecutable(true); }), "TSLString.SetExecutable: method not implemented");
-  EXPECT_EQ(MessageOf([&] { text->MethodNotImplemented("Execute"); }), "TSLString.Execute: method not implemented");
+  EXPECT_EQ(MessageOf([&] { base->IsEqual(text.Get()); }),
+            "TSLObject.IsEqual: method not implemented");
+  EXPECT_EQ(MessageOf([&] { text->SetExecutable(true); }),
+            "TSLString.SetExecutable: method not implemented");
+  EXPECT_EQ(MessageOf([&] { text->MethodNotImplemented("Execute"); }),
+            "TSLString.Execute: method not implemented");
 }
 
 TEST(ScalarTest, ClassTestsAcceptDerivedClasses) {

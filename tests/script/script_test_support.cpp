@@ -12,13 +12,17 @@
 
 namespace tav::test {
 
-void TRecordingEncoder::EncodeInteger(int64_t value) { calls.push_back("integer " + std::to_string(value)); }
+void TRecordingEncoder::EncodeInteger(int64_t value) {
+  calls.push_back("integer " + std::to_string(value));
+}
 
 void TRecordingEncoder::EncodeReal(double value) { calls.push_back("real " + FloatToStr(value)); }
 
 void TRecordingEncoder::EncodeString(const std::string& text) { calls.push_back("string " + text); }
 
-void TRecordingEncoder::EncodeBoolean(bool value) { calls.push_back(value ? "boolean #1" : "boolean #0"); }
+void TRecordingEncoder::EncodeBoolean(bool value) {
+  calls.push_back(value ? "boolean #1" : "boolean #0");
+}
 
 void TRecordingEncoder::EncodeIdent(const std::string& name, bool executable) {
   calls.push_back("ident " + (executable ? name : "/" + name));
@@ -28,7 +32,8 @@ void TRecordingEncoder::EncodeObject(const TSLObject* object) {
   if (!object) {
     calls.push_back("object @0");
   } else if (Is<TSLComposite>(object)) {
-    calls.push_back(std::string("object [") + static_cast<const TSLComposite*>(object)->GetCompositeType() + "]");
+    calls.push_back(std::string("object [") +
+                    static_cast<const TSLComposite*>(object)->GetCompositeType() + "]");
   } else {
     object->Encode(*this);
   }
@@ -41,7 +46,9 @@ TSLObject* TListCompData::FirstObject() {
 
 TSLObject* TListCompData::NextObject() { return objects_.at(cursor_++).Get(); }
 
-TSLObject* TListCompData::ObjectAtIndex(int32_t index) const { return objects_.at(static_cast<size_t>(index)).Get(); }
+TSLObject* TListCompData::ObjectAtIndex(int32_t index) const {
+  return objects_.at(static_cast<size_t>(index)).Get();
+}
 
 TTempFolder::TTempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "script_test_XXXXXX").string();
@@ -60,7 +67,9 @@ std::string TTempFolder::ReadFile(const std::string& name) const {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-bool TTempFolder::Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+bool TTempFolder::Exists(const std::string& name) const {
+  return std::filesystem::exists(Path(name));
+}
 
 TRef<TSLObject> OnLine(TRef<TSLObject> value, int32_t line) {
   value->SetDebugInfo(std::make_unique<TElmDbgInfo>(0, 1, line, 0));

@@ -1,7 +1,6 @@
-#include "script/sl_string_stream.h"
-
 #include <gtest/gtest.h>
 
+#include "script/sl_string_stream.h"
 #include "tests/support/message_of.h"
 
 namespace tav {
@@ -24,7 +23,8 @@ TEST(StringStreamTest, ATextIsReadToItsEndAndNotWritten) {
   EXPECT_EQ(stream->Read(), 'b');
   EXPECT_TRUE(stream->Eof());
   EXPECT_EQ(MessageOf([&] { stream->Read(); }), "TSLStringStream.Read: end of stream reached");
-  EXPECT_EQ(MessageOf([&] { stream->Write('x'); }), "TSLStringStream.Read: stream not in write mode");
+  EXPECT_EQ(MessageOf([&] { stream->Write('x'); }),
+            "TSLStringStream.Read: stream not in write mode");
   EXPECT_EQ(stream->Data(), "ab");
 }
 
@@ -37,8 +37,10 @@ TEST(StringStreamTest, ReadWriteModeReplacesBytesAndAppendsAtTheEnd) {
   EXPECT_EQ(stream->Data(), "abXY");
   stream->Seek(0);
   EXPECT_EQ(stream->Read(), 'a');
-  EXPECT_EQ(MessageOf([&] { stream->Seek(5); }), "TSLStringStream.Seek: position not in stream range");
-  EXPECT_EQ(MessageOf([&] { stream->Seek(-1); }), "TSLStringStream.Seek: position not in stream range");
+  EXPECT_EQ(MessageOf([&] { stream->Seek(5); }),
+            "TSLStringStream.Seek: position not in stream range");
+  EXPECT_EQ(MessageOf([&] { stream->Seek(-1); }),
+            "TSLStringStream.Seek: position not in stream range");
   EXPECT_EQ(stream->GetPosition(), 1);
   stream->Close();
   EXPECT_EQ(stream->Data(), "");
