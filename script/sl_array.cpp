@@ -76,11 +76,15 @@ void TSLArray::Clear() {
   items_.clear();
 }
 
+void TSLArray::SetCapacity(int32_t count) {
+  if (count > 0) items_.reserve(static_cast<size_t>(count));
+}
+
 TRef<TSLComposite> TSLArray::CreateInstance() const { return MakeRef<TSLArray>(); }
 
 void TSLArray::DecodeContents(TSLCompData& contents) {
   const int32_t count = contents.GetCount();
-  items_.reserve(items_.size() + static_cast<size_t>(count));
+  SetCapacity(GetCount() + count);
   for (int32_t i = 0; i < count; ++i) Add(contents.NextObject());
 }
 

@@ -23,6 +23,7 @@ class TSLArray : public TSLCollection {
   void InsObjAtIndex(int32_t index, TSLObject* object) override;
   int32_t IndexOfObject(const TSLObject* object) const override;
   void Clear() override;
+  void SetCapacity(int32_t count) override;
 
   TRef<TSLComposite> CreateInstance() const override;
   void DecodeContents(TSLCompData& contents) override;

@@ -24,11 +24,14 @@ std::vector<TRef<TSLObject>> TSLCollection::CopiesOfElements(const TSLCollection
   return copies;
 }
 
+void TSLCollection::SetCapacity(int32_t) {}
+
 void TSLCollection::AssignObject(const TSLObject* source) {
   const auto& from = As<TSLCollection>(source);
   std::string name = from.Name();
   const std::vector<TRef<TSLObject>> copies = CopiesOfElements(from);
   Clear();
+  SetCapacity(static_cast<int32_t>(copies.size()));
   SetName(std::move(name));
   for (const TRef<TSLObject>& copy : copies) Add(copy.Get());
 }

@@ -35,6 +35,8 @@ class TSLCollection : public TSLComposite {
   virtual void InsObjAtIndex(int32_t index, TSLObject* object) = 0;
   virtual int32_t IndexOfObject(const TSLObject* object) const = 0;  // identity; -1 when absent
   virtual void Clear() = 0;
+  // Room for count elements, so that filling a collection does not move it again and again.
+  virtual void SetCapacity(int32_t count);
 
   // Takes source's name and a deep copy of each of its elements.
   void AssignObject(const TSLObject* source) override;

@@ -15,12 +15,12 @@ class TSLDictionary : public TSLNamedCollection {
  public:
   TSLDictionary() : TSLNamedCollection(skDictionary) {}
   TRef<TSLDictionary> Copy() const;
-  void SetCapacity(int32_t count);  // room for count entries; contents unchanged
 
   int32_t GetCount() const override { return static_cast<int32_t>(entries_.size()); }
   TSLObject* GetObjAtIndex(int32_t index) const override;
   int32_t IndexOfObject(const TSLObject* object) const override;
   void Clear() override;
+  void SetCapacity(int32_t count) override;  // contents unchanged
 
   // A missing name raises "<class> error: no object named <name>".
   TSLObject* GetObjWithName(const std::string& name) const override;

@@ -35,6 +35,7 @@ void TSLNamedCollection::AssignObject(const TSLObject* source) {
   for (int32_t i = 0; i < from.GetCount(); ++i) names.push_back(from.GetNameAtIndex(i));
   const std::vector<TRef<TSLObject>> copies = CopiesOfElements(from);
   Clear();
+  SetCapacity(static_cast<int32_t>(names.size()));
   SetName(std::move(name));
   for (size_t i = 0; i < names.size(); ++i) AddObject(names[i], copies[i].Get());
 }
