@@ -10,7 +10,7 @@ namespace tav {
 // each end one line.
 class TSLLookaheadStream : public TSLObject {
  public:
-  explicit TSLLookaheadStream(TSLCharStream* stream) : stream_(stream) {}
+  explicit TSLLookaheadStream(TSLCharStream* stream) : stream_(stream) {}  // never nullptr
 
   // Reads another stream from the start of line 1; the position offset stays.
   void SetStream(TSLCharStream* stream);
