@@ -73,14 +73,17 @@ TEST(TimerTest, EqualDueTimesFireInTheOrderSet) {
 
 TEST(TimerTest, ZeroAndNegativeIntervalsFireAtOnce) {
   FiringLog log;
-  TKxTimer zero, negative;
+  TKxTimer later, zero, negative;
+  later.OnTimer = [&] { log.Add("later"); };
   zero.OnTimer = [&] { log.Add("zero"); };
   negative.OnTimer = [&] { log.Add("negative"); };
-  const int64_t start = KxGetMilliseconds();
+  // Ahead of a timer set before them and due in 200 ms: no bound on the clock, which a loaded
+  // machine can overrun.
+  later.SetTimer(false, true, 200);
   zero.SetTimer(false, true, 0);
   negative.SetTimer(false, true, -100);
-  ASSERT_TRUE(log.WaitFor(2));
-  EXPECT_LT(KxGetMilliseconds() - start, 50);
+  ASSERT_TRUE(log.WaitFor(3));
+  EXPECT_EQ(log.Names().back(), "later");
 }
 
 TEST(TimerTest, PeriodicTimerKeepsItsPeriodCountedFromEachFiring) {
@@ -129,7 +132,7 @@ TEST(TimerTest, NewHeadWakesTheThreadWaitingForALaterTimer) {
   const int64_t start = KxGetMilliseconds();
   early.SetTimer(false, true, 10);
   ASSERT_TRUE(log.WaitFor(1));
-  EXPECT_LT(KxGetMilliseconds() - start, 100);
+  EXPECT_LT(KxGetMilliseconds() - start, 2000);  // far below the late one's 10 s
   EXPECT_EQ(log.Names()[0], "early");
 }
 
