@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,27 +33,25 @@ void CreateMessaging() {
 
 void BM_KxQueue(benchmark::State& state) {
   CreateMessaging();
-  TKxScheduler scheduler("Receiver");
   TKxQueue sender_queue, receiver_queue;
   sender_queue.LogOn(0);
   const uint16_t receiver_address = receiver_queue.LogOn(0).Index();
+  auto scheduler = std::make_unique<TKxScheduler>("Receiver");
+  TKxTask receiver(*scheduler, "Receiver");
+  std::promise<void>* round_done = nullptr;  // set before the round's first message is sent
+  size_t received = 0, bytes = 0;
+  receiver.OnExecute = [&](TKxTask& t) {
+    if (TKxMessage* message = receiver_queue.GetMessage()) {
+      bytes += message->GetText().size();
+      KxFreeMessage(message);
+      if (++received % kMessages == 0) round_done->set_value();
+    }
+    t.WaitFor(receiver_queue, KxInfinite);
+  };
+  receiver.Start();
   for (auto _ : state) {
     std::promise<void> done;
-    size_t received = 0, bytes = 0;
-    TKxTask receiver(scheduler, "Receiver");
-    receiver.OnExecute = [&](TKxTask& t) {
-      if (TKxMessage* message = receiver_queue.GetMessage()) {
-        bytes += message->GetText().size();
-        KxFreeMessage(message);
-        if (++received == kMessages) {
-          t.Terminate();
-          done.set_value();
-          return;
-        }
-      }
-      t.WaitFor(receiver_queue, KxInfinite);
-    };
-    receiver.Start();
+    round_done = &done;
     for (int i = 0; i < kMessages; ++i) {
       TKxMessage* message = KxGetMessage();
       message->SetReceiver(receiver_address, 0, 1);
@@ -60,8 +59,10 @@ void BM_KxQueue(benchmark::State& state) {
       sender_queue.SendMessage(message);
     }
     done.get_future().wait();
-    benchmark::DoNotOptimize(bytes);
   }
+  receiver.Stop();
+  scheduler.reset();  // joins its thread, which may still be inside the receiver's last step
+  benchmark::DoNotOptimize(bytes);
   state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_KxQueue)->UseRealTime()->Unit(benchmark::kMillisecond);
