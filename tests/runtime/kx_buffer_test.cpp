@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/exception.h"
 #include "runtime/kx_buffer_pointer.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/message_of.h"
 #include "tests/support/messaging.h"
 
 namespace tav {
@@ -67,12 +67,8 @@ TEST_F(BufferTest, ClearGivesTheSegmentsBackForTheNextBufferToReuse) {
 }
 
 TEST_F(BufferTest, ASecondSegmentPoolIsRefused) {
-  try {
-    KxCreateBufferSegmentPool();
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "KxCreateBufferSegmentPool: pool already exists");
-  }
+  EXPECT_EQ(test::MessageOf(KxCreateBufferSegmentPool),
+            "KxCreateBufferSegmentPool: pool already exists");
 }
 
 TEST_F(BufferTest, IncrementStopsAtTheEnd) {
@@ -95,12 +91,8 @@ TEST_F(BufferTest, ReadingPastTheEndLogsTheLengthButNoByte) {
   TKxBufferPointer pointer;
   pointer.SetBuffer(buffer);
   for (int i = 0; i < 6; ++i) pointer.Increment();
-  try {
-    pointer.GetByte();
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "TKxBufferPointer.GetByte: Read at End of Buffer");
-  }
+  EXPECT_EQ(test::MessageOf([&] { pointer.GetByte(); }),
+            "TKxBufferPointer.GetByte: Read at End of Buffer");
   EXPECT_EQ(capture.Lines(),
             (std::vector<std::string>{
                 "[0000] ***INFO: TKxBufferPointer.GetByte: the buffer holds 6 bytes"}));
@@ -113,14 +105,7 @@ TEST_F(BufferTest, APointerWithoutBufferFails) {
       {[&] { pointer.GetByte(); }, "TKxBufferPointer.GetByte: Invalid Buffer"},
       {[&] { pointer.Increment(); }, "TKxBufferPointer.Increment: Invalid Buffer"},
   };
-  for (const auto& [operation, text] : cases) {
-    try {
-      operation();
-      ADD_FAILURE() << "no exception: " << text;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), text);
-    }
-  }
+  for (const auto& [operation, text] : cases) EXPECT_EQ(test::MessageOf(operation), text);
 }
 
 }  // namespace

@@ -8,24 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/exception.h"
 #include "runtime/kx_message.h"
 #include "runtime/kx_message_node.h"
 #include "runtime/kx_message_pool.h"
 #include "runtime/kx_queue.h"
+#include "tests/support/message_of.h"
 #include "tests/support/messaging.h"
 
 namespace tav {
 namespace {
-
-std::string ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no exception";
-}
 
 // Nodes on a dispatcher of their own that keep what they receive.
 class DispatcherTest : public ::testing::Test {
@@ -108,7 +99,7 @@ TEST_F(DispatcherTest, AnUndeliverableMessageGoesBackToThePoolWithItsError) {
   };
   for (const auto& c : cases) {
     TKxMessage* message = Message(c.node, c.domain);
-    EXPECT_EQ(ErrorOf([&] { sender.SendMessage(message); }), c.error);
+    EXPECT_EQ(test::MessageOf([&] { sender.SendMessage(message); }), c.error);
     TKxMessage* next = KxGetMessage();  // the pool gives back the one it got last
     EXPECT_EQ(next, message) << c.error;
     KxReleaseMessage(next);
@@ -119,7 +110,8 @@ TEST_F(DispatcherTest, AnUndeliverableMessageGoesBackToThePoolWithItsError) {
 TEST_F(DispatcherTest, ATakenDomainIsRefusedUntilItIsFree) {
   TKxMessageNode& first = Node(5);
   TKxMessageNode second;
-  EXPECT_EQ(ErrorOf([&] { second.LogOn(dispatcher_, 5); }), "RegisterDomain: domain ID conflict");
+  EXPECT_EQ(test::MessageOf([&] { second.LogOn(dispatcher_, 5); }),
+            "RegisterDomain: domain ID conflict");
   EXPECT_EQ(second.Dispatcher(), nullptr);
   first.LogOff();
   EXPECT_EQ(first.Domain(), 0);
@@ -140,7 +132,7 @@ TEST_F(DispatcherTest, LogOnAndLogOffRefuseTheWrongState) {
       {[&] { loose.SendMessage(KxGetMessage()); },
        "TKxMessageNode.SendMessage: node is not logged on"},
   };
-  for (const auto& [operation, text] : cases) EXPECT_EQ(ErrorOf(operation), text);
+  for (const auto& [operation, text] : cases) EXPECT_EQ(test::MessageOf(operation), text);
   EXPECT_EQ(dispatcher_.NodeCount(), 1);
 }
 

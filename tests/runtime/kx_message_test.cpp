@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/exception.h"
 #include "runtime/kx_message_pool.h"
 #include "runtime/kx_queue.h"
+#include "tests/support/message_of.h"
 #include "tests/support/messaging.h"
 
 namespace tav {
@@ -18,15 +18,6 @@ class MessageTest : public ::testing::Test {
  protected:
   void SetUp() override { test::CreateMessaging(); }
 };
-
-std::string ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no exception";
-}
 
 TEST_F(MessageTest, TextRoundTripsEveryByteValue) {
   std::string text;
@@ -80,8 +71,8 @@ TEST_F(MessageTest, AMessageWithASuccessorInAQueueCannotJoinAnotherList) {
   TKxMessage* tail = KxGetMessage();
   first_queue.PutMessage(head);
   first_queue.PutMessage(tail);
-  EXPECT_EQ(ErrorOf([&] { second_queue.PutMessage(head); }), "PutMessage Error");
-  EXPECT_EQ(ErrorOf([&] { KxReleaseMessage(head); }),
+  EXPECT_EQ(test::MessageOf([&] { second_queue.PutMessage(head); }), "PutMessage Error");
+  EXPECT_EQ(test::MessageOf([&] { KxReleaseMessage(head); }),
             "TKxMessagePool.PutMessage: Message is in use");
   EXPECT_EQ(first_queue.MessageCount(), 2);
   EXPECT_EQ(second_queue.MessageCount(), 0);

@@ -8,25 +8,16 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/exception.h"
 #include "runtime/kx_message.h"
 #include "runtime/kx_message_dispatcher.h"
 #include "runtime/kx_message_pool.h"
 #include "runtime/kx_scheduler.h"
+#include "tests/support/message_of.h"
 #include "tests/support/messaging.h"
 #include "tests/support/pump.h"
 
 namespace tav {
 namespace {
-
-std::string ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no exception";
-}
 
 // The usual receive step: take one message if there is one, then wait on the queue. It ends
 // itself after stop_after messages.
@@ -177,7 +168,8 @@ TEST_F(QueueTest, ADestroyedQueueReleasesItsWaitersAndLogsOff) {
   EXPECT_EQ(MessageDispatcher->NodeCount(), nodes - 1);
   TKxMessage* message = KxGetMessage();
   message->SetReceiver(index, 0, 0);
-  EXPECT_EQ(ErrorOf([&] { sender.SendMessage(message); }), "Message receiver node doesn't exist");
+  EXPECT_EQ(test::MessageOf([&] { sender.SendMessage(message); }),
+            "Message receiver node doesn't exist");
   task.Stop();
 }
 
@@ -190,7 +182,7 @@ TEST_F(QueueTest, LogOnAndLogOffRefuseTheWrongState) {
       {[&] { queue.LogOff(), queue.LogOn(150), other.LogOn(150); },
        "RegisterDomain: domain ID conflict"},
   };
-  for (const auto& [operation, text] : cases) EXPECT_EQ(ErrorOf(operation), text);
+  for (const auto& [operation, text] : cases) EXPECT_EQ(test::MessageOf(operation), text);
   EXPECT_EQ(other.Node(), nullptr);
   queue.LogOff();
   const TKxMessageNode& node = other.LogOn(150);

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "tests/support/message_of.h"
 
 namespace tav {
 namespace {
@@ -27,14 +28,10 @@ TEST(ObjectRegistryTest, ListsItemsInRegistrationOrder) {
 TEST(ObjectRegistryTest, RefusesATakenNameAndStaysUnchanged) {
   TObjectRegistryManager registry;
   registry.RegisterObject(nullptr, "DebugManager", "DebugManager", 1, 0);
-  try {
-    registry.RegisterObject(nullptr, "DebugManager", "Other", 1, 0);
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(),
-              "TObjectRegistryManager:RegisterObject: object with name 'DebugManager' already "
-              "registered");
-  }
+  EXPECT_EQ(
+      test::MessageOf([&] { registry.RegisterObject(nullptr, "DebugManager", "Other", 1, 0); }),
+      "TObjectRegistryManager:RegisterObject: object with name 'DebugManager' already "
+      "registered");
   EXPECT_EQ(registry.GetCount(), 1);
   EXPECT_EQ(registry.GetItem(0).TypeName, "DebugManager");
 
@@ -47,7 +44,8 @@ TEST(ObjectRegistryTest, RefusesATakenNameAndStaysUnchanged) {
 TEST(ObjectRegistryTest, AnIndexOutOfRangeFails) {
   TObjectRegistryManager registry;
   for (int32_t index : {-1, 0}) {
-    EXPECT_THROW(registry.GetItem(index), Exception) << index;
+    EXPECT_EQ(test::MessageOf([&] { registry.GetItem(index); }),
+              Format("TObjectRegistryManager.GetItem: index %d out of range", index));
   }
 }
 
