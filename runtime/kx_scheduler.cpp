@@ -80,15 +80,7 @@ void TKxScheduler::AddReady(TKxTask& task) {
   bool was_idle;
   {
     std::lock_guard guard(lock_);
-    TKxTask*& head = rings_[task.priority_];
-    if (head) {
-      task.next_ = head;
-      task.previous_ = head->previous_;
-      head->previous_->next_ = &task;
-      head->previous_ = &task;
-    } else {
-      head = task.next_ = task.previous_ = &task;
-    }
+    task.JoinRing(rings_[task.priority_]);
     was_idle = ready_count_++ == 0;
   }
   if (!was_idle) return;
@@ -101,15 +93,7 @@ void TKxScheduler::AddReady(TKxTask& task) {
 
 void TKxScheduler::RemoveReady(TKxTask& task) {
   std::lock_guard guard(lock_);
-  TKxTask*& head = rings_[task.priority_];
-  if (task.next_ == &task) {
-    head = nullptr;
-  } else {
-    if (head == &task) head = task.next_;
-    task.previous_->next_ = task.next_;
-    task.next_->previous_ = task.previous_;
-  }
-  task.next_ = task.previous_ = nullptr;
+  task.LeaveRing(rings_[task.priority_]);
   --ready_count_;
 }
 

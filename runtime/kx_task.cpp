@@ -113,6 +113,28 @@ void TKxTask::TimerExpired() {
   wait_object_->Release(*this, wrTimeout);
 }
 
+void TKxTask::JoinRing(TKxTask*& head) {
+  if (head) {
+    next_ = head;
+    previous_ = head->previous_;
+    head->previous_->next_ = this;
+    head->previous_ = this;
+  } else {
+    head = next_ = previous_ = this;
+  }
+}
+
+void TKxTask::LeaveRing(TKxTask*& head) {
+  if (next_ == this) {
+    head = nullptr;
+  } else {
+    if (head == this) head = next_;
+    previous_->next_ = next_;
+    next_->previous_ = previous_;
+  }
+  next_ = previous_ = nullptr;
+}
+
 void TKxTask::RunStep() {
   struct InStep {
     bool& flag;

@@ -76,6 +76,10 @@ class TKxTask {
   friend class TKxTaskControl;
 
   void TimerExpired();  // the end of a sleep or of a wait's time-out
+  // The ring operations of ready rings and wait rings: join at the end (just before the head),
+  // leave from anywhere; both in constant time.
+  void JoinRing(TKxTask*& head);
+  void LeaveRing(TKxTask*& head);
 
   std::string name_;
   std::atomic<uint8_t> state_{tsCreated};

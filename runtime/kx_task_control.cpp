@@ -46,27 +46,13 @@ void TKxTaskControl::SuspendTask(TKxTask& task, int32_t timeout_ms) {
   // A task that is suspended already (a second wait in one step) must not join a second ring.
   if (task.State() == tsSuspended) return;
   task.Suspend(this, timeout_ms);
-  if (head_) {
-    task.next_ = head_;
-    task.previous_ = head_->previous_;
-    head_->previous_->next_ = &task;
-    head_->previous_ = &task;
-  } else {
-    head_ = task.next_ = task.previous_ = &task;
-  }
+  task.JoinRing(head_);
   ++count_;
 }
 
 void TKxTaskControl::ReleaseTask(TKxTask& task, uint8_t result) {
   std::lock_guard guard(KxWaitLock());
-  if (task.next_ == &task) {
-    head_ = nullptr;
-  } else {
-    if (head_ == &task) head_ = task.next_;
-    task.previous_->next_ = task.next_;
-    task.next_->previous_ = task.previous_;
-  }
-  task.next_ = task.previous_ = nullptr;
+  task.LeaveRing(head_);
   --count_;
   task.Resume(this, result);
 }
