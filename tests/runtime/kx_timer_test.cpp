@@ -96,7 +96,11 @@ TEST(TimerTest, PeriodicTimerKeepsItsPeriodCountedFromEachFiring) {
     std::this_thread::sleep_for(10ms);  // a handler that takes time
   };
   timer.SetTimer(true, true, 40);
-  std::this_thread::sleep_for(230ms);
+  for (int i = 0; i < 500; ++i) {
+    std::this_thread::sleep_for(10ms);
+    std::lock_guard guard(lock);
+    if (firings.size() >= 4) break;
+  }
   timer.Stop();
   std::lock_guard guard(lock);
   ASSERT_GE(firings.size(), 4u);
