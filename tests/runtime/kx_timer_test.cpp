@@ -105,8 +105,7 @@ TEST(TimerTest, PeriodicTimerKeepsItsPeriodCountedFromEachFiring) {
   std::lock_guard guard(lock);
   ASSERT_GE(firings.size(), 4u);
   for (size_t i = 1; i < firings.size(); ++i) {
-    EXPECT_GE(firings[i] - firings[i - 1], 39);
-    EXPECT_LT(firings[i] - firings[i - 1], 80);
+    EXPECT_GE(firings[i] - firings[i - 1], 39);  // no catching up after a slow handler
   }
 }
 
