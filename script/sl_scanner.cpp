@@ -1,0 +1,34 @@
+#include "script/sl_scanner.h"
+
+#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "script/sl_lookahead_stream.h"
+
+namespace tav {
+
+TSLCharSet TSLScanner::StartCharacters() const { return TSLCharSet().set(); }
+
+std::unique_ptr<TDbgInfo> TSLScanner::TokenInfo(const TSLLookaheadStream& stream, int64_t start) {
+  return std::make_unique<TElmDbgInfo>(static_cast<int32_t>(start), static_cast<int32_t>(stream.GetPosition() - start),
+                                       stream.GetLine(), stream.GetStorageID());
+}
+
+uint8_t TSLScanner::ReadAfter(TSLLookaheadStream& stream, const std::string& read) {
+  if (stream.Eof()) throw Exception(Format("unexpected end of text after '%s'", read));
+  return stream.ReadChar();
+}
+
+std::string TSLScanner::ReadWhile(TSLLookaheadStream& stream, uint8_t first, bool (*predicate)(uint8_t)) {
+  std::string text(1, static_cast<char>(first));
+  while (!stream.Eof()) {
+    const uint8_t c = stream.ReadChar();
+    if (!predicate(c)) {
+      stream.UnreadChar();
+      break;
+    }
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
+}  // namespace tav

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/decoder_interface.h"
+#include "script/sl_comp_data.h"
+#include "script/sl_composite.h"
+#include "script/sl_dictionary.h"
+#include "script/sl_scanner.h"
+
+namespace tav {
+
+class TSLLookaheadStream;
+class TSLStreamDecoder;
+
+// The contents of the composite being closed: the top Count values of the decoder's value stack,
+// in text order.
+class TSLStreamDecoderCompData final : public TSLCompData {
+ public:
+  explicit TSLStreamDecoderCompData(const TSLStreamDecoder& decoder) : decoder_(decoder) {}
+  void Reset(int32_t count);  // the cursor before the first of count values
+
+  int32_t GetCount() const override { return count_; }
+  TSLObject* FirstObject() override;
+  TSLObject* NextObject() override;
+  TSLObject* ObjectAtIndex(int32_t index) const override;
+
+ private:
+  const TSLStreamDecoder& decoder_;
+  int32_t count_ = 0;
+  int32_t cursor_ = 0;  // values still to come
+};
+
+// Turns script text into script values: the scanners, tried in the order they were added,
+// recognise the tokens; composites are made by the classes registered for their type letters;
+// back references reach composites opened earlier in the same text. Reading stops as soon as one
+// complete value has been read. One decode at a time.
+class TSLStreamDecoder final : public TSLObject, public TDecoderInterface {
+ public:
+  static constexpr size_t kMaxScanners = 64;
+
+  TSLStreamDecoder();
+  ~TSLStreamDecoder() override;
+
+  void AddScanner(TSLScanner* scanner);
+  // The composite's class, given by an instance, for its type letter.
+  void RegisterComposite(const TSLComposite* prototype);
+
+  // The value that the text starts with, or nullptr for a text of white space and comments only.
+  // Every failure raises with the prefix "[<file>, <line>] Syntax error: ", the file being the
+  // name part of the stream's storage name and the line where reading stopped.
+  TRef<TSLObject> Decode(TSLLookaheadStream& stream, bool with_debug_info);
+
+  void AddObject(TSLObject* object) override;
+  void OpenComposite(char letter, const std::string& name, std::unique_ptr<TDbgInfo> debug_info) override;
+  void CloseComposite() override;
+  void AddReference(int64_t index) override;
+  void AddNamedReference(const std::string& name) override;
+  TSLLookaheadStream& GetStream() override { return *stream_; }
+
+ private:
+  friend class TSLStreamDecoderCompData;
+
+  void ReadValue(bool with_debug_info);
+  bool ScanToken(bool with_debug_info);
+  uint8_t PeekChar();
+  void Push(TSLObject* object, bool numbered);
+  std::string SyntaxErrorPrefix() const;
+  // Drops everything read; after a failure also what ties the values read into cycles, as
+  // nobody else can reach them.
+  void Finish(bool failed);
+
+  std::vector<TRef<TSLScanner>> scanners_;
+  std::array<uint64_t, 256> scanners_by_start_{};  // bit i: scanner i may start at the character
+  std::array<TRef<TSLComposite>, 26> prototypes_;
+  std::vector<TRef<TSLObject>> objects_;           // values read and not yet taken into a composite
+  std::vector<int32_t> open_counts_;               // per open composite, innermost last: its values
+  std::vector<TRef<TSLComposite>> numbered_;       // in the order of their brackets, from index 1
+  TRef<TSLDictionary> named_composites_;
+  TRef<TSLStreamDecoderCompData> contents_;
+  TSLLookaheadStream* stream_ = nullptr;
+};
+
+}  // namespace tav

@@ -1,0 +1,209 @@
+#include "script/sl_stream_encoder.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+#include <utility>
+
+#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "runtime/class_name.h"
+#include "runtime/number_text.h"
+#include "script/script_chars.h"
+#include "script/sl_char_stream.h"
+#include "script/sl_composite.h"
+
+namespace tav {
+
+namespace {
+// The stream gets the text in pieces of about this size.
+constexpr size_t kFlushSize = 4096;
+// From here on the fixed notation would show more digits than a real holds.
+constexpr double kFixedLimit = 1e18;
+constexpr int kDecimals = 15;
+
+[[noreturn]] void RaiseIllegalIdent(const std::string& name) {
+  throw Exception(Format("%s.CheckIdent: illegal ident '%s'", ClassNameOf(typeid(TSLStreamEncoder)), name));
+}
+
+void AppendDecimal(std::string& text, int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, result.ptr);
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Whether writing the real with at most 15 decimals keeps its first 15 significant digits.
+bool FixedKeepsDigits(double magnitude) {
+  if (magnitude == 0) return true;
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14);
+  const std::string scientific(text, result.ptr);  // d.ddddddddddddddde-xx
+  const size_t e = scientific.find('e');
+  std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  const int exponent = std::atoi(scientific.c_str() + e + 1);
+  return static_cast<int>(digits.size()) <= exponent + kDecimals + 1;
+}
+
+// At least one digit on each side of the point, at most 15 decimals, no trailing zeros after the
+// first decimal.
+std::string FixedText(double value) {
+  char text[400];
+  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  std::string fixed(text, result.ptr);  // the shortest text that reads back as value
+  const size_t point = fixed.find('.');
+  if (point != std::string::npos && fixed.size() - point - 1 > kDecimals) {
+    result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, kDecimals);
+    fixed.assign(text, result.ptr);
+    fixed.erase(fixed.find_last_not_of('0') + 1);
+  }
+  if (fixed.find('.') == std::string::npos) fixed += ".0";
+  if (fixed.back() == '.') fixed += '0';
+  return fixed;
+}
+
+// The shortest text that reads back as value, with an exponent: 1E-20, -2.5E18.
+std::string ExponentText(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+  const std::string scientific(text, result.ptr);  // d.ddde+xx
+  const size_t e = scientific.find('e');
+  const std::string sign = scientific[e + 1] == '-' ? "-" : "";
+  return scientific.substr(0, e) + "E" + sign + std::to_string(std::atoi(scientific.c_str() + e + 2));
+}
+}  // namespace
+
+void TSLStreamEncoder::Encode(TSLCharStream& stream, const TSLObject* object) {
+  stream_ = &stream;
+  written_.assign(1, nullptr);
+  composite_names_.clear();
+  depth_ = 0;
+  try {
+    EncodeObject(object);
+  } catch (...) {
+    Flush();
+    written_.clear();
+    throw;
+  }
+  Flush();
+  written_.clear();
+}
+
+void TSLStreamEncoder::Flush() {
+  if (text_.empty()) return;
+  std::string text = std::move(text_);
+  text_.clear();
+  stream_->WriteString(text);
+}
+
+void TSLStreamEncoder::CheckIdent(const std::string& name) {
+  bool valid = !name.empty() && IsNameStart(static_cast<uint8_t>(name[0]));
+  for (size_t i = 1; valid && i < name.size(); ++i) {
+    const auto c = static_cast<uint8_t>(name[i]);
+    if (IsNameSeparator(c)) {
+      valid = i + 1 == name.size() || IsNameStart(static_cast<uint8_t>(name[i + 1]));
+    } else {
+      valid = IsNameChar(c);
+    }
+  }
+  if (!valid) RaiseIllegalIdent(name);
+}
+
+void TSLStreamEncoder::EncodeInteger(int64_t value) {
+  AppendDecimal(text_, value);
+  text_ += ' ';
+}
+
+void TSLStreamEncoder::EncodeReal(double value) {
+  if (!std::isfinite(value)) {
+    throw Exception(Format("%s.EncodeReal: the real %s has no written form", ClassName(), FloatToStr(value)));
+  }
+  const double magnitude = std::fabs(value);
+  text_ += magnitude < kFixedLimit && FixedKeepsDigits(magnitude) ? FixedText(value) : ExponentText(value);
+  text_ += ' ';
+}
+
+void TSLStreamEncoder::EncodeString(const std::string& text) {
+  text_ += '\'';
+  for (const char c : text) {
+    switch (c) {
+      case '\n': text_ += "@l"; break;
+      case '\r': text_ += "@n"; break;
+      case '\'': text_ += "@'"; break;
+      case '@': text_ += "@@"; break;
+      default: text_ += c;
+    }
+  }
+  text_ += "' ";
+}
+
+void TSLStreamEncoder::EncodeBoolean(bool value) { text_ += value ? "#1 " : "#0 "; }
+
+void TSLStreamEncoder::EncodeIdent(const std::string& name, bool executable) {
+  CheckIdent(name);
+  // The decoder reads a literal name up to its last name character only.
+  if (!executable && IsNameSeparator(static_cast<uint8_t>(name.back()))) {
+    RaiseIllegalIdent(name);
+  }
+  if (!executable) text_ += '/';
+  text_ += name;
+  text_ += ' ';
+}
+
+void TSLStreamEncoder::EncodeObject(const TSLObject* object) {
+  if (!object) {
+    text_ += "@0 ";
+  } else if (Is<TSLComposite>(object)) {
+    EncodeComposite(*static_cast<const TSLComposite*>(object));
+  } else {
+    object->Encode(*this);
+  }
+  if (text_.size() >= kFlushSize) Flush();
+}
+
+void TSLStreamEncoder::EncodeComposite(const TSLComposite& composite) {
+  const int32_t index = composite.EncoderIndex();
+  if (index > 0 && static_cast<size_t>(index) < written_.size() && written_[static_cast<size_t>(index)] == &composite) {
+    text_ += '@';
+    EncodeInteger(index);
+    return;
+  }
+  if (depth_ == kMaxDepth) {
+    throw Exception(Format("%s.EncodeObject: composites nested deeper than %d levels", ClassName(), kMaxDepth));
+  }
+  composite.SetEncoderIndex(static_cast<int32_t>(written_.size()));
+  written_.push_back(&composite);
+  text_ += '[';
+  text_ += composite.GetCompositeType();
+  if (!composite.Name().empty()) {
+    CheckCompositeName(composite.Name());
+    text_ += ':';
+    text_ += composite.Name();
+  }
+  text_ += ' ';
+  ++depth_;
+  composite.EncodeContents(*this);
+  --depth_;
+  text_ += "] ";
+}
+
+void TSLStreamEncoder::CheckCompositeName(const std::string& name) {
+  CheckIdent(name);
+  // The decoder reads a composite name without separators, and a name once per text.
+  for (const char c : name) {
+    if (IsNameSeparator(static_cast<uint8_t>(c))) RaiseIllegalIdent(name);
+  }
+  if (!composite_names_.insert(LowerCase(name)).second) {
+    throw Exception(Format("%s.EncodeObject: a second composite named '%s' could not be read back", ClassName(), name));
+  }
+}
+
+}  // namespace tav

@@ -1,0 +1,33 @@
+#include "tests/script/script_text_support.h"
+
+#include "runtime/exception.h"
+#include "script/script_text_decoder.h"
+#include "script/sl_lookahead_stream.h"
+#include "script/sl_stream_encoder.h"
+#include "script/sl_string_stream.h"
+
+namespace tav::test {
+
+TRef<TSLObject> DecodeText(const std::string& text, bool with_debug_info, const std::string& storage_name) {
+  const auto stream = MakeRef<TSLStringStream>();
+  stream->SetText(text);
+  stream->SetStorageName(storage_name);
+  TSLLookaheadStream reader(stream.Get());
+  return CreateScriptTextDecoder()->Decode(reader, with_debug_info);
+}
+
+std::string EncodeText(const TSLObject* value) {
+  const auto stream = MakeRef<TSLStringStream>();
+  MakeRef<TSLStreamEncoder>()->Encode(*stream, value);
+  return stream->Data();
+}
+
+std::string Reformat(const std::string& text) {
+  try {
+    return EncodeText(DecodeText(text).Get());
+  } catch (const Exception& error) {
+    return error.Message();
+  }
+}
+
+}  // namespace tav::test

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/ref_obj.h"
+#include "script/sl_object.h"
+
+namespace tav::test {
+
+// The value the text starts with, decoded by the program's decoder; storage_name stands for the
+// file the text came from.
+TRef<TSLObject> DecodeText(const std::string& text, bool with_debug_info = false,
+                           const std::string& storage_name = "");
+// The value as the encoder writes it.
+std::string EncodeText(const TSLObject* value);
+// The text decoded and written again, or the message of the error that either raised.
+std::string Reformat(const std::string& text);
+
+}  // namespace tav::test
