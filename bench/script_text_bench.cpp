@@ -21,7 +21,8 @@ constexpr size_t kTextSize = 10 << 20;
 TRef<TSLDictionary> Section(int i) {
   auto section = MakeRef<TSLDictionary>();
   section->SetString("Name", "Axis " + std::to_string(i));
-  section->SetString("Description", "Linear motor on the left gantry, drive unit " + std::to_string(i % 17));
+  section->SetString("Description",
+                     "Linear motor on the left gantry, drive unit " + std::to_string(i % 17));
   section->SetInteger("UPID", 0x1000 + i);
   section->SetInteger("Steps", 400 * i);
   section->SetReal("Speed", 1.5 + i * 0.25);

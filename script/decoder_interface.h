@@ -18,7 +18,8 @@ class TDecoderInterface {
   // A value read; the decoder retains it.
   virtual void AddObject(TSLObject* object) = 0;
   // An opening bracket: letter "A" to "Z", the composite's name ("" for none).
-  virtual void OpenComposite(char letter, const std::string& name, std::unique_ptr<TDbgInfo> debug_info) = 0;
+  virtual void OpenComposite(char letter, const std::string& name,
+                             std::unique_ptr<TDbgInfo> debug_info) = 0;
   virtual void CloseComposite() = 0;
   // The index-th composite opened so far in the text; 0 is the absent value.
   virtual void AddReference(int64_t index) = 0;

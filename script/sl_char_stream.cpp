@@ -1,5 +1,7 @@
 #include "script/sl_char_stream.h"
 
+#include <algorithm>
+
 namespace tav {
 
 uint16_t TSLCharStream::ReadWord() {
@@ -33,14 +35,32 @@ std::string TSLCharStream::ReadUntil(const TSLCharSet& stops) {
   return text;
 }
 
+int64_t TSLCharStream::ReadBlock(char* buffer, int64_t count) {
+  int64_t read = 0;
+  for (; read < count && !Eof(); ++read) buffer[read] = static_cast<char>(Read());
+  return read;
+}
+
+void TSLCharStream::WriteBlock(const char* data, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) Write(static_cast<uint8_t>(data[i]));
+}
+
 std::string TSLCharStream::ReadString(int64_t count) {
+  // In pieces, so that a count larger than the stream takes no more room than the stream.
   std::string text;
-  for (int64_t i = 0; i < count && !Eof(); ++i) text += static_cast<char>(Read());
+  char piece[4096];
+  while (static_cast<int64_t>(text.size()) < count) {
+    const int64_t wanted =
+        std::min<int64_t>(count - static_cast<int64_t>(text.size()), sizeof piece);
+    const int64_t read = ReadBlock(piece, wanted);
+    text.append(piece, static_cast<size_t>(read));
+    if (read < wanted) break;
+  }
   return text;
 }
 
 void TSLCharStream::WriteString(const std::string& text) {
-  for (const char c : text) Write(static_cast<uint8_t>(c));
+  WriteBlock(text.data(), static_cast<int64_t>(text.size()));
 }
 
 }  // namespace tav

@@ -31,6 +31,10 @@ class TSLCharStream : public TSLObject {
   void WriteInt64(int64_t value);
   // Reads up to the end or up to a byte of stops, which is consumed but not returned.
   std::string ReadUntil(const TSLCharSet& stops);
+  // Up to count bytes into buffer, fewer when the end comes first; gives the number read.
+  // Like one Read or Write per byte; a stream may move the bytes at once.
+  virtual int64_t ReadBlock(char* buffer, int64_t count);
+  virtual void WriteBlock(const char* data, int64_t count);
   std::string ReadString(int64_t count);      // fewer bytes when the end comes first
   void WriteString(const std::string& text);  // no length, no terminator
 

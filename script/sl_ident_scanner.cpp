@@ -12,7 +12,9 @@
 namespace tav {
 
 namespace {
-[[noreturn]] void RaiseAfterSlash(uint8_t c) { throw Exception(Format("invalid ident character '%c' after '/'", c)); }
+[[noreturn]] void RaiseAfterSlash(uint8_t c) {
+  throw Exception(Format("invalid ident character '%c' after '/'", c));
+}
 }  // namespace
 
 bool TSLIdentScanner::Scan(TDecoderInterface& decoder, bool with_debug_info) {

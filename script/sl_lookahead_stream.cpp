@@ -4,36 +4,26 @@
 
 namespace tav {
 
-namespace {
-constexpr uint8_t kCR = 13;
-constexpr uint8_t kLF = 10;
-}  // namespace
-
 void TSLLookaheadStream::SetStream(TSLCharStream* stream) {
   stream_ = stream;
+  next_ = 0;
+  end_ = 0;
   has_unread_ = false;
   last_char_ = 0;
   last_ended_line_ = false;
   line_ = 1;
 }
 
-uint8_t TSLLookaheadStream::ReadChar() {
-  if (has_unread_) {
-    has_unread_ = false;
-  } else {
-    const uint8_t byte = stream_->Read();
-    last_ended_line_ = byte == kCR || (byte == kLF && last_char_ != kCR);
-    last_char_ = byte;
-  }
-  if (last_ended_line_) ++line_;
-  return last_char_;
+uint8_t TSLLookaheadStream::NextBlock() {
+  end_ = static_cast<size_t>(stream_->ReadBlock(block_, kBlockSize));
+  next_ = 0;
+  if (end_ == 0) return stream_->Read();
+  return static_cast<uint8_t>(block_[next_++]);
 }
 
-void TSLLookaheadStream::UnreadChar() {
+void TSLLookaheadStream::RefuseUnread() {
   // The text is kept as it has always read, "%s" included.
-  if (has_unread_) throw Exception("%s.UnreadChar: Only one character can be unread!");
-  has_unread_ = true;
-  if (last_ended_line_) --line_;
+  throw Exception("%s.UnreadChar: Only one character can be unread!");
 }
 
 }  // namespace tav

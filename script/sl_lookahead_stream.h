@@ -7,7 +7,8 @@
 namespace tav {
 
 // Reads a stream for the decoder with one byte of look-ahead, counting lines: CR, LF and CR LF
-// each end one line.
+// each end one line. It takes the stream's bytes in blocks, so the stream itself may have been
+// read further than the bytes handed out; positions count the bytes handed out.
 class TSLLookaheadStream : public TSLObject {
  public:
   explicit TSLLookaheadStream(TSLCharStream* stream) : stream_(stream) {}  // never nullptr
@@ -16,13 +17,28 @@ class TSLLookaheadStream : public TSLObject {
   void SetStream(TSLCharStream* stream);
   TSLCharStream* Stream() const { return stream_.Get(); }
 
-  uint8_t ReadChar();
+  uint8_t ReadChar() {
+    if (has_unread_) {
+      has_unread_ = false;
+    } else {
+      const uint8_t byte = next_ < end_ ? static_cast<uint8_t>(block_[next_++]) : NextBlock();
+      last_ended_line_ = byte == kCR || (byte == kLF && last_char_ != kCR);
+      last_char_ = byte;
+    }
+    if (last_ended_line_) ++line_;
+    return last_char_;
+  }
   // Gives the last byte back to be read again; only one can be given back.
-  void UnreadChar();
-  bool Eof() const { return !has_unread_ && stream_->Eof(); }
+  void UnreadChar() {
+    if (has_unread_) RefuseUnread();
+    has_unread_ = true;
+    if (last_ended_line_) --line_;
+  }
+  bool Eof() const { return !has_unread_ && next_ == end_ && stream_->Eof(); }
   // The stream's position plus the offset, not counting a byte given back.
   int64_t GetPosition() const {
-    return stream_->GetPosition() + position_offset_ - (has_unread_ ? 1 : 0);
+    return stream_->GetPosition() - static_cast<int64_t>(end_ - next_) + position_offset_ -
+           (has_unread_ ? 1 : 0);
   }
   int32_t GetLine() const { return line_; }
   uint16_t GetStorageID() const { return stream_->StorageID(); }
@@ -31,7 +47,18 @@ class TSLLookaheadStream : public TSLObject {
   int64_t PositionOffset() const { return position_offset_; }
 
  private:
+  static constexpr uint8_t kCR = 13;
+  static constexpr uint8_t kLF = 10;
+  static constexpr int64_t kBlockSize = 1024;
+
+  // The first byte of the next block; at the end of the stream raises the stream's own error.
+  uint8_t NextBlock();
+  [[noreturn]] static void RefuseUnread();
+
   TRef<TSLCharStream> stream_;
+  char block_[kBlockSize];  // bytes taken from the stream
+  size_t next_ = 0;         // the next byte of block_ to hand out
+  size_t end_ = 0;          // behind the last
   bool has_unread_ = false;
   uint8_t last_char_ = 0;
   bool last_ended_line_ = false;  // the last byte read ended a line

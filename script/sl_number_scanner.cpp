@@ -24,7 +24,8 @@ TState Next(TState state, uint8_t c) {
       if (c == '$') return TState::kHex;
       if (c == '+' || c == '-') return TState::kSign;
       return digit ? TState::kInt : TState::kEnd;
-    case TState::kSign: return digit ? TState::kInt : TState::kEnd;
+    case TState::kSign:
+      return digit ? TState::kInt : TState::kEnd;
     case TState::kInt:
       if (digit) return TState::kInt;
       if (c == '.') return TState::kFrac;
@@ -32,9 +33,12 @@ TState Next(TState state, uint8_t c) {
     case TState::kFrac:
       if (digit) return TState::kFrac;
       return exponent ? TState::kExp : TState::kEnd;
-    case TState::kExp: return digit || c == '+' || c == '-' ? TState::kExp : TState::kEnd;
-    case TState::kHex: return IsHexDigit(c) ? TState::kHex : TState::kEnd;
-    case TState::kEnd: break;
+    case TState::kExp:
+      return digit || c == '+' || c == '-' ? TState::kExp : TState::kEnd;
+    case TState::kHex:
+      return IsHexDigit(c) ? TState::kHex : TState::kEnd;
+    case TState::kEnd:
+      break;
   }
   return TState::kEnd;
 }
@@ -43,10 +47,14 @@ TState Next(TState state, uint8_t c) {
 bool IsComplete(TState state, uint8_t last) {
   switch (state) {
     case TState::kInt:
-    case TState::kFrac: return true;
-    case TState::kExp: return IsDecimalDigit(last);
-    case TState::kHex: return last != '$';
-    default: return false;
+    case TState::kFrac:
+      return true;
+    case TState::kExp:
+      return IsDecimalDigit(last);
+    case TState::kHex:
+      return last != '$';
+    default:
+      return false;
   }
 }
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 int64_t IndexOf(const std::string& digits) {
   int64_t index = 0;
   for (const char digit : digits) {
-    if (index > (std::numeric_limits<int64_t>::max() - 9) / 10) return std::numeric_limits<int64_t>::max();
+    if (index > (std::numeric_limits<int64_t>::max() - 9) / 10)
+      return std::numeric_limits<int64_t>::max();
     index = index * 10 + (digit - '0');
   }
   return index;

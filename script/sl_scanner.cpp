@@ -9,7 +9,8 @@ namespace tav {
 TSLCharSet TSLScanner::StartCharacters() const { return TSLCharSet().set(); }
 
 std::unique_ptr<TDbgInfo> TSLScanner::TokenInfo(const TSLLookaheadStream& stream, int64_t start) {
-  return std::make_unique<TElmDbgInfo>(static_cast<int32_t>(start), static_cast<int32_t>(stream.GetPosition() - start),
+  return std::make_unique<TElmDbgInfo>(static_cast<int32_t>(start),
+                                       static_cast<int32_t>(stream.GetPosition() - start),
                                        stream.GetLine(), stream.GetStorageID());
 }
 
@@ -18,7 +19,8 @@ uint8_t TSLScanner::ReadAfter(TSLLookaheadStream& stream, const std::string& rea
   return stream.ReadChar();
 }
 
-std::string TSLScanner::ReadWhile(TSLLookaheadStream& stream, uint8_t first, bool (*predicate)(uint8_t)) {
+std::string TSLScanner::ReadWhile(TSLLookaheadStream& stream, uint8_t first,
+                                  bool (*predicate)(uint8_t)) {
   std::string text(1, static_cast<char>(first));
   while (!stream.Eof()) {
     const uint8_t c = stream.ReadChar();

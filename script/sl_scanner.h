@@ -32,7 +32,8 @@ class TSLScanner : public TSLObject {
   static uint8_t ReadAfter(TSLLookaheadStream& stream, const std::string& read);
   // first and the characters of the class that follow it, up to the first of another, which is
   // given back.
-  static std::string ReadWhile(TSLLookaheadStream& stream, uint8_t first, bool (*predicate)(uint8_t));
+  static std::string ReadWhile(TSLLookaheadStream& stream, uint8_t first,
+                               bool (*predicate)(uint8_t));
   template <class Predicate>
   static TSLCharSet CharactersWhere(Predicate predicate) {
     TSLCharSet set;

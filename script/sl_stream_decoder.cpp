@@ -36,7 +36,8 @@ TSLObject* TSLStreamDecoderCompData::ObjectAtIndex(int32_t index) const {
 }
 
 TSLStreamDecoder::TSLStreamDecoder()
-    : named_composites_(MakeRef<TSLDictionary>()), contents_(MakeRef<TSLStreamDecoderCompData>(*this)) {}
+    : named_composites_(MakeRef<TSLDictionary>()),
+      contents_(MakeRef<TSLStreamDecoderCompData>(*this)) {}
 
 TSLStreamDecoder::~TSLStreamDecoder() = default;
 
@@ -55,7 +56,8 @@ void TSLStreamDecoder::RegisterComposite(const TSLComposite* prototype) {
     throw Exception(Format("Internal error: illegal composite type '%c'", letter));
   }
   TRef<TSLComposite>& entry = prototypes_[static_cast<size_t>(letter - 'A')];
-  if (entry) throw Exception(Format("Internal error: composite of type '%c' is already registered", letter));
+  if (entry)
+    throw Exception(Format("Internal error: composite of type '%c' is already registered", letter));
   entry = prototype->CreateInstance();
 }
 
@@ -130,15 +132,18 @@ void TSLStreamDecoder::Finish(bool failed) {
 }
 
 void TSLStreamDecoder::Push(TSLObject* object, bool numbered) {
-  if (open_counts_.empty() && !objects_.empty()) throw Exception("Internal error: only one root object is allowed");
+  if (open_counts_.empty() && !objects_.empty())
+    throw Exception("Internal error: only one root object is allowed");
   objects_.emplace_back(object);
   if (!open_counts_.empty()) ++open_counts_.back();
-  if (numbered && Is<TSLComposite>(object)) numbered_.emplace_back(static_cast<TSLComposite*>(object));
+  if (numbered && Is<TSLComposite>(object))
+    numbered_.emplace_back(static_cast<TSLComposite*>(object));
 }
 
 void TSLStreamDecoder::AddObject(TSLObject* object) { Push(object, true); }
 
-void TSLStreamDecoder::OpenComposite(char letter, const std::string& name, std::unique_ptr<TDbgInfo> debug_info) {
+void TSLStreamDecoder::OpenComposite(char letter, const std::string& name,
+                                     std::unique_ptr<TDbgInfo> debug_info) {
   if (!IsCompositeLetter(static_cast<uint8_t>(letter))) {
     throw Exception(Format("Internal error: illegal composite type '%c'", letter));
   }
@@ -164,14 +169,15 @@ void TSLStreamDecoder::CloseComposite() {
 
 void TSLStreamDecoder::AddReference(int64_t index) {
   if (index < 0 || index >= static_cast<int64_t>(numbered_.size())) {
-    throw Exception(Format("pointer index (%lld) is out of bounds (%d)", static_cast<long long>(index),
-                           static_cast<int32_t>(numbered_.size())));
+    throw Exception(Format("pointer index (%lld) is out of bounds (%d)",
+                           static_cast<long long>(index), static_cast<int32_t>(numbered_.size())));
   }
   Push(numbered_[static_cast<size_t>(index)].Get(), false);
 }
 
 void TSLStreamDecoder::AddNamedReference(const std::string& name) {
-  if (!named_composites_->Exists(name)) throw Exception(Format("no composite object named '%s' found", name));
+  if (!named_composites_->Exists(name))
+    throw Exception(Format("no composite object named '%s' found", name));
   Push(named_composites_->GetObjWithName(name), false);
 }
 

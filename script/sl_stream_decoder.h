@@ -56,7 +56,8 @@ class TSLStreamDecoder final : public TSLObject, public TDecoderInterface {
   TRef<TSLObject> Decode(TSLLookaheadStream& stream, bool with_debug_info);
 
   void AddObject(TSLObject* object) override;
-  void OpenComposite(char letter, const std::string& name, std::unique_ptr<TDbgInfo> debug_info) override;
+  void OpenComposite(char letter, const std::string& name,
+                     std::unique_ptr<TDbgInfo> debug_info) override;
   void CloseComposite() override;
   void AddReference(int64_t index) override;
   void AddNamedReference(const std::string& name) override;
@@ -77,9 +78,9 @@ class TSLStreamDecoder final : public TSLObject, public TDecoderInterface {
   std::vector<TRef<TSLScanner>> scanners_;
   std::array<uint64_t, 256> scanners_by_start_{};  // bit i: scanner i may start at the character
   std::array<TRef<TSLComposite>, 26> prototypes_;
-  std::vector<TRef<TSLObject>> objects_;           // values read and not yet taken into a composite
-  std::vector<int32_t> open_counts_;               // per open composite, innermost last: its values
-  std::vector<TRef<TSLComposite>> numbered_;       // in the order of their brackets, from index 1
+  std::vector<TRef<TSLObject>> objects_;      // values read and not yet taken into a composite
+  std::vector<int32_t> open_counts_;          // per open composite, innermost last: its values
+  std::vector<TRef<TSLComposite>> numbered_;  // in the order of their brackets, from index 1
   TRef<TSLDictionary> named_composites_;
   TRef<TSLStreamDecoderCompData> contents_;
   TSLLookaheadStream* stream_ = nullptr;

@@ -2,13 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 
+#include "runtime/class_name.h"
 #include "runtime/exception.h"
 #include "runtime/format.h"
-#include "runtime/class_name.h"
 #include "runtime/number_text.h"
 #include "script/script_chars.h"
 #include "script/sl_char_stream.h"
@@ -24,7 +24,8 @@ constexpr double kFixedLimit = 1e18;
 constexpr int kDecimals = 15;
 
 [[noreturn]] void RaiseIllegalIdent(const std::string& name) {
-  throw Exception(Format("%s.CheckIdent: illegal ident '%s'", ClassNameOf(typeid(TSLStreamEncoder)), name));
+  throw Exception(
+      Format("%s.CheckIdent: illegal ident '%s'", ClassNameOf(typeid(TSLStreamEncoder)), name));
 }
 
 void AppendDecimal(std::string& text, int64_t value) {
@@ -40,44 +41,59 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
+// The decimal exponent written after the "e" at e.
+int ExponentAt(std::string_view scientific, size_t e) {
+  int exponent = 0;
+  const size_t digits = scientific[e + 1] == '-' || scientific[e + 1] == '+' ? e + 2 : e + 1;
+  std::from_chars(scientific.data() + digits, scientific.data() + scientific.size(), exponent);
+  return scientific[e + 1] == '-' ? -exponent : exponent;
+}
+
+// The text of value in the given form; precision -1 for the shortest that reads back as value.
+std::string_view RealText(char (&buffer)[400], double value, std::chars_format form,
+                          int precision = -1) {
+  const auto result = precision < 0
+                          ? std::to_chars(buffer, buffer + sizeof buffer, value, form)
+                          : std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
+  return std::string_view(buffer, static_cast<size_t>(result.ptr - buffer));
+}
+
 // Whether writing the real with at most 15 decimals keeps its first 15 significant digits.
 bool FixedKeepsDigits(double magnitude) {
   if (magnitude == 0) return true;
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14);
-  const std::string scientific(text, result.ptr);  // d.ddddddddddddddde-xx
-  const size_t e = scientific.find('e');
-  std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
-  digits.erase(digits.find_last_not_of('0') + 1);
-  const int exponent = std::atoi(scientific.c_str() + e + 1);
-  return static_cast<int>(digits.size()) <= exponent + kDecimals + 1;
+  char buffer[400];
+  const std::string_view scientific =
+      RealText(buffer, magnitude, std::chars_format::scientific, 14);
+  const size_t e = scientific.find('e');  // d.ddddddddddddddde-xx
+  const size_t last_digit = scientific.find_last_not_of('0', e - 1);
+  const auto significant =
+      static_cast<int>(last_digit == 0 ? 1 : last_digit);  // the point not counted
+  return significant <= ExponentAt(scientific, e) + kDecimals + 1;
 }
 
 // At least one digit on each side of the point, at most 15 decimals, no trailing zeros after the
 // first decimal.
-std::string FixedText(double value) {
-  char text[400];
-  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  std::string fixed(text, result.ptr);  // the shortest text that reads back as value
-  const size_t point = fixed.find('.');
-  if (point != std::string::npos && fixed.size() - point - 1 > kDecimals) {
-    result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, kDecimals);
-    fixed.assign(text, result.ptr);
-    fixed.erase(fixed.find_last_not_of('0') + 1);
+void AppendFixed(std::string& text, double value) {
+  char buffer[400];
+  std::string_view fixed = RealText(buffer, value, std::chars_format::fixed);
+  size_t point = fixed.find('.');
+  if (point != std::string_view::npos && fixed.size() - point - 1 > kDecimals) {
+    fixed = RealText(buffer, value, std::chars_format::fixed, kDecimals);
+    fixed.remove_suffix(fixed.size() - 1 - fixed.find_last_not_of('0'));
   }
-  if (fixed.find('.') == std::string::npos) fixed += ".0";
-  if (fixed.back() == '.') fixed += '0';
-  return fixed;
+  text += fixed;
+  if (point == std::string_view::npos) text += ".0";
+  if (text.back() == '.') text += '0';
 }
 
 // The shortest text that reads back as value, with an exponent: 1E-20, -2.5E18.
-std::string ExponentText(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-  const std::string scientific(text, result.ptr);  // d.ddde+xx
-  const size_t e = scientific.find('e');
-  const std::string sign = scientific[e + 1] == '-' ? "-" : "";
-  return scientific.substr(0, e) + "E" + sign + std::to_string(std::atoi(scientific.c_str() + e + 2));
+void AppendExponent(std::string& text, double value) {
+  char buffer[400];
+  const std::string_view scientific = RealText(buffer, value, std::chars_format::scientific);
+  const size_t e = scientific.find('e');  // d.ddde+xx
+  text += scientific.substr(0, e);
+  text += 'E';
+  AppendDecimal(text, ExponentAt(scientific, e));
 }
 }  // namespace
 
@@ -99,9 +115,13 @@ void TSLStreamEncoder::Encode(TSLCharStream& stream, const TSLObject* object) {
 
 void TSLStreamEncoder::Flush() {
   if (text_.empty()) return;
-  std::string text = std::move(text_);
+  try {
+    stream_->WriteString(text_);
+  } catch (...) {
+    text_.clear();
+    throw;
+  }
   text_.clear();
-  stream_->WriteString(text);
 }
 
 void TSLStreamEncoder::CheckIdent(const std::string& name) {
@@ -124,10 +144,15 @@ void TSLStreamEncoder::EncodeInteger(int64_t value) {
 
 void TSLStreamEncoder::EncodeReal(double value) {
   if (!std::isfinite(value)) {
-    throw Exception(Format("%s.EncodeReal: the real %s has no written form", ClassName(), FloatToStr(value)));
+    throw Exception(
+        Format("%s.EncodeReal: the real %s has no written form", ClassName(), FloatToStr(value)));
   }
   const double magnitude = std::fabs(value);
-  text_ += magnitude < kFixedLimit && FixedKeepsDigits(magnitude) ? FixedText(value) : ExponentText(value);
+  if (magnitude < kFixedLimit && FixedKeepsDigits(magnitude)) {
+    AppendFixed(text_, value);
+  } else {
+    AppendExponent(text_, value);
+  }
   text_ += ' ';
 }
 
@@ -135,11 +160,20 @@ void TSLStreamEncoder::EncodeString(const std::string& text) {
   text_ += '\'';
   for (const char c : text) {
     switch (c) {
-      case '\n': text_ += "@l"; break;
-      case '\r': text_ += "@n"; break;
-      case '\'': text_ += "@'"; break;
-      case '@': text_ += "@@"; break;
-      default: text_ += c;
+      case '\n':
+        text_ += "@l";
+        break;
+      case '\r':
+        text_ += "@n";
+        break;
+      case '\'':
+        text_ += "@'";
+        break;
+      case '@':
+        text_ += "@@";
+        break;
+      default:
+        text_ += c;
     }
   }
   text_ += "' ";
@@ -171,13 +205,15 @@ void TSLStreamEncoder::EncodeObject(const TSLObject* object) {
 
 void TSLStreamEncoder::EncodeComposite(const TSLComposite& composite) {
   const int32_t index = composite.EncoderIndex();
-  if (index > 0 && static_cast<size_t>(index) < written_.size() && written_[static_cast<size_t>(index)] == &composite) {
+  if (index > 0 && static_cast<size_t>(index) < written_.size() &&
+      written_[static_cast<size_t>(index)] == &composite) {
     text_ += '@';
     EncodeInteger(index);
     return;
   }
   if (depth_ == kMaxDepth) {
-    throw Exception(Format("%s.EncodeObject: composites nested deeper than %d levels", ClassName(), kMaxDepth));
+    throw Exception(
+        Format("%s.EncodeObject: composites nested deeper than %d levels", ClassName(), kMaxDepth));
   }
   composite.SetEncoderIndex(static_cast<int32_t>(written_.size()));
   written_.push_back(&composite);
@@ -202,7 +238,8 @@ void TSLStreamEncoder::CheckCompositeName(const std::string& name) {
     if (IsNameSeparator(static_cast<uint8_t>(c))) RaiseIllegalIdent(name);
   }
   if (!composite_names_.insert(LowerCase(name)).second) {
-    throw Exception(Format("%s.EncodeObject: a second composite named '%s' could not be read back", ClassName(), name));
+    throw Exception(Format("%s.EncodeObject: a second composite named '%s' could not be read back",
+                           ClassName(), name));
   }
 }
 

@@ -23,10 +23,15 @@ class TSLStringStream : public TSLCharStream {
   uint8_t Read() override;
   // Replaces the byte at the position, or appends at the end.
   void Write(uint8_t byte) override;
+  int64_t ReadBlock(char* buffer, int64_t count) override;
+  void WriteBlock(const char* data, int64_t count) override;
   void Seek(int64_t position) override;  // 0 up to the length of the text
   bool Eof() const override { return cursor_ >= static_cast<int64_t>(data_.size()); }
 
  private:
+  void CheckReadMode() const;
+  void CheckWriteMode() const;
+
   std::string data_;
   int64_t cursor_ = 0;  // the next byte
   TSLStreamAccess mode_ = saRead;

@@ -19,6 +19,8 @@ bool TSLWhitespaceScanner::Scan(TDecoderInterface& decoder, bool) {
   return any;
 }
 
-TSLCharSet TSLWhitespaceScanner::StartCharacters() const { return CharactersWhere(IsScriptWhitespace); }
+TSLCharSet TSLWhitespaceScanner::StartCharacters() const {
+  return CharactersWhere(IsScriptWhitespace);
+}
 
 }  // namespace tav

@@ -70,5 +70,23 @@ TEST(LookaheadStreamTest, PositionsCountFromTheOffsetAndANewStreamStartsAtLineOn
   EXPECT_EQ(stream.GetPosition(), 101);
 }
 
+// The stream is taken in blocks; positions and lines count the bytes handed out.
+TEST(LookaheadStreamTest, LongStreamsKeepPositionsAndLines) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += i % 3 == 0 ? "ab\r\n" : i % 3 == 1 ? "c\r" : "d\n";
+  TSLLookaheadStream stream(TextStream(text).Get());
+  for (size_t i = 0; i < text.size(); ++i) {
+    ASSERT_EQ(stream.GetPosition(), static_cast<int64_t>(i));
+    ASSERT_EQ(stream.ReadChar(), static_cast<uint8_t>(text[i]));
+    if (i % 7 == 0) {
+      stream.UnreadChar();
+      ASSERT_EQ(stream.ReadChar(), static_cast<uint8_t>(text[i]));
+    }
+  }
+  EXPECT_TRUE(stream.Eof());
+  EXPECT_EQ(stream.GetLine(), 1001);
+  EXPECT_EQ(MessageOf([&] { stream.ReadChar(); }), "TSLStringStream.Read: end of stream reached");
+}
+
 }  // namespace
 }  // namespace tav

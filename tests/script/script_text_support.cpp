@@ -8,7 +8,8 @@
 
 namespace tav::test {
 
-TRef<TSLObject> DecodeText(const std::string& text, bool with_debug_info, const std::string& storage_name) {
+TRef<TSLObject> DecodeText(const std::string& text, bool with_debug_info,
+                           const std::string& storage_name) {
   const auto stream = MakeRef<TSLStringStream>();
   stream->SetText(text);
   stream->SetStorageName(storage_name);

@@ -1,5 +1,3 @@
-#include "script/sl_stream_decoder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +12,7 @@
 #include "script/sl_longint.h"
 #include "script/sl_lookahead_stream.h"
 #include "script/sl_record.h"
+#include "script/sl_stream_decoder.h"
 #include "script/sl_string.h"
 #include "script/sl_string_stream.h"
 #include "tests/script/script_text_support.h"
@@ -32,7 +31,8 @@ struct TCase {
 };
 
 void ExpectCases(const TCase* begin, const TCase* end) {
-  for (const TCase* c = begin; c != end; ++c) EXPECT_EQ(Reformat(c->text), c->expected) << "text: " << c->text;
+  for (const TCase* c = begin; c != end; ++c)
+    EXPECT_EQ(Reformat(c->text), c->expected) << "text: " << c->text;
 }
 
 TEST(StreamDecoderTest, ReadsTheTokensOfTheText) {
@@ -90,7 +90,7 @@ TEST(StreamDecoderTest, ATextWithoutValueGivesNone) {
   EXPECT_FALSE(DecodeText(""));
   EXPECT_FALSE(DecodeText("  % only a comment\r\n\t"));
   EXPECT_FALSE(DecodeText("% without line end"));
-  EXPECT_FALSE(DecodeText("1e"));  // an incomplete number at the end
+  EXPECT_FALSE(DecodeText("1e"));                     // an incomplete number at the end
   EXPECT_EQ(Reformat(std::string("\0 7", 3)), "7 ");  // NUL is white space
 }
 
@@ -103,16 +103,21 @@ TEST(StreamDecoderTest, ErrorsNameTheFileAndTheLine) {
       {"[A @99999999999999999999999]",
        "[, 1] Syntax error: pointer index (9223372036854775807) is out of bounds (2)"},
       {"[A @x]", "[, 1] Syntax error: no composite object named 'x' found"},
-      {"[A 1", "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)"},
-      {"[A", "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)"},
-      {"[A [A 1]", "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)"},
+      {"[A 1",
+       "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)"},
+      {"[A",
+       "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)"},
+      {"[A [A 1]",
+       "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)"},
       {"]", "[, 1] Syntax error: composite not opened"},
       {"[a", "[, 1] Syntax error: invalid composite type 'a'"},
       {"[A:1x", "[, 1] Syntax error: invalid composite ident '1'"},
       {"[X]", "[, 1] Syntax error: unknown composite type 'X'"},
-      {"[A [D:a] [D:A]]", "[, 1] Syntax error: TSLDictionary.AddObject: object with name 'A' already exists"},
+      {"[A [D:a] [D:A]]",
+       "[, 1] Syntax error: TSLDictionary.AddObject: object with name 'A' already exists"},
       {"'@4x'", "[, 1] Syntax error: illegal escape sequence in string '@...'"},
-      {"'abcdefghijkl@4x'", "[, 1] Syntax error: illegal escape sequence in string 'abcdefghij...@...'"},
+      {"'abcdefghijkl@4x'",
+       "[, 1] Syntax error: illegal escape sequence in string 'abcdefghij...@...'"},
       {"'abc", "[, 1] Syntax error: missing string termination in string 'abc'"},
       {"'abcdefghijkl", "[, 1] Syntax error: missing string termination in string 'abcdefghij...'"},
       {"'abc@", "[, 1] Syntax error: missing string termination in string 'abc'"},
@@ -128,7 +133,8 @@ TEST(StreamDecoderTest, ErrorsNameTheFileAndTheLine) {
       {"@", "[, 1] Syntax error: unexpected end of text after '@'"},
       {"[", "[, 1] Syntax error: unexpected end of text after '['"},
       {"[A:", "[, 1] Syntax error: unexpected end of text after '[A:'"},
-      {"99999999999999999999", "[, 1] Syntax error: '99999999999999999999' is not a valid integer value"},
+      {"99999999999999999999",
+       "[, 1] Syntax error: '99999999999999999999' is not a valid integer value"},
       {"1e999", "[, 1] Syntax error: '1e999' is not a valid floating point value"},
       {"[D a 1]", "[, 1] Syntax error: executable key 'a' in dictionary "},
       {"[R 1 2]", "[, 1] Syntax error: Invalid class typecast"},
@@ -151,7 +157,8 @@ TEST(StreamDecoderTest, TheErrorPrefixNamesTheFileWithoutFolder) {
 TEST(StreamDecoderTest, ThePartsExampleDecodesToItsValues) {
   const TRef<TSLObject> value = DecodeText(
       "% axis settings\r\n"
-      "[D:Cfg /Name 'Axis 1' /Speed 1.5 /Steps 400 /On #1 /List [A 1 2] /Again @2 /Run [B Speed 2 mul] ]");
+      "[D:Cfg /Name 'Axis 1' /Speed 1.5 /Steps 400 /On #1 /List [A 1 2] /Again @2 /Run [B Speed 2 "
+      "mul] ]");
   const auto& cfg = As<TSLDictionary>(value.Get());
   EXPECT_EQ(cfg.Name(), "Cfg");
   ASSERT_EQ(cfg.GetCount(), 7);
@@ -227,7 +234,8 @@ TEST(StreamDecoderTest, DebugInformationCarriesTheStorageAndTheOffset) {
 TEST(StreamDecoderTest, AFailedDecodeLeavesNothingAlive) {
   const TRef<TSLStreamDecoder> decoder = CreateScriptTextDecoder();
   const int32_t before = RefObjManager.LiveObjects();
-  for (const char* text : {"[A @1 [D:d /me @d /x @9]]", "[A @1 [R [D /r @3] [A]] 'x", "[A [A @1] 'x"}) {
+  for (const char* text :
+       {"[A @1 [D:d /me @d /x @9]]", "[A @1 [R [D /r @3] [A]] 'x", "[A [A @1] 'x"}) {
     const auto stream = MakeRef<TSLStringStream>();
     stream->SetText(text);
     TSLLookaheadStream reader(stream.Get());
@@ -245,9 +253,11 @@ TEST(StreamDecoderTest, NamesAndNumbersStartAfreshWithEveryText) {
     return decoder->Decode(reader, false);
   };
   EXPECT_TRUE(decode("[A:a [A]]"));
-  EXPECT_EQ(MessageOf([&] { decode("[A:b [A:a]"); }),
-            "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)");
-  EXPECT_EQ(MessageOf([&] { decode("[A @2]"); }), "[, 1] Syntax error: pointer index (2) is out of bounds (2)");
+  EXPECT_EQ(
+      MessageOf([&] { decode("[A:b [A:a]"); }),
+      "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)");
+  EXPECT_EQ(MessageOf([&] { decode("[A @2]"); }),
+            "[, 1] Syntax error: pointer index (2) is out of bounds (2)");
   EXPECT_EQ(test::EncodeText(decode("[A:a [A:b]]").Get()), "[A:a [A:b ] ] ");
 }
 

@@ -1,5 +1,3 @@
-#include "script/sl_stream_encoder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +15,7 @@
 #include "script/sl_procedure.h"
 #include "script/sl_record.h"
 #include "script/sl_stack.h"
+#include "script/sl_stream_encoder.h"
 #include "script/sl_string.h"
 #include "script/sl_string_stream.h"
 #include "tests/script/script_text_support.h"
@@ -31,7 +30,8 @@ using test::MessageOf;
 
 TEST(StreamEncoderTest, ScalarsAreWrittenEachWithOneBlank) {
   EXPECT_EQ(EncodeText(MakeRef<TSLLongint>(-5).Get()), "-5 ");
-  EXPECT_EQ(EncodeText(MakeRef<TSLLongint>(std::numeric_limits<int64_t>::min()).Get()), "-9223372036854775808 ");
+  EXPECT_EQ(EncodeText(MakeRef<TSLLongint>(std::numeric_limits<int64_t>::min()).Get()),
+            "-9223372036854775808 ");
   EXPECT_EQ(EncodeText(MakeRef<TSLBoolean>(true).Get()), "#1 ");
   EXPECT_EQ(EncodeText(MakeRef<TSLBoolean>(false).Get()), "#0 ");
   EXPECT_EQ(EncodeText(MakeRef<TSLIdent>("n", false).Get()), "/n ");
@@ -85,7 +85,8 @@ TEST(StreamEncoderTest, RealsKeepTheirValue) {
   for (const auto& c : cases) {
     const std::string written = EncodeText(MakeRef<TSLDouble>(c.value).Get());
     EXPECT_EQ(written, std::string(c.written) + " ");
-    EXPECT_EQ(As<TSLDouble>(DecodeText(written).Get()).Value(), std::strtod(c.written, nullptr)) << written;
+    EXPECT_EQ(As<TSLDouble>(DecodeText(written).Get()).Value(), std::strtod(c.written, nullptr))
+        << written;
   }
 }
 
@@ -114,8 +115,10 @@ TEST(StreamEncoderTest, NamesTheDecoderCouldNotReadBackAreRefused) {
   }
   const TRef<TSLDictionary> keys = MakeRef<TSLDictionary>();
   keys->AddObject("1st", nullptr);
-  EXPECT_EQ(MessageOf([&] { EncodeText(keys.Get()); }), "TSLStreamEncoder.CheckIdent: illegal ident '1st'");
-  for (const char* name : {"my list", "a.b", "a:"}) {  // the decoder reads a composite name up to a separator
+  EXPECT_EQ(MessageOf([&] { EncodeText(keys.Get()); }),
+            "TSLStreamEncoder.CheckIdent: illegal ident '1st'");
+  for (const char* name :
+       {"my list", "a.b", "a:"}) {  // the decoder reads a composite name up to a separator
     const TRef<TSLArray> named = MakeRef<TSLArray>();
     named->SetName(name);
     EXPECT_EQ(MessageOf([&] { EncodeText(named.Get()); }),
@@ -131,8 +134,9 @@ TEST(StreamEncoderTest, TwoCompositesOfOneNameAreRefused) {
   both->Add(settings.Get());  // the same one twice is a back reference
   EXPECT_EQ(EncodeText(both.Get()), "[A [D:Axis ] @2 ] ");
   both->Add(settings->Copy().Get());  // a copy takes the name along
-  EXPECT_EQ(MessageOf([&] { EncodeText(both.Get()); }),
-            "TSLStreamEncoder.EncodeObject: a second composite named 'Axis' could not be read back");
+  EXPECT_EQ(
+      MessageOf([&] { EncodeText(both.Get()); }),
+      "TSLStreamEncoder.EncodeObject: a second composite named 'Axis' could not be read back");
 }
 
 TEST(StreamEncoderTest, ThePartsExampleIsWrittenOnOneLine) {
@@ -185,7 +189,8 @@ TEST(StreamEncoderTest, AFailureKeepsWhatWasWritten) {
 TEST(StreamEncoderTest, AValueWithoutWrittenFormIsRefused) {
   const TRef<TSLArray> array = MakeRef<TSLArray>();
   array->Add(MakeRef<TSLStringStream>().Get());
-  EXPECT_EQ(MessageOf([&] { EncodeText(array.Get()); }), "TSLStringStream.Encode: method not implemented");
+  EXPECT_EQ(MessageOf([&] { EncodeText(array.Get()); }),
+            "TSLStringStream.Encode: method not implemented");
 }
 
 TEST(StreamEncoderTest, NestingDeeperThanTheLimitIsRefused) {
@@ -236,7 +241,8 @@ TEST(StreamEncoderTest, WhatIsWrittenReadsBackEqual) {
   const auto& copy = As<TSLDictionary>(read.Get());
   EXPECT_EQ(As<TSLRecord>(copy.GetObjWithName("P1")).RecordType(),
             As<TSLRecord>(copy.GetObjWithName("P2")).RecordType());
-  EXPECT_EQ(As<TSLProcedure>(copy.GetObjWithName("Procedure")).GetObjAtIndex(1), copy.GetObjWithName("Block"));
+  EXPECT_EQ(As<TSLProcedure>(copy.GetObjWithName("Procedure")).GetObjAtIndex(1),
+            copy.GetObjWithName("Block"));
 
   all->AddObject("Absent", nullptr);
   all->AddObject("Self", all.Get());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "script/sl_string_stream.h"
 #include "tests/support/message_of.h"
 
@@ -45,6 +47,24 @@ TEST(StringStreamTest, ReadWriteModeReplacesBytesAndAppendsAtTheEnd) {
   stream->Close();
   EXPECT_EQ(stream->Data(), "");
   EXPECT_TRUE(stream->Eof());
+}
+
+TEST(StringStreamTest, TextsMoveWholeAndObeyTheMode) {
+  const TRef<TSLStringStream> stream = MakeRef<TSLStringStream>();
+  const std::string text(10000, 'x');
+  stream->WriteString(text);
+  EXPECT_EQ(MessageOf([&] { stream->ReadString(1); }),
+            "(no error)");  // at the end: nothing to read
+  stream->Seek(0);
+  EXPECT_EQ(MessageOf([&] { stream->ReadString(1); }),
+            "TSLStringStream.Read: stream not in read mode");
+  stream->SetText(text + "yz");
+  EXPECT_EQ(stream->ReadString(9999), text.substr(1));
+  EXPECT_EQ(stream->ReadString(1'000'000'000), "xyz");
+  EXPECT_TRUE(stream->Eof());
+  EXPECT_EQ(MessageOf([&] { stream->WriteString("a"); }),
+            "TSLStringStream.Read: stream not in write mode");
+  EXPECT_EQ(stream->Data(), text + "yz");
 }
 
 }  // namespace
