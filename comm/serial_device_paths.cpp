@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "runtime/format.h"
+
 namespace tav {
 
 namespace {
@@ -13,11 +15,6 @@ std::mutex paths_lock;
 std::map<std::string, std::string>& Paths() {
   static std::map<std::string, std::string> paths;
   return paths;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // "COMn" with n from 1 to 999 gives n, anything else 0.

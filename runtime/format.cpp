@@ -22,6 +22,7 @@ std::string FormatArgs(const char* pattern, ...) {
 
 namespace {
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -30,6 +31,11 @@ bool SameText(const std::string& a, const std::string& b) {
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = AsciiUpper(c);
+  return text;
 }
 
 }  // namespace tav

@@ -27,5 +27,7 @@ std::string Format(const char* pattern, const Args&... args) {
 
 // Case-insensitive comparison of 8-bit texts (ASCII letters only, as the program's names are).
 bool SameText(const std::string& a, const std::string& b);
+// The text with its ASCII letters in upper case.
+std::string UpperCase(std::string text);
 
 }  // namespace tav

@@ -8,19 +8,23 @@
 #include "runtime/exception.h"
 #include "runtime/format.h"
 #include "script/file_name_part.h"
+#include "script/program_path.h"
 
 namespace tav {
 
-bool ReplaceFileKeepBackup(const std::string& new_file, const std::string& target_file) {
-  const std::string backup = ChangeFileExt(target_file, ".bak");
-  if (backup == target_file) {
+bool ReplaceFileKeepBackup(const std::string& new_name, const std::string& target_name) {
+  const std::string backup_name = ChangeFileExt(target_name, ".bak");
+  if (SameText(backup_name, target_name)) {
     throw Exception(
-        Format("ReplaceFileKeepBackup: '%s' cannot be kept as its own backup", target_file));
+        Format("ReplaceFileKeepBackup: '%s' cannot be kept as its own backup", target_name));
   }
+  const std::string new_file = LinuxPath(new_name);
+  const std::string target_file = LinuxPath(target_name);
+  const std::string backup = LinuxPath(backup_name);
   if (::access(target_file.c_str(), F_OK) != 0) return false;
   if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
     throw Exception(
-        Format("ReplaceFileKeepBackup: the old backup '%s' couldn't be deleted", backup));
+        Format("ReplaceFileKeepBackup: the old backup '%s' couldn't be deleted", backup_name));
   }
   // The backup is a second name of the target, so the rename below replaces the target at once.
   if (::link(target_file.c_str(), backup.c_str()) == 0) {

@@ -10,6 +10,7 @@
 #include "runtime/exception.h"
 #include "runtime/format.h"
 #include "script/file_name_part.h"
+#include "script/program_path.h"
 
 namespace tav {
 
@@ -57,7 +58,7 @@ void TSLCharFile::Open(TSLStreamAccess access) {
   const int flags = access == saRead ? O_RDONLY : access == saWrite ? O_WRONLY : O_RDWR;
   const bool known_access = access == saRead || access == saWrite || access == saReadWrite;
   if (!file_name_.empty() && known_access)
-    handle_ = OpenLocked(file_name_, flags, access == saRead);
+    handle_ = OpenLocked(LinuxPath(file_name_), flags, access == saRead);
   if (handle_ < 0)
     throw Exception(Format("%s error: File '%s' couldn't be opened", ClassName(), file_name_));
   writable_ = access != saRead;
@@ -67,13 +68,14 @@ void TSLCharFile::Open(TSLStreamAccess access) {
 void TSLCharFile::Rewrite() {
   if (file_name_.empty()) return;
   Close();
+  const std::string path = LinuxPath(file_name_);
   // The old file goes only when nobody else uses it.
-  const int old_file = ::open(file_name_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int old_file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   const bool in_use = old_file >= 0 && !LockFile(old_file, false);
-  const bool deleted = !in_use && (::unlink(file_name_.c_str()) == 0 || errno == ENOENT);
+  const bool deleted = !in_use && (::unlink(path.c_str()) == 0 || errno == ENOENT);
   if (old_file >= 0) ::close(old_file);
   if (!deleted) throw Exception("File couldn't be created");
-  handle_ = OpenLocked(file_name_, O_RDWR | O_CREAT | O_EXCL, false);
+  handle_ = OpenLocked(path, O_RDWR | O_CREAT | O_EXCL, false);
   if (handle_ < 0) throw Exception("File couldn't be created");
   writable_ = true;
   file_size_ = 0;

@@ -7,7 +7,7 @@
 
 namespace tav {
 
-// A byte stream in a file. Files read are shared with other readers only, files written are
+// A byte stream in a file named by a program path (LinuxPath finds it). Files read are shared with other readers only, files written are
 // used by nobody else (among those that lock files). Reads go through a 1024-byte buffer; writes
 // are gathered in one too and reach the file before anything else moves the file position, so that
 // reads and writes land where they would without it. Reading and writing interleaved are not kept
