@@ -1,0 +1,128 @@
+#include "script/storage_manager.h"
+
+#include "runtime/class_name.h"
+#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "script/script_text_decoder.h"
+#include "script/sl_lookahead_stream.h"
+#include "script/sl_stream_decoder.h"
+#include "script/sl_stream_encoder.h"
+#include "script/sl_string_stream.h"
+#include "script/storage_path.h"
+
+namespace tav {
+
+TStorageManager* StorageManager = nullptr;
+
+TStorageManager::TStorageManager(const std::string& program_folder)
+    : encoder_(MakeRef<TSLStreamEncoder>()),
+      decoder_(CreateScriptTextDecoder()),
+      system_words_(MakeRef<TSLDictionary>()),
+      search_path_{program_folder},
+      text_stream_(MakeRef<TSLStringStream>()),
+      text_reader_(MakeRef<TSLLookaheadStream>(text_stream_.Get())) {}
+
+TStorageManager::~TStorageManager() = default;
+
+std::string TStorageManager::ClassName() const { return ClassNameOf(typeid(*this)); }
+
+TStoragePluginInterface* TStorageManager::PluginOfPrefix(std::string& name) const {
+  for (const auto& plugin : plugins_) {
+    const std::string prefix = plugin->GetPrefix();
+    if (name.starts_with(prefix)) {
+      name = ProgramPath(name.substr(prefix.size()));
+      return plugin.get();
+    }
+  }
+  name = ProgramPath(name);
+  return nullptr;
+}
+
+TRef<TSLStorageObject> TStorageManager::GetObjectForReading(const std::string& name) {
+  return GetObject(name, saRead, false);
+}
+
+TRef<TSLStorageObject> TStorageManager::GetObjectWithAccess(const std::string& name,
+                                                            TStorageAccess access) {
+  return GetObject(name, access, false);
+}
+
+TRef<TSLStorageObject> TStorageManager::GetObject(const std::string& name, TStorageAccess access,
+                                                  bool with_debug_info) {
+  std::string path = name;
+  if (TStoragePluginInterface* plugin = PluginOfPrefix(path))
+    return plugin->GetObject(path, access, with_debug_info);
+  for (TStoragePluginInterface* plugin : default_plugins_) {
+    if (plugin->ObjectExists(path)) return plugin->GetObject(path, access, with_debug_info);
+  }
+  throw Exception(Format("%s.GetObject: object with name '%s' not found", ClassName(), name));
+}
+
+TRef<TSLStorageObject> TStorageManager::CreateObject(const std::string& name) {
+  std::string path = name;
+  if (TStoragePluginInterface* plugin = PluginOfPrefix(path)) return plugin->CreateObject(path);
+  for (TStoragePluginInterface* plugin : default_plugins_) {
+    if (plugin->CanCreateObject(path)) return plugin->CreateObject(path);
+  }
+  throw Exception(Format("%s.CreateObject: could not create object '%s'", ClassName(), name));
+}
+
+bool TStorageManager::ObjectExists(const std::string& name) {
+  std::string path = name;
+  if (TStoragePluginInterface* plugin = PluginOfPrefix(path)) return plugin->ObjectExists(path);
+  for (TStoragePluginInterface* plugin : default_plugins_) {
+    if (plugin->ObjectExists(path)) return true;
+  }
+  return false;
+}
+
+bool TStorageManager::FindFile(const std::string& name, std::string& path) const {
+  const std::string file = ProgramPath(name);
+  if (IsAbsolutePath(file)) {
+    path = file;
+    return FileExists(file);
+  }
+  std::vector<std::string> candidates{CurrentFolder() + "\\" + file};
+  for (const std::string& folder : search_path_) candidates.push_back(folder + file);
+  for (const std::string& candidate : candidates) {
+    if (FileExists(candidate)) {
+      path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TStorageManager::AddSearchPath(const std::string& folder) { search_path_.push_back(folder); }
+
+void TStorageManager::AddPlugin(std::unique_ptr<TStoragePluginInterface> plugin, bool is_default) {
+  if (is_default) default_plugins_.push_back(plugin.get());
+  plugins_.push_back(std::move(plugin));
+}
+
+void TStorageManager::AddSystemProcedure(const std::string& name, TSLObject* procedure) {
+  system_words_->AddObject(name, procedure);
+}
+
+TRef<TSLObject> TStorageManager::StringToObject(const std::string& text) {
+  text_stream_->SetText(text);
+  text_reader_->SetStream(text_stream_.Get());
+  try {
+    TRef<TSLObject> value = decoder_->Decode(*text_reader_, false);
+    text_stream_->Close();
+    return value;
+  } catch (...) {
+    text_stream_->Close();
+    throw;
+  }
+}
+
+std::string TStorageManager::ObjectToString(const TSLObject* object) {
+  text_stream_->Rewrite();
+  encoder_->Encode(*text_stream_, object);
+  std::string text = text_stream_->Data();
+  text_stream_->Close();
+  return text;
+}
+
+}  // namespace tav

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/ref_obj.h"
+#include "script/program_path.h"
+#include "script/sl_dictionary.h"
+#include "script/sl_storage_object.h"
+#include "script/storage_format.h"
+#include "script/storage_id_manager.h"
+#include "script/storage_plugin_interface.h"
+
+namespace tav {
+
+class TSLLookaheadStream;
+class TSLStreamDecoder;
+class TSLStreamEncoder;
+class TSLStringStream;
+
+// Loads and saves script values by name through its storage plug-ins, finds files along its
+// search path, and holds the program's one decoder and encoder of script text and its table of
+// storage IDs. Names are program paths; "/" counts as a separator as "\" does.
+//
+// A name that starts with a plug-in's prefix (letter case counting) goes to that plug-in alone;
+// any other name goes whole to the first default plug-in, in the order they were added, that
+// has it (or, to create it, can create it). GUI thread only.
+class TStorageManager {
+ public:
+  // The search path starts with program_folder (a program path ending with "\").
+  explicit TStorageManager(const std::string& program_folder = tav::ProgramFolder());
+  ~TStorageManager();
+  TStorageManager(const TStorageManager&) = delete;
+  TStorageManager& operator=(const TStorageManager&) = delete;
+
+  TRef<TSLStorageObject> GetObjectForReading(const std::string& name);
+  TRef<TSLStorageObject> GetObjectWithAccess(const std::string& name, TStorageAccess access);
+  // The storage object, read; no plug-in has the name: "<class>.GetObject: object with name
+  // '<name>' not found".
+  TRef<TSLStorageObject> GetObject(const std::string& name, TStorageAccess access,
+                                   bool with_debug_info);
+  // A storage object to write; no plug-in can create it: "<class>.CreateObject: could not
+  // create object '<name>'".
+  TRef<TSLStorageObject> CreateObject(const std::string& name);
+  bool ObjectExists(const std::string& name);
+
+  // An absolute name as it is; else the first existing file of the current folder and the
+  // search path's folders followed by name. False, path unchanged, when there is none.
+  bool FindFile(const std::string& name, std::string& path) const;
+  // Appends a folder (a program path ending with "\").
+  void AddSearchPath(const std::string& folder);
+  const std::vector<std::string>& SearchPath() const { return search_path_; }
+  // The folder of the program, the first of the search path.
+  const std::string& ProgramFolder() const { return search_path_.front(); }
+
+  void AddPlugin(std::unique_ptr<TStoragePluginInterface> plugin, bool is_default);
+  // A built-in word of the namespace "System"; a name already there raises.
+  void AddSystemProcedure(const std::string& name, TSLObject* procedure);
+  TSLDictionary& SystemWords() const { return *system_words_; }
+
+  // The value the text starts with, or nullptr for a text without one.
+  TRef<TSLObject> StringToObject(const std::string& text);
+  std::string ObjectToString(const TSLObject* object);
+
+  TSLStreamDecoder& Decoder() const { return *decoder_; }
+  TSLStreamEncoder& Encoder() const { return *encoder_; }
+  TStorageIDManager& StorageIDs() { return storage_ids_; }
+
+ private:
+  // The plug-in whose prefix starts name, which is cut to the rest; nullptr for none.
+  TStoragePluginInterface* PluginOfPrefix(std::string& name) const;
+  std::string ClassName() const;
+
+  TRef<TSLStreamEncoder> encoder_;
+  TRef<TSLStreamDecoder> decoder_;
+  TRef<TSLDictionary> system_words_;
+  std::vector<std::string> search_path_;
+  std::vector<TStoragePluginInterface*> default_plugins_;
+  std::vector<std::unique_ptr<TStoragePluginInterface>> plugins_;
+  TStorageIDManager storage_ids_;
+  TRef<TSLStringStream> text_stream_;
+  TRef<TSLLookaheadStream> text_reader_;
+};
+
+// The program's storage manager, nullptr until the start-up code creates it.
+extern TStorageManager* StorageManager;
+
+}  // namespace tav
