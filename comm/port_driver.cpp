@@ -33,6 +33,11 @@ uint8_t TPortDriver::SetChannel(int32_t channel, TPortReceiveHandler on_receive)
   return prOK;
 }
 
+bool TPortDriver::HasChannel(int32_t channel) const {
+  return channel >= 0 && static_cast<size_t>(channel) < receive_handlers_.size() &&
+         receive_handlers_[static_cast<size_t>(channel)];
+}
+
 uint8_t TPortDriver::Send(int32_t channel, const std::string& telegram) {
   if (!open_) return prPortNotOpen;
   if (channel < 0 || channel >= channel_count_) return prChannelOutOfRange;

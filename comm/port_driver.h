@@ -36,6 +36,9 @@ class TPortDriver {
   virtual void Close();
   // A handler claims the channel, none releases it.
   virtual uint8_t SetChannel(int32_t channel, TPortReceiveHandler on_receive);
+  virtual bool HasChannel(int32_t channel) const;  // whether a handler claims the channel
+  // The speed of the next opening, for drivers of a serial line; the others have none.
+  virtual void SetBaudRate(int32_t /*baud_rate*/) {}
   uint8_t Send(int32_t channel, const std::string& telegram);
   void DoReceive(uint8_t channel, const std::string& telegram);
 

@@ -31,7 +31,7 @@ class TRsDriver : public TPortDriver {
   int32_t PortNumber() const { return port_number_; }
   // The speed of the next opening; closing returns to the speed given at creation.
   int32_t BaudRate() const { return baud_rate_; }
-  void SetBaudRate(int32_t baud_rate) { baud_rate_ = baud_rate; }
+  void SetBaudRate(int32_t baud_rate) override { baud_rate_ = baud_rate; }
 
   // How long Open waits after the port has opened, for the line to settle.
   int32_t OpenDelay() const { return open_delay_ms_; }

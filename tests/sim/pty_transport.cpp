@@ -102,7 +102,10 @@ void PtyTransport::Take(const char* bytes, size_t count) {
       frames_.push_back(frame);
     }
     if (Sum(telegram) != static_cast<uint8_t>(frame[2])) continue;
-    if (auto reply = model_.Answer(telegram)) Reply(*reply);
+    for (const DriveModel::Reply& reply : model_.Answer(telegram)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(reply.delay_ms));
+      Reply(reply.telegram);
+    }
   }
 }
 

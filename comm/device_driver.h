@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/debug_manager.h"
+#include "runtime/kx_task_control.h"
+
+namespace tav {
+
+class TKxQueue;
+class TKxTask;
+class TPortDriver;
+
+// The server's entry for one opened drive on one channel of a port driver. One task at a time
+// owns the drive; the reply to its request is told apart by the command code it repeats in its
+// first byte and goes to that task's reply queue. Every other telegram from the drive is
+// forwarded as an unsolicited message. Used on the server's scheduler thread only.
+class TDeviceDriver {
+ public:
+  // Claims the channel; when the claim fails the entry has no port and every Send gives 144.
+  TDeviceDriver(TPortDriver& port_driver, TKxQueue& server_queue, int32_t channel);
+  virtual ~TDeviceDriver();  // releases the channel and closes the port driver
+  TDeviceDriver(const TDeviceDriver&) = delete;
+  TDeviceDriver& operator=(const TDeviceDriver&) = delete;
+
+  // The task's next step runs once it owns the device, or the time-out expired.
+  void Lock(TKxTask& task, int32_t timeout_ms);
+  uint8_t Unlock(TKxTask& task);  // 145 when the task is not the owner
+  bool IsOwner(const TKxTask& task) const { return ownership_.IsOwner(task); }
+
+  // Replies carrying code go to the reply queue until released.
+  void AssignCurrentService(TKxQueue& reply_queue, uint8_t code);
+  void ReleaseCurrentService(const TKxQueue& reply_queue);
+  uint8_t Send(TKxTask& task, const std::string& telegram);
+
+  // Unsolicited telegrams go to this receiver as messages of this type; dropped until set.
+  void SetUnsolicitedAddress(uint16_t node, uint8_t domain, uint8_t message_type);
+  void SetOnTrace(TDebugWriter writer) { on_trace_ = std::move(writer); }
+
+  TPortDriver* PortDriver() const { return port_driver_; }
+  int32_t Channel() const { return channel_; }
+
+ private:
+  void DoReceive(const std::string& telegram);
+  void Trace(uint16_t code_base, const char* direction, const std::string& telegram) const;
+
+  bool forward_unsolicited_ = false;
+  uint16_t unsolicited_node_ = 0;
+  uint8_t unsolicited_domain_ = 0;
+  uint8_t unsolicited_type_ = 0;
+  TPortDriver* port_driver_ = nullptr;  // none when the claim failed
+  int32_t channel_;
+  TKxQueue& server_queue_;
+  TDebugWriter on_trace_;
+  TKxSemaphore ownership_;
+  int32_t current_code_ = -1;  // the first byte of the request being served
+  TKxQueue* reply_queue_ = nullptr;
+};
+
+}  // namespace tav

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tav {
+
+// Results of a telegram request beside the drive's own status bytes (0 done, 1 still working,
+// others errors) and the port results of TPortResult.
+enum TVeskResult : uint8_t {
+  vrNoPort = 144,          // the device entry got no channel of its port
+  vrNotOwner = 145,        // the caller does not own the device
+  vrNoDevice = 176,        // no device with that handle
+  vrMalformed = 177,       // a request line or a reply telegram that does not have its form
+  vrTimeout = 178,         // no reply in time
+  vrOtherInstance = 179,   // another program instance is logged in to the drive
+  vrOutOfOrder = 191,      // a server actor's use of a device out of order
+};
+
+// Results from 0x80 on come without a reply telegram.
+constexpr uint8_t kFirstErrorResult = 0x80;
+
+std::string GetDeviceErrorText(uint8_t code);
+
+}  // namespace tav
