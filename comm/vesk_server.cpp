@@ -1,7 +1,6 @@
 #include "comm/vesk_server.h"
 
 #include <charconv>
-#include <future>
 
 #include "comm/port_driver.h"
 #include "comm/protocol_values.h"
@@ -64,18 +63,8 @@ TVeskServer::TVeskServer() : scheduler_(std::make_unique<TKxScheduler>("VeskSche
   command_task_->Start();
 }
 
-// The tasks end on their own thread, so that none is freed while it steps; then the thread ends.
 TVeskServer::~TVeskServer() {
-  std::promise<void> done;
-  TKxTask closer(*scheduler_, "VeskServer.Destroy");
-  closer.OnExecute = [&](TKxTask& task) {
-    ShutDown();
-    task.Stop();
-    done.set_value();
-  };
-  closer.Start();
-  done.get_future().wait();
-  scheduler_.reset();
+  KxShutDownScheduler(scheduler_, [this] { ShutDown(); });
 }
 
 void TVeskServer::ShutDown() {

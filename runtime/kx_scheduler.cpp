@@ -1,5 +1,7 @@
 #include "runtime/kx_scheduler.h"
 
+#include <future>
+
 #include "runtime/debug_manager.h"
 #include "runtime/message_loop.h"
 
@@ -106,6 +108,23 @@ void KxCreateMainScheduler(TMessageLoop& loop) {
   MainScheduler = new TKxScheduler;
   MainScheduler->SetMessageLoop(&loop);
   loop.AddIdleHandler([] { return MainScheduler->ApplicationIdle(); });
+}
+
+void KxShutDownScheduler(std::unique_ptr<TKxScheduler>& scheduler,
+                         const std::function<void()>& work) {
+  std::promise<void> done;
+  TKxTask last(*scheduler, "KxShutDownScheduler");
+  last.OnExecute = [&](TKxTask& task) {
+    struct Done {
+      std::promise<void>& done;
+      ~Done() { done.set_value(); }  // also when work fails
+    } signal{done};
+    task.Stop();
+    work();
+  };
+  last.Start();
+  done.get_future().wait();
+  scheduler.reset();  // joins the thread, which is past the last step then
 }
 
 }  // namespace tav

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -66,5 +67,12 @@ extern TKxScheduler* MainScheduler;
 
 // Creates MainScheduler and makes its ApplicationIdle an idle handler of the loop.
 void KxCreateMainScheduler(TMessageLoop& loop);
+
+// Runs work as the last step on a threaded scheduler's own thread, then frees the scheduler,
+// which ends the thread. A task of a threaded scheduler is stopped safely only there: from any
+// other thread the stop may meet a step of that task. Work stops the scheduler's tasks, directly
+// or by closing what owns them; the task objects may be freed once this returns.
+void KxShutDownScheduler(std::unique_ptr<TKxScheduler>& scheduler,
+                         const std::function<void()>& work);
 
 }  // namespace tav

@@ -12,8 +12,10 @@ MessageClient::MessageClient() {
   node_.OnMsgEvent = [this](TKxMessage* message) {
     Received received{message->Type(), message->GetText()};
     KxReleaseMessage(message);
-    std::lock_guard guard(lock_);
-    received_.push_back(std::move(received));
+    {
+      std::lock_guard guard(lock_);
+      received_.push_back(std::move(received));
+    }
     arrived_.notify_all();
   };
   node_.LogOn(*MessageDispatcher, 0);
