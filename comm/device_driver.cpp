@@ -31,7 +31,9 @@ TDeviceDriver::~TDeviceDriver() {
   port_driver_->Close();
 }
 
-void TDeviceDriver::Lock(TKxTask& task, int32_t timeout_ms) { task.WaitFor(ownership_, timeout_ms); }
+void TDeviceDriver::Lock(TKxTask& task, int32_t timeout_ms) {
+  task.WaitFor(ownership_, timeout_ms);
+}
 
 uint8_t TDeviceDriver::Unlock(TKxTask& task) {
   if (!ownership_.IsOwner(task)) return vrNotOwner;

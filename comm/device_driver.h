@@ -39,7 +39,6 @@ class TDeviceDriver {
   void SetOnTrace(TDebugWriter writer) { on_trace_ = std::move(writer); }
 
   TPortDriver* PortDriver() const { return port_driver_; }
-  int32_t Channel() const { return channel_; }
 
  private:
   void DoReceive(const std::string& telegram);

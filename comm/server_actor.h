@@ -43,7 +43,6 @@ class TServerActor {
   TServerActor& operator=(const TServerActor&) = delete;
 
   void Stop();  // on the server's scheduler thread
-  uint8_t State() const { return state_; }
 
  private:
   void Execute(TKxTask& task);

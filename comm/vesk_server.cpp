@@ -44,9 +44,10 @@ void CheckIndex(const TPortDriver& driver, uint32_t index, const std::string& po
 TVeskServer::TVeskServer() : scheduler_(std::make_unique<TKxScheduler>("VeskScheduler")) {
   if (DebugManager) {
     DebugManager->EnableChannel(kTraceChannel);
-    DebugManager->AddChannelClient(kTraceChannel, [slot = trace_writer_](const TDebugWriter& writer) {
-      if (!*slot) *slot = writer;  // the writer of a channel never changes
-    });
+    DebugManager->AddChannelClient(kTraceChannel,
+                                   [slot = trace_writer_](const TDebugWriter& writer) {
+                                     if (!*slot) *slot = writer;  // a channel's writer stays
+                                   });
   }
   request_queue_.LogOn(0);
   command_queue_.LogOn(0);
@@ -77,7 +78,7 @@ void TVeskServer::ShutDown() {
 }
 
 bool TVeskServer::RegisterPort(const std::string& name, std::unique_ptr<TPortDriver> driver) {
-  if (GetPortDriver(name)) return false;
+  if (!driver || GetPortDriver(name)) return false;
   ports_.emplace_back(name, std::move(driver));
   return true;
 }

@@ -38,7 +38,7 @@ class TVeskServer {
   TVeskServer(const TVeskServer&) = delete;
   TVeskServer& operator=(const TVeskServer&) = delete;
 
-  // False when the name is registered already (the driver is dropped then).
+  // False for no driver or a name registered already (the driver is dropped then).
   bool RegisterPort(const std::string& name, std::unique_ptr<TPortDriver> driver);
   // The speed of the port's next opening; false for an unregistered name.
   bool SetPortBaudRate(const std::string& name, int32_t baud_rate);
@@ -56,7 +56,6 @@ class TVeskServer {
   void CloseDevice(uint32_t handle);  // a handle without device does nothing
 
   TReplyTimeouts& Timeouts() { return timeouts_; }
-  const TVeskDeviceList& Devices() const { return devices_; }
 
  private:
   std::unique_ptr<TVeskDevice> CreateDevice(const std::string& port, uint32_t index,

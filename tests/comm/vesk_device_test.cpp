@@ -140,17 +140,20 @@ TEST_F(VeskDeviceTest, TraceLinesCarryDirectionAndCommandCode) {
   port_.Open(scheduler_, thread_manager_);
   auto device = NewDevice(port_, server_queue_);
   std::vector<std::pair<uint16_t, std::string>> lines;
-  device->SetOnTrace([&](uint16_t code, const std::string& text) { lines.emplace_back(code, text); });
+  device->SetOnTrace(
+      [&](uint16_t code, const std::string& text) { lines.emplace_back(code, text); });
   device->Lock(first_, KxInfinite);
   device->Send(first_, Bytes("\x30\x00\xAB", 3));
   Receive(Bytes("\x30\x00", 2));
   ASSERT_EQ(lines.size(), 2u);
+  // "(" time stamp ") - " port name, direction, the telegram in hexadecimal.
+  const auto traced = [](const std::string& line, const std::string& rest) {
+    return std::regex_match(line, std::regex(R"(\( *\d+\.\d{3}\) - )" + rest));
+  };
   EXPECT_EQ(lines[0].first, 0x130);
-  EXPECT_TRUE(std::regex_match(lines[0].second, std::regex(R"(\( *\d+\.\d{3}\) - COM5 OUT: 30 00 AB )")))
-      << lines[0].second;
+  EXPECT_TRUE(traced(lines[0].second, "COM5 OUT: 30 00 AB ")) << lines[0].second;
   EXPECT_EQ(lines[1].first, 0x230);
-  EXPECT_TRUE(std::regex_match(lines[1].second, std::regex(R"(\( *\d+\.\d{3}\) - COM5 IN: 30 00 )")))
-      << lines[1].second;
+  EXPECT_TRUE(traced(lines[1].second, "COM5 IN: 30 00 ")) << lines[1].second;
 }
 
 TEST(VeskDeviceListTest, HandlesCountOnAndAreNeverReused) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,8 @@ TEST_F(VeskServerTest, CommandErrorsComeBackAsErrorReplies) {
        "OpenDevice\tERROR\tVeskServer: index 'x' at port 'COM2' is not a number"},
       {"OpenDevice\tCOM2\tzz\t0\t5",
        "OpenDevice\tERROR\tTMessageReader: 'zz' is not a hexadecimal number"},
-      {"OpenDevice\tCOM2\t0\t0", "OpenDevice\tERROR\tTMessageReader: a hexadecimal number is missing"},
+      {"OpenDevice\tCOM2\t0\t0",
+       "OpenDevice\tERROR\tTMessageReader: a hexadecimal number is missing"},
       {"CloseDevice\tA", "CloseDevice\tOK"},  // no device with that handle
       {"CloseDevice", "CloseDevice\tERROR\tTMessageReader: a hexadecimal number is missing"},
       {"Reset\t1", "Reset\tERROR\tunknown command"},
@@ -158,6 +160,37 @@ TEST_F(VeskServerTest, HandlesCountOnPastClosedDevices) {
   EXPECT_EQ(Request(Line(1, 10, "\x01")), "1\tB0");
   EXPECT_EQ(Command("OpenDevice\tCAN\tA\t0\t5"), "OpenDevice\tOK\t11");
   EXPECT_EQ(server_.GetPortDriver("CAN")->IsOpen(), true);
+}
+
+TEST_F(VeskServerTest, ASecondEntryForACanNodeGetsNoPort) {
+  EXPECT_EQ(Command("OpenDevice\tCAN\t3\t0\t5"), "OpenDevice\tOK\t0");
+  EXPECT_EQ(Command("OpenDevice\tCAN\t3\t0\t5"), "OpenDevice\tOK\t1");
+  EXPECT_EQ(Request(Line(1, 1, "\x01")), "1\t90");
+}
+
+// Ethernet drives are told apart by their address, which serves as the channel.
+class FakeEthDriver : public test::FakePortDriver {
+ public:
+  FakeEthDriver() : FakePortDriver(0, "ETH") {}
+  uint8_t SetChannel(int32_t channel, TPortReceiveHandler on_receive) override {
+    if (on_receive) return claimed_.insert(channel).second ? prOK : prChannelInUse;
+    claimed_.erase(channel);
+    return prOK;
+  }
+  bool HasChannel(int32_t channel) const override { return claimed_.count(channel) > 0; }
+
+ private:
+  std::set<int32_t> claimed_;
+};
+
+TEST_F(VeskServerTest, AnEthernetDriveIsOpenedOnceByItsAddress) {
+  server_.RegisterPort("ETH", std::make_unique<FakeEthDriver>());
+  EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010A\t5"), "OpenDevice\tOK\t0");
+  EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010A\t5"),
+            "OpenDevice\tERROR\tVeskServer: port 192.168.1.10 is occupied");
+  EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010B\t5"), "OpenDevice\tOK\t1");
+  EXPECT_EQ(Command("CloseDevice\t0"), "CloseDevice\tOK");
+  EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010A\t5"), "OpenDevice\tOK\t2");
 }
 
 TEST_F(VeskServerTest, AVersionRequestReturnsTheDrivesAnswer) {
