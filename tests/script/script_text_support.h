@@ -15,8 +15,5 @@ TRef<TSLObject> DecodeText(const std::string& text, bool with_debug_info = false
 std::string EncodeText(const TSLObject* value);
 // The text decoded and written again, or the message of the error that either raised.
 std::string Reformat(const std::string& text);
-// Empties every array and dictionary that value reaches, so that composites that hold each other
-// are freed.
-void BreakCycles(TSLObject* value);
 
 }  // namespace tav::test
