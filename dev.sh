@@ -3,6 +3,9 @@
 #   ./dev.sh test        build with warnings as errors and run every test
 #   ./dev.sh sanitize    build with AddressSanitizer and UBSan and run every test
 #   ./dev.sh bench       build optimised and run every benchmark
+#   ./dev.sh fuzz NAME [SECONDS]
+#                        build the libFuzzer targets with clang and run tests/fuzz/NAME.cpp on its
+#                        corpus for SECONDS (600 by default), adding what it finds to the corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -47,6 +50,17 @@ case "${1:-test}" in
     ensure_packages
     build build-release -DCMAKE_BUILD_TYPE=Release
     for b in build-release/bench/bench_*; do "$b"; done ;;
+  fuzz)
+    packages+=(clang)
+    ensure_packages
+    name=${2:?usage: $0 fuzz NAME [SECONDS]}
+    CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_FUZZ=ON \
+      -DTAV_SANITIZE=address,undefined
+    mkdir -p "tests/fuzz/corpus/$name"
+    dict=()
+    [ -f "tests/fuzz/$name.dict" ] && dict=(-dict="tests/fuzz/$name.dict")
+    "build-fuzz/tests/fuzz/$name" -max_total_time="${3:-600}" -print_final_stats=1 "${dict[@]}" \
+      "tests/fuzz/corpus/$name" ;;
   *)
-    echo "usage: $0 [test|sanitize|bench]" >&2; exit 2 ;;
+    echo "usage: $0 [test|sanitize|bench|fuzz NAME [SECONDS]]" >&2; exit 2 ;;
 esac

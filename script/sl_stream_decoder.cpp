@@ -1,11 +1,14 @@
 #include "script/sl_stream_decoder.h"
 
+#include <algorithm>
 #include <bit>
+#include <unordered_set>
 #include <utility>
 
 #include "runtime/exception.h"
 #include "runtime/format.h"
 #include "script/file_name_part.h"
+#include "script/reachable_composites.h"
 #include "script/script_chars.h"
 #include "script/sl_array.h"
 #include "script/sl_lookahead_stream.h"
@@ -68,14 +71,16 @@ TRef<TSLObject> TSLStreamDecoder::Decode(TSLLookaheadStream& stream, bool with_d
     ReadValue(with_debug_info);
   } catch (const Exception& error) {
     const std::string prefix = SyntaxErrorPrefix();
-    Finish(true);
+    cycles_possible_ = true;
+    Finish(nullptr);
     throw Exception(prefix + error.Message());
   } catch (...) {
-    Finish(true);
+    cycles_possible_ = true;
+    Finish(nullptr);
     throw;
   }
   TRef<TSLObject> value = objects_.empty() ? nullptr : std::move(objects_.back());
-  Finish(false);
+  Finish(value.Get());
   return value;
 }
 
@@ -117,15 +122,22 @@ std::string TSLStreamDecoder::SyntaxErrorPrefix() const {
   return Format("[%s, %d] Syntax error: ", file, stream_->GetLine());
 }
 
-void TSLStreamDecoder::Finish(bool failed) {
-  if (failed) {
+void TSLStreamDecoder::Finish(const TSLObject* value) {
+  if (cycles_possible_) {
+    std::unordered_set<const TSLComposite*> reached;
+    for (const TSLComposite* composite : ReachableComposites(const_cast<TSLObject*>(value))) {
+      reached.insert(composite);
+    }
     for (const TRef<TSLComposite>& composite : numbered_) {
+      if (reached.count(composite.Get())) continue;
       if (Is<TSLArray>(composite.Get())) static_cast<TSLArray*>(composite.Get())->Clear();
       if (Is<TSLDictionary>(composite.Get())) static_cast<TSLDictionary*>(composite.Get())->Clear();
     }
   }
+  cycles_possible_ = false;
   objects_.clear();
   open_counts_.clear();
+  open_.clear();
   numbered_.clear();
   named_composites_->Clear();
   stream_ = nullptr;
@@ -155,12 +167,14 @@ void TSLStreamDecoder::OpenComposite(char letter, const std::string& name,
   if (!name.empty()) named_composites_->AddObject(name, composite.Get());
   AddObject(composite.Get());
   open_counts_.push_back(0);
+  open_.push_back(composite.Get());
 }
 
 void TSLStreamDecoder::CloseComposite() {
   if (open_counts_.empty()) throw Exception("composite not opened");
   const int32_t count = open_counts_.back();
   open_counts_.pop_back();
+  open_.pop_back();
   TSLObject* composite = objects_[objects_.size() - 1 - static_cast<size_t>(count)].Get();
   contents_->Reset(count);
   static_cast<TSLComposite*>(composite)->DecodeContents(*contents_);
@@ -172,13 +186,19 @@ void TSLStreamDecoder::AddReference(int64_t index) {
     throw Exception(Format("pointer index (%lld) is out of bounds (%d)",
                            static_cast<long long>(index), static_cast<int32_t>(numbered_.size())));
   }
-  Push(numbered_[static_cast<size_t>(index)].Get(), false);
+  PushReference(numbered_[static_cast<size_t>(index)].Get());
 }
 
 void TSLStreamDecoder::AddNamedReference(const std::string& name) {
   if (!named_composites_->Exists(name))
     throw Exception(Format("no composite object named '%s' found", name));
-  Push(named_composites_->GetObjWithName(name), false);
+  PushReference(static_cast<TSLComposite*>(named_composites_->GetObjWithName(name)));
+}
+
+void TSLStreamDecoder::PushReference(TSLComposite* composite) {
+  // Only a composite that is still open can come to hold itself.
+  if (std::find(open_.begin(), open_.end(), composite) != open_.end()) cycles_possible_ = true;
+  Push(composite, false);
 }
 
 }  // namespace tav

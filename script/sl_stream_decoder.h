@@ -70,16 +70,19 @@ class TSLStreamDecoder final : public TSLObject, public TDecoderInterface {
   bool ScanToken(bool with_debug_info);
   uint8_t PeekChar();
   void Push(TSLObject* object, bool numbered);
+  void PushReference(TSLComposite* composite);
   std::string SyntaxErrorPrefix() const;
-  // Drops everything read; after a failure also what ties the values read into cycles, as
-  // nobody else can reach them.
-  void Finish(bool failed);
+  // Drops everything read, and empties the composites read that the value does not reach (all
+  // after a failure): nobody else can reach them, and they may hold each other.
+  void Finish(const TSLObject* value);
 
   std::vector<TRef<TSLScanner>> scanners_;
   std::array<uint64_t, 256> scanners_by_start_{};  // bit i: scanner i may start at the character
   std::array<TRef<TSLComposite>, 26> prototypes_;
   std::vector<TRef<TSLObject>> objects_;      // values read and not yet taken into a composite
   std::vector<int32_t> open_counts_;          // per open composite, innermost last: its values
+  std::vector<const TSLComposite*> open_;     // the open composites, innermost last
+  bool cycles_possible_ = false;              // a composite was referred to while open
   std::vector<TRef<TSLComposite>> numbered_;  // in the order of their brackets, from index 1
   TRef<TSLDictionary> named_composites_;
   TRef<TSLStreamDecoderCompData> contents_;

@@ -242,6 +242,13 @@ TEST(StreamDecoderTest, AFailedDecodeLeavesNothingAlive) {
     EXPECT_NE(MessageOf([&] { decoder->Decode(reader, true); }), "(no error)") << text;
   }
   EXPECT_EQ(RefObjManager.LiveObjects(), before);
+  // A record takes only its first two objects; a third that holds itself is dropped all the same.
+  const auto stream = MakeRef<TSLStringStream>();
+  stream->SetText("[A [R [D:Pt /x 1] [A 2] [A:loop @loop]] 5]");
+  TSLLookaheadStream reader(stream.Get());
+  EXPECT_EQ(test::EncodeText(decoder->Decode(reader, false).Get()),
+            "[A [R [D:Pt /x 1 ] [A 2 ] ] 5 ] ");
+  EXPECT_EQ(RefObjManager.LiveObjects(), before + 2);  // the stream and its reader
 }
 
 TEST(StreamDecoderTest, NamesAndNumbersStartAfreshWithEveryText) {
