@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/exception.h"
 #include "script/script_text_decoder.h"
 #include "script/sl_array.h"
 #include "script/sl_crypt_file.h"
@@ -9,6 +10,7 @@
 #include "script/sl_stream_encoder.h"
 #include "tests/script/script_test_support.h"
 #include "tests/script/script_text_support.h"
+#include "tests/slfmt/break_cycles.h"
 #include "tests/support/message_of.h"
 
 namespace tav {
@@ -115,14 +117,22 @@ TEST_F(CryptFileTest, AWrongHeaderIsRefused) {
   }
 }
 
-TEST_F(CryptFileTest, EncipheredTextReadWithTheCipherOffIsRefused) {
+TEST_F(CryptFileTest, EncipheredTextReadWithTheCipherOffIsNotTheValue) {
   WriteValue("a.stx", value.Get(), sfEASCII);
   const auto file = MakeRef<TSLCryptFile>();
   file->SetFileName(folder.Path("a.stx"));
   file->Open(saRead);
   file->ReadCryptHeader();
   TSLLookaheadStream stream(file.Get());
-  EXPECT_NE(MessageOf([&] { CreateScriptTextDecoder()->Decode(stream, false); }), "(no error)");
+  std::string read;  // mostly an error; the enciphered bytes may also happen to form a value
+  try {
+    const TRef<TSLObject> garbage = CreateScriptTextDecoder()->Decode(stream, false);
+    read = test::EncodeText(garbage.Get());
+    test::BreakCycles(garbage.Get());
+  } catch (const Exception& error) {
+    read = error.Message();
+  }
+  EXPECT_NE(read, test::EncodeText(value.Get()));
 }
 
 TEST_F(CryptFileTest, TheKeyIsASettingWithTheBuiltInDefault) {
