@@ -17,7 +17,7 @@ namespace {
 using namespace tav;
 
 TRef<TSLObject> Decode(const std::string& text, bool with_debug_info) {
-  static const TRef<TSLStreamDecoder> decoder = CreateScriptTextDecoder();
+  const TRef<TSLStreamDecoder> decoder = CreateScriptTextDecoder();
   const auto stream = MakeRef<TSLStringStream>();
   stream->SetText(text);
   TSLLookaheadStream reader(stream.Get());
