@@ -10,7 +10,7 @@ namespace tav::test {
 
 MessageClient::MessageClient() {
   node_.OnMsgEvent = [this](TKxMessage* message) {
-    Received received{message->Type(), message->GetText()};
+    Received received{message->Type(), message->GetText(), message->SourceNode()};
     KxReleaseMessage(message);
     {
       std::lock_guard guard(lock_);

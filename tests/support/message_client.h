@@ -18,6 +18,7 @@ class MessageClient {
   struct Received {
     uint8_t type = 0;
     std::string text;
+    uint16_t source_node = 0;  // where a reply goes
   };
 
   MessageClient();  // logs on to MessageDispatcher as the next plain node

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tav {
+
+class TVeskListener;
+
+// The device connection whose telegrams pattern objects build and to which listeners attach: the
+// drive's handle at the Vesk server and its memory layout from the version answer.
+class TVeskConnection {
+ public:
+  virtual ~TVeskConnection() = default;
+
+  virtual uint32_t GetDeviceHandle() const = 0;
+  // The memory layout is known; chunk sizes refuse while it is not.
+  virtual bool IsOnline() const = 0;
+  virtual uint8_t GetAddressWidth() const = 0;   // bytes of an address in a telegram
+  virtual uint8_t GetWordSize() const = 0;       // bytes of a data word
+  virtual uint8_t GetMaxBufferSize() const = 0;  // the largest telegram the drive takes
+
+  virtual void AddListener(TVeskListener& listener) = 0;
+  virtual void RemoveListener(TVeskListener& listener) = 0;
+};
+
+}  // namespace tav
