@@ -11,6 +11,9 @@ const char kDriveName[] = "TAV Sim Drive";
 
 DriveModel::DriveModel() {
   commands_[kVersionRequest] = [](const std::string&) { return VersionAnswer(); };
+  for (uint8_t code : DriveMemory::kCodes) {
+    commands_[code] = [this](const std::string& request) { return memory_.Answer(request); };
+  }
 }
 
 std::string DriveModel::VersionAnswer() {

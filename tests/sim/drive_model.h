@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/sim/drive_memory.h"
+
 namespace tav::sim {
 
 // A simulated drive without any transport: takes one request telegram and gives its reply
 // telegrams, none when the drive stays silent. Keeps every request for assertions.
 // Thread-safe: a transport answers on its own thread while a test configures and inspects it.
-// It knows the version request (code 01) from the start.
+// It knows the version request (code 01) and the memory commands of its DriveMemory from the
+// start.
 class DriveModel {
  public:
   // Gives the reply to one request of its command code, or nothing for silence.
@@ -43,6 +46,8 @@ class DriveModel {
   // 0x080000 (three bytes, low first) and the 16-character name; 34 bytes with the code.
   static std::string VersionAnswer();
 
+  DriveMemory& Memory() { return memory_; }
+
   std::vector<std::string> Requests() const;
   // True once count requests have come, false after timeout_ms.
   bool WaitForRequests(size_t count, int timeout_ms = 5000) const;
@@ -56,6 +61,7 @@ class DriveModel {
   std::string busy_data_;
   int busy_final_delay_ms_ = 0;
   std::vector<std::string> requests_;
+  DriveMemory memory_;
 };
 
 }  // namespace tav::sim
