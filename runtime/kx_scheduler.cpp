@@ -2,7 +2,6 @@
 
 #include <future>
 
-#include "runtime/debug_manager.h"
 #include "runtime/message_loop.h"
 
 namespace tav {
@@ -41,14 +40,7 @@ void TKxScheduler::RunStep() {
   if (in_step_) return;  // a step that runs a message loop cannot start a nested step
   in_step_ = true;
   if (TKxTask* task = TakeNext()) {
-    try {
-      task->RunStep();
-    } catch (const std::exception& e) {
-      // Only the program's own exceptions are handled by the task; nothing may end the loop.
-      DebugError(std::string(e.what()) + " - " + task->Name());
-    } catch (...) {
-      DebugError("Unknown exception - " + task->Name());
-    }
+    task->RunStep();
   } else if (threaded_) {
     WaitForReady();
   }
@@ -67,6 +59,7 @@ TKxTask* TKxScheduler::TakeNext() {
     if (head) {
       TKxTask* task = head;
       head = task->next_;
+      task->BeginStep();  // under the lock: whoever frees the task after removing it sees this
       return task;
     }
   }

@@ -1,5 +1,8 @@
 #include "runtime/kx_task.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "runtime/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/kx_scheduler.h"
@@ -13,6 +16,11 @@ TKxScheduler& RequireMainScheduler() {
   return *MainScheduler;
 }
 
+// Threads that free a task wait here for its running step to end.
+std::mutex step_lock;
+std::condition_variable step_ended;
+std::atomic<int> step_waiters{0};
+
 const char* StateText(uint8_t state) {
   return state == tsCreated ? "Actual State = Created" : "Actual State = Terminated";
 }
@@ -25,7 +33,10 @@ TKxTask::TKxTask(TKxScheduler& scheduler, std::string name)
   timer_.OnTimer = [this] { TimerExpired(); };
 }
 
-TKxTask::~TKxTask() { Stop(); }
+TKxTask::~TKxTask() {
+  Stop();
+  WaitWhileStepping();
+}
 
 void TKxTask::Start() {
   std::lock_guard guard(KxWaitLock());
@@ -38,14 +49,19 @@ void TKxTask::Stop() {
   std::lock_guard guard(KxWaitLock());
   if (state_ == tsCreated || state_ == tsTerminated) return;
   if (state_ == tsSuspended) {
+    // Resumed with wait result 4 as its wait object releases it, but kept out of the ready ring,
+    // where the scheduler's thread could step it before it is terminated.
+    stopping_ = true;
     if (wait_object_) {
       wait_object_->RemoveTask(*this);
     } else {
       Resume(nullptr, wrStopped);  // a sleeping task
     }
+    stopping_ = false;
+  } else {
+    scheduler_.RemoveReady(*this);
   }
   state_ = tsTerminated;
-  scheduler_.RemoveReady(*this);
 }
 
 void TKxTask::Terminate() {
@@ -92,7 +108,7 @@ void TKxTask::Resume(TKxTaskControl* control, uint8_t result) {
   wait_object_ = nullptr;
   wait_result_ = result;
   timer_.Stop();
-  scheduler_.AddReady(*this);
+  if (!stopping_) scheduler_.AddReady(*this);
   if (OnResume) OnResume(*this);
 }
 
@@ -135,13 +151,34 @@ void TKxTask::LeaveRing(TKxTask*& head) {
   next_ = previous_ = nullptr;
 }
 
+void TKxTask::BeginStep() {
+  stepping_thread_ = std::this_thread::get_id();
+  in_step_ = true;
+}
+
 void TKxTask::RunStep() {
-  struct InStep {
-    bool& flag;
-    explicit InStep(bool& f) : flag(f) { flag = true; }
-    ~InStep() { flag = false; }
-  } in_step(in_step_);
-  ExecuteStep();
+  try {
+    ExecuteStep();
+  } catch (const std::exception& e) {
+    // Only the program's own exceptions are handled by ExecuteStep; nothing may end the loop.
+    DebugError(std::string(e.what()) + " - " + name_);
+  } catch (...) {
+    DebugError("Unknown exception - " + name_);
+  }
+  // The last touch of the task: once the flag is clear, another thread may free it.
+  in_step_ = false;
+  if (step_waiters > 0) {
+    std::lock_guard guard(step_lock);
+    step_ended.notify_all();
+  }
+}
+
+void TKxTask::WaitWhileStepping() const {
+  if (!in_step_ || stepping_thread_ == std::this_thread::get_id()) return;
+  std::unique_lock guard(step_lock);
+  ++step_waiters;
+  step_ended.wait(guard, [this] { return !in_step_; });
+  --step_waiters;
 }
 
 void TKxTask::ExecuteStep() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "runtime/kx_timer.h"
 
@@ -30,7 +31,7 @@ constexpr uint8_t KxDefaultPriority = 2;
 
 // A cooperative task: its scheduler calls its step while it is ready. A step never blocks; to
 // wait it calls WaitFor or Sleep and returns, and its next step reads WaitResult(). A task is
-// never freed from inside its own step.
+// never freed from inside its own step; freed on another thread, it waits for a running step.
 class TKxTask {
  public:
   using Handler = std::function<void(TKxTask&)>;
@@ -52,7 +53,7 @@ class TKxTask {
   void Suspend(TKxTaskControl* control, int32_t timeout_ms);
   void Resume(TKxTaskControl* control, uint8_t result);
 
-  void RunStep();  // by the scheduler
+  void RunStep();  // by the scheduler, after BeginStep
 
   const std::string& Name() const { return name_; }
   uint8_t State() const { return state_; }
@@ -76,6 +77,8 @@ class TKxTask {
   friend class TKxTaskControl;
 
   void TimerExpired();  // the end of a sleep or of a wait's time-out
+  void BeginStep();     // by the scheduler as it takes the task, under its lock
+  void WaitWhileStepping() const;  // unless called from inside the step
   // The ring operations of ready rings and wait rings: join at the end (just before the head),
   // leave from anywhere; both in constant time.
   void JoinRing(TKxTask*& head);
@@ -83,13 +86,15 @@ class TKxTask {
 
   std::string name_;
   std::atomic<uint8_t> state_{tsCreated};
-  bool in_step_ = false;
+  std::atomic<bool> in_step_{false};
+  std::thread::id stepping_thread_;
   std::atomic<uint8_t> wait_result_{wrDone};
   TKxTask* previous_ = nullptr;  // links of the one ring the task is in
   TKxTask* next_ = nullptr;
   uint8_t priority_ = KxDefaultPriority;
   TKxTimer timer_;
   TKxTaskControl* wait_object_ = nullptr;
+  bool stopping_ = false;  // under the wait lock: Stop resumes without making the task ready
   TKxScheduler& scheduler_;
 };
 

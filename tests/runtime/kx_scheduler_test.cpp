@@ -198,3 +198,44 @@ TEST(ThreadedSchedulerTest, StepsItsTasksOnItsOwnThread) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(ThreadedSchedulerTest, AStoppedWaitingTaskIsNeverSteppedAgain) {
+  TKxScheduler scheduler("StopRace");
+  for (int round = 0; round < 200; ++round) {
+    TKxSignal signal;
+    std::atomic<int> steps{0};
+    auto task = std::make_unique<TKxTask>(scheduler, "Waiter");
+    task->OnExecute = [&](TKxTask& t) {
+      ++steps;
+      t.WaitFor(signal, KxInfinite);
+    };
+    task->Start();
+    while (signal.Count() == 0) std::this_thread::yield();
+    task->Stop();
+    task.reset();
+    ASSERT_EQ(steps, 1) << "round " << round;
+  }
+}
+
+TEST(ThreadedSchedulerTest, FreeingATaskOnAnotherThreadWaitsForItsRunningStep) {
+  TKxScheduler scheduler("FreeRace");
+  std::atomic<bool> in_step{false};
+  std::atomic<bool> step_done{false};
+  auto task = std::make_unique<TKxTask>(scheduler, "Slow");
+  task->OnExecute = [&](TKxTask& t) {
+    in_step = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    step_done = true;
+    t.Sleep(KxInfinite);
+  };
+  task->Start();
+  while (!in_step) std::this_thread::yield();
+  task.reset();
+  EXPECT_TRUE(step_done);
+}
+
+}  // namespace
+}  // namespace tav

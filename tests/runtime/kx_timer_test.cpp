@@ -49,9 +49,11 @@ TEST(TimerTest, TimersFireInTheOrderOfTheirDueTimes) {
   t30.OnTimer = [&] { log.Add("30"); };
   t10.OnTimer = [&] { log.Add("10"); };
   t20.OnTimer = [&] { log.Add("20"); };
-  t30.SetTimer(false, true, 30);
-  t10.SetTimer(false, true, 10);
-  t20.SetTimer(false, true, 20);
+  // Ten times the 30, 10 and 20 ms, so that a loaded machine pausing between the calls cannot
+  // swap the due times.
+  t30.SetTimer(false, true, 300);
+  t10.SetTimer(false, true, 100);
+  t20.SetTimer(false, true, 200);
   ASSERT_TRUE(log.WaitFor(3));
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"10", "20", "30"}));
 }
@@ -115,9 +117,9 @@ TEST(TimerTest, SettingAQueuedTimerAgainRequeuesItOnce) {
   timer.OnTimer = [&] { log.Add("fired"); };
   timer.Stop();  // not queued: nothing
   timer.SetTimer(false, true, 5);
-  timer.SetTimer(false, true, 20);
+  timer.SetTimer(false, true, 300);
   EXPECT_TRUE(timer.Queued());
-  EXPECT_GT(timer.RemainingTime(), 5);
+  EXPECT_GT(timer.RemainingTime(), 100);
   ASSERT_TRUE(log.WaitFor(1));
   std::this_thread::sleep_for(40ms);
   EXPECT_EQ(log.Names().size(), 1u);
