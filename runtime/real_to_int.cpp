@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "runtime/exception.h"
+#include "runtime/float_failures.h"
 
 namespace tav {
 
 namespace {
 int64_t WholeToInt64(double whole) {
-  if (!TruncFitsInt64(whole)) throw Exception("Invalid floating point operation");
+  if (!TruncFitsInt64(whole)) RaiseInvalidFloatOperation();
   return static_cast<int64_t>(whole);
 }
 }  // namespace

@@ -14,6 +14,8 @@ class TSLBlock : public TSLArray {
   void SetExecutable(bool executable) override { executable_ = executable; }
   TRef<TSLComposite> CreateInstance() const override;
   char GetCompositeType() const override { return 'B'; }
+  // Runs the block: a block tokenizer on it goes on the execution stack.
+  void Execute(TSLContext& context) override;
 
  protected:
   explicit TSLBlock(TSLKind kind) : TSLArray(kind) {}

@@ -25,7 +25,7 @@ struct TKindClass {
 
 // Indexed by kind.
 constexpr TKindClass kKindClasses[skKindCount] = {
-    {skRecord, &typeid(TSLObject)},          // skObject
+    {skTokenizer, &typeid(TSLObject)},       // skObject
     {skDouble, nullptr},                     // skNumber
     {skLongint, &typeid(TSLLongint)},        // skLongint
     {skDouble, &typeid(TSLDouble)},          // skDouble
@@ -41,6 +41,8 @@ constexpr TKindClass kKindClasses[skKindCount] = {
     {skRecord, nullptr},                     // skNamedCollection
     {skDictionary, &typeid(TSLDictionary)},  // skDictionary
     {skRecord, &typeid(TSLRecord)},          // skRecord
+    {skInternalProcedure, nullptr},          // skInternalProcedure
+    {skTokenizer, nullptr},                  // skTokenizer
 };
 }  // namespace
 

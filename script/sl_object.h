@@ -15,7 +15,8 @@ class TSLContext;
 
 // The kind of a value, numbered so that every class of the value model with all the classes
 // derived from it forms one range: a class test is then two compares instead of a walk of the
-// class tree. A class derived elsewhere keeps the kind of its nearest ancestor here.
+// class tree. A class derived elsewhere keeps the kind of its nearest ancestor here; built-in
+// procedures and tokenizers, which the interpreter tells apart at every token, have a kind each.
 enum TSLKind : uint8_t {
   skObject,
   skNumber,
@@ -33,6 +34,8 @@ enum TSLKind : uint8_t {
   skNamedCollection,
   skDictionary,
   skRecord,
+  skInternalProcedure,
+  skTokenizer,
   skKindCount
 };
 
@@ -99,7 +102,7 @@ struct TSLKinds {
   static constexpr TSLKind kLast = Last;
 };
 // clang-format off
-template <> struct TSLKindsOf<TSLObject> : TSLKinds<skObject, skRecord> {};
+template <> struct TSLKindsOf<TSLObject> : TSLKinds<skObject, skTokenizer> {};
 template <> struct TSLKindsOf<TSLNumber> : TSLKinds<skNumber, skDouble> {};
 template <> struct TSLKindsOf<TSLLongint> : TSLKinds<skLongint, skLongint> {};
 template <> struct TSLKindsOf<TSLDouble> : TSLKinds<skDouble, skDouble> {};

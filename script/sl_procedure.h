@@ -12,6 +12,8 @@ class TSLProcedure : public TSLBlock {
 
   TRef<TSLComposite> CreateInstance() const override;
   char GetCompositeType() const override { return 'P'; }
+  // Calls the procedure: a procedure tokenizer on it goes on the execution stack.
+  void Execute(TSLContext& context) override;
 };
 
 }  // namespace tav

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "script/sl_stack.h"
+#include "script/stack_interface.h"
+
+namespace tav {
+
+// A context's stack interface over one script stack, which it holds for its lifetime.
+class TContextStackInterface final : public TStackInterface {
+ public:
+  explicit TContextStackInterface(TSLStack* stack) : stack_(stack) {}
+
+  TSLStack& Stack() const { return *stack_; }
+
+  TSLObject* Peek(int32_t depth) const override { return stack_->GetObjAtIndex(depth); }
+  void Put(int32_t depth, TSLObject* object) override { stack_->SetObjAtIndex(depth, object); }
+  int32_t GetCount() const override { return stack_->GetCount(); }
+  void Clear() override { stack_->Clear(); }
+  void AddBottom(TSLObject* object) override { stack_->SetObjAtIndex(GetCount(), object); }
+  void Insert(int32_t depth, TSLObject* object) override { stack_->InsObjAtIndex(depth, object); }
+  void Delete(int32_t depth) override { stack_->DelObjAtIndex(depth); }
+  void Push(TSLObject* object) override { stack_->Push(object); }
+  TRef<TSLObject> Pop(bool return_it) override { return stack_->Pop(return_it); }
+
+ private:
+  TRef<TSLStack> stack_;
+};
+
+}  // namespace tav

@@ -1,0 +1,18 @@
+#include "script/raise_script_error.h"
+
+#include "script/sl_context_implementation.h"
+#include "script/sl_string.h"
+
+namespace tav {
+
+void RaiseScriptError(TSLContext& context, const std::string& message) {
+  auto& implementation = As<TSLContextImplementation>(&context);
+  if (!implementation.ErrorFlag()) {
+    implementation.SetErrorFlag();
+    implementation.SetErrorToken(implementation.CurrentSourceToken());
+  }
+  context.OperandStack().Push(MakeRef<TSLString>(message).Get());
+  context.ExecuteWord("raisese");
+}
+
+}  // namespace tav

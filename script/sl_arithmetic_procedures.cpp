@@ -1,0 +1,185 @@
+#include "script/sl_arithmetic_procedures.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "runtime/float_failures.h"
+#include "script/sl_array.h"
+#include "script/sl_double.h"
+#include "script/sl_longint.h"
+#include "script/sl_operands.h"
+#include "script/sl_string.h"
+
+namespace tav {
+
+namespace {
+// Wrap-around arithmetic on 64 bits.
+int64_t Wrap(uint64_t value) { return static_cast<int64_t>(value); }
+uint64_t Bits(int64_t value) { return static_cast<uint64_t>(value); }
+
+struct TAdd {
+  static int64_t Integer(int64_t a, int64_t b) { return Wrap(Bits(a) + Bits(b)); }
+  static double Real(double a, double b) { return CheckedReal(a + b); }
+};
+struct TSub {
+  static int64_t Integer(int64_t a, int64_t b) { return Wrap(Bits(a) - Bits(b)); }
+  static double Real(double a, double b) { return CheckedReal(a - b); }
+};
+struct TMul {
+  static int64_t Integer(int64_t a, int64_t b) { return Wrap(Bits(a) * Bits(b)); }
+  static double Real(double a, double b) { return CheckedReal(a * b); }
+};
+
+// Replaces the two operands by the result.
+void ReplaceTwo(TSLContext& context, TSLObject* result) {
+  const TRef<TSLObject> held = result;
+  DropOperands(context, 2);
+  PushObject(context, result);
+}
+
+template <class TOperation>
+void IntegerFirst(TSLContext& context) {
+  const int64_t a = OperandAs<TSLLongint>(context, 1).Value();
+  TSLObject* b = context.OperandStack().Peek(0);
+  if (Is<TSLLongint>(b)) {
+    const int64_t result = TOperation::Integer(a, static_cast<TSLLongint*>(b)->Value());
+    ReplaceTwo(context, MakeRef<TSLLongint>(result).Get());
+  } else {
+    const double result = TOperation::Real(static_cast<double>(a), As<TSLDouble>(b).Value());
+    ReplaceTwo(context, MakeRef<TSLDouble>(result).Get());
+  }
+}
+
+template <class TOperation>
+void RealFirst(TSLContext& context) {
+  const double a = OperandAs<TSLDouble>(context, 1).Value();
+  const double b = OperandAs<TSLNumber>(context, 0).GetAsReal();
+  ReplaceTwo(context, MakeRef<TSLDouble>(TOperation::Real(a, b)).Get());
+}
+
+void ConcatenateStrings(TSLContext& context) {
+  const std::string& a = OperandAs<TSLString>(context, 1).Value();
+  const std::string& b = OperandAs<TSLString>(context, 0).Value();
+  std::string sum;
+  sum.reserve(a.size() + b.size());
+  sum.append(a).append(b);
+  ReplaceTwo(context, MakeRef<TSLString>(std::move(sum)).Get());
+}
+
+void AppendToArray(TSLContext& context) {
+  const TRef<TSLObject> element = PopObject(context);
+  const TRef<TSLObject> array = PopObject(context);
+  static_cast<TSLArray*>(array.Get())->Add(element.Get());
+}
+
+void DivideNumbers(TSLContext& context) {
+  const double a = OperandAs<TSLNumber>(context, 1).GetAsReal();
+  const double b = OperandAs<TSLNumber>(context, 0).GetAsReal();
+  ReplaceTwo(context, MakeRef<TSLDouble>(RealDivide(a, b)).Get());
+}
+
+// Both operands integers: the divisor and the dividend, the divisor checked.
+struct TIntegerPair {
+  int64_t a;
+  int64_t b;
+};
+TIntegerPair PopIntegerDivision(TSLContext& context) {
+  const int64_t b = OperandAs<TSLLongint>(context, 0).Value();
+  const int64_t a = OperandAs<TSLLongint>(context, 1).Value();
+  if (b == 0) RaiseDivisionByZero();
+  DropOperands(context, 2);
+  return {a, b};
+}
+
+void ReplaceOne(TSLContext& context, TSLObject* result) {
+  const TRef<TSLObject> held = result;
+  DropOperands(context, 1);
+  PushObject(context, result);
+}
+
+void NegateInteger(TSLContext& context) {
+  const int64_t a = OperandAs<TSLLongint>(context, 0).Value();
+  ReplaceOne(context, MakeRef<TSLLongint>(Wrap(0 - Bits(a))).Get());
+}
+
+void NegateReal(TSLContext& context) {
+  ReplaceOne(context, MakeRef<TSLDouble>(-OperandAs<TSLDouble>(context, 0).Value()).Get());
+}
+
+void AbsInteger(TSLContext& context) {
+  const int64_t a = OperandAs<TSLLongint>(context, 0).Value();
+  ReplaceOne(context, MakeRef<TSLLongint>(a < 0 ? Wrap(0 - Bits(a)) : a).Get());
+}
+
+void AbsReal(TSLContext& context) {
+  ReplaceOne(context, MakeRef<TSLDouble>(std::fabs(OperandAs<TSLDouble>(context, 0).Value())).Get());
+}
+
+// The value and the shift count of "shl" and "shr"; counts from 64 on shift everything out.
+struct TShift {
+  uint64_t value;
+  unsigned count;
+};
+TShift PopShift(TSLContext& context) {
+  const auto count = static_cast<unsigned>(OperandAs<TSLLongint>(context, 0).Value() & 0xFF);
+  const uint64_t value = Bits(OperandAs<TSLLongint>(context, 1).Value());
+  DropOperands(context, 2);
+  return {value, count};
+}
+}  // namespace
+
+void TSLAddProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLLongint>, 1, IntegerFirst<TAdd>);
+  AddProcedure(Is<TSLDouble>, 1, RealFirst<TAdd>);
+  AddProcedure(Is<TSLString>, 1, ConcatenateStrings);
+  AddProcedure(Is<TSLArray>, 1, AppendToArray);
+}
+
+void TSLSubProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLLongint>, 1, IntegerFirst<TSub>);
+  AddProcedure(Is<TSLDouble>, 1, RealFirst<TSub>);
+}
+
+void TSLMulProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLLongint>, 1, IntegerFirst<TMul>);
+  AddProcedure(Is<TSLDouble>, 1, RealFirst<TMul>);
+}
+
+void TSLDivProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLLongint>, 1, DivideNumbers);
+  AddProcedure(Is<TSLDouble>, 1, DivideNumbers);
+}
+
+void TSLIdivProcedure::Execute(TSLContext& context) {
+  const auto [a, b] = PopIntegerDivision(context);
+  // The one quotient beyond the range wraps around.
+  PushInteger(context, b == -1 ? Wrap(0 - Bits(a)) : a / b);
+}
+
+void TSLModProcedure::Execute(TSLContext& context) {
+  const auto [a, b] = PopIntegerDivision(context);
+  PushInteger(context, b == -1 ? 0 : a % b);
+}
+
+void TSLNegProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLLongint>, 0, NegateInteger);
+  AddProcedure(Is<TSLDouble>, 0, NegateReal);
+}
+
+void TSLAbsProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLLongint>, 0, AbsInteger);
+  AddProcedure(Is<TSLDouble>, 0, AbsReal);
+}
+
+void TSLShlProcedure::Execute(TSLContext& context) {
+  const auto [value, count] = PopShift(context);
+  PushInteger(context, count < 64 ? Wrap(value << count) : 0);
+}
+
+void TSLShrProcedure::Execute(TSLContext& context) {
+  const auto [value, count] = PopShift(context);
+  PushInteger(context, count < 64 ? Wrap(value >> count) : 0);
+}
+
+}  // namespace tav

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/sl_array.h"
+#include "script/sl_tokenizer.h"
+
+namespace tav {
+
+// Delivers the elements of a block in order.
+class TSLBlockTokenizer : public TSLTokenizer {
+ public:
+  TSLBlockTokenizer() = default;
+  explicit TSLBlockTokenizer(TSLArray* block) { SetBlock(block); }
+
+  void SetBlock(TSLArray* block);
+  TSLObject* GetNextToken(TSLContextImplementation& context) override;
+
+ private:
+  TRef<TSLArray> block_;
+  int32_t position_ = -1;  // -1 until the tokenizer has its block
+};
+
+// The next present element of a body from position on, nullptr past its end; position moves
+// past the element. An absent element has nothing to deliver and is passed over.
+TSLObject* NextElement(const TSLArray& body, int32_t& position);
+
+}  // namespace tav

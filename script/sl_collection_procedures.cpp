@@ -1,0 +1,114 @@
+#include "script/sl_collection_procedures.h"
+
+#include <limits>
+
+#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "script/sl_array.h"
+#include "script/sl_dictionary.h"
+#include "script/sl_ident.h"
+#include "script/sl_longint.h"
+#include "script/sl_operands.h"
+#include "script/sl_record.h"
+#include "script/sl_string.h"
+
+namespace tav {
+
+namespace {
+// An index operand; one beyond 32 bits is out of every collection's range.
+int32_t IndexOperand(TSLContext& context, int32_t depth) {
+  const int64_t index = OperandAs<TSLLongint>(context, depth).Value();
+  const bool fits = index >= std::numeric_limits<int32_t>::min() &&
+                    index <= std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(fits ? index : std::numeric_limits<int32_t>::max());
+}
+
+// An element pushed on the operand stack must be present.
+[[noreturn]] void RaiseAbsent(const TSLCollection& collection, const std::string& where) {
+  throw Exception(Format("%s.Get: object at %s is absent", collection.ClassName(), where));
+}
+
+template <class TCollection>
+void CountElements(TSLContext& context) {
+  const int32_t count = OperandAs<TCollection>(context, 0).GetCount();
+  DropOperands(context, 1);
+  PushInteger(context, count);
+}
+
+void GetFromArray(TSLContext& context) {
+  const int32_t index = IndexOperand(context, 0);
+  const auto& array = OperandAs<TSLArray>(context, 1);
+  const TRef<TSLObject> element = array.GetObjAtIndex(index);
+  if (!element) RaiseAbsent(array, Format("index %d", index));
+  DropOperands(context, 2);
+  PushObject(context, element.Get());
+}
+
+void GetByName(TSLContext& context) {
+  const std::string& name = OperandAs<TSLIdent>(context, 0).Name();
+  const auto& collection = OperandAs<TSLNamedCollection>(context, 1);
+  const TRef<TSLObject> element = collection.GetObjWithName(name);
+  if (!element) RaiseAbsent(collection, Format("name '%s'", name));
+  DropOperands(context, 2);
+  PushObject(context, element.Get());
+}
+
+void PutIntoArray(TSLContext& context) {
+  OperandAs<TSLArray>(context, 2).SetObjAtIndex(IndexOperand(context, 1),
+                                               context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void AddToDictionary(TSLContext& context) {
+  OperandAs<TSLDictionary>(context, 2).AddObject(OperandAs<TSLIdent>(context, 1).Name(),
+                                                context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void SetField(TSLContext& context) {
+  OperandAs<TSLRecord>(context, 2).SetObjWithName(OperandAs<TSLIdent>(context, 1).Name(),
+                                                 context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void DeleteFromArray(TSLContext& context) {
+  OperandAs<TSLArray>(context, 1).Delete(IndexOperand(context, 0));
+  DropOperands(context, 2);
+}
+
+void DeleteFromDictionary(TSLContext& context) {
+  const TSLObject* key = context.OperandStack().Peek(0);
+  const std::string& name =
+      Is<TSLString>(key) ? static_cast<const TSLString*>(key)->Value() : As<TSLIdent>(key).Name();
+  OperandAs<TSLDictionary>(context, 1).RemoveObject(name);
+  DropOperands(context, 2);
+}
+}  // namespace
+
+void TSLCountProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLArray>, 0, CountElements<TSLArray>);
+  AddProcedure(Is<TSLDictionary>, 0, CountElements<TSLDictionary>);
+}
+
+void TSLGetProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLArray>, 1, GetFromArray);
+  AddProcedure(Is<TSLDictionary>, 1, GetByName);
+  AddProcedure(Is<TSLRecord>, 1, GetByName);
+}
+
+void TSLPutProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLArray>, 2, PutIntoArray);
+  AddProcedure(Is<TSLDictionary>, 2, AddToDictionary);
+  AddProcedure(Is<TSLRecord>, 2, SetField);
+}
+
+void TSLDelProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLArray>, 1, DeleteFromArray);
+  AddProcedure(Is<TSLDictionary>, 1, DeleteFromDictionary);
+}
+
+void TSLGetRecordTypeProcedure::Execute(TSLContext& context) {
+  ExecuteGetRecType(context.OperandStack().Stack());
+}
+
+}  // namespace tav

@@ -1,0 +1,43 @@
+#include "script/sl_compare.h"
+
+#include "script/sl_number.h"
+#include "script/sl_operands.h"
+#include "script/sl_string.h"
+
+namespace tav {
+
+namespace {
+// ASCII letters in upper case; std::string compares its bytes unsigned.
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool Equal(TSLContext& context) {
+  const TSLObject& b = OperandAs<TSLObject>(context, 0);
+  const bool equal = b.IsEqual(&OperandAs<TSLObject>(context, 1));
+  DropOperands(context, 2);
+  return equal;
+}
+}  // namespace
+
+void TSLCompare::Execute(TSLContext& context) {
+  bool result;
+  if (Is<TSLNumber>(context.OperandStack().Peek(0))) {
+    result = CompareNumbers(OperandAs<TSLNumber>(context, 1).GetAsReal(),
+                            OperandAs<TSLNumber>(context, 0).GetAsReal());
+  } else {
+    result = CompareStrings(UpperCase(OperandAs<TSLString>(context, 1).Value()),
+                            UpperCase(OperandAs<TSLString>(context, 0).Value()));
+  }
+  DropOperands(context, 2);
+  PushBoolean(context, result);
+}
+
+void TSLEqProcedure::Execute(TSLContext& context) { PushBoolean(context, Equal(context)); }
+
+void TSLNeProcedure::Execute(TSLContext& context) { PushBoolean(context, !Equal(context)); }
+
+}  // namespace tav

@@ -1,0 +1,19 @@
+#include "script/sl_context.h"
+
+#include "script/sl_ident.h"
+#include "script/sl_object_tokenizer.h"
+
+namespace tav {
+
+TSLContext::TSLContext()
+    : operand_stack_(std::make_unique<TContextStackInterface>(MakeRef<TSLStack>().Get())),
+      execution_stack_(std::make_unique<TContextStackInterface>(MakeRef<TSLStack>().Get())),
+      dictionary_stack_(std::make_unique<TContextStackInterface>(MakeRef<TSLStack>().Get())) {}
+
+TSLContext::~TSLContext() = default;
+
+void TSLContext::ExecuteWord(const std::string& name) {
+  execution_stack_->Push(MakeRef<TSLObjectTokenizer>(MakeRef<TSLIdent>(name, true).Get()).Get());
+}
+
+}  // namespace tav

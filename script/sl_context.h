@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "script/context_stack_interface.h"
+#include "script/sl_object.h"
+
+namespace tav {
+
+class TSLBlock;
+class TSLDictionary;
+
+enum TSLContextState : uint8_t {
+  csIdle,
+  csRunning,
+  csWaiting,
+  csContinuing,
+  csBreakpoint,
+  csTimeSliceOver,
+  csFinished
+};
+
+// Everything one running script owns: its operand, execution and dictionary stacks, its
+// namespaces and its state. The interpreter is shared; the built-in words and native classes
+// read and change the script through this class.
+class TSLContext : public TSLObject {
+ public:
+  using THandler = std::function<void(TSLContext& context)>;
+
+  static constexpr uint32_t kNoTimeOut = 0x7FFFFFFF;
+
+  ~TSLContext() override;
+
+  TContextStackInterface& OperandStack() const { return *operand_stack_; }
+  // Tokenizers; the top one delivers the next token.
+  TContextStackInterface& ExecutionStack() const { return *execution_stack_; }
+  // Dictionaries searched by unqualified names, the top one first.
+  TContextStackInterface& DictionaryStack() const { return *dictionary_stack_; }
+
+  // Called by Continue; the script task that runs the context installs itself here.
+  void SetOnContinue(THandler handler) { on_continue_ = std::move(handler); }
+  void SetOnResume(THandler handler) { on_resume_ = std::move(handler); }
+  // The time-out of the last Wait, in ms.
+  uint32_t WaitTime() const { return wait_time_; }
+  void SetWaitTime(uint32_t milliseconds) { wait_time_ = milliseconds; }
+  // The storage path of the running script.
+  const std::string& ScriptName() const { return script_name_; }
+  void SetScriptName(std::string name) { script_name_ = std::move(name); }
+
+  virtual TSLContextState GetState() const = 0;
+  // The call state of the word now executing; 0 at its first execution.
+  virtual int32_t GetCallState() const = 0;
+  virtual void SetCallState(int32_t call_state) = 0;
+  // The object a name stands for; a name that is not found raises.
+  virtual TSLObject* LookupObject(const std::string& name) = 0;
+  virtual void PushDictionary(TSLDictionary* dictionary) = 0;
+  // Pushes the dictionary and makes it the namespace of that name.
+  virtual void AddNamespace(const std::string& name, TSLDictionary* dictionary) = 0;
+  // Makes the dictionary the namespace of that name without pushing it.
+  virtual void RegisterNamespace(const std::string& name, TSLDictionary* dictionary) = 0;
+  // Starts running a block or procedure on the stacks as they are.
+  virtual void PushBlock(TSLBlock* block) = 0;
+  // The waiter is the native object that will continue the script; it is not used here.
+  virtual void Wait(const void* waiter, uint32_t timeout_ms) = 0;
+  virtual void Continue(const void* waiter) = 0;
+  // Continues a waiting script whose wait timed out.
+  virtual void Resume(const void* waiter) = 0;
+
+  // Runs the named word right after the word now executing.
+  void ExecuteWord(const std::string& name);
+
+ protected:
+  TSLContext();
+
+  void CallOnContinue() {
+    if (on_continue_) on_continue_(*this);
+  }
+  void CallOnResume() {
+    if (on_resume_) on_resume_(*this);
+  }
+
+ private:
+  std::unique_ptr<TContextStackInterface> operand_stack_;
+  std::unique_ptr<TContextStackInterface> execution_stack_;
+  std::unique_ptr<TContextStackInterface> dictionary_stack_;
+  THandler on_continue_;
+  THandler on_resume_;
+  uint32_t wait_time_ = kNoTimeOut;
+  std::string script_name_;
+};
+
+}  // namespace tav

@@ -1,0 +1,151 @@
+#include "script/sl_context_implementation.h"
+
+#include <string_view>
+
+#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "script/sl_block_tokenizer.h"
+#include "script/sl_proc_tokenizer.h"
+#include "script/sl_procedure.h"
+#include "script/sl_tokenizer.h"
+
+namespace tav {
+
+TSLContextImplementation::TSLContextImplementation() : namespaces_(MakeRef<TSLDictionary>()) {}
+
+int32_t TSLContextImplementation::GetCallState() const {
+  return As<TSLTokenizer>(ExecutionStack().Peek(0)).CallState();
+}
+
+void TSLContextImplementation::SetCallState(int32_t call_state) {
+  As<TSLTokenizer>(ExecutionStack().Peek(0)).SetCallState(call_state);
+}
+
+TSLObject* TSLContextImplementation::LookupObject(const std::string& name) {
+  TSLObject* found = FindObject(name);
+  if (!found) throw Exception(Format("object with name '%s' not found", name));
+  return found;
+}
+
+void TSLContextImplementation::PushDictionary(TSLDictionary* dictionary) {
+  DictionaryStack().Push(&As<TSLDictionary>(dictionary));
+}
+
+void TSLContextImplementation::AddNamespace(const std::string& name, TSLDictionary* dictionary) {
+  RegisterNamespace(name, dictionary);
+  DictionaryStack().Push(dictionary);
+}
+
+void TSLContextImplementation::RegisterNamespace(const std::string& name,
+                                                 TSLDictionary* dictionary) {
+  namespaces_->AddObject(name, &As<TSLDictionary>(dictionary));
+}
+
+void TSLContextImplementation::PushBlock(TSLBlock* block) {
+  if (state_ != csIdle && state_ != csFinished)
+    throw Exception("PushBlock is only allowed in finished or idle state");
+  if (Is<TSLProcedure>(block)) {
+    const auto tokenizer = MakeRef<TSLProcTokenizer>();
+    tokenizer->SetProcedure(block);
+    ExecutionStack().Push(tokenizer.Get());
+  } else {
+    ExecutionStack().Push(MakeRef<TSLBlockTokenizer>(&As<TSLBlock>(block)).Get());
+  }
+  state_ = csRunning;
+}
+
+void TSLContextImplementation::Wait(const void*, uint32_t timeout_ms) {
+  if (state_ == csWaiting) throw Exception("wait called while in wait state");
+  SetWaitTime(timeout_ms);
+  state_ = csWaiting;
+}
+
+void TSLContextImplementation::Continue(const void*) {
+  if (state_ != csWaiting) throw Exception("continue called while not in wait state");
+  state_ = csContinuing;
+  CallOnContinue();
+}
+
+void TSLContextImplementation::Resume(const void*) {
+  if (state_ != csWaiting) throw Exception("resume called while not in wait state");
+  state_ = csContinuing;
+  CallOnResume();
+}
+
+void TSLContextImplementation::ResumeBreakpoint() {
+  if (state_ != csBreakpoint) throw Exception("resume called while not in wait state");
+  state_ = csRunning;
+}
+
+void TSLContextImplementation::ClearError() {
+  error_flag_ = false;
+  error_token_ = nullptr;
+}
+
+TSLObject* TSLContextImplementation::FindInDictionaryStack(const std::string& name) const {
+  const TContextStackInterface& dictionaries = DictionaryStack();
+  for (int32_t depth = 0; depth < dictionaries.GetCount(); ++depth) {
+    const auto& dictionary = As<TSLDictionary>(dictionaries.Peek(depth));
+    const int32_t index = dictionary.IndexOfName(name);
+    if (index >= 0) return dictionary.GetObjAtIndex(index);
+  }
+  return nullptr;
+}
+
+TSLObject* TSLContextImplementation::FindObject(const std::string& name,
+                                                TSLDictionary** found_in) const {
+  if (found_in) *found_in = nullptr;
+  if (name.find_first_of(":.") == std::string::npos) return FindInDictionaryStack(name);
+  std::string_view rest = name;
+  TSLDictionary* dictionary = nullptr;
+  for (;;) {
+    if (const size_t colon = rest.find(':'); colon != std::string_view::npos) {
+      const int32_t index = namespaces_->IndexOfName(std::string(rest.substr(0, colon)));
+      if (index < 0) return nullptr;
+      dictionary = &As<TSLDictionary>(namespaces_->GetObjAtIndex(index));
+      rest.remove_prefix(colon + 1);
+    }
+    const size_t dot = rest.find('.');
+    const bool last = dot == std::string_view::npos;
+    const std::string component(rest.substr(0, dot));
+    if (!last) rest.remove_prefix(dot + 1);
+    TSLObject* found = nullptr;
+    if (!dictionary) {
+      found = FindInDictionaryStack(component);
+    } else if (const int32_t index = dictionary->IndexOfName(component); index >= 0) {
+      found = dictionary->GetObjAtIndex(index);
+    }
+    if (last) {
+      // Also when the name is missing: "def" learns where it belongs.
+      if (found_in) *found_in = dictionary;
+      return found;
+    }
+    if (!Is<TSLDictionary>(found)) return nullptr;
+    dictionary = static_cast<TSLDictionary*>(found);
+  }
+}
+
+TSLTokenizer* TSLContextImplementation::TopTokenizer() const {
+  const TContextStackInterface& tokenizers = ExecutionStack();
+  if (tokenizers.GetCount() == 0) return nullptr;
+  return &As<TSLTokenizer>(tokenizers.Peek(0));
+}
+
+TSLObject* TSLContextImplementation::NextToken() {
+  while (TSLTokenizer* top = TopTokenizer()) {
+    if (TSLObject* token = top->NextToken(*this)) return token;
+    ExecutionStack().Pop(false);
+  }
+  return nullptr;
+}
+
+TSLObject* TSLContextImplementation::CurrentSourceToken() const {
+  const TSLTokenizer* top = TopTokenizer();
+  return top ? top->SourceToken() : nullptr;
+}
+
+void TSLContextImplementation::ClearCurrentToken() {
+  if (TSLTokenizer* top = TopTokenizer()) top->ClearToken();
+}
+
+}  // namespace tav

@@ -1,0 +1,160 @@
+#include "script/sl_control_procedures.h"
+
+#include <algorithm>
+
+#include "runtime/exception.h"
+#include "script/script_task_interface.h"
+#include "script/sl_block.h"
+#include "script/sl_block_tokenizer.h"
+#include "script/sl_boolean.h"
+#include "script/sl_context_implementation.h"
+#include "script/sl_double.h"
+#include "script/sl_for_tokenizer.h"
+#include "script/sl_forall_tokenizer.h"
+#include "script/sl_ident.h"
+#include "script/sl_longint.h"
+#include "script/sl_object_tokenizer.h"
+#include "script/sl_operands.h"
+#include "script/sl_repeat_tokenizer.h"
+#include "script/sl_string.h"
+
+namespace tav {
+
+namespace {
+void RunBlock(TSLContext& context, TSLArray* block) {
+  context.ExecutionStack().Push(MakeRef<TSLBlockTokenizer>(block).Get());
+}
+
+void RunRepeatedly(TSLContext& context, TSLArray* block, int32_t count) {
+  const auto tokenizer = MakeRef<TSLRepeatTokenizer>();
+  tokenizer->SetBlock(block);
+  tokenizer->SetRemaining(count);
+  context.ExecutionStack().Push(tokenizer.Get());
+}
+
+// Takes the top operand, which must be a block, keeping it alive for the caller.
+TRef<TSLBlock> PopBlock(TSLContext& context) {
+  const TRef<TSLBlock> block = &OperandAs<TSLBlock>(context, 0);
+  DropOperands(context, 1);
+  return block;
+}
+
+// A milliseconds operand as a time-out: below 0 none, beyond the largest one the largest.
+uint32_t TimeOutOf(int64_t milliseconds) {
+  return static_cast<uint32_t>(std::clamp<int64_t>(milliseconds, 0, TSLContext::kNoTimeOut));
+}
+
+void PopAndWait(TSLContext& context, const void* waiter) {
+  context.Wait(waiter, TimeOutOf(PopInteger(context)));
+}
+
+template <class TKey, class TValue>
+void RunCase(TSLContext& context) {
+  OperandAs<TSLBlock>(context, 0);
+  OperandAs<TSLBlock>(context, 1);
+  const TValue value = OperandAs<TKey>(context, 2).Value();
+  const TRef<TSLBlock> default_block = PopBlock(context);
+  const TRef<TSLBlock> table = PopBlock(context);
+  DropOperands(context, 1);
+  for (int32_t i = 0; i + 1 < table->GetCount(); i += 2) {
+    const TSLObject* key = table->GetObjAtIndex(i);
+    if (Is<TSLIdent>(key)) key = context.LookupObject(static_cast<const TSLIdent*>(key)->Name());
+    if (As<TKey>(key).Value() == value) {
+      RunBlock(context, &As<TSLBlock>(table->GetObjAtIndex(i + 1)));
+      return;
+    }
+  }
+  RunBlock(context, default_block.Get());
+}
+
+void ExecuteName(TSLContext& context) {
+  const auto name = MakeRef<TSLIdent>(OperandAs<TSLIdent>(context, 0).Name(), true);
+  DropOperands(context, 1);
+  context.ExecutionStack().Push(MakeRef<TSLObjectTokenizer>(name.Get()).Get());
+}
+
+void ExecuteBlock(TSLContext& context) { PopBlock(context)->Execute(context); }
+}  // namespace
+
+void TSLIfProcedure::Execute(TSLContext& context) {
+  OperandAs<TSLBlock>(context, 0);
+  const bool condition = OperandAs<TSLBoolean>(context, 1).Value();
+  const TRef<TSLBlock> block = PopBlock(context);
+  DropOperands(context, 1);
+  if (condition) RunBlock(context, block.Get());
+}
+
+void TSLIfElseProcedure::Execute(TSLContext& context) {
+  OperandAs<TSLBlock>(context, 0);
+  OperandAs<TSLBlock>(context, 1);
+  const bool condition = OperandAs<TSLBoolean>(context, 2).Value();
+  const TRef<TSLBlock> otherwise = PopBlock(context);
+  const TRef<TSLBlock> then = PopBlock(context);
+  DropOperands(context, 1);
+  RunBlock(context, condition ? then.Get() : otherwise.Get());
+}
+
+void TSLCaseProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLLongint>, 2, RunCase<TSLLongint, int64_t>);
+  AddProcedure(Is<TSLString>, 2, RunCase<TSLString, std::string>);
+}
+
+void TSLLoopProcedure::Execute(TSLContext& context) {
+  RunRepeatedly(context, PopBlock(context).Get(), TSLRepeatTokenizer::kForever);
+}
+
+void TSLRepeatProcedure::Execute(TSLContext& context) {
+  OperandAs<TSLBlock>(context, 0);
+  const auto count = static_cast<int32_t>(OperandAs<TSLLongint>(context, 1).Value());
+  const TRef<TSLBlock> block = PopBlock(context);
+  DropOperands(context, 1);
+  RunRepeatedly(context, block.Get(), count);
+}
+
+void TSLForProcedure::Execute(TSLContext& context) {
+  const auto tokenizer = MakeRef<TSLForTokenizer>();
+  auto& body = OperandAs<TSLArray>(context, 0);
+  const TSLObject* limit = context.OperandStack().Peek(1);
+  if (Is<TSLLongint>(limit)) {
+    tokenizer->SetIntegerRange(&body, OperandAs<TSLNumber>(context, 3).GetAsInteger(),
+                               OperandAs<TSLNumber>(context, 2).GetAsInteger(),
+                               static_cast<const TSLLongint*>(limit)->Value());
+  } else {
+    tokenizer->SetRealRange(&body, OperandAs<TSLDouble>(context, 3).Value(),
+                            OperandAs<TSLDouble>(context, 2).Value(), As<TSLDouble>(limit).Value());
+  }
+  DropOperands(context, 4);
+  context.ExecutionStack().Push(tokenizer.Get());
+}
+
+void TSLForallProcedure::Execute(TSLContext& context) {
+  const auto tokenizer = MakeRef<TSLForallTokenizer>();
+  tokenizer->SetCollection(&OperandAs<TSLCollection>(context, 1), &OperandAs<TSLArray>(context, 0));
+  DropOperands(context, 2);
+  context.ExecutionStack().Push(tokenizer.Get());
+}
+
+void TSLExecProcedure::RegisterProcedures() {
+  AddProcedure(Is<TSLIdent>, 0, ExecuteName);
+  // A procedure is a block too, which runs it as a procedure.
+  AddProcedure(Is<TSLBlock>, 0, ExecuteBlock);
+}
+
+void TSLWaitProcedure::Execute(TSLContext& context) { PopAndWait(context, this); }
+
+void TSLAbortProcedure::Execute(TSLContext& context) {
+  TScriptTaskInterface* task = As<TSLContextImplementation>(&context).ScriptTask();
+  if (!task) throw Exception("abort: no script task runs this script");
+  task->Abort();
+}
+
+void TSLTestProcedure::Execute(TSLContext& context) {
+  const int32_t call_state = context.GetCallState();
+  const int64_t value = 100 * (call_state + 1);
+  PushInteger(context, value);
+  PushInteger(context, value);
+  context.SetCallState((call_state + 1) % 3);
+  PopAndWait(context, this);
+}
+
+}  // namespace tav

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "script/sl_object.h"
+
+namespace tav {
+
+// A built-in word: Execute takes its operands from the context's operand stack and pushes its
+// results there. Built-ins are shared by every context and hold no state of a script.
+class TSLInternalProcedure : public TSLObject {
+ public:
+  bool IsExecutable() const override { return true; }
+
+ protected:
+  TSLInternalProcedure() : TSLObject(skInternalProcedure) {}
+};
+
+template <>
+struct TSLKindsOf<TSLInternalProcedure> : TSLKinds<skInternalProcedure, skInternalProcedure> {};
+
+}  // namespace tav

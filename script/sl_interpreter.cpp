@@ -1,0 +1,149 @@
+#include "script/sl_interpreter.h"
+
+#include <exception>
+
+#include "runtime/exception.h"
+#include "runtime/kx_clock.h"
+#include "script/dbg_info.h"
+#include "script/raise_script_error.h"
+#include "script/sl_context_implementation.h"
+#include "script/sl_ident.h"
+#include "script/sl_number.h"
+#include "script/sl_string.h"
+#include "script/sl_tokenizer.h"
+
+namespace tav {
+
+bool TSLInterpreter::Run(TSLContext& context) {
+  return Interpret(As<TSLContextImplementation>(&context), mRun);
+}
+
+bool TSLInterpreter::StepInto(TSLContext& context) {
+  return Interpret(As<TSLContextImplementation>(&context), mSingleStep);
+}
+
+bool TSLInterpreter::StepOver(TSLContext& context) {
+  return Interpret(As<TSLContextImplementation>(&context), mStepOver);
+}
+
+bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
+  if (context.state_ == csIdle) throw Exception("interpreter called in idle state");
+  if (context.state_ == csFinished) throw Exception("interpreter called in finished state");
+  context.SetWaitTime(TSLContext::kNoTimeOut);
+  TContextStackInterface& tokenizers = context.ExecutionStack();
+  // A step over that goes on after a time slice keeps the depth it began at.
+  if (mode == mStepOver && context.state_ == csRunning)
+    context.step_over_depth_ = tokenizers.GetCount();
+  if (context.state_ == csTimeSliceOver) context.state_ = csRunning;
+  const int64_t start = KxGetMilliseconds();
+  int32_t steps_to_clock_read = kStepsPerClockRead;
+  for (;;) {
+    switch (context.state_) {
+      case csRunning:
+        Step(context);
+        if (mode == mSingleStep) {
+          Trace(context);
+        } else if (context.state_ == csFinished) {
+          return true;
+        } else if (context.state_ == csRunning && AtBreakpoint(context)) {
+          context.state_ = csBreakpoint;
+          return false;
+        }
+        break;
+      case csWaiting:
+        throw Exception("interpreter called in wait state");
+      case csContinuing:
+        ContinueSuspended(context);
+        break;
+      default:  // at a breakpoint: nothing runs until it is resumed
+        return false;
+    }
+    if (mode == mSingleStep) return context.state_ == csFinished;
+    if (context.state_ == csWaiting) return false;
+    if (mode == mStepOver && tokenizers.GetCount() <= context.step_over_depth_) {
+      Trace(context);
+      return context.state_ == csFinished;
+    }
+    if (--steps_to_clock_read == 0) {
+      steps_to_clock_read = kStepsPerClockRead;
+      if (KxGetMilliseconds() - start >= kTimeSliceMs) {
+        context.state_ = csTimeSliceOver;
+        return false;
+      }
+    }
+  }
+}
+
+void TSLInterpreter::Step(TSLContextImplementation& context) {
+  if (TSLTokenizer* top = context.TopTokenizer()) {
+    if (TSLObject* current = top->CurrentObject()) {
+      if (top->ExecuteCurrent()) {
+        Execute(context, current, top->SourceToken());
+      } else {
+        context.OperandStack().Push(current);
+      }
+    }
+  }
+  if (context.state_ == csRunning && !context.NextToken()) context.state_ = csFinished;
+}
+
+void TSLInterpreter::Execute(TSLContextImplementation& context, TSLObject* word,
+                             TSLObject* source_token) {
+  // Both stay alive while the word runs, even when it drops the tokenizer that holds them.
+  const TRef<TSLObject> held_word = word;
+  const TRef<TSLObject> held_source_token = source_token;
+  try {
+    word->Execute(context);
+  } catch (const std::exception& failure) {
+    // A failure while an exception travels to its handler ends the run.
+    if (context.ErrorFlag()) throw;
+    RaiseFailure(context, source_token, failure);
+  }
+}
+
+void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context) {
+  const TRef<TSLTokenizer> top = context.TopTokenizer();
+  if (top && top->CallState() != 0) {
+    const TRef<TSLObject> word = top->CurrentObject();
+    const TRef<TSLObject> source_token = top->SourceToken();
+    try {
+      word->Execute(context);
+    } catch (const std::exception& failure) {
+      if (context.ErrorFlag() || context.state_ != csContinuing) throw;
+      RaiseFailure(context, source_token.Get(), failure);
+    }
+    if (context.state_ != csContinuing) return;
+    context.state_ = csRunning;
+    // A word that asks to run once more without waiting runs at the next step.
+    if (top.Get() == context.TopTokenizer() && top->CallState() != 0) return;
+  }
+  context.state_ = csRunning;
+  context.ClearCurrentToken();
+}
+
+void TSLInterpreter::RaiseFailure(TSLContextImplementation& context, TSLObject* source_token,
+                                  const std::exception& failure) {
+  context.SetErrorFlag();
+  context.SetErrorToken(source_token);
+  RaiseScriptError(context, failure.what());
+}
+
+bool TSLInterpreter::AtBreakpoint(TSLContextImplementation& context) {
+  if (!trace_hook_) return false;
+  TSLObject* token = context.CurrentSourceToken();
+  if (!Is<TSLIdent>(token)) return false;
+  const TDbgInfo* info = token->DebugInfo();
+  if (!info || !info->GetBreakpoint()) return false;
+  trace_hook_(token);
+  return true;
+}
+
+void TSLInterpreter::Trace(TSLContextImplementation& context) {
+  if (!trace_hook_) return;
+  TSLObject* token = context.CurrentSourceToken();
+  if (!token) return;
+  const bool traced = Is<TSLIdent>(token) || Is<TSLString>(token) || Is<TSLNumber>(token);
+  trace_hook_(traced ? token : nullptr);
+}
+
+}  // namespace tav

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+#include "script/sl_object.h"
+
+namespace tav {
+
+class TSLContext;
+class TSLContextImplementation;
+
+// Makes contexts run, shared by all of them: one token per step, in slices of 10 ms, one step
+// at a time, or one step at a time without descending into the procedures and blocks a step
+// calls. It halts at breakpoints and reports steps to a debugger's hook, and turns failures of
+// native words into script exceptions that the script can handle.
+class TSLInterpreter final : public TSLObject {
+ public:
+  // Called with a token (nullptr for one without a position); installed by a debugger.
+  using TTraceHook = std::function<void(TSLObject* token)>;
+
+  static constexpr int64_t kTimeSliceMs = 10;
+  // The clock is read after this many steps, so that reading it costs next to nothing.
+  static constexpr int32_t kStepsPerClockRead = 256;
+
+  // Each returns true when the script has finished. A context that is idle, finished or
+  // waiting is refused.
+  bool Run(TSLContext& context);
+  bool StepInto(TSLContext& context);
+  bool StepOver(TSLContext& context);
+
+  void SetTraceHook(TTraceHook hook) { trace_hook_ = std::move(hook); }
+
+ private:
+  enum TMode : uint8_t { mRun, mSingleStep, mStepOver };
+
+  bool Interpret(TSLContextImplementation& context, TMode mode);
+  // Runs the token the previous step fetched, then fetches the next one.
+  void Step(TSLContextImplementation& context);
+  void Execute(TSLContextImplementation& context, TSLObject* word, TSLObject* source_token);
+  // Runs a continued word again when it asks for that.
+  void ContinueSuspended(TSLContextImplementation& context);
+  // Turns the failure of a native word into a script exception raised at the word.
+  static void RaiseFailure(TSLContextImplementation& context, TSLObject* source_token,
+                           const std::exception& failure);
+  bool AtBreakpoint(TSLContextImplementation& context);
+  void Trace(TSLContextImplementation& context);
+
+  TTraceHook trace_hook_;
+};
+
+}  // namespace tav

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "script/sl_context.h"
+
+namespace tav {
+
+// Typed access to the operands of a word, depth 0 being the top. The class of an operand is
+// checked before it is taken, so an operand of the wrong class ("Invalid class typecast")
+// stays on the stack.
+
+template <class T>
+T& OperandAs(TSLContext& context, int32_t depth) {
+  return As<T>(context.OperandStack().Peek(depth));
+}
+
+inline TRef<TSLObject> PopObject(TSLContext& context) {
+  return context.OperandStack().Pop(true);
+}
+inline void DropOperands(TSLContext& context, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) context.OperandStack().Pop(false);
+}
+int64_t PopInteger(TSLContext& context);
+double PopReal(TSLContext& context);  // a real; an integer is refused
+std::string PopString(TSLContext& context);
+bool PopBoolean(TSLContext& context);
+
+inline void PushObject(TSLContext& context, TSLObject* object) {
+  context.OperandStack().Push(object);
+}
+void PushInteger(TSLContext& context, int64_t value);
+void PushReal(TSLContext& context, double value);
+void PushString(TSLContext& context, std::string text);
+void PushBoolean(TSLContext& context, bool value);
+
+}  // namespace tav

@@ -1,0 +1,33 @@
+#include "script/sl_polymorph_procedure.h"
+
+#include <string>
+
+#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "script/sl_context.h"
+
+namespace tav {
+
+void TSLPolymorphProcedure::AddProcedure(TClassTest class_test, int32_t depth,
+                                         THandler handler) {
+  if (count_ == kMaxEntries)
+    throw Exception(Format("Procedure array has only %d entries", kMaxEntries));
+  entries_[static_cast<size_t>(count_++)] = TEntry{class_test, depth, handler};
+}
+
+void TSLPolymorphProcedure::Execute(TSLContext& context) {
+  const TSLObject* operand = nullptr;
+  for (int32_t i = 0; i < count_; ++i) {
+    const TEntry& entry = entries_[static_cast<size_t>(i)];
+    operand = context.OperandStack().Peek(entry.depth);
+    if (entry.class_test(operand)) {
+      entry.handler(context);
+      return;
+    }
+  }
+  const std::string operand_class = operand ? operand->ClassName() : std::string("absent");
+  throw Exception(Format("Procedure '%s' doesn't work on object with class %s", ClassName(),
+                         operand_class));
+}
+
+}  // namespace tav

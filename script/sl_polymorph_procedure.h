@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "script/sl_internal_procedure.h"
+
+namespace tav {
+
+// A built-in word whose work depends on the class of one operand: a table of cases, each for
+// the class of the operand at a given depth, tried in order.
+class TSLPolymorphProcedure : public TSLInternalProcedure {
+ public:
+  static constexpr int32_t kMaxEntries = 7;
+
+  using TClassTest = bool (*)(const TSLObject* operand);
+  using THandler = void (*)(TSLContext& context);
+
+  // Runs the first case whose class the operand belongs to; none raises "Procedure '%s'
+  // doesn't work on object with class %s".
+  void Execute(TSLContext& context) final;
+
+ protected:
+  // Fills the table with AddProcedure; the constructors of the derived classes call it.
+  virtual void RegisterProcedures() = 0;
+  // The case for operands that class_test accepts, at depth (0 = top); a full table raises.
+  void AddProcedure(TClassTest class_test, int32_t depth, THandler handler);
+
+ private:
+  struct TEntry {
+    TClassTest class_test;
+    int32_t depth;
+    THandler handler;
+  };
+
+  std::array<TEntry, kMaxEntries> entries_{};
+  int32_t count_ = 0;
+};
+
+}  // namespace tav

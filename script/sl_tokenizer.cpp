@@ -1,0 +1,43 @@
+#include "script/sl_tokenizer.h"
+
+#include "script/sl_block.h"
+#include "script/sl_context_implementation.h"
+#include "script/sl_ident.h"
+#include "script/sl_internal_procedure.h"
+
+namespace tav {
+
+TSLObject* TSLTokenizer::GetNextToken(TSLContextImplementation&) {
+  MethodNotImplemented("GetNextToken");
+  return nullptr;
+}
+
+TSLObject* TSLTokenizer::NextToken(TSLContextImplementation& context) {
+  if (call_state_ != 0) return current_object_.Get();
+  TSLObject* token = GetNextToken(context);
+  if (!token) {
+    current_object_ = nullptr;
+    source_token_ = nullptr;
+    return nullptr;
+  }
+  source_token_ = token;
+  execute_current_ = token->IsExecutable();
+  if (execute_current_ && Is<TSLIdent>(token)) {
+    // A name bound to a value pushes the value; one bound to code runs it, whatever the
+    // executable flag of a block.
+    TSLObject* found = context.LookupObject(static_cast<TSLIdent*>(token)->Name());
+    execute_current_ = Is<TSLBlock>(found) || Is<TSLInternalProcedure>(found);
+    current_object_ = found;
+  } else {
+    current_object_ = token;
+  }
+  return current_object_.Get();
+}
+
+void TSLTokenizer::ClearToken() {
+  current_object_ = nullptr;
+  execute_current_ = false;
+  source_token_ = nullptr;
+}
+
+}  // namespace tav

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/sl_object.h"
+
+namespace tav {
+
+class TSLContextImplementation;
+
+// A source of tokens on the execution stack: an element of a block, of a procedure body or of
+// a loop body, or a single object. It holds the token it delivered last and what that token
+// stands for, until it delivers the next one.
+class TSLTokenizer : public TSLObject {
+ public:
+  // The next element, or nullptr when there is none left; the element stays held by the
+  // tokenizer or its block until the next call.
+  virtual TSLObject* GetNextToken(TSLContextImplementation& context);
+
+  // The next object to push or run, with executable names resolved; nullptr at the end. While
+  // the call state is not 0 it is the same object again.
+  TSLObject* NextToken(TSLContextImplementation& context);
+  void ClearToken();
+
+  // The call state of the word this tokenizer delivered: while it is not 0 the word runs again.
+  int32_t CallState() const { return call_state_; }
+  void SetCallState(int32_t call_state) { call_state_ = call_state; }
+  TSLObject* CurrentObject() const { return current_object_.Get(); }
+  bool ExecuteCurrent() const { return execute_current_; }
+  // The token as delivered, before name resolution; its debug information gives its position.
+  TSLObject* SourceToken() const { return source_token_.Get(); }
+
+ protected:
+  TSLTokenizer() : TSLObject(skTokenizer) {}
+
+ private:
+  int32_t call_state_ = 0;
+  TRef<TSLObject> current_object_;
+  bool execute_current_ = false;
+  TRef<TSLObject> source_token_;
+};
+
+template <>
+struct TSLKindsOf<TSLTokenizer> : TSLKinds<skTokenizer, skTokenizer> {};
+
+// Base of the loops, at which "exitloop" stops.
+class TSLLoopTokenizer : public TSLTokenizer {};
+
+}  // namespace tav
