@@ -113,7 +113,8 @@ void AbsInteger(TSLContext& context) {
 }
 
 void AbsReal(TSLContext& context) {
-  ReplaceOne(context, MakeRef<TSLDouble>(std::fabs(OperandAs<TSLDouble>(context, 0).Value())).Get());
+  ReplaceOne(context,
+             MakeRef<TSLDouble>(std::fabs(OperandAs<TSLDouble>(context, 0).Value())).Get());
 }
 
 // The value and the shift count of "shl" and "shr"; counts from 64 on shift everything out.

@@ -18,8 +18,8 @@ namespace {
 // An index operand; one beyond 32 bits is out of every collection's range.
 int32_t IndexOperand(TSLContext& context, int32_t depth) {
   const int64_t index = OperandAs<TSLLongint>(context, depth).Value();
-  const bool fits = index >= std::numeric_limits<int32_t>::min() &&
-                    index <= std::numeric_limits<int32_t>::max();
+  const bool fits =
+      index >= std::numeric_limits<int32_t>::min() && index <= std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(fits ? index : std::numeric_limits<int32_t>::max());
 }
 
@@ -54,20 +54,20 @@ void GetByName(TSLContext& context) {
 }
 
 void PutIntoArray(TSLContext& context) {
-  OperandAs<TSLArray>(context, 2).SetObjAtIndex(IndexOperand(context, 1),
-                                               context.OperandStack().Peek(0));
+  OperandAs<TSLArray>(context, 2)
+      .SetObjAtIndex(IndexOperand(context, 1), context.OperandStack().Peek(0));
   DropOperands(context, 3);
 }
 
 void AddToDictionary(TSLContext& context) {
-  OperandAs<TSLDictionary>(context, 2).AddObject(OperandAs<TSLIdent>(context, 1).Name(),
-                                                context.OperandStack().Peek(0));
+  OperandAs<TSLDictionary>(context, 2)
+      .AddObject(OperandAs<TSLIdent>(context, 1).Name(), context.OperandStack().Peek(0));
   DropOperands(context, 3);
 }
 
 void SetField(TSLContext& context) {
-  OperandAs<TSLRecord>(context, 2).SetObjWithName(OperandAs<TSLIdent>(context, 1).Name(),
-                                                 context.OperandStack().Peek(0));
+  OperandAs<TSLRecord>(context, 2)
+      .SetObjWithName(OperandAs<TSLIdent>(context, 1).Name(), context.OperandStack().Peek(0));
   DropOperands(context, 3);
 }
 

@@ -15,8 +15,7 @@ void TSLForTokenizer::SetIntegerRange(TSLArray* body, int64_t initial, int64_t i
   int_limit_ = limit;
 }
 
-void TSLForTokenizer::SetRealRange(TSLArray* body, double initial, double increment,
-                                   double limit) {
+void TSLForTokenizer::SetRealRange(TSLArray* body, double initial, double increment, double limit) {
   body_ = body;
   is_real_ = true;
   real_current_ = initial;

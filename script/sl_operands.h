@@ -16,9 +16,7 @@ T& OperandAs(TSLContext& context, int32_t depth) {
   return As<T>(context.OperandStack().Peek(depth));
 }
 
-inline TRef<TSLObject> PopObject(TSLContext& context) {
-  return context.OperandStack().Pop(true);
-}
+inline TRef<TSLObject> PopObject(TSLContext& context) { return context.OperandStack().Pop(true); }
 inline void DropOperands(TSLContext& context, int32_t count) {
   for (int32_t i = 0; i < count; ++i) context.OperandStack().Pop(false);
 }

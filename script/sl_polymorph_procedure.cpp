@@ -8,8 +8,7 @@
 
 namespace tav {
 
-void TSLPolymorphProcedure::AddProcedure(TClassTest class_test, int32_t depth,
-                                         THandler handler) {
+void TSLPolymorphProcedure::AddProcedure(TClassTest class_test, int32_t depth, THandler handler) {
   if (count_ == kMaxEntries)
     throw Exception(Format("Procedure array has only %d entries", kMaxEntries));
   entries_[static_cast<size_t>(count_++)] = TEntry{class_test, depth, handler};
@@ -26,8 +25,8 @@ void TSLPolymorphProcedure::Execute(TSLContext& context) {
     }
   }
   const std::string operand_class = operand ? operand->ClassName() : std::string("absent");
-  throw Exception(Format("Procedure '%s' doesn't work on object with class %s", ClassName(),
-                         operand_class));
+  throw Exception(
+      Format("Procedure '%s' doesn't work on object with class %s", ClassName(), operand_class));
 }
 
 }  // namespace tav

@@ -12,7 +12,9 @@ namespace tav {
 class TSLTryTokenizer final : public TSLBlockTokenizer {
  public:
   TSLTryTokenizer(TSLArray* block, int32_t operand_depth, int32_t dictionary_depth)
-      : TSLBlockTokenizer(block), operand_depth_(operand_depth), dictionary_depth_(dictionary_depth) {}
+      : TSLBlockTokenizer(block),
+        operand_depth_(operand_depth),
+        dictionary_depth_(dictionary_depth) {}
 
   int32_t OperandDepth() const { return operand_depth_; }
   int32_t DictionaryDepth() const { return dictionary_depth_; }

@@ -1,0 +1,158 @@
+// The script interpreter side by side with a PostScript interpreter (Ghostscript, "gs") as a
+// peer: the same five small programs in both languages, timed per loop pass. The peer times its
+// own loop with its millisecond clock, so its start-up is not counted. A table of both times and
+// their ratio follows the benchmark output.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "runtime/exception.h"
+#include "runtime/ref_obj_manager.h"
+#include "script/register_system_procedures.h"
+#include "script/script_text_decoder.h"
+#include "script/sl_block.h"
+#include "script/sl_context_implementation.h"
+#include "script/sl_dictionary.h"
+#include "script/sl_interpreter.h"
+#include "script/sl_lookahead_stream.h"
+#include "script/sl_string_stream.h"
+
+namespace tav {
+namespace {
+
+struct TProgram {
+  const char* name;
+  int64_t passes;
+  const char* definitions;  // Global's entries, as a dictionary text
+  const char* script;       // our loop; %lld is the number of passes
+  const char* peer;         // the same in PostScript
+};
+
+const TProgram kPrograms[] = {
+    {"empty loop", 10'000'000, "[D ]", "[B 1 1 %lld [B pop ] for ]",
+     "1 1 %lld { pop } for"},
+    {"procedure call", 3'000'000, "[D /inc [B 1 add ] ]", "[B 0 1 1 %lld [B pop inc ] for pop ]",
+     "/inc { 1 add } def 0 1 1 %lld { pop inc } for pop"},
+    {"dictionary put and get", 3'000'000, "[D /d [D ] ]",
+     "[B 1 1 %lld [B d exch /k exch put d /k get pop d /k del ] for ]",
+     "/d 10 dict def 1 1 %lld { d exch /k exch put d /k get pop } for"},
+    {"array put and get", 3'000'000, "[D /a [A 0 0 0 0 ] ]",
+     "[B 1 1 %lld [B a exch 3 exch put a 3 get pop ] for ]",
+     "/a 4 array def 1 1 %lld { a exch 3 exch put a 3 get pop } for"},
+    {"string concatenation", 3'000'000, "[D /s1 'abc' /s2 'defg' ]",
+     "[B 1 1 %lld [B pop s1 s2 add pop ] for ]",
+     "/s1 (abc) def /s2 (defg) def 1 1 %lld { pop s1 length s2 length add string "
+     "dup 0 s1 putinterval dup s1 length s2 putinterval pop } for"},
+};
+
+std::string WithPasses(const char* pattern, int64_t passes) {
+  char text[512];
+  std::snprintf(text, sizeof text, pattern, static_cast<long long>(passes));
+  return text;
+}
+
+TRef<TSLObject> Decode(const std::string& text) {
+  const auto stream = MakeRef<TSLStringStream>();
+  stream->SetText(text);
+  TSLLookaheadStream reader(stream.Get());
+  return CreateScriptTextDecoder()->Decode(reader, false);
+}
+
+// Nanoseconds per loop pass, by program: ours and the peer's.
+std::map<std::string, double> our_times;
+std::map<std::string, double> peer_times;
+
+void BM_Script(benchmark::State& state, const TProgram& program) {
+  const auto system = MakeRef<TSLDictionary>();
+  RegisterSystemProcedures(*system);
+  const auto interpreter = MakeRef<TSLInterpreter>();
+  const TRef<TSLObject> script = Decode(WithPasses(program.script, program.passes));
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto context = MakeRef<TSLContextImplementation>();
+    context->AddNamespace("System", system.Get());
+    context->AddNamespace("Create", MakeRef<TSLDictionary>().Get());
+    context->AddNamespace("Global", &As<TSLDictionary>(Decode(program.definitions).Get()));
+    context->PushBlock(&As<TSLBlock>(script.Get()));
+    const auto start = std::chrono::steady_clock::now();
+    while (!interpreter->Run(*context)) {
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+    seconds += elapsed.count();
+    RefObjManager.ReleasePool();
+  }
+  const double per_pass = seconds * 1e9 / static_cast<double>(state.iterations() * program.passes);
+  state.counters["ns_per_pass"] = per_pass;
+  our_times[program.name] = per_pass;
+}
+
+// The milliseconds the peer reports for its loop, or -1 when it cannot be run.
+double PeerMilliseconds(const std::string& loop) {
+  const std::string program = "realtime " + loop + " realtime exch sub =";
+  const std::string command =
+      "gs -q -dNODISPLAY -dNOSAFER -dBATCH -dNOPAUSE -c '" + program + "' 2>/dev/null";
+  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return -1;
+  double milliseconds = -1;
+  if (std::fscanf(pipe.get(), "%lf", &milliseconds) != 1) return -1;
+  return milliseconds;
+}
+
+void BM_Peer(benchmark::State& state, const TProgram& program) {
+  const std::string loop = WithPasses(program.peer, program.passes);
+  double seconds = 0;
+  for (auto _ : state) {
+    const double milliseconds = PeerMilliseconds(loop);
+    if (milliseconds < 0) {
+      state.SkipWithError("the peer (gs) cannot be run");
+      return;
+    }
+    state.SetIterationTime(milliseconds / 1e3);
+    seconds += milliseconds / 1e3;
+  }
+  const double per_pass = seconds * 1e9 / static_cast<double>(state.iterations() * program.passes);
+  state.counters["ns_per_pass"] = per_pass;
+  peer_times[program.name] = per_pass;
+}
+
+void RegisterBenchmarks() {
+  for (const TProgram& program : kPrograms) {
+    benchmark::RegisterBenchmark((std::string("Script/") + program.name).c_str(), BM_Script,
+                                 program)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Peer/") + program.name).c_str(), BM_Peer, program)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+void PrintComparison() {
+  std::printf("\n%-24s %14s %14s %8s\n", "program", "script ns/pass", "peer ns/pass", "ratio");
+  for (const TProgram& program : kPrograms) {
+    const auto ours = our_times.find(program.name);
+    const auto peer = peer_times.find(program.name);
+    if (ours == our_times.end() || peer == peer_times.end()) continue;
+    std::printf("%-24s %14.1f %14.1f %8.2f\n", program.name, ours->second, peer->second,
+                ours->second / peer->second);
+  }
+}
+
+}  // namespace
+}  // namespace tav
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  tav::RegisterBenchmarks();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  tav::PrintComparison();
+  return 0;
+}
