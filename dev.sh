@@ -47,6 +47,7 @@ case "${1:-test}" in
       -DTAV_SANITIZE=address,undefined
     run_tests build-sanitize ;;
   bench)
+    packages+=(ghostscript)  # the peer that the script interpreter is timed against
     ensure_packages
     build build-release -DCMAKE_BUILD_TYPE=Release
     for b in build-release/bench/bench_*; do "$b"; done ;;

@@ -66,7 +66,7 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
     }
     if (--steps_to_clock_read == 0) {
       steps_to_clock_read = kStepsPerClockRead;
-      if (KxGetMilliseconds() - start >= kTimeSliceMs) {
+      if (KxGetMilliseconds() - start >= time_slice_ms_) {
         context.state_ = csTimeSliceOver;
         return false;
       }

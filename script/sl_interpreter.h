@@ -20,7 +20,7 @@ class TSLInterpreter final : public TSLObject {
   // Called with a token (nullptr for one without a position); installed by a debugger.
   using TTraceHook = std::function<void(TSLObject* token)>;
 
-  static constexpr int64_t kTimeSliceMs = 10;
+  static constexpr int64_t kDefaultTimeSliceMs = 10;
   // The clock is read after this many steps, so that reading it costs next to nothing.
   static constexpr int32_t kStepsPerClockRead = 256;
 
@@ -31,6 +31,9 @@ class TSLInterpreter final : public TSLObject {
   bool StepOver(TSLContext& context);
 
   void SetTraceHook(TTraceHook hook) { trace_hook_ = std::move(hook); }
+  // How long Run and StepOver keep running a script before they return.
+  int64_t TimeSliceMs() const { return time_slice_ms_; }
+  void SetTimeSliceMs(int64_t milliseconds) { time_slice_ms_ = milliseconds; }
 
  private:
   enum TMode : uint8_t { mRun, mSingleStep, mStepOver };
@@ -48,6 +51,7 @@ class TSLInterpreter final : public TSLObject {
   void Trace(TSLContextImplementation& context);
 
   TTraceHook trace_hook_;
+  int64_t time_slice_ms_ = kDefaultTimeSliceMs;
 };
 
 }  // namespace tav

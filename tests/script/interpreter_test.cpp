@@ -284,12 +284,13 @@ TEST_F(InterpreterTest, AnUnhandledFailureKeepsThePositionOfTheWordThatFailed) {
 }
 
 TEST_F(InterpreterTest, ALongRunYieldsAfterItsSliceAndGoesOnWhereItStopped) {
+  EXPECT_EQ(Interpreter().TimeSliceMs(), 10);
   runner_.Define("stop", "#0");
   runner_.Start("[B 0 [B 1 add stop [B exitloop ] if ] loop ]");
   const int64_t start = KxGetMilliseconds();
   EXPECT_FALSE(Interpreter().Run(Context()));
   const int64_t elapsed = KxGetMilliseconds() - start;
-  EXPECT_GE(elapsed, TSLInterpreter::kTimeSliceMs);
+  EXPECT_GE(elapsed, TSLInterpreter::kDefaultTimeSliceMs);
   EXPECT_LT(elapsed, 2000);
   EXPECT_EQ(Context().GetState(), csTimeSliceOver);
   // The counter is the deepest operand; the loop body may have left more above it.
@@ -309,11 +310,15 @@ TEST_F(InterpreterTest, ALongRunYieldsAfterItsSliceAndGoesOnWhereItStopped) {
 }
 
 TEST_F(InterpreterTest, ALoopOverManySlicesComputesWhatOneRunWould) {
-  runner_.Start("[B 0 1 1 3000000 [B add ] for ]");
+  Interpreter().SetTimeSliceMs(0);  // every slice as short as it can be
+  runner_.Start("[B 0 1 1 2000 [B add ] for ]");
   int slices = 1;
-  while (!Interpreter().Run(Context())) ++slices;
-  EXPECT_EQ(runner_.Operands(), "4500001500000");
-  RecordProperty("slices", slices);
+  while (!Interpreter().Run(Context())) {
+    EXPECT_EQ(Context().GetState(), csTimeSliceOver);
+    ++slices;
+  }
+  EXPECT_EQ(runner_.Operands(), "2001000");
+  EXPECT_GT(slices, 10);
 }
 
 TEST_F(InterpreterTest, StepOverRunsACallWholeAndStepIntoEntersIt) {
