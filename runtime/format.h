@@ -27,6 +27,8 @@ std::string Format(const char* pattern, const Args&... args) {
 
 // Case-insensitive comparison of 8-bit texts (ASCII letters only, as the program's names are).
 bool SameText(const std::string& a, const std::string& b);
+// Below 0, 0 or above 0 as a sorts before, with or after b without regard to case.
+int CompareText(const std::string& a, const std::string& b);
 // The text with its ASCII letters in upper case.
 std::string UpperCase(std::string text);
 

@@ -14,6 +14,11 @@ namespace tav {
 
 TStorageManager* StorageManager = nullptr;
 
+TStorageManager& CurrentStorageManager() {
+  if (!StorageManager) throw Exception("storage manager not created");
+  return *StorageManager;
+}
+
 TStorageManager::TStorageManager(const std::string& program_folder)
     : encoder_(MakeRef<TSLStreamEncoder>()),
       decoder_(CreateScriptTextDecoder()),

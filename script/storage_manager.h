@@ -85,5 +85,7 @@ class TStorageManager {
 
 // The program's storage manager, nullptr until the start-up code creates it.
 extern TStorageManager* StorageManager;
+// The program's storage manager; raises "storage manager not created" before there is one.
+TStorageManager& CurrentStorageManager();
 
 }  // namespace tav

@@ -1,0 +1,25 @@
+#include "script/storage_startup.h"
+
+#include <memory>
+
+#include "runtime/object_registry_manager.h"
+#include "script/archive_storage_plugin.h"
+#include "script/file_storage_plugin.h"
+#include "script/storage_manager.h"
+
+namespace tav {
+
+void CreateStorageManager(const std::string& program_folder) {
+  auto manager = std::make_unique<TStorageManager>(program_folder);
+  for (const char* folder : {"Archives\\", "Packages\\", "PackInst\\", "UnitService\\",
+                             "ParTrees\\", "Firmware\\", "Actuators\\"}) {
+    manager->AddSearchPath(program_folder + folder);
+  }
+  manager->AddPlugin(std::make_unique<TFileStoragePlugin>(), true);
+  manager->AddPlugin(std::make_unique<TArchiveStoragePlugin>(), true);
+  if (ObjectRegistry)
+    ObjectRegistry->RegisterObject(manager.get(), "StorageManager", "StorageManager", 1, 0);
+  StorageManager = manager.release();
+}
+
+}  // namespace tav

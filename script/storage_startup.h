@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "script/program_path.h"
+
+namespace tav {
+
+// Creates the program's storage manager as the start-up does: its search path is the program
+// folder followed by its folders "Archives\", "Packages\", "PackInst\", "UnitService\",
+// "ParTrees\", "Firmware\" and "Actuators\"; the file and archive plug-ins answer plain names
+// too, in that order. Registered as "StorageManager" when the object registry exists.
+void CreateStorageManager(const std::string& program_folder = ProgramFolder());
+
+}  // namespace tav
