@@ -14,9 +14,9 @@ bool TArchiveManager::TNameLess::operator()(const std::string& a, const std::str
 }
 
 TRef<TSLArchive> TArchiveManager::OpenArchive(const std::string& file_name, bool debug_info) {
-  const std::string full_name = file_name.empty() || IsAbsolutePath(file_name)
-                                    ? file_name
-                                    : CurrentFolder() + "\\" + file_name;
+  const std::string path = ProgramPath(file_name);
+  const std::string full_name =
+      path.empty() || IsAbsolutePath(path) ? path : CurrentFolder() + "\\" + path;
   const auto found = archives_.find(full_name);
   if (found != archives_.end()) return found->second;
   auto archive = MakeRef<TSLArchive>(full_name, debug_info);

@@ -240,6 +240,7 @@ TEST_F(ArchiveTest, TheManagerSharesOneArchivePerFileWhileItIsHeld) {
   TRef<TSLArchive> first = ArchiveManager.GetArchive("T.sla");
   EXPECT_EQ(first->FileName(), setup.PathOf("work/T.sla"));
   EXPECT_EQ(ArchiveManager.GetArchive(setup.PathOf("work/t.SLA")).Get(), first.Get());
+  EXPECT_EQ(ArchiveManager.GetArchive(setup.folder.Path("work/T.sla")).Get(), first.Get());
   EXPECT_EQ(ArchiveManager.GetCount(), 1);
   first = nullptr;
   EXPECT_EQ(ArchiveManager.GetCount(), 0);
