@@ -28,7 +28,8 @@ TSLCryptFile::TSLCryptFile()
                                     std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
 void TSLCryptFile::Advance(uint8_t stored) {
-  state_ = static_cast<uint16_t>((stored + state_) * key_.multiplier + key_.increment);
+  // In unsigned arithmetic: the state wraps around, as a 16-bit number does.
+  state_ = static_cast<uint16_t>((uint32_t{stored} + state_) * key_.multiplier + key_.increment);
 }
 
 uint8_t TSLCryptFile::Encipher(uint8_t byte) {
