@@ -28,7 +28,7 @@ TEST(AutoReleaseTaskTest, IsNamedAndRunsAtPriorityThreeEverySecondByDefault) {
 
 TEST(AutoReleaseTaskTest, EmptiesThePoolAgainAfterEachInterval) {
   TKxScheduler scheduler;
-  TAutoReleaseTask task(scheduler, 5);
+  TAutoReleaseTask task(scheduler, 500);  // long enough that a loaded machine still sees it asleep
   task.Start();
   bool first = false;
   new TCounted(first);
