@@ -9,7 +9,9 @@ void RaiseScriptError(TSLContext& context, const std::string& message) {
   auto& implementation = As<TSLContextImplementation>(&context);
   if (!implementation.ErrorFlag()) {
     implementation.SetErrorFlag();
-    implementation.SetErrorToken(implementation.CurrentSourceToken());
+    // The word may have dropped its tokenizer before it failed.
+    TSLObject* word = implementation.WordToken();
+    implementation.SetErrorToken(word ? word : implementation.CurrentSourceToken());
   }
   context.OperandStack().Push(MakeRef<TSLString>(message).Get());
   context.ExecuteWord("raisese");

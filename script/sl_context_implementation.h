@@ -58,6 +58,9 @@ class TSLContextImplementation final : public TSLContext {
   TSLObject* NextToken();
   // The source token of the top tokenizer, nullptr when there is none.
   TSLObject* CurrentSourceToken() const;
+  // The source token of the word now executing, also after the word has dropped its tokenizer;
+  // nullptr between words.
+  TSLObject* WordToken() const { return word_token_; }
   // The top tokenizer's prepared object, so that the next step does not run it again.
   void ClearCurrentToken();
 
@@ -72,6 +75,7 @@ class TSLContextImplementation final : public TSLContext {
   bool debug_mode_ = false;
   TScriptTaskInterface* script_task_ = nullptr;
   TRef<TSLObject> error_token_;
+  TSLObject* word_token_ = nullptr;  // held by the interpreter while the word runs
   bool error_flag_ = false;
 };
 

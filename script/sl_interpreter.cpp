@@ -92,13 +92,16 @@ void TSLInterpreter::Execute(TSLContextImplementation& context, TSLObject* word,
   // Both stay alive while the word runs, even when it drops the tokenizer that holds them.
   const TRef<TSLObject> held_word = word;
   const TRef<TSLObject> held_source_token = source_token;
+  context.word_token_ = source_token;
   try {
     word->Execute(context);
   } catch (const std::exception& failure) {
+    context.word_token_ = nullptr;
     // A failure while an exception travels to its handler ends the run.
     if (context.ErrorFlag()) throw;
     RaiseFailure(context, source_token, failure);
   }
+  context.word_token_ = nullptr;
 }
 
 void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context) {
@@ -106,12 +109,15 @@ void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context) {
   if (top && top->CallState() != 0) {
     const TRef<TSLObject> word = top->CurrentObject();
     const TRef<TSLObject> source_token = top->SourceToken();
+    context.word_token_ = source_token.Get();
     try {
       word->Execute(context);
     } catch (const std::exception& failure) {
+      context.word_token_ = nullptr;
       if (context.ErrorFlag() || context.state_ != csContinuing) throw;
       RaiseFailure(context, source_token.Get(), failure);
     }
+    context.word_token_ = nullptr;
     if (context.state_ != csContinuing) return;
     context.state_ = csRunning;
     // A word that asks to run once more without waiting runs at the next step.

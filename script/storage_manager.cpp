@@ -3,7 +3,10 @@
 #include "runtime/class_name.h"
 #include "runtime/exception.h"
 #include "runtime/format.h"
+#include "script/script_task_factory.h"
 #include "script/script_text_decoder.h"
+#include "script/sl_context_implementation.h"
+#include "script/sl_interpreter.h"
 #include "script/sl_lookahead_stream.h"
 #include "script/sl_stream_decoder.h"
 #include "script/sl_stream_encoder.h"
@@ -23,6 +26,8 @@ TStorageManager::TStorageManager(const std::string& program_folder)
     : encoder_(MakeRef<TSLStreamEncoder>()),
       decoder_(CreateScriptTextDecoder()),
       system_words_(MakeRef<TSLDictionary>()),
+      script_classes_(MakeRef<TSLDictionary>()),
+      interpreter_(MakeRef<TSLInterpreter>()),
       search_path_{program_folder},
       text_stream_(MakeRef<TSLStringStream>()),
       text_reader_(MakeRef<TSLLookaheadStream>(text_stream_.Get())) {}
@@ -107,6 +112,26 @@ void TStorageManager::AddPlugin(std::unique_ptr<TStoragePluginInterface> plugin,
 
 void TStorageManager::AddSystemProcedure(const std::string& name, TSLObject* procedure) {
   system_words_->AddObject(name, procedure);
+}
+
+TRef<TSLContext> TStorageManager::CreateContext() {
+  const auto context = MakeRef<TSLContextImplementation>();
+  context->AddNamespace("System", system_words_.Get());
+  context->AddNamespace("Create", script_classes_.Get());
+  context->AddNamespace("Global", MakeRef<TSLDictionary>().Get());
+  return context;
+}
+
+void TStorageManager::SetScriptTaskFactory(std::unique_ptr<TScriptTaskFactoryInterface> factory) {
+  script_task_factory_ = std::move(factory);
+}
+
+std::unique_ptr<TScriptTaskInterface> TStorageManager::CreateScriptTask() {
+  if (!script_task_factory_) {
+    throw Exception(
+        Format("%s.CreateScriptTask: no ScriptClassFactory announced", ClassName()));
+  }
+  return script_task_factory_->CreateScriptTask();
 }
 
 TRef<TSLObject> TStorageManager::StringToObject(const std::string& text) {

@@ -14,6 +14,10 @@
 
 namespace tav {
 
+class TScriptTaskFactoryInterface;
+class TScriptTaskInterface;
+class TSLContext;
+class TSLInterpreter;
 class TSLLookaheadStream;
 class TSLStreamDecoder;
 class TSLStreamEncoder;
@@ -63,6 +67,15 @@ class TStorageManager {
   TRef<TSLObject> StringToObject(const std::string& text);
   std::string ObjectToString(const TSLObject* object);
 
+  // A new context with the namespaces "System", "Create" and a new empty "Global", in this
+  // order, on its dictionary stack.
+  TRef<TSLContext> CreateContext();
+  // The interpreter that runs every context.
+  TSLInterpreter& Interpreter() const { return *interpreter_; }
+  void SetScriptTaskFactory(std::unique_ptr<TScriptTaskFactoryInterface> factory);
+  // Without a factory: "<class>.CreateScriptTask: no ScriptClassFactory announced".
+  std::unique_ptr<TScriptTaskInterface> CreateScriptTask();
+
   TSLStreamDecoder& Decoder() const { return *decoder_; }
   TSLStreamEncoder& Encoder() const { return *encoder_; }
   TStorageIDManager& StorageIDs() { return storage_ids_; }
@@ -75,6 +88,9 @@ class TStorageManager {
   TRef<TSLStreamEncoder> encoder_;
   TRef<TSLStreamDecoder> decoder_;
   TRef<TSLDictionary> system_words_;
+  TRef<TSLDictionary> script_classes_;
+  TRef<TSLInterpreter> interpreter_;
+  std::unique_ptr<TScriptTaskFactoryInterface> script_task_factory_;
   std::vector<std::string> search_path_;
   std::vector<TStoragePluginInterface*> default_plugins_;
   std::vector<std::unique_ptr<TStoragePluginInterface>> plugins_;

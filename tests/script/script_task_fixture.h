@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "runtime/auto_release_task.h"
+#include "script/script_task.h"
+#include "script/script_task_manager.h"
+#include "script/storage_manager.h"
+#include "tests/support/debug_capture.h"
+#include "tests/support/scoped_main_scheduler.h"
+
+namespace tav::test {
+
+// Script tasks on a scheduler that the test steps: a storage manager whose one plug-in holds
+// script texts by name, the built-in words, a script task manager and factory, an autorelease
+// pool emptied every 10 ms, and the debug log captured. The interpreter's slice is 2 ms.
+class ScriptTaskFixture : public ::testing::Test {
+ protected:
+  ScriptTaskFixture();
+  ~ScriptTaskFixture() override;
+
+  // Stores the script text under the name.
+  void AddScript(const std::string& name, const std::string& text);
+  // A new task with the stored script loaded, with positions when with_positions.
+  std::unique_ptr<TScriptTask> LoadedTask(const std::string& name, bool with_positions = true);
+  // Steps the scheduler until the task is idle again; false when it is not within the time.
+  bool RunUntilIdle(const TScriptTask& task);
+  bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 10000);
+  TKxScheduler& Scheduler() { return scheduler_.Scheduler(); }
+
+  ScopedMainScheduler scheduler_;
+  DebugCapture debug_;
+  std::shared_ptr<std::map<std::string, std::string>> texts_;
+  TStorageManager storage_;
+  TScriptTaskManager manager_;
+  TAutoReleaseTask auto_release_;
+};
+
+}  // namespace tav::test
