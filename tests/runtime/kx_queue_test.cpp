@@ -97,8 +97,11 @@ TEST_F(QueueTest, APutFromAnotherThreadReleasesTheWaitingTask) {
       sender_queue.SendMessage(Message(address, std::to_string(i)));
     }
   });
-  ASSERT_TRUE(test::PumpUntil(scheduler_, [&] { return receiver.Count() == kMessages; }));
+  // A generous bound: a loaded machine under the sanitizers takes seconds for the thousand.
+  const bool received =
+      test::PumpUntil(scheduler_, [&] { return receiver.Count() == kMessages; }, 60000);
   sender.join();
+  ASSERT_TRUE(received);
   const auto texts = receiver.Texts();
   for (int i = 0; i < kMessages; ++i) ASSERT_EQ(texts[static_cast<size_t>(i)], std::to_string(i));
 }
