@@ -3,7 +3,9 @@
 #include "runtime/class_name.h"
 #include "runtime/exception.h"
 #include "runtime/format.h"
+#include "script/script_debugger_interface.h"
 #include "script/script_task_factory.h"
+#include "script/script_task_interface.h"
 #include "script/script_text_decoder.h"
 #include "script/sl_context_implementation.h"
 #include "script/sl_interpreter.h"
@@ -120,6 +122,29 @@ TRef<TSLContext> TStorageManager::CreateContext() {
   context->AddNamespace("Create", script_classes_.Get());
   context->AddNamespace("Global", MakeRef<TSLDictionary>().Get());
   return context;
+}
+
+void TStorageManager::ImportIntoContext(const std::string& name, TSLContext& context) {
+  const std::string storage_name = name + ".stx";
+  if (!ObjectExists(storage_name)) {
+    throw Exception(
+        Format("%s.ImportIntoContext: No storage object with name:%s found", ClassName(), name));
+  }
+  auto& script_context = As<TSLContextImplementation>(&context);
+  const bool debug_mode = script_context.DebugMode();
+  const TRef<TSLStorageObject> storage = GetObject(storage_name, saRead, debug_mode);
+  TSLObject* module = storage->GetData();
+  if (!Is<TSLDictionary>(module)) {
+    throw Exception(
+        Format("%s.ImportIntoContext: %s holds no dictionary", ClassName(), storage_name));
+  }
+  const std::string path = ProgramPath(name);
+  context.RegisterNamespace(path.substr(path.rfind('\\') + 1), static_cast<TSLDictionary*>(module));
+  TScriptTaskInterface* task = script_context.ScriptTask();
+  TScriptDebuggerInterface* debugger = task ? task->GetDebugger() : nullptr;
+  uint16_t id = 0;
+  if (debug_mode && debugger && storage_ids_.FindID(storage->GetName(), id))
+    debugger->AddScript(storage_name, id);
 }
 
 void TStorageManager::SetScriptTaskFactory(std::unique_ptr<TScriptTaskFactoryInterface> factory) {

@@ -17,6 +17,7 @@ namespace tav {
 class TScriptTaskFactoryInterface;
 class TScriptTaskInterface;
 class TSLContext;
+class TSLContextImplementation;
 class TSLInterpreter;
 class TSLLookaheadStream;
 class TSLStreamDecoder;
@@ -24,12 +25,22 @@ class TSLStreamEncoder;
 class TSLStringStream;
 
 // Loads and saves script values by name through its storage plug-ins, finds files along its
-// search path, and holds the program's one decoder and encoder of script text and its table of
-// storage IDs. Names are program paths; "/" counts as a separator as "\" does.
+// search path, and holds the program's one decoder and encoder of script text, its table of
+// storage IDs, its interpreter and the namespaces every script starts with. Names are program
+// paths; "/" counts as a separator as "\" does.
 //
 // A name that starts with a plug-in's prefix (letter case counting) goes to that plug-in alone;
 // any other name goes whole to the first default plug-in, in the order they were added, that
 // has it (or, to create it, can create it). GUI thread only.
+//
+// Loading and saving a value, for example a script in an archive:
+//   TRef<TSLStorageObject> stored = CurrentStorageManager().GetObjectForReading(
+//       "archive://T\\a.stx");
+//   TSLObject* value = stored->GetData();  // held by stored; retain it to keep it longer
+//
+//   TRef<TSLStorageObject> target = CurrentStorageManager().CreateObject("archive://T\\a.stx");
+//   target->SetData(value);
+//   target->Write();  // raises on failure; the stored file then stays as it was
 class TStorageManager {
  public:
   // The search path starts with program_folder (a program path ending with "\").
@@ -38,14 +49,19 @@ class TStorageManager {
   TStorageManager(const TStorageManager&) = delete;
   TStorageManager& operator=(const TStorageManager&) = delete;
 
+  // GetObject(name, saRead, false).
   TRef<TSLStorageObject> GetObjectForReading(const std::string& name);
   TRef<TSLStorageObject> GetObjectWithAccess(const std::string& name, TStorageAccess access);
-  // The storage object, read; no plug-in has the name: "<class>.GetObject: object with name
-  // '<name>' not found".
+  // The storage object, read, so that GetData gives its value; with_debug_info keeps the
+  // positions of the script text in the value. No plug-in has the name: "<class>.GetObject:
+  // object with name '<name>' not found"; the plug-in's own errors (a file that is no script
+  // text, an archive that is cut short) pass through and name the file.
   TRef<TSLStorageObject> GetObject(const std::string& name, TStorageAccess access,
                                    bool with_debug_info);
-  // A storage object to write; no plug-in can create it: "<class>.CreateObject: could not
-  // create object '<name>'".
+  // A storage object, new or on an existing name, to be given a value with SetData and written
+  // with Write (format ascii unless SetFormat(sfEASCII) is called first); nothing is written
+  // before Write. No plug-in can create it: "<class>.CreateObject: could not create object
+  // '<name>'".
   TRef<TSLStorageObject> CreateObject(const std::string& name);
   bool ObjectExists(const std::string& name);
 
@@ -70,6 +86,15 @@ class TStorageManager {
   // A new context with the namespaces "System", "Create" and a new empty "Global", in this
   // order, on its dictionary stack.
   TRef<TSLContext> CreateContext();
+  // Makes the value of the storage object "<name>.stx", a dictionary, the context's namespace
+  // named by the last part of name, without pushing it on the dictionary stack. A module that is
+  // not there raises "<class>.ImportIntoContext: No storage object with name:<name> found",
+  // one that holds something else "<class>.ImportIntoContext: <name>.stx holds no dictionary".
+  // In the context's debug mode the module keeps its positions and the debugger of the
+  // context's script task is told of it.
+  void ImportIntoContext(const std::string& name, TSLContext& context);
+  // The script classes by name, the namespace "Create".
+  TSLDictionary& ScriptClasses() const { return *script_classes_; }
   // The interpreter that runs every context.
   TSLInterpreter& Interpreter() const { return *interpreter_; }
   void SetScriptTaskFactory(std::unique_ptr<TScriptTaskFactoryInterface> factory);

@@ -5,12 +5,14 @@
 #include "runtime/object_registry_manager.h"
 #include "script/archive_storage_plugin.h"
 #include "script/file_storage_plugin.h"
+#include "script/register_system_procedures.h"
 #include "script/storage_manager.h"
 
 namespace tav {
 
 void CreateStorageManager(const std::string& program_folder) {
   auto manager = std::make_unique<TStorageManager>(program_folder);
+  RegisterSystemProcedures(manager->SystemWords());
   for (const char* folder : {"Archives\\", "Packages\\", "PackInst\\", "UnitService\\",
                              "ParTrees\\", "Firmware\\", "Actuators\\"}) {
     manager->AddSearchPath(program_folder + folder);
