@@ -15,11 +15,6 @@
 namespace tav {
 
 namespace {
-TStorageManager& RequireStorageManager() {
-  if (!StorageManager) throw Exception("storage manager not created");
-  return *StorageManager;
-}
-
 TScriptTaskManager& RequireScriptTaskManager() {
   if (!ScriptTaskManager) throw Exception("script task manager not created");
   return *ScriptTaskManager;
@@ -30,7 +25,7 @@ TScriptTask* trace_hook_owner = nullptr;
 }  // namespace
 
 TScriptTask::TScriptTask()
-    : interpreter_(&RequireStorageManager().Interpreter()), step_task_("ScriptTask") {
+    : interpreter_(&CurrentStorageManager().Interpreter()), step_task_("ScriptTask") {
   TScriptTaskManager& manager = RequireScriptTaskManager();
   step_task_.OnExecute = [this](TKxTask&) { TaskStep(); };
   step_task_.Start();
@@ -87,7 +82,7 @@ TRef<TSLObject> TScriptTask::PopResult() {
 }
 
 void TScriptTask::LoadScript(const std::string& path) {
-  TStorageManager& manager = RequireStorageManager();
+  TStorageManager& manager = CurrentStorageManager();
   const TRef<TSLStorageObject> storage = manager.GetObject(path, saRead, debug_mode_);
   TSLObject* data = storage->GetData();
   if (!Is<TSLBlock>(data))
@@ -117,7 +112,7 @@ void TScriptTask::Start() {
     context.SetDebugMode(true);
     debugger_->Reset();
     uint16_t storage_id = 0;
-    if (RequireStorageManager().StorageIDs().FindID(context.ScriptName(), storage_id))
+    if (CurrentStorageManager().StorageIDs().FindID(context.ScriptName(), storage_id))
       debugger_->AddScript(context.ScriptName(), storage_id);
     debugger_->NotifyStart();
     debugger_->SetScriptTask(this);
@@ -282,7 +277,7 @@ std::string TScriptTask::RuntimeErrorText(const std::string& message) {
   if (!info || info->GetStorageID() == TStorageIDManager::kNoStorage)
     return "Runtime error: " + message;
   const std::string& storage_name =
-      RequireStorageManager().StorageIDs().GetIDInfo(info->GetStorageID()).Name;
+      CurrentStorageManager().StorageIDs().GetIDInfo(info->GetStorageID()).Name;
   std::string text = Format("[%s, %d] Runtime error: ", FileNamePart(storage_name, fpName),
                             info->GetTokLine()) +
                      message;

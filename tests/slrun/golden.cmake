@@ -1,0 +1,28 @@
+# Runs SLRUN on SCRIPT in the empty folder WORK and compares standard output and exit status
+# with <case>.out and <case>.status beside the script (no output and status 2 for a script
+# that does not exist).
+get_filename_component(folder ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${SLRUN} ${SCRIPT} WORKING_DIRECTORY ${WORK}
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(EXISTS ${SCRIPT})
+  set(expected_output "")
+  if(EXISTS ${folder}/${name}.out)
+    file(READ ${folder}/${name}.out expected_output)
+  endif()
+  set(expected_status 0)
+  if(EXISTS ${folder}/${name}.status)
+    file(STRINGS ${folder}/${name}.status expected_status LIMIT_COUNT 1)
+  endif()
+else()
+  set(expected_output "")
+  set(expected_status 2)
+endif()
+if(NOT output STREQUAL expected_output)
+  message(FATAL_ERROR "output of ${name}:\n${output}\nexpected:\n${expected_output}\nerrors:\n${errors}")
+endif()
+if(NOT status STREQUAL expected_status)
+  message(FATAL_ERROR "exit status of ${name}: ${status}, expected ${expected_status}\nerrors:\n${errors}")
+endif()
