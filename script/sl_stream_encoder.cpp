@@ -124,17 +124,18 @@ void TSLStreamEncoder::Flush() {
   text_.clear();
 }
 
+// A name is parts joined by single separators, each part beginning with a name start; it may
+// end with a separator.
 void TSLStreamEncoder::CheckIdent(const std::string& name) {
-  bool valid = !name.empty() && IsNameStart(static_cast<uint8_t>(name[0]));
-  for (size_t i = 1; valid && i < name.size(); ++i) {
-    const auto c = static_cast<uint8_t>(name[i]);
-    if (IsNameSeparator(c)) {
-      valid = i + 1 == name.size() || IsNameStart(static_cast<uint8_t>(name[i + 1]));
-    } else {
-      valid = IsNameChar(c);
+  const auto* chars = reinterpret_cast<const uint8_t*>(name.data());
+  const size_t size = name.size();
+  if (size == 0) RaiseIllegalIdent(name);
+  for (size_t i = 0; i < size; ++i) {  // each turn reads one part and the separator behind it
+    if (!IsNameStart(chars[i])) RaiseIllegalIdent(name);
+    for (++i; i < size && IsNameChar(chars[i]); ++i) {
     }
+    if (i < size && !IsNameSeparator(chars[i])) RaiseIllegalIdent(name);
   }
-  if (!valid) RaiseIllegalIdent(name);
 }
 
 void TSLStreamEncoder::EncodeInteger(int64_t value) {
