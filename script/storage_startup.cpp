@@ -4,6 +4,7 @@
 
 #include "runtime/object_registry_manager.h"
 #include "script/archive_storage_plugin.h"
+#include "script/clipboard_storage_plugin.h"
 #include "script/file_storage_plugin.h"
 #include "script/register_system_procedures.h"
 #include "script/storage_manager.h"
@@ -19,6 +20,7 @@ void CreateStorageManager(const std::string& program_folder) {
   }
   manager->AddPlugin(std::make_unique<TFileStoragePlugin>(), true);
   manager->AddPlugin(std::make_unique<TArchiveStoragePlugin>(), true);
+  manager->AddPlugin(std::make_unique<TClipboardStoragePlugin>(), false);
   if (ObjectRegistry)
     ObjectRegistry->RegisterObject(manager.get(), "StorageManager", "StorageManager", 1, 0);
   StorageManager = manager.release();
