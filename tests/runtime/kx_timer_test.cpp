@@ -116,7 +116,8 @@ TEST(TimerTest, SettingAQueuedTimerAgainRequeuesItOnce) {
   TKxTimer timer;
   timer.OnTimer = [&] { log.Add("fired"); };
   timer.Stop();  // not queued: nothing
-  timer.SetTimer(false, true, 5);
+  // Far enough from now that a loaded machine does not see the first one fire in between.
+  timer.SetTimer(false, true, 200);
   timer.SetTimer(false, true, 300);
   EXPECT_TRUE(timer.Queued());
   EXPECT_GT(timer.RemainingTime(), 100);
