@@ -5,10 +5,10 @@
 
 #include "runtime/kx_clock.h"
 #include "script/dbg_info.h"
-#include "script/script_task_interface.h"
 #include "script/sl_boolean.h"
 #include "script/sl_ident.h"
 #include "script/sl_longint.h"
+#include "tests/script/idle_script_task.h"
 #include "tests/script/script_runner.h"
 #include "tests/script/script_text_support.h"
 #include "tests/support/message_of.h"
@@ -411,26 +411,8 @@ TEST_F(InterpreterTest, WaitTakesItsTimeOutAndIsPassedOverWhenContinued) {
 
 TEST_F(InterpreterTest, AbortAsksTheScriptTaskAndTheRunGoesOn) {
   // A task that only counts its aborts.
-  struct TTask : TScriptTaskInterface {
-    TSLBlock* GetScript() const override { return nullptr; }
-    void SetScript(TSLBlock*) override {}
-    TSLContext* GetContext() const override { return nullptr; }
-    void SetContext(TSLContext*) override {}
-    bool GetAutoFree() const override { return false; }
-    void SetAutoFree(bool) override {}
-    bool GetDebugMode() const override { return false; }
-    void SetDebugMode(bool) override {}
-    std::string GetErrorText() const override { return ""; }
-    bool IsActive() const override { return true; }
-    uint32_t GetID() const override { return 1; }
-    TScriptDebuggerInterface* GetDebugger() const override { return nullptr; }
-    void Reset() override {}
-    void PushParameter(TSLObject*) override {}
-    TRef<TSLObject> PopResult() override { return nullptr; }
-    void LoadScript(const std::string&) override {}
-    void Start() override {}
+  struct TTask : test::TIdleScriptTask {
     void Abort() override { ++aborts; }
-    void Continue() override {}
     int aborts = 0;
   } task;
   Context().SetScriptTask(&task);

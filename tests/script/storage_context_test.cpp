@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "script/dbg_info.h"
-#include "script/script_task_interface.h"
 #include "script/sl_block.h"
 #include "script/sl_context_implementation.h"
 #include "script/sl_interpreter.h"
 #include "script/storage_manager.h"
+#include "tests/script/idle_script_task.h"
 #include "tests/script/recording_debugger.h"
 #include "tests/script/script_text_support.h"
 #include "tests/script/storage_test_support.h"
@@ -20,27 +20,9 @@ namespace {
 using test::MessageOf;
 
 // A script task that only has a debugger, which writes down what it is told.
-class TDebuggedTask final : public TScriptTaskInterface {
+class TDebuggedTask final : public test::TIdleScriptTask {
  public:
-  TSLBlock* GetScript() const override { return nullptr; }
-  void SetScript(TSLBlock*) override {}
-  TSLContext* GetContext() const override { return nullptr; }
-  void SetContext(TSLContext*) override {}
-  bool GetAutoFree() const override { return false; }
-  void SetAutoFree(bool) override {}
-  bool GetDebugMode() const override { return true; }
-  void SetDebugMode(bool) override {}
-  std::string GetErrorText() const override { return ""; }
-  bool IsActive() const override { return true; }
-  uint32_t GetID() const override { return 1; }
   TScriptDebuggerInterface* GetDebugger() const override { return &debugger_; }
-  void Reset() override {}
-  void PushParameter(TSLObject*) override {}
-  TRef<TSLObject> PopResult() override { return nullptr; }
-  void LoadScript(const std::string&) override {}
-  void Start() override {}
-  void Abort() override {}
-  void Continue() override {}
 
   std::vector<std::string> calls;
 
