@@ -92,8 +92,8 @@ void TSLArchiveEntry::ReadHeader(TSLCryptFile& file) {
                            ClassName(), name_, archive_file_name_));
   }
   data_size_ = static_cast<int64_t>(data_size);
-  file.Seek(data_position_);
-  format_ = data_size_ >= kCryptHeaderSize ? file.DetectFormat() : sfASCII;
+  format_ = StoredFormat();
+  stored_format_ = format_;
   needs_decoding_ = true;
 }
 
@@ -107,10 +107,13 @@ void TSLArchiveEntry::SetData(TSLObject* value) {
   needs_decoding_ = false;
 }
 
-std::string TSLArchiveEntry::ReadText() {
+TStorageFormat TSLArchiveEntry::StoredFormat() const {
   file_->Seek(data_position_);
-  format_ = data_size_ >= kCryptHeaderSize ? file_->DetectFormat() : sfASCII;
-  if (format_ != sfEASCII) return file_->ReadString(data_size_);
+  return data_size_ >= kCryptHeaderSize ? file_->DetectFormat() : sfASCII;
+}
+
+std::string TSLArchiveEntry::ReadText() {
+  if (StoredFormat() != sfEASCII) return file_->ReadString(data_size_);
   TCipherOn cipher(*file_);
   file_->ReadCryptHeader();
   return file_->ReadString(data_size_ - kCryptHeaderSize);
@@ -155,10 +158,11 @@ void TSLArchiveEntry::WriteHeader(TSLCryptFile& file) const {
 }
 
 void TSLArchiveEntry::WriteData(TSLCryptFile& file) {
-  if (needs_decoding_) {
+  if (needs_decoding_ && format_ == stored_format_) {
     CopyStoredData(file);
     return;
   }
+  GetData();  // a new format asks for the value
   std::optional<TCipherOn> cipher;
   if (format_ == sfEASCII) {
     cipher.emplace(file);
@@ -186,6 +190,7 @@ void TSLArchiveEntry::CopyLinkedFile(TSLCryptFile& file) const {
 
 void TSLArchiveEntry::ReadFromWritten(TSLCryptFile* file) {
   file_ = file;
+  stored_format_ = format_;
   data_position_ = written_position_;
   data_size_ = written_size_;
 }

@@ -15,7 +15,8 @@ class TSLArchive;
 // One named entry of an archive file. An entry read from a file keeps only where its data
 // lies: its value is decoded the first time it is asked for, and an entry nobody asked for is
 // copied byte for byte when the archive is written again, so that data that is not script
-// text (the image of a linked file) survives. A linked entry takes its data from the file named
+// text (the image of a linked file) survives. A format chosen for it since it was read holds
+// when it is written: the value is then decoded and written in that format. A linked entry takes its data from the file named
 // by the archive's name without extension, "\" and the entry's name, each time it is written.
 //
 // Layout in the file, little-endian: magic 0x4414C53 (8 bytes), version 10 (2), data size D
@@ -54,6 +55,8 @@ class TSLArchiveEntry final : public TSLObject {
 
  private:
   void ReadHeader(TSLCryptFile& file);
+  // The format of the data in the file, detected at its start.
+  TStorageFormat StoredFormat() const;
   void DecodeData();
   // The entry's script text, deciphered.
   std::string ReadText();
@@ -73,6 +76,7 @@ class TSLArchiveEntry final : public TSLObject {
   std::string name_;
   TRef<TSLObject> data_;
   TStorageFormat format_ = sfASCII;
+  TStorageFormat stored_format_ = sfASCII;  // of the data in the file
   bool linked_ = false;
   bool needs_decoding_ = false;
   int64_t data_position_ = 0;

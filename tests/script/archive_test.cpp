@@ -200,6 +200,23 @@ TEST_F(ArchiveTest, EncipheredEntriesCarryTheirHeaderInTheirSize) {
   EXPECT_EQ(Encoded(*read, "e.stx"), "[D /k 1 ] ");
 }
 
+TEST_F(ArchiveTest, AFormatChosenForAnEntryNeverDecodedHoldsWhenItIsWritten) {
+  const std::string plain = EntryBytes("a.stx", "[D /k 1 ] ");
+  OpenWith(plain)->GetEntry("a.stx")->SetFormat(sfEASCII);  // dropped unwritten: nothing changes
+  EXPECT_EQ(ArchiveBytes(), plain);
+
+  const TRef<TSLArchive> archive = MakeRef<TSLArchive>(ArchiveName(), false);
+  archive->GetEntry("a.stx")->SetFormat(sfEASCII);
+  archive->Write();
+  EXPECT_EQ(ArchiveBytes().substr(27, 4), "%SLE");
+  EXPECT_EQ(ArchiveBytes().find("/k"), std::string::npos);
+  const auto enciphered = MakeRef<TSLArchive>(ArchiveName(), false);
+  EXPECT_EQ(enciphered->GetEntry("a.stx")->GetFormat(), sfEASCII);
+  enciphered->GetEntry("a.stx")->SetFormat(sfASCII);
+  enciphered->Write();
+  EXPECT_EQ(ArchiveBytes(), plain);
+}
+
 TEST_F(ArchiveTest, ALinkedEntryTakesTheFileBesideTheArchive) {
   std::filesystem::create_directories(setup.folder.Path("work/T"));
   const std::string image("\x00\x01]\xFF[", 5);
