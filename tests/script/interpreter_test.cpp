@@ -269,6 +269,9 @@ TEST_F(InterpreterTest, AnUnhandledFailureKeepsThePositionOfTheWordThatFailed) {
       {"[B\r\r'x' raise ]", "raise", 3},
       {"[B [B 'x' raise ]\r[B 'y' ] tryfinally ]", "raise", 1},
       {"[B #1 [B 1 0 idiv ] if\r]", "idiv", 1},
+      // Words that drop the tokenizers they stand in before they fail.
+      {"[B 1\r\rexitloop ]", "exitloop", 3},
+      {"[B\r[B exitproc ] exec ]", "exitproc", 2},
   };
   for (const auto& c : cases) {
     test::TScriptRunner runner;
