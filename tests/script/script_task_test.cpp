@@ -100,6 +100,10 @@ TEST_F(ScriptTaskTest, MisuseIsRefusedWithTheTaskClassAndOperation) {
   task->LoadScript("Wait.sct");
   EXPECT_EQ(MessageOf([&] { task->Start(); }), "TScriptTask.Start: no script debugger");
   EXPECT_FALSE(task->IsActive());
+
+  TStorageManager without_factory;
+  EXPECT_EQ(MessageOf([&] { without_factory.CreateScriptTask(); }),
+            "TStorageManager.CreateScriptTask: no ScriptClassFactory announced");
 }
 
 TEST_F(ScriptTaskTest, ParametersGoInAndResultsComeOut) {
