@@ -1,10 +1,23 @@
 #include "ui/application.h"
 
+#include <algorithm>
+#include <atomic>
+
+#include "runtime/clipboard.h"
 #include "runtime/debug_manager.h"
+#include "runtime/exception.h"
+#include "ui/event_source.h"
+#include "ui/form.h"
+#include "ui/headless_dialogs.h"
+#include "ui/memory_clipboard.h"
+#include "ui/message_dlg.h"
+#include "ui/timer.h"
 
 namespace tav {
 
 namespace {
+std::atomic<TApplication*> installed_application{nullptr};
+
 template <typename Work>
 void RunGuarded(Work&& work) {
   try {
@@ -17,10 +30,29 @@ void RunGuarded(Work&& work) {
 }
 }  // namespace
 
-TApplication::TApplication() : loop_thread_(std::this_thread::get_id()) { SetMessageLoop(this); }
+TApplication* Application() { return installed_application; }
+
+TApplication& RequireApplication() {
+  TApplication* application = installed_application;
+  if (!application) throw Exception("Application object not created!");
+  return *application;
+}
+
+TApplication::TApplication()
+    : loop_thread_(std::this_thread::get_id()),
+      headless_dialogs_(std::make_unique<THeadlessDialogs>()),
+      dialogs_(headless_dialogs_.get()),
+      memory_clipboard_(std::make_unique<TMemoryClipboard>()),
+      clipboard_(memory_clipboard_.get()) {
+  installed_application = this;
+  SetMessageLoop(this);
+  tav::SetClipboard(clipboard_);
+}
 
 TApplication::~TApplication() {
   if (MessageLoop() == this) SetMessageLoop(nullptr);
+  if (tav::Clipboard() == clipboard_) tav::SetClipboard(nullptr);
+  if (installed_application == this) installed_application = nullptr;
 }
 
 void TApplication::Run() {
@@ -28,7 +60,22 @@ void TApplication::Run() {
 }
 
 void TApplication::RunUntil(const std::function<bool()>& done) {
-  while (!done() && !Terminated()) HandleMessage();
+  ++loop_depth_;
+  try {
+    while (!done() && !Terminated()) HandleMessage();
+  } catch (...) {
+    --loop_depth_;
+    throw;
+  }
+  --loop_depth_;
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  try {
+    MessageDlg(e.what(), mtError, mbOK);
+  } catch (const std::exception& failure) {
+    DebugError(std::string(e.what()) + " (not shown: " + failure.what() + ")");
+  }
 }
 
 void TApplication::HandleMessage() {
@@ -36,10 +83,28 @@ void TApplication::HandleMessage() {
     std::lock_guard guard(lock_);
     woken_ = false;  // a wake from here on ends the sleep below at once
   }
+  FreeReleasedForms();
+  if (event_source_) RunGuarded([this] { event_source_->ProcessEvents(); });
   RunPosted();
-  if (!RunIdleHandlers()) return;
+  RunDueTimers();
+  const bool idle_done = RunIdleHandlers();
+  UpdateActions();
+  if (idle_done) Sleep();
+}
+
+void TApplication::Sleep() {
+  const int timeout_ms = MillisecondsToNextTimer();
   std::unique_lock guard(lock_);
-  wake_.wait(guard, [this] { return woken_ || terminated_ || !posted_.empty(); });
+  const auto ready = [this] { return woken_ || terminated_ || !posted_.empty(); };
+  if (event_source_) {
+    if (ready()) return;
+    guard.unlock();
+    event_source_->WaitForEvents(timeout_ms);
+  } else if (timeout_ms < 0) {
+    wake_.wait(guard, ready);
+  } else {
+    wake_.wait_for(guard, std::chrono::milliseconds(timeout_ms), ready);
+  }
 }
 
 void TApplication::RunPosted() {
@@ -49,6 +114,30 @@ void TApplication::RunPosted() {
     work.swap(posted_);
   }
   for (auto& item : work) RunGuarded(item);
+}
+
+void TApplication::RunDueTimers() {
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<TTimer*> due;
+  for (TTimerEntry& entry : timers_) {
+    if (entry.due > now) continue;
+    due.push_back(entry.timer);
+    entry.due = now + std::chrono::milliseconds(entry.timer->Interval());
+  }
+  // A handler may stop or free any timer: fire only those still running.
+  for (TTimer* timer : due) {
+    const bool running = std::any_of(timers_.begin(), timers_.end(),
+                                     [timer](const TTimerEntry& entry) { return entry.timer == timer; });
+    if (running) RunGuarded([timer] { timer->Fire(); });
+  }
+}
+
+int TApplication::MillisecondsToNextTimer() const {
+  if (timers_.empty()) return -1;
+  auto next = timers_.front().due;
+  for (const TTimerEntry& entry : timers_) next = std::min(next, entry.due);
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<int64_t>(wait.count(), 0));
 }
 
 bool TApplication::RunIdleHandlers() {
@@ -62,10 +151,27 @@ bool TApplication::RunIdleHandlers() {
   return done;
 }
 
+void TApplication::UpdateActions() {
+  // By index: an update handler may create or free forms.
+  for (size_t i = 0; i < forms_.size(); ++i) {
+    TForm* form = forms_[i];
+    if (form->Visible()) RunGuarded([form] { form->UpdateActions(); });
+  }
+}
+
+void TApplication::FreeReleasedForms() {
+  while (!released_forms_.empty()) {
+    TForm* form = released_forms_.back();
+    released_forms_.pop_back();
+    delete form;  // takes itself out of forms_
+  }
+}
+
 void TApplication::Terminate() {
   {
     std::lock_guard guard(lock_);
     terminated_ = true;
+    if (event_source_) event_source_->WakeUp();
   }
   wake_.notify_all();
 }
@@ -83,6 +189,7 @@ void TApplication::Wake() {
   {
     std::lock_guard guard(lock_);
     woken_ = true;
+    if (event_source_) event_source_->WakeUp();
   }
   wake_.notify_all();
 }
@@ -91,10 +198,54 @@ void TApplication::Post(std::function<void()> work) {
   {
     std::lock_guard guard(lock_);
     posted_.push_back(std::move(work));
+    if (event_source_) event_source_->WakeUp();
   }
   wake_.notify_all();
 }
 
 bool TApplication::IsLoopThread() const { return std::this_thread::get_id() == loop_thread_; }
+
+void TApplication::SetEventSource(TEventSource* source) {
+  std::lock_guard guard(lock_);
+  event_source_ = source;
+}
+
+void TApplication::SetRenderer(TRenderer* renderer) {
+  if (renderer == renderer_) return;
+  for (TForm* form : forms_) form->DestroyPeers();
+  renderer_ = renderer;
+}
+
+void TApplication::SetDialogs(TDialogProvider* dialogs) {
+  dialogs_ = dialogs ? dialogs : headless_dialogs_.get();
+}
+
+void TApplication::SetClipboard(TClipboard* clipboard) {
+  clipboard_ = clipboard ? clipboard : memory_clipboard_.get();
+  tav::SetClipboard(clipboard_);
+}
+
+void TApplication::AddForm(TForm& form) { forms_.push_back(&form); }
+
+void TApplication::RemoveForm(TForm& form) {
+  std::erase(forms_, &form);
+  std::erase(released_forms_, &form);
+}
+
+void TApplication::ReleaseForm(TForm& form) {
+  if (std::find(released_forms_.begin(), released_forms_.end(), &form) == released_forms_.end()) {
+    released_forms_.push_back(&form);
+  }
+  Wake();
+}
+
+void TApplication::StartTimer(TTimer& timer) {
+  StopTimer(timer);
+  timers_.push_back({&timer, std::chrono::steady_clock::now() + std::chrono::milliseconds(timer.Interval())});
+}
+
+void TApplication::StopTimer(TTimer& timer) {
+  std::erase_if(timers_, [&timer](const TTimerEntry& entry) { return entry.timer == &timer; });
+}
 
 }  // namespace tav

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,9 +15,21 @@
 
 namespace tav {
 
-// The application object and its message loop (null back end): runs posted work, then the idle
-// handlers, and sleeps without using the processor once every idle handler is done, until a
-// Post or Wake from any thread. Installs itself as the runtime's message loop.
+class TClipboard;
+class TDialogProvider;
+class TEventSource;
+class TForm;
+class TRenderer;
+class TTimer;
+
+// The application object and its message loop. Each pass handles the back end's window
+// events, runs posted work, fires due timers, runs the idle handlers and the action updates of
+// visible forms, and, once every idle handler is done, sleeps without using the processor
+// until a Post or Wake from any thread, a window event or the next timer. Installs itself as
+// the runtime's message loop and its clipboard as the runtime's clipboard.
+//
+// Without a back end this is the null back end: the pure model, headless dialogs and an
+// in-process clipboard. A GUI back end plugs in its events, renderer, dialogs and clipboard.
 class TApplication : public TMessageLoop {
  public:
   TApplication();
@@ -27,23 +43,72 @@ class TApplication : public TMessageLoop {
   void HandleMessage();  // one pass of the loop; sleeps when nothing is to do
   void Terminate();
   bool Terminated() const;
+  int LoopDepth() const { return loop_depth_; }  // RunUntil calls running, nested ones included
+  // Tells the user of an exception that an event handler raised, in an error message box.
+  void ShowException(const std::exception& e);
 
   void AddIdleHandler(std::function<bool()> handler) override;
   void Wake() override;
   void Post(std::function<void()> work) override;
   bool IsLoopThread() const override;
 
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
+
+  // The back end's parts; nullptr restores the null back end's.
+  void SetEventSource(TEventSource* source);
+  TRenderer* Renderer() const { return renderer_; }
+  void SetRenderer(TRenderer* renderer);  // the forms' peers of the previous one go
+  TDialogProvider& Dialogs() const { return *dialogs_; }
+  void SetDialogs(TDialogProvider* dialogs);
+  TClipboard& Clipboard() const { return *clipboard_; }
+  void SetClipboard(TClipboard* clipboard);
+
+  const std::vector<TForm*>& Forms() const { return forms_; }
+  void AddForm(TForm& form);
+  void RemoveForm(TForm& form);
+  void ReleaseForm(TForm& form);  // frees it at the start of the next pass
+
+  void StartTimer(TTimer& timer);  // due its interval from now
+  void StopTimer(TTimer& timer);
+
  private:
+  struct TTimerEntry {
+    TTimer* timer;
+    std::chrono::steady_clock::time_point due;
+  };
+  void FreeReleasedForms();
   void RunPosted();
+  void RunDueTimers();
   bool RunIdleHandlers();
+  void UpdateActions();
+  void Sleep();
+  int MillisecondsToNextTimer() const;  // -1 without timers
 
   mutable std::mutex lock_;
   std::condition_variable wake_;
   bool woken_ = false;
   bool terminated_ = false;
   std::deque<std::function<void()>> posted_;
+  TEventSource* event_source_ = nullptr;  // set and used under lock_ by Wake and Post
   std::vector<std::function<bool()>> idle_handlers_;
   const std::thread::id loop_thread_;
+  int loop_depth_ = 0;
+
+  std::string title_;
+  TRenderer* renderer_ = nullptr;
+  std::unique_ptr<TDialogProvider> headless_dialogs_;
+  TDialogProvider* dialogs_;
+  std::unique_ptr<TClipboard> memory_clipboard_;
+  TClipboard* clipboard_;
+  std::vector<TForm*> forms_;
+  std::vector<TForm*> released_forms_;
+  std::vector<TTimerEntry> timers_;
 };
+
+// The application object, or nullptr while none exists.
+TApplication* Application();
+// The application object; raises when none exists.
+TApplication& RequireApplication();
 
 }  // namespace tav

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "ui/graphics.h"
+
+namespace tav {
+
+class TImageList;
+
+// Where custom controls paint: lines in the pen, areas in the brush, text in the font, all
+// in pixels from the control's top left corner.
+class TCanvas {
+ public:
+  virtual ~TCanvas() = default;
+
+  TFont Font;
+  TPen Pen;
+  TBrush Brush;
+
+  void MoveTo(int x, int y) { pen_pos_ = {x, y}; }
+  void LineTo(int x, int y);  // from the pen position, which moves there
+  TPoint PenPos() const { return pen_pos_; }
+
+  virtual void Line(int x1, int y1, int x2, int y2) = 0;
+  virtual void Rectangle(const TRect& rect) = 0;  // outlined in the pen, filled in the brush
+  virtual void FillRect(const TRect& rect) = 0;   // in the brush only
+  virtual void Ellipse(const TRect& rect) = 0;
+  virtual void TextOut(int x, int y, const std::string& text) = 0;  // top left at x, y
+  virtual int TextWidth(const std::string& text) = 0;
+  virtual int TextHeight(const std::string& text) = 0;
+  virtual void Draw(int x, int y, const TImageList& images, int index) = 0;
+  virtual void SetClipRect(const TRect& rect) = 0;  // nothing is painted outside it
+  virtual void ResetClip() = 0;
+
+ private:
+  TPoint pen_pos_;
+};
+
+}  // namespace tav

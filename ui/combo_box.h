@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/strings.h"
+#include "ui/win_control.h"
+
+namespace tav {
+
+enum TComboBoxStyle { csDropDown, csDropDownList };
+
+// A drop-down list of items, each with an object; csDropDown lets the user type as well.
+// Setting ItemIndex in code fires nothing; the user's choice fires OnChange.
+class TComboBox : public TWinControl {
+ public:
+  explicit TComboBox(TComponent* owner);
+
+  TStrings& Items() { return items_; }
+  const TStrings& Items() const { return items_; }
+  int ItemIndex() const { return item_index_; }
+  void SetItemIndex(int index);
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);  // csDropDown; selects the item of that text, if any
+
+  TComboBoxStyle Style = csDropDownList;  // before showing
+  TNotifyEvent OnChange;
+
+  void UserSelect(int index);
+  void UserEditText(const std::string& text);  // csDropDown
+
+ private:
+  TStrings items_;
+  int item_index_ = -1;
+};
+
+}  // namespace tav

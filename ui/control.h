@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/component.h"
+#include "ui/control_peer.h"
+#include "ui/graphics.h"
+
+namespace tav {
+
+class TForm;
+class TPopupMenu;
+class TWinControl;
+
+// The control kinds a back end has one adapter each for.
+enum TControlKind {
+  ckForm,
+  ckButton,
+  ckLabel,
+  ckEdit,
+  ckMemo,
+  ckRichEdit,
+  ckComboBox,
+  ckCheckBox,
+  ckRadioButton,
+  ckListBox,
+  ckListView,
+  ckTreeView,
+  ckPageControl,
+  ckTabSheet,
+  ckStatusBar,
+  ckToolBar,
+  ckToolButton,
+  ckProgressBar,
+  ckSplitter,
+  ckPanel,
+  ckGroupBox,
+  ckScrollBox,
+  ckSpinEdit,
+  ckStringGrid,
+  ckPaintBox,
+};
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// A visible part of a form, placed in its parent's client area. The model keeps the whole
+// state (bounds, text, items); a peer, when a back end shows the control, only mirrors it.
+class TControl : public TComponent {
+ public:
+  TControl(TComponent* owner, TControlKind kind);
+  ~TControl() override;
+
+  TControlKind Kind() const { return kind_; }
+
+  TWinControl* Parent() const { return parent_; }
+  void SetParent(TWinControl* parent);
+  TForm* ParentForm() const;  // the form this control is on, or nullptr
+
+  int Left() const { return bounds_.Left; }
+  int Top() const { return bounds_.Top; }
+  int Width() const { return bounds_.Width(); }
+  int Height() const { return bounds_.Height(); }
+  const TRect& BoundsRect() const { return bounds_; }
+  void SetBounds(int left, int top, int width, int height);
+  void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+  void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+
+  bool Visible() const { return visible_; }
+  virtual void SetVisible(bool visible);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  const TFont& Font() const { return font_; }
+  void SetFont(const TFont& font);
+  TPopupMenu* PopupMenu() const { return popup_menu_; }
+  void SetPopupMenu(TPopupMenu* menu) { popup_menu_ = menu; }
+
+  void SetFocus();
+  bool Focused() const;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+
+  // User actions, called by the back end (and by tests that act as the user).
+  void UserFocus();  // the control got the keyboard focus
+  void UserDblClick();
+  void UserContextPopup(int screen_x, int screen_y);
+
+  // The back end's side; created when the control's form is first shown.
+  TControlPeer* Peer() const { return peer_.get(); }
+  virtual void CreatePeers();
+  virtual void DestroyPeers();
+
+ protected:
+  void Changed(TAspect aspect, int index = -1);
+  virtual void Resized() {}  // the size changed
+  void SetControlText(const std::string& text);  // tells the peer when it changed
+  std::string text_;  // the caption or text, published by the kinds that have one
+
+ private:
+  friend class TForm;  // moves the focus
+  const TControlKind kind_;
+  TWinControl* parent_ = nullptr;
+  TRect bounds_;
+  TAlign align_ = alNone;
+  bool visible_ = true;
+  bool enabled_ = true;
+  TFont font_;
+  TPopupMenu* popup_menu_ = nullptr;
+  std::unique_ptr<TControlPeer> peer_;
+};
+
+}  // namespace tav

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/win_control.h"
+
+namespace tav {
+
+// A one-line text field. Setting the text fires OnChange, as typing does.
+class TEdit : public TWinControl {
+ public:
+  explicit TEdit(TComponent* owner);
+
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+  bool ReadOnly() const { return read_only_; }
+  void SetReadOnly(bool read_only);
+  void SelectAll() { Changed(asSelection); }
+
+  char PasswordChar = 0;  // before showing; not 0: shows that instead of each character
+  TNotifyEvent OnChange;
+
+  void UserEditText(const std::string& text);
+
+ private:
+  bool read_only_ = false;
+};
+
+}  // namespace tav

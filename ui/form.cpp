@@ -1,0 +1,177 @@
+#include "ui/form.h"
+
+#include "runtime/exception.h"
+#include "runtime/format.h"
+#include "ui/action_list.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/dialog_provider.h"
+#include "ui/menu.h"
+
+namespace tav {
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, ckForm) {
+  SetBounds(0, 0, 400, 300);
+  TControl::SetVisible(false);
+  if (TApplication* application = Application()) application->AddForm(*this);
+}
+
+TForm::~TForm() {
+  if (TApplication* application = Application()) application->RemoveForm(*this);
+  DestroyControls();
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu == menu_) return;
+  menu_ = menu;
+  Changed(asMenu);
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  active_control_ = control;
+  if (control) control->Changed(asFocus);
+}
+
+void TForm::SetVisible(bool visible) {
+  if (visible == Visible()) return;
+  if (visible) {
+    CreatePeers();
+    if (OnShow) OnShow(*this);
+    TWinControl::SetVisible(true);
+  } else {
+    TWinControl::SetVisible(false);
+    if (OnHide) OnHide(*this);
+  }
+}
+
+bool TForm::CloseQuery() {
+  bool can_close = true;
+  if (OnCloseQuery) OnCloseQuery(*this, can_close);
+  return can_close;
+}
+
+void TForm::Close() {
+  if (modal_) {
+    if (modal_result_ == mrNone) modal_result_ = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(*this, action);
+  if (action == caHide) Hide();
+  if (action == caFree) Release();
+}
+
+void TForm::Release() {
+  Hide();
+  RequireApplication().ReleaseForm(*this);
+}
+
+int TForm::ShowModal() { return RequireApplication().Dialogs().ShowModal(*this); }
+
+int TForm::ExecuteModal() {
+  BeginModal();
+  RequireApplication().RunUntil([this] { return ModalEnded(); });
+  return EndModal();
+}
+
+void TForm::BeginModal() {
+  if (Visible() || modal_) {
+    throw Exception(Format("%s.ShowModal: cannot make a visible window modal", Name()));
+  }
+  modal_result_ = mrNone;
+  release_after_modal_ = false;
+  modal_ = true;
+  Changed(asModal);
+  Show();
+}
+
+bool TForm::ModalEnded() {
+  if (!Visible() && modal_result_ == mrNone) modal_result_ = mrCancel;
+  if (modal_result_ == mrNone) return false;
+  if (Visible()) CloseModal();
+  return modal_result_ != mrNone;
+}
+
+void TForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    if (OnClose) OnClose(*this, action);
+  }
+  if (action == caNone) modal_result_ = mrNone;
+  release_after_modal_ = action == caFree;
+}
+
+int TForm::EndModal() {
+  if (modal_result_ == mrNone) modal_result_ = mrCancel;  // the application ended
+  modal_ = false;
+  Hide();
+  Changed(asModal);
+  if (release_after_modal_) Release();
+  return modal_result_;
+}
+
+void TForm::UpdateActions() {
+  for (int i = 0; i < ComponentCount(); ++i) {
+    if (auto* actions = dynamic_cast<TActionList*>(Components(i))) actions->UpdateActions();
+  }
+}
+
+TButton* TForm::FindButton(bool default_button) const {
+  std::vector<const TWinControl*> pending{this};
+  while (!pending.empty()) {
+    const TWinControl* parent = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      TControl* control = parent->Controls(i);
+      if (control->Kind() == ckButton) {
+        auto* button = static_cast<TButton*>(control);
+        if (default_button ? button->Default : button->Cancel) return button;
+      } else if (auto* container = dynamic_cast<const TWinControl*>(control)) {
+        pending.push_back(container);
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool TForm::DialogKey(uint16_t key) {
+  TButton* button = nullptr;
+  if (key == VK_RETURN) {
+    button = active_control_ && active_control_->Kind() == ckButton
+                 ? static_cast<TButton*>(active_control_)
+                 : FindButton(true);
+  } else if (key == VK_ESCAPE) {
+    button = FindButton(false);
+  }
+  if (!button || !button->Visible() || !button->Enabled()) return false;
+  button->Click();
+  return true;
+}
+
+void TForm::Resized() {
+  TWinControl::Resized();
+  if (OnResize) OnResize(*this);
+}
+
+void TForm::UserResize(int client_width, int client_height) {
+  SetBounds(Left(), Top(), client_width, client_height);
+}
+
+void TForm::UserClose() { Close(); }
+
+void TForm::UserActivateControl(TControl* control) { active_control_ = control; }
+
+void TForm::DestroyPeers() {
+  TWinControl::DestroyPeers();
+  for (int i = 0; i < ComponentCount(); ++i) {
+    if (auto* menu = dynamic_cast<TMenu*>(Components(i))) menu->DestroyPeer();
+  }
+}
+
+void TForm::ControlDestroyed(TControl* control) {
+  if (active_control_ == control) active_control_ = nullptr;
+}
+
+}  // namespace tav

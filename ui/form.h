@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ui/modal_result.h"
+#include "ui/win_control.h"
+
+namespace tav {
+
+class TButton;
+class TMainMenu;
+
+enum TCloseAction { caNone, caHide, caFree };
+enum TFormBorderStyle { bsSizeable, bsDialog };  // a dialog keeps its size
+enum TPosition { poDefault, poDesigned, poScreenCenter };
+
+using TCloseQueryEvent = std::function<void(TComponent& sender, bool& can_close)>;
+using TCloseEvent = std::function<void(TComponent& sender, TCloseAction& action)>;
+
+// A window. Forms are created hidden and shown when needed; a form's bounds are those of its
+// client area. Derived forms hold their controls as fields and handle their events in methods
+// named after control and event.
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  const std::string& Caption() const { return text_; }
+  void SetCaption(const std::string& caption) { SetControlText(caption); }
+  void SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+  TFormBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TFormBorderStyle style) { border_style_ = style; }  // before showing
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition position) { position_ = position; }  // before showing
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
+  TControl* ActiveControl() const { return active_control_; }
+  void SetActiveControl(TControl* control);
+
+  void SetVisible(bool visible) override;
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Asks OnCloseQuery and OnClose, then hides or frees the form as OnClose says. A modal form
+  // only takes mrCancel; its loop asks.
+  void Close();
+  // Frees the form once the current message has been handled.
+  void Release();
+
+  // Through the application's dialog provider; returns the modal result.
+  int ShowModal();
+  // The modal loop itself, for dialog providers that show the form: runs the application's
+  // loop (idle handlers included) until a modal result is set and the close query agrees.
+  int ExecuteModal();
+  // Its steps, for providers that run the form without a loop: BeginModal shows the form,
+  // ModalEnded is true once a modal result stands (asking OnCloseQuery and OnClose, which may
+  // take it back), EndModal hides the form and returns the result.
+  void BeginModal();
+  bool ModalEnded();
+  int EndModal();
+  bool Modal() const { return modal_; }
+  int ModalResult() const { return modal_result_; }
+  void SetModalResult(int result) { modal_result_ = result; }
+
+  // Runs the update handlers of the form's action lists; the application does it at idle.
+  void UpdateActions();
+  // Return clicks the focused button or else the default button; Escape the cancel button.
+  bool DialogKey(uint16_t key);
+  TButton* DefaultButton() const { return FindButton(true); }
+  TButton* CancelButton() const { return FindButton(false); }
+
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnResize;
+  TCloseQueryEvent OnCloseQuery;
+  TCloseEvent OnClose;
+
+  // User actions, called by the back end.
+  void UserResize(int client_width, int client_height);
+  void UserClose();  // the window's close box
+  void UserActivateControl(TControl* control);  // the focus moved; the peer knows already
+
+  void ControlDestroyed(TControl* control);
+  void DestroyPeers() override;  // the peers of its menus as well
+
+ protected:
+  void Resized() override;
+
+ private:
+  bool CloseQuery();
+  void CloseModal();
+  TButton* FindButton(bool default_button) const;
+
+  TFormBorderStyle border_style_ = bsSizeable;
+  TPosition position_ = poDefault;
+  TMainMenu* menu_ = nullptr;
+  TControl* active_control_ = nullptr;
+  bool modal_ = false;
+  int modal_result_ = mrNone;
+  bool release_after_modal_ = false;  // OnClose of the modal loop said caFree
+};
+
+}  // namespace tav

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tav {
+
+// A colour as 0x00BBGGRR.
+using TColor = uint32_t;
+
+constexpr TColor RGB(uint8_t red, uint8_t green, uint8_t blue) {
+  return red | (green << 8) | (blue << 16);
+}
+constexpr uint8_t GetRValue(TColor color) { return color & 0xFF; }
+constexpr uint8_t GetGValue(TColor color) { return (color >> 8) & 0xFF; }
+constexpr uint8_t GetBValue(TColor color) { return (color >> 16) & 0xFF; }
+
+constexpr TColor clBlack = RGB(0, 0, 0);
+constexpr TColor clMaroon = RGB(128, 0, 0);
+constexpr TColor clGreen = RGB(0, 128, 0);
+constexpr TColor clOlive = RGB(128, 128, 0);
+constexpr TColor clNavy = RGB(0, 0, 128);
+constexpr TColor clPurple = RGB(128, 0, 128);
+constexpr TColor clTeal = RGB(0, 128, 128);
+constexpr TColor clGray = RGB(128, 128, 128);
+constexpr TColor clSilver = RGB(192, 192, 192);
+constexpr TColor clRed = RGB(255, 0, 0);
+constexpr TColor clLime = RGB(0, 255, 0);
+constexpr TColor clYellow = RGB(255, 255, 0);
+constexpr TColor clBlue = RGB(0, 0, 255);
+constexpr TColor clFuchsia = RGB(255, 0, 255);
+constexpr TColor clAqua = RGB(0, 255, 255);
+constexpr TColor clWhite = RGB(255, 255, 255);
+// Not a colour: the control keeps the look of the desktop.
+constexpr TColor clDefault = 0x20000000;
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool operator==(const TRect&) const = default;
+};
+
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+struct TFont {
+  std::string Name;  // empty: the desktop's font
+  int Size = 0;      // points; 0: the desktop's size
+  TColor Color = clDefault;
+  uint8_t Style = 0;  // TFontStyle bits
+  bool operator==(const TFont&) const = default;
+};
+
+enum TPenStyle : uint8_t { psSolid, psDash, psDot, psClear };
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+  TPenStyle Style = psSolid;
+};
+
+enum TBrushStyle : uint8_t { bsSolid, bsClear };
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+}  // namespace tav

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tav {
+
+// Key codes as the forms test them; letters and digits are their upper-case ASCII codes.
+enum TVirtualKey : uint16_t {
+  VK_BACK = 8,
+  VK_TAB = 9,
+  VK_RETURN = 13,
+  VK_ESCAPE = 27,
+  VK_SPACE = 32,
+  VK_PRIOR = 33,
+  VK_NEXT = 34,
+  VK_END = 35,
+  VK_HOME = 36,
+  VK_LEFT = 37,
+  VK_UP = 38,
+  VK_RIGHT = 39,
+  VK_DOWN = 40,
+  VK_INSERT = 45,
+  VK_DELETE = 46,
+  VK_F1 = 112,  // to VK_F12 = 123
+};
+
+enum TShiftStateBit : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = uint8_t;
+
+}  // namespace tav

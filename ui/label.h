@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/control.h"
+
+namespace tav {
+
+// A line of static text.
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TComponent* owner) : TControl(owner, ckLabel) { SetBounds(0, 0, 65, 17); }
+
+  const std::string& Caption() const { return text_; }
+  void SetCaption(const std::string& caption) { SetControlText(caption); }
+  TAlignment Alignment = taLeftJustify;  // before showing
+};
+
+}  // namespace tav

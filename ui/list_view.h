@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/win_control.h"
+
+namespace tav {
+
+class TImageList;
+class TListView;
+
+// One row of a list view: its caption, the texts of the further columns, an image, a check
+// box and an object the row does not own.
+class TListItem {
+ public:
+  explicit TListItem(TListView& owner) : owner_(owner) {}
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  int SubItemCount() const { return static_cast<int>(sub_items_.size()); }
+  const std::string& SubItem(int index) const { return sub_items_.at(index); }
+  void SetSubItem(int index, const std::string& text);  // adds empty ones up to index
+  void AddSubItem(const std::string& text) { SetSubItem(SubItemCount(), text); }
+  int ImageIndex() const { return image_index_; }
+  void SetImageIndex(int index);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);  // fires OnItemChecked
+  bool Selected() const { return selected_; }
+  void SetSelected(bool selected);  // fires OnSelectItem
+  int Index() const;
+  TListView& Owner() const { return owner_; }
+
+  void* Data = nullptr;
+
+ private:
+  friend class TListView;
+  void Changed();
+
+  TListView& owner_;
+  std::string caption_;
+  std::vector<std::string> sub_items_;
+  int image_index_ = -1;
+  bool checked_ = false;
+  bool selected_ = false;
+};
+
+struct TListColumn {
+  std::string Caption;
+  int Width = 50;
+  TAlignment Alignment = taLeftJustify;
+};
+
+using TSelectItemEvent = std::function<void(TComponent& sender, TListItem* item, bool selected)>;
+using TListItemEvent = std::function<void(TComponent& sender, TListItem* item)>;
+
+// A list of rows in columns (report style). Selecting or checking a row, in code or by the
+// user, fires OnSelectItem or OnItemChecked.
+class TListView : public TWinControl {
+ public:
+  explicit TListView(TComponent* owner);
+
+  void AddColumn(const std::string& caption, int width, TAlignment alignment = taLeftJustify);
+  int ColumnCount() const { return static_cast<int>(columns_.size()); }
+  const TListColumn& Column(int index) const { return columns_.at(index); }
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  TListItem* Item(int index) const { return items_.at(index).get(); }
+  TListItem* Add() { return Insert(Count()); }
+  TListItem* Insert(int index);
+  void Delete(int index);
+  void Clear();
+  void BeginUpdate() { ++update_count_; }
+  void EndUpdate();  // the outermost shows the whole list anew
+
+  TListItem* Selected() const;  // the first selected row
+  void SetSelected(TListItem* item);  // selects only that row (nullptr: none) and focuses it
+  TListItem* ItemFocused() const { return focused_; }
+  void SetItemFocused(TListItem* item);
+  int SelCount() const;
+  TImageList* SmallImages() const { return small_images_; }
+  void SetSmallImages(TImageList* images);
+
+  bool MultiSelect = false;  // before showing
+  bool Checkboxes = false;   // before showing
+  TSelectItemEvent OnSelectItem;
+  TListItemEvent OnItemChecked;
+
+  // User actions: the rows now selected (by index) and the focused row (-1: none).
+  void UserSelect(const std::vector<int>& selected, int focused);
+  void UserCheck(int index, bool checked);
+
+ private:
+  friend class TListItem;
+  void ItemChanged(const TListItem& item);
+  void SelectionChanged(TListItem* item, bool selected);
+  void Show(TAspect aspect, int index = -1);  // to the peer, unless updating
+
+  std::vector<TListColumn> columns_;
+  std::vector<std::unique_ptr<TListItem>> items_;
+  TListItem* focused_ = nullptr;
+  TImageList* small_images_ = nullptr;
+  int update_count_ = 0;
+};
+
+}  // namespace tav

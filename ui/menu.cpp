@@ -1,0 +1,109 @@
+#include "ui/menu.h"
+
+#include <algorithm>
+
+#include "ui/application.h"
+#include "ui/renderer.h"
+
+namespace tav {
+
+TMenuItem::TMenuItem(TMenuItem* parent)
+    : TComponent(parent), parent_(parent), link_([this] {
+        SetCaption(Action()->Caption());
+        SetEnabled(Action()->Enabled());
+        SetChecked(Action()->Checked());
+        SetVisible(Action()->Visible());
+        SetImageIndex(Action()->ImageIndex());
+      }) {
+  parent_->items_.push_back(this);
+  EntriesChanged();
+}
+
+TMenuItem::TMenuItem(TMenu& menu)
+    : TComponent(&menu), parent_(nullptr), menu_(&menu), link_([] {}) {}
+
+TMenuItem::~TMenuItem() {
+  DestroyComponents();  // the entries below first, while this one is whole
+  if (!parent_) return;
+  std::erase(parent_->items_, this);
+  EntriesChanged();
+}
+
+void TMenuItem::SetCaption(const std::string& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  Changed();
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Changed();
+}
+
+void TMenuItem::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  Changed();
+}
+
+void TMenuItem::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  Changed();
+}
+
+void TMenuItem::SetImageIndex(int index) {
+  if (index == image_index_) return;
+  image_index_ = index;
+  Changed();
+}
+
+TMenu* TMenuItem::Menu() const {
+  const TMenuItem* item = this;
+  while (item->parent_) item = item->parent_;
+  return item->menu_;
+}
+
+void TMenuItem::Click() {
+  if (!enabled_) return;
+  if (OnClick) {
+    OnClick(*this);
+  } else {
+    link_.Execute();
+  }
+}
+
+void TMenuItem::Changed() {
+  if (TMenu* menu = Menu()) menu->ItemChanged(this);
+}
+
+void TMenuItem::EntriesChanged() {
+  if (TMenu* menu = Menu()) menu->ItemChanged(nullptr);
+}
+
+TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(new TMenuItem(*this)) {}
+
+TMenu::~TMenu() {
+  peer_.reset();
+  DestroyComponents();
+}
+
+TMenuPeer* TMenu::Peer() {
+  TApplication* application = Application();
+  if (!peer_ && application && application->Renderer()) {
+    peer_ = application->Renderer()->CreateMenuPeer(*this);
+  }
+  return peer_.get();
+}
+
+void TMenu::ItemChanged(const TMenuItem* item) {
+  if (peer_) peer_->Changed(item);
+}
+
+void TPopupMenu::Popup(int screen_x, int screen_y) {
+  if (OnPopup) OnPopup(*this);
+  if (TMenuPeer* peer = Peer()) peer->Popup(screen_x, screen_y);
+}
+
+}  // namespace tav

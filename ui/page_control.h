@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/win_control.h"
+
+namespace tav {
+
+class TPageControl;
+
+// One page of a page control; only the active page is visible.
+class TTabSheet : public TWinControl {
+ public:
+  explicit TTabSheet(TComponent* owner) : TWinControl(owner, ckTabSheet) {}
+
+  const std::string& Caption() const { return text_; }
+  void SetCaption(const std::string& caption) { SetControlText(caption); }
+  TPageControl* PageControl() const;
+  void SetPageControl(TPageControl* page_control);
+  bool TabVisible() const { return tab_visible_; }
+  void SetTabVisible(bool visible);
+  int PageIndex() const;
+
+ private:
+  bool tab_visible_ = true;
+};
+
+// Pages with a row of tabs above them; the row is gone when no tab is visible. Setting the
+// active page in code fires nothing; the user's choice asks OnChanging and fires OnChange.
+class TPageControl : public TWinControl {
+ public:
+  explicit TPageControl(TComponent* owner) : TWinControl(owner, ckPageControl) {
+    SetBounds(0, 0, 289, 193);
+  }
+
+  int PageCount() const;
+  TTabSheet* Pages(int index) const;
+  TTabSheet* ActivePage() const { return active_page_; }
+  void SetActivePage(TTabSheet* page);
+  int ActivePageIndex() const { return active_page_ ? active_page_->PageIndex() : -1; }
+  bool TabsShown() const;
+  TRect ClientRect() const override;
+
+  static constexpr int kTabHeight = 26;
+  std::function<void(TComponent& sender, bool& allow)> OnChanging;
+  TNotifyEvent OnChange;
+
+  void UserSelectPage(int index);
+
+ protected:
+  void AlignControls() override;
+  void ControlsChanged() override;
+
+ private:
+  friend class TTabSheet;
+
+  TTabSheet* active_page_ = nullptr;
+};
+
+}  // namespace tav

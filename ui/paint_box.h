@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/canvas.h"
+#include "ui/control.h"
+#include "ui/keys.h"
+
+namespace tav {
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+using TPaintEvent = std::function<void(TComponent& sender, TCanvas& canvas)>;
+using TMouseEvent =
+    std::function<void(TComponent& sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TComponent& sender, TShiftState shift, int x, int y)>;
+
+// An area a custom control paints itself: OnPaint draws on the canvas whenever the back end
+// shows it; Invalidate asks for that.
+class TPaintBox : public TControl {
+ public:
+  explicit TPaintBox(TComponent* owner) : TControl(owner, ckPaintBox) { SetBounds(0, 0, 105, 105); }
+
+  void Invalidate() { Changed(asPaint); }
+
+  TPaintEvent OnPaint;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+
+  void UserPaint(TCanvas& canvas);
+  void UserMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void UserMouseMove(TShiftState shift, int x, int y);
+  void UserMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+};
+
+}  // namespace tav

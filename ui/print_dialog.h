@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "ui/component.h"
+
+namespace tav {
+
+// The print dialog as a part of a form: which printer, or a file, to print to.
+class TPrintDialog : public TComponent {
+ public:
+  explicit TPrintDialog(TComponent* owner) : TComponent(owner) {}
+
+  bool Execute();  // through the application's dialog provider; true when confirmed
+
+  bool AllowPrintToFile = false;  // the dialog offers printing to a file
+  bool PrintToFile = false;
+  std::string PrinterName;
+  std::string FileName;  // when printing to a file
+  int Copies = 1;
+};
+
+}  // namespace tav

@@ -1,0 +1,134 @@
+#include "ui/qt/qt_back_end.h"
+
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <clocale>
+
+#include "ui/application.h"
+#include "ui/menu.h"
+#include "ui/qt/qt_button.h"
+#include "ui/qt/qt_check_box.h"
+#include "ui/qt/qt_clipboard.h"
+#include "ui/qt/qt_combo_box.h"
+#include "ui/qt/qt_dialogs.h"
+#include "ui/qt/qt_edit.h"
+#include "ui/qt/qt_form.h"
+#include "ui/qt/qt_group_box.h"
+#include "ui/qt/qt_label.h"
+#include "ui/qt/qt_list_box.h"
+#include "ui/qt/qt_list_view.h"
+#include "ui/qt/qt_memo.h"
+#include "ui/qt/qt_menu.h"
+#include "ui/qt/qt_page_control.h"
+#include "ui/qt/qt_paint_box.h"
+#include "ui/qt/qt_panel.h"
+#include "ui/qt/qt_progress_bar.h"
+#include "ui/qt/qt_radio_button.h"
+#include "ui/qt/qt_rich_edit.h"
+#include "ui/qt/qt_scroll_box.h"
+#include "ui/qt/qt_spin_edit.h"
+#include "ui/qt/qt_splitter.h"
+#include "ui/qt/qt_status_bar.h"
+#include "ui/qt/qt_string_grid.h"
+#include "ui/qt/qt_tab_sheet.h"
+#include "ui/qt/qt_tool_bar.h"
+#include "ui/qt/qt_tool_button.h"
+#include "ui/qt/qt_tree_view.h"
+
+namespace tav {
+
+namespace {
+char program_name[] = "tavcmdr";
+char* program_arguments[] = {program_name, nullptr};
+
+template <typename Adapter, typename Control>
+std::unique_ptr<TControlPeer> MakeAdapter(TControl& control) {
+  auto adapter = std::make_unique<Adapter>(static_cast<Control&>(control));
+  adapter->ShowAll();
+  return adapter;
+}
+}  // namespace
+
+TQtBackEnd::TQtBackEnd(TApplication& application)
+    : application_(application),
+      qt_(std::make_unique<QApplication>(argc_, program_arguments)),
+      dispatcher_(QAbstractEventDispatcher::instance()),
+      next_timer_(std::make_unique<QTimer>()),
+      dialogs_(std::make_unique<TQtDialogs>()),
+      clipboard_(std::make_unique<TQtClipboard>()) {
+  std::setlocale(LC_NUMERIC, "C");  // QApplication took the locale of the environment
+  next_timer_->setSingleShot(true);
+  next_timer_->setTimerType(Qt::PreciseTimer);
+  application_.SetRenderer(this);
+  application_.SetDialogs(dialogs_.get());
+  application_.SetClipboard(clipboard_.get());
+  application_.SetEventSource(this);
+}
+
+TQtBackEnd::~TQtBackEnd() {
+  application_.SetEventSource(nullptr);
+  application_.SetClipboard(nullptr);
+  application_.SetDialogs(nullptr);
+  application_.SetRenderer(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TQtBackEnd::ProcessEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Widgets of freed controls go here, outside any of their signals; inside a nested modal
+  // loop they wait for the outermost one.
+  if (application_.LoopDepth() <= 1) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+void TQtBackEnd::WaitForEvents(int timeout_ms) {
+  if (timeout_ms >= 0) next_timer_->start(timeout_ms);
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  next_timer_->stop();
+}
+
+void TQtBackEnd::WakeUp() { dispatcher_->wakeUp(); }
+
+std::unique_ptr<TControlPeer> TQtBackEnd::CreatePeer(TControl& control) {
+  switch (control.Kind()) {
+    case ckForm: return MakeAdapter<TQtForm, TForm>(control);
+    case ckButton: return MakeAdapter<TQtButton, TButton>(control);
+    case ckLabel: return MakeAdapter<TQtLabel, TLabel>(control);
+    case ckEdit: return MakeAdapter<TQtEdit, TEdit>(control);
+    case ckMemo: return MakeAdapter<TQtMemo, TMemo>(control);
+    case ckRichEdit: return MakeAdapter<TQtRichEdit, TRichEdit>(control);
+    case ckComboBox: return MakeAdapter<TQtComboBox, TComboBox>(control);
+    case ckCheckBox: return MakeAdapter<TQtCheckBox, TCheckBox>(control);
+    case ckRadioButton: return MakeAdapter<TQtRadioButton, TRadioButton>(control);
+    case ckListBox: return MakeAdapter<TQtListBox, TListBox>(control);
+    case ckListView: return MakeAdapter<TQtListView, TListView>(control);
+    case ckTreeView: return MakeAdapter<TQtTreeView, TTreeView>(control);
+    case ckPageControl: return MakeAdapter<TQtPageControl, TPageControl>(control);
+    case ckTabSheet: return MakeAdapter<TQtTabSheet, TTabSheet>(control);
+    case ckStatusBar: return MakeAdapter<TQtStatusBar, TStatusBar>(control);
+    case ckToolBar: return MakeAdapter<TQtToolBar, TToolBar>(control);
+    case ckToolButton: return MakeAdapter<TQtToolButton, TToolButton>(control);
+    case ckProgressBar: return MakeAdapter<TQtProgressBar, TProgressBar>(control);
+    case ckSplitter: return MakeAdapter<TQtSplitter, TSplitter>(control);
+    case ckPanel: return MakeAdapter<TQtPanel, TPanel>(control);
+    case ckGroupBox: return MakeAdapter<TQtGroupBox, TGroupBox>(control);
+    case ckScrollBox: return MakeAdapter<TQtScrollBox, TScrollBox>(control);
+    case ckSpinEdit: return MakeAdapter<TQtSpinEdit, TSpinEdit>(control);
+    case ckStringGrid: return MakeAdapter<TQtStringGrid, TStringGrid>(control);
+    case ckPaintBox: return MakeAdapter<TQtPaintBox, TPaintBox>(control);
+  }
+  return nullptr;
+}
+
+std::unique_ptr<TMenuPeer> TQtBackEnd::CreateMenuPeer(TMenu& menu) {
+  return std::make_unique<TQtMenu>(menu);
+}
+
+QWidget* TQtBackEnd::Widget(const TControl& control) {
+  const TQtControl* adapter = TQtControl::Of(control);
+  return adapter ? adapter->Widget() : nullptr;
+}
+
+}  // namespace tav

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/event_source.h"
+#include "ui/renderer.h"
+
+class QApplication;
+class QAbstractEventDispatcher;
+class QTimer;
+class QWidget;
+
+namespace tav {
+
+class TApplication;
+class TQtClipboard;
+class TQtDialogs;
+
+// The Qt 6 Widgets back end of an application object: creates the QApplication, lets the
+// application's loop handle Qt's events (sleeping in Qt's wait, woken by Post and Wake, with a
+// timer armed at the next timer's due time only), shows forms through one adapter per control
+// kind, and brings Qt's dialogs and clipboard. Lives on the GUI thread, within the application.
+class TQtBackEnd : public TEventSource, public TRenderer {
+ public:
+  explicit TQtBackEnd(TApplication& application);
+  ~TQtBackEnd() override;
+  TQtBackEnd(const TQtBackEnd&) = delete;
+  TQtBackEnd& operator=(const TQtBackEnd&) = delete;
+
+  void ProcessEvents() override;
+  void WaitForEvents(int timeout_ms) override;
+  void WakeUp() override;
+
+  std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override;
+  std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) override;
+
+  // The widget that shows a control (a form's window), or nullptr while it has none.
+  static QWidget* Widget(const TControl& control);
+
+ private:
+  TApplication& application_;
+  int argc_ = 1;
+  std::unique_ptr<QApplication> qt_;
+  QAbstractEventDispatcher* dispatcher_;
+  std::unique_ptr<QTimer> next_timer_;
+  std::unique_ptr<TQtDialogs> dialogs_;
+  std::unique_ptr<TQtClipboard> clipboard_;
+};
+
+}  // namespace tav

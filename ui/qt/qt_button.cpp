@@ -1,0 +1,24 @@
+#include "ui/qt/qt_button.h"
+
+#include <QtWidgets/QPushButton>
+
+#include "ui/qt/qt_convert.h"
+
+namespace tav {
+
+TQtButton::TQtButton(TButton& control)
+    : TQtControl(control, new QPushButton(ParentWidget(control))),
+      button_(control),
+      widget_(static_cast<QPushButton*>(Widget())) {
+  widget_->setAutoDefault(false);
+  widget_->setDefault(control.Default);
+  QObject::connect(widget_, &QPushButton::clicked, Context(), [this] {
+    UserAction([this] { button_.Click(); });
+  });
+}
+
+void TQtButton::Apply(TAspect aspect, int) {
+  if (aspect == asText) widget_->setText(ToQString(button_.Caption()));
+}
+
+}  // namespace tav

@@ -1,0 +1,23 @@
+#include "ui/qt/qt_check_box.h"
+
+#include <QtWidgets/QCheckBox>
+
+#include "ui/qt/qt_convert.h"
+
+namespace tav {
+
+TQtCheckBox::TQtCheckBox(TCheckBox& control)
+    : TQtControl(control, new QCheckBox(ParentWidget(control))),
+      check_box_(control),
+      widget_(static_cast<QCheckBox*>(Widget())) {
+  QObject::connect(widget_, &QCheckBox::clicked, Context(), [this] {
+    UserAction([this] { check_box_.UserClick(); });
+  });
+}
+
+void TQtCheckBox::Apply(TAspect aspect, int) {
+  if (aspect == asText) widget_->setText(ToQString(check_box_.Caption()));
+  if (aspect == asChecked) widget_->setChecked(check_box_.Checked());
+}
+
+}  // namespace tav

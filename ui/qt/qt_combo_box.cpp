@@ -1,0 +1,34 @@
+#include "ui/qt/qt_combo_box.h"
+
+#include <QtWidgets/QComboBox>
+
+#include "ui/qt/qt_convert.h"
+
+namespace tav {
+
+TQtComboBox::TQtComboBox(TComboBox& control)
+    : TQtControl(control, new QComboBox(ParentWidget(control))),
+      combo_box_(control),
+      widget_(static_cast<QComboBox*>(Widget())) {
+  widget_->setEditable(control.Style == csDropDown);
+  widget_->setInsertPolicy(QComboBox::NoInsert);
+  QObject::connect(widget_, &QComboBox::activated, Context(), [this](int index) {
+    UserAction([&] { combo_box_.UserSelect(index); });
+  });
+  QObject::connect(widget_, &QComboBox::editTextChanged, Context(), [this](const QString& text) {
+    UserAction([&] { combo_box_.UserEditText(FromQString(text)); });
+  });
+}
+
+void TQtComboBox::Apply(TAspect aspect, int) {
+  if (aspect != asItems && aspect != asSelection) return;
+  if (aspect == asItems) {
+    widget_->clear();
+    const TStrings& items = combo_box_.Items();
+    for (int i = 0; i < items.Count(); ++i) widget_->addItem(ToQString(items[i]));
+  }
+  widget_->setCurrentIndex(combo_box_.ItemIndex());
+  if (widget_->isEditable()) widget_->setEditText(ToQString(combo_box_.Text()));
+}
+
+}  // namespace tav

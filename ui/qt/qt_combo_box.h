@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/combo_box.h"
+#include "ui/qt/qt_control.h"
+
+class QComboBox;
+
+namespace tav {
+
+// A drop-down list; editable for csDropDown.
+class TQtComboBox : public TQtControl {
+ public:
+  explicit TQtComboBox(TComboBox& control);
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  TComboBox& combo_box_;
+  QComboBox* widget_;
+};
+
+}  // namespace tav

@@ -1,0 +1,133 @@
+#include "ui/qt/qt_control.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+
+#include "ui/application.h"
+#include "ui/qt/qt_convert.h"
+#include "ui/win_control.h"
+
+namespace tav {
+
+namespace {
+constexpr const char* kPeerProperty = "tavPeer";
+
+// The adapter whose widget holds the focus widget: a key goes to that control only, not to
+// the parents Qt passes it on to.
+TQtControl* FocusOwner(QWidget* fallback) {
+  for (QWidget* widget = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+       widget; widget = widget->parentWidget()) {
+    const QVariant peer = widget->property(kPeerProperty);
+    if (peer.isValid()) return static_cast<TQtControl*>(peer.value<void*>());
+  }
+  return nullptr;
+}
+}  // namespace
+
+class TQtControl::TEventFilter : public QObject {
+ public:
+  explicit TEventFilter(TQtControl& owner) : owner_(owner) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return owner_.FilterEvent(watched, event);
+  }
+
+ private:
+  TQtControl& owner_;
+};
+
+TQtControl::TQtControl(TControl& control, QWidget* widget)
+    : control_(control), widget_(widget), context_(std::make_unique<TEventFilter>(*this)) {
+  widget->setProperty(kPeerProperty, QVariant::fromValue(static_cast<void*>(this)));
+  WatchEvents(widget);
+}
+
+TQtControl::~TQtControl() {
+  context_.reset();  // no signal or event reaches this adapter any more
+  if (!widget_) return;
+  widget_->setProperty(kPeerProperty, QVariant());
+  widget_->hide();
+  widget_->deleteLater();  // not now: the widget may be inside one of its own signals
+}
+
+void TQtControl::WatchEvents(QWidget* widget) { widget->installEventFilter(context_.get()); }
+
+TQtControl* TQtControl::Of(const TControl& control) {
+  return dynamic_cast<TQtControl*>(control.Peer());
+}
+
+QWidget* TQtControl::ParentWidget(const TControl& control) {
+  TQtControl* parent = control.Parent() ? Of(*control.Parent()) : nullptr;
+  return parent ? parent->Container() : nullptr;
+}
+
+void TQtControl::ShowAll() {
+  for (TAspect aspect : {asBounds, asEnabled, asFont, asText, asReadOnly, asColumns, asImages,
+                         asItems, asSelection, asChecked, asValue, asMenu, asModal, asVisible}) {
+    Changed(aspect, -1);
+  }
+}
+
+void TQtControl::Changed(TAspect aspect, int index) {
+  if (!widget_) return;
+  TApplyingScope applying(*this);
+  const bool window = widget_->isWindow();
+  switch (aspect) {
+    case asBounds:
+      if (!window) {
+        widget_->setGeometry(control_.Left(), control_.Top(), control_.Width(), control_.Height());
+        if (TQtControl* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) {
+          parent->ChildMoved();
+        }
+      }
+      break;
+    case asVisible:
+      if (!window) widget_->setVisible(control_.Visible());
+      break;
+    case asEnabled:
+      widget_->setEnabled(control_.Enabled());
+      break;
+    case asFont:
+      widget_->setFont(ToQFont(control_.Font(), QApplication::font()));
+      break;
+    case asFocus:
+      widget_->setFocus(Qt::OtherFocusReason);
+      break;
+    default:
+      break;
+  }
+  Apply(aspect, index);
+}
+
+bool TQtControl::FilterEvent(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* control = dynamic_cast<TWinControl*>(&control_);
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const uint16_t code = ToVirtualKey(key->key());
+      if (!control || code == 0 || FocusOwner(widget_) != this) return false;
+      bool handled = false;
+      const bool alive = UserAction([&] { handled = control->UserKeyDown(code, ToShiftState(key->modifiers())); });
+      return handled || !alive;
+    }
+    case QEvent::FocusIn:
+      if (watched == widget_) UserAction([this] { control_.UserFocus(); });
+      return false;
+    case QEvent::MouseButtonDblClick:
+      return !UserAction([this] { control_.UserDblClick(); });
+    case QEvent::ContextMenu: {
+      if (!control_.PopupMenu()) return false;
+      const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+      UserAction([&] { control_.UserContextPopup(at.x(), at.y()); });
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TQtControl::ShowException(const std::exception& e) {
+  if (TApplication* application = Application()) application->ShowException(e);
+}
+
+}  // namespace tav

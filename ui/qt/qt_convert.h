@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
+#include <QtCore/QString>
+#include <string>
+
+#include "ui/graphics.h"
+#include "ui/image_list.h"
+#include "ui/keys.h"
+
+namespace tav {
+
+// The model's 8-bit Windows-1252 texts and Qt's strings.
+QString ToQString(const std::string& text);
+std::string FromQString(const QString& text);
+// A caption for widgets that do not take "&" as a mnemonic: "&&" shows one "&", a lone one none.
+QString PlainCaption(const std::string& caption);
+
+QColor ToQColor(TColor color);
+QFont ToQFont(const TFont& font, const QFont& base);
+QImage ToQImage(const TBitmap& bitmap);
+// The image of the list at index, or a null icon. A state image, when given, goes to its left.
+QIcon ImageIcon(const TImageList* images, int index, const TImageList* state_images = nullptr,
+                int state_index = -1);
+
+Qt::Alignment ToQtAlignment(TAlignment alignment);
+// The key code of a Qt key, or 0 for keys the forms do not see.
+uint16_t ToVirtualKey(int qt_key);
+TShiftState ToShiftState(Qt::KeyboardModifiers modifiers);
+
+}  // namespace tav

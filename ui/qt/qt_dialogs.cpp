@@ -1,0 +1,120 @@
+#include "ui/qt/qt_dialogs.h"
+
+#include <QtCore/QFile>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <map>
+
+#include "ui/application.h"
+#include "ui/file_dialog.h"
+#include "ui/form.h"
+#include "ui/modal_result.h"
+#include "ui/print_dialog.h"
+#include "ui/qt/qt_convert.h"
+
+namespace tav {
+
+namespace {
+// Opens the dialog and runs the application's loop until it is closed; its result code.
+int RunDialog(QDialog& dialog) {
+  bool finished = false;
+  QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.open();
+  RequireApplication().RunUntil([&finished] { return finished; });
+  return dialog.result();
+}
+
+QMessageBox::Icon IconOf(TMsgDlgType type) {
+  switch (type) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    case mtCustom: return QMessageBox::NoIcon;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole RoleOf(TMsgDlgBtn button) {
+  switch (button) {
+    case mbYes:
+    case mbYesToAll: return QMessageBox::YesRole;
+    case mbNo:
+    case mbNoToAll: return QMessageBox::NoRole;
+    case mbCancel:
+    case mbAbort: return QMessageBox::RejectRole;
+    case mbHelp: return QMessageBox::HelpRole;
+    default: return QMessageBox::AcceptRole;
+  }
+}
+
+// "Debug Text (*.txt)|*.txt" as Qt's name filters: "Debug Text (*.txt)".
+QStringList NameFilters(const std::string& filter) {
+  const QStringList parts = ToQString(filter).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i];
+    if (const int open = description.lastIndexOf('('); open > 0) description.truncate(open);
+    filters << description.trimmed() + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  }
+  return filters;
+}
+}  // namespace
+
+int TQtDialogs::MessageBox(const TMessageBox& box) {
+  QString text = ToQString(box.Text);
+  text.replace('\r', '\n');
+  QMessageBox dialog(IconOf(box.Type), ToQString(box.Caption), text);
+  std::map<QAbstractButton*, TMsgDlgBtn> buttons;
+  for (uint16_t bit = 1; bit <= mbHelp; bit <<= 1) {
+    if (!(box.Buttons & bit)) continue;
+    const auto button = static_cast<TMsgDlgBtn>(bit);
+    QPushButton* shown = dialog.addButton(ToQString(ButtonCaption(button)), RoleOf(button));
+    buttons[shown] = button;
+    if (button == box.DefaultButton) dialog.setDefaultButton(shown);
+  }
+  RunDialog(dialog);
+  const auto chosen = buttons.find(dialog.clickedButton());
+  return chosen == buttons.end() ? mrCancel : ModalResultOf(chosen->second);
+}
+
+bool TQtDialogs::FileDialog(TFileDialog& dialog) {
+  QFileDialog shown(nullptr, ToQString(dialog.Title), QFile::decodeName(dialog.InitialDir.c_str()));
+  shown.setOption(QFileDialog::DontUseNativeDialog);
+  const bool save = dialog.DialogKind() == fdSave;
+  shown.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  shown.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  const QStringList filters = NameFilters(dialog.Filter);
+  shown.setNameFilters(filters);
+  if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size()) {
+    shown.selectNameFilter(filters[dialog.FilterIndex - 1]);
+  }
+  shown.setDefaultSuffix(ToQString(dialog.DefaultExt));
+  if (!dialog.FileName().empty()) shown.selectFile(QFile::decodeName(dialog.FileName().c_str()));
+  if (RunDialog(shown) != QDialog::Accepted || shown.selectedFiles().isEmpty()) return false;
+  dialog.SetFileName(QFile::encodeName(shown.selectedFiles().first()).toStdString());
+  dialog.FilterIndex = static_cast<int>(filters.indexOf(shown.selectedNameFilter())) + 1;
+  return true;
+}
+
+bool TQtDialogs::PrintDialog(TPrintDialog& dialog) {
+  QPrinter printer;
+  if (!dialog.PrinterName.empty()) printer.setPrinterName(ToQString(dialog.PrinterName));
+  printer.setCopyCount(dialog.Copies);
+  QPrintDialog shown(&printer);
+  shown.setOption(QAbstractPrintDialog::PrintToFile, dialog.AllowPrintToFile);
+  if (RunDialog(shown) != QDialog::Accepted) return false;
+  dialog.PrinterName = FromQString(printer.printerName());
+  dialog.FileName = QFile::encodeName(printer.outputFileName()).toStdString();
+  dialog.PrintToFile = !dialog.FileName.empty();
+  dialog.Copies = printer.copyCount();
+  return true;
+}
+
+int TQtDialogs::ShowModal(TForm& form) { return form.ExecuteModal(); }
+
+}  // namespace tav

@@ -1,0 +1,28 @@
+#include "ui/qt/qt_edit.h"
+
+#include <QtWidgets/QLineEdit>
+
+#include "ui/qt/qt_convert.h"
+
+namespace tav {
+
+TQtEdit::TQtEdit(TEdit& control)
+    : TQtControl(control, new QLineEdit(ParentWidget(control))),
+      edit_(control),
+      widget_(static_cast<QLineEdit*>(Widget())) {
+  if (control.PasswordChar) widget_->setEchoMode(QLineEdit::Password);
+  QObject::connect(widget_, &QLineEdit::textEdited, Context(), [this](const QString& text) {
+    UserAction([&] { edit_.UserEditText(FromQString(text)); });
+  });
+}
+
+void TQtEdit::Apply(TAspect aspect, int) {
+  switch (aspect) {
+    case asText: widget_->setText(ToQString(edit_.Text())); break;
+    case asReadOnly: widget_->setReadOnly(edit_.ReadOnly()); break;
+    case asSelection: widget_->selectAll(); break;
+    default: break;
+  }
+}
+
+}  // namespace tav

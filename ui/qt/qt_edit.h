@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/edit.h"
+#include "ui/qt/qt_control.h"
+
+class QLineEdit;
+
+namespace tav {
+
+class TQtEdit : public TQtControl {
+ public:
+  explicit TQtEdit(TEdit& control);
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  TEdit& edit_;
+  QLineEdit* widget_;
+};
+
+}  // namespace tav

@@ -1,0 +1,106 @@
+#include "ui/qt/qt_form.h"
+
+#include <QtGui/QResizeEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "ui/menu.h"
+#include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_menu.h"
+
+namespace tav {
+
+// The window's close box and the client area's size go to the model.
+class TQtForm::TWindowFilter : public QObject {
+ public:
+  explicit TWindowFilter(TQtForm& owner) : owner_(owner) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == owner_.Widget() && event->type() == QEvent::Close) {
+      event->ignore();
+      owner_.UserAction([this] { owner_.form_.UserClose(); });
+      return true;
+    }
+    if (watched == owner_.client_ && event->type() == QEvent::Resize) {
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      if (size.width() != owner_.form_.Width() || size.height() != owner_.form_.Height()) {
+        owner_.UserAction([&] { owner_.form_.UserResize(size.width(), size.height()); });
+      }
+    }
+    return false;
+  }
+
+ private:
+  TQtForm& owner_;
+};
+
+TQtForm::TQtForm(TForm& control)
+    : TQtControl(control, new QWidget(nullptr, Qt::Window)),
+      form_(control),
+      layout_(new QVBoxLayout(Widget())),
+      client_(new QWidget(Widget())),
+      window_filter_(std::make_unique<TWindowFilter>(*this)) {
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  layout_->addWidget(client_);
+  Widget()->installEventFilter(window_filter_.get());
+  client_->installEventFilter(window_filter_.get());
+  if (control.Position() == poDesigned) Widget()->move(control.Left(), control.Top());
+}
+
+void TQtForm::ShowBounds() {
+  const int menu_height = layout_->menuBar() ? layout_->menuBar()->sizeHint().height() : 0;
+  const QSize size(form_.Width(), form_.Height() + menu_height);
+  if (form_.BorderStyle() == bsDialog) {
+    Widget()->setFixedSize(size);
+  } else {
+    Widget()->resize(size);
+  }
+}
+
+void TQtForm::ShowMenu() {
+  TMenu* menu = form_.Menu();
+  auto* adapter = menu ? dynamic_cast<TQtMenu*>(menu->Peer()) : nullptr;
+  layout_->setMenuBar(adapter ? adapter->MenuBar() : nullptr);
+  ShowBounds();
+}
+
+void TQtForm::Apply(TAspect aspect, int) {
+  switch (aspect) {
+    case asText:
+      Widget()->setWindowTitle(ToQString(form_.Caption()));
+      break;
+    case asBounds:
+      ShowBounds();
+      break;
+    case asMenu:
+      ShowMenu();
+      break;
+    case asModal:
+      Widget()->setWindowModality(form_.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+      break;
+    case asVisible:
+      if (!form_.Visible()) {
+        Widget()->hide();
+        break;
+      }
+      if (form_.Position() == poScreenCenter && Widget()->screen()) {
+        QRect frame = Widget()->frameGeometry();
+        frame.moveCenter(Widget()->screen()->availableGeometry().center());
+        Widget()->move(frame.topLeft());
+      }
+      Widget()->show();
+      Widget()->raise();
+      Widget()->activateWindow();
+      if (TControl* active = form_.ActiveControl()) {
+        if (TQtControl* adapter = Of(*active)) adapter->Widget()->setFocus(Qt::OtherFocusReason);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+TQtForm::~TQtForm() = default;
+
+}  // namespace tav

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/form.h"
+#include "ui/qt/qt_control.h"
+
+class QVBoxLayout;
+
+namespace tav {
+
+// A top-level window: the menu bar, if any, above a client area that holds the controls and
+// has the form's size. The user's resizing and closing go to the model, which decides.
+class TQtForm : public TQtControl {
+ public:
+  explicit TQtForm(TForm& control);
+  ~TQtForm() override;
+  QWidget* Container() const override { return client_; }
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  class TWindowFilter;
+  void ShowBounds();
+  void ShowMenu();
+
+  TForm& form_;
+  QVBoxLayout* layout_;
+  QWidget* client_;
+  std::unique_ptr<TWindowFilter> window_filter_;
+};
+
+}  // namespace tav

@@ -1,0 +1,18 @@
+#include "ui/qt/qt_group_box.h"
+
+#include <QtWidgets/QGroupBox>
+
+#include "ui/qt/qt_convert.h"
+
+namespace tav {
+
+TQtGroupBox::TQtGroupBox(TGroupBox& control)
+    : TQtControl(control, new QGroupBox(ParentWidget(control))),
+      group_box_(control),
+      widget_(static_cast<QGroupBox*>(Widget())) {}
+
+void TQtGroupBox::Apply(TAspect aspect, int) {
+  if (aspect == asText) widget_->setTitle(ToQString(group_box_.Caption()));
+}
+
+}  // namespace tav

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/group_box.h"
+#include "ui/qt/qt_control.h"
+
+class QGroupBox;
+
+namespace tav {
+
+class TQtGroupBox : public TQtControl {
+ public:
+  explicit TQtGroupBox(TGroupBox& control);
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  TGroupBox& group_box_;
+  QGroupBox* widget_;
+};
+
+}  // namespace tav

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/label.h"
+#include "ui/qt/qt_control.h"
+
+class QLabel;
+
+namespace tav {
+
+class TQtLabel : public TQtControl {
+ public:
+  explicit TQtLabel(TLabel& control);
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  TLabel& label_;
+  QLabel* widget_;
+};
+
+}  // namespace tav

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/memo.h"
+#include "ui/qt/qt_control.h"
+
+class QPlainTextEdit;
+
+namespace tav {
+
+// Plain text lines; a line added at the end is appended rather than the text set anew, so
+// that a log window keeps up with its lines.
+class TQtMemo : public TQtControl {
+ public:
+  explicit TQtMemo(TMemo& control);
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  TMemo& memo_;
+  QPlainTextEdit* widget_;
+};
+
+}  // namespace tav

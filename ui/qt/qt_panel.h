@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/panel.h"
+#include "ui/qt/qt_control.h"
+
+class QLabel;
+
+namespace tav {
+
+class TQtPanel : public TQtControl {
+ public:
+  explicit TQtPanel(TPanel& control);
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  TPanel& panel_;
+  QLabel* widget_;
+};
+
+}  // namespace tav

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/progress_bar.h"
+#include "ui/qt/qt_control.h"
+
+class QProgressBar;
+
+namespace tav {
+
+class TQtProgressBar : public TQtControl {
+ public:
+  explicit TQtProgressBar(TProgressBar& control);
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  TProgressBar& progress_bar_;
+  QProgressBar* widget_;
+};
+
+}  // namespace tav

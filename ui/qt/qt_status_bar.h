@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/qt/qt_control.h"
+#include "ui/status_bar.h"
+
+class QLabel;
+
+namespace tav {
+
+// A row of sunken labels, one per panel; the last one stretches.
+class TQtStatusBar : public TQtControl {
+ public:
+  explicit TQtStatusBar(TStatusBar& control);
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  TStatusBar& status_bar_;
+  std::vector<QLabel*> panels_;
+};
+
+}  // namespace tav

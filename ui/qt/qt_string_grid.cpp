@@ -1,0 +1,66 @@
+#include "ui/qt/qt_string_grid.h"
+
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableWidget>
+
+#include "ui/qt/qt_convert.h"
+
+namespace tav {
+
+TQtStringGrid::TQtStringGrid(TStringGrid& control)
+    : TQtControl(control, new QTableWidget(ParentWidget(control))),
+      grid_(control),
+      widget_(static_cast<QTableWidget*>(Widget())) {
+  WatchEvents(widget_->viewport());
+  widget_->horizontalHeader()->hide();
+  widget_->verticalHeader()->hide();
+  widget_->setSelectionMode(QAbstractItemView::SingleSelection);
+  widget_->setEditTriggers(control.Editing ? QAbstractItemView::AllEditTriggers
+                                           : QAbstractItemView::NoEditTriggers);
+  QObject::connect(widget_, &QTableWidget::currentCellChanged, Context(), [this](int row, int col) {
+    bool selected = false;
+    if (!UserAction([&] { selected = grid_.UserSelectCell(col, row); })) return;
+    if (!selected) Changed(asSelection, -1);  // back to the cell that stays current
+  });
+  QObject::connect(widget_, &QTableWidget::cellChanged, Context(), [this](int row, int col) {
+    const std::string text = FromQString(widget_->item(row, col)->text());
+    UserAction([&] { grid_.UserEditCell(col, row, text); });
+  });
+}
+
+void TQtStringGrid::ShowCell(int col, int row) {
+  QTableWidgetItem* item = widget_->item(row, col);
+  if (!item) {
+    item = new QTableWidgetItem;
+    if (col < grid_.FixedCols || row < grid_.FixedRows) {
+      item->setFlags(Qt::ItemIsEnabled);
+      item->setBackground(widget_->palette().button());
+    }
+    widget_->setItem(row, col, item);
+  }
+  item->setText(ToQString(grid_.Cell(col, row)));
+}
+
+void TQtStringGrid::Apply(TAspect aspect, int index) {
+  switch (aspect) {
+    case asColumns:
+      widget_->setColumnCount(grid_.ColCount());
+      widget_->setRowCount(grid_.RowCount());
+      widget_->verticalHeader()->setDefaultSectionSize(grid_.DefaultRowHeight);
+      for (int col = 0; col < grid_.ColCount(); ++col) {
+        widget_->setColumnWidth(col, grid_.ColWidth(col));
+        for (int row = 0; row < grid_.RowCount(); ++row) ShowCell(col, row);
+      }
+      [[fallthrough]];
+    case asSelection:
+      widget_->setCurrentCell(grid_.Row(), grid_.Col());
+      break;
+    case asItem:
+      ShowCell(index % grid_.ColCount(), index / grid_.ColCount());
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tav

@@ -1,0 +1,12 @@
+#include "ui/qt/qt_tool_bar.h"
+
+#include <QtWidgets/QFrame>
+
+namespace tav {
+
+TQtToolBar::TQtToolBar(TToolBar& control)
+    : TQtControl(control, new QFrame(ParentWidget(control))) {
+  static_cast<QFrame*>(Widget())->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+}
+
+}  // namespace tav

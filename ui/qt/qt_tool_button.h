@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/qt/qt_control.h"
+#include "ui/tool_bar.h"
+
+class QToolButton;
+
+namespace tav {
+
+// A flat button of a tool bar with its image from the tool bar's image list; a separator is
+// a thin line.
+class TQtToolButton : public TQtControl {
+ public:
+  explicit TQtToolButton(TToolButton& control);
+
+ protected:
+  void Apply(TAspect aspect, int index) override;
+
+ private:
+  static QWidget* MakeWidget(TToolButton& control);
+
+  TToolButton& tool_button_;
+  QToolButton* button_;  // nullptr for a separator
+};
+
+}  // namespace tav

@@ -1,0 +1,148 @@
+#include "ui/qt/qt_tree_view.h"
+
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTreeWidget>
+
+#include "ui/qt/qt_convert.h"
+
+namespace tav {
+
+namespace {
+constexpr int kNodeRole = Qt::UserRole;
+}
+
+// Asks the model before an item is edited in place.
+class TQtTreeView::TEditDelegate : public QStyledItemDelegate {
+ public:
+  TEditDelegate(TQtTreeView& owner, QObject* parent) : QStyledItemDelegate(parent), owner_(&owner) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    if (!owner_) return nullptr;
+    TTreeNode* node = owner_->NodeOf(owner_->widget_->itemFromIndex(index));
+    bool allow = false;
+    if (!owner_->UserAction([&] { allow = owner_->tree_view_.UserStartEdit(node); }) || !allow) {
+      return nullptr;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  }
+
+  TQtTreeView* owner_;  // nullptr once the adapter is gone
+};
+
+TQtTreeView::TQtTreeView(TTreeView& control)
+    : TQtControl(control, new QTreeWidget(ParentWidget(control))),
+      tree_view_(control),
+      widget_(static_cast<QTreeWidget*>(Widget())),
+      delegate_(new TEditDelegate(*this, widget_)) {
+  WatchEvents(widget_->viewport());
+  widget_->setHeaderHidden(true);
+  widget_->setColumnCount(1);
+  widget_->setItemDelegate(delegate_);
+  widget_->setEditTriggers(control.ReadOnly ? QAbstractItemView::NoEditTriggers
+                                            : QAbstractItemView::SelectedClicked |
+                                                  QAbstractItemView::EditKeyPressed);
+  QObject::connect(widget_, &QTreeWidget::currentItemChanged, Context(),
+                   [this](QTreeWidgetItem* current) {
+                     UserAction([&] { tree_view_.UserSelect(NodeOf(current)); });
+                   });
+  QObject::connect(widget_, &QTreeWidget::itemExpanded, Context(),
+                   [this](QTreeWidgetItem* item) { UserExpand(item, true); });
+  QObject::connect(widget_, &QTreeWidget::itemCollapsed, Context(),
+                   [this](QTreeWidgetItem* item) { UserExpand(item, false); });
+  QObject::connect(widget_, &QTreeWidget::itemChanged, Context(), [this](QTreeWidgetItem* item) {
+    TTreeNode* node = NodeOf(item);
+    const std::string text = FromQString(item->text(0));
+    UserAction([&] { tree_view_.UserEdited(node, text); });
+  });
+}
+
+TQtTreeView::~TQtTreeView() { delegate_->owner_ = nullptr; }
+
+void TQtTreeView::UserExpand(QTreeWidgetItem* item, bool expand) {
+  TTreeNode* node = NodeOf(item);
+  bool allowed = true;
+  if (!UserAction([&] { allowed = tree_view_.UserExpand(node, expand); })) return;
+  if (!allowed && node) NodeChanged(*node);  // shows the node as it stays
+}
+
+TTreeNode* TQtTreeView::NodeOf(QTreeWidgetItem* item) const {
+  return item ? reinterpret_cast<TTreeNode*>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
+}
+
+QTreeWidgetItem* TQtTreeView::MakeItem(const TTreeNode& node) {
+  auto* item = new QTreeWidgetItem;
+  item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
+  if (!tree_view_.ReadOnly) item->setFlags(item->flags() | Qt::ItemIsEditable);
+  items_[&node] = item;
+  ShowNode(item, node);
+  for (int i = 0; i < node.Count(); ++i) item->addChild(MakeItem(*node.Item(i)));
+  return item;
+}
+
+void TQtTreeView::ShowNode(QTreeWidgetItem* item, const TTreeNode& node) const {
+  item->setText(0, ToQString(node.Text()));
+  const int image = node.Selected() && node.SelectedIndex() >= 0 ? node.SelectedIndex() : node.ImageIndex();
+  item->setIcon(0, ImageIcon(tree_view_.Images(), image, tree_view_.StateImages(), node.StateIndex()));
+  item->setExpanded(node.Expanded());
+}
+
+void TQtTreeView::Forget(const TTreeNode& node) {
+  items_.erase(&node);
+  for (int i = 0; i < node.Count(); ++i) Forget(*node.Item(i));
+}
+
+void TQtTreeView::Rebuild() {
+  widget_->clear();
+  items_.clear();
+  for (int i = 0; i < tree_view_.Count(); ++i) widget_->addTopLevelItem(MakeItem(*tree_view_.Item(i)));
+  // Expanding shows only once the children are there.
+  for (auto& [node, item] : items_) item->setExpanded(node->Expanded());
+}
+
+void TQtTreeView::NodeAdded(const TTreeNode& node) {
+  TApplyingScope applying(*this);
+  QTreeWidgetItem* item = MakeItem(node);
+  if (!node.Parent()) {
+    widget_->insertTopLevelItem(node.Index(), item);
+  } else if (auto parent = items_.find(node.Parent()); parent != items_.end()) {
+    parent->second->insertChild(node.Index(), item);
+    parent->second->setExpanded(node.Parent()->Expanded());
+  }
+}
+
+void TQtTreeView::NodeDeleting(const TTreeNode& node) {
+  TApplyingScope applying(*this);
+  const auto found = items_.find(&node);
+  if (found == items_.end()) return;
+  QTreeWidgetItem* item = found->second;
+  Forget(node);
+  delete item;  // with its children
+}
+
+void TQtTreeView::NodeChanged(const TTreeNode& node) {
+  TApplyingScope applying(*this);
+  if (const auto found = items_.find(&node); found != items_.end()) ShowNode(found->second, node);
+}
+
+void TQtTreeView::NodeEdit(const TTreeNode& node) {
+  if (const auto found = items_.find(&node); found != items_.end()) widget_->editItem(found->second, 0);
+}
+
+void TQtTreeView::Apply(TAspect aspect, int) {
+  switch (aspect) {
+    case asItems:
+    case asImages:
+      Rebuild();
+      [[fallthrough]];
+    case asSelection: {
+      const auto found = items_.find(tree_view_.Selected());
+      widget_->setCurrentItem(found == items_.end() ? nullptr : found->second);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace tav

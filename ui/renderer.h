@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/control_peer.h"
+
+namespace tav {
+
+class TControl;
+class TMenu;
+class TMenuPeer;
+
+// A back end that shows controls; the null back end has none and keeps the pure model.
+class TRenderer {
+ public:
+  virtual ~TRenderer() = default;
+  virtual std::unique_ptr<TControlPeer> CreatePeer(TControl& control) = 0;
+  virtual std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) = 0;
+};
+
+}  // namespace tav

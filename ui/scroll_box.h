@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/win_control.h"
+
+namespace tav {
+
+// An area whose controls may reach beyond it; it scrolls to show them.
+class TScrollBox : public TWinControl {
+ public:
+  explicit TScrollBox(TComponent* owner) : TWinControl(owner, ckScrollBox) {
+    SetBounds(0, 0, 185, 41);
+  }
+  // How far the controls reach: the size of the scrolled area.
+  int ContentWidth() const;
+  int ContentHeight() const;
+};
+
+}  // namespace tav

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/action_list.h"
+#include "ui/win_control.h"
+
+namespace tav {
+
+class TImageList;
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsSeparator };
+
+// A row of tool buttons along the top of a form, laid out left to right.
+class TToolBar : public TWinControl {
+ public:
+  explicit TToolBar(TComponent* owner);
+
+  TImageList* Images = nullptr;  // before showing
+  bool ShowCaptions = false;     // before showing
+  int ButtonWidth = 23;
+  int ButtonHeight = 22;
+
+ protected:
+  void AlignControls() override;
+};
+
+// A button of a tool bar: a click runs OnClick, else the linked action; a check button also
+// toggles Down.
+class TToolButton : public TControl {
+ public:
+  explicit TToolButton(TComponent* owner);
+
+  const std::string& Caption() const { return text_; }
+  void SetCaption(const std::string& caption) { SetControlText(caption); }
+  int ImageIndex() const { return image_index_; }
+  void SetImageIndex(int index);
+  bool Down() const { return down_; }
+  void SetDown(bool down);
+  TAction* Action() const { return link_.Action(); }
+  void SetAction(TAction* action) { link_.SetAction(action); }
+
+  TToolButtonStyle Style = tbsButton;  // before showing
+
+  void Click();  // as the user's click
+
+ private:
+  TActionLink link_;
+  int image_index_ = -1;
+  bool down_ = false;
+};
+
+}  // namespace tav

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/control_peer.h"
+#include "ui/win_control.h"
+
+namespace tav {
+
+class TImageList;
+class TTreeView;
+
+// One node of a tree view, owning its children.
+class TTreeNode {
+ public:
+  TTreeNode(TTreeView& tree, TTreeNode* parent) : tree_(tree), parent_(parent) {}
+
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+  int ImageIndex() const { return image_index_; }
+  void SetImageIndex(int index);
+  int SelectedIndex() const { return selected_index_; }  // the image while selected
+  void SetSelectedIndex(int index);
+  int StateIndex() const { return state_index_; }  // from the state images; -1: none
+  void SetStateIndex(int index);
+  bool Expanded() const { return expanded_; }
+  void SetExpanded(bool expanded);  // fires nothing
+  bool Selected() const;
+  void EditText();  // starts editing the text in place
+
+  TTreeNode* Parent() const { return parent_; }
+  int Count() const { return static_cast<int>(children_.size()); }
+  TTreeNode* Item(int index) const { return children_.at(index).get(); }
+  int Index() const;  // among its siblings
+  int Level() const { return parent_ ? parent_->Level() + 1 : 0; }
+  TTreeView& TreeView() const { return tree_; }
+
+  void* Data = nullptr;
+
+ private:
+  friend class TTreeView;
+  void Changed();
+
+  TTreeView& tree_;
+  TTreeNode* parent_;
+  std::vector<std::unique_ptr<TTreeNode>> children_;
+  std::string text_;
+  int image_index_ = -1;
+  int selected_index_ = -1;
+  int state_index_ = -1;
+  bool expanded_ = false;
+};
+
+// What a tree view's peer adds to follow single nodes, so that a change does not rebuild the
+// whole tree.
+class TTreeViewPeer {
+ public:
+  virtual ~TTreeViewPeer() = default;
+  virtual void NodeAdded(const TTreeNode& node) = 0;
+  virtual void NodeDeleting(const TTreeNode& node) = 0;
+  virtual void NodeChanged(const TTreeNode& node) = 0;  // text, images, expanded
+  virtual void NodeEdit(const TTreeNode& node) = 0;
+};
+
+using TTreeNodeEvent = std::function<void(TComponent& sender, TTreeNode* node)>;
+using TTreeAllowEvent = std::function<void(TComponent& sender, TTreeNode* node, bool& allow)>;
+using TTreeEditedEvent = std::function<void(TComponent& sender, TTreeNode* node, std::string& text)>;
+
+// A tree of nodes with images and state images. Selecting a node, in code or by the user,
+// fires OnChange; the user expanding or collapsing a node asks OnExpanding or OnCollapsing;
+// the user's in-place edit passes through OnEdited.
+class TTreeView : public TWinControl {
+ public:
+  explicit TTreeView(TComponent* owner);
+
+  int Count() const { return static_cast<int>(roots_.size()); }  // top-level nodes
+  TTreeNode* Item(int index) const { return roots_.at(index).get(); }
+  TTreeNode* AddChild(TTreeNode* parent, const std::string& text);  // nullptr: a top-level node
+  TTreeNode* InsertChild(TTreeNode* parent, int index, const std::string& text);
+  void Delete(TTreeNode* node);
+  void Clear();
+  void BeginUpdate() { ++update_count_; }
+  void EndUpdate();  // the outermost shows the whole tree anew
+
+  TTreeNode* Selected() const { return selected_; }
+  void SetSelected(TTreeNode* node);
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* images);
+  TImageList* StateImages() const { return state_images_; }
+  void SetStateImages(TImageList* images);
+
+  bool ReadOnly = false;  // before showing; true: no editing in place
+  TTreeNodeEvent OnChange;
+  TTreeAllowEvent OnExpanding;
+  TTreeAllowEvent OnCollapsing;
+  TTreeAllowEvent OnEditing;
+  TTreeEditedEvent OnEdited;
+
+  // User actions; false when the program refused.
+  void UserSelect(TTreeNode* node);
+  bool UserExpand(TTreeNode* node, bool expand);
+  bool UserStartEdit(TTreeNode* node);
+  void UserEdited(TTreeNode* node, const std::string& text);
+
+ private:
+  friend class TTreeNode;
+  std::vector<std::unique_ptr<TTreeNode>>& Siblings(TTreeNode* parent);
+  TTreeViewPeer* NodePeer() const;  // nullptr while updating or without a back end
+  bool Contains(const TTreeNode* ancestor, const TTreeNode* node) const;
+
+  std::vector<std::unique_ptr<TTreeNode>> roots_;
+  TTreeNode* selected_ = nullptr;
+  TImageList* images_ = nullptr;
+  TImageList* state_images_ = nullptr;
+  int update_count_ = 0;
+};
+
+}  // namespace tav

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/keys.h"
+
+namespace tav {
+
+using TKeyEvent = std::function<void(TComponent& sender, uint16_t& key, TShiftState shift)>;
+
+// A control that can hold controls and take the keyboard focus. Its aligned children fill its
+// client area in the order top, bottom, left, right, client, each group in creation order.
+class TWinControl : public TControl {
+ public:
+  TWinControl(TComponent* owner, TControlKind kind);
+  ~TWinControl() override;  // frees its child controls with it
+
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const { return controls_.at(index); }
+  virtual TRect ClientRect() const;
+  int ClientWidth() const { return ClientRect().Width(); }
+  int ClientHeight() const { return ClientRect().Height(); }
+  void Realign();
+
+  TKeyEvent OnKeyDown;
+
+  // A key pressed while the control has the focus; true when the program took it (the back end
+  // then drops it). Return and Escape go on to the form's default and cancel buttons.
+  bool UserKeyDown(uint16_t key, TShiftState shift);
+
+  void CreatePeers() override;
+  void DestroyPeers() override;
+
+ protected:
+  virtual bool WantsKey(uint16_t /*key*/) const { return false; }
+  // Places the aligned children; kinds that lay out their children themselves override it.
+  virtual void AlignControls();
+  // A child control came or went.
+  virtual void ControlsChanged() {}
+  void Resized() override { Realign(); }
+  // Frees the owned components and the child controls; a derived class whose parts its
+  // children use calls it in its own destructor.
+  void DestroyControls();
+
+ private:
+  friend class TControl;
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+
+  std::vector<TControl*> controls_;
+  bool aligning_ = false;
+  bool destroying_ = false;
+};
+
+}  // namespace tav
