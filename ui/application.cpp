@@ -83,13 +83,16 @@ void TApplication::HandleMessage() {
     std::lock_guard guard(lock_);
     woken_ = false;  // a wake from here on ends the sleep below at once
   }
-  FreeReleasedForms();
-  if (event_source_) RunGuarded([this] { event_source_->ProcessEvents(); });
-  RunPosted();
-  RunDueTimers();
+  bool handled = FreeReleasedForms();
+  if (event_source_) {
+    RunGuarded([&] { handled = event_source_->ProcessEvents() || handled; });
+  }
+  handled = RunPosted() || handled;
+  handled = RunDueTimers() || handled;
   const bool idle_done = RunIdleHandlers();
   UpdateActions();
-  if (idle_done) Sleep();
+  // Whatever ran may have ended a modal loop: sleep only after a pass with nothing to do.
+  if (idle_done && !handled) Sleep();
 }
 
 void TApplication::Sleep() {
@@ -107,16 +110,17 @@ void TApplication::Sleep() {
   }
 }
 
-void TApplication::RunPosted() {
+bool TApplication::RunPosted() {
   std::deque<std::function<void()>> work;
   {
     std::lock_guard guard(lock_);
     work.swap(posted_);
   }
   for (auto& item : work) RunGuarded(item);
+  return !work.empty();
 }
 
-void TApplication::RunDueTimers() {
+bool TApplication::RunDueTimers() {
   const auto now = std::chrono::steady_clock::now();
   std::vector<TTimer*> due;
   for (TTimerEntry& entry : timers_) {
@@ -130,6 +134,7 @@ void TApplication::RunDueTimers() {
                                      [timer](const TTimerEntry& entry) { return entry.timer == timer; });
     if (running) RunGuarded([timer] { timer->Fire(); });
   }
+  return !due.empty();
 }
 
 int TApplication::MillisecondsToNextTimer() const {
@@ -159,12 +164,14 @@ void TApplication::UpdateActions() {
   }
 }
 
-void TApplication::FreeReleasedForms() {
+bool TApplication::FreeReleasedForms() {
+  const bool any = !released_forms_.empty();
   while (!released_forms_.empty()) {
     TForm* form = released_forms_.back();
     released_forms_.pop_back();
     delete form;  // takes itself out of forms_
   }
+  return any;
 }
 
 void TApplication::Terminate() {

@@ -77,9 +77,10 @@ class TApplication : public TMessageLoop {
     TTimer* timer;
     std::chrono::steady_clock::time_point due;
   };
-  void FreeReleasedForms();
-  void RunPosted();
-  void RunDueTimers();
+  // Each true when it did something.
+  bool FreeReleasedForms();
+  bool RunPosted();
+  bool RunDueTimers();
   bool RunIdleHandlers();
   void UpdateActions();
   void Sleep();

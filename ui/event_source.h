@@ -6,7 +6,7 @@ namespace tav {
 class TEventSource {
  public:
   virtual ~TEventSource() = default;
-  virtual void ProcessEvents() = 0;  // handles the pending events without waiting
+  virtual bool ProcessEvents() = 0;  // handles the pending events, if any; true when some were
   // Waits until an event arrives or WakeUp is called; timeout_ms < 0 waits without end.
   virtual void WaitForEvents(int timeout_ms) = 0;
   virtual void WakeUp() = 0;  // any thread; a wake before the wait ends the next wait at once

@@ -74,13 +74,14 @@ TQtBackEnd::~TQtBackEnd() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TQtBackEnd::ProcessEvents() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+bool TQtBackEnd::ProcessEvents() {
+  const bool handled = dispatcher_->processEvents(QEventLoop::AllEvents);
   // Widgets of freed controls go here, outside any of their signals; inside a nested modal
   // loop they wait for the outermost one.
   if (application_.LoopDepth() <= 1) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  return handled;
 }
 
 void TQtBackEnd::WaitForEvents(int timeout_ms) {

@@ -27,7 +27,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   TQtBackEnd(const TQtBackEnd&) = delete;
   TQtBackEnd& operator=(const TQtBackEnd&) = delete;
 
-  void ProcessEvents() override;
+  bool ProcessEvents() override;
   void WaitForEvents(int timeout_ms) override;
   void WakeUp() override;
 

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/file_dialog.h"
+#include "ui/form.h"
+#include "ui/message_dlg.h"
+#include "ui/print_dialog.h"
+#include "ui/scripted_dialogs.h"
+
+namespace tav {
+namespace {
+
+class DialogsTest : public testing::Test {
+ protected:
+  DialogsTest() { application_.SetDialogs(&dialogs_); }
+  TApplication application_;
+  TScriptedDialogs dialogs_;
+};
+
+TEST_F(DialogsTest, ScriptedAnswersComeInOrder) {
+  dialogs_.ExpectMessage("Delete", mrYes);
+  dialogs_.ExpectFileDialog("/tmp/out");
+  dialogs_.ExpectPrintDialog(false);
+  EXPECT_EQ(MessageDlg("Delete the filter?", mtConfirmation, mbYesNo), mrYes);
+  TSaveDialog save(nullptr);
+  save.DefaultExt = "txt";
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName(), "/tmp/out.txt");  // the default extension is added
+  TPrintDialog print(nullptr);
+  EXPECT_FALSE(print.Execute());
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(DialogsTest, AnUnexpectedOrMissingDialogFailsVerify) {
+  dialogs_.ExpectMessage("Saved", mrOk);
+  EXPECT_EQ(MessageDlg("Something else", mtError, mbOK), mrCancel);
+  TOpenDialog open(nullptr);
+  EXPECT_FALSE(open.Execute());
+  const std::string report = dialogs_.Verify();
+  EXPECT_NE(report.find("unexpected message box \"Something else\""), std::string::npos) << report;
+  EXPECT_NE(report.find("unexpected file dialog"), std::string::npos) << report;
+  EXPECT_NE(report.find("expected message box \"Saved\" never came"), std::string::npos) << report;
+}
+
+TEST_F(DialogsTest, AScriptedModalFormRunsItsButtonsAndCloseQuery) {
+  TForm form(nullptr);
+  form.SetName("AskForm");
+  auto* ok = new TButton(&form);
+  ok->SetParent(&form);
+  ok->ModalResult = mrOk;
+  bool shown = false;
+  form.OnShow = [&](TComponent&) { shown = true; };
+  dialogs_.ExpectModal("AskForm", [&](TForm& shown_form) {
+    EXPECT_TRUE(shown_form.Visible());
+    ok->Click();
+  });
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(form.Visible());
+
+  form.OnCloseQuery = [](TComponent&, bool& can_close) { can_close = false; };
+  dialogs_.ExpectModal("AskForm", [&](TForm&) { ok->Click(); });
+  EXPECT_EQ(form.ShowModal(), mrCancel);
+  EXPECT_NE(dialogs_.Verify().find("still open"), std::string::npos);
+}
+
+TEST(HeadlessDialogsTest, AnswerWithTheDefaultButtonAndPrintTheText) {
+  TApplication application;
+  application.SetTitle("Tool");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageDlg("Go on?", mtConfirmation, mbYesNo), mrYes);
+  EXPECT_EQ(MessageDlg("Go on?", mtConfirmation, mbOKCancel), mrOk);
+  EXPECT_EQ(MessageDlg("Stop", mtError, mbAbortRetryIgnore), mrAbort);
+  ShowMessage("Done\rnext line");
+  TSaveDialog save(nullptr);
+  EXPECT_FALSE(save.Execute());
+  TForm form(nullptr);
+  form.SetCaption("Settings");
+  auto* ok = new TButton(&form);
+  ok->SetParent(&form);
+  ok->Default = true;
+  ok->ModalResult = mrOk;
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("Confirmation: Go on? [&Yes]"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Tool: Done\nnext line [OK]"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Save dialog"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Settings: answered 1"), std::string::npos) << printed;
+}
+
+}  // namespace
+}  // namespace tav

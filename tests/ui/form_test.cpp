@@ -1,0 +1,160 @@
+#include "ui/form.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/exception.h"
+#include "runtime/kx_scheduler.h"
+#include "runtime/kx_task.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/panel.h"
+
+namespace tav {
+namespace {
+
+class FormTest : public testing::Test {
+ protected:
+  TApplication application_;
+  TForm form_{nullptr};
+};
+
+class ModalResultTest : public FormTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ModalResultTest, AModalResultEndsTheModalLoop) {
+  application_.Post([this] { form_.SetModalResult(GetParam()); });
+  EXPECT_EQ(form_.ExecuteModal(), GetParam());
+  EXPECT_FALSE(form_.Visible());
+  EXPECT_FALSE(form_.Modal());
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ModalResultTest,
+                         testing::Values(mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, 42));
+
+TEST_F(FormTest, TheModalResultValuesAreTheOriginalOnes) {
+  const int values[] = {mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(values[i], i);
+}
+
+TEST_F(FormTest, ACloseQueryCanRefuseAndTheLoopGoesOn) {
+  int queries = 0;
+  form_.OnCloseQuery = [&](TComponent&, bool& can_close) { can_close = ++queries > 1; };
+  application_.Post([this] {
+    form_.SetModalResult(mrOk);
+    application_.Post([this] {
+      EXPECT_EQ(form_.ModalResult(), mrNone);  // refused: the loop took it back
+      EXPECT_TRUE(form_.Visible());
+      form_.SetModalResult(mrOk);
+    });
+  });
+  EXPECT_EQ(form_.ExecuteModal(), mrOk);
+  EXPECT_EQ(queries, 2);
+}
+
+TEST_F(FormTest, AButtonWithAModalResultEndsTheLoopAndCloseCancels) {
+  auto* ok = new TButton(&form_);
+  ok->SetParent(&form_);
+  ok->ModalResult = mrOk;
+  application_.Post([ok] { ok->Click(); });
+  EXPECT_EQ(form_.ExecuteModal(), mrOk);
+  application_.Post([this] { form_.Close(); });
+  EXPECT_EQ(form_.ExecuteModal(), mrCancel);
+}
+
+TEST_F(FormTest, TheMainSchedulerKeepsSteppingInAModalLoop) {
+  KxCreateMainScheduler(application_);
+  int steps = 0;
+  TKxTask task("Counter");
+  task.OnExecute = [&](TKxTask&) {
+    if (++steps == 50) form_.SetModalResult(mrOk);
+  };
+  task.Start();
+  EXPECT_EQ(form_.ExecuteModal(), mrOk);
+  EXPECT_GE(steps, 50);
+  task.Stop();
+  delete MainScheduler;
+  MainScheduler = nullptr;
+}
+
+TEST_F(FormTest, ShowingAVisibleFormModallyFails) {
+  form_.Show();
+  EXPECT_THROW(form_.ExecuteModal(), Exception);
+}
+
+TEST_F(FormTest, CloseHidesOrFreesAsOnCloseSays) {
+  form_.Show();
+  form_.OnClose = [](TComponent&, TCloseAction& action) { action = caNone; };
+  form_.Close();
+  EXPECT_TRUE(form_.Visible());
+  form_.OnClose = nullptr;
+  form_.Close();
+  EXPECT_FALSE(form_.Visible());
+
+  auto* freed = new TForm(nullptr);
+  freed->OnClose = [](TComponent&, TCloseAction& action) { action = caFree; };
+  freed->Show();
+  freed->Close();
+  EXPECT_EQ(application_.Forms().size(), 2u);
+  application_.HandleMessage();  // frees it, after the message that closed it
+  EXPECT_EQ(application_.Forms().size(), 1u);
+}
+
+TEST_F(FormTest, ReturnAndEscapeClickTheDefaultAndCancelButtons) {
+  auto* edit = new TEdit(&form_);
+  edit->SetParent(&form_);
+  int clicked_ok = 0;
+  int clicked_cancel = 0;
+  auto* ok = new TButton(&form_);
+  ok->SetParent(&form_);
+  ok->Default = true;
+  ok->OnClick = [&](TComponent&) { ++clicked_ok; };
+  auto* cancel = new TButton(&form_);
+  cancel->SetParent(&form_);
+  cancel->Cancel = true;
+  cancel->OnClick = [&](TComponent&) { ++clicked_cancel; };
+  EXPECT_TRUE(edit->UserKeyDown(VK_RETURN, 0));
+  EXPECT_TRUE(edit->UserKeyDown(VK_ESCAPE, 0));
+  EXPECT_FALSE(edit->UserKeyDown('A', 0));
+  EXPECT_EQ(clicked_ok, 1);
+  EXPECT_EQ(clicked_cancel, 1);
+  cancel->UserFocus();
+  EXPECT_TRUE(cancel->UserKeyDown(VK_RETURN, 0));  // Return clicks the focused button
+  EXPECT_EQ(clicked_cancel, 2);
+}
+
+TEST_F(FormTest, AlignedControlsFillTheClientAreaInOrder) {
+  form_.SetClientSize(300, 200);
+  auto make = [this](TAlign align, int size) {
+    auto* panel = new TPanel(&form_);
+    panel->SetBounds(0, 0, size, size);
+    panel->SetAlign(align);
+    panel->SetParent(&form_);
+    return panel;
+  };
+  TPanel* client = make(alClient, 10);
+  TPanel* top = make(alTop, 30);
+  TPanel* bottom = make(alBottom, 20);
+  TPanel* left = make(alLeft, 50);
+  EXPECT_EQ(top->BoundsRect(), (TRect{0, 0, 300, 30}));
+  EXPECT_EQ(bottom->BoundsRect(), (TRect{0, 180, 300, 200}));
+  EXPECT_EQ(left->BoundsRect(), (TRect{0, 30, 50, 180}));
+  EXPECT_EQ(client->BoundsRect(), (TRect{50, 30, 300, 180}));
+  form_.UserResize(400, 300);
+  EXPECT_EQ(client->BoundsRect(), (TRect{50, 30, 400, 280}));
+  top->SetVisible(false);
+  EXPECT_EQ(left->BoundsRect(), (TRect{0, 0, 50, 280}));
+}
+
+TEST_F(FormTest, FreeingAControlTakesItOutOfItsOwnerParentAndFocus) {
+  auto* edit = new TEdit(&form_);
+  edit->SetParent(&form_);
+  edit->SetFocus();
+  EXPECT_TRUE(edit->Focused());
+  delete edit;
+  EXPECT_EQ(form_.ControlCount(), 0);
+  EXPECT_EQ(form_.ComponentCount(), 0);
+  EXPECT_EQ(form_.ActiveControl(), nullptr);
+}
+
+}  // namespace
+}  // namespace tav
