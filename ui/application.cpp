@@ -6,6 +6,7 @@
 #include "runtime/clipboard.h"
 #include "runtime/debug_manager.h"
 #include "runtime/exception.h"
+#include "runtime/show_message.h"
 #include "ui/event_source.h"
 #include "ui/form.h"
 #include "ui/headless_dialogs.h"
@@ -47,9 +48,11 @@ TApplication::TApplication()
   installed_application = this;
   SetMessageLoop(this);
   tav::SetClipboard(clipboard_);
+  SetShowMessageHandler([](const std::string& text) { ShowMessage(text); });
 }
 
 TApplication::~TApplication() {
+  SetShowMessageHandler(nullptr);
   if (MessageLoop() == this) SetMessageLoop(nullptr);
   if (tav::Clipboard() == clipboard_) tav::SetClipboard(nullptr);
   if (installed_application == this) installed_application = nullptr;

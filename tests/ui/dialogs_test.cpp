@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "runtime/show_message.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"
@@ -64,6 +67,14 @@ TEST_F(DialogsTest, AScriptedModalFormRunsItsButtonsAndCloseQuery) {
   dialogs_.ExpectModal("AskForm", [&](TForm&) { ok->Click(); });
   EXPECT_EQ(form.ShowModal(), mrCancel);
   EXPECT_NE(dialogs_.Verify().find("still open"), std::string::npos);
+}
+
+TEST_F(DialogsTest, AMessageOfTheRuntimeFromAnotherThreadShowsOnTheLoopThread) {
+  dialogs_.ExpectMessage("port lost", mrOk);
+  std::thread worker([] { PostShowMessage("The port lost its device"); });
+  worker.join();
+  application_.RunUntil([this] { return !dialogs_.Messages().empty(); });
+  EXPECT_EQ(dialogs_.Verify(), "");
 }
 
 TEST(HeadlessDialogsTest, AnswerWithTheDefaultButtonAndPrintTheText) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "runtime/debug_manager.h"
+#include "ui/memo.h"
+
+namespace tav {
+
+// The debug window's memo: the debug manager appends the shown lines to it.
+class TDebugMemo : public TMemo, public TDebugOutput {
+ public:
+  explicit TDebugMemo(TComponent* owner) : TMemo(owner) {}
+  void AppendLine(const std::string& line) override { Lines().Add(line); }
+};
+
+}  // namespace tav
