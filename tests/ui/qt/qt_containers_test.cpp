@@ -1,0 +1,200 @@
+// Round trips of forms, containers, menus, tool bars and custom painting.
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QImage>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+
+#include "tests/ui/qt/qt_fixture.h"
+#include "ui/image_list.h"
+#include "ui/menu.h"
+#include "ui/page_control.h"
+#include "ui/paint_box.h"
+#include "ui/panel.h"
+#include "ui/scroll_box.h"
+#include "ui/splitter.h"
+#include "ui/tool_bar.h"
+
+namespace tav {
+namespace {
+
+using QtContainersTest = test::QtFixture;
+
+TEST_F(QtContainersTest, FormShowsCaptionAndSizeAndAsksBeforeTheUserClosesIt) {
+  form_->SetCaption("Debug Window");
+  QWidget* window = WidgetOf(*form_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_EQ(window->windowTitle(), "Debug Window");
+  EXPECT_EQ(window->size(), QSize(400, 300));
+  bool can_close = false;
+  form_->OnCloseQuery = [&](TComponent&, bool& allow) { allow = can_close; };
+  window->close();
+  EXPECT_TRUE(form_->Visible());
+  EXPECT_TRUE(window->isVisible());
+  can_close = true;
+  window->close();
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(QtContainersTest, TheUsersResizeReachesTheModelWhichRealignsTheControls) {
+  auto* panel = Make<TPanel>();
+  panel->SetAlign(alClient);
+  WidgetOf(*form_)->resize(500, 350);
+  EXPECT_EQ(form_->Width(), 500);
+  EXPECT_EQ(panel->BoundsRect(), (TRect{0, 0, 500, 350}));
+  EXPECT_EQ(WidgetOf(*panel)->size(), QSize(500, 350));
+}
+
+TEST_F(QtContainersTest, PageControlShowsTabsOfVisiblePagesAndTheUsersChoice) {
+  auto* pages = Make<TPageControl>(0, 0, 400, 300);
+  auto* first = new TTabSheet(form_.get());
+  first->SetCaption("Objects");
+  first->SetPageControl(pages);
+  auto* second = new TTabSheet(form_.get());
+  second->SetCaption("Threads");
+  second->SetPageControl(pages);
+  auto* tabs = WidgetOf(*pages)->findChild<QTabBar*>();
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(1), "Threads");
+  EXPECT_TRUE(WidgetOf(*first)->isVisible());
+  EXPECT_FALSE(WidgetOf(*second)->isVisible());
+  int changes = 0;
+  pages->OnChange = [&](TComponent&) { ++changes; };
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(pages->ActivePage(), second);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(WidgetOf(*second)->isVisible());
+  first->SetTabVisible(false);
+  second->SetTabVisible(false);
+  EXPECT_FALSE(tabs->isVisible());
+  EXPECT_EQ(WidgetOf(*second)->geometry(), QRect(0, 0, 400, 300));
+}
+
+TEST_F(QtContainersTest, ScrollBoxReachesAsFarAsItsControls) {
+  auto* box = Make<TScrollBox>(0, 0, 200, 100);
+  auto* far = new TPanel(form_.get());
+  far->SetBounds(150, 300, 100, 40);
+  far->SetParent(box);
+  auto* area = WidgetOf<QScrollArea>(*box);
+  EXPECT_EQ(area->widget()->size(), QSize(250, 340));
+  EXPECT_EQ(WidgetOf(*far)->parentWidget(), area->widget());
+}
+
+TEST_F(QtContainersTest, DraggingTheSplitterResizesTheControlBeforeIt) {
+  auto* left = Make<TPanel>(0, 0, 100, 10);
+  left->SetAlign(alLeft);
+  auto* splitter = Make<TSplitter>(0, 0, 4, 10);
+  splitter->SetAlign(alLeft);
+  QWidget* bar = WidgetOf(*splitter);
+  EXPECT_EQ(bar->geometry(), QRect(100, 0, 4, 300));
+  const QPoint start = bar->mapToGlobal(QPoint(2, 50));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 50), QPointF(start), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(bar, &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(42, 50), QPointF(start + QPoint(40, 0)), Qt::NoButton,
+                   Qt::LeftButton, {});
+  QApplication::sendEvent(bar, &move);
+  EXPECT_EQ(left->Width(), 140);
+  EXPECT_EQ(bar->geometry().left(), 140);
+}
+
+TEST_F(QtContainersTest, ToolButtonsShowTheirImageAndActionAndTakeClicks) {
+  auto* images = new TImageList(form_.get());
+  images->Add({16, 16, std::vector<uint32_t>(256, 0xFF00FF00)});
+  auto* bar = new TToolBar(form_.get());
+  bar->Images = images;
+  bar->SetParent(form_.get());
+  auto* actions = new TActionList(form_.get());
+  auto* action = new TAction(actions);
+  action->SetCaption("Add");
+  action->SetImageIndex(0);
+  int executed = 0;
+  action->OnExecute = [&](TComponent&) { ++executed; };
+  auto* button = new TToolButton(form_.get());
+  button->SetParent(bar);
+  button->SetAction(action);
+  auto* check = new TToolButton(form_.get());
+  check->Style = tbsCheck;
+  check->SetParent(bar);
+  auto* widget = WidgetOf<QToolButton>(*button);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_FALSE(widget->icon().isNull());
+  EXPECT_EQ(widget->toolTip(), "Add");
+  EXPECT_EQ(WidgetOf(*check)->geometry().left(), widget->geometry().right() + 1);
+  QTest::mouseClick(widget, Qt::LeftButton);
+  EXPECT_EQ(executed, 1);
+  action->SetEnabled(false);
+  EXPECT_FALSE(widget->isEnabled());
+  QTest::mouseClick(WidgetOf(*check), Qt::LeftButton);
+  EXPECT_TRUE(check->Down());
+  EXPECT_TRUE(WidgetOf<QToolButton>(*check)->isChecked());
+}
+
+TEST_F(QtContainersTest, MainMenuAndPopupMenuRunTheirEntries) {
+  auto* menu = new TMainMenu(form_.get());
+  auto* file = new TMenuItem(&menu->Items());
+  file->SetCaption("&File");
+  auto* save = new TMenuItem(file);
+  save->SetCaption("&Save");
+  int saved = 0;
+  save->OnClick = [&](TComponent&) { ++saved; };
+  form_->SetMenu(menu);
+  auto* bar = WidgetOf(*form_)->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 1);
+  QMenu* file_menu = bar->actions()[0]->menu();
+  ASSERT_NE(file_menu, nullptr);
+  file_menu->actions()[0]->trigger();
+  EXPECT_EQ(saved, 1);
+  save->SetEnabled(false);
+  EXPECT_FALSE(file_menu->actions()[0]->isEnabled());
+  EXPECT_EQ(WidgetOf(*form_)->size(), QSize(400, 300 + bar->sizeHint().height()));
+
+  auto* popup = new TPopupMenu(form_.get());
+  auto* copy = new TMenuItem(&popup->Items());
+  copy->SetCaption("Copy");
+  int popped = 0;
+  popup->OnPopup = [&](TComponent&) { ++popped; };
+  auto* panel = Make<TPanel>();
+  panel->SetPopupMenu(popup);
+  QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5), WidgetOf(*panel)->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(WidgetOf(*panel), &context);
+  EXPECT_EQ(popped, 1);
+  auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->actions()[0]->text(), "Copy");
+  shown->close();
+}
+
+TEST_F(QtContainersTest, PaintBoxPaintsThroughTheCanvasAndHearsTheMouse) {
+  auto* box = Make<TPaintBox>(10, 10, 100, 80);
+  TColor fill = clRed;
+  box->OnPaint = [&](TComponent&, TCanvas& canvas) {
+    canvas.Brush.Color = fill;
+    canvas.FillRect({0, 0, 100, 80});
+    canvas.Pen.Color = clBlack;
+    canvas.Rectangle({10, 10, 30, 30});
+  };
+  QImage image = WidgetOf(*box)->grab().toImage();
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(255, 0, 0));
+  EXPECT_EQ(image.pixelColor(10, 20), QColor(0, 0, 0));
+  EXPECT_EQ(image.pixelColor(30, 20), QColor(255, 0, 0));  // the right edge is outside
+  fill = clBlue;
+  box->Invalidate();
+  image = WidgetOf(*box)->grab().toImage();
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(0, 0, 255));
+  TPoint clicked;
+  box->OnMouseDown = [&](TComponent&, TMouseButton button, TShiftState shift, int x, int y) {
+    EXPECT_EQ(button, mbRight);
+    EXPECT_EQ(shift, ssShift);
+    clicked = {x, y};
+  };
+  QTest::mouseClick(WidgetOf(*box), Qt::RightButton, Qt::ShiftModifier, QPoint(20, 30));
+  EXPECT_EQ(clicked, (TPoint{20, 30}));
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,188 @@
+// Round trips of the simple controls: the model's change shows in the widget, the user's
+// action in the widget fires the model's event.
+#include <QtGui/QTextBlock>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTextEdit>
+
+#include "runtime/exception.h"
+#include "tests/ui/qt/qt_fixture.h"
+#include "ui/button.h"
+#include "ui/check_box.h"
+#include "ui/edit.h"
+#include "ui/group_box.h"
+#include "ui/label.h"
+#include "ui/memo.h"
+#include "ui/panel.h"
+#include "ui/progress_bar.h"
+#include "ui/radio_button.h"
+#include "ui/rich_edit.h"
+#include "ui/spin_edit.h"
+#include "ui/status_bar.h"
+
+namespace tav {
+namespace {
+
+using QtControlsTest = test::QtFixture;
+
+TEST_F(QtControlsTest, Button) {
+  auto* button = Make<TButton>();
+  button->SetCaption("&Apply");
+  int clicks = 0;
+  button->OnClick = [&](TComponent&) { ++clicks; };
+  auto* widget = WidgetOf<QPushButton>(*button);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->text(), "&Apply");
+  EXPECT_EQ(widget->geometry(), QRect(8, 8, 120, 25));
+  button->SetEnabled(false);
+  EXPECT_FALSE(widget->isEnabled());
+  button->SetEnabled(true);
+  QTest::mouseClick(widget, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QtControlsTest, LabelAndPanelShowTheirCaptionWithoutTheMnemonicSign) {
+  auto* label = Make<TLabel>();
+  label->SetCaption("&Code && mask \xB0");  // Windows-1252 degree sign
+  EXPECT_EQ(WidgetOf<QLabel>(*label)->text(), QString::fromUtf8("Code & mask \xC2\xB0"));
+  auto* panel = Make<TPanel>(8, 40);
+  panel->SetCaption("Panel");
+  EXPECT_EQ(WidgetOf<QLabel>(*panel)->text(), "Panel");
+}
+
+TEST_F(QtControlsTest, Edit) {
+  auto* edit = Make<TEdit>();
+  std::vector<std::string> changes;
+  edit->OnChange = [&](TComponent&) { changes.push_back(edit->Text()); };
+  edit->SetText("12");
+  auto* widget = WidgetOf<QLineEdit>(*edit);
+  EXPECT_EQ(widget->text(), "12");
+  widget->setFocus();
+  QTest::keyClicks(widget, "3");
+  EXPECT_EQ(edit->Text(), "123");
+  EXPECT_EQ(changes, (std::vector<std::string>{"12", "123"}));
+  edit->SetReadOnly(true);
+  EXPECT_TRUE(widget->isReadOnly());
+}
+
+TEST_F(QtControlsTest, MemoAppendsLinesAndTakesTyping) {
+  auto* memo = Make<TMemo>(8, 8, 300, 200);
+  memo->Lines().Add("first");
+  memo->Lines().Add("second");
+  auto* widget = WidgetOf<QPlainTextEdit>(*memo);
+  EXPECT_EQ(widget->toPlainText(), "first\nsecond");
+  memo->Lines().Delete(0);
+  EXPECT_EQ(widget->toPlainText(), "second");
+  int changes = 0;
+  memo->OnChange = [&](TComponent&) { ++changes; };
+  widget->moveCursor(QTextCursor::End);
+  QTest::keyClick(widget, Qt::Key_Return);
+  QTest::keyClicks(widget, "typed");
+  ASSERT_EQ(memo->Lines().Count(), 2);
+  EXPECT_EQ(memo->Lines()[1], "typed");
+  EXPECT_GT(changes, 0);
+  memo->SetCaretLine(0);
+  EXPECT_EQ(widget->textCursor().blockNumber(), 0);
+}
+
+TEST_F(QtControlsTest, RichEditColoursEachLineAsItWasAdded) {
+  auto* rich = Make<TRichEdit>(8, 8, 300, 200);
+  rich->SelAttributes.Color = clRed;
+  rich->Lines().Add("red");
+  rich->SelAttributes.Color = clBlue;
+  rich->SelAttributes.Style = fsBold;
+  rich->Lines().Add("blue");
+  auto* widget = WidgetOf<QTextEdit>(*rich);
+  EXPECT_EQ(widget->toPlainText(), "red\nblue");
+  QTextCursor cursor(widget->document()->findBlockByNumber(1));
+  cursor.movePosition(QTextCursor::NextCharacter);
+  EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0, 0, 255));
+  EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+  widget->moveCursor(QTextCursor::End);
+  QTest::keyClicks(widget, "!");
+  EXPECT_EQ(rich->Lines()[1], "blue!");
+}
+
+TEST_F(QtControlsTest, CheckBox) {
+  auto* check = Make<TCheckBox>();
+  check->SetCaption("Enable");
+  int clicks = 0;
+  check->OnClick = [&](TComponent&) { ++clicks; };
+  auto* widget = WidgetOf<QCheckBox>(*check);
+  check->SetChecked(true);
+  EXPECT_TRUE(widget->isChecked());
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, widget->height() / 2));
+  EXPECT_FALSE(check->Checked());
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(QtControlsTest, RadioButtonsStayExclusiveAndAClickOnTheCheckedOneKeepsIt) {
+  auto* first = Make<TRadioButton>(8, 8);
+  auto* second = Make<TRadioButton>(8, 40);
+  first->SetChecked(true);
+  int clicks = 0;
+  second->OnClick = [&](TComponent&) { ++clicks; };
+  QTest::mouseClick(WidgetOf(*second), Qt::LeftButton, {}, QPoint(5, 12));
+  EXPECT_TRUE(second->Checked());
+  EXPECT_FALSE(WidgetOf<QRadioButton>(*first)->isChecked());
+  QTest::mouseClick(WidgetOf(*second), Qt::LeftButton, {}, QPoint(5, 12));
+  EXPECT_TRUE(WidgetOf<QRadioButton>(*second)->isChecked());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QtControlsTest, SpinEdit) {
+  auto* spin = Make<TSpinEdit>();
+  spin->SetRange(0, 10);
+  spin->SetValue(4);
+  auto* widget = WidgetOf<QSpinBox>(*spin);
+  EXPECT_EQ(widget->value(), 4);
+  EXPECT_EQ(widget->maximum(), 10);
+  int changes = 0;
+  spin->OnChange = [&](TComponent&) { ++changes; };
+  QTest::keyClick(widget, Qt::Key_Up);
+  EXPECT_EQ(spin->Value(), 5);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(QtControlsTest, ProgressBarAndStatusBarShowTheirValues) {
+  auto* progress = Make<TProgressBar>();
+  progress->SetPosition(40);
+  EXPECT_EQ(WidgetOf<QProgressBar>(*progress)->value(), 40);
+  auto* status = Make<TStatusBar>(0, 0, 0, 22);
+  status->AddPanel(100);
+  status->AddPanel(50);
+  status->SetPanelText(1, "Online");
+  const auto labels = WidgetOf(*status)->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 2);
+  EXPECT_EQ(labels[1]->text(), "Online");
+  EXPECT_EQ(WidgetOf(*status)->geometry(), QRect(0, 278, 400, 22));  // along the bottom
+}
+
+TEST_F(QtControlsTest, GroupBoxHoldsItsControlsInsideItsFrame) {
+  auto* group = Make<TGroupBox>(8, 8, 200, 100);
+  group->SetCaption("Action");
+  auto* inner = new TButton(form_.get());
+  inner->SetAlign(alClient);
+  inner->SetParent(group);
+  EXPECT_EQ(WidgetOf<QGroupBox>(*group)->title(), "Action");
+  EXPECT_EQ(WidgetOf(*inner)->parentWidget(), WidgetOf(*group));
+  EXPECT_EQ(WidgetOf(*inner)->geometry(), QRect(2, 18, 196, 80));
+}
+
+TEST_F(QtControlsTest, AnExceptionInAHandlerShowsAsAnErrorMessage) {
+  auto* button = Make<TButton>();
+  button->OnClick = [](TComponent&) { throw Exception("Nothing to save"); };
+  application_.Post([] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
+  QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
+  SUCCEED();  // the message box came and went; the click did not end the test
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,181 @@
+// Round trips of the controls that hold items: combo box, list box, list view, tree view,
+// string grid.
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include "tests/ui/qt/qt_fixture.h"
+#include "ui/combo_box.h"
+#include "ui/image_list.h"
+#include "ui/list_box.h"
+#include "ui/list_view.h"
+#include "ui/string_grid.h"
+#include "ui/tree_view.h"
+
+namespace tav {
+namespace {
+
+using QtListsTest = test::QtFixture;
+
+TBitmap Square(uint32_t pixel) { return {16, 16, std::vector<uint32_t>(256, pixel)}; }
+
+TEST_F(QtListsTest, ComboBox) {
+  auto* combo = Make<TComboBox>();
+  combo->Items().Assign({"9600", "19200", "38400"});
+  combo->SetItemIndex(1);
+  auto* widget = WidgetOf<QComboBox>(*combo);
+  EXPECT_EQ(widget->count(), 3);
+  EXPECT_EQ(widget->currentText(), "19200");
+  int changes = 0;
+  combo->OnChange = [&](TComponent&) { ++changes; };
+  QTest::keyClick(widget, Qt::Key_Down);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), "38400");
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(QtListsTest, ListBox) {
+  auto* list = Make<TListBox>(8, 8, 200, 150);
+  list->Items().Assign({"a", "b", "c"});
+  list->SetItemIndex(0);
+  auto* widget = WidgetOf<QListWidget>(*list);
+  EXPECT_EQ(widget->currentRow(), 0);
+  int clicks = 0;
+  list->OnClick = [&](TComponent&) { ++clicks; };
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(2)).center());
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QtListsTest, ListViewShowsColumnsRowsImagesAndTakesSelectionAndChecks) {
+  auto* images = new TImageList(form_.get());
+  images->Add(Square(0xFFFF0000));
+  auto* list = new TListView(form_.get());
+  list->Checkboxes = true;
+  list->SetBounds(8, 8, 380, 200);
+  list->AddColumn("Name", 150);
+  list->AddColumn("Version", 60, taRightJustify);
+  list->SetSmallImages(images);
+  list->SetParent(form_.get());
+  for (const char* name : {"first", "second"}) {
+    TListItem* item = list->Add();
+    item->SetCaption(name);
+    item->AddSubItem("1");
+    item->SetImageIndex(0);
+  }
+  auto* widget = WidgetOf<QTreeWidget>(*list);
+  ASSERT_EQ(widget->topLevelItemCount(), 2);
+  EXPECT_EQ(widget->headerItem()->text(1), "Version");
+  EXPECT_EQ(widget->columnWidth(0), 150);
+  EXPECT_EQ(widget->topLevelItem(1)->text(0), "second");
+  EXPECT_EQ(widget->topLevelItem(1)->textAlignment(1) & Qt::AlignRight, Qt::AlignRight);
+  EXPECT_FALSE(widget->topLevelItem(0)->icon(0).isNull());
+  list->Item(1)->SetCaption("renamed");
+  EXPECT_EQ(widget->topLevelItem(1)->text(0), "renamed");
+
+  std::vector<std::string> selected;
+  list->OnSelectItem = [&](TComponent&, TListItem* item, bool on) {
+    if (on) selected.push_back(item->Caption());
+  };
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                    widget->visualItemRect(widget->topLevelItem(1)).center());
+  EXPECT_EQ(selected, std::vector<std::string>{"renamed"});
+  EXPECT_EQ(list->ItemFocused(), list->Item(1));
+  int checks = 0;
+  list->OnItemChecked = [&](TComponent&, TListItem*) { ++checks; };
+  QTest::keyClick(widget, Qt::Key_Space);
+  EXPECT_TRUE(list->Item(1)->Checked());
+  EXPECT_EQ(checks, 1);
+  list->SetSelected(list->Item(0));
+  EXPECT_TRUE(widget->topLevelItem(0)->isSelected());
+  EXPECT_FALSE(widget->topLevelItem(1)->isSelected());
+  list->Delete(0);
+  EXPECT_EQ(widget->topLevelItemCount(), 1);
+}
+
+TEST_F(QtListsTest, TreeViewFollowsNodesAndAsksBeforeExpandingAndEditing) {
+  auto* tree = Make<TTreeView>(8, 8, 300, 250);
+  TTreeNode* root = tree->AddChild(nullptr, "Device");
+  TTreeNode* child = tree->AddChild(root, "Parameters");
+  TTreeNode* empty = tree->AddChild(nullptr, "Empty");
+  auto* widget = WidgetOf<QTreeWidget>(*tree);
+  ASSERT_EQ(widget->topLevelItemCount(), 2);
+  QTreeWidgetItem* root_item = widget->topLevelItem(0);
+  ASSERT_EQ(root_item->childCount(), 1);
+  child->SetText("Variables");
+  EXPECT_EQ(root_item->child(0)->text(0), "Variables");
+  root->SetExpanded(true);
+  EXPECT_TRUE(root_item->isExpanded());
+
+  std::vector<std::string> changes;
+  tree->OnChange = [&](TComponent&, TTreeNode* node) { changes.push_back(node ? node->Text() : "-"); };
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(root_item->child(0)).center());
+  EXPECT_EQ(tree->Selected(), child);
+  EXPECT_EQ(changes, std::vector<std::string>{"Variables"});
+
+  tree->OnCollapsing = [](TComponent&, TTreeNode*, bool& allow) { allow = false; };
+  widget->collapseItem(root_item);  // as the user's click on the arrow
+  EXPECT_TRUE(root->Expanded());
+  EXPECT_TRUE(root_item->isExpanded());
+
+  std::string edited;
+  tree->OnEdited = [&](TComponent&, TTreeNode*, std::string& text) { edited = text; };
+  child->EditText();
+  auto* editor = widget->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Scope");
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();  // the editor commits and goes in the next pass of the loop
+  EXPECT_EQ(edited, "Scope");
+  EXPECT_EQ(child->Text(), "Scope");
+
+  tree->OnEditing = [](TComponent&, TTreeNode*, bool& allow) { allow = false; };
+  child->EditText();
+  EXPECT_EQ(widget->findChild<QLineEdit*>(), nullptr);
+
+  tree->Delete(root);
+  EXPECT_EQ(widget->topLevelItemCount(), 1);
+  EXPECT_EQ(widget->topLevelItem(0)->text(0), "Empty");
+  tree->SetSelected(empty);
+  EXPECT_EQ(widget->currentItem(), widget->topLevelItem(0));
+}
+
+TEST_F(QtListsTest, StringGridShowsCellsAndAsksBeforeMovingTheCurrentCell) {
+  auto* grid = new TStringGrid(form_.get());
+  grid->Editing = true;
+  grid->SetBounds(8, 8, 380, 200);
+  grid->SetParent(form_.get());
+  grid->SetSize(3, 4);
+  grid->SetCell(0, 1, "1");
+  grid->SetCell(1, 1, "0.5");
+  auto* widget = WidgetOf<QTableWidget>(*grid);
+  EXPECT_EQ(widget->rowCount(), 4);
+  EXPECT_EQ(widget->item(1, 1)->text(), "0.5");
+  EXPECT_FALSE(widget->item(1, 0)->flags() & Qt::ItemIsEditable);  // a heading
+
+  grid->OnSelectCell = [](TComponent&, int col, int, bool& can_select) { can_select = col != 2; };
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(2, 1)).center());
+  EXPECT_EQ(grid->Row(), 2);
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(2, 2)).center());
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(widget->currentColumn(), 1);
+
+  std::string edited;
+  grid->OnSetEditText = [&](TComponent&, int col, int row, const std::string& text) {
+    edited = std::to_string(col) + "," + std::to_string(row) + "=" + text;
+  };
+  QTest::keyClicks(widget, "7");  // typing starts editing the current cell
+  auto* editor = widget->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(edited, "1,2=7");
+  EXPECT_EQ(grid->Cell(1, 2), "7");
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,156 @@
+// The application's loop with the Qt back end: waking, sleeping, timers, modal loops and the
+// dialogs and clipboard of the back end.
+#include <sys/resource.h>
+
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtGui/QClipboard>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "runtime/clipboard.h"
+#include "runtime/kx_scheduler.h"
+#include "runtime/kx_task.h"
+#include "tests/ui/qt/qt_fixture.h"
+#include "ui/button.h"
+#include "ui/file_dialog.h"
+#include "ui/message_dlg.h"
+#include "ui/timer.h"
+
+namespace tav {
+namespace {
+
+using namespace std::chrono_literals;
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class QtLoopTest : public test::QtFixture {
+ protected:
+  // A task on the main scheduler that counts its steps.
+  void StartCounter() {
+    KxCreateMainScheduler(application_);
+    counter_ = std::make_unique<TKxTask>("Counter");
+    counter_->OnExecute = [this](TKxTask&) { ++steps_; };
+    counter_->Start();
+  }
+  ~QtLoopTest() override {
+    if (!counter_) return;
+    counter_.reset();
+    delete MainScheduler;
+    MainScheduler = nullptr;
+  }
+
+  std::unique_ptr<TKxTask> counter_;
+  int steps_ = 0;
+};
+
+TEST_F(QtLoopTest, APostFromAnotherThreadRunsOnTheGuiThreadAndTheLoopSleepsMeanwhile) {
+  std::atomic<bool> on_gui_thread{false};
+  const double cpu_before = ProcessCpuSeconds();
+  std::thread poster([this, &on_gui_thread] {
+    std::this_thread::sleep_for(200ms);
+    application_.Post([this, &on_gui_thread] {
+      on_gui_thread = application_.IsLoopThread() && QThread::currentThread() == qApp->thread();
+      application_.Terminate();
+    });
+  });
+  application_.Run();
+  poster.join();
+  EXPECT_TRUE(on_gui_thread);
+  EXPECT_LT(ProcessCpuSeconds() - cpu_before, 0.1);  // generous: it slept, it did not spin
+}
+
+TEST_F(QtLoopTest, TheLoopWakesForTheNextTimerOnly) {
+  TTimer timer(nullptr);
+  timer.SetInterval(20);
+  int fired = 0;
+  timer.OnTimer = [&](TComponent&) { ++fired; };
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu_before = ProcessCpuSeconds();
+  application_.RunUntil([&] { return fired == 5; });
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 95ms);
+  EXPECT_LT(ProcessCpuSeconds() - cpu_before, 0.1);
+}
+
+TEST_F(QtLoopTest, AModalFormEndsWithASimulatedClickWhileTheSchedulerKeepsStepping) {
+  TForm dialog(nullptr);
+  dialog.SetName("AskForm");
+  auto* ok = new TButton(&dialog);
+  ok->SetCaption("OK");
+  ok->ModalResult = mrOk;
+  ok->SetParent(&dialog);
+  StartCounter();
+  int steps_at_click = 0;
+  counter_->OnExecute = [&](TKxTask&) {
+    if (++steps_ == 100) {
+      steps_at_click = steps_;
+      application_.Post([ok] { QTest::mouseClick(test::QtFixture::WidgetOf(*ok), Qt::LeftButton); });
+    }
+  };
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(steps_at_click, 100);
+  EXPECT_TRUE(WidgetOf(dialog)->isHidden());
+  EXPECT_EQ(WidgetOf(dialog)->windowModality(), Qt::NonModal);
+}
+
+TEST_F(QtLoopTest, AMessageBoxAnswersWithTheClickedButtonWhileTheSchedulerSteps) {
+  StartCounter();
+  int steps_at_click = 0;
+  const auto answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Write the parameters?\nAll of them.");
+    EXPECT_EQ(box->defaultButton()->text(), "&Yes");
+    steps_at_click = steps_;
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == "&No") QTest::mouseClick(button, Qt::LeftButton);
+    }
+  };
+  counter_->OnExecute = [&](TKxTask&) {
+    if (++steps_ == 100) application_.Post(answer);
+  };
+  EXPECT_EQ(MessageDlg("Write the parameters?\rAll of them.", mtConfirmation, mbYesNo), mrNo);
+  EXPECT_EQ(steps_at_click, 100);
+}
+
+TEST_F(QtLoopTest, AFileDialogGivesTheChosenName) {
+  TSaveDialog save(nullptr);
+  save.Filter = "Debug Text (*.txt)|*.txt";
+  save.DefaultExt = "txt";
+  const std::string folder = testing::TempDir();
+  application_.Post([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"Debug Text (*.txt)"});
+    dialog->setDirectory(QString::fromStdString(folder));
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, "log");
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(std::filesystem::path(save.FileName()).filename(), "log.txt");
+}
+
+TEST_F(QtLoopTest, TheClipboardCarriesTextAndProgramFormats) {
+  TClipboard& clipboard = application_.Clipboard();
+  EXPECT_EQ(Clipboard(), &clipboard);
+  clipboard.SetText("20 \xB0" "C");
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("20 \xC2\xB0" "C"));
+  EXPECT_EQ(clipboard.Text(), "20 \xB0" "C");
+  clipboard.SetData("RudodidIzu UVH", "[1 2 3]");
+  EXPECT_TRUE(clipboard.HasFormat("RudodidIzu UVH"));
+  EXPECT_FALSE(clipboard.HasText());
+  EXPECT_EQ(clipboard.GetData("RudodidIzu UVH"), "[1 2 3]");
+}
+
+}  // namespace
+}  // namespace tav
