@@ -133,8 +133,9 @@ bool TApplication::RunDueTimers() {
   }
   // A handler may stop or free any timer: fire only those still running.
   for (TTimer* timer : due) {
-    const bool running = std::any_of(timers_.begin(), timers_.end(),
-                                     [timer](const TTimerEntry& entry) { return entry.timer == timer; });
+    const bool running =
+        std::any_of(timers_.begin(), timers_.end(),
+                    [timer](const TTimerEntry& entry) { return entry.timer == timer; });
     if (running) RunGuarded([timer] { timer->Fire(); });
   }
   return !due.empty();
@@ -144,7 +145,8 @@ int TApplication::MillisecondsToNextTimer() const {
   if (timers_.empty()) return -1;
   auto next = timers_.front().due;
   for (const TTimerEntry& entry : timers_) next = std::min(next, entry.due);
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+  const auto wait =
+      std::chrono::ceil<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
   return static_cast<int>(std::max<int64_t>(wait.count(), 0));
 }
 
@@ -251,7 +253,8 @@ void TApplication::ReleaseForm(TForm& form) {
 
 void TApplication::StartTimer(TTimer& timer) {
   StopTimer(timer);
-  timers_.push_back({&timer, std::chrono::steady_clock::now() + std::chrono::milliseconds(timer.Interval())});
+  timers_.push_back(
+      {&timer, std::chrono::steady_clock::now() + std::chrono::milliseconds(timer.Interval())});
 }
 
 void TApplication::StopTimer(TTimer& timer) {

@@ -32,8 +32,8 @@ void AppendUtf8(std::string& out, char32_t code) {
 
 char ByteOf(char32_t code) {
   if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
-  for (int i = 0; i < 32; ++i) {
-    if (CodePointOf(static_cast<unsigned char>(0x80 + i)) == code) return static_cast<char>(0x80 + i);
+  for (int byte = 0x80; byte < 0xA0; ++byte) {
+    if (CodePointOf(static_cast<unsigned char>(byte)) == code) return static_cast<char>(byte);
   }
   return '?';
 }
@@ -51,7 +51,11 @@ std::string Utf8ToCp1252(const std::string& text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
     if (length == 0 || i + length > text.size()) {
       out += '?';  // not UTF-8
       ++i;

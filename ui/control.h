@@ -95,7 +95,7 @@ class TControl : public TComponent {
 
  protected:
   void Changed(TAspect aspect, int index = -1);
-  virtual void Resized() {}  // the size changed
+  virtual void Resized() {}                      // the size changed
   void SetControlText(const std::string& text);  // tells the peer when it changed
   std::string text_;  // the caption or text, published by the kinds that have one
 

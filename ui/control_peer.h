@@ -8,23 +8,23 @@ enum TAspect {
   asBounds,
   asVisible,
   asEnabled,
-  asText,      // caption or text
+  asText,  // caption or text
   asFont,
-  asFocus,     // the control takes the keyboard focus
+  asFocus,  // the control takes the keyboard focus
   asReadOnly,
-  asItems,     // the whole item list
-  asItemAdded, // one item added at index (the others moved down)
-  asItem,      // the item at index changed
+  asItems,      // the whole item list
+  asItemAdded,  // one item added at index (the others moved down)
+  asItem,       // the item at index changed
   asItemDeleted,
-  asColumns,   // columns, column widths, the grid's dimensions
-  asSelection, // item index, selected items, active page, current cell
+  asColumns,    // columns, column widths, the grid's dimensions
+  asSelection,  // item index, selected items, active page, current cell
   asChecked,
-  asValue,     // position, value, range
-  asCaret,     // move the caret and scroll it into view
-  asPaint,     // paint again
-  asModal,     // a form became or stopped being modal
-  asMenu,      // a form's main menu was set
-  asImages,    // an image list was attached
+  asValue,   // position, value, range
+  asCaret,   // move the caret and scroll it into view
+  asPaint,   // paint again
+  asModal,   // a form became or stopped being modal
+  asMenu,    // a form's main menu was set
+  asImages,  // an image list was attached
 };
 
 // The back end's side of one control: shows the model's state. User actions come back through

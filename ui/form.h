@@ -77,7 +77,7 @@ class TForm : public TWinControl {
 
   // User actions, called by the back end.
   void UserResize(int client_width, int client_height);
-  void UserClose();  // the window's close box
+  void UserClose();                             // the window's close box
   void UserActivateControl(TControl* control);  // the focus moved; the peer knows already
 
   void ControlDestroyed(TControl* control);

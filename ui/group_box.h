@@ -7,7 +7,9 @@ namespace tav {
 // A frame with a caption around controls; its client area lies inside the frame.
 class TGroupBox : public TWinControl {
  public:
-  explicit TGroupBox(TComponent* owner) : TWinControl(owner, ckGroupBox) { SetBounds(0, 0, 185, 105); }
+  explicit TGroupBox(TComponent* owner) : TWinControl(owner, ckGroupBox) {
+    SetBounds(0, 0, 185, 105);
+  }
 
   const std::string& Caption() const { return text_; }
   void SetCaption(const std::string& caption) { SetControlText(caption); }

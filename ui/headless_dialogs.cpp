@@ -24,8 +24,8 @@ int THeadlessDialogs::MessageBox(const TMessageBox& box) {
 }
 
 bool THeadlessDialogs::FileDialog(TFileDialog& dialog) {
-  Print(std::string(dialog.DialogKind() == fdOpen ? "Open" : "Save") + " dialog \"" +
-        dialog.Title + "\": cancelled");
+  Print(std::string(dialog.DialogKind() == fdOpen ? "Open" : "Save") + " dialog \"" + dialog.Title +
+        "\": cancelled");
   return false;
 }
 

@@ -75,7 +75,7 @@ class TListView : public TWinControl {
   void BeginUpdate() { ++update_count_; }
   void EndUpdate();  // the outermost shows the whole list anew
 
-  TListItem* Selected() const;  // the first selected row
+  TListItem* Selected() const;        // the first selected row
   void SetSelected(TListItem* item);  // selects only that row (nullptr: none) and focuses it
   TListItem* ItemFocused() const { return focused_; }
   void SetItemFocused(TListItem* item);

@@ -29,10 +29,18 @@ void TMemo::UserEditText(const std::string& text) {
 void TMemo::LinesChanged(TStringsChange change, int index) {
   if (!user_edit_) {
     switch (change) {
-      case scReset: Changed(asItems); break;
-      case scAdded: Changed(asItemAdded, index); break;
-      case scChanged: Changed(asItem, index); break;
-      case scDeleted: Changed(asItemDeleted, index); break;
+      case scReset:
+        Changed(asItems);
+        break;
+      case scAdded:
+        Changed(asItemAdded, index);
+        break;
+      case scChanged:
+        Changed(asItem, index);
+        break;
+      case scDeleted:
+        Changed(asItemDeleted, index);
+        break;
     }
   }
   if (OnChange) OnChange(*this);

@@ -44,8 +44,8 @@ class TMenuItem : public TComponent {
  private:
   friend class TMenu;
   explicit TMenuItem(TMenu& menu);  // a menu's root entry
-  void Changed();         // this entry's caption or state
-  void EntriesChanged();  // entries came or went
+  void Changed();                   // this entry's caption or state
+  void EntriesChanged();            // entries came or went
 
   TMenuItem* parent_;
   TMenu* menu_ = nullptr;  // set on the root entry only

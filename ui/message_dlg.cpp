@@ -29,51 +29,76 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
   return Show({MsgDlgTypeCaption(type), text, type, buttons, mbOK});
 }
 
-void ShowMessage(const std::string& text) {
-  Show({"", text, mtCustom, mbOK, mbOK});
-}
+void ShowMessage(const std::string& text) { Show({"", text, mtCustom, mbOK, mbOK}); }
 
 int ModalResultOf(TMsgDlgBtn button) {
   switch (button) {
-    case mbYes: return mrYes;
-    case mbNo: return mrNo;
-    case mbOK: return mrOk;
-    case mbCancel: return mrCancel;
-    case mbAbort: return mrAbort;
-    case mbRetry: return mrRetry;
-    case mbIgnore: return mrIgnore;
-    case mbAll: return mrAll;
-    case mbNoToAll: return mrNoToAll;
-    case mbYesToAll: return mrYesToAll;
-    case mbHelp: return mrNone;
+    case mbYes:
+      return mrYes;
+    case mbNo:
+      return mrNo;
+    case mbOK:
+      return mrOk;
+    case mbCancel:
+      return mrCancel;
+    case mbAbort:
+      return mrAbort;
+    case mbRetry:
+      return mrRetry;
+    case mbIgnore:
+      return mrIgnore;
+    case mbAll:
+      return mrAll;
+    case mbNoToAll:
+      return mrNoToAll;
+    case mbYesToAll:
+      return mrYesToAll;
+    case mbHelp:
+      return mrNone;
   }
   return mrNone;
 }
 
 std::string ButtonCaption(TMsgDlgBtn button) {
   switch (button) {
-    case mbYes: return "&Yes";
-    case mbNo: return "&No";
-    case mbOK: return "OK";
-    case mbCancel: return "Cancel";
-    case mbAbort: return "&Abort";
-    case mbRetry: return "&Retry";
-    case mbIgnore: return "&Ignore";
-    case mbAll: return "&All";
-    case mbNoToAll: return "N&o to All";
-    case mbYesToAll: return "Yes to &All";
-    case mbHelp: return "&Help";
+    case mbYes:
+      return "&Yes";
+    case mbNo:
+      return "&No";
+    case mbOK:
+      return "OK";
+    case mbCancel:
+      return "Cancel";
+    case mbAbort:
+      return "&Abort";
+    case mbRetry:
+      return "&Retry";
+    case mbIgnore:
+      return "&Ignore";
+    case mbAll:
+      return "&All";
+    case mbNoToAll:
+      return "N&o to All";
+    case mbYesToAll:
+      return "Yes to &All";
+    case mbHelp:
+      return "&Help";
   }
   return "";
 }
 
 std::string MsgDlgTypeCaption(TMsgDlgType type) {
   switch (type) {
-    case mtWarning: return "Warning";
-    case mtError: return "Error";
-    case mtInformation: return "Information";
-    case mtConfirmation: return "Confirmation";
-    case mtCustom: return "";
+    case mtWarning:
+      return "Warning";
+    case mtError:
+      return "Error";
+    case mtInformation:
+      return "Information";
+    case mtConfirmation:
+      return "Confirmation";
+    case mtCustom:
+      return "";
   }
   return "";
 }

@@ -35,7 +35,8 @@ int TPageControl::PageCount() const {
 
 TTabSheet* TPageControl::Pages(int index) const {
   for (int i = 0; i < ControlCount(); ++i) {
-    if (Controls(i)->Kind() == ckTabSheet && index-- == 0) return static_cast<TTabSheet*>(Controls(i));
+    if (Controls(i)->Kind() == ckTabSheet && index-- == 0)
+      return static_cast<TTabSheet*>(Controls(i));
   }
   return nullptr;
 }

@@ -27,8 +27,7 @@ void TScriptedDialogs::ExpectPrintDialog(bool confirm) {
   expected_.push_back({dkPrint, "", confirm ? mrOk : mrCancel, nullptr});
 }
 
-void TScriptedDialogs::ExpectModal(const std::string& form_name,
-                                   std::function<void(TForm&)> act) {
+void TScriptedDialogs::ExpectModal(const std::string& form_name, std::function<void(TForm&)> act) {
   expected_.push_back({dkModal, form_name, 0, std::move(act)});
 }
 
@@ -56,15 +55,18 @@ bool TScriptedDialogs::TakeNext(TKind kind, const std::string& what,
 int TScriptedDialogs::MessageBox(const TMessageBox& box) {
   messages_.push_back(box.Text);
   TExpected taken;
-  const bool expected = TakeNext(dkMessage, box.Text, [&box](const TExpected& next) {
-    return box.Text.find(next.text) != std::string::npos;
-  }, taken);
+  const bool expected = TakeNext(
+      dkMessage, box.Text,
+      [&box](const TExpected& next) { return box.Text.find(next.text) != std::string::npos; },
+      taken);
   return expected ? taken.answer : mrCancel;
 }
 
 bool TScriptedDialogs::FileDialog(TFileDialog& dialog) {
   TExpected taken;
-  if (!TakeNext(dkFile, dialog.Title, [](const TExpected&) { return true; }, taken)) return false;
+  if (!TakeNext(
+          dkFile, dialog.Title, [](const TExpected&) { return true; }, taken))
+    return false;
   if (taken.text.empty()) return false;
   dialog.SetFileName(taken.text);
   return true;
@@ -72,15 +74,16 @@ bool TScriptedDialogs::FileDialog(TFileDialog& dialog) {
 
 bool TScriptedDialogs::PrintDialog(TPrintDialog& /*dialog*/) {
   TExpected taken;
-  return TakeNext(dkPrint, "", [](const TExpected&) { return true; }, taken) &&
+  return TakeNext(
+             dkPrint, "", [](const TExpected&) { return true; }, taken) &&
          taken.answer == mrOk;
 }
 
 int TScriptedDialogs::ShowModal(TForm& form) {
   TExpected taken;
-  if (!TakeNext(dkModal, form.Name(), [&form](const TExpected& next) {
-        return next.text == form.Name();
-      }, taken)) {
+  if (!TakeNext(
+          dkModal, form.Name(), [&form](const TExpected& next) { return next.text == form.Name(); },
+          taken)) {
     return mrCancel;
   }
   form.BeginModal();

@@ -43,8 +43,8 @@ class TScriptedDialogs : public TDialogProvider {
     std::function<void(TForm&)> act;
   };
   // Takes the next expectation when it is of the kind and matches, else notes what came.
-  bool TakeNext(TKind kind, const std::string& what, const std::function<bool(const TExpected&)>& match,
-                TExpected& taken);
+  bool TakeNext(TKind kind, const std::string& what,
+                const std::function<bool(const TExpected&)>& match, TExpected& taken);
 
   std::deque<TExpected> expected_;
   std::vector<std::string> problems_;

@@ -12,7 +12,8 @@ int TScrollBox::ContentWidth() const {
 
 int TScrollBox::ContentHeight() const {
   int height = 0;
-  for (int i = 0; i < ControlCount(); ++i) height = std::max(height, Controls(i)->BoundsRect().Bottom);
+  for (int i = 0; i < ControlCount(); ++i)
+    height = std::max(height, Controls(i)->BoundsRect().Bottom);
   return height;
 }
 

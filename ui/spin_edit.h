@@ -8,7 +8,9 @@ namespace tav {
 // user, fires OnChange.
 class TSpinEdit : public TWinControl {
  public:
-  explicit TSpinEdit(TComponent* owner) : TWinControl(owner, ckSpinEdit) { SetBounds(0, 0, 65, 23); }
+  explicit TSpinEdit(TComponent* owner) : TWinControl(owner, ckSpinEdit) {
+    SetBounds(0, 0, 65, 23);
+  }
 
   int Value() const { return value_; }
   void SetValue(int value);  // held within the range

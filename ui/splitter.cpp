@@ -31,8 +31,8 @@ void TSplitter::UserMove(int delta) {
   if (!control || delta == 0) return;
   const bool horizontal = Align() == alLeft || Align() == alRight;
   const bool grows_with_delta = Align() == alLeft || Align() == alTop;
-  const int size = (horizontal ? control->Width() : control->Height()) +
-                   (grows_with_delta ? delta : -delta);
+  const int size =
+      (horizontal ? control->Width() : control->Height()) + (grows_with_delta ? delta : -delta);
   const int room = horizontal ? Parent()->ClientWidth() : Parent()->ClientHeight();
   const int new_size = std::clamp(size, MinSize, std::max(MinSize, room - MinSize));
   if (horizontal) {

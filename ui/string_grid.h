@@ -8,8 +8,10 @@
 
 namespace tav {
 
-using TSelectCellEvent = std::function<void(TComponent& sender, int col, int row, bool& can_select)>;
-using TSetEditEvent = std::function<void(TComponent& sender, int col, int row, const std::string& text)>;
+using TSelectCellEvent =
+    std::function<void(TComponent& sender, int col, int row, bool& can_select)>;
+using TSetEditEvent =
+    std::function<void(TComponent& sender, int col, int row, const std::string& text)>;
 
 // A grid of text cells; the first FixedCols columns and FixedRows rows are headings. Moving
 // the current cell, in code or by the user, asks OnSelectCell; the user's edit of a cell fires
@@ -21,8 +23,8 @@ class TStringGrid : public TWinControl {
   int ColCount() const { return col_count_; }
   int RowCount() const { return row_count_; }
   void SetSize(int col_count, int row_count);  // keeps the cells that remain
-  int FixedCols = 1;  // before showing
-  int FixedRows = 1;  // before showing
+  int FixedCols = 1;                           // before showing
+  int FixedRows = 1;                           // before showing
   int DefaultRowHeight = 24;
   bool Editing = false;  // before showing; the user may edit the cells
   int ColWidth(int col) const { return col_widths_.at(col); }

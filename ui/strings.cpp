@@ -28,7 +28,8 @@ void TStrings::Insert(int index, const std::string& text) {
 }
 
 void TStrings::Delete(int index) {
-  if (index < 0 || index >= Count()) throw Exception(Format("List index out of bounds (%d)", index));
+  if (index < 0 || index >= Count())
+    throw Exception(Format("List index out of bounds (%d)", index));
   items_.erase(items_.begin() + index);
   Notify(scDeleted, index);
 }
@@ -115,10 +116,14 @@ void TStrings::Notify(TStringsChange change, int index) {
 
 int FollowItemIndex(int item_index, TStringsChange change, int index) {
   switch (change) {
-    case scReset: return -1;
-    case scAdded: return index <= item_index ? item_index + 1 : item_index;
-    case scChanged: return item_index;
-    case scDeleted: return index == item_index ? -1 : index < item_index ? item_index - 1 : item_index;
+    case scReset:
+      return -1;
+    case scAdded:
+      return index <= item_index ? item_index + 1 : item_index;
+    case scChanged:
+      return item_index;
+    case scDeleted:
+      return index == item_index ? -1 : index < item_index ? item_index - 1 : item_index;
   }
   return item_index;
 }

@@ -14,7 +14,9 @@ void TToolBar::AlignControls() {
     if (!control->Visible()) continue;
     const bool separator = control->Kind() == ckToolButton &&
                            static_cast<TToolButton*>(control)->Style == tbsSeparator;
-    const int width = separator ? 8 : control->Kind() == ckToolButton ? ButtonWidth : control->Width();
+    const int width = separator                         ? 8
+                      : control->Kind() == ckToolButton ? ButtonWidth
+                                                        : control->Width();
     control->SetBounds(left, (Height() - ButtonHeight) / 2, width, ButtonHeight);
     left += width;
   }

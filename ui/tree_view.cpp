@@ -82,7 +82,8 @@ void TTreeView::Delete(TTreeNode* node) {
   if (!node) return;
   if (TTreeViewPeer* peer = NodePeer()) peer->NodeDeleting(*node);
   if (Contains(node, selected_)) selected_ = nullptr;
-  std::erase_if(Siblings(node->parent_), [node](const auto& sibling) { return sibling.get() == node; });
+  std::erase_if(Siblings(node->parent_),
+                [node](const auto& sibling) { return sibling.get() == node; });
 }
 
 void TTreeView::Clear() {

@@ -67,7 +67,8 @@ class TTreeViewPeer {
 
 using TTreeNodeEvent = std::function<void(TComponent& sender, TTreeNode* node)>;
 using TTreeAllowEvent = std::function<void(TComponent& sender, TTreeNode* node, bool& allow)>;
-using TTreeEditedEvent = std::function<void(TComponent& sender, TTreeNode* node, std::string& text)>;
+using TTreeEditedEvent =
+    std::function<void(TComponent& sender, TTreeNode* node, std::string& text)>;
 
 // A tree of nodes with images and state images. Selecting a node, in code or by the user,
 // fires OnChange; the user expanding or collapsing a node asks OnExpanding or OnCollapsing;

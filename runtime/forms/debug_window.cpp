@@ -22,7 +22,8 @@ TDebugWindow::TDebugWindow(TComponent* owner, TDebugManager& manager)
   DebugModeCheckBox->OnClick = [this](TComponent& sender) { DebugModeCheckBoxClick(sender); };
 
   ClearBtn = MakeButton("Clear", 166, 75, &TDebugWindow::ClearBtnClick);
-  StatusRequestBtn = MakeButton("Show/Hide Status Request", 249, 180, &TDebugWindow::StatusRequestBtnClick);
+  StatusRequestBtn =
+      MakeButton("Show/Hide Status Request", 249, 180, &TDebugWindow::StatusRequestBtnClick);
   SaveBtn = MakeButton("Save...", 437, 75, &TDebugWindow::SaveBtnClick);
   TopBtn = MakeButton("Go to Top", 520, 110, &TDebugWindow::TopBtnClick);
   BottomBtn = MakeButton("Go to Bottom", 638, 110, &TDebugWindow::BottomBtnClick);

@@ -45,7 +45,8 @@ class TDebugWindow : public TForm {
   void ClearHistoryBtnClick(TComponent& sender);
   void BreakBtnClick(TComponent& sender);
 
-  TButton* MakeButton(const std::string& caption, int left, int width, void (TDebugWindow::*click)(TComponent&));
+  TButton* MakeButton(const std::string& caption, int left, int width,
+                      void (TDebugWindow::*click)(TComponent&));
 
   TDebugManager& manager_;
 };

@@ -95,7 +95,8 @@ TDebugFilter TFilterDialog::GetFilter() const {
   filter.Description = DescriptionEdit->Text();
   filter.Code = ParseHex(CodeEdit->Text()).value_or(0);
   filter.Mask = ParseHex(MaskEdit->Text()).value_or(0);
-  filter.Action = static_cast<uint8_t>(ActionGroup->ItemIndex() < 0 ? faNone : ActionGroup->ItemIndex());
+  filter.Action =
+      static_cast<uint8_t>(ActionGroup->ItemIndex() < 0 ? faNone : ActionGroup->ItemIndex());
   return filter;
 }
 
@@ -106,8 +107,9 @@ void TFilterDialog::FormShow(TComponent&) {
 
 bool TFilterDialog::CheckHexField(TEdit* edit, const std::string& field_name) {
   if (ParseHex(edit->Text())) return true;
-  MessageDlg(Format("%s: \"%s\" is not a hexadecimal number from 0 to FFFF.", field_name, edit->Text()),
-             mtError, mbOK);
+  MessageDlg(
+      Format("%s: \"%s\" is not a hexadecimal number from 0 to FFFF.", field_name, edit->Text()),
+      mtError, mbOK);
   edit->SetFocus();
   edit->SelectAll();
   return false;

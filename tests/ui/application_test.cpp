@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,18 +8,12 @@
 
 #include "runtime/kx_scheduler.h"
 #include "runtime/kx_task_control.h"
+#include "tests/support/cpu_time.h"
 
 namespace tav {
 namespace {
 
 using namespace std::chrono_literals;
-
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 TEST(ApplicationTest, RunsIdleHandlersUntilTerminated) {
   TApplication app;
@@ -42,7 +35,7 @@ TEST(ApplicationTest, SleepsWithoutUsingTheProcessorUntilAPostFromAnotherThread)
     return true;
   });
   std::atomic<bool> ran_on_loop_thread{false};
-  const double cpu_before = ProcessCpuSeconds();
+  const double cpu_before = test::ProcessCpuSeconds();
   std::thread poster([&] {
     std::this_thread::sleep_for(200ms);
     app.Post([&] {
@@ -54,7 +47,7 @@ TEST(ApplicationTest, SleepsWithoutUsingTheProcessorUntilAPostFromAnotherThread)
   poster.join();
   EXPECT_TRUE(ran_on_loop_thread);
   EXPECT_LT(idle_calls, 5);
-  EXPECT_LT(ProcessCpuSeconds() - cpu_before, 0.05);
+  EXPECT_LT(test::ProcessCpuSeconds() - cpu_before, 0.05);
 }
 
 TEST(ApplicationTest, AnExceptionInPostedWorkDoesNotEndTheLoop) {

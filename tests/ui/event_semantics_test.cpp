@@ -65,12 +65,16 @@ class TEventForm : public TForm {
     ListView->OnSelectItem = [this](TComponent&, TListItem*, bool selected) {
       fired_.push_back(selected ? "ListViewSelect" : "ListViewUnselect");
     };
-    ListView->OnItemChecked = [this](TComponent&, TListItem*) { fired_.push_back("ListViewChecked"); };
+    ListView->OnItemChecked = [this](TComponent&, TListItem*) {
+      fired_.push_back("ListViewChecked");
+    };
     TreeView = Make<TTreeView>();
     Node = TreeView->AddChild(nullptr, "root");
     TreeView->OnChange = [this](TComponent&, TTreeNode*) { fired_.push_back("TreeViewChange"); };
     Grid = Make<TStringGrid>();
-    Grid->OnSelectCell = [this](TComponent&, int, int, bool&) { fired_.push_back("GridSelectCell"); };
+    Grid->OnSelectCell = [this](TComponent&, int, int, bool&) {
+      fired_.push_back("GridSelectCell");
+    };
     Grid->OnSetEditText = [this](TComponent&, int, int, const std::string&) {
       fired_.push_back("GridSetEditText");
     };
@@ -150,43 +154,73 @@ TEST_P(EventSemanticsTest, FiresWhatTheOriginalToolkitFires) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventSemanticsTest,
     testing::Values(
-        TEventCase{"check box set in code", [](TEventForm& f) { f.CheckBox->SetChecked(true); }, {"CheckBoxClick"}},
-        TEventCase{"check box set to what it is", [](TEventForm& f) { f.CheckBox->SetChecked(false); }, {}},
-        TEventCase{"check box clicked", [](TEventForm& f) { f.CheckBox->UserClick(); }, {"CheckBoxClick"}},
-        TEventCase{"combo box index set in code", [](TEventForm& f) { f.ComboBox->SetItemIndex(1); }, {}},
-        TEventCase{"combo box chosen", [](TEventForm& f) { f.ComboBox->UserSelect(1); }, {"ComboBoxChange"}},
-        TEventCase{"edit text set in code", [](TEventForm& f) { f.Edit->SetText("x"); }, {"EditChange"}},
-        TEventCase{"edit text typed", [](TEventForm& f) { f.Edit->UserEditText("x"); }, {"EditChange"}},
-        TEventCase{"memo line added in code", [](TEventForm& f) { f.Memo->Lines().Add("x"); }, {"MemoChange"}},
-        TEventCase{"list box index set in code", [](TEventForm& f) { f.ListBox->SetItemIndex(1); }, {}},
-        TEventCase{"list box chosen", [](TEventForm& f) { f.ListBox->UserSelect(1); }, {"ListBoxClick"}},
+        TEventCase{"check box set in code",
+                   [](TEventForm& f) { f.CheckBox->SetChecked(true); },
+                   {"CheckBoxClick"}},
+        TEventCase{"check box set to what it is",
+                   [](TEventForm& f) { f.CheckBox->SetChecked(false); },
+                   {}},
+        TEventCase{
+            "check box clicked", [](TEventForm& f) { f.CheckBox->UserClick(); }, {"CheckBoxClick"}},
+        TEventCase{
+            "combo box index set in code", [](TEventForm& f) { f.ComboBox->SetItemIndex(1); }, {}},
+        TEventCase{"combo box chosen",
+                   [](TEventForm& f) { f.ComboBox->UserSelect(1); },
+                   {"ComboBoxChange"}},
+        TEventCase{
+            "edit text set in code", [](TEventForm& f) { f.Edit->SetText("x"); }, {"EditChange"}},
+        TEventCase{
+            "edit text typed", [](TEventForm& f) { f.Edit->UserEditText("x"); }, {"EditChange"}},
+        TEventCase{"memo line added in code",
+                   [](TEventForm& f) { f.Memo->Lines().Add("x"); },
+                   {"MemoChange"}},
+        TEventCase{
+            "list box index set in code", [](TEventForm& f) { f.ListBox->SetItemIndex(1); }, {}},
+        TEventCase{
+            "list box chosen", [](TEventForm& f) { f.ListBox->UserSelect(1); }, {"ListBoxClick"}},
         TEventCase{"radio button checked in code",
                    [](TEventForm& f) {
                      f.Radio1->SetChecked(true);
                      f.Radio2->SetChecked(true);
                    },
                    {"Radio1Click", "Radio2Click"}},
-        TEventCase{"radio group index set in code", [](TEventForm& f) { f.RadioGroup->SetItemIndex(1); },
+        TEventCase{"radio group index set in code",
+                   [](TEventForm& f) { f.RadioGroup->SetItemIndex(1); },
                    {"RadioGroupClick"}},
-        TEventCase{"active page set in code", [](TEventForm& f) { f.PageControl->SetActivePage(f.Sheet2); }, {}},
-        TEventCase{"tab chosen", [](TEventForm& f) { f.PageControl->UserSelectPage(1); }, {"PageControlChange"}},
-        TEventCase{"spin edit value set in code", [](TEventForm& f) { f.SpinEdit->SetValue(5); }, {"SpinEditChange"}},
+        TEventCase{"active page set in code",
+                   [](TEventForm& f) { f.PageControl->SetActivePage(f.Sheet2); },
+                   {}},
+        TEventCase{"tab chosen",
+                   [](TEventForm& f) { f.PageControl->UserSelectPage(1); },
+                   {"PageControlChange"}},
+        TEventCase{"spin edit value set in code",
+                   [](TEventForm& f) { f.SpinEdit->SetValue(5); },
+                   {"SpinEditChange"}},
         TEventCase{"list view row selected in code",
                    [](TEventForm& f) {
                      f.ListView->SetSelected(f.ListView->Item(0));
                      f.ListView->SetSelected(f.ListView->Item(1));
                    },
                    {"ListViewSelect", "ListViewUnselect", "ListViewSelect"}},
-        TEventCase{"list view row checked in code", [](TEventForm& f) { f.ListView->Item(0)->SetChecked(true); },
+        TEventCase{"list view row checked in code",
+                   [](TEventForm& f) { f.ListView->Item(0)->SetChecked(true); },
                    {"ListViewChecked"}},
-        TEventCase{"tree node selected in code", [](TEventForm& f) { f.TreeView->SetSelected(f.Node); },
+        TEventCase{"tree node selected in code",
+                   [](TEventForm& f) { f.TreeView->SetSelected(f.Node); },
                    {"TreeViewChange"}},
-        TEventCase{"tree node expanded in code", [](TEventForm& f) { f.Node->SetExpanded(true); }, {}},
-        TEventCase{"grid cell moved in code", [](TEventForm& f) { f.Grid->SelectCell(2, 2); }, {"GridSelectCell"}},
+        TEventCase{
+            "tree node expanded in code", [](TEventForm& f) { f.Node->SetExpanded(true); }, {}},
+        TEventCase{"grid cell moved in code",
+                   [](TEventForm& f) { f.Grid->SelectCell(2, 2); },
+                   {"GridSelectCell"}},
         TEventCase{"grid cell set in code", [](TEventForm& f) { f.Grid->SetCell(2, 2, "x"); }, {}},
-        TEventCase{"grid cell edited", [](TEventForm& f) { f.Grid->UserEditCell(2, 2, "x"); }, {"GridSetEditText"}},
-        TEventCase{"menu item checked in code", [](TEventForm& f) { f.MenuItem->SetChecked(true); }, {}},
-        TEventCase{"menu item chosen", [](TEventForm& f) { f.MenuItem->Click(); }, {"MenuItemClick"}},
+        TEventCase{"grid cell edited",
+                   [](TEventForm& f) { f.Grid->UserEditCell(2, 2, "x"); },
+                   {"GridSetEditText"}},
+        TEventCase{
+            "menu item checked in code", [](TEventForm& f) { f.MenuItem->SetChecked(true); }, {}},
+        TEventCase{
+            "menu item chosen", [](TEventForm& f) { f.MenuItem->Click(); }, {"MenuItemClick"}},
         TEventCase{"button clicked", [](TEventForm& f) { f.Button->Click(); }, {"ButtonClick"}},
         TEventCase{"disabled button clicked",
                    [](TEventForm& f) {

@@ -29,7 +29,8 @@ TEST_P(ModalResultTest, AModalResultEndsTheModalLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ModalResultTest,
-                         testing::Values(mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, 42));
+                         testing::Values(mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo,
+                                         42));
 
 TEST_F(FormTest, TheModalResultValuesAreTheOriginalOnes) {
   const int values[] = {mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo};

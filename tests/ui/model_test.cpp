@@ -11,8 +11,8 @@
 #include "ui/form.h"
 #include "ui/list_view.h"
 #include "ui/page_control.h"
-#include "ui/splitter.h"
 #include "ui/panel.h"
+#include "ui/splitter.h"
 #include "ui/strings.h"
 #include "ui/tree_view.h"
 
@@ -43,7 +43,8 @@ TEST(StringsTest, SaveToFileWritesTheLinesAndReportsAFolderThatIsNotThere) {
     lines.SaveToFile("/no/such/folder/x.txt");
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("Cannot create file \"/no/such/folder/x.txt\""), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("Cannot create file \"/no/such/folder/x.txt\""),
+              std::string::npos);
   }
 }
 
@@ -57,7 +58,9 @@ TEST(StringsTest, AnItemIndexFollowsInsertionsAndDeletions) {
 
 TEST(CodePageTest, WindowsTextRoundTripsThroughUtf8) {
   const std::string text = "Gr\xFC\xDF\x65 \x80 \x96 \xB0";  // "Grüße € – °"
-  EXPECT_EQ(Cp1252ToUtf8(text), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xE2\x80\x93 \xC2\xB0");
+  EXPECT_EQ(Cp1252ToUtf8(text),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e \xE2\x82\xAC \xE2\x80\x93 \xC2\xB0");
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(text)), text);
   EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD \xFF"), "? ?");  // not in the code page, not UTF-8
 }

@@ -94,31 +94,56 @@ void TQtBackEnd::WakeUp() { dispatcher_->wakeUp(); }
 
 std::unique_ptr<TControlPeer> TQtBackEnd::CreatePeer(TControl& control) {
   switch (control.Kind()) {
-    case ckForm: return MakeAdapter<TQtForm, TForm>(control);
-    case ckButton: return MakeAdapter<TQtButton, TButton>(control);
-    case ckLabel: return MakeAdapter<TQtLabel, TLabel>(control);
-    case ckEdit: return MakeAdapter<TQtEdit, TEdit>(control);
-    case ckMemo: return MakeAdapter<TQtMemo, TMemo>(control);
-    case ckRichEdit: return MakeAdapter<TQtRichEdit, TRichEdit>(control);
-    case ckComboBox: return MakeAdapter<TQtComboBox, TComboBox>(control);
-    case ckCheckBox: return MakeAdapter<TQtCheckBox, TCheckBox>(control);
-    case ckRadioButton: return MakeAdapter<TQtRadioButton, TRadioButton>(control);
-    case ckListBox: return MakeAdapter<TQtListBox, TListBox>(control);
-    case ckListView: return MakeAdapter<TQtListView, TListView>(control);
-    case ckTreeView: return MakeAdapter<TQtTreeView, TTreeView>(control);
-    case ckPageControl: return MakeAdapter<TQtPageControl, TPageControl>(control);
-    case ckTabSheet: return MakeAdapter<TQtTabSheet, TTabSheet>(control);
-    case ckStatusBar: return MakeAdapter<TQtStatusBar, TStatusBar>(control);
-    case ckToolBar: return MakeAdapter<TQtToolBar, TToolBar>(control);
-    case ckToolButton: return MakeAdapter<TQtToolButton, TToolButton>(control);
-    case ckProgressBar: return MakeAdapter<TQtProgressBar, TProgressBar>(control);
-    case ckSplitter: return MakeAdapter<TQtSplitter, TSplitter>(control);
-    case ckPanel: return MakeAdapter<TQtPanel, TPanel>(control);
-    case ckGroupBox: return MakeAdapter<TQtGroupBox, TGroupBox>(control);
-    case ckScrollBox: return MakeAdapter<TQtScrollBox, TScrollBox>(control);
-    case ckSpinEdit: return MakeAdapter<TQtSpinEdit, TSpinEdit>(control);
-    case ckStringGrid: return MakeAdapter<TQtStringGrid, TStringGrid>(control);
-    case ckPaintBox: return MakeAdapter<TQtPaintBox, TPaintBox>(control);
+    case ckForm:
+      return MakeAdapter<TQtForm, TForm>(control);
+    case ckButton:
+      return MakeAdapter<TQtButton, TButton>(control);
+    case ckLabel:
+      return MakeAdapter<TQtLabel, TLabel>(control);
+    case ckEdit:
+      return MakeAdapter<TQtEdit, TEdit>(control);
+    case ckMemo:
+      return MakeAdapter<TQtMemo, TMemo>(control);
+    case ckRichEdit:
+      return MakeAdapter<TQtRichEdit, TRichEdit>(control);
+    case ckComboBox:
+      return MakeAdapter<TQtComboBox, TComboBox>(control);
+    case ckCheckBox:
+      return MakeAdapter<TQtCheckBox, TCheckBox>(control);
+    case ckRadioButton:
+      return MakeAdapter<TQtRadioButton, TRadioButton>(control);
+    case ckListBox:
+      return MakeAdapter<TQtListBox, TListBox>(control);
+    case ckListView:
+      return MakeAdapter<TQtListView, TListView>(control);
+    case ckTreeView:
+      return MakeAdapter<TQtTreeView, TTreeView>(control);
+    case ckPageControl:
+      return MakeAdapter<TQtPageControl, TPageControl>(control);
+    case ckTabSheet:
+      return MakeAdapter<TQtTabSheet, TTabSheet>(control);
+    case ckStatusBar:
+      return MakeAdapter<TQtStatusBar, TStatusBar>(control);
+    case ckToolBar:
+      return MakeAdapter<TQtToolBar, TToolBar>(control);
+    case ckToolButton:
+      return MakeAdapter<TQtToolButton, TToolButton>(control);
+    case ckProgressBar:
+      return MakeAdapter<TQtProgressBar, TProgressBar>(control);
+    case ckSplitter:
+      return MakeAdapter<TQtSplitter, TSplitter>(control);
+    case ckPanel:
+      return MakeAdapter<TQtPanel, TPanel>(control);
+    case ckGroupBox:
+      return MakeAdapter<TQtGroupBox, TGroupBox>(control);
+    case ckScrollBox:
+      return MakeAdapter<TQtScrollBox, TScrollBox>(control);
+    case ckSpinEdit:
+      return MakeAdapter<TQtSpinEdit, TSpinEdit>(control);
+    case ckStringGrid:
+      return MakeAdapter<TQtStringGrid, TStringGrid>(control);
+    case ckPaintBox:
+      return MakeAdapter<TQtPaintBox, TPaintBox>(control);
   }
   return nullptr;
 }

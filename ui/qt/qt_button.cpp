@@ -12,9 +12,8 @@ TQtButton::TQtButton(TButton& control)
       widget_(static_cast<QPushButton*>(Widget())) {
   widget_->setAutoDefault(false);
   widget_->setDefault(control.Default);
-  QObject::connect(widget_, &QPushButton::clicked, Context(), [this] {
-    UserAction([this] { button_.Click(); });
-  });
+  QObject::connect(widget_, &QPushButton::clicked, Context(),
+                   [this] { UserAction([this] { button_.Click(); }); });
 }
 
 void TQtButton::Apply(TAspect aspect, int) {

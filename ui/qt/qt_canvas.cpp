@@ -11,10 +11,14 @@ namespace tav {
 namespace {
 Qt::PenStyle ToQtPenStyle(TPenStyle style) {
   switch (style) {
-    case psSolid: return Qt::SolidLine;
-    case psDash: return Qt::DashLine;
-    case psDot: return Qt::DotLine;
-    case psClear: return Qt::NoPen;
+    case psSolid:
+      return Qt::SolidLine;
+    case psDash:
+      return Qt::DashLine;
+    case psDot:
+      return Qt::DotLine;
+    case psClear:
+      return Qt::NoPen;
   }
   return Qt::SolidLine;
 }
@@ -63,7 +67,8 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
   const QFontMetrics metrics(painter_.font());
   // An opaque brush fills behind the text, as the text's own background.
   if (Brush.Style != bsClear) {
-    painter_.fillRect(x, y, metrics.horizontalAdvance(shown), metrics.height(), ToQColor(Brush.Color));
+    painter_.fillRect(x, y, metrics.horizontalAdvance(shown), metrics.height(),
+                      ToQColor(Brush.Color));
   }
   painter_.setPen(ToQColor(Font.Color == clDefault ? clBlack : Font.Color));
   painter_.drawText(x, y + metrics.ascent(), shown);

@@ -10,9 +10,8 @@ TQtCheckBox::TQtCheckBox(TCheckBox& control)
     : TQtControl(control, new QCheckBox(ParentWidget(control))),
       check_box_(control),
       widget_(static_cast<QCheckBox*>(Widget())) {
-  QObject::connect(widget_, &QCheckBox::clicked, Context(), [this] {
-    UserAction([this] { check_box_.UserClick(); });
-  });
+  QObject::connect(widget_, &QCheckBox::clicked, Context(),
+                   [this] { UserAction([this] { check_box_.UserClick(); }); });
 }
 
 void TQtCheckBox::Apply(TAspect aspect, int) {

@@ -7,6 +7,7 @@ class QCheckBox;
 
 namespace tav {
 
+// A check box; the model decides the state a click leaves.
 class TQtCheckBox : public TQtControl {
  public:
   explicit TQtCheckBox(TCheckBox& control);

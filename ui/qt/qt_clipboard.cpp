@@ -10,7 +10,8 @@ namespace tav {
 
 namespace {
 QString MimeType(const std::string& format) {
-  return "application/x-tavcmdr-" + QString::fromLatin1(QByteArray::fromStdString(format).toPercentEncoding());
+  return "application/x-tavcmdr-" +
+         QString::fromLatin1(QByteArray::fromStdString(format).toPercentEncoding());
 }
 
 const QMimeData* Content() { return QGuiApplication::clipboard()->mimeData(); }

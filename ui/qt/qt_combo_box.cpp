@@ -12,9 +12,8 @@ TQtComboBox::TQtComboBox(TComboBox& control)
       widget_(static_cast<QComboBox*>(Widget())) {
   widget_->setEditable(control.Style == csDropDown);
   widget_->setInsertPolicy(QComboBox::NoInsert);
-  QObject::connect(widget_, &QComboBox::activated, Context(), [this](int index) {
-    UserAction([&] { combo_box_.UserSelect(index); });
-  });
+  QObject::connect(widget_, &QComboBox::activated, Context(),
+                   [this](int index) { UserAction([&] { combo_box_.UserSelect(index); }); });
   QObject::connect(widget_, &QComboBox::editTextChanged, Context(), [this](const QString& text) {
     UserAction([&] { combo_box_.UserEditText(FromQString(text)); });
   });

@@ -107,7 +107,8 @@ bool TQtControl::FilterEvent(QObject* watched, QEvent* event) {
       const uint16_t code = ToVirtualKey(key->key());
       if (!control || code == 0 || FocusOwner(widget_) != this) return false;
       bool handled = false;
-      const bool alive = UserAction([&] { handled = control->UserKeyDown(code, ToShiftState(key->modifiers())); });
+      const bool alive =
+          UserAction([&] { handled = control->UserKeyDown(code, ToShiftState(key->modifiers())); });
       return handled || !alive;
     }
     case QEvent::FocusIn:

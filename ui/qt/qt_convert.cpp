@@ -24,7 +24,9 @@ QString PlainCaption(const std::string& caption) {
   return ToQString(plain);
 }
 
-QColor ToQColor(TColor color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+QColor ToQColor(TColor color) {
+  return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
 
 QFont ToQFont(const TFont& font, const QFont& base) {
   QFont result = base;
@@ -64,38 +66,58 @@ QIcon ImageIcon(const TImageList* images, int index, const TImageList* state_ima
 
 Qt::Alignment ToQtAlignment(TAlignment alignment) {
   switch (alignment) {
-    case taLeftJustify: return Qt::AlignLeft | Qt::AlignVCenter;
-    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter: return Qt::AlignCenter;
+    case taLeftJustify:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    case taRightJustify:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter:
+      return Qt::AlignCenter;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 uint16_t ToVirtualKey(int qt_key) {
-  if ((qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) || (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)) {
+  if ((qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) ||
+      (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)) {
     return static_cast<uint16_t>(qt_key);  // the same codes
   }
   if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12) {
     return static_cast<uint16_t>(VK_F1 + (qt_key - Qt::Key_F1));
   }
   switch (qt_key) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+      return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return 0;
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    default:
+      return 0;
   }
 }
 

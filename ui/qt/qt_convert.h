@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
-#include <QtCore/QString>
 #include <string>
 
 #include "ui/graphics.h"

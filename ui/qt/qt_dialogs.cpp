@@ -30,11 +30,16 @@ int RunDialog(QDialog& dialog) {
 
 QMessageBox::Icon IconOf(TMsgDlgType type) {
   switch (type) {
-    case mtWarning: return QMessageBox::Warning;
-    case mtError: return QMessageBox::Critical;
-    case mtInformation: return QMessageBox::Information;
-    case mtConfirmation: return QMessageBox::Question;
-    case mtCustom: return QMessageBox::NoIcon;
+    case mtWarning:
+      return QMessageBox::Warning;
+    case mtError:
+      return QMessageBox::Critical;
+    case mtInformation:
+      return QMessageBox::Information;
+    case mtConfirmation:
+      return QMessageBox::Question;
+    case mtCustom:
+      return QMessageBox::NoIcon;
   }
   return QMessageBox::NoIcon;
 }
@@ -42,13 +47,18 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
 QMessageBox::ButtonRole RoleOf(TMsgDlgBtn button) {
   switch (button) {
     case mbYes:
-    case mbYesToAll: return QMessageBox::YesRole;
+    case mbYesToAll:
+      return QMessageBox::YesRole;
     case mbNo:
-    case mbNoToAll: return QMessageBox::NoRole;
+    case mbNoToAll:
+      return QMessageBox::NoRole;
     case mbCancel:
-    case mbAbort: return QMessageBox::RejectRole;
-    case mbHelp: return QMessageBox::HelpRole;
-    default: return QMessageBox::AcceptRole;
+    case mbAbort:
+      return QMessageBox::RejectRole;
+    case mbHelp:
+      return QMessageBox::HelpRole;
+    default:
+      return QMessageBox::AcceptRole;
   }
 }
 

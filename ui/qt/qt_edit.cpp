@@ -18,10 +18,17 @@ TQtEdit::TQtEdit(TEdit& control)
 
 void TQtEdit::Apply(TAspect aspect, int) {
   switch (aspect) {
-    case asText: widget_->setText(ToQString(edit_.Text())); break;
-    case asReadOnly: widget_->setReadOnly(edit_.ReadOnly()); break;
-    case asSelection: widget_->selectAll(); break;
-    default: break;
+    case asText:
+      widget_->setText(ToQString(edit_.Text()));
+      break;
+    case asReadOnly:
+      widget_->setReadOnly(edit_.ReadOnly());
+      break;
+    case asSelection:
+      widget_->selectAll();
+      break;
+    default:
+      break;
   }
 }
 

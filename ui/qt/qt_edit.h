@@ -7,6 +7,7 @@ class QLineEdit;
 
 namespace tav {
 
+// A line edit; only typing comes back as a change.
 class TQtEdit : public TQtControl {
  public:
   explicit TQtEdit(TEdit& control);

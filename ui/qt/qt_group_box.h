@@ -7,6 +7,7 @@ class QGroupBox;
 
 namespace tav {
 
+// A titled frame; the model places the controls inside it.
 class TQtGroupBox : public TQtControl {
  public:
   explicit TQtGroupBox(TGroupBox& control);

@@ -7,6 +7,7 @@ class QLabel;
 
 namespace tav {
 
+// A line of text; "&" marks no mnemonic here.
 class TQtLabel : public TQtControl {
  public:
   explicit TQtLabel(TLabel& control);

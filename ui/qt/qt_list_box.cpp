@@ -11,9 +11,8 @@ TQtListBox::TQtListBox(TListBox& control)
       list_box_(control),
       widget_(static_cast<QListWidget*>(Widget())) {
   WatchEvents(widget_->viewport());
-  QObject::connect(widget_, &QListWidget::currentRowChanged, Context(), [this](int row) {
-    UserAction([&] { list_box_.UserSelect(row); });
-  });
+  QObject::connect(widget_, &QListWidget::currentRowChanged, Context(),
+                   [this](int row) { UserAction([&] { list_box_.UserSelect(row); }); });
 }
 
 void TQtListBox::Apply(TAspect aspect, int) {

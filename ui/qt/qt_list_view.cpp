@@ -20,11 +20,12 @@ TQtListView::TQtListView(TListView& control)
                                                 : QAbstractItemView::SingleSelection);
   QObject::connect(widget_, &QTreeWidget::itemSelectionChanged, Context(),
                    [this] { UserSelectionChanged(); });
-  QObject::connect(widget_, &QTreeWidget::itemChanged, Context(), [this](QTreeWidgetItem* row, int) {
-    const int index = widget_->indexOfTopLevelItem(row);
-    const bool checked = row->checkState(0) == Qt::Checked;
-    UserAction([&] { list_view_.UserCheck(index, checked); });
-  });
+  QObject::connect(widget_, &QTreeWidget::itemChanged, Context(),
+                   [this](QTreeWidgetItem* row, int) {
+                     const int index = widget_->indexOfTopLevelItem(row);
+                     const bool checked = row->checkState(0) == Qt::Checked;
+                     UserAction([&] { list_view_.UserCheck(index, checked); });
+                   });
 }
 
 void TQtListView::UserSelectionChanged() {
@@ -46,7 +47,8 @@ void TQtListView::ShowRow(QTreeWidgetItem* row, int index) const {
   const TListItem& item = *list_view_.Item(index);
   row->setText(0, ToQString(item.Caption()));
   for (int column = 1; column < list_view_.ColumnCount(); ++column) {
-    row->setText(column, column - 1 < item.SubItemCount() ? ToQString(item.SubItem(column - 1)) : QString());
+    row->setText(
+        column, column - 1 < item.SubItemCount() ? ToQString(item.SubItem(column - 1)) : QString());
   }
   for (int column = 0; column < list_view_.ColumnCount(); ++column) {
     row->setTextAlignment(column, ToQtAlignment(list_view_.Column(column).Alignment));
@@ -61,7 +63,8 @@ void TQtListView::ShowSelection() {
   }
   TListItem* focused = list_view_.ItemFocused();
   if (focused) {
-    widget_->setCurrentItem(widget_->topLevelItem(focused->Index()), 0, QItemSelectionModel::NoUpdate);
+    widget_->setCurrentItem(widget_->topLevelItem(focused->Index()), 0,
+                            QItemSelectionModel::NoUpdate);
   }
 }
 
@@ -76,7 +79,8 @@ void TQtListView::Apply(TAspect aspect, int index) {
       widget_->setHeaderLabels(captions);
       for (int column = 0; column < list_view_.ColumnCount(); ++column) {
         widget_->setColumnWidth(column, list_view_.Column(column).Width);
-        widget_->headerItem()->setTextAlignment(column, ToQtAlignment(list_view_.Column(column).Alignment));
+        widget_->headerItem()->setTextAlignment(column,
+                                                ToQtAlignment(list_view_.Column(column).Alignment));
       }
       break;
     }

@@ -7,14 +7,6 @@
 
 namespace tav {
 
-namespace {
-QString LinesText(const TStrings& lines) {
-  QStringList texts;
-  for (int i = 0; i < lines.Count(); ++i) texts << ToQString(lines[i]);
-  return texts.join('\n');
-}
-}  // namespace
-
 TQtMemo::TQtMemo(TMemo& control)
     : TQtControl(control, new QPlainTextEdit(ParentWidget(control))),
       memo_(control),
@@ -30,29 +22,35 @@ TQtMemo::TQtMemo(TMemo& control)
   });
 }
 
-void TQtMemo::Apply(TAspect aspect, int index) {
+void TQtMemo::ShowLines() {
   const TStrings& lines = memo_.Lines();
+  QStringList texts;
+  for (int i = 0; i < lines.Count(); ++i) texts << ToQString(lines[i]);
+  widget_->setPlainText(texts.join('\n'));
+}
+
+void TQtMemo::AppendLine(int line) { widget_->appendPlainText(ToQString(memo_.Lines()[line])); }
+
+void TQtMemo::Apply(TAspect aspect, int index) {
   switch (aspect) {
     case asItemAdded:
-      if (index == lines.Count() - 1 && index > 0) {
-        widget_->appendPlainText(ToQString(lines[index]));
-        break;
-      }
-      [[fallthrough]];
     case asItems:
     case asItem:
     case asItemDeleted:
-      widget_->setPlainText(LinesText(lines));
+      if (aspect == asItemAdded && index > 0 && index == memo_.Lines().Count() - 1) {
+        AppendLine(index);
+      } else {
+        ShowLines();
+      }
       break;
     case asReadOnly:
       widget_->setReadOnly(memo_.ReadOnly());
       break;
-    case asCaret: {
-      QTextCursor cursor(widget_->document()->findBlockByNumber(memo_.CaretLine()));
-      widget_->setTextCursor(cursor);
+    case asCaret:
+      widget_->setTextCursor(
+          QTextCursor(widget_->document()->findBlockByNumber(memo_.CaretLine())));
       widget_->ensureCursorVisible();
       break;
-    }
     default:
       break;
   }

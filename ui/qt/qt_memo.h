@@ -15,6 +15,9 @@ class TQtMemo : public TQtControl {
 
  protected:
   void Apply(TAspect aspect, int index) override;
+  virtual void ShowLines();           // all of them anew
+  virtual void AppendLine(int line);  // the last line, just added
+  QPlainTextEdit* TextWidget() const { return widget_; }
 
  private:
   TMemo& memo_;

@@ -28,8 +28,10 @@ void TQtMenu::Build() {
   context_ = std::make_unique<QObject>();  // drops the connections of the old entries
   for (QAction* action : widget_->actions()) {
     widget_->removeAction(action);
-    if (action->menu()) action->menu()->deleteLater();  // a submenu, which owns its action
-    else action->deleteLater();
+    if (action->menu())
+      action->menu()->deleteLater();  // a submenu, which owns its action
+    else
+      action->deleteLater();
   }
   actions_.clear();
   AddEntries(widget_, menu_.Items());

@@ -11,9 +11,12 @@ namespace tav {
 namespace {
 TMouseButton ToMouseButton(Qt::MouseButton button) {
   switch (button) {
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
+    case Qt::RightButton:
+      return mbRight;
+    case Qt::MiddleButton:
+      return mbMiddle;
+    default:
+      return mbLeft;
   }
 }
 }  // namespace
@@ -38,7 +41,9 @@ class TQtPaintBox::TPaintWidget : public QWidget {
     });
   }
   void mouseMoveEvent(QMouseEvent* event) override {
-    Mouse(event, [&](TPaintBox& box, TShiftState shift, QPoint at) { box.UserMouseMove(shift, at.x(), at.y()); });
+    Mouse(event, [&](TPaintBox& box, TShiftState shift, QPoint at) {
+      box.UserMouseMove(shift, at.x(), at.y());
+    });
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     Mouse(event, [&](TPaintBox& box, TShiftState shift, QPoint at) {

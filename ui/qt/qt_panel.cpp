@@ -12,9 +12,15 @@ TQtPanel::TQtPanel(TPanel& control)
       widget_(static_cast<QLabel*>(Widget())) {
   widget_->setAlignment(Qt::AlignCenter);
   switch (control.BevelOuter) {
-    case bvNone: widget_->setFrameStyle(QFrame::NoFrame); break;
-    case bvLowered: widget_->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
-    case bvRaised: widget_->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+    case bvNone:
+      widget_->setFrameStyle(QFrame::NoFrame);
+      break;
+    case bvLowered:
+      widget_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      break;
+    case bvRaised:
+      widget_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+      break;
   }
 }
 

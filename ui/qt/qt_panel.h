@@ -7,6 +7,7 @@ class QLabel;
 
 namespace tav {
 
+// A framed area with its caption in the middle.
 class TQtPanel : public TQtControl {
  public:
   explicit TQtPanel(TPanel& control);

@@ -7,6 +7,7 @@ class QProgressBar;
 
 namespace tav {
 
+// A progress bar without a text.
 class TQtProgressBar : public TQtControl {
  public:
   explicit TQtProgressBar(TProgressBar& control);

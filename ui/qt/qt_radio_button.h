@@ -1,12 +1,13 @@
 #pragma once
 
-#include "ui/radio_button.h"
 #include "ui/qt/qt_control.h"
+#include "ui/radio_button.h"
 
 class QRadioButton;
 
 namespace tav {
 
+// A radio button that leaves unchecking the others to the model.
 class TQtRadioButton : public TQtControl {
  public:
   explicit TQtRadioButton(TRadioButton& control);

@@ -1,25 +1,21 @@
 #pragma once
 
-#include "ui/qt/qt_control.h"
+#include "ui/qt/qt_memo.h"
 #include "ui/rich_edit.h"
-
-class QTextEdit;
 
 namespace tav {
 
-// Lines each in their own font and colour.
-class TQtRichEdit : public TQtControl {
+// A memo whose lines each show in their own font and colour.
+class TQtRichEdit : public TQtMemo {
  public:
-  explicit TQtRichEdit(TRichEdit& control);
+  explicit TQtRichEdit(TRichEdit& control) : TQtMemo(control), rich_edit_(control) {}
 
  protected:
-  void Apply(TAspect aspect, int index) override;
+  void ShowLines() override;
+  void AppendLine(int line) override;
 
  private:
-  void AppendLine(int line);
-
   TRichEdit& rich_edit_;
-  QTextEdit* widget_;
 };
 
 }  // namespace tav

@@ -8,9 +8,8 @@ TQtSpinEdit::TQtSpinEdit(TSpinEdit& control)
     : TQtControl(control, new QSpinBox(ParentWidget(control))),
       spin_edit_(control),
       widget_(static_cast<QSpinBox*>(Widget())) {
-  QObject::connect(widget_, &QSpinBox::valueChanged, Context(), [this](int value) {
-    UserAction([&] { spin_edit_.UserSetValue(value); });
-  });
+  QObject::connect(widget_, &QSpinBox::valueChanged, Context(),
+                   [this](int value) { UserAction([&] { spin_edit_.UserSetValue(value); }); });
 }
 
 void TQtSpinEdit::Apply(TAspect aspect, int) {

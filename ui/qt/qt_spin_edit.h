@@ -1,12 +1,13 @@
 #pragma once
 
-#include "ui/spin_edit.h"
 #include "ui/qt/qt_control.h"
+#include "ui/spin_edit.h"
 
 class QSpinBox;
 
 namespace tav {
 
+// A spin box for whole numbers.
 class TQtSpinEdit : public TQtControl {
  public:
   explicit TQtSpinEdit(TSpinEdit& control);

@@ -16,10 +16,10 @@ TQtStringGrid::TQtStringGrid(TStringGrid& control)
   widget_->verticalHeader()->hide();
   widget_->setSelectionMode(QAbstractItemView::SingleSelection);
   // Typing, F2, a click on the current cell or a double click start editing.
-  widget_->setEditTriggers(control.Editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                                                 QAbstractItemView::SelectedClicked |
-                                                 QAbstractItemView::DoubleClicked
-                                           : QAbstractItemView::NoEditTriggers);
+  widget_->setEditTriggers(
+      control.Editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
+                      : QAbstractItemView::NoEditTriggers);
   QObject::connect(widget_, &QTableWidget::currentCellChanged, Context(), [this](int row, int col) {
     bool selected = false;
     if (!UserAction([&] { selected = grid_.UserSelectCell(col, row); })) return;

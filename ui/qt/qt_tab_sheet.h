@@ -9,7 +9,8 @@ namespace tav {
 // control's tab.
 class TQtTabSheet : public TQtControl {
  public:
-  explicit TQtTabSheet(TTabSheet& control) : TQtControl(control, new QWidget(ParentWidget(control))) {}
+  explicit TQtTabSheet(TTabSheet& control)
+      : TQtControl(control, new QWidget(ParentWidget(control))) {}
 
  protected:
   void Apply(TAspect aspect, int index) override;

@@ -4,8 +4,7 @@
 
 namespace tav {
 
-TQtToolBar::TQtToolBar(TToolBar& control)
-    : TQtControl(control, new QFrame(ParentWidget(control))) {
+TQtToolBar::TQtToolBar(TToolBar& control) : TQtControl(control, new QFrame(ParentWidget(control))) {
   static_cast<QFrame*>(Widget())->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
 }
 

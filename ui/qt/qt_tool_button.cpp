@@ -23,7 +23,7 @@ TQtToolButton::TQtToolButton(TToolButton& control)
   button_->setCheckable(control.Style == tbsCheck);
   const auto* bar = dynamic_cast<const TToolBar*>(control.Parent());
   button_->setToolButtonStyle(bar && bar->ShowCaptions ? Qt::ToolButtonTextUnderIcon
-                                                        : Qt::ToolButtonIconOnly);
+                                                       : Qt::ToolButtonIconOnly);
   QObject::connect(button_, &QToolButton::clicked, Context(), [this] {
     if (UserAction([this] { tool_button_.Click(); })) Changed(asChecked, -1);
   });

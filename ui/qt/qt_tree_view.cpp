@@ -15,7 +15,8 @@ constexpr int kNodeRole = Qt::UserRole;
 // Asks the model before an item is edited in place.
 class TQtTreeView::TEditDelegate : public QStyledItemDelegate {
  public:
-  TEditDelegate(TQtTreeView& owner, QObject* parent) : QStyledItemDelegate(parent), owner_(&owner) {}
+  TEditDelegate(TQtTreeView& owner, QObject* parent)
+      : QStyledItemDelegate(parent), owner_(&owner) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     if (!owner_) return nullptr;
@@ -82,8 +83,10 @@ QTreeWidgetItem* TQtTreeView::MakeItem(const TTreeNode& node) {
 
 void TQtTreeView::ShowNode(QTreeWidgetItem* item, const TTreeNode& node) const {
   item->setText(0, ToQString(node.Text()));
-  const int image = node.Selected() && node.SelectedIndex() >= 0 ? node.SelectedIndex() : node.ImageIndex();
-  item->setIcon(0, ImageIcon(tree_view_.Images(), image, tree_view_.StateImages(), node.StateIndex()));
+  const int image =
+      node.Selected() && node.SelectedIndex() >= 0 ? node.SelectedIndex() : node.ImageIndex();
+  item->setIcon(0,
+                ImageIcon(tree_view_.Images(), image, tree_view_.StateImages(), node.StateIndex()));
   item->setExpanded(node.Expanded());
 }
 
@@ -95,7 +98,8 @@ void TQtTreeView::Forget(const TTreeNode& node) {
 void TQtTreeView::Rebuild() {
   widget_->clear();
   items_.clear();
-  for (int i = 0; i < tree_view_.Count(); ++i) widget_->addTopLevelItem(MakeItem(*tree_view_.Item(i)));
+  for (int i = 0; i < tree_view_.Count(); ++i)
+    widget_->addTopLevelItem(MakeItem(*tree_view_.Item(i)));
   // Expanding shows only once the children are there.
   for (auto& [node, item] : items_) item->setExpanded(node->Expanded());
 }
@@ -126,7 +130,8 @@ void TQtTreeView::NodeChanged(const TTreeNode& node) {
 }
 
 void TQtTreeView::NodeEdit(const TTreeNode& node) {
-  if (const auto found = items_.find(&node); found != items_.end()) widget_->editItem(found->second, 0);
+  if (const auto found = items_.find(&node); found != items_.end())
+    widget_->editItem(found->second, 0);
 }
 
 void TQtTreeView::Apply(TAspect aspect, int) {

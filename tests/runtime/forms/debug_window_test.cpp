@@ -28,7 +28,8 @@ class DebugWindowTest : public testing::Test {
   }
   std::vector<std::string> Shown() const {
     std::vector<std::string> lines;
-    for (int i = 0; i < window_.DebugMemo->Lines().Count(); ++i) lines.push_back(window_.DebugMemo->Lines()[i]);
+    for (int i = 0; i < window_.DebugMemo->Lines().Count(); ++i)
+      lines.push_back(window_.DebugMemo->Lines()[i]);
     return lines;
   }
   std::string TempFile(const std::string& name) const {
@@ -53,7 +54,7 @@ TEST_F(DebugWindowTest, ShowsNewLinesLiveOnceDebugModeIsOn) {
   worker.join();
   application_.RunUntil([this] { return window_.DebugMemo->Lines().Count() == 3; });
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Debug Window", "[0001] ***WARNING: shown",
-                                                "[0002] ***ERROR: from a worker"}));
+                                               "[0002] ***ERROR: from a worker"}));
   window_.DebugModeCheckBox->UserClick();
   EXPECT_FALSE(manager_.DebugMode());
 }
@@ -73,7 +74,8 @@ TEST_F(DebugWindowTest, StatusRequestButtonShowsAndHidesTheStatusTraffic) {
   manager_.Output(1, 0x0203, "response");
   window_.FilterBtn->Click();  // the hidden "Filter..." does the same
   manager_.Output(1, 0x0203, "response");
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Debug Window", "[0103] request", "[0203] response"}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"Debug Window", "[0103] request", "[0203] response"}));
 }
 
 TEST_F(DebugWindowTest, ClearEmptiesTheMemoAndTheCaretGoesToTopAndBottom) {

@@ -40,7 +40,8 @@ struct THexCase {
   uint16_t value;
 };
 
-class FilterDialogHexTest : public FilterDialogTest, public testing::WithParamInterface<THexCase> {};
+class FilterDialogHexTest : public FilterDialogTest,
+                            public testing::WithParamInterface<THexCase> {};
 
 TEST_P(FilterDialogHexTest, OkTakesOnlyAHexadecimalNumberFromZeroToFFFF) {
   const THexCase& hex = GetParam();
@@ -56,7 +57,8 @@ TEST_P(FilterDialogHexTest, OkTakesOnlyAHexadecimalNumberFromZeroToFFFF) {
     }
   });
   if (!hex.accepted) {
-    dialogs_.ExpectMessage(std::string("Filter Code: \"") + hex.text + "\" is not a hexadecimal number from 0 to FFFF.",
+    dialogs_.ExpectMessage(std::string("Filter Code: \"") + hex.text +
+                               "\" is not a hexadecimal number from 0 to FFFF.",
                            mrOk);
   }
   EXPECT_EQ(dialog_.ShowModal(), mrOk);
@@ -66,9 +68,9 @@ TEST_P(FilterDialogHexTest, OkTakesOnlyAHexadecimalNumberFromZeroToFFFF) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, FilterDialogHexTest,
                          testing::Values(THexCase{"", true, 0}, THexCase{"7f", true, 0x7F},
-                                         THexCase{"00FFFF", true, 0xFFFF}, THexCase{"10000", false, 0},
-                                         THexCase{"12G", false, 0}, THexCase{"-1", false, 0},
-                                         THexCase{"0x10", false, 0}));
+                                         THexCase{"00FFFF", true, 0xFFFF},
+                                         THexCase{"10000", false, 0}, THexCase{"12G", false, 0},
+                                         THexCase{"-1", false, 0}, THexCase{"0x10", false, 0}));
 
 }  // namespace
 }  // namespace tav

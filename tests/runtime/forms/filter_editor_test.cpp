@@ -47,7 +47,8 @@ class FilterEditorTest : public testing::Test {
 
 TEST_F(FilterEditorTest, ListsTheFiltersWithHexadecimalCodesAndActionNames) {
   ASSERT_EQ(editor_.FilterListView->Count(), 3);
-  EXPECT_EQ(Row(0), (std::vector<std::string>{"allow all debug messages", "0000", "0000", "Allow"}));
+  EXPECT_EQ(Row(0),
+            (std::vector<std::string>{"allow all debug messages", "0000", "0000", "Allow"}));
   EXPECT_EQ(Row(1), (std::vector<std::string>{"allow status request", "0103", "FFFF", "Deny"}));
   EXPECT_EQ(editor_.FilterListView->Column(3).Caption, "Action");
 }

@@ -92,7 +92,8 @@ TEST_F(QtContainersTest, DraggingTheSplitterResizesTheControlBeforeIt) {
   QWidget* bar = WidgetOf(*splitter);
   EXPECT_EQ(bar->geometry(), QRect(100, 0, 4, 300));
   const QPoint start = bar->mapToGlobal(QPoint(2, 50));
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 50), QPointF(start), Qt::LeftButton, Qt::LeftButton, {});
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 50), QPointF(start), Qt::LeftButton,
+                    Qt::LeftButton, {});
   QApplication::sendEvent(bar, &press);
   QMouseEvent move(QEvent::MouseMove, QPointF(42, 50), QPointF(start + QPoint(40, 0)), Qt::NoButton,
                    Qt::LeftButton, {});
@@ -160,7 +161,8 @@ TEST_F(QtContainersTest, MainMenuAndPopupMenuRunTheirEntries) {
   popup->OnPopup = [&](TComponent&) { ++popped; };
   auto* panel = Make<TPanel>();
   panel->SetPopupMenu(popup);
-  QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5), WidgetOf(*panel)->mapToGlobal(QPoint(5, 5)));
+  QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            WidgetOf(*panel)->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(WidgetOf(*panel), &context);
   EXPECT_EQ(popped, 1);
   auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());

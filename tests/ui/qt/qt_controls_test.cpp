@@ -10,7 +10,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
-#include <QtWidgets/QTextEdit>
 
 #include "runtime/exception.h"
 #include "tests/ui/qt/qt_fixture.h"
@@ -99,7 +98,7 @@ TEST_F(QtControlsTest, RichEditColoursEachLineAsItWasAdded) {
   rich->SelAttributes.Color = clBlue;
   rich->SelAttributes.Style = fsBold;
   rich->Lines().Add("blue");
-  auto* widget = WidgetOf<QTextEdit>(*rich);
+  auto* widget = WidgetOf<QPlainTextEdit>(*rich);
   EXPECT_EQ(widget->toPlainText(), "red\nblue");
   QTextCursor cursor(widget->document()->findBlockByNumber(1));
   cursor.movePosition(QTextCursor::NextCharacter);

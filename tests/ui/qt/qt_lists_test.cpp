@@ -45,7 +45,8 @@ TEST_F(QtListsTest, ListBox) {
   EXPECT_EQ(widget->currentRow(), 0);
   int clicks = 0;
   list->OnClick = [&](TComponent&) { ++clicks; };
-  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(2)).center());
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                    widget->visualItemRect(widget->item(2)).center());
   EXPECT_EQ(list->ItemIndex(), 2);
   EXPECT_EQ(clicks, 1);
 }
@@ -111,8 +112,11 @@ TEST_F(QtListsTest, TreeViewFollowsNodesAndAsksBeforeExpandingAndEditing) {
   EXPECT_TRUE(root_item->isExpanded());
 
   std::vector<std::string> changes;
-  tree->OnChange = [&](TComponent&, TTreeNode* node) { changes.push_back(node ? node->Text() : "-"); };
-  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(root_item->child(0)).center());
+  tree->OnChange = [&](TComponent&, TTreeNode* node) {
+    changes.push_back(node ? node->Text() : "-");
+  };
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                    widget->visualItemRect(root_item->child(0)).center());
   EXPECT_EQ(tree->Selected(), child);
   EXPECT_EQ(changes, std::vector<std::string>{"Variables"});
 
@@ -158,9 +162,11 @@ TEST_F(QtListsTest, StringGridShowsCellsAndAsksBeforeMovingTheCurrentCell) {
   EXPECT_FALSE(widget->item(1, 0)->flags() & Qt::ItemIsEditable);  // a heading
 
   grid->OnSelectCell = [](TComponent&, int col, int, bool& can_select) { can_select = col != 2; };
-  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(2, 1)).center());
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                    widget->visualItemRect(widget->item(2, 1)).center());
   EXPECT_EQ(grid->Row(), 2);
-  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(2, 2)).center());
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                    widget->visualItemRect(widget->item(2, 2)).center());
   EXPECT_EQ(grid->Col(), 1);
   EXPECT_EQ(widget->currentColumn(), 1);
 

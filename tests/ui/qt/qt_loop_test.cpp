@@ -1,19 +1,21 @@
 // The application's loop with the Qt back end: waking, sleeping, timers, modal loops and the
 // dialogs and clipboard of the back end.
-#include <sys/resource.h>
 
+#include <QtGui/QClipboard>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-#include <QtGui/QClipboard>
 #include <atomic>
+#include <clocale>
 #include <filesystem>
 #include <thread>
 
 #include "runtime/clipboard.h"
+#include "runtime/format.h"
 #include "runtime/kx_scheduler.h"
 #include "runtime/kx_task.h"
+#include "tests/support/cpu_time.h"
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/button.h"
 #include "ui/file_dialog.h"
@@ -24,13 +26,6 @@ namespace tav {
 namespace {
 
 using namespace std::chrono_literals;
-
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 class QtLoopTest : public test::QtFixture {
  protected:
@@ -54,7 +49,7 @@ class QtLoopTest : public test::QtFixture {
 
 TEST_F(QtLoopTest, APostFromAnotherThreadRunsOnTheGuiThreadAndTheLoopSleepsMeanwhile) {
   std::atomic<bool> on_gui_thread{false};
-  const double cpu_before = ProcessCpuSeconds();
+  const double cpu_before = test::ProcessCpuSeconds();
   std::thread poster([this, &on_gui_thread] {
     std::this_thread::sleep_for(200ms);
     application_.Post([this, &on_gui_thread] {
@@ -65,7 +60,7 @@ TEST_F(QtLoopTest, APostFromAnotherThreadRunsOnTheGuiThreadAndTheLoopSleepsMeanw
   application_.Run();
   poster.join();
   EXPECT_TRUE(on_gui_thread);
-  EXPECT_LT(ProcessCpuSeconds() - cpu_before, 0.1);  // generous: it slept, it did not spin
+  EXPECT_LT(test::ProcessCpuSeconds() - cpu_before, 0.1);  // generous: it slept, it did not spin
 }
 
 TEST_F(QtLoopTest, TheLoopWakesForTheNextTimerOnly) {
@@ -74,10 +69,10 @@ TEST_F(QtLoopTest, TheLoopWakesForTheNextTimerOnly) {
   int fired = 0;
   timer.OnTimer = [&](TComponent&) { ++fired; };
   const auto start = std::chrono::steady_clock::now();
-  const double cpu_before = ProcessCpuSeconds();
+  const double cpu_before = test::ProcessCpuSeconds();
   application_.RunUntil([&] { return fired == 5; });
   EXPECT_GE(std::chrono::steady_clock::now() - start, 95ms);
-  EXPECT_LT(ProcessCpuSeconds() - cpu_before, 0.1);
+  EXPECT_LT(test::ProcessCpuSeconds() - cpu_before, 0.1);
 }
 
 TEST_F(QtLoopTest, AModalFormEndsWithASimulatedClickWhileTheSchedulerKeepsStepping) {
@@ -92,7 +87,8 @@ TEST_F(QtLoopTest, AModalFormEndsWithASimulatedClickWhileTheSchedulerKeepsSteppi
   counter_->OnExecute = [&](TKxTask&) {
     if (++steps_ == 100) {
       steps_at_click = steps_;
-      application_.Post([ok] { QTest::mouseClick(test::QtFixture::WidgetOf(*ok), Qt::LeftButton); });
+      application_.Post(
+          [ok] { QTest::mouseClick(test::QtFixture::WidgetOf(*ok), Qt::LeftButton); });
     }
   };
   EXPECT_EQ(dialog.ShowModal(), mrOk);
@@ -143,13 +139,27 @@ TEST_F(QtLoopTest, AFileDialogGivesTheChosenName) {
 TEST_F(QtLoopTest, TheClipboardCarriesTextAndProgramFormats) {
   TClipboard& clipboard = application_.Clipboard();
   EXPECT_EQ(Clipboard(), &clipboard);
-  clipboard.SetText("20 \xB0" "C");
-  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("20 \xC2\xB0" "C"));
-  EXPECT_EQ(clipboard.Text(), "20 \xB0" "C");
+  clipboard.SetText(
+      "20 \xB0"
+      "C");
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("20 \xC2\xB0"
+                                                                 "C"));
+  EXPECT_EQ(clipboard.Text(),
+            "20 \xB0"
+            "C");
   clipboard.SetData("RudodidIzu UVH", "[1 2 3]");
   EXPECT_TRUE(clipboard.HasFormat("RudodidIzu UVH"));
   EXPECT_FALSE(clipboard.HasText());
   EXPECT_EQ(clipboard.GetData("RudodidIzu UVH"), "[1 2 3]");
+}
+
+TEST(QtLocaleTest, NumberTextsKeepTheDotWhateverLocaleQtTookFromTheEnvironment) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  TApplication application;
+  TQtBackEnd back_end(application);
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  EXPECT_EQ(Format("%.2f", 1.5), "1.50");
 }
 
 }  // namespace

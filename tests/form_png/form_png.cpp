@@ -1,0 +1,129 @@
+// Renders a form through the Qt back end to a PNG file, on the offscreen platform.
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "runtime/debug_manager.h"
+#include "runtime/forms/debug_window.h"
+#include "runtime/forms/filter_dialog.h"
+#include "runtime/forms/filter_editor.h"
+#include "runtime/forms/program_viewer.h"
+#include "runtime/object_registry_manager.h"
+#include "ui/application.h"
+#include "ui/qt/qt_back_end.h"
+
+namespace tav {
+namespace {
+
+// What the forms show: a debug log with a few lines and the registry of a started program.
+struct TSampleData {
+  TSampleData() {
+    manager.SetDebugMode(true);
+    for (const char* name : {"DebugManager", "StorageManager"})
+      registry.RegisterObject(&manager, name, name, 1, 0);
+    registry.RegisterObject(&manager, "MainScheduler", "KxScheduler", 1, 0);
+    registry.RegisterObject(&manager, "VeskInterfaceFactory", "VeskInterfaceFactory", 1, 0);
+  }
+  void WriteLog() {
+    manager.WriteInfo("Program started");
+    manager.Output(1, 0x0110, "COM1: 0A 05 00 10 ");
+    manager.WriteWarning("No drive answers on COM2");
+    manager.WriteError("Vesk error: 178");
+  }
+  TDebugManager manager;
+  TObjectRegistryManager registry;
+};
+
+using TFormFactory = std::function<std::unique_ptr<TForm>(TSampleData&)>;
+
+const std::map<std::string, TFormFactory>& Forms() {
+  static const std::map<std::string, TFormFactory> forms = {
+      {"DebugWindow",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TDebugWindow>(nullptr, data.manager);
+         data.WriteLog();
+         return form;
+       }},
+      {"FilterEditor",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TFilterEditor>(nullptr, data.manager.Filters());
+         form->OnShow = [editor = form.get(), show = form->OnShow](TComponent& sender) {
+           show(sender);
+           editor->FilterListView->SetSelected(editor->FilterListView->Item(1));
+         };
+         return form;
+       }},
+      {"FilterDialog", [](TSampleData&) { return std::make_unique<TFilterDialog>(nullptr); }},
+      {"ProgramViewer",
+       [](TSampleData& data) { return std::make_unique<TProgramViewer>(nullptr, data.registry); }},
+  };
+  return forms;
+}
+
+// The window's client area under a title bar with its caption, framed, as a desktop shows it.
+QImage Framed(QWidget& window) {
+  constexpr int kTitle = 26;
+  const QImage client = window.grab().toImage();
+  QImage image(client.width() + 2, client.height() + kTitle + 1, QImage::Format_RGB32);
+  image.fill(QColor(0x44, 0x4B, 0x57));
+  QPainter painter(&image);
+  painter.drawImage(1, kTitle, client);
+  painter.setPen(Qt::white);
+  QFont font = window.font();
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(QRect(10, 0, image.width() - 20, kTitle), Qt::AlignVCenter | Qt::AlignLeft,
+                   window.windowTitle());
+  return image;
+}
+
+int Render(const std::string& name, const std::string& file) {
+  const auto form_factory = Forms().find(name);
+  if (form_factory == Forms().end()) {
+    std::fprintf(stderr, "form_png: no form named \"%s\"; known are:", name.c_str());
+    for (const auto& [known, factory] : Forms()) std::fprintf(stderr, " %s", known.c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  TApplication application;
+  TQtBackEnd back_end(application);
+  TSampleData data;
+  DebugManager = &data.manager;
+  std::unique_ptr<TForm> form = form_factory->second(data);
+  form->Show();
+  for (int pass = 0; pass < 3; ++pass) {
+    application.Post([] {});
+    application.HandleMessage();
+  }
+  QWidget* window = TQtBackEnd::Widget(*form);
+  const std::filesystem::path path(file);
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  const bool saved = Framed(*window).save(QString::fromStdString(file), "PNG");
+  form.reset();
+  DebugManager = nullptr;
+  if (!saved) {
+    std::fprintf(stderr, "form_png: cannot write \"%s\"\n", file.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace tav
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: form_png <form> <file.png>\n");
+    return 2;
+  }
+  return tav::Render(argv[1], argv[2]);
+}
