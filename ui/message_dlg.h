@@ -36,10 +36,15 @@ struct TMessageBox {
   TMsgDlgBtn DefaultButton = mbOK;  // answers headless runs
 };
 
-// Shows a message box through the application's dialog provider; returns the modal result of
-// the button chosen. The default button is OK, else Yes, else the first of the set.
+// Shows a modal message box through the application's dialog provider and returns the modal
+// result of the button chosen (mbOK gives mrOk, mbYes mrYes, ...; see ModalResultOf); a box
+// closed without a button gives mrCancel. The caption is the type's ("Warning", ...). The
+// default button, which headless runs take, is OK, else Yes, else the first of the set.
+// Call it on the GUI thread: it runs a nested loop in which the main scheduler keeps stepping.
+// Raises when there is no application object.
+//   if (MessageDlg("Overwrite the file?", mtConfirmation, mbYesNo) == mrYes) ...
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
-void ShowMessage(const std::string& text);  // one OK button
+void ShowMessage(const std::string& text);  // one OK button, the application's title as caption
 
 int ModalResultOf(TMsgDlgBtn button);
 std::string ButtonCaption(TMsgDlgBtn button);  // "OK", "&Yes", ...
