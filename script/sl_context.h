@@ -10,6 +10,7 @@
 
 namespace tav {
 
+class TContextInterfaceImplementation;
 class TSLBlock;
 class TSLDictionary;
 
@@ -39,6 +40,8 @@ class TSLContext : public TSLObject {
   TContextStackInterface& ExecutionStack() const { return *execution_stack_; }
   // Dictionaries searched by unqualified names, the top one first.
   TContextStackInterface& DictionaryStack() const { return *dictionary_stack_; }
+  // What built-in words and native script classes may do to the script.
+  TContextInterfaceImplementation& ContextInterface() const { return *context_interface_; }
 
   // Called by Continue; the script task that runs the context installs itself here.
   void SetOnContinue(THandler handler) { on_continue_ = std::move(handler); }
@@ -86,6 +89,7 @@ class TSLContext : public TSLObject {
   std::unique_ptr<TContextStackInterface> operand_stack_;
   std::unique_ptr<TContextStackInterface> execution_stack_;
   std::unique_ptr<TContextStackInterface> dictionary_stack_;
+  std::unique_ptr<TContextInterfaceImplementation> context_interface_;
   THandler on_continue_;
   THandler on_resume_;
   uint32_t wait_time_ = kNoTimeOut;

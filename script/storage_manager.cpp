@@ -3,6 +3,7 @@
 #include "runtime/class_name.h"
 #include "runtime/exception.h"
 #include "runtime/format.h"
+#include "script/script_class.h"
 #include "script/script_debugger_interface.h"
 #include "script/script_task_factory.h"
 #include "script/script_task_interface.h"
@@ -10,6 +11,7 @@
 #include "script/sl_context_implementation.h"
 #include "script/sl_interpreter.h"
 #include "script/sl_lookahead_stream.h"
+#include "script/sl_script_class_factory.h"
 #include "script/sl_stream_decoder.h"
 #include "script/sl_stream_encoder.h"
 #include "script/sl_string_stream.h"
@@ -157,6 +159,20 @@ std::unique_ptr<TScriptTaskInterface> TStorageManager::CreateScriptTask() {
         Format("%s.CreateScriptTask: no ScriptClassFactory announced", ClassName()));
   }
   return script_task_factory_->CreateScriptTask();
+}
+
+void TStorageManager::AnnounceScriptClass(const std::string& name,
+                                          TRef<TScriptClass> script_class, int32_t flag) {
+  if (IsScriptClassAnnounced(name)) {
+    throw Exception(Format("%s.AnnounceScriptClass: class with name '%s' already announced",
+                           ClassName(), name));
+  }
+  script_classes_->AddObject(
+      name, MakeRef<TSLScriptClassFactory>(script_class.Get(), name, flag).Get());
+}
+
+bool TStorageManager::IsScriptClassAnnounced(const std::string& name) const {
+  return script_classes_->Exists(name);
 }
 
 TRef<TSLObject> TStorageManager::StringToObject(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 namespace tav {
 
+class TScriptClass;
 class TScriptTaskFactoryInterface;
 class TScriptTaskInterface;
 class TSLContext;
@@ -78,6 +80,11 @@ class TStorageManager {
   // A built-in word of the namespace "System"; a name already there raises.
   void AddSystemProcedure(const std::string& name, TSLObject* procedure);
   TSLDictionary& SystemWords() const { return *system_words_; }
+  // Adds a factory of the class under name to the namespace "Create"; a name already there
+  // raises "<class>.AnnounceScriptClass: class with name '<name>' already announced".
+  void AnnounceScriptClass(const std::string& name, TRef<TScriptClass> script_class,
+                           int32_t flag);
+  bool IsScriptClassAnnounced(const std::string& name) const;
 
   // The value the text starts with, or nullptr for a text without one.
   TRef<TSLObject> StringToObject(const std::string& text);

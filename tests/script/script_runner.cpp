@@ -6,14 +6,15 @@
 
 namespace tav::test {
 
-TScriptRunner::TScriptRunner()
+TScriptRunner::TScriptRunner(TSLDictionary* script_classes)
     : system_(MakeRef<TSLDictionary>()),
       global_(MakeRef<TSLDictionary>()),
       context_(MakeRef<TSLContextImplementation>()),
       interpreter_(MakeRef<TSLInterpreter>()) {
   RegisterSystemProcedures(*system_);
   context_->AddNamespace("System", system_.Get());
-  context_->AddNamespace("Create", MakeRef<TSLDictionary>().Get());
+  context_->AddNamespace("Create",
+                         script_classes ? script_classes : MakeRef<TSLDictionary>().Get());
   context_->AddNamespace("Global", global_.Get());
 }
 

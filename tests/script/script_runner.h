@@ -10,11 +10,12 @@
 
 namespace tav::test {
 
-// A context as a new script gets one: the built-in words in System, an empty Create and an
-// empty Global on its dictionary stack, run by an interpreter of its own.
+// A context as a new script gets one: the built-in words in System, the script classes in
+// Create (an empty dictionary unless given) and an empty Global on its dictionary stack, run by
+// an interpreter of its own.
 class TScriptRunner {
  public:
-  TScriptRunner();
+  explicit TScriptRunner(TSLDictionary* script_classes = nullptr);
 
   TSLContextImplementation& Context() { return *context_; }
   TSLInterpreter& Interpreter() { return *interpreter_; }
