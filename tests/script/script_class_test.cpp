@@ -218,7 +218,8 @@ TEST_F(ScriptClassTest, EachCreationMakesAnObjectThatCopiesShare) {
 TEST_F(ScriptClassTest, MethodsTakeArgumentsAndReportFailuresAsScriptExceptions) {
   EXPECT_EQ(Run("g /a Tally put 4 g.a.Add 3 g.a.Add g.a.Total"), "7");
   EXPECT_EQ(Caught("g.a.Fail"), "7 'tally failed'");
-  EXPECT_EQ(Caught("pop pop 'x' g.a.Add"), "'x' 'Invalid class typecast'");
+  runner_.Context().OperandStack().Clear();
+  EXPECT_EQ(Caught("'x' g.a.Add"), "'Invalid class typecast'");
 }
 
 TEST_F(ScriptClassTest, AMethodKeptAfterItsObjectIsGoneRaisesInsteadOfRunning) {
