@@ -118,6 +118,7 @@ void TContextInterfaceImplementation::CallThroughSlots(const std::function<void(
     call();
   } catch (...) {
     in_slot_call_ = false;
+    slot_failure_.reset();
     throw;
   }
   in_slot_call_ = false;
