@@ -4,14 +4,20 @@
 #include "script/sl_boolean.h"
 #include "script/sl_collection_procedures.h"
 #include "script/sl_compare.h"
+#include "script/sl_composite_procedures.h"
 #include "script/sl_control_procedures.h"
 #include "script/sl_conversion_procedures.h"
 #include "script/sl_dictionary.h"
 #include "script/sl_exception_procedures.h"
+#include "script/sl_file_procedures.h"
+#include "script/sl_folder_procedures.h"
 #include "script/sl_logic_procedures.h"
+#include "script/sl_name_procedures.h"
 #include "script/sl_object_handles.h"
 #include "script/sl_real_procedures.h"
 #include "script/sl_stack_procedures.h"
+#include "script/sl_string_procedures.h"
+#include "script/sl_time_procedures.h"
 
 namespace tav {
 
@@ -30,13 +36,23 @@ void RegisterSystemProcedures(TSLDictionary& dictionary) {
   Register<TSLAndProcedure>(dictionary, "and");
   Register<TSLAssignProcedure>(dictionary, "assign");
   Register<TSLAtanProcedure>(dictionary, "atan");
+  Register<TSLBeginProcedure>(dictionary, "begin");
+  Register<TSLBeepProcedure>(dictionary, "beep");
+  Register<TSLCreateArrayProcedure>(dictionary, "carr");
   Register<TSLCaseProcedure>(dictionary, "case");
   Register<TSLCeilProcedure>(dictionary, "ceil");
+  Register<TSLCreateDictProcedure>(dictionary, "cdict");
+  Register<TSLChDirProcedure>(dictionary, "chdir");
+  Register<TSLChFileExtProcedure>(dictionary, "chfileext");
   Register<TSLChkiProcedure>(dictionary, "chki");
   Register<TSLChkrProcedure>(dictionary, "chkr");
+  Register<TSLCreateNamespaceProcedure>(dictionary, "cnamespace");
   Register<TSLChrProcedure>(dictionary, "chr");
   Register<TSLCosProcedure>(dictionary, "cos");
   Register<TSLCountProcedure>(dictionary, "count");
+  Register<TSLCreateDirProcedure>(dictionary, "createdir");
+  Register<TSLCreateRecordProcedure>(dictionary, "crec");
+  Register<TSLCurrentdictProcedure>(dictionary, "currentdict");
   Register<TSLCviProcedure>(dictionary, "cvi");
   Register<TSLCvnProcedure>(dictionary, "cvn");
   Register<TSLCvrProcedure>(dictionary, "cvr");
@@ -45,9 +61,16 @@ void RegisterSystemProcedures(TSLDictionary& dictionary) {
   Register<TSLCvrlsProcedure>(dictionary, "cvrls");
   Register<TSLCvrsProcedure>(dictionary, "cvrs");
   Register<TSLCvsProcedure>(dictionary, "cvs");
+  Register<TSLDateProcedure>(dictionary, "date");
+  Register<TSLDateTimeProcedure>(dictionary, "datetime");
+  Register<TSLDefProcedure>(dictionary, "def");
   Register<TSLDelProcedure>(dictionary, "del");
+  Register<TSLDeleteFileProcedure>(dictionary, "deletefile");
+  Register<TSLDictProcedure>(dictionary, "dict");
+  Register<TSLDirectoryExistsProcedure>(dictionary, "directoryexists");
   Register<TSLDivProcedure>(dictionary, "div");
   Register<TSLDupProcedure>(dictionary, "dup");
+  Register<TSLEndProcedure>(dictionary, "end");
   Register<TSLEqProcedure>(dictionary, "eq");
   Register<TSLExchProcedure>(dictionary, "exch");
   Register<TSLExecProcedure>(dictionary, "exec");
@@ -55,19 +78,36 @@ void RegisterSystemProcedures(TSLDictionary& dictionary) {
   Register<TSLExitLoopProcedure>(dictionary, "exitloop");
   Register<TSLExitProcProcedure>(dictionary, "exitproc");
   Register<TSLExpProcedure>(dictionary, "exp");
+  Register<TSLExtFileExtProcedure>(dictionary, "extfileext");
+  Register<TSLExtFileNameProcedure>(dictionary, "extfilename");
+  Register<TSLExtFilePathProcedure>(dictionary, "extfilepath");
+  Register<TSLFileExistProcedure>(dictionary, "fileexist");
+  Register<TSLFileGetAttrProcedure>(dictionary, "filegetattr");
+  Register<TSLFileSearchProcedure>(dictionary, "filesearch");
   Register<TSLFloorProcedure>(dictionary, "floor");
   Register<TSLForProcedure>(dictionary, "for");
   Register<TSLForallProcedure>(dictionary, "forall");
+  Register<TSLForceDirectoriesProcedure>(dictionary, "forcedirectories");
   Register<TSLGeProcedure>(dictionary, "ge");
   Register<TSLGetProcedure>(dictionary, "get");
+  Register<TSLGetCurrentDirProcedure>(dictionary, "getcurrentdir");
+  Register<TSLGetDirProcedure>(dictionary, "getdir");
+  Register<TSLGetDirContentsProcedure>(dictionary, "getdircontents");
+  Register<TSLGetCompositeIdentProcedure>(dictionary, "getident");
   Register<TSLGetRecordTypeProcedure>(dictionary, "getrectype");
+  Register<TSLGetSubArrProcedure>(dictionary, "getsubarr");
+  Register<TSLGetSubStrProcedure>(dictionary, "getsubstr");
+  Register<TSLGKnownProcedure>(dictionary, "gknown");
   Register<TSLGtProcedure>(dictionary, "gt");
   Register<TSLIdivProcedure>(dictionary, "idiv");
   Register<TSLIfProcedure>(dictionary, "if");
   Register<TSLIfElseProcedure>(dictionary, "ifelse");
   Register<TSLIndexProcedure>(dictionary, "index");
+  Register<TSLInsertProcedure>(dictionary, "ins");
   Register<TSLIntToObjProcedure>(dictionary, "inttoobj");
+  Register<TSLKnownProcedure>(dictionary, "known");
   Register<TSLLeProcedure>(dictionary, "le");
+  Register<TSLLengthProcedure>(dictionary, "length");
   Register<TSLLnProcedure>(dictionary, "ln");
   Register<TSLLog2Procedure>(dictionary, "log2");
   Register<TSLLog10Procedure>(dictionary, "log10");
@@ -78,26 +118,39 @@ void RegisterSystemProcedures(TSLDictionary& dictionary) {
   Register<TSLMulProcedure>(dictionary, "mul");
   Register<TSLNeProcedure>(dictionary, "ne");
   Register<TSLNegProcedure>(dictionary, "neg");
+  Register<TSLNKnownProcedure>(dictionary, "nknown");
   Register<TSLNotProcedure>(dictionary, "not");
   Register<TSLObjToIntProcedure>(dictionary, "objtoint");
   Register<TSLOrProcedure>(dictionary, "or");
   Register<TSLOrdProcedure>(dictionary, "ord");
+  Register<TSLPadProcedure>(dictionary, "pad");
+  Register<TSLPadrProcedure>(dictionary, "padr");
   Register<TSLPopProcedure>(dictionary, "pop");
   Register<TSLPowerProcedure>(dictionary, "power");
   Register<TSLPutProcedure>(dictionary, "put");
+  Register<TSLPutsProcedure>(dictionary, "puts");
+  Register<TSLPutSubArrProcedure>(dictionary, "putsubarr");
+  Register<TSLPutSubStrProcedure>(dictionary, "putsubstr");
   Register<TSLRaiseProcedure>(dictionary, "raise");
   Register<TSLRaiseSEProcedure>(dictionary, "raisese");
+  Register<TSLRemoveDirProcedure>(dictionary, "removedir");
+  Register<TSLRenameFileProcedure>(dictionary, "renamefile");
   Register<TSLRepeatProcedure>(dictionary, "repeat");
   Register<TSLRoundProcedure>(dictionary, "round");
+  Register<TSLSearchProcedure>(dictionary, "search");
+  Register<TSLSetCurrentDirProcedure>(dictionary, "setcurrentdir");
   Register<TSLShlProcedure>(dictionary, "shl");
   Register<TSLShrProcedure>(dictionary, "shr");
   Register<TSLSinProcedure>(dictionary, "sin");
   Register<TSLSqrtProcedure>(dictionary, "sqrt");
   Register<TSLSubProcedure>(dictionary, "sub");
   Register<TSLTestProcedure>(dictionary, "test");
+  Register<TSLTimeProcedure>(dictionary, "time");
   Register<TSLTruncProcedure>(dictionary, "trunc");
   Register<TSLTryExceptProcedure>(dictionary, "tryexcept");
   Register<TSLTryFinallyProcedure>(dictionary, "tryfinally");
+  Register<TSLUndefProcedure>(dictionary, "undef");
+  Register<TSLUppercaseProcedure>(dictionary, "uppercase");
   Register<TSLWaitProcedure>(dictionary, "wait");
   Register<TSLXorProcedure>(dictionary, "xor");
   dictionary.AddObject("true", MakeRef<TSLBoolean>(true).Get());

@@ -1,6 +1,8 @@
 #include "script/sl_collection_procedures.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "runtime/exception.h"
 #include "runtime/format.h"
@@ -10,7 +12,6 @@
 #include "script/sl_longint.h"
 #include "script/sl_operands.h"
 #include "script/sl_record.h"
-#include "script/sl_string.h"
 
 namespace tav {
 
@@ -21,6 +22,12 @@ int32_t IndexOperand(TSLContext& context, int32_t depth) {
   const bool fits =
       index >= std::numeric_limits<int32_t>::min() && index <= std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(fits ? index : std::numeric_limits<int32_t>::max());
+}
+
+// index + offset, kept inside 32 bits: beyond them it is out of every collection's range.
+int32_t Advance(int32_t index, int64_t offset) {
+  return static_cast<int32_t>(
+      std::min<int64_t>(index + offset, std::numeric_limits<int32_t>::max()));
 }
 
 // An element pushed on the operand stack must be present.
@@ -77,10 +84,7 @@ void DeleteFromArray(TSLContext& context) {
 }
 
 void DeleteFromDictionary(TSLContext& context) {
-  const TSLObject* key = context.OperandStack().Peek(0);
-  const std::string& name =
-      Is<TSLString>(key) ? static_cast<const TSLString*>(key)->Value() : As<TSLIdent>(key).Name();
-  OperandAs<TSLDictionary>(context, 1).RemoveObject(name);
+  OperandAs<TSLDictionary>(context, 1).RemoveObject(KeyOperand(context, 0));
   DropOperands(context, 2);
 }
 }  // namespace
@@ -105,6 +109,39 @@ void TSLPutProcedure::RegisterProcedures() {
 void TSLDelProcedure::RegisterProcedures() {
   AddProcedure(Is<TSLArray>, 1, DeleteFromArray);
   AddProcedure(Is<TSLDictionary>, 1, DeleteFromDictionary);
+}
+
+void TSLPutsProcedure::Execute(TSLContext& context) {
+  OperandAs<TSLDictionary>(context, 2)
+      .ReplaceObject(OperandAs<TSLIdent>(context, 1).Name(), context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void TSLInsertProcedure::Execute(TSLContext& context) {
+  OperandAs<TSLArray>(context, 2).Insert(IndexOperand(context, 1), context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void TSLGetSubArrProcedure::Execute(TSLContext& context) {
+  const int32_t count = IndexOperand(context, 0);
+  const int32_t index = IndexOperand(context, 1);
+  const auto& source = OperandAs<TSLArray>(context, 2);
+  const auto part = MakeRef<TSLArray>();
+  for (int32_t i = 0; i < count; ++i) part->Add(source.GetObjAtIndex(Advance(index, i)));
+  DropOperands(context, 3);
+  PushObject(context, part.Get());
+}
+
+void TSLPutSubArrProcedure::Execute(TSLContext& context) {
+  const auto& source = OperandAs<TSLArray>(context, 0);
+  const int32_t index = IndexOperand(context, 1);
+  auto& target = OperandAs<TSLArray>(context, 2);
+  // The elements are taken first: the source may be the target itself.
+  std::vector<TRef<TSLObject>> elements;
+  for (int32_t i = 0; i < source.GetCount(); ++i) elements.emplace_back(source.GetObjAtIndex(i));
+  for (size_t i = 0; i < elements.size(); ++i)
+    target.SetObjAtIndex(Advance(index, static_cast<int64_t>(i)), elements[i].Get());
+  DropOperands(context, 2);
 }
 
 void TSLGetRecordTypeProcedure::Execute(TSLContext& context) {

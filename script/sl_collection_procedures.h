@@ -44,6 +44,31 @@ class TSLDelProcedure final : public TSLPolymorphProcedure {
   void RegisterProcedures() override;
 };
 
+// dictionary name value: sets the entry, replacing one that exists.
+class TSLPutsProcedure final : public TSLInternalProcedure {
+ public:
+  void Execute(TSLContext& context) override;
+};
+
+// array index value: inserts value at index (for a stack, index counts from the top).
+class TSLInsertProcedure final : public TSLInternalProcedure {
+ public:
+  void Execute(TSLContext& context) override;
+};
+
+// array index count: a new array of the elements index to index + count - 1, the same objects.
+class TSLGetSubArrProcedure final : public TSLInternalProcedure {
+ public:
+  void Execute(TSLContext& context) override;
+};
+
+// target index source: target's elements from index on become source's, appended where index
+// reaches the count; target stays on the stack.
+class TSLPutSubArrProcedure final : public TSLInternalProcedure {
+ public:
+  void Execute(TSLContext& context) override;
+};
+
 // record: the name of its type, a literal name.
 class TSLGetRecordTypeProcedure final : public TSLInternalProcedure {
  public:

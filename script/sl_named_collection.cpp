@@ -116,4 +116,10 @@ void TSLNamedCollection::RemoveObject(const std::string& name) {
   RemoveObjWithName(name);
 }
 
+void TSLNamedCollection::ReplaceObject(const std::string& name, TSLObject* object) {
+  const TRef<TSLObject> kept = object;  // the old entry may hold the only reference
+  if (NameExists(name)) RemoveObjWithName(name);
+  SetObjWithName(name, object);
+}
+
 }  // namespace tav

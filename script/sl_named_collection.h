@@ -46,6 +46,8 @@ class TSLNamedCollection : public TSLCollection {
   int32_t IndexOf(const std::string& name) const { return IndexOfName(name); }
   void AddObject(const std::string& name, TSLObject* object);
   void RemoveObject(const std::string& name);
+  // Sets the entry, replacing one of that name: the old entry goes, the new one comes last.
+  void ReplaceObject(const std::string& name, TSLObject* object);
   const std::string& NameAt(int32_t index) const { return GetNameAtIndex(index); }
 
  protected:

@@ -2,6 +2,7 @@
 
 #include "script/sl_boolean.h"
 #include "script/sl_double.h"
+#include "script/sl_ident.h"
 #include "script/sl_longint.h"
 #include "script/sl_string.h"
 
@@ -29,6 +30,11 @@ bool PopBoolean(TSLContext& context) {
   const bool value = OperandAs<TSLBoolean>(context, 0).Value();
   context.OperandStack().Pop(false);
   return value;
+}
+
+const std::string& KeyOperand(TSLContext& context, int32_t depth) {
+  const TSLObject* key = context.OperandStack().Peek(depth);
+  return Is<TSLString>(key) ? static_cast<const TSLString*>(key)->Value() : As<TSLIdent>(key).Name();
 }
 
 void PushInteger(TSLContext& context, int64_t value) {

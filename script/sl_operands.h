@@ -24,6 +24,8 @@ int64_t PopInteger(TSLContext& context);
 double PopReal(TSLContext& context);  // a real; an integer is refused
 std::string PopString(TSLContext& context);
 bool PopBoolean(TSLContext& context);
+// The text of an operand that may be a name or a string, as keys of dictionaries may be.
+const std::string& KeyOperand(TSLContext& context, int32_t depth);
 
 inline void PushObject(TSLContext& context, TSLObject* object) {
   context.OperandStack().Push(object);
