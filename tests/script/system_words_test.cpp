@@ -2,41 +2,16 @@
 
 #include <string>
 
-#include "tests/script/script_runner.h"
+#include "tests/script/word_cases.h"
 
 namespace tav {
 namespace {
 
-struct TWordCase {
-  const char* script;  // the contents of a block
-  const char* result;  // the operand stack afterwards, or "error: " and the message
-};
-
-struct TDefinition {
-  const char* name;
-  const char* value;  // script text
-};
-
-// Runs each script in a context of its own, whose Global holds the definitions.
-void ExpectCases(std::initializer_list<TWordCase> cases,
-                 std::initializer_list<TDefinition> definitions = {}) {
-  for (const TWordCase& c : cases) {
-    test::TScriptRunner runner;
-    for (const TDefinition& definition : definitions) {
-      runner.Define(definition.name, definition.value);
-    }
-    EXPECT_EQ(runner.Run(std::string("[B ") + c.script + " ]"), c.result) << c.script;
-  }
-}
-
-// Runs the script inside a "tryexcept" whose handler leaves the "Msg" of the exception.
-std::string Caught(const std::string& script) {
-  test::TScriptRunner runner;
-  return runner.Run("[B [B " + script + " ] [B /Msg get ] tryexcept ]");
-}
+using test::Caught;
+using test::ExpectWordCases;
 
 TEST(SystemWordsTest, StackWords) {
-  ExpectCases({
+  ExpectWordCases({
       {"1 2 pop", "1"},
       {"pop", "error: TSLStack.DelObjAtIndex: index (-1) out of bounds (0)"},
       {"1 dup", "1 1"},
@@ -53,7 +28,7 @@ TEST(SystemWordsTest, StackWords) {
 }
 
 TEST(SystemWordsTest, DupCopiesAndAssignChangesTheSharedObject) {
-  ExpectCases(
+  ExpectWordCases(
       {
           {"list 2 add list", "[A 1 2 ]"},
           {"list dup 2 add", "[A 1 ]"},
@@ -65,7 +40,7 @@ TEST(SystemWordsTest, DupCopiesAndAssignChangesTheSharedObject) {
 }
 
 TEST(SystemWordsTest, Arithmetic) {
-  ExpectCases({
+  ExpectWordCases({
       {"1 2 add", "3"},
       {"1 2.5 add", "3.5"},
       {"1.5 2 add", "3.5"},
@@ -110,7 +85,7 @@ TEST(SystemWordsTest, Arithmetic) {
 }
 
 TEST(SystemWordsTest, RealFunctions) {
-  ExpectCases({
+  ExpectWordCases({
       {"16 sqrt", "4.0"},
       {"2.25 sqrt", "1.5"},
       {"-1 sqrt", "error: Invalid floating point operation"},
@@ -159,7 +134,7 @@ TEST(SystemWordsTest, RealFunctions) {
 }
 
 TEST(SystemWordsTest, Logic) {
-  ExpectCases({
+  ExpectWordCases({
       {"12 10 and", "8"},
       {"12 10 or", "14"},
       {"12 10 xor", "6"},
@@ -174,7 +149,7 @@ TEST(SystemWordsTest, Logic) {
 }
 
 TEST(SystemWordsTest, Comparison) {
-  ExpectCases({
+  ExpectWordCases({
       {"1 1 eq", "#1"},
       {"1 1.0 eq", "#1"},
       {"'a' 'A' eq", "#0"},
@@ -196,7 +171,7 @@ TEST(SystemWordsTest, Comparison) {
 }
 
 TEST(SystemWordsTest, Conversion) {
-  ExpectCases({
+  ExpectWordCases({
       {"2.9 cvi", "2"},
       {"-2.9 cvi", "-2"},
       {"7 cvi", "7"},
@@ -252,7 +227,7 @@ TEST(SystemWordsTest, FailuresAreScriptExceptionsWithTheTextAsMsg) {
 }
 
 TEST(SystemWordsTest, CollectionWords) {
-  ExpectCases(
+  ExpectWordCases(
       {
           {"[A 1 2 3 ] count", "3"},
           {"[D /a 1 ] count", "1"},
@@ -284,7 +259,7 @@ TEST(SystemWordsTest, CollectionWords) {
 }
 
 TEST(SystemWordsTest, HandlesStandForTheirObjects) {
-  ExpectCases(
+  ExpectWordCases(
       {
           {"list objtoint list objtoint eq", "#1"},
           {"list objtoint list dup objtoint exch pop eq", "#0"},
