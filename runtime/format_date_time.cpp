@@ -100,8 +100,11 @@ class TDateTimeWriter {
     const size_t digits = std::min<size_t>(count, 2);
     switch (letter) {
       case 'D':
-        if (count <= 2) Number(t.tm_mday, digits);
-        else out_ += Put(count == 3 ? "%a" : count == 4 ? "%A" : count == 5 ? "%x" : "%A, %d %B %Y");
+        if (count <= 2) {
+          Number(t.tm_mday, digits);
+        } else {
+          out_ += Put(count == 3 ? "%a" : count == 4 ? "%A" : count == 5 ? "%x" : "%A, %d %B %Y");
+        }
         break;
       case 'M':
         if (count <= 2) Number(t.tm_mon + 1, digits);

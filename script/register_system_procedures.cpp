@@ -16,6 +16,7 @@
 #include "script/sl_object_handles.h"
 #include "script/sl_real_procedures.h"
 #include "script/sl_stack_procedures.h"
+#include "script/sl_storage_procedures.h"
 #include "script/sl_string_procedures.h"
 #include "script/sl_time_procedures.h"
 
@@ -106,6 +107,8 @@ void RegisterSystemProcedures(TSLDictionary& dictionary) {
   Register<TSLInsertProcedure>(dictionary, "ins");
   Register<TSLIntToObjProcedure>(dictionary, "inttoobj");
   Register<TSLKnownProcedure>(dictionary, "known");
+  Register<TSLLoadObjProcedure>(dictionary, "loadobj");
+  Register<TSLLoadStoObjProcedure>(dictionary, "loadstoobj");
   Register<TSLLeProcedure>(dictionary, "le");
   Register<TSLLengthProcedure>(dictionary, "length");
   Register<TSLLnProcedure>(dictionary, "ln");
@@ -137,6 +140,7 @@ void RegisterSystemProcedures(TSLDictionary& dictionary) {
   Register<TSLRenameFileProcedure>(dictionary, "renamefile");
   Register<TSLRepeatProcedure>(dictionary, "repeat");
   Register<TSLRoundProcedure>(dictionary, "round");
+  Register<TSLSaveObjProcedure>(dictionary, "saveobj");
   Register<TSLSearchProcedure>(dictionary, "search");
   Register<TSLSetCurrentDirProcedure>(dictionary, "setcurrentdir");
   Register<TSLShlProcedure>(dictionary, "shl");

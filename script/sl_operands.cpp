@@ -34,7 +34,8 @@ bool PopBoolean(TSLContext& context) {
 
 const std::string& KeyOperand(TSLContext& context, int32_t depth) {
   const TSLObject* key = context.OperandStack().Peek(depth);
-  return Is<TSLString>(key) ? static_cast<const TSLString*>(key)->Value() : As<TSLIdent>(key).Name();
+  if (Is<TSLString>(key)) return static_cast<const TSLString*>(key)->Value();
+  return As<TSLIdent>(key).Name();
 }
 
 void PushInteger(TSLContext& context, int64_t value) {

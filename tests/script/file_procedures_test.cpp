@@ -31,7 +31,9 @@ class FileProceduresTest : public testing::Test {
   }
   ~FileProceduresTest() override { std::filesystem::current_path(previous_); }
 
-  std::string Run(const std::string& script) { return test::TScriptRunner().Run("[B " + script + " ]"); }
+  std::string Run(const std::string& script) {
+    return test::TScriptRunner().Run("[B " + script + " ]");
+  }
 
   test::TTempFolder folder_;
   std::filesystem::path previous_;

@@ -10,7 +10,9 @@ void ExpectWordCases(std::initializer_list<TWordCase> cases,
                      std::initializer_list<TDefinition> definitions) {
   for (const TWordCase& c : cases) {
     TScriptRunner runner;
-    for (const TDefinition& definition : definitions) runner.Define(definition.name, definition.value);
+    for (const TDefinition& definition : definitions) {
+      runner.Define(definition.name, definition.value);
+    }
     EXPECT_EQ(runner.Run(std::string("[B ") + c.script + " ]"), c.result) << c.script;
   }
 }
