@@ -103,6 +103,7 @@ void RegisterSystemProcedures(TSLDictionary& dictionary) {
   Register<TSLIdivProcedure>(dictionary, "idiv");
   Register<TSLIfProcedure>(dictionary, "if");
   Register<TSLIfElseProcedure>(dictionary, "ifelse");
+  Register<TSLImportProcedure>(dictionary, "import");
   Register<TSLIndexProcedure>(dictionary, "index");
   Register<TSLInsertProcedure>(dictionary, "ins");
   Register<TSLIntToObjProcedure>(dictionary, "inttoobj");

@@ -6,6 +6,7 @@
 #include "script/sl_dictionary.h"
 #include "script/sl_ident.h"
 #include "script/sl_operands.h"
+#include "script/storage_manager.h"
 
 namespace tav {
 
@@ -83,6 +84,10 @@ void TSLCurrentdictProcedure::Execute(TSLContext& context) {
 
 void TSLCreateNamespaceProcedure::Execute(TSLContext& context) {
   context.RegisterNamespace(PopString(context), MakeRef<TSLDictionary>().Get());
+}
+
+void TSLImportProcedure::Execute(TSLContext& context) {
+  CurrentStorageManager().ImportIntoContext(PopString(context), context);
 }
 
 }  // namespace tav

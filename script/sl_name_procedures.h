@@ -61,4 +61,10 @@ class TSLCreateNamespaceProcedure final : public TSLInternalProcedure {
   void Execute(TSLContext& context) override;
 };
 
+// string: the module of that name, loaded through the storage manager, as a namespace.
+class TSLImportProcedure final : public TSLInternalProcedure {
+ public:
+  void Execute(TSLContext& context) override;
+};
+
 }  // namespace tav

@@ -40,6 +40,19 @@ TEST_F(StorageProceduresTest, ValuesAreSavedAndLoadedByPath) {
   EXPECT_NE(setup_.folder.ReadFile("work/a.stx").find("/k 1"), std::string::npos);
 }
 
+TEST_F(StorageProceduresTest, ImportMakesAModuleANamespace) {
+  setup_.folder.WriteFile("work/Mod.stx", "[D /k 7 ]");
+  setup_.folder.WriteFile("work/List.stx", "[A 1 ]");
+  ExpectWordCases({
+      {"'Mod' import Mod:k 'mod' nknown /k gknown", "7 #1 #0"},
+      {"'Nope' import",
+       "error: TStorageManager.ImportIntoContext: No storage object with name:Nope found"},
+      {"'List' import", "error: TStorageManager.ImportIntoContext: List.stx holds no dictionary"},
+      {"'Mod' import 'Mod' import",
+       "error: TSLDictionary.AddObject: object with name 'Mod' already exists"},
+  });
+}
+
 TEST_F(StorageProceduresTest, LoadstoobjPushesTheStorageObjectItself) {
   setup_.folder.WriteFile("work/a.stx", "[D /k 1 ]");
   test::TScriptRunner runner;
