@@ -12,6 +12,7 @@
 #include "script/sl_file_procedures.h"
 #include "script/sl_folder_procedures.h"
 #include "script/sl_logic_procedures.h"
+#include "script/sl_msg_dlg_procedure.h"
 #include "script/sl_name_procedures.h"
 #include "script/sl_object_handles.h"
 #include "script/sl_real_procedures.h"
@@ -119,6 +120,7 @@ void RegisterSystemProcedures(TSLDictionary& dictionary) {
   Register<TSLLoopProcedure>(dictionary, "loop");
   Register<TSLLtProcedure>(dictionary, "lt");
   Register<TSLModProcedure>(dictionary, "mod");
+  Register<TSLMsgDlgProcedure>(dictionary, "msgdlg");
   Register<TSLMulProcedure>(dictionary, "mul");
   Register<TSLNeProcedure>(dictionary, "ne");
   Register<TSLNegProcedure>(dictionary, "neg");

@@ -148,14 +148,11 @@ TEST(RegisterSystemProceduresTest, WordsKeepTheirFixedOrderAndTrueAndFalseComeLa
   const auto system = MakeRef<TSLDictionary>();
   RegisterSystemProcedures(*system);
   const int32_t count = system->GetCount();
-  ASSERT_GE(count, 2);
-  size_t next = 0;
+  ASSERT_EQ(count, static_cast<int32_t>(kWords.size()) + 2);
   for (int32_t i = 0; i < count - 2; ++i) {
-    const std::string& name = system->NameAt(i);
-    while (next < kWords.size() && kWords[next] != name) ++next;
-    ASSERT_LT(next, kWords.size()) << name << " is out of order or unknown";
-    EXPECT_TRUE(Is<TSLInternalProcedure>(system->GetObjAtIndex(i))) << name;
-    EXPECT_TRUE(system->GetObjAtIndex(i)->IsExecutable()) << name;
+    EXPECT_EQ(system->NameAt(i), kWords[static_cast<size_t>(i)]);
+    EXPECT_TRUE(Is<TSLInternalProcedure>(system->GetObjAtIndex(i))) << system->NameAt(i);
+    EXPECT_TRUE(system->GetObjAtIndex(i)->IsExecutable()) << system->NameAt(i);
   }
   EXPECT_EQ(system->NameAt(count - 2), "true");
   EXPECT_TRUE(system->GetBoolean("true"));

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "runtime/msg_dlg_types.h"
+
+namespace tav {
+
+// Asks the user with a modal message box of a kind and a set of buttons; the application
+// installs it. It runs on the message loop's thread and gives the modal result of the answer.
+using TMessageDlgHandler =
+    std::function<int(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons)>;
+void SetMessageDlgHandler(TMessageDlgHandler handler);
+
+// The answer of the installed handler; mrNone when none is installed, as nobody can answer.
+int AskMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+
+}  // namespace tav
