@@ -6,6 +6,7 @@
 #include "runtime/clipboard.h"
 #include "runtime/debug_manager.h"
 #include "runtime/exception.h"
+#include "runtime/message_dlg_handler.h"
 #include "runtime/show_message.h"
 #include "ui/event_source.h"
 #include "ui/form.h"
@@ -49,10 +50,12 @@ TApplication::TApplication()
   SetMessageLoop(this);
   tav::SetClipboard(clipboard_);
   SetShowMessageHandler([](const std::string& text) { ShowMessage(text); });
+  SetMessageDlgHandler(MessageDlg);
 }
 
 TApplication::~TApplication() {
   SetShowMessageHandler(nullptr);
+  SetMessageDlgHandler(nullptr);
   if (MessageLoop() == this) SetMessageLoop(nullptr);
   if (tav::Clipboard() == clipboard_) tav::SetClipboard(nullptr);
   if (installed_application == this) installed_application = nullptr;

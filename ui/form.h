@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/modal_result.h"
+#include "runtime/msg_dlg_types.h"
 #include "ui/win_control.h"
 
 namespace tav {

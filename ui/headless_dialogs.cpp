@@ -7,7 +7,7 @@
 #include "ui/code_page.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
-#include "ui/modal_result.h"
+#include "runtime/msg_dlg_types.h"
 
 namespace tav {
 

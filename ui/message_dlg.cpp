@@ -2,7 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/dialog_provider.h"
-#include "ui/modal_result.h"
+#include "runtime/msg_dlg_types.h"
 
 namespace tav {
 

@@ -1,31 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
+#include "runtime/msg_dlg_types.h"
+
 namespace tav {
-
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-
-// Buttons of a message box; a set of them is their bits or-ed together.
-enum TMsgDlgBtn : uint16_t {
-  mbYes = 1,
-  mbNo = 2,
-  mbOK = 4,
-  mbCancel = 8,
-  mbAbort = 16,
-  mbRetry = 32,
-  mbIgnore = 64,
-  mbAll = 128,
-  mbNoToAll = 256,
-  mbYesToAll = 512,
-  mbHelp = 1024,
-};
-using TMsgDlgButtons = uint16_t;
-constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
-constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
-constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
-constexpr TMsgDlgButtons mbAbortRetryIgnore = mbAbort | mbRetry | mbIgnore;
 
 // One message box as the dialog provider gets it. Lines of Text break at a lone CR.
 struct TMessageBox {

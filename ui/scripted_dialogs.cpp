@@ -3,7 +3,7 @@
 #include "runtime/format.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
-#include "ui/modal_result.h"
+#include "runtime/msg_dlg_types.h"
 #include "ui/print_dialog.h"
 
 namespace tav {

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "runtime/message_dlg_handler.h"
 #include "runtime/show_message.h"
 #include "ui/application.h"
 #include "ui/button.h"
@@ -75,6 +76,17 @@ TEST_F(DialogsTest, AMessageOfTheRuntimeFromAnotherThreadShowsOnTheLoopThread) {
   worker.join();
   application_.RunUntil([this] { return !dialogs_.Messages().empty(); });
   EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(DialogsTest, QuestionsOfCoreCodeGoToTheDialogProviderWhileTheApplicationLives) {
+  dialogs_.ExpectMessage("Go on?", mrNo);
+  EXPECT_EQ(AskMessageDlg("Go on?", mtConfirmation, mbYesNo), mrNo);
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST(MessageDlgHandlerTest, WithoutAnApplicationNobodyAnswers) {
+  { TApplication application; }
+  EXPECT_EQ(AskMessageDlg("Go on?", mtConfirmation, mbYesNo), mrNone);
 }
 
 TEST(HeadlessDialogsTest, AnswerWithTheDefaultButtonAndPrintTheText) {

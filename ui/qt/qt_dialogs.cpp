@@ -11,7 +11,7 @@
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
-#include "ui/modal_result.h"
+#include "runtime/msg_dlg_types.h"
 #include "ui/print_dialog.h"
 #include "ui/qt/qt_convert.h"
 
