@@ -39,7 +39,7 @@ const TProgram kPrograms[] = {
      "/inc { 1 add } def 0 1 1 %lld { pop inc } for pop"},
     {"dictionary put and get", 3'000'000, "[D /d [D ] ]",
      "[B 1 1 %lld [B d exch /k exch put d /k get pop d /k del ] for ]",
-     "/d 10 dict def 1 1 %lld { d exch /k exch put d /k get pop } for"},
+     "/d 10 dict def 1 1 %lld { d exch /k exch put d /k get pop d /k undef } for"},
     {"array put and get", 3'000'000, "[D /a [A 0 0 0 0 ] ]",
      "[B 1 1 %lld [B a exch 3 exch put a 3 get pop ] for ]",
      "/a 4 array def 1 1 %lld { a exch 3 exch put a 3 get pop } for"},

@@ -5,16 +5,17 @@
 
 namespace tav {
 
-// A context's stack interface over one script stack, which it holds for its lifetime.
-class TContextStackInterface final : public TStackInterface {
+// A context's stack interface over one script stack, which it holds for its lifetime. Changes
+// to a context's stacks go through it, never to the script stack directly.
+class TContextStackInterface : public TStackInterface {
  public:
   explicit TContextStackInterface(TSLStack* stack) : stack_(stack) {}
 
   TSLStack& Stack() const { return *stack_; }
 
-  TSLObject* Peek(int32_t depth) const override { return stack_->GetObjAtIndex(depth); }
+  TSLObject* Peek(int32_t depth) const final { return stack_->GetObjAtIndex(depth); }
   void Put(int32_t depth, TSLObject* object) override { stack_->SetObjAtIndex(depth, object); }
-  int32_t GetCount() const override { return stack_->GetCount(); }
+  int32_t GetCount() const final { return stack_->GetCount(); }
   void Clear() override { stack_->Clear(); }
   void AddBottom(TSLObject* object) override { stack_->SetObjAtIndex(GetCount(), object); }
   void Insert(int32_t depth, TSLObject* object) override { stack_->InsObjAtIndex(depth, object); }

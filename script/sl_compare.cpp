@@ -1,5 +1,6 @@
 #include "script/sl_compare.h"
 
+#include "runtime/format.h"
 #include "script/sl_number.h"
 #include "script/sl_operands.h"
 #include "script/sl_string.h"
@@ -7,14 +8,6 @@
 namespace tav {
 
 namespace {
-// ASCII letters in upper case; std::string compares its bytes unsigned.
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool Equal(TSLContext& context) {
   const TSLObject& b = OperandAs<TSLObject>(context, 0);
   const bool equal = b.IsEqual(&OperandAs<TSLObject>(context, 1));
@@ -28,7 +21,7 @@ void TSLCompare::Execute(TSLContext& context) {
   if (Is<TSLNumber>(context.OperandStack().Peek(0))) {
     result = CompareNumbers(OperandAs<TSLNumber>(context, 1).GetAsReal(),
                             OperandAs<TSLNumber>(context, 0).GetAsReal());
-  } else {
+  } else {  // std::string compares its bytes unsigned
     result = CompareStrings(UpperCase(OperandAs<TSLString>(context, 1).Value()),
                             UpperCase(OperandAs<TSLString>(context, 0).Value()));
   }

@@ -1,6 +1,7 @@
 #include "script/sl_context.h"
 
 #include "script/context_interface_implementation.h"
+#include "script/dictionary_stack_interface.h"
 #include "script/sl_ident.h"
 #include "script/sl_object_tokenizer.h"
 
@@ -9,7 +10,7 @@ namespace tav {
 TSLContext::TSLContext()
     : operand_stack_(std::make_unique<TContextStackInterface>(MakeRef<TSLStack>().Get())),
       execution_stack_(std::make_unique<TContextStackInterface>(MakeRef<TSLStack>().Get())),
-      dictionary_stack_(std::make_unique<TContextStackInterface>(MakeRef<TSLStack>().Get())),
+      dictionary_stack_(std::make_unique<TDictionaryStackInterface>(MakeRef<TSLStack>().Get())),
       context_interface_(std::make_unique<TContextInterfaceImplementation>(*this)) {}
 
 TSLContext::~TSLContext() = default;

@@ -1,17 +1,25 @@
 #include "script/sl_context_implementation.h"
 
 #include <string_view>
+#include <typeinfo>
 
 #include "runtime/exception.h"
 #include "runtime/format.h"
 #include "script/sl_block_tokenizer.h"
+#include "script/sl_ident.h"
+#include "script/sl_name_versions.h"
 #include "script/sl_proc_tokenizer.h"
 #include "script/sl_procedure.h"
 #include "script/sl_tokenizer.h"
 
 namespace tav {
 
-TSLContextImplementation::TSLContextImplementation() : namespaces_(MakeRef<TSLDictionary>()) {}
+namespace {
+uint64_t next_serial = 0;  // contexts are made on one thread, as all script values
+}  // namespace
+
+TSLContextImplementation::TSLContextImplementation()
+    : serial_(++next_serial), namespaces_(MakeRef<TSLDictionary>()) {}
 
 int32_t TSLContextImplementation::GetCallState() const {
   return As<TSLTokenizer>(ExecutionStack().Peek(0)).CallState();
@@ -23,8 +31,24 @@ void TSLContextImplementation::SetCallState(int32_t call_state) {
 
 TSLObject* TSLContextImplementation::LookupObject(const std::string& name) {
   TSLObject* found = FindObject(name);
-  if (!found) throw Exception(Format("object with name '%s' not found", name));
+  if (!found) RaiseNotFound(name);
   return found;
+}
+
+TSLObject* TSLContextImplementation::LookupName(const TSLIdent& name) {
+  if (!name.IsPlainName()) return LookupObject(name.Name());
+  TSLIdent::TLookup& last = name.LastLookup();
+  const uint64_t version = TSLNameVersions::Version(name.NameHash());
+  if (last.context == serial_ && last.version == version) return last.object;
+  bool reusable = true;
+  TSLObject* found = FindInDictionaryStack(name.Name(), name.NameHash(), &reusable);
+  if (!found) RaiseNotFound(name.Name());
+  last = reusable ? TSLIdent::TLookup{serial_, version, found} : TSLIdent::TLookup{};
+  return found;
+}
+
+void TSLContextImplementation::RaiseNotFound(const std::string& name) {
+  throw Exception(Format("object with name '%s' not found", name));
 }
 
 void TSLContextImplementation::PushDictionary(TSLDictionary* dictionary) {
@@ -82,11 +106,18 @@ void TSLContextImplementation::ClearError() {
   error_token_ = nullptr;
 }
 
-TSLObject* TSLContextImplementation::FindInDictionaryStack(const std::string& name) const {
+TSLObject* TSLContextImplementation::FindInDictionaryStack(const std::string& name, uint32_t hash,
+                                                           bool* reusable) const {
   const TContextStackInterface& dictionaries = DictionaryStack();
   for (int32_t depth = 0; depth < dictionaries.GetCount(); ++depth) {
     const auto& dictionary = As<TSLDictionary>(dictionaries.Peek(depth));
-    const int32_t index = dictionary.IndexOfName(name);
+    int32_t index;
+    if (typeid(dictionary) == typeid(TSLDictionary)) {
+      index = dictionary.IndexOfHashedName(name, hash);
+    } else {
+      index = dictionary.IndexOfName(name);
+      if (reusable) *reusable = false;
+    }
     if (index >= 0) return dictionary.GetObjAtIndex(index);
   }
   return nullptr;
@@ -95,7 +126,8 @@ TSLObject* TSLContextImplementation::FindInDictionaryStack(const std::string& na
 TSLObject* TSLContextImplementation::FindObject(const std::string& name,
                                                 TSLDictionary** found_in) const {
   if (found_in) *found_in = nullptr;
-  if (name.find_first_of(":.") == std::string::npos) return FindInDictionaryStack(name);
+  if (name.find_first_of(":.") == std::string::npos)
+    return FindInDictionaryStack(name, TSLNameVersions::Hash(name));
   std::string_view rest = name;
   TSLDictionary* dictionary = nullptr;
   for (;;) {
@@ -111,7 +143,7 @@ TSLObject* TSLContextImplementation::FindObject(const std::string& name,
     if (!last) rest.remove_prefix(dot + 1);
     TSLObject* found = nullptr;
     if (!dictionary) {
-      found = FindInDictionaryStack(component);
+      found = FindInDictionaryStack(component, TSLNameVersions::Hash(component));
     } else if (const int32_t index = dictionary->IndexOfName(component); index >= 0) {
       found = dictionary->GetObjAtIndex(index);
     }
@@ -123,12 +155,6 @@ TSLObject* TSLContextImplementation::FindObject(const std::string& name,
     if (!Is<TSLDictionary>(found)) return nullptr;
     dictionary = static_cast<TSLDictionary*>(found);
   }
-}
-
-TSLTokenizer* TSLContextImplementation::TopTokenizer() const {
-  const TContextStackInterface& tokenizers = ExecutionStack();
-  if (tokenizers.GetCount() == 0) return nullptr;
-  return &As<TSLTokenizer>(tokenizers.Peek(0));
 }
 
 TSLObject* TSLContextImplementation::NextToken() {

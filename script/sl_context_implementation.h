@@ -5,11 +5,12 @@
 
 #include "script/sl_context.h"
 #include "script/sl_dictionary.h"
+#include "script/sl_tokenizer.h"
 
 namespace tav {
 
 class TScriptTaskInterface;
-class TSLTokenizer;
+class TSLIdent;
 
 // The one context class: the name look-up, the state and the error mark, and what the
 // interpreter needs to take the tokens of a script one by one.
@@ -21,6 +22,9 @@ class TSLContextImplementation final : public TSLContext {
   int32_t GetCallState() const override;
   void SetCallState(int32_t call_state) override;
   TSLObject* LookupObject(const std::string& name) override;
+  // LookupObject of an executable name met in a script. A plain name reuses its last look-up
+  // in this context while the name's version has not moved since.
+  TSLObject* LookupName(const TSLIdent& name);
   void PushDictionary(TSLDictionary* dictionary) override;
   void AddNamespace(const std::string& name, TSLDictionary* dictionary) override;
   void RegisterNamespace(const std::string& name, TSLDictionary* dictionary) override;
@@ -53,7 +57,10 @@ class TSLContextImplementation final : public TSLContext {
   TSLObject* FindObject(const std::string& name, TSLDictionary** found_in = nullptr) const;
 
   // The tokenizer on top of the execution stack, nullptr when it is empty.
-  TSLTokenizer* TopTokenizer() const;
+  TSLTokenizer* TopTokenizer() const {
+    const TContextStackInterface& tokenizers = ExecutionStack();
+    return tokenizers.GetCount() == 0 ? nullptr : &As<TSLTokenizer>(tokenizers.Peek(0));
+  }
   // Fetches the next token, dropping the tokenizers that have none left; nullptr at the end.
   TSLObject* NextToken();
   // The source token of the top tokenizer, nullptr when there is none.
@@ -67,7 +74,13 @@ class TSLContextImplementation final : public TSLContext {
  private:
   friend class TSLInterpreter;
 
-  TSLObject* FindInDictionaryStack(const std::string& name) const;
+  // reusable, when given, is cleared when a dictionary searched may find names its own way.
+  TSLObject* FindInDictionaryStack(const std::string& name, uint32_t hash,
+                                   bool* reusable = nullptr) const;
+  [[noreturn]] static void RaiseNotFound(const std::string& name);
+
+  // Tells the contexts apart in the names' last look-ups, also one made where another was.
+  const uint64_t serial_;
 
   TRef<TSLDictionary> namespaces_;
   TSLContextState state_ = csIdle;

@@ -1,5 +1,6 @@
 #include "script/sl_dictionary.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "runtime/exception.h"
@@ -8,21 +9,13 @@
 #include "script/encoder_interface.h"
 #include "script/sl_comp_data.h"
 #include "script/sl_ident.h"
+#include "script/sl_name_versions.h"
 
 namespace tav {
 
 namespace {
 // Below this many entries a scan of the hashes beats keeping an index.
 constexpr size_t kIndexedFrom = 16;
-
-uint32_t NameHash(const std::string& name) {
-  uint32_t hash = 2166136261u;  // FNV-1a over the letters folded to lower case
-  for (const char c : name) {
-    const auto byte = static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    hash = (hash ^ byte) * 16777619u;
-  }
-  return hash;
-}
 
 std::string PositionText(const TSLObject* key, int32_t index) {
   const std::string line = GetElementLineText(key);
@@ -64,6 +57,16 @@ void TSLDictionary::Clear() {
   const std::vector<TEntry> removed = std::move(entries_);
   entries_.clear();
   slots_.clear();
+  for (const TEntry& entry : removed) TSLNameVersions::Changed(entry.hash);
+}
+
+void TSLDictionary::NamesChanged() const {
+  // A derived class may find names that are not among its entries.
+  if (typeid(*this) != typeid(TSLDictionary)) {
+    TSLNameVersions::AllChanged();
+    return;
+  }
+  for (const TEntry& entry : entries_) TSLNameVersions::Changed(entry.hash);
 }
 
 TSLObject* TSLDictionary::GetObjWithName(const std::string& name) const {
@@ -73,13 +76,14 @@ TSLObject* TSLDictionary::GetObjWithName(const std::string& name) const {
 }
 
 void TSLDictionary::SetObjWithName(const std::string& name, TSLObject* object) {
-  const uint32_t hash = NameHash(name);
+  const uint32_t hash = TSLNameVersions::Hash(name);
   if (Find(name, hash) >= 0) {
     throw Exception(
         Format("%s.SetObjWithName: object with name '%s' already exists", ClassName(), name));
   }
   entries_.push_back(TEntry{name, hash, object});
   if (!slots_.empty()) IndexEntry(GetCount() - 1);
+  TSLNameVersions::Changed(hash);
 }
 
 void TSLDictionary::RemoveObjWithName(const std::string& name) {
@@ -90,6 +94,7 @@ void TSLDictionary::RemoveObjWithName(const std::string& name) {
   const TEntry removed = std::move(entries_[static_cast<size_t>(index)]);
   entries_.erase(entries_.begin() + index);
   slots_.clear();
+  TSLNameVersions::Changed(removed.hash);
 }
 
 const std::string& TSLDictionary::GetNameAtIndex(int32_t index) const {
@@ -98,7 +103,7 @@ const std::string& TSLDictionary::GetNameAtIndex(int32_t index) const {
 }
 
 int32_t TSLDictionary::IndexOfName(const std::string& name) const {
-  return Find(name, NameHash(name));
+  return Find(name, TSLNameVersions::Hash(name));
 }
 
 int32_t TSLDictionary::Find(const std::string& name, uint32_t hash) const {

@@ -30,6 +30,13 @@ class TSLDictionary : public TSLNamedCollection {
   const std::string& GetNameAtIndex(int32_t index) const override;
   bool NameExists(const std::string& name) const override { return IndexOfName(name) >= 0; }
   int32_t IndexOfName(const std::string& name) const override;
+  // IndexOfName for a name whose hash (TSLNameVersions::Hash) the caller knows. Only for a
+  // dictionary of this very class: derived ones may find names their own way.
+  int32_t IndexOfHashedName(const std::string& name, uint32_t hash) const {
+    return Find(name, hash);
+  }
+  // Moves the versions of all its names: the dictionary went onto or left a dictionary stack.
+  void NamesChanged() const;
 
   TRef<TSLComposite> CreateInstance() const override;
   // Pairs of a literal name and a value.

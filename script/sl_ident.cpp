@@ -6,7 +6,7 @@ namespace tav {
 
 void TSLIdent::Encode(TEncoderInterface& encoder) const { encoder.EncodeIdent(name_, executable_); }
 
-void TSLIdent::AssignObject(const TSLObject* source) { name_ = As<TSLIdent>(source).name_; }
+void TSLIdent::AssignObject(const TSLObject* source) { SetName(As<TSLIdent>(source).name_); }
 
 TRef<TSLObject> TSLIdent::CopyObject() const { return MakeRef<TSLIdent>(name_, executable_); }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "script/sl_name_versions.h"
 #include "script/sl_object.h"
 
 namespace tav {
@@ -9,11 +11,29 @@ namespace tav {
 // A name: executable (written without "/") it is looked up and run, literal it is pushed.
 class TSLIdent final : public TSLObject {
  public:
+  // What the name last stood for in a context's dictionary stack: still right while the
+  // context and the version of the name are the same.
+  struct TLookup {
+    uint64_t context = 0;  // the context's serial number; 0 for none
+    uint64_t version = 0;
+    TSLObject* object = nullptr;
+  };
+
   explicit TSLIdent(std::string name = {}, bool executable = false)
-      : TSLObject(skIdent), name_(std::move(name)), executable_(executable) {}
+      : TSLObject(skIdent), name_(std::move(name)), executable_(executable) {
+    NameSet();
+  }
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    NameSet();
+  }
+  // The hash of TSLNameVersions.
+  uint32_t NameHash() const { return hash_; }
+  // A name without a namespace prefix and without dotted parts: found on the dictionary stack.
+  bool IsPlainName() const { return plain_; }
+  TLookup& LastLookup() const { return last_lookup_; }
 
   bool IsExecutable() const override { return executable_; }
   void SetExecutable(bool executable) override { executable_ = executable; }
@@ -24,8 +44,17 @@ class TSLIdent final : public TSLObject {
   bool IsEqual(const TSLObject* other) const override;
 
  private:
+  void NameSet() {
+    hash_ = TSLNameVersions::Hash(name_);
+    plain_ = name_.find_first_of(":.") == std::string::npos;
+    last_lookup_ = {};
+  }
+
   std::string name_;
   bool executable_;
+  bool plain_ = true;
+  uint32_t hash_ = 0;
+  mutable TLookup last_lookup_;
 };
 
 }  // namespace tav

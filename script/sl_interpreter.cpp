@@ -45,7 +45,7 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
           Trace(context);
         } else if (context.state_ == csFinished) {
           return true;
-        } else if (context.state_ == csRunning && AtBreakpoint(context)) {
+        } else if (trace_hook_ && context.state_ == csRunning && AtBreakpoint(context)) {
           context.state_ = csBreakpoint;
           return false;
         }
@@ -135,7 +135,6 @@ void TSLInterpreter::RaiseFailure(TSLContextImplementation& context, TSLObject* 
 }
 
 bool TSLInterpreter::AtBreakpoint(TSLContextImplementation& context) {
-  if (!trace_hook_) return false;
   TSLObject* token = context.CurrentSourceToken();
   if (!Is<TSLIdent>(token)) return false;
   const TDbgInfo* info = token->DebugInfo();

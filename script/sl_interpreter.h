@@ -47,6 +47,7 @@ class TSLInterpreter final : public TSLObject {
   // Turns the failure of a native word into a script exception raised at the word.
   static void RaiseFailure(TSLContextImplementation& context, TSLObject* source_token,
                            const std::exception& failure);
+  // Calls the hook, which must be installed, when the next token carries a breakpoint.
   bool AtBreakpoint(TSLContextImplementation& context);
   void Trace(TSLContextImplementation& context);
 

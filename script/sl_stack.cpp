@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "runtime/exception.h"
+#include "runtime/format.h"
+
 namespace tav {
 
 int32_t TSLStack::EntryOf(int32_t index) const {
@@ -9,19 +12,11 @@ int32_t TSLStack::EntryOf(int32_t index) const {
   return static_cast<int32_t>(int64_t{GetCount()} - 1 - index);
 }
 
-TRef<TSLObject> TSLStack::Pop(bool return_it) {
-  if (items_.empty()) {  // both raise the range error
-    if (return_it) GetObjAtIndex(0);
-    DelObjAtIndex(0);
-  }
-  TRef<TSLObject> top = std::move(items_.back());
-  items_.pop_back();
-  if (!return_it) return nullptr;
-  return top;
-}
-
-TSLObject* TSLStack::GetObjAtIndex(int32_t index) const {
-  return TSLArray::GetObjAtIndex(EntryOf(index));
+void TSLStack::RaiseEmpty(bool fetching) {
+  // The range error of fetching the top, or of deleting it; both raise on an empty stack.
+  if (fetching) TSLArray::GetObjAtIndex(EntryOf(0));
+  TSLArray::DelObjAtIndex(EntryOf(0));
+  throw Exception(Format("%s: stack is empty", ClassName()));
 }
 
 void TSLStack::SetObjAtIndex(int32_t index, TSLObject* object) {

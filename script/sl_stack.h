@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "script/sl_array.h"
 
@@ -8,7 +9,7 @@ namespace tav {
 
 // An array addressed from its top: stack index 0 is the last entry. Type letter S. Index i
 // maps to entry Count-1-i (Count taken before the operation); range errors report that entry.
-class TSLStack : public TSLArray {
+class TSLStack final : public TSLArray {
  public:
   TSLStack() : TSLArray(skStack) {}
 
@@ -16,9 +17,20 @@ class TSLStack : public TSLArray {
   void Push(TSLObject* object) { items_.emplace_back(object); }
   // Removes the top; with return_it it is handed to the caller, else released. An empty stack
   // raises the range error of the underlying operation.
-  TRef<TSLObject> Pop(bool return_it);
+  TRef<TSLObject> Pop(bool return_it) {
+    if (items_.empty()) RaiseEmpty(return_it);
+    TRef<TSLObject> top = std::move(items_.back());
+    items_.pop_back();
+    if (!return_it) return nullptr;
+    return top;
+  }
 
-  TSLObject* GetObjAtIndex(int32_t index) const override;
+  // Inline, as the interpreter reads its stacks at every token.
+  TSLObject* GetObjAtIndex(int32_t index) const override {
+    const int64_t entry = int64_t{GetCount()} - 1 - index;
+    if (entry < 0 || entry >= GetCount()) return TSLArray::GetObjAtIndex(EntryOf(index));  // raises
+    return items_[static_cast<size_t>(entry)].Get();
+  }
   // An index equal to the count puts object below the bottom element.
   void SetObjAtIndex(int32_t index, TSLObject* object) override;
   void DelObjAtIndex(int32_t index) override;
@@ -32,6 +44,7 @@ class TSLStack : public TSLArray {
 
  private:
   int32_t EntryOf(int32_t index) const;
+  [[noreturn]] void RaiseEmpty(bool fetching);
 };
 
 }  // namespace tav

@@ -25,7 +25,7 @@ TSLObject* TSLTokenizer::NextToken(TSLContextImplementation& context) {
   if (execute_current_ && Is<TSLIdent>(token)) {
     // A name bound to a value pushes the value; one bound to code runs it, whatever the
     // executable flag of a block.
-    TSLObject* found = context.LookupObject(static_cast<TSLIdent*>(token)->Name());
+    TSLObject* found = context.LookupName(*static_cast<TSLIdent*>(token));
     execute_current_ = Is<TSLBlock>(found) || Is<TSLInternalProcedure>(found);
     current_object_ = found;
   } else {
