@@ -1,10 +1,12 @@
 // The script interpreter side by side with a PostScript interpreter (Ghostscript, "gs") as a
-// peer: the same five small programs in both languages, timed per loop pass. The peer times its
-// own loop with its millisecond clock, so its start-up is not counted. A table of both times and
-// their ratio follows the benchmark output.
+// peer: the same five small programs in both languages, timed per loop pass. Both sides count
+// the processor time of their loop, so that a machine loaded by other work skews neither; the
+// peer reads its own clock, so its start-up is not counted. A table of both times and their
+// ratio follows the benchmark output.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -62,6 +64,12 @@ TRef<TSLObject> Decode(const std::string& text) {
   return CreateScriptTextDecoder()->Decode(reader, false);
 }
 
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Nanoseconds per loop pass, by program: ours and the peer's.
 std::map<std::string, double> our_times;
 std::map<std::string, double> peer_times;
@@ -78,12 +86,12 @@ void BM_Script(benchmark::State& state, const TProgram& program) {
     context->AddNamespace("Create", MakeRef<TSLDictionary>().Get());
     context->AddNamespace("Global", &As<TSLDictionary>(Decode(program.definitions).Get()));
     context->PushBlock(&As<TSLBlock>(script.Get()));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     while (!interpreter->Run(*context)) {
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(elapsed.count());
-    seconds += elapsed.count();
+    const double elapsed = ThreadSeconds() - start;
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
     RefObjManager.ReleasePool();
   }
   const double per_pass = seconds * 1e9 / static_cast<double>(state.iterations() * program.passes);
@@ -93,7 +101,7 @@ void BM_Script(benchmark::State& state, const TProgram& program) {
 
 // The milliseconds the peer reports for its loop, or -1 when it cannot be run.
 double PeerMilliseconds(const std::string& loop) {
-  const std::string program = "realtime " + loop + " realtime exch sub =";
+  const std::string program = "usertime " + loop + " usertime exch sub =";
   const std::string command =
       "gs -q -dNODISPLAY -dNOSAFER -dBATCH -dNOPAUSE -c '" + program + "' 2>/dev/null";
   const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);

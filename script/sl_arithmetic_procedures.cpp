@@ -38,13 +38,27 @@ void ReplaceTwo(TSLContext& context, TSLObject* result) {
   PushObject(context, result);
 }
 
+// Replaces the two operands by a number result. The first operand, when of the result's class
+// and held by the operand stack alone, takes the result itself: nobody else can see it change,
+// and a loop that sums up makes no new value at each pass.
+template <class TResult, class TValue>
+void ReplaceTwoByNumber(TSLContext& context, TValue result) {
+  TSLObject* a = context.OperandStack().Peek(1);
+  if (a->RefCount() == 1 && Is<TResult>(a)) {
+    static_cast<TResult*>(a)->SetValue(result);
+    DropOperands(context, 1);
+  } else {
+    ReplaceTwo(context, MakeRef<TResult>(result).Get());
+  }
+}
+
 template <class TOperation>
 void IntegerFirst(TSLContext& context) {
   const int64_t a = OperandAs<TSLLongint>(context, 1).Value();
   TSLObject* b = context.OperandStack().Peek(0);
   if (Is<TSLLongint>(b)) {
     const int64_t result = TOperation::Integer(a, static_cast<TSLLongint*>(b)->Value());
-    ReplaceTwo(context, MakeRef<TSLLongint>(result).Get());
+    ReplaceTwoByNumber<TSLLongint>(context, result);
   } else {
     const double result = TOperation::Real(static_cast<double>(a), As<TSLDouble>(b).Value());
     ReplaceTwo(context, MakeRef<TSLDouble>(result).Get());
@@ -55,7 +69,7 @@ template <class TOperation>
 void RealFirst(TSLContext& context) {
   const double a = OperandAs<TSLDouble>(context, 1).Value();
   const double b = OperandAs<TSLNumber>(context, 0).GetAsReal();
-  ReplaceTwo(context, MakeRef<TSLDouble>(TOperation::Real(a, b)).Get());
+  ReplaceTwoByNumber<TSLDouble>(context, TOperation::Real(a, b));
 }
 
 void ConcatenateStrings(TSLContext& context) {

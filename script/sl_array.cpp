@@ -27,11 +27,8 @@ void TSLArray::SetCount(int32_t count) {
   while (GetCount() > count) DelObjAtIndex(GetCount() - 1);
 }
 
-TSLObject* TSLArray::GetObjAtIndex(int32_t index) const {
-  if (!InRange(index, items_.size())) {
-    throw Exception(Format("%s.ObjectAtIndex: no object to fetch at index %d", ClassName(), index));
-  }
-  return items_[static_cast<size_t>(index)].Get();
+void TSLArray::RaiseNoObjectAt(int32_t index) const {
+  throw Exception(Format("%s.ObjectAtIndex: no object to fetch at index %d", ClassName(), index));
 }
 
 void TSLArray::SetObjAtIndex(int32_t index, TSLObject* object) {

@@ -15,7 +15,11 @@ class TSLArray : public TSLCollection {
 
   void SetCount(int32_t count) override;
   int32_t GetCount() const override { return static_cast<int32_t>(items_.size()); }
-  TSLObject* GetObjAtIndex(int32_t index) const override;
+  // Inline, as the interpreter fetches every element of a block through it.
+  TSLObject* GetObjAtIndex(int32_t index) const override {
+    if (index < 0 || static_cast<size_t>(index) >= items_.size()) RaiseNoObjectAt(index);
+    return items_[static_cast<size_t>(index)].Get();
+  }
   // An index equal to the count appends.
   void SetObjAtIndex(int32_t index, TSLObject* object) override;
   void DelObjAtIndex(int32_t index) override;
@@ -34,6 +38,8 @@ class TSLArray : public TSLCollection {
 
  protected:
   explicit TSLArray(TSLKind kind) : TSLCollection(kind) {}
+
+  [[noreturn]] void RaiseNoObjectAt(int32_t index) const;
 
   std::vector<TRef<TSLObject>> items_;
 };

@@ -6,8 +6,6 @@
 #include "runtime/exception.h"
 #include "runtime/format.h"
 #include "script/sl_block_tokenizer.h"
-#include "script/sl_ident.h"
-#include "script/sl_name_versions.h"
 #include "script/sl_proc_tokenizer.h"
 #include "script/sl_procedure.h"
 #include "script/sl_tokenizer.h"
@@ -35,15 +33,15 @@ TSLObject* TSLContextImplementation::LookupObject(const std::string& name) {
   return found;
 }
 
-TSLObject* TSLContextImplementation::LookupName(const TSLIdent& name) {
+TSLObject* TSLContextImplementation::LookupNameAfresh(const TSLIdent& name) {
+  // Only plain names are kept: the others depend on the namespaces and on dictionaries that
+  // are on no dictionary stack.
   if (!name.IsPlainName()) return LookupObject(name.Name());
-  TSLIdent::TLookup& last = name.LastLookup();
   const uint64_t version = TSLNameVersions::Version(name.NameHash());
-  if (last.context == serial_ && last.version == version) return last.object;
   bool reusable = true;
   TSLObject* found = FindInDictionaryStack(name.Name(), name.NameHash(), &reusable);
   if (!found) RaiseNotFound(name.Name());
-  last = reusable ? TSLIdent::TLookup{serial_, version, found} : TSLIdent::TLookup{};
+  name.LastLookup() = reusable ? TSLIdent::TLookup{serial_, version, found} : TSLIdent::TLookup{};
   return found;
 }
 

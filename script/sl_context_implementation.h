@@ -5,12 +5,13 @@
 
 #include "script/sl_context.h"
 #include "script/sl_dictionary.h"
+#include "script/sl_ident.h"
+#include "script/sl_name_versions.h"
 #include "script/sl_tokenizer.h"
 
 namespace tav {
 
 class TScriptTaskInterface;
-class TSLIdent;
 
 // The one context class: the name look-up, the state and the error mark, and what the
 // interpreter needs to take the tokens of a script one by one.
@@ -24,7 +25,12 @@ class TSLContextImplementation final : public TSLContext {
   TSLObject* LookupObject(const std::string& name) override;
   // LookupObject of an executable name met in a script. A plain name reuses its last look-up
   // in this context while the name's version has not moved since.
-  TSLObject* LookupName(const TSLIdent& name);
+  TSLObject* LookupName(const TSLIdent& name) {
+    const TSLIdent::TLookup& last = name.LastLookup();
+    if (last.context == serial_ && last.version == TSLNameVersions::Version(name.NameHash()))
+      return last.object;
+    return LookupNameAfresh(name);
+  }
   void PushDictionary(TSLDictionary* dictionary) override;
   void AddNamespace(const std::string& name, TSLDictionary* dictionary) override;
   void RegisterNamespace(const std::string& name, TSLDictionary* dictionary) override;
@@ -77,6 +83,7 @@ class TSLContextImplementation final : public TSLContext {
   // reusable, when given, is cleared when a dictionary searched may find names its own way.
   TSLObject* FindInDictionaryStack(const std::string& name, uint32_t hash,
                                    bool* reusable = nullptr) const;
+  TSLObject* LookupNameAfresh(const TSLIdent& name);
   [[noreturn]] static void RaiseNotFound(const std::string& name);
 
   // Tells the contexts apart in the names' last look-ups, also one made where another was.

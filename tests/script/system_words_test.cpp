@@ -84,6 +84,18 @@ TEST(SystemWordsTest, Arithmetic) {
   });
 }
 
+TEST(SystemWordsTest, ArithmeticNeverChangesAValueHeldElsewhere) {
+  ExpectWordCases(
+      {
+          {"n 1 add n", "6 5"},
+          {"r 1.5 sub r", "1.0 2.5"},
+          {"2 3 add dup 1 add", "5 6"},
+          {"list 0 2 3 add put list 0 get 1 add list", "6 [A 5 ]"},
+          {"0 1 1 3 [B add ] for 10 mul", "60"},
+      },
+      {{"n", "5"}, {"r", "2.5"}, {"list", "[A 0 ]"}});
+}
+
 TEST(SystemWordsTest, RealFunctions) {
   ExpectWordCases({
       {"16 sqrt", "4.0"},
