@@ -5,9 +5,7 @@
 
 #include "runtime/exception.h"
 #include "runtime/format.h"
-#include "script/sl_block_tokenizer.h"
-#include "script/sl_proc_tokenizer.h"
-#include "script/sl_procedure.h"
+#include "script/sl_block.h"
 #include "script/sl_tokenizer.h"
 
 namespace tav {
@@ -66,13 +64,8 @@ void TSLContextImplementation::RegisterNamespace(const std::string& name,
 void TSLContextImplementation::PushBlock(TSLBlock* block) {
   if (state_ != csIdle && state_ != csFinished)
     throw Exception("PushBlock is only allowed in finished or idle state");
-  if (Is<TSLProcedure>(block)) {
-    const auto tokenizer = MakeRef<TSLProcTokenizer>();
-    tokenizer->SetProcedure(block);
-    ExecutionStack().Push(tokenizer.Get());
-  } else {
-    ExecutionStack().Push(MakeRef<TSLBlockTokenizer>(&As<TSLBlock>(block)).Get());
-  }
+  // A procedure runs as a call.
+  As<TSLBlock>(block).Execute(*this);
   state_ = csRunning;
 }
 

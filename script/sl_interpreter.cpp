@@ -92,13 +92,15 @@ void TSLInterpreter::Execute(TSLContextImplementation& context, TSLObject* word,
   // Both stay alive while the word runs, even when it drops the tokenizer that holds them.
   const TRef<TSLObject> held_word = word;
   const TRef<TSLObject> held_source_token = source_token;
+  const bool continued = context.state_ == csContinuing;
   context.word_token_ = source_token;
   try {
     word->Execute(context);
   } catch (const std::exception& failure) {
     context.word_token_ = nullptr;
-    // A failure while an exception travels to its handler ends the run.
-    if (context.ErrorFlag()) throw;
+    // A failure while an exception travels to its handler ends the run, as does one of a
+    // continued word that has left the continuing state.
+    if (context.ErrorFlag() || (continued && context.state_ != csContinuing)) throw;
     RaiseFailure(context, source_token, failure);
   }
   context.word_token_ = nullptr;
@@ -107,17 +109,7 @@ void TSLInterpreter::Execute(TSLContextImplementation& context, TSLObject* word,
 void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context) {
   const TRef<TSLTokenizer> top = context.TopTokenizer();
   if (top && top->CallState() != 0) {
-    const TRef<TSLObject> word = top->CurrentObject();
-    const TRef<TSLObject> source_token = top->SourceToken();
-    context.word_token_ = source_token.Get();
-    try {
-      word->Execute(context);
-    } catch (const std::exception& failure) {
-      context.word_token_ = nullptr;
-      if (context.ErrorFlag() || context.state_ != csContinuing) throw;
-      RaiseFailure(context, source_token.Get(), failure);
-    }
-    context.word_token_ = nullptr;
+    Execute(context, top->CurrentObject(), top->SourceToken());
     if (context.state_ != csContinuing) return;
     context.state_ = csRunning;
     // A word that asks to run once more without waiting runs at the next step.

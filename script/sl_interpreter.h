@@ -41,6 +41,7 @@ class TSLInterpreter final : public TSLObject {
   bool Interpret(TSLContextImplementation& context, TMode mode);
   // Runs the token the previous step fetched, then fetches the next one.
   void Step(TSLContextImplementation& context);
+  // Runs a word, delivered anew or continued; its failure becomes a script exception.
   void Execute(TSLContextImplementation& context, TSLObject* word, TSLObject* source_token);
   // Runs a continued word again when it asks for that.
   void ContinueSuspended(TSLContextImplementation& context);
