@@ -31,10 +31,10 @@ struct TMul {
   static double Real(double a, double b) { return CheckedReal(a * b); }
 };
 
-// Replaces the two operands by the result.
-void ReplaceTwo(TSLContext& context, TSLObject* result) {
+// Replaces the count operands on top by the result.
+void ReplaceOperands(TSLContext& context, int32_t count, TSLObject* result) {
   const TRef<TSLObject> held = result;
-  DropOperands(context, 2);
+  DropOperands(context, count);
   PushObject(context, result);
 }
 
@@ -48,7 +48,7 @@ void ReplaceTwoByNumber(TSLContext& context, TValue result) {
     static_cast<TResult*>(a)->SetValue(result);
     DropOperands(context, 1);
   } else {
-    ReplaceTwo(context, MakeRef<TResult>(result).Get());
+    ReplaceOperands(context, 2, MakeRef<TResult>(result).Get());
   }
 }
 
@@ -61,7 +61,7 @@ void IntegerFirst(TSLContext& context) {
     ReplaceTwoByNumber<TSLLongint>(context, result);
   } else {
     const double result = TOperation::Real(static_cast<double>(a), As<TSLDouble>(b).Value());
-    ReplaceTwo(context, MakeRef<TSLDouble>(result).Get());
+    ReplaceOperands(context, 2, MakeRef<TSLDouble>(result).Get());
   }
 }
 
@@ -78,7 +78,7 @@ void ConcatenateStrings(TSLContext& context) {
   std::string sum;
   sum.reserve(a.size() + b.size());
   sum.append(a).append(b);
-  ReplaceTwo(context, MakeRef<TSLString>(std::move(sum)).Get());
+  ReplaceOperands(context, 2, MakeRef<TSLString>(std::move(sum)).Get());
 }
 
 void AppendToArray(TSLContext& context) {
@@ -90,7 +90,7 @@ void AppendToArray(TSLContext& context) {
 void DivideNumbers(TSLContext& context) {
   const double a = OperandAs<TSLNumber>(context, 1).GetAsReal();
   const double b = OperandAs<TSLNumber>(context, 0).GetAsReal();
-  ReplaceTwo(context, MakeRef<TSLDouble>(RealDivide(a, b)).Get());
+  ReplaceOperands(context, 2, MakeRef<TSLDouble>(RealDivide(a, b)).Get());
 }
 
 // Both operands integers: the divisor and the dividend, the divisor checked.
@@ -106,29 +106,23 @@ TIntegerPair PopIntegerDivision(TSLContext& context) {
   return {a, b};
 }
 
-void ReplaceOne(TSLContext& context, TSLObject* result) {
-  const TRef<TSLObject> held = result;
-  DropOperands(context, 1);
-  PushObject(context, result);
-}
-
 void NegateInteger(TSLContext& context) {
   const int64_t a = OperandAs<TSLLongint>(context, 0).Value();
-  ReplaceOne(context, MakeRef<TSLLongint>(Wrap(0 - Bits(a))).Get());
+  ReplaceOperands(context, 1, MakeRef<TSLLongint>(Wrap(0 - Bits(a))).Get());
 }
 
 void NegateReal(TSLContext& context) {
-  ReplaceOne(context, MakeRef<TSLDouble>(-OperandAs<TSLDouble>(context, 0).Value()).Get());
+  ReplaceOperands(context, 1, MakeRef<TSLDouble>(-OperandAs<TSLDouble>(context, 0).Value()).Get());
 }
 
 void AbsInteger(TSLContext& context) {
   const int64_t a = OperandAs<TSLLongint>(context, 0).Value();
-  ReplaceOne(context, MakeRef<TSLLongint>(a < 0 ? Wrap(0 - Bits(a)) : a).Get());
+  ReplaceOperands(context, 1, MakeRef<TSLLongint>(a < 0 ? Wrap(0 - Bits(a)) : a).Get());
 }
 
 void AbsReal(TSLContext& context) {
-  ReplaceOne(context,
-             MakeRef<TSLDouble>(std::fabs(OperandAs<TSLDouble>(context, 0).Value())).Get());
+  ReplaceOperands(context, 1,
+                  MakeRef<TSLDouble>(std::fabs(OperandAs<TSLDouble>(context, 0).Value())).Get());
 }
 
 // The value and the shift count of "shl" and "shr"; counts from 64 on shift everything out.

@@ -1,6 +1,9 @@
 #include "script/sl_control_procedures.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
+#include <utility>
 
 #include "runtime/exception.h"
 #include "script/script_task_interface.h"
@@ -48,23 +51,38 @@ void PopAndWait(TSLContext& context, const void* waiter) {
   context.Wait(waiter, TimeOutOf(PopInteger(context)));
 }
 
-template <class TKey, class TValue>
-void RunCase(TSLContext& context) {
-  OperandAs<TSLBlock>(context, 0);
-  OperandAs<TSLBlock>(context, 1);
-  const TValue value = OperandAs<TKey>(context, 2).Value();
-  const TRef<TSLBlock> default_block = PopBlock(context);
-  const TRef<TSLBlock> table = PopBlock(context);
+// The value of an operand below blocks, and the blocks, the deepest first.
+template <class TOperand, int32_t kBlockCount>
+struct TBlocksOn {
+  std::decay_t<decltype(std::declval<TOperand&>().Value())> value;
+  std::array<TRef<TSLBlock>, kBlockCount> blocks;
+};
+
+// Takes an operand and the blocks on it: the blocks are checked from the top down, then the
+// operand, before anything is taken.
+template <class TOperand, int32_t kBlockCount>
+TBlocksOn<TOperand, kBlockCount> PopBlocksOn(TSLContext& context) {
+  for (int32_t depth = 0; depth < kBlockCount; ++depth) OperandAs<TSLBlock>(context, depth);
+  TBlocksOn<TOperand, kBlockCount> taken{OperandAs<TOperand>(context, kBlockCount).Value(), {}};
+  for (int32_t i = kBlockCount - 1; i >= 0; --i)
+    taken.blocks[static_cast<size_t>(i)] = PopBlock(context);
   DropOperands(context, 1);
-  for (int32_t i = 0; i + 1 < table->GetCount(); i += 2) {
-    const TSLObject* key = table->GetObjAtIndex(i);
+  return taken;
+}
+
+template <class TKey>
+void RunCase(TSLContext& context) {
+  const auto [value, blocks] = PopBlocksOn<TKey, 2>(context);
+  const TSLBlock& table = *blocks[0];
+  for (int32_t i = 0; i + 1 < table.GetCount(); i += 2) {
+    const TSLObject* key = table.GetObjAtIndex(i);
     if (Is<TSLIdent>(key)) key = context.LookupObject(static_cast<const TSLIdent*>(key)->Name());
     if (As<TKey>(key).Value() == value) {
-      RunBlock(context, &As<TSLBlock>(table->GetObjAtIndex(i + 1)));
+      RunBlock(context, &As<TSLBlock>(table.GetObjAtIndex(i + 1)));
       return;
     }
   }
-  RunBlock(context, default_block.Get());
+  RunBlock(context, blocks[1].Get());
 }
 
 void ExecuteName(TSLContext& context) {
@@ -77,26 +95,18 @@ void ExecuteBlock(TSLContext& context) { PopBlock(context)->Execute(context); }
 }  // namespace
 
 void TSLIfProcedure::Execute(TSLContext& context) {
-  OperandAs<TSLBlock>(context, 0);
-  const bool condition = OperandAs<TSLBoolean>(context, 1).Value();
-  const TRef<TSLBlock> block = PopBlock(context);
-  DropOperands(context, 1);
-  if (condition) RunBlock(context, block.Get());
+  const auto [condition, blocks] = PopBlocksOn<TSLBoolean, 1>(context);
+  if (condition) RunBlock(context, blocks[0].Get());
 }
 
 void TSLIfElseProcedure::Execute(TSLContext& context) {
-  OperandAs<TSLBlock>(context, 0);
-  OperandAs<TSLBlock>(context, 1);
-  const bool condition = OperandAs<TSLBoolean>(context, 2).Value();
-  const TRef<TSLBlock> otherwise = PopBlock(context);
-  const TRef<TSLBlock> then = PopBlock(context);
-  DropOperands(context, 1);
-  RunBlock(context, condition ? then.Get() : otherwise.Get());
+  const auto [condition, blocks] = PopBlocksOn<TSLBoolean, 2>(context);
+  RunBlock(context, blocks[condition ? 0 : 1].Get());
 }
 
 void TSLCaseProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 2, RunCase<TSLLongint, int64_t>);
-  AddProcedure(Is<TSLString>, 2, RunCase<TSLString, std::string>);
+  AddProcedure(Is<TSLLongint>, 2, RunCase<TSLLongint>);
+  AddProcedure(Is<TSLString>, 2, RunCase<TSLString>);
 }
 
 void TSLLoopProcedure::Execute(TSLContext& context) {
@@ -104,11 +114,8 @@ void TSLLoopProcedure::Execute(TSLContext& context) {
 }
 
 void TSLRepeatProcedure::Execute(TSLContext& context) {
-  OperandAs<TSLBlock>(context, 0);
-  const auto count = static_cast<int32_t>(OperandAs<TSLLongint>(context, 1).Value());
-  const TRef<TSLBlock> block = PopBlock(context);
-  DropOperands(context, 1);
-  RunRepeatedly(context, block.Get(), count);
+  const auto [count, blocks] = PopBlocksOn<TSLLongint, 1>(context);
+  RunRepeatedly(context, blocks[0].Get(), static_cast<int32_t>(count));
 }
 
 void TSLForProcedure::Execute(TSLContext& context) {

@@ -8,29 +8,22 @@
 
 namespace tav {
 
-int64_t PopInteger(TSLContext& context) {
-  const int64_t value = OperandAs<TSLLongint>(context, 0).Value();
+namespace {
+template <class T>
+auto PopValue(TSLContext& context) {
+  auto value = OperandAs<T>(context, 0).Value();
   context.OperandStack().Pop(false);
   return value;
 }
+}  // namespace
 
-double PopReal(TSLContext& context) {
-  const double value = OperandAs<TSLDouble>(context, 0).Value();
-  context.OperandStack().Pop(false);
-  return value;
-}
+int64_t PopInteger(TSLContext& context) { return PopValue<TSLLongint>(context); }
 
-std::string PopString(TSLContext& context) {
-  std::string text = OperandAs<TSLString>(context, 0).Value();
-  context.OperandStack().Pop(false);
-  return text;
-}
+double PopReal(TSLContext& context) { return PopValue<TSLDouble>(context); }
 
-bool PopBoolean(TSLContext& context) {
-  const bool value = OperandAs<TSLBoolean>(context, 0).Value();
-  context.OperandStack().Pop(false);
-  return value;
-}
+std::string PopString(TSLContext& context) { return PopValue<TSLString>(context); }
+
+bool PopBoolean(TSLContext& context) { return PopValue<TSLBoolean>(context); }
 
 const std::string& KeyOperand(TSLContext& context, int32_t depth) {
   const TSLObject* key = context.OperandStack().Peek(depth);
