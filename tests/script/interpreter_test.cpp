@@ -11,11 +11,13 @@
 #include "tests/script/idle_script_task.h"
 #include "tests/script/script_runner.h"
 #include "tests/script/script_text_support.h"
+#include "tests/script/word_cases.h"
 #include "tests/support/message_of.h"
 
 namespace tav {
 namespace {
 
+using test::ExpectWordCases;
 using test::MessageOf;
 
 class InterpreterTest : public testing::Test {
@@ -27,20 +29,6 @@ class InterpreterTest : public testing::Test {
 
   test::TScriptRunner runner_;
 };
-
-// Each case in a context of its own, whose Global holds the definitions.
-struct TScriptCase {
-  const char* script;
-  const char* result;
-};
-void ExpectCases(std::initializer_list<TScriptCase> cases,
-                 std::initializer_list<std::pair<const char*, const char*>> definitions = {}) {
-  for (const TScriptCase& c : cases) {
-    test::TScriptRunner runner;
-    for (const auto& [name, value] : definitions) runner.Define(name, value);
-    EXPECT_EQ(runner.Run(std::string("[B ") + c.script + " ]"), c.result) << c.script;
-  }
-}
 
 TEST_F(InterpreterTest, TheFirstStepOnlyFetchesAndEachFurtherStepRunsOneToken) {
   runner_.Start("[B 1 2 3 ]");
@@ -70,7 +58,7 @@ TEST_F(InterpreterTest, ContextsThatCannotRunAreRefused) {
 }
 
 TEST_F(InterpreterTest, NamesPushTheirValuesAndRunTheirCode) {
-  ExpectCases(
+  ExpectWordCases(
       {
           {"n n add", "10"},
           {"code", "1"},  // a literal block, run through its name
@@ -84,7 +72,7 @@ TEST_F(InterpreterTest, NamesPushTheirValuesAndRunTheirCode) {
 }
 
 TEST_F(InterpreterTest, ProceduresBindParametersAndReturnNamedResults) {
-  ExpectCases({
+  ExpectWordCases({
       // a takes 1 and b 2; what the body leaves above the arguments is dropped.
       {"0 1 2 [P [A /a /b ] 99 98 [A /b /a /b ] ] exec", "0 2 1 2"},
       {"[P [A ] [A ] ] exec", ""},
@@ -112,7 +100,7 @@ TEST_F(InterpreterTest, ProcedureLocalsLiveOnlyWhileItRuns) {
 }
 
 TEST_F(InterpreterTest, ConditionsAndCases) {
-  ExpectCases(
+  ExpectWordCases(
       {
           {"#1 [B 1 ] if", "1"},
           {"#0 [B 1 ] if", ""},
@@ -135,7 +123,7 @@ TEST_F(InterpreterTest, ConditionsAndCases) {
 }
 
 TEST_F(InterpreterTest, Loops) {
-  ExpectCases({
+  ExpectWordCases({
       {"1 1 3 [B ] for", "1 2 3"},
       {"3 -1 1 [B ] for", "3 2 1"},
       {"1 1 0 [B ] for", ""},
@@ -169,7 +157,7 @@ TEST_F(InterpreterTest, ForallReadsTheCountAfreshEveryPass) {
 }
 
 TEST_F(InterpreterTest, ExecRunsNamesBlocksAndProcedures) {
-  ExpectCases({
+  ExpectWordCases({
       {"1 2 /add exec", "3"},
       {"1 2 /add exec 4", "3 4"},
       {"[B 1 ] exec", "1"},
@@ -180,7 +168,7 @@ TEST_F(InterpreterTest, ExecRunsNamesBlocksAndProcedures) {
 }
 
 TEST_F(InterpreterTest, ExitWordsLeaveTheInnermostBlockLoopOrProcedure) {
-  ExpectCases(
+  ExpectWordCases(
       {
           {"1 exitblock 2", "1"},
           {"#1 [B 1 exitblock 2 ] if 3", "1 3"},
@@ -211,7 +199,7 @@ TEST_F(InterpreterTest, LeavingAProcedureThroughALoopOrBlockDropsItsLocals) {
 }
 
 TEST_F(InterpreterTest, ExceptionsReachTheirHandlersWithTheStacksCutBack) {
-  ExpectCases(
+  ExpectWordCases(
       {
           {"5 [B 1 2 1 0 idiv ] [B /Msg get ] tryexcept", "5 'Division by zero'"},
           {"[B 1 ] [B 2 ] tryexcept", "1"},
@@ -248,7 +236,7 @@ TEST_F(InterpreterTest, EveryFailureOfARunCanBeHandled) {
 }
 
 TEST_F(InterpreterTest, FailuresInTheFetchEndTheRunEvenInsideAHandler) {
-  ExpectCases({
+  ExpectWordCases({
       {"[B nothing ] [B 'caught' ] tryexcept", "error: object with name 'nothing' not found"},
       {"[B [P [A /x ] [A ] ] exec ] [B 'caught' ] tryexcept",
        "error: TSLStack.ObjectAtIndex: no object to fetch at index -1"},
