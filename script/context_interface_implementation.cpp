@@ -10,6 +10,7 @@
 #include "script/sl_double.h"
 #include "script/sl_ident.h"
 #include "script/sl_longint.h"
+#include "script/sl_operands.h"
 #include "script/sl_string.h"
 
 namespace tav {
@@ -24,20 +25,6 @@ static_assert(offsetof(TContextInterfaceSlots, Wait) == 15 * sizeof(void*));
 static_assert(offsetof(TContextInterfaceSlots, ExecuteWord) == 17 * sizeof(void*));
 static_assert(offsetof(TContextInterfaceSlots, PopIdent) == 18 * sizeof(void*));
 static_assert(offsetof(TContextInterface, slots) == 0);
-
-// The top operand as a T; another class raises "Invalid class typecast", an empty stack the
-// stack's index error.
-template <class T>
-const T& Top(const TSLContext& context) {
-  return As<T>(context.OperandStack().Peek(0));
-}
-
-template <class T>
-auto PopValue(TSLContext& context) {
-  auto value = Top<T>(context).Value();
-  context.OperandStack().Pop(false);
-  return value;
-}
 
 }  // namespace
 
@@ -55,33 +42,31 @@ void TContextInterfaceImplementation::SetCallState(int32_t call_state) {
 int32_t TContextInterfaceImplementation::GetCallState() const { return context_.GetCallState(); }
 
 void TContextInterfaceImplementation::PushInteger(int64_t value) {
-  context_.OperandStack().Push(MakeRef<TSLLongint>(value).Get());
+  tav::PushInteger(context_, value);
 }
 
-void TContextInterfaceImplementation::PushReal(double value) {
-  context_.OperandStack().Push(MakeRef<TSLDouble>(value).Get());
-}
+void TContextInterfaceImplementation::PushReal(double value) { tav::PushReal(context_, value); }
 
 void TContextInterfaceImplementation::PushString(const std::string& text) {
-  context_.OperandStack().Push(MakeRef<TSLString>(text).Get());
+  tav::PushString(context_, text);
 }
 
 void TContextInterfaceImplementation::PushIdent(const std::string& name) {
-  context_.OperandStack().Push(MakeRef<TSLIdent>(name, true).Get());
+  PushObject(context_, MakeRef<TSLIdent>(name, true).Get());
 }
 
 void TContextInterfaceImplementation::PushBoolean(bool value) {
-  context_.OperandStack().Push(MakeRef<TSLBoolean>(value).Get());
+  tav::PushBoolean(context_, value);
 }
 
-int64_t TContextInterfaceImplementation::PopInteger() { return PopValue<TSLLongint>(context_); }
-double TContextInterfaceImplementation::PopReal() { return PopValue<TSLDouble>(context_); }
-std::string TContextInterfaceImplementation::PopString() { return PopValue<TSLString>(context_); }
-bool TContextInterfaceImplementation::PopBoolean() { return PopValue<TSLBoolean>(context_); }
+int64_t TContextInterfaceImplementation::PopInteger() { return tav::PopInteger(context_); }
+double TContextInterfaceImplementation::PopReal() { return tav::PopReal(context_); }
+std::string TContextInterfaceImplementation::PopString() { return tav::PopString(context_); }
+bool TContextInterfaceImplementation::PopBoolean() { return tav::PopBoolean(context_); }
 
 std::string TContextInterfaceImplementation::PopIdent() {
-  std::string name = Top<TSLIdent>(context_).Name();
-  context_.OperandStack().Pop(false);
+  std::string name = OperandAs<TSLIdent>(context_, 0).Name();
+  DropOperands(context_, 1);
   return name;
 }
 

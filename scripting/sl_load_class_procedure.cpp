@@ -8,7 +8,7 @@
 #include "script/context_interface_implementation.h"
 #include "script/program_path.h"
 #include "script/raise_script_error.h"
-#include "script/sl_context.h"
+#include "script/sl_operands.h"
 #include "script/storage_manager.h"
 #include "script/storage_path.h"
 #include "scripting/dll_script_class.h"
@@ -35,7 +35,7 @@ bool StartsWithText(const std::string& text, const std::string& start) {
 }  // namespace
 
 void TSLLoadClassProcedure::Execute(TSLContext& context) {
-  const std::string name = context.ContextInterface().PopString();
+  const std::string name = PopString(context);
   try {
     LoadClasses(name);
   } catch (const std::exception& error) {
