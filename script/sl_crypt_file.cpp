@@ -88,4 +88,19 @@ TStorageFormat TSLCryptFile::DetectFormat() {
   return ChecksOut(random) ? sfEASCII : sfASCII;
 }
 
+TStorageFormat TSLCryptFile::BeginReadingText() {
+  const TStorageFormat format = DetectFormat();
+  if (format == sfEASCII) {
+    SetCipherOn(true);
+    ReadCryptHeader();
+  }
+  return format;
+}
+
+void TSLCryptFile::BeginWritingText(TStorageFormat format) {
+  if (format != sfEASCII) return;
+  SetCipherOn(true);
+  WriteCryptHeader();
+}
+
 }  // namespace tav

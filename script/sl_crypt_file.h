@@ -33,6 +33,12 @@ class TSLCryptFile final : public TSLCharFile {
   void ReadCryptHeader();
   // sfEASCII when a header starts at the position, else sfASCII; the position stays.
   TStorageFormat DetectFormat();
+  // The start of a stored text at the position: detects its format and, for sfEASCII, switches
+  // the cipher on and reads the header, so that what follows reads as plain text.
+  TStorageFormat BeginReadingText();
+  // For sfEASCII switches the cipher on and writes the header, so that what follows is
+  // enciphered.
+  void BeginWritingText(TStorageFormat format);
 
  private:
   static constexpr int kHeaderSize = 8;

@@ -64,11 +64,7 @@ void TSLFileStorageObject::Read() {
   TStorageManager& manager = CurrentStorageManager();
   file_->Open(access_);
   TReading reading(*file_);
-  format_ = file_->DetectFormat();
-  if (format_ == sfEASCII) {
-    file_->SetCipherOn(true);
-    file_->ReadCryptHeader();
-  }
+  format_ = file_->BeginReadingText();
   auto reader = MakeRef<TSLLookaheadStream>(file_.Get());
   data_ = manager.Decoder().Decode(*reader, with_debug_info_);
   manager.StorageIDs().SetData(storage_id_, data_.Get());
@@ -85,10 +81,7 @@ void TSLFileStorageObject::Write() {
   temporary->SetFileName(temporary_name);
   temporary->Rewrite();
   try {
-    if (format_ == sfEASCII) {
-      temporary->SetCipherOn(true);
-      temporary->WriteCryptHeader();
-    }
+    temporary->BeginWritingText(format_);
     CurrentStorageManager().Encoder().Encode(*temporary, data_.Get());
     temporary->SetCipherOn(false);
     temporary->Close();

@@ -25,10 +25,7 @@ class CryptFileTest : public ::testing::Test {
     const auto file = MakeRef<TSLCryptFile>();
     file->SetFileName(folder.Path(name));
     file->Rewrite();
-    if (format == sfEASCII) {
-      file->SetCipherOn(true);
-      file->WriteCryptHeader();
-    }
+    file->BeginWritingText(format);
     MakeRef<TSLStreamEncoder>()->Encode(*file, written);
     file->SetCipherOn(false);
     file->Close();
@@ -39,10 +36,7 @@ class CryptFileTest : public ::testing::Test {
     const auto file = MakeRef<TSLCryptFile>();
     file->SetFileName(folder.Path(name));
     file->Open(saRead);
-    if (file->DetectFormat() == sfEASCII) {
-      file->SetCipherOn(true);
-      file->ReadCryptHeader();
-    }
+    file->BeginReadingText();
     TSLLookaheadStream stream(file.Get());
     return test::EncodeText(CreateScriptTextDecoder()->Decode(stream, false).Get());
   }

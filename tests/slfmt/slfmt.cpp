@@ -17,19 +17,13 @@
 namespace tav::test {
 
 namespace {
-constexpr int kHeaderSize = 8;
-
 TRef<TSLObject> ReadScriptFile(const std::string& path) {
   const auto file = MakeRef<TSLCryptFile>();
   file->SetFileName(path);
   file->SetStorageName(path);
   file->Open(saRead);
+  file->BeginReadingText();
   TSLLookaheadStream stream(file.Get());
-  if (file->DetectFormat() == sfEASCII) {
-    file->SetCipherOn(true);
-    file->ReadCryptHeader();
-    stream.SetPositionOffset(-kHeaderSize);
-  }
   return CreateScriptTextDecoder()->Decode(stream, false);
 }
 
@@ -49,8 +43,7 @@ std::string EncipheredText(const TSLObject* value) {
     const auto file = MakeRef<TSLCryptFile>();
     file->SetFileName(path);
     file->Rewrite();
-    file->SetCipherOn(true);
-    file->WriteCryptHeader();
+    file->BeginWritingText(sfEASCII);
     MakeRef<TSLStreamEncoder>()->Encode(*file, value);
     file->SetCipherOn(false);
     file->Close();
