@@ -16,8 +16,9 @@ class TSLArchive;
 // lies: its value is decoded the first time it is asked for, and an entry nobody asked for is
 // copied byte for byte when the archive is written again, so that data that is not script
 // text (the image of a linked file) survives. A format chosen for it since it was read holds
-// when it is written: the value is then decoded and written in that format. A linked entry takes its data from the file named
-// by the archive's name without extension, "\" and the entry's name, each time it is written.
+// when it is written: the value is then decoded and written in that format. A linked entry
+// takes its data from the file named by the archive's name without extension, "\" and the
+// entry's name, each time it is written.
 //
 // Layout in the file, little-endian: magic 0x4414C53 (8 bytes), version 10 (2), data size D
 // (8), name length N (2), extra length X (2; 0 when written), the name, X extra bytes, D bytes

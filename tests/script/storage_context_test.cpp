@@ -48,10 +48,8 @@ class StorageContextTest : public ::testing::Test {
 };
 
 TEST_F(StorageContextTest, AContextStartsWithTheBuiltInWordsTheScriptClassesAndItsOwnGlobal) {
-  const TRef<TSLContextImplementation> context =
-      &As<TSLContextImplementation>(StorageManager->CreateContext().Get());
-  const TRef<TSLContextImplementation> other =
-      &As<TSLContextImplementation>(StorageManager->CreateContext().Get());
+  const TRef<TSLContextImplementation> context = NewContext();
+  const TRef<TSLContextImplementation> other = NewContext();
   const TContextStackInterface& dictionaries = context->DictionaryStack();
   ASSERT_EQ(dictionaries.GetCount(), 3);
   EXPECT_EQ(dictionaries.Peek(2), &StorageManager->SystemWords());
