@@ -90,9 +90,9 @@ void TSLStreamDecoder::ReadValue(bool with_debug_info) {
       if (stream_->Eof()) break;
       throw Exception(Format("illegal character '%c'", PeekChar()));
     }
-    if (open_counts_.empty() && objects_.size() == 1) return;  // the rest of the text stays unread
+    if (open_.empty() && objects_.size() == 1) return;  // the rest of the text stays unread
   }
-  if (!open_counts_.empty()) {
+  if (!open_.empty()) {
     throw Exception("illegal nesting (check number of opening and closing square brackets)");
   }
 }
@@ -136,7 +136,6 @@ void TSLStreamDecoder::Finish(const TSLObject* value) {
   }
   cycles_possible_ = false;
   objects_.clear();
-  open_counts_.clear();
   open_.clear();
   numbered_.clear();
   named_composites_->Clear();
@@ -144,10 +143,10 @@ void TSLStreamDecoder::Finish(const TSLObject* value) {
 }
 
 void TSLStreamDecoder::Push(TSLObject* object, bool numbered) {
-  if (open_counts_.empty() && !objects_.empty())
+  if (open_.empty() && !objects_.empty())
     throw Exception("Internal error: only one root object is allowed");
   objects_.emplace_back(object);
-  if (!open_counts_.empty()) ++open_counts_.back();
+  if (!open_.empty()) ++open_.back().count;
   if (numbered && Is<TSLComposite>(object))
     numbered_.emplace_back(static_cast<TSLComposite*>(object));
 }
@@ -166,19 +165,16 @@ void TSLStreamDecoder::OpenComposite(char letter, const std::string& name,
   composite->SetDebugInfo(std::move(debug_info));
   if (!name.empty()) named_composites_->AddObject(name, composite.Get());
   AddObject(composite.Get());
-  open_counts_.push_back(0);
-  open_.push_back(composite.Get());
+  open_.push_back({composite.Get(), 0});
 }
 
 void TSLStreamDecoder::CloseComposite() {
-  if (open_counts_.empty()) throw Exception("composite not opened");
-  const int32_t count = open_counts_.back();
-  open_counts_.pop_back();
+  if (open_.empty()) throw Exception("composite not opened");
+  const TOpenComposite closed = open_.back();
   open_.pop_back();
-  TSLObject* composite = objects_[objects_.size() - 1 - static_cast<size_t>(count)].Get();
-  contents_->Reset(count);
-  static_cast<TSLComposite*>(composite)->DecodeContents(*contents_);
-  objects_.resize(objects_.size() - static_cast<size_t>(count));
+  contents_->Reset(closed.count);
+  closed.composite->DecodeContents(*contents_);
+  objects_.resize(objects_.size() - static_cast<size_t>(closed.count));
 }
 
 void TSLStreamDecoder::AddReference(int64_t index) {
@@ -197,7 +193,10 @@ void TSLStreamDecoder::AddNamedReference(const std::string& name) {
 
 void TSLStreamDecoder::PushReference(TSLComposite* composite) {
   // Only a composite that is still open can come to hold itself.
-  if (std::find(open_.begin(), open_.end(), composite) != open_.end()) cycles_possible_ = true;
+  if (std::any_of(open_.begin(), open_.end(),
+                  [composite](const TOpenComposite& open) { return open.composite == composite; })) {
+    cycles_possible_ = true;
+  }
   Push(composite, false);
 }
 

@@ -76,12 +76,16 @@ class TSLStreamDecoder final : public TSLObject, public TDecoderInterface {
   // after a failure): nobody else can reach them, and they may hold each other.
   void Finish(const TSLObject* value);
 
+  struct TOpenComposite {
+    TSLComposite* composite;  // held in objects_
+    int32_t count;            // its values read so far, behind it in objects_
+  };
+
   std::vector<TRef<TSLScanner>> scanners_;
   std::array<uint64_t, 256> scanners_by_start_{};  // bit i: scanner i may start at the character
   std::array<TRef<TSLComposite>, 26> prototypes_;
   std::vector<TRef<TSLObject>> objects_;      // values read and not yet taken into a composite
-  std::vector<int32_t> open_counts_;          // per open composite, innermost last: its values
-  std::vector<const TSLComposite*> open_;     // the open composites, innermost last
+  std::vector<TOpenComposite> open_;          // the open composites, innermost last
   bool cycles_possible_ = false;              // a composite was referred to while open
   std::vector<TRef<TSLComposite>> numbered_;  // in the order of their brackets, from index 1
   TRef<TSLDictionary> named_composites_;
