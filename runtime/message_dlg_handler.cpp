@@ -1,19 +1,30 @@
 #include "runtime/message_dlg_handler.h"
 
+#include <mutex>
+
 namespace tav {
 
 namespace {
+std::mutex handler_lock;  // a message posted without a loop reads the handler on its own thread
+
 TMessageDlgHandler& Handler() {
   static TMessageDlgHandler handler;
   return handler;
 }
 }  // namespace
 
-void SetMessageDlgHandler(TMessageDlgHandler handler) { Handler() = std::move(handler); }
+void SetMessageDlgHandler(TMessageDlgHandler handler) {
+  std::lock_guard guard(handler_lock);
+  Handler() = std::move(handler);
+}
+
+TMessageDlgHandler MessageDlgHandler() {
+  std::lock_guard guard(handler_lock);
+  return Handler();
+}
 
 int AskMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-  // A copy: the handler may install another while its box is shown.
-  const TMessageDlgHandler handler = Handler();
+  const TMessageDlgHandler handler = MessageDlgHandler();
   return handler ? handler(text, type, buttons) : mrNone;
 }
 

@@ -7,7 +7,6 @@
 #include "runtime/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
-#include "runtime/show_message.h"
 #include "ui/event_source.h"
 #include "ui/form.h"
 #include "ui/headless_dialogs.h"
@@ -49,12 +48,10 @@ TApplication::TApplication()
   installed_application = this;
   SetMessageLoop(this);
   tav::SetClipboard(clipboard_);
-  SetShowMessageHandler([](const std::string& text) { ShowMessage(text); });
   SetMessageDlgHandler(MessageDlg);
 }
 
 TApplication::~TApplication() {
-  SetShowMessageHandler(nullptr);
   SetMessageDlgHandler(nullptr);
   if (MessageLoop() == this) SetMessageLoop(nullptr);
   if (tav::Clipboard() == clipboard_) tav::SetClipboard(nullptr);

@@ -26,8 +26,8 @@ class TTimer;
 // events, runs posted work, fires due timers, runs the idle handlers and the action updates of
 // visible forms, and, once every idle handler is done, sleeps without using the processor
 // until a Post or Wake from any thread, a window event or the next timer. Installs itself as
-// the runtime's message loop, its clipboard as the runtime's clipboard, and ShowMessage as
-// the runtime's way to show a message.
+// the runtime's message loop, its clipboard as the runtime's clipboard, and MessageDlg as
+// the runtime's way to ask the user and show a message.
 //
 // Without a back end this is the null back end: the pure model, headless dialogs and an
 // in-process clipboard. A GUI back end plugs in its events, renderer, dialogs and clipboard.

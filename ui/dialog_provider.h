@@ -10,8 +10,8 @@ class TPrintDialog;
 
 // Every message box, file and print dialog and modal form goes through the application's
 // dialog provider, so that tests can script the answers and headless runs answer at once.
-// The runtime's messages (PostShowMessage) come here too: the application installs the
-// runtime's show-message hook as a message box with one OK button.
+// The runtime's questions and messages (AskMessageDlg, PostShowMessage) come here too,
+// through the message box handler that the application installs.
 class TDialogProvider {
  public:
   virtual ~TDialogProvider() = default;

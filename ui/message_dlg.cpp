@@ -2,7 +2,6 @@
 
 #include "ui/application.h"
 #include "ui/dialog_provider.h"
-#include "runtime/msg_dlg_types.h"
 
 namespace tav {
 
@@ -29,7 +28,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
   return Show({MsgDlgTypeCaption(type), text, type, buttons, mbOK});
 }
 
-void ShowMessage(const std::string& text) { Show({"", text, mtCustom, mbOK, mbOK}); }
+void ShowMessage(const std::string& text) { MessageDlg(text, mtCustom, mbOK); }
 
 int ModalResultOf(TMsgDlgBtn button) {
   switch (button) {

@@ -14,7 +14,7 @@
 #include "runtime/exception.h"
 #include "runtime/kx_scheduler.h"
 #include "runtime/message_loop.h"
-#include "runtime/show_message.h"
+#include "runtime/message_dlg_handler.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/debug_capture.h"
@@ -59,7 +59,10 @@ class RsDriverTest : public ::testing::Test {
   RsDriverTest() {
     test::CreateMessaging();
     SetMessageLoop(&loop_);
-    SetShowMessageHandler([this](const std::string& text) { shown_.push_back(text); });
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+      shown_.push_back(text);
+      return mrOk;
+    });
     SetSerialDevicePath("COM3", line_.DevicePath());
     driver_.SetOpenDelay(0);
     driver_.SetByteGap(5000);  // pieces of a frame may come far apart on a loaded machine
@@ -67,7 +70,7 @@ class RsDriverTest : public ::testing::Test {
   ~RsDriverTest() override {
     driver_.Close();
     SetSerialDevicePath("COM3", "");
-    SetShowMessageHandler(nullptr);
+    SetMessageDlgHandler(nullptr);
     SetMessageLoop(nullptr);
   }
 

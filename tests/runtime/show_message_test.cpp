@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/message_dlg_handler.h"
 #include "runtime/message_loop.h"
 #include "tests/support/debug_capture.h"
 
@@ -33,12 +34,17 @@ class PostedWork : public TMessageLoop {
 TEST(ShowMessageTest, AMessageIsShownOnTheLoopThreadNotOnTheCaller) {
   PostedWork loop;
   std::vector<std::string> shown;
-  SetShowMessageHandler([&](const std::string& text) { shown.push_back(text); });
+  SetMessageDlgHandler([&](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+    EXPECT_EQ(type, mtCustom);
+    EXPECT_EQ(buttons, mbOK);
+    shown.push_back(text);
+    return mrOk;
+  });
   std::thread([] { PostShowMessage("Check sum error! 0(3)"); }).join();
   EXPECT_TRUE(shown.empty());
   loop.Run();
   EXPECT_EQ(shown, std::vector<std::string>{"Check sum error! 0(3)"});
-  SetShowMessageHandler(nullptr);
+  SetMessageDlgHandler(nullptr);
 }
 
 TEST(ShowMessageTest, WithoutAHandlerTheMessageGoesToTheDebugLog) {
