@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "runtime/msg_dlg_types.h"
 #include "ui/button.h"
 #include "ui/code_page.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
-#include "runtime/msg_dlg_types.h"
 
 namespace tav {
 

@@ -1,9 +1,9 @@
 #include "ui/scripted_dialogs.h"
 
 #include "runtime/format.h"
+#include "runtime/msg_dlg_types.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
-#include "runtime/msg_dlg_types.h"
 #include "ui/print_dialog.h"
 
 namespace tav {

@@ -8,10 +8,10 @@
 #include <QtWidgets/QPushButton>
 #include <map>
 
+#include "runtime/msg_dlg_types.h"
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
-#include "runtime/msg_dlg_types.h"
 #include "ui/print_dialog.h"
 #include "ui/qt/qt_convert.h"
 
