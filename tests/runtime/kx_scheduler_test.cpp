@@ -196,12 +196,6 @@ TEST(ThreadedSchedulerTest, StepsItsTasksOnItsOwnThread) {
   EXPECT_EQ(steps, 100);
 }
 
-}  // namespace
-}  // namespace tav
-
-namespace tav {
-namespace {
-
 TEST(ThreadedSchedulerTest, AStoppedWaitingTaskIsNeverSteppedAgain) {
   TKxScheduler scheduler("StopRace");
   for (int round = 0; round < 200; ++round) {

@@ -143,7 +143,7 @@ std::string CaseName(const testing::TestParamInfo<TEventCase>& info) {
 
 class EventSemanticsTest : public testing::TestWithParam<TEventCase> {};
 
-TEST_P(EventSemanticsTest, FiresWhatTheOriginalToolkitFires) {
+TEST_P(EventSemanticsTest, FiresExactlyTheListedEvents) {
   TApplication application;
   std::vector<std::string> fired;
   TEventForm form(fired);

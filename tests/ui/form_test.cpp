@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Results, ModalResultTest,
                          testing::Values(mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo,
                                          42));
 
-TEST_F(FormTest, TheModalResultValuesAreTheOriginalOnes) {
+TEST_F(FormTest, TheModalResultValuesKeepTheirNumbers) {
   const int values[] = {mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(values[i], i);
 }

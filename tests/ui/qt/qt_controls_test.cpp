@@ -5,6 +5,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
@@ -178,9 +179,16 @@ TEST_F(QtControlsTest, GroupBoxHoldsItsControlsInsideItsFrame) {
 TEST_F(QtControlsTest, AnExceptionInAHandlerShowsAsAnErrorMessage) {
   auto* button = Make<TButton>();
   button->OnClick = [](TComponent&) { throw Exception("Nothing to save"); };
-  application_.Post([] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
+  QString shown;
+  application_.Post([&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    shown = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
   QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
-  SUCCEED();  // the message box came and went; the click did not end the test
+  EXPECT_EQ(shown, "Nothing to save");  // the box came and went; the click did not end the test
 }
 
 }  // namespace
