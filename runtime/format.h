@@ -29,6 +29,8 @@ std::string Format(const char* pattern, const Args&... args) {
 bool SameText(const std::string& a, const std::string& b);
 // Below 0, 0 or above 0 as a sorts before, with or after b without regard to case.
 int CompareText(const std::string& a, const std::string& b);
+// The character, an ASCII letter in upper case.
+char AsciiUpper(char c);
 // The text with its ASCII letters in upper case.
 std::string UpperCase(std::string text);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 
@@ -10,13 +11,9 @@
 namespace tav {
 
 namespace {
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
+// Whether text holds prefix at position, letter case ignored; position lies inside text.
 bool StartsWithText(const std::string& text, size_t position, const char* prefix) {
-  for (size_t i = 0; prefix[i] != 0; ++i) {
-    if (position + i >= text.size() || Upper(text[position + i]) != Upper(prefix[i])) return false;
-  }
-  return true;
+  return SameText(text.substr(position, std::strlen(prefix)), prefix);
 }
 
 // A 12-hour clock when the format holds an am/pm marker outside quotes.
@@ -46,7 +43,7 @@ class TDateTimeWriter {
     size_t i = 0;
     while (i < format.size()) {
       const char c = format[i];
-      char letter = Upper(c);
+      char letter = AsciiUpper(c);
       if (letter < 'A' || letter > 'Z') {
         i = WriteOther(format, i);
         continue;
@@ -58,7 +55,7 @@ class TDateTimeWriter {
         continue;
       }
       size_t count = 1;
-      while (i + count < format.size() && Upper(format[i + count]) == Upper(c)) ++count;
+      while (i + count < format.size() && AsciiUpper(format[i + count]) == AsciiUpper(c)) ++count;
       WriteLetters(letter, count, format.substr(i, count));
       i += count;
     }

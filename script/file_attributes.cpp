@@ -1,5 +1,6 @@
 #include "script/file_attributes.h"
 
+#include "script/file_name_part.h"
 #include "script/program_path.h"
 
 namespace tav {
@@ -22,8 +23,7 @@ int32_t FileGetAttr(const std::string& program_path) {
   struct stat status;
   const std::string path = LinuxPath(program_path);
   if (program_path.empty() || ::stat(path.c_str(), &status) != 0) return -1;
-  const size_t slash = path.find_last_of('/');
-  return FileAttributes(slash == std::string::npos ? path : path.substr(slash + 1), status);
+  return FileAttributes(FileNamePart(path, fpName), status);
 }
 
 uint32_t DosDateTime(std::time_t time) {

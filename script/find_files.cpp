@@ -7,13 +7,12 @@
 
 #include "runtime/format.h"
 #include "script/file_attributes.h"
+#include "script/file_name_part.h"
 #include "script/program_path.h"
 
 namespace tav {
 
 namespace {
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Greedy matching that returns to the last "*" on a mismatch: linear in the pattern for each
 // position of the name, however many "*" it holds.
 bool Matches(const std::string& name, const std::string& pattern) {
@@ -25,7 +24,8 @@ bool Matches(const std::string& name, const std::string& pattern) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       star_name = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string::npos) {
@@ -38,23 +38,21 @@ bool Matches(const std::string& name, const std::string& pattern) {
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
 }
-}  // namespace
 
+// As Matches, and a final ".*" also matches names without an extension.
 bool MatchesWildcard(const std::string& name, const std::string& pattern) {
-  // A final ".*" also matches names without an extension.
   if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
       Matches(name, pattern.substr(0, pattern.size() - 2))) {
     return true;
   }
   return Matches(name, pattern);
 }
+}  // namespace
 
 std::vector<TFoundFile> FindFiles(const std::string& pattern, int32_t attributes) {
-  const size_t separator = pattern.find_last_of("\\/");
-  const std::string folder =
-      separator == std::string::npos ? "." : LinuxPath(pattern.substr(0, separator + 1));
-  const std::string name_pattern =
-      separator == std::string::npos ? pattern : pattern.substr(separator + 1);
+  const std::string program_folder = FileNamePart(pattern, fpFolder);
+  const std::string folder = program_folder.empty() ? "." : LinuxPath(program_folder);
+  const std::string name_pattern = FileNamePart(pattern, fpName);
   const int32_t excluded = ~attributes & (faHidden | faSysFile | faDirectory);
   std::vector<TFoundFile> found;
   DIR* dir = ::opendir(folder.c_str());

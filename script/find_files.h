@@ -20,7 +20,4 @@ struct TFoundFile {
 // bit; plain files always. Sorted by name, letter case ignored.
 std::vector<TFoundFile> FindFiles(const std::string& pattern, int32_t attributes);
 
-// Whether name matches a wildcard pattern as FindFiles matches them.
-bool MatchesWildcard(const std::string& name, const std::string& pattern);
-
 }  // namespace tav
