@@ -26,16 +26,15 @@ std::string InOutErrorText(int error) {
   }
 }
 
-bool ChangeFolder(const std::string& path, int& error) {
-  error = path.empty() ? EINVAL : 0;
-  if (error == 0 && ::chdir(LinuxPath(path).c_str()) != 0) error = errno;
-  return error == 0;
+// Makes path the current folder: 0, or the errno value of the failure.
+int ChangeFolder(const std::string& path) {
+  if (path.empty()) return EINVAL;
+  return ::chdir(LinuxPath(path).c_str()) == 0 ? 0 : errno;
 }
 }  // namespace
 
 void TSLChDirProcedure::Execute(TSLContext& context) {
-  int error = 0;
-  if (!ChangeFolder(PopString(context), error)) throw Exception(InOutErrorText(error));
+  if (const int error = ChangeFolder(PopString(context))) throw Exception(InOutErrorText(error));
 }
 
 void TSLGetDirProcedure::Execute(TSLContext& context) {
@@ -48,8 +47,7 @@ void TSLGetCurrentDirProcedure::Execute(TSLContext& context) {
 }
 
 void TSLSetCurrentDirProcedure::Execute(TSLContext& context) {
-  int error = 0;
-  PushBoolean(context, ChangeFolder(PopString(context), error));
+  PushBoolean(context, ChangeFolder(PopString(context)) == 0);
 }
 
 void TSLCreateDirProcedure::Execute(TSLContext& context) {

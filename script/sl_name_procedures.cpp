@@ -22,19 +22,17 @@ TSLContextImplementation& Implementation(TSLContext& context) {
 void TSLDefProcedure::Execute(TSLContext& context) {
   const TRef<TSLObject> value = context.OperandStack().Peek(0);
   const std::string name = OperandAs<TSLIdent>(context, 1).Name();
-  TSLDictionary* target = nullptr;
+  TSLDictionary* target = &As<TSLDictionary>(context.DictionaryStack().Peek(0));
   std::string entry = name;
-  if (const size_t colon = name.find(':'); colon == std::string::npos) {
-    target = &As<TSLDictionary>(context.DictionaryStack().Peek(0));
-  } else {
+  if (name.find(':') != std::string::npos) {
+    // The look-up names the dictionary of the last part, whether that part exists or not.
     Implementation(context).FindObject(name, &target);
     if (!target) {
       DropOperands(context, 2);
       RaiseScriptError(context, Format("namespace '%s' not found", name));
       return;
     }
-    entry = name.substr(colon + 1);
-    if (const size_t dot = entry.rfind('.'); dot != std::string::npos) entry.erase(0, dot + 1);
+    entry = name.substr(name.find_last_of(":.") + 1);
   }
   target->ReplaceObject(entry, value.Get());
   DropOperands(context, 2);

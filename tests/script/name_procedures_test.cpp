@@ -18,6 +18,7 @@ TEST(NameProceduresTest, DefDefinesInTheTopDictionaryOrWhereAPrefixedNameBelongs
           {"/Global:y 5 def Global:y", "5"},
           {"/Global:cfg.k 5 def cfg", "[D /k 5 ]"},
           {"/Global:cfg.k 5 def /Global:cfg.k 6 def cfg", "[D /k 6 ]"},
+          {"/Global:cfg.Global:k 5 def Global:k cfg", "5 [D ]"},  // a second prefix counts
           {"/Create:made 5 def Create:made", "5"},
           {"'x' 5 def", "error: Invalid class typecast"},
           {"[D ] begin /x 5 def currentdict end x", "error: object with name 'x' not found"},
