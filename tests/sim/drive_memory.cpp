@@ -1,7 +1,5 @@
 #include "tests/sim/drive_memory.h"
 
-#include <algorithm>
-
 namespace tav::sim {
 
 namespace {
@@ -28,10 +26,7 @@ std::string Refused(const std::string& request, uint8_t status) {
 }  // namespace
 
 std::optional<std::string> DriveMemory::Answer(const std::string& request) {
-  if (request.empty() || std::find(kCodes.begin(), kCodes.end(),
-                                   static_cast<uint8_t>(request[0])) == kCodes.end()) {
-    return std::nullopt;
-  }
+  if (request.empty()) return std::nullopt;
   std::lock_guard guard(lock_);
   switch (static_cast<uint8_t>(request[0])) {
     case 0x03: {
@@ -64,8 +59,10 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
       return ReadParameter(request, true);
     case 0x89:
       return WriteParameter(request, false);
-    default:  // 0x16
+    case 0x16:
       return WriteParameter(request, true);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -125,30 +122,9 @@ void DriveMemory::SetRam(uint32_t address, const std::string& bytes) {
   Write(ram_, address, bytes);
 }
 
-std::string DriveMemory::Ram(uint32_t address, size_t count) const {
-  std::lock_guard guard(lock_);
-  return Read(ram_, '\0', address, count);
-}
-
-void DriveMemory::SetFlash(uint32_t address, const std::string& bytes) {
-  std::lock_guard guard(lock_);
-  Write(flash_, address, bytes);
-}
-
-std::string DriveMemory::Flash(uint32_t address, size_t count) const {
-  std::lock_guard guard(lock_);
-  return Read(flash_, kErasedFlash, address, count);
-}
-
 void DriveMemory::SetParameter(uint16_t upid, const std::string& value) {
   std::lock_guard guard(lock_);
   parameters_[upid] = value;
-}
-
-std::string DriveMemory::Parameter(uint16_t upid) const {
-  std::lock_guard guard(lock_);
-  auto found = parameters_.find(upid);
-  return found == parameters_.end() ? std::string() : found->second;
 }
 
 void DriveMemory::SetStatusWords(const std::array<uint16_t, 4>& words) {

@@ -29,12 +29,8 @@ class DriveMemory {
   std::optional<std::string> Answer(const std::string& request);
 
   void SetRam(uint32_t address, const std::string& bytes);
-  std::string Ram(uint32_t address, size_t count) const;
-  void SetFlash(uint32_t address, const std::string& bytes);
-  std::string Flash(uint32_t address, size_t count) const;
   // Parameters exist once set; their values are byte strings, texts for string parameters.
   void SetParameter(uint16_t upid, const std::string& value);
-  std::string Parameter(uint16_t upid) const;
   void SetStatusWords(const std::array<uint16_t, 4>& words);
 
  private:
