@@ -76,10 +76,14 @@ TSLObject* TSLDictionary::GetObjWithName(const std::string& name) const {
 }
 
 void TSLDictionary::SetObjWithName(const std::string& name, TSLObject* object) {
-  const uint32_t hash = TSLNameVersions::Hash(name);
+  AddNew(name, TSLNameVersions::Hash(name), object, "SetObjWithName");
+}
+
+void TSLDictionary::AddNew(const std::string& name, uint32_t hash, TSLObject* object,
+                           const char* operation) {
   if (Find(name, hash) >= 0) {
     throw Exception(
-        Format("%s.SetObjWithName: object with name '%s' already exists", ClassName(), name));
+        Format("%s.%s: object with name '%s' already exists", ClassName(), operation, name));
   }
   entries_.push_back(TEntry{name, hash, object});
   if (!slots_.empty()) IndexEntry(GetCount() - 1);
@@ -162,9 +166,11 @@ void TSLDictionary::DecodeContents(TSLCompData& contents) {
                            line.empty() ? std::string() : "starting at line " + line + " "));
   }
   SetCapacity(GetCount() + count / 2);
+  // The key brings the hash of its name: each name is hashed and looked up once. The decoder
+  // makes dictionaries of this very class, so no derived way of adding is passed by.
   for (int32_t i = 0; i < count; i += 2) {
-    AddObject(static_cast<const TSLIdent*>(contents.ObjectAtIndex(i))->Name(),
-              contents.ObjectAtIndex(i + 1));
+    const auto* key = static_cast<const TSLIdent*>(contents.ObjectAtIndex(i));
+    AddNew(key->Name(), key->NameHash(), contents.ObjectAtIndex(i + 1), "AddObject");
   }
 }
 

@@ -53,6 +53,8 @@ class TSLDictionary : public TSLNamedCollection {
   };
 
   int32_t Find(const std::string& name, uint32_t hash) const;
+  // Appends an entry whose name is not there yet; one that is raises "<class>.<operation>: ...".
+  void AddNew(const std::string& name, uint32_t hash, TSLObject* object, const char* operation);
   void IndexEntry(int32_t position) const;
   void BuildIndex() const;
   void CheckIndex(int32_t index, const char* operation) const;

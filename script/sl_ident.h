@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -46,7 +47,8 @@ class TSLIdent final : public TSLObject {
  private:
   void NameSet() {
     hash_ = TSLNameVersions::Hash(name_);
-    plain_ = name_.find_first_of(":.") == std::string::npos;
+    // Not find_first_of, which searches the set once per character of the name.
+    plain_ = std::none_of(name_.begin(), name_.end(), [](char c) { return c == ':' || c == '.'; });
     last_lookup_ = {};
   }
 
