@@ -91,9 +91,15 @@ double StrToFloat(const std::string& text) {
   while (i < text.size() && text[i] == ' ') ++i;
   if (i != text.size()) NotAReal(text);
 
+  // from_chars rounds as strtod does, many times faster; what it declines (a "+", a value out of
+  // range) goes to strtod, which decides as it always has.
+  double value = 0;
+  const char* const last = text.data() + end;
+  const auto [stop, error] = std::from_chars(text.data() + start, last, value);
+  if (error == std::errc() && stop == last) return value;
   const std::string number = text.substr(start, end - start);
   errno = 0;
-  const double value = strtod_l(number.c_str(), nullptr, ClassicLocale());
+  value = strtod_l(number.c_str(), nullptr, ClassicLocale());
   if (errno == ERANGE && std::isinf(value)) NotAReal(text);
   return value;
 }
