@@ -20,6 +20,19 @@ class TSLArray : public TSLCollection {
     if (index < 0 || static_cast<size_t>(index) >= items_.size()) RaiseNoObjectAt(index);
     return items_[static_cast<size_t>(index)].Get();
   }
+  // The next present element from position on, in the order of GetObjAtIndex; nullptr past the
+  // end. Position moves past the element: an absent one has nothing to deliver and is passed
+  // over. Inline, as the tokenizers walk their bodies with it at every token.
+  TSLObject* NextElement(int32_t& position) const {
+    while (static_cast<size_t>(position) < items_.size()) {
+      const int32_t index = position++;
+      // A stack counts its elements from the top.
+      TSLObject* element =
+          Kind() == skStack ? GetObjAtIndex(index) : items_[static_cast<size_t>(index)].Get();
+      if (element) return element;
+    }
+    return nullptr;
+  }
   // An index equal to the count appends.
   void SetObjAtIndex(int32_t index, TSLObject* object) override;
   void DelObjAtIndex(int32_t index) override;

@@ -10,8 +10,7 @@ class TSLBlock : public TSLArray {
  public:
   TSLBlock() : TSLBlock(skBlock) {}
 
-  bool IsExecutable() const override { return executable_; }
-  void SetExecutable(bool executable) override { executable_ = executable; }
+  void SetExecutable(bool executable) override { MarkExecutable(executable); }
   TRef<TSLComposite> CreateInstance() const override;
   char GetCompositeType() const override { return 'B'; }
   // Runs the block: a block tokenizer on it goes on the execution stack.
@@ -19,9 +18,6 @@ class TSLBlock : public TSLArray {
 
  protected:
   explicit TSLBlock(TSLKind kind) : TSLArray(kind) {}
-
- private:
-  bool executable_ = false;
 };
 
 }  // namespace tav

@@ -5,13 +5,6 @@
 
 namespace tav {
 
-TSLObject* NextElement(const TSLArray& body, int32_t& position) {
-  while (position < body.GetCount()) {
-    if (TSLObject* element = body.GetObjAtIndex(position++)) return element;
-  }
-  return nullptr;
-}
-
 void TSLBlockTokenizer::SetBlock(TSLArray* block) {
   block_ = block;
   position_ = 0;
@@ -20,7 +13,7 @@ void TSLBlockTokenizer::SetBlock(TSLArray* block) {
 TSLObject* TSLBlockTokenizer::GetNextToken(TSLContextImplementation&) {
   if (position_ < 0)
     throw Exception(Format("%s.GetNextToken: ProcTokenizer not initialized", ClassName()));
-  return NextElement(*block_, position_);
+  return block_->NextElement(position_);
 }
 
 }  // namespace tav

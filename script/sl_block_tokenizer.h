@@ -21,8 +21,4 @@ class TSLBlockTokenizer : public TSLTokenizer {
   int32_t position_ = -1;  // -1 until the tokenizer has its block
 };
 
-// The next present element of a body from position on, nullptr past its end; position moves
-// past the element. An absent element has nothing to deliver and is passed over.
-TSLObject* NextElement(const TSLArray& body, int32_t& position);
-
 }  // namespace tav

@@ -64,8 +64,8 @@ class TSLContextImplementation final : public TSLContext {
 
   // The tokenizer on top of the execution stack, nullptr when it is empty.
   TSLTokenizer* TopTokenizer() const {
-    const TContextStackInterface& tokenizers = ExecutionStack();
-    return tokenizers.GetCount() == 0 ? nullptr : &As<TSLTokenizer>(tokenizers.Peek(0));
+    TSLObject* top = ExecutionStack().Stack().Top();
+    return top ? &As<TSLTokenizer>(top) : nullptr;
   }
   // Fetches the next token, dropping the tokenizers that have none left; nullptr at the end.
   TSLObject* NextToken();

@@ -1,6 +1,5 @@
 #include "script/sl_for_tokenizer.h"
 
-#include "script/sl_block_tokenizer.h"
 #include "script/sl_double.h"
 #include "script/sl_longint.h"
 
@@ -62,7 +61,7 @@ TSLObject* TSLForTokenizer::DeliverValue() {
 TSLObject* TSLForTokenizer::GetNextToken(TSLContextImplementation&) {
   for (;;) {
     if (!value_delivered_) return Finished() ? nullptr : DeliverValue();
-    if (TSLObject* element = NextElement(*body_, position_)) return element;
+    if (TSLObject* element = body_->NextElement(position_)) return element;
     Advance();
     value_delivered_ = false;
     position_ = 0;

@@ -1,6 +1,5 @@
 #include "script/sl_forall_tokenizer.h"
 
-#include "script/sl_block_tokenizer.h"
 #include "script/sl_ident.h"
 #include "script/sl_named_collection.h"
 
@@ -28,7 +27,7 @@ TSLObject* TSLForallTokenizer::GetNextToken(TSLContextImplementation&) {
       if (TSLObject* element = Element()) return element;
       position_ = body_->GetCount();
     }
-    if (TSLObject* element = NextElement(*body_, position_)) return element;
+    if (TSLObject* element = body_->NextElement(position_)) return element;
     ++index_;
     element_delivered_ = false;
     position_ = 0;

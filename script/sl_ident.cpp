@@ -4,11 +4,13 @@
 
 namespace tav {
 
-void TSLIdent::Encode(TEncoderInterface& encoder) const { encoder.EncodeIdent(name_, executable_); }
+void TSLIdent::Encode(TEncoderInterface& encoder) const {
+  encoder.EncodeIdent(name_, IsExecutable());
+}
 
 void TSLIdent::AssignObject(const TSLObject* source) { SetName(As<TSLIdent>(source).name_); }
 
-TRef<TSLObject> TSLIdent::CopyObject() const { return MakeRef<TSLIdent>(name_, executable_); }
+TRef<TSLObject> TSLIdent::CopyObject() const { return MakeRef<TSLIdent>(name_, IsExecutable()); }
 
 bool TSLIdent::IsEqual(const TSLObject* other) const {
   return Is<TSLIdent>(other) && static_cast<const TSLIdent*>(other)->name_ == name_;

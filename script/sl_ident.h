@@ -21,7 +21,7 @@ class TSLIdent final : public TSLObject {
   };
 
   explicit TSLIdent(std::string name = {}, bool executable = false)
-      : TSLObject(skIdent), name_(std::move(name)), executable_(executable) {
+      : TSLObject(skIdent, executable), name_(std::move(name)) {
     NameSet();
   }
 
@@ -36,8 +36,7 @@ class TSLIdent final : public TSLObject {
   bool IsPlainName() const { return plain_; }
   TLookup& LastLookup() const { return last_lookup_; }
 
-  bool IsExecutable() const override { return executable_; }
-  void SetExecutable(bool executable) override { executable_ = executable; }
+  void SetExecutable(bool executable) override { MarkExecutable(executable); }
   void Encode(TEncoderInterface& encoder) const override;
   void AssignObject(const TSLObject* source) override;  // the name only; the flag stays
   TRef<TSLObject> CopyObject() const override;
@@ -53,7 +52,6 @@ class TSLIdent final : public TSLObject {
   }
 
   std::string name_;
-  bool executable_;
   bool plain_ = true;
   uint32_t hash_ = 0;
   mutable TLookup last_lookup_;

@@ -7,11 +7,8 @@ namespace tav {
 // A built-in word: Execute takes its operands from the context's operand stack and pushes its
 // results there. Built-ins are shared by every context and hold no state of a script.
 class TSLInternalProcedure : public TSLObject {
- public:
-  bool IsExecutable() const override { return true; }
-
  protected:
-  TSLInternalProcedure() : TSLObject(skInternalProcedure) {}
+  TSLInternalProcedure() : TSLObject(skInternalProcedure, true) {}
 };
 
 template <>

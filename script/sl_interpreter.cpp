@@ -78,7 +78,7 @@ void TSLInterpreter::Step(TSLContextImplementation& context) {
   if (TSLTokenizer* top = context.TopTokenizer()) {
     if (TSLObject* current = top->CurrentObject()) {
       if (top->ExecuteCurrent()) {
-        Execute(context, current, top->SourceToken());
+        Execute(context, *top);
       } else {
         context.OperandStack().Push(current);
       }
@@ -87,15 +87,15 @@ void TSLInterpreter::Step(TSLContextImplementation& context) {
   if (context.state_ == csRunning && !context.NextToken()) context.state_ = csFinished;
 }
 
-void TSLInterpreter::Execute(TSLContextImplementation& context, TSLObject* word,
-                             TSLObject* source_token) {
-  // Both stay alive while the word runs, even when it drops the tokenizer that holds them.
-  const TRef<TSLObject> held_word = word;
-  const TRef<TSLObject> held_source_token = source_token;
+void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer) {
+  // The tokenizer holds the word and its source token until it fetches the next one: it stays
+  // alive while the word runs, even when the word drops it.
+  const TRef<TSLTokenizer> held = &tokenizer;
+  TSLObject* source_token = tokenizer.SourceToken();
   const bool continued = context.state_ == csContinuing;
   context.word_token_ = source_token;
   try {
-    word->Execute(context);
+    tokenizer.CurrentObject()->Execute(context);
   } catch (const std::exception& failure) {
     context.word_token_ = nullptr;
     // A failure while an exception travels to its handler ends the run, as does one of a
@@ -109,7 +109,7 @@ void TSLInterpreter::Execute(TSLContextImplementation& context, TSLObject* word,
 void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context) {
   const TRef<TSLTokenizer> top = context.TopTokenizer();
   if (top && top->CallState() != 0) {
-    Execute(context, top->CurrentObject(), top->SourceToken());
+    Execute(context, *top);
     if (context.state_ != csContinuing) return;
     context.state_ = csRunning;
     // A word that asks to run once more without waiting runs at the next step.

@@ -10,6 +10,7 @@ namespace tav {
 
 class TSLContext;
 class TSLContextImplementation;
+class TSLTokenizer;
 
 // Makes contexts run, shared by all of them: one token per step, in slices of 10 ms, one step
 // at a time, or one step at a time without descending into the procedures and blocks a step
@@ -41,8 +42,9 @@ class TSLInterpreter final : public TSLObject {
   bool Interpret(TSLContextImplementation& context, TMode mode);
   // Runs the token the previous step fetched, then fetches the next one.
   void Step(TSLContextImplementation& context);
-  // Runs a word, delivered anew or continued; its failure becomes a script exception.
-  void Execute(TSLContextImplementation& context, TSLObject* word, TSLObject* source_token);
+  // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
+  // exception.
+  void Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer);
   // Runs a continued word again when it asks for that.
   void ContinueSuspended(TSLContextImplementation& context);
   // Turns the failure of a native word into a script exception raised at the word.

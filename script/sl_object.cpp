@@ -48,8 +48,6 @@ constexpr TKindClass kKindClasses[skKindCount] = {
 
 TSLObject::~TSLObject() = default;
 
-bool TSLObject::IsExecutable() const { return false; }
-
 void TSLObject::SetExecutable(bool) { MethodNotImplemented("SetExecutable"); }
 
 void TSLObject::MethodNotImplemented(const std::string& method_name) const {

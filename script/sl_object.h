@@ -46,7 +46,9 @@ class TSLObject : public TRefObj {
   TSLObject() : TSLObject(skObject) {}
   ~TSLObject() override;
 
-  virtual bool IsExecutable() const;
+  // Not virtual: the interpreter asks it of every token. Classes whose objects can be made
+  // executable override SetExecutable.
+  bool IsExecutable() const { return executable_; }
   virtual void SetExecutable(bool executable);
   virtual void MethodNotImplemented(const std::string& method_name) const;
   virtual void Encode(TEncoderInterface& encoder) const;
@@ -67,10 +69,14 @@ class TSLObject : public TRefObj {
   void SetDebugInfo(std::unique_ptr<TDbgInfo> info);
 
  protected:
-  explicit TSLObject(TSLKind kind) : kind_(kind) {}
+  explicit TSLObject(TSLKind kind, bool executable = false)
+      : kind_(kind), executable_(executable) {}
+
+  void MarkExecutable(bool executable) { executable_ = executable; }
 
  private:
   TSLKind kind_;
+  bool executable_;
   std::unique_ptr<TDbgInfo> debug_info_;
 };
 

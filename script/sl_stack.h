@@ -25,6 +25,8 @@ class TSLStack final : public TSLArray {
     return top;
   }
 
+  // The top element, nullptr when the stack is empty.
+  TSLObject* Top() const { return items_.empty() ? nullptr : items_.back().Get(); }
   // Inline, as the interpreter reads its stacks at every token.
   TSLObject* GetObjAtIndex(int32_t index) const override {
     const int64_t entry = int64_t{GetCount()} - 1 - index;

@@ -25,7 +25,7 @@ class TSLTokenizer : public TSLObject {
   // The call state of the word this tokenizer delivered: while it is not 0 the word runs again.
   int32_t CallState() const { return call_state_; }
   void SetCallState(int32_t call_state) { call_state_ = call_state; }
-  TSLObject* CurrentObject() const { return current_object_.Get(); }
+  TSLObject* CurrentObject() const { return current_object_; }
   bool ExecuteCurrent() const { return execute_current_; }
   // The token as delivered, before name resolution; its debug information gives its position.
   TSLObject* SourceToken() const { return source_token_.Get(); }
@@ -35,9 +35,12 @@ class TSLTokenizer : public TSLObject {
 
  private:
   int32_t call_state_ = 0;
-  TRef<TSLObject> current_object_;
   bool execute_current_ = false;
   TRef<TSLObject> source_token_;
+  // What the source token, an executable name, stands for; held only for a name, so that
+  // every other token costs one reference instead of two.
+  TRef<TSLObject> found_object_;
+  TSLObject* current_object_ = nullptr;  // the source token or the found object
 };
 
 template <>
