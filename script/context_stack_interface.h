@@ -27,4 +27,11 @@ class TContextStackInterface : public TStackInterface {
   TRef<TSLStack> stack_;
 };
 
+// The operand and the execution stack of a context, which take any object. Final, so that the
+// calls that the interpreter and the words make at every token are direct.
+class TPlainStackInterface final : public TContextStackInterface {
+ public:
+  using TContextStackInterface::TContextStackInterface;
+};
+
 }  // namespace tav

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "script/sl_array.h"
+#include "script/sl_recycled.h"
 #include "script/sl_tokenizer.h"
 
 namespace tav {
 
 // Delivers the elements of a block in order.
-class TSLBlockTokenizer : public TSLTokenizer {
+class TSLBlockTokenizer : public TSLTokenizer, public TSLRecycled<TSLBlockTokenizer> {
  public:
   TSLBlockTokenizer() = default;
   explicit TSLBlockTokenizer(TSLArray* block) { SetBlock(block); }

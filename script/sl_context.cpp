@@ -8,8 +8,8 @@
 namespace tav {
 
 TSLContext::TSLContext()
-    : operand_stack_(std::make_unique<TContextStackInterface>(MakeRef<TSLStack>().Get())),
-      execution_stack_(std::make_unique<TContextStackInterface>(MakeRef<TSLStack>().Get())),
+    : operand_stack_(std::make_unique<TPlainStackInterface>(MakeRef<TSLStack>().Get())),
+      execution_stack_(std::make_unique<TPlainStackInterface>(MakeRef<TSLStack>().Get())),
       dictionary_stack_(std::make_unique<TDictionaryStackInterface>(MakeRef<TSLStack>().Get())),
       context_interface_(std::make_unique<TContextInterfaceImplementation>(*this)) {}
 

@@ -35,9 +35,9 @@ class TSLContext : public TSLObject {
 
   ~TSLContext() override;
 
-  TContextStackInterface& OperandStack() const { return *operand_stack_; }
+  TPlainStackInterface& OperandStack() const { return *operand_stack_; }
   // Tokenizers; the top one delivers the next token.
-  TContextStackInterface& ExecutionStack() const { return *execution_stack_; }
+  TPlainStackInterface& ExecutionStack() const { return *execution_stack_; }
   // Dictionaries searched by unqualified names, the top one first.
   TContextStackInterface& DictionaryStack() const { return *dictionary_stack_; }
   // What built-in words and native script classes may do to the script.
@@ -86,8 +86,8 @@ class TSLContext : public TSLObject {
   }
 
  private:
-  std::unique_ptr<TContextStackInterface> operand_stack_;
-  std::unique_ptr<TContextStackInterface> execution_stack_;
+  std::unique_ptr<TPlainStackInterface> operand_stack_;
+  std::unique_ptr<TPlainStackInterface> execution_stack_;
   std::unique_ptr<TContextStackInterface> dictionary_stack_;
   std::unique_ptr<TContextInterfaceImplementation> context_interface_;
   THandler on_continue_;

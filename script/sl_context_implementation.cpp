@@ -148,14 +148,6 @@ TSLObject* TSLContextImplementation::FindObject(const std::string& name,
   }
 }
 
-TSLObject* TSLContextImplementation::NextToken() {
-  while (TSLTokenizer* top = TopTokenizer()) {
-    if (TSLObject* token = top->NextToken(*this)) return token;
-    ExecutionStack().Pop(false);
-  }
-  return nullptr;
-}
-
 TSLObject* TSLContextImplementation::CurrentSourceToken() const {
   const TSLTokenizer* top = TopTokenizer();
   return top ? top->SourceToken() : nullptr;

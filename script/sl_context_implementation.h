@@ -67,8 +67,6 @@ class TSLContextImplementation final : public TSLContext {
     TSLObject* top = ExecutionStack().Stack().Top();
     return top ? &As<TSLTokenizer>(top) : nullptr;
   }
-  // Fetches the next token, dropping the tokenizers that have none left; nullptr at the end.
-  TSLObject* NextToken();
   // The source token of the top tokenizer, nullptr when there is none.
   TSLObject* CurrentSourceToken() const;
   // The source token of the word now executing, also after the word has dropped its tokenizer;

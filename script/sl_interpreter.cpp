@@ -6,8 +6,10 @@
 #include "runtime/kx_clock.h"
 #include "script/dbg_info.h"
 #include "script/raise_script_error.h"
+#include "script/sl_block.h"
 #include "script/sl_context_implementation.h"
 #include "script/sl_ident.h"
+#include "script/sl_internal_procedure.h"
 #include "script/sl_number.h"
 #include "script/sl_string.h"
 #include "script/sl_tokenizer.h"
@@ -84,7 +86,28 @@ void TSLInterpreter::Step(TSLContextImplementation& context) {
       }
     }
   }
-  if (context.state_ == csRunning && !context.NextToken()) context.state_ = csFinished;
+  if (context.state_ == csRunning && !Fetch(context)) context.state_ = csFinished;
+}
+
+bool TSLInterpreter::Fetch(TSLContextImplementation& context) {
+  while (TSLTokenizer* top = context.TopTokenizer()) {
+    if (top->CallState() != 0) {
+      if (top->CurrentObject()) return true;
+    } else if (TSLObject* token = top->GetNextToken(context)) {
+      top->SetCurrentToken(token);
+      if (top->ExecuteCurrent() && Is<TSLIdent>(token)) {
+        // A name bound to a value pushes the value; one bound to code runs it, whatever the
+        // executable flag of a block. A name not found raises at the name.
+        TSLObject* found = context.LookupName(*static_cast<TSLIdent*>(token));
+        top->SetFoundObject(found, Is<TSLBlock>(found) || Is<TSLInternalProcedure>(found));
+      }
+      return true;
+    } else {
+      top->ClearToken();
+    }
+    context.ExecutionStack().Pop(false);
+  }
+  return false;
 }
 
 void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer) {

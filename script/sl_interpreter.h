@@ -42,6 +42,9 @@ class TSLInterpreter final : public TSLObject {
   bool Interpret(TSLContextImplementation& context, TMode mode);
   // Runs the token the previous step fetched, then fetches the next one.
   void Step(TSLContextImplementation& context);
+  // Makes the top tokenizer deliver the next token, with an executable name resolved, dropping
+  // the tokenizers that have none left; false at the end of the script.
+  static bool Fetch(TSLContextImplementation& context);
   // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
   // exception.
   void Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer);

@@ -17,12 +17,29 @@ class TSLTokenizer : public TSLObject {
   // tokenizer or its block until the next call.
   virtual TSLObject* GetNextToken(TSLContextImplementation& context);
 
-  // The next object to push or run, with executable names resolved; nullptr at the end. While
-  // the call state is not 0 it is the same object again.
-  TSLObject* NextToken(TSLContextImplementation& context);
-  void ClearToken();
+  // Takes a token just delivered as the current one, to be run when it is executable and else
+  // pushed as it is.
+  void SetCurrentToken(TSLObject* token) {
+    source_token_ = token;
+    found_object_ = nullptr;
+    current_object_ = token;
+    execute_current_ = token->IsExecutable();
+  }
+  // Lets the current token, a name, stand for what it was found to be.
+  void SetFoundObject(TSLObject* found, bool execute) {
+    found_object_ = found;
+    current_object_ = found;
+    execute_current_ = execute;
+  }
+  void ClearToken() {
+    source_token_ = nullptr;
+    found_object_ = nullptr;
+    current_object_ = nullptr;
+    execute_current_ = false;
+  }
 
-  // The call state of the word this tokenizer delivered: while it is not 0 the word runs again.
+  // The call state of the word this tokenizer delivered: while it is not 0 the word runs again
+  // instead of the next token.
   int32_t CallState() const { return call_state_; }
   void SetCallState(int32_t call_state) { call_state_ = call_state; }
   TSLObject* CurrentObject() const { return current_object_; }

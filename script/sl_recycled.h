@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace tav {
+
+// Class-wide operator new and delete for T that keep the memory of freed objects for the next
+// ones: the interpreter makes and drops a tokenizer for every block it runs, and memory taken
+// back from here costs much less than from the heap. Memory of another size, for a class
+// derived from T, comes from the heap. Script values live on one thread.
+template <class T>
+class TSLRecycled {
+ public:
+  static void* operator new(std::size_t size) {
+    if (size != sizeof(T) || !free_) return ::operator new(size);
+    TFree* memory = free_;
+    free_ = memory->next;
+    --free_count_;
+    return memory;
+  }
+  static void operator delete(void* memory, std::size_t size) {
+    if (size != sizeof(T) || free_count_ == kMaxFree) {
+      ::operator delete(memory, size);
+      return;
+    }
+    free_ = new (memory) TFree{free_};
+    ++free_count_;
+  }
+
+ private:
+  struct TFree {
+    TFree* next;
+  };
+  // Enough for blocks nested this deep; beyond, the memory goes back to the heap.
+  static constexpr int kMaxFree = 64;
+
+  static inline TFree* free_ = nullptr;
+  static inline int free_count_ = 0;
+};
+
+}  // namespace tav
