@@ -32,6 +32,9 @@ class TContextStackInterface : public TStackInterface {
 class TPlainStackInterface final : public TContextStackInterface {
  public:
   using TContextStackInterface::TContextStackInterface;
+
+  // Swaps two elements without taking or dropping a reference, as "exch" does.
+  void Exchange(int32_t depth_a, int32_t depth_b) { Stack().Exchange(depth_a, depth_b); }
 };
 
 }  // namespace tav

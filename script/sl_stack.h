@@ -38,6 +38,9 @@ class TSLStack final : public TSLArray {
   void DelObjAtIndex(int32_t index) override;
   // Puts object just below the element now at index: afterwards it is found at index+1.
   void InsObjAtIndex(int32_t index, TSLObject* object) override;
+  // Swaps two elements in place; an index outside the stack raises the range error of
+  // fetching it.
+  void Exchange(int32_t index_a, int32_t index_b);
   int32_t IndexOfObject(const TSLObject* object) const override;
 
   TRef<TSLComposite> CreateInstance() const override;

@@ -12,12 +12,7 @@ void TSLDupProcedure::Execute(TSLContext& context) {
   PushObject(context, OperandAs<TSLObject>(context, 0).CopyObject().Get());
 }
 
-void TSLExchProcedure::Execute(TSLContext& context) {
-  TContextStackInterface& operands = context.OperandStack();
-  const TRef<TSLObject> top = operands.Peek(0);
-  operands.Put(0, operands.Peek(1));
-  operands.Put(1, top.Get());
-}
+void TSLExchProcedure::Execute(TSLContext& context) { context.OperandStack().Exchange(0, 1); }
 
 void TSLIndexProcedure::Execute(TSLContext& context) {
   const int64_t depth = PopInteger(context);
