@@ -5,11 +5,6 @@
 
 namespace tav {
 
-void TSLBlockTokenizer::SetBlock(TSLArray* block) {
-  block_ = block;
-  position_ = 0;
-}
-
 TSLObject* TSLBlockTokenizer::GetNextToken(TSLContextImplementation&) {
   if (position_ < 0)
     throw Exception(Format("%s.GetNextToken: ProcTokenizer not initialized", ClassName()));

@@ -14,7 +14,10 @@ class TSLBlockTokenizer : public TSLTokenizer, public TSLRecycled<TSLBlockTokeni
   TSLBlockTokenizer() = default;
   explicit TSLBlockTokenizer(TSLArray* block) { SetBlock(block); }
 
-  void SetBlock(TSLArray* block);
+  void SetBlock(TSLArray* block) {
+    block_ = block;
+    position_ = 0;
+  }
   TSLObject* GetNextToken(TSLContextImplementation& context) override;
 
  private:

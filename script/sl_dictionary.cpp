@@ -90,10 +90,27 @@ void TSLDictionary::AddNew(const std::string& name, uint32_t hash, TSLObject* ob
   TSLNameVersions::Changed(hash);
 }
 
+void TSLDictionary::AddObject(const std::string& name, TSLObject* object) {
+  AddNew(name, TSLNameVersions::Hash(name), object, "AddObject");
+}
+
+void TSLDictionary::RemoveObject(const std::string& name) {
+  const int32_t index = IndexOfName(name);
+  if (index < 0) {
+    TSLNamedCollection::RemoveObject(name);  // raises its error for a missing name
+    return;
+  }
+  RemoveEntry(index);
+}
+
 void TSLDictionary::RemoveObjWithName(const std::string& name) {
   const int32_t index = IndexOfName(name);
   if (index < 0)
     throw Exception(Format("%s.RemoveObject: no object found with name '%s'", ClassName(), name));
+  RemoveEntry(index);
+}
+
+void TSLDictionary::RemoveEntry(int32_t index) {
   // The entry goes first; its element is released when `removed` ends.
   const TEntry removed = std::move(entries_[static_cast<size_t>(index)]);
   entries_.erase(entries_.begin() + index);

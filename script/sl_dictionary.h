@@ -27,6 +27,9 @@ class TSLDictionary : public TSLNamedCollection {
   // Adds an entry at the end; it never replaces one: an existing name raises.
   void SetObjWithName(const std::string& name, TSLObject* object) override;
   void RemoveObjWithName(const std::string& name) override;
+  // Each with one look-up, raising the named collection's errors.
+  void AddObject(const std::string& name, TSLObject* object) override;
+  void RemoveObject(const std::string& name) override;
   const std::string& GetNameAtIndex(int32_t index) const override;
   bool NameExists(const std::string& name) const override { return IndexOfName(name) >= 0; }
   int32_t IndexOfName(const std::string& name) const override;
@@ -55,6 +58,8 @@ class TSLDictionary : public TSLNamedCollection {
   int32_t Find(const std::string& name, uint32_t hash) const;
   // Appends an entry whose name is not there yet; one that is raises "<class>.<operation>: ...".
   void AddNew(const std::string& name, uint32_t hash, TSLObject* object, const char* operation);
+  // Removes the entry at index; its element is released after.
+  void RemoveEntry(int32_t index);
   void IndexEntry(int32_t position) const;
   void BuildIndex() const;
   void CheckIndex(int32_t index, const char* operation) const;

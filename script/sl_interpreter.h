@@ -40,15 +40,15 @@ class TSLInterpreter final : public TSLObject {
   enum TMode : uint8_t { mRun, mSingleStep, mStepOver };
 
   bool Interpret(TSLContextImplementation& context, TMode mode);
-  // Runs the token the previous step fetched, then fetches the next one. Step and Fetch are
-  // inline, defined beside the run loop only: they run at every token.
+  // Runs the token the previous step fetched, then fetches the next one. Step, Fetch and
+  // Execute are inline, defined beside the run loop only: they run at every token.
   inline void Step(TSLContextImplementation& context);
   // Makes the top tokenizer deliver the next token, with an executable name resolved, dropping
   // the tokenizers that have none left; false at the end of the script.
   static inline bool Fetch(TSLContextImplementation& context);
   // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
   // exception.
-  void Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer);
+  inline void Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer);
   // Runs a continued word again when it asks for that.
   void ContinueSuspended(TSLContextImplementation& context);
   // Turns the failure of a native word into a script exception raised at the word.

@@ -44,8 +44,9 @@ class TSLNamedCollection : public TSLCollection {
   void SetBoolean(const std::string& name, bool value);
   bool Exists(const std::string& name) const { return NameExists(name); }
   int32_t IndexOf(const std::string& name) const { return IndexOfName(name); }
-  void AddObject(const std::string& name, TSLObject* object);
-  void RemoveObject(const std::string& name);
+  // Virtual, so that a class that can look a name up once does so.
+  virtual void AddObject(const std::string& name, TSLObject* object);
+  virtual void RemoveObject(const std::string& name);
   // Sets the entry, replacing one of that name: the old entry goes, the new one comes last.
   void ReplaceObject(const std::string& name, TSLObject* object);
   const std::string& NameAt(int32_t index) const { return GetNameAtIndex(index); }
