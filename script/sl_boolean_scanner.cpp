@@ -11,7 +11,7 @@ namespace tav {
 bool TSLBooleanScanner::Scan(TDecoderInterface& decoder, bool with_debug_info) {
   TSLLookaheadStream& stream = decoder.GetStream();
   if (stream.Eof()) return false;
-  const int64_t start = stream.GetPosition();
+  const int64_t start = with_debug_info ? stream.GetPosition() : 0;
   if (stream.ReadChar() != '#') {
     stream.UnreadChar();
     return false;

@@ -13,7 +13,7 @@ namespace tav {
 bool TSLCompositeScanner::Scan(TDecoderInterface& decoder, bool with_debug_info) {
   TSLLookaheadStream& stream = decoder.GetStream();
   if (stream.Eof()) return false;
-  const int64_t start = stream.GetPosition();
+  const int64_t start = with_debug_info ? stream.GetPosition() : 0;
   const uint8_t bracket = stream.ReadChar();
   if (bracket == ']') {
     decoder.CloseComposite();

@@ -20,7 +20,7 @@ namespace {
 bool TSLIdentScanner::Scan(TDecoderInterface& decoder, bool with_debug_info) {
   TSLLookaheadStream& stream = decoder.GetStream();
   if (stream.Eof()) return false;
-  const int64_t start = stream.GetPosition();
+  const int64_t start = with_debug_info ? stream.GetPosition() : 0;
   uint8_t c = stream.ReadChar();
   const bool literal = c == '/';
   if (literal) {
@@ -31,12 +31,10 @@ bool TSLIdentScanner::Scan(TDecoderInterface& decoder, bool with_debug_info) {
     return false;
   }
   std::string name(1, static_cast<char>(c));
-  while (!stream.Eof()) {
+  for (;;) {
+    stream.AppendWhile(name, IsNameChar);
+    if (stream.Eof()) break;
     c = stream.ReadChar();
-    if (IsNameChar(c)) {
-      name += static_cast<char>(c);
-      continue;
-    }
     if (!IsNameSeparator(c)) {
       stream.UnreadChar();
       break;

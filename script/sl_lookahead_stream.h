@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "script/sl_char_stream.h"
 
@@ -27,6 +28,40 @@ class TSLLookaheadStream : public TSLObject {
     }
     if (last_ended_line_) ++line_;
     return last_char_;
+  }
+  // ReadChar while predicate holds for the bytes, appending them to text, and UnreadChar for the
+  // first other byte; the bytes ahead in the block at once.
+  template <class Predicate>
+  void AppendWhile(std::string& text, Predicate predicate) {
+    for (;;) {
+      if (!has_unread_) {
+        // In locals: the bytes read are chars, which the compiler would have to take for members.
+        const char* const first = block_ + next_;
+        const char* const end = block_ + end_;
+        const char* next = first;
+        uint8_t last = last_char_;
+        bool ended = last_ended_line_;
+        int32_t line = line_;
+        for (; next < end && predicate(static_cast<uint8_t>(*next)); ++next) {
+          const auto byte = static_cast<uint8_t>(*next);
+          ended = byte == kCR || (byte == kLF && last != kCR);  // as ReadChar counts
+          last = byte;
+          line += ended ? 1 : 0;
+        }
+        text.append(first, next);
+        next_ += static_cast<size_t>(next - first);
+        last_char_ = last;
+        last_ended_line_ = ended;
+        line_ = line;
+      }
+      if (Eof()) return;
+      const uint8_t byte = ReadChar();  // the byte that ended the run, or a new block's first
+      if (!predicate(byte)) {
+        UnreadChar();
+        return;
+      }
+      text += static_cast<char>(byte);
+    }
   }
   // Gives the last byte back to be read again; only one can be given back.
   void UnreadChar() {

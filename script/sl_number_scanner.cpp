@@ -61,7 +61,7 @@ bool IsComplete(TState state, uint8_t last) {
 
 bool TSLNumberScanner::Scan(TDecoderInterface& decoder, bool with_debug_info) {
   TSLLookaheadStream& stream = decoder.GetStream();
-  const int64_t start = stream.GetPosition();
+  const int64_t start = with_debug_info ? stream.GetPosition() : 0;
   std::string text;
   TState state = TState::kStart;
   while (!stream.Eof()) {

@@ -14,22 +14,15 @@ std::unique_ptr<TDbgInfo> TSLScanner::TokenInfo(const TSLLookaheadStream& stream
                                        stream.GetLine(), stream.GetStorageID());
 }
 
-uint8_t TSLScanner::ReadAfter(TSLLookaheadStream& stream, const std::string& read) {
-  if (stream.Eof()) throw Exception(Format("unexpected end of text after '%s'", read));
+uint8_t TSLScanner::ReadAfter(TSLLookaheadStream& stream, std::string_view read) {
+  if (stream.Eof()) throw Exception(Format("unexpected end of text after '%s'", std::string(read)));
   return stream.ReadChar();
 }
 
 std::string TSLScanner::ReadWhile(TSLLookaheadStream& stream, uint8_t first,
                                   bool (*predicate)(uint8_t)) {
   std::string text(1, static_cast<char>(first));
-  while (!stream.Eof()) {
-    const uint8_t c = stream.ReadChar();
-    if (!predicate(c)) {
-      stream.UnreadChar();
-      break;
-    }
-    text += static_cast<char>(c);
-  }
+  stream.AppendWhile(text, predicate);
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "script/dbg_info.h"
 #include "script/sl_char_stream.h"
@@ -29,7 +30,7 @@ class TSLScanner : public TSLObject {
   static std::unique_ptr<TDbgInfo> TokenInfo(const TSLLookaheadStream& stream, int64_t start);
   // The next byte; at the end of the text raises "unexpected end of text after '<read>'", read
   // being the token so far.
-  static uint8_t ReadAfter(TSLLookaheadStream& stream, const std::string& read);
+  static uint8_t ReadAfter(TSLLookaheadStream& stream, std::string_view read);
   // first and the characters of the class that follow it, up to the first of another, which is
   // given back.
   static std::string ReadWhile(TSLLookaheadStream& stream, uint8_t first,

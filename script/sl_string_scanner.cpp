@@ -38,26 +38,27 @@ uint8_t NextChar(TSLLookaheadStream& stream, const std::string& text) {
 bool TSLStringScanner::Scan(TDecoderInterface& decoder, bool with_debug_info) {
   TSLLookaheadStream& stream = decoder.GetStream();
   if (stream.Eof()) return false;
-  const int64_t start = stream.GetPosition();
+  const int64_t start = with_debug_info ? stream.GetPosition() : 0;
   if (stream.ReadChar() != '\'') {
     stream.UnreadChar();
     return false;
   }
   std::string text;
-  for (uint8_t c = NextChar(stream, text); c != '\''; c = NextChar(stream, text)) {
-    if (c == '@') {
-      c = NextChar(stream, text);
-      if (IsHexDigit(c)) {
-        const uint8_t low = NextChar(stream, text);
-        if (!IsHexDigit(low)) {
-          throw Exception(Format("illegal escape sequence in string '%s'", Shown(text) + "@..."));
-        }
-        c = static_cast<uint8_t>(HexValue(c) << 4 | HexValue(low));
-      } else if (c == 'l') {
-        c = '\n';
-      } else if (c == 'n') {
-        c = '\r';
+  for (;;) {
+    stream.AppendWhile(text, [](uint8_t c) { return c != '\'' && c != '@'; });
+    uint8_t c = NextChar(stream, text);
+    if (c == '\'') break;
+    c = NextChar(stream, text);  // escaped by the "@"
+    if (IsHexDigit(c)) {
+      const uint8_t low = NextChar(stream, text);
+      if (!IsHexDigit(low)) {
+        throw Exception(Format("illegal escape sequence in string '%s'", Shown(text) + "@..."));
       }
+      c = static_cast<uint8_t>(HexValue(c) << 4 | HexValue(low));
+    } else if (c == 'l') {
+      c = '\n';
+    } else if (c == 'n') {
+      c = '\r';
     }
     text += static_cast<char>(c);
   }

@@ -88,5 +88,35 @@ TEST(LookaheadStreamTest, LongStreamsKeepPositionsAndLines) {
   EXPECT_EQ(MessageOf([&] { stream.ReadChar(); }), "TSLStringStream.Read: end of stream reached");
 }
 
+// A run read at once ends where ReadChar one at a time would: same text, lines and position, also
+// across blocks, after a byte given back and at the end of the text.
+TEST(LookaheadStreamTest, AppendWhileReadsLikeReadCharInALoop) {
+  std::string run;
+  for (int i = 0; i < 700; ++i) run += i % 5 == 0 ? "x\r\n" : i % 5 == 1 ? "\r" : "yz\n";
+  const auto not_bar = [](uint8_t c) { return c != '|'; };
+  for (const std::string& text : {run + "|rest", run, "ab\r" + run + "|"}) {
+    TSLLookaheadStream expected(TextStream(text).Get());
+    std::string read_one_by_one;
+    while (!expected.Eof()) {
+      const uint8_t c = expected.ReadChar();
+      if (!not_bar(c)) break;
+      read_one_by_one += static_cast<char>(c);
+    }
+    TSLLookaheadStream stream(TextStream(text).Get());
+    stream.ReadChar();
+    stream.UnreadChar();  // the run starts with a byte given back
+    std::string read;
+    stream.AppendWhile(read, not_bar);
+    EXPECT_EQ(read, read_one_by_one);
+    EXPECT_EQ(stream.GetPosition(), static_cast<int64_t>(read.size()));
+    if (stream.Eof()) {
+      EXPECT_EQ(stream.GetLine(), expected.GetLine());
+    } else {
+      EXPECT_EQ(stream.ReadChar(), '|');
+      EXPECT_EQ(stream.GetLine(), expected.GetLine());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tav
