@@ -77,20 +77,22 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
 }
 
 void TSLInterpreter::Step(TSLContextImplementation& context) {
-  if (TSLTokenizer* top = context.TopTokenizer()) {
+  TSLTokenizer* top = context.TopTokenizer();
+  if (top) {
     if (TSLObject* current = top->CurrentObject()) {
       if (top->ExecuteCurrent()) {
         Execute(context, *top);
+        top = context.TopTokenizer();  // the word may have changed the execution stack
       } else {
         context.OperandStack().Push(current);
       }
     }
   }
-  if (context.state_ == csRunning && !Fetch(context)) context.state_ = csFinished;
+  if (context.state_ == csRunning && !Fetch(context, top)) context.state_ = csFinished;
 }
 
-bool TSLInterpreter::Fetch(TSLContextImplementation& context) {
-  while (TSLTokenizer* top = context.TopTokenizer()) {
+bool TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top) {
+  for (; top; top = context.TopTokenizer()) {
     if (top->CallState() != 0) {
       if (top->CurrentObject()) return true;
     } else if (TSLObject* token = top->GetNextToken(context)) {

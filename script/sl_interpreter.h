@@ -43,9 +43,9 @@ class TSLInterpreter final : public TSLObject {
   // Runs the token the previous step fetched, then fetches the next one. Step, Fetch and
   // Execute are inline, defined beside the run loop only: they run at every token.
   inline void Step(TSLContextImplementation& context);
-  // Makes the top tokenizer deliver the next token, with an executable name resolved, dropping
-  // the tokenizers that have none left; false at the end of the script.
-  static inline bool Fetch(TSLContextImplementation& context);
+  // Makes top, the top tokenizer, deliver the next token, with an executable name resolved,
+  // dropping the tokenizers that have none left; false at the end of the script.
+  static inline bool Fetch(TSLContextImplementation& context, TSLTokenizer* top);
   // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
   // exception.
   inline void Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer);

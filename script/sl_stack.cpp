@@ -33,13 +33,6 @@ void TSLStack::InsObjAtIndex(int32_t index, TSLObject* object) {
   TSLArray::InsObjAtIndex(EntryOf(index), object);
 }
 
-void TSLStack::Exchange(int32_t index_a, int32_t index_b) {
-  GetObjAtIndex(index_a);
-  GetObjAtIndex(index_b);
-  std::swap(items_[static_cast<size_t>(EntryOf(index_a))],
-            items_[static_cast<size_t>(EntryOf(index_b))]);
-}
-
 int32_t TSLStack::IndexOfObject(const TSLObject* object) const {
   const int32_t entry = TSLArray::IndexOfObject(object);
   return entry < 0 ? -1 : EntryOf(entry);

@@ -40,7 +40,13 @@ class TSLStack final : public TSLArray {
   void InsObjAtIndex(int32_t index, TSLObject* object) override;
   // Swaps two elements in place; an index outside the stack raises the range error of
   // fetching it.
-  void Exchange(int32_t index_a, int32_t index_b);
+  void Exchange(int32_t index_a, int32_t index_b) {
+    GetObjAtIndex(index_a);
+    GetObjAtIndex(index_b);
+    const size_t top = items_.size() - 1;
+    std::swap(items_[top - static_cast<size_t>(index_a)],
+              items_[top - static_cast<size_t>(index_b)]);
+  }
   int32_t IndexOfObject(const TSLObject* object) const override;
 
   TRef<TSLComposite> CreateInstance() const override;
