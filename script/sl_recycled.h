@@ -8,7 +8,8 @@ namespace tav {
 // Class-wide operator new and delete for T that keep the memory of freed objects for the next
 // ones: the interpreter makes and drops a tokenizer for every block it runs, and memory taken
 // back from here costs much less than from the heap. Memory of another size, for a class
-// derived from T, comes from the heap. Script values live on one thread.
+// derived from T, comes from the heap. Each thread keeps its own free memory, as scripts may
+// run on the threads of several schedulers.
 template <class T>
 class TSLRecycled {
  public:
@@ -21,7 +22,7 @@ class TSLRecycled {
   }
   static void operator delete(void* memory, std::size_t size) {
     if (size != sizeof(T) || free_count_ == kMaxFree) {
-      ::operator delete(memory, size);
+      ::operator delete(memory);
       return;
     }
     free_ = new (memory) TFree{free_};
@@ -35,8 +36,8 @@ class TSLRecycled {
   // Enough for blocks nested this deep; beyond, the memory goes back to the heap.
   static constexpr int kMaxFree = 64;
 
-  static inline TFree* free_ = nullptr;
-  static inline int free_count_ = 0;
+  static inline thread_local TFree* free_ = nullptr;
+  static inline thread_local int free_count_ = 0;
 };
 
 }  // namespace tav
