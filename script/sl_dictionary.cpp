@@ -85,7 +85,7 @@ void TSLDictionary::AddNew(const std::string& name, uint32_t hash, TSLObject* ob
     throw Exception(
         Format("%s.%s: object with name '%s' already exists", ClassName(), operation, name));
   }
-  entries_.emplace_back(name, hash, object);
+  entries_.push_back({name, hash, object});
   if (!slots_.empty()) IndexEntry(GetCount() - 1);
   TSLNameVersions::Changed(hash);
 }
