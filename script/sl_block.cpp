@@ -1,14 +1,11 @@
 #include "script/sl_block.h"
 
-#include "script/sl_block_tokenizer.h"
 #include "script/sl_context.h"
 
 namespace tav {
 
 TRef<TSLComposite> TSLBlock::CreateInstance() const { return MakeRef<TSLBlock>(); }
 
-void TSLBlock::Execute(TSLContext& context) {
-  context.ExecutionStack().Push(MakeRef<TSLBlockTokenizer>(this).Get());
-}
+void TSLBlock::Execute(TSLContext& context) { context.CallBlock(this); }
 
 }  // namespace tav

@@ -1,5 +1,7 @@
 #include "script/sl_context.h"
 
+#include <typeinfo>
+
 #include "script/context_interface_implementation.h"
 #include "script/dictionary_stack_interface.h"
 #include "script/sl_ident.h"
@@ -17,6 +19,15 @@ TSLContext::~TSLContext() = default;
 
 void TSLContext::ExecuteWord(const std::string& name) {
   execution_stack_->Push(MakeRef<TSLObjectTokenizer>(MakeRef<TSLIdent>(name, true).Get()).Get());
+}
+
+void TSLContext::DropTokenizer() {
+  const TRef<TSLObject> top = execution_stack_->Pop(true);
+  if (spare_block_tokenizer_ || top->RefCount() != 1 ||
+      typeid(*top) != typeid(TSLBlockTokenizer))
+    return;
+  spare_block_tokenizer_ = static_cast<TSLBlockTokenizer*>(top.Get());
+  spare_block_tokenizer_->SetBlock(nullptr);
 }
 
 }  // namespace tav

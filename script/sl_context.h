@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script/context_stack_interface.h"
+#include "script/sl_block_tokenizer.h"
 #include "script/sl_object.h"
 
 namespace tav {
@@ -74,6 +75,16 @@ class TSLContext : public TSLObject {
 
   // Runs the named word right after the word now executing.
   void ExecuteWord(const std::string& name);
+  // Runs block next, with the tokenizer that an earlier block left behind when there is one.
+  void CallBlock(TSLArray* block) {
+    TRef<TSLBlockTokenizer> tokenizer =
+        spare_block_tokenizer_ ? std::move(spare_block_tokenizer_) : MakeRef<TSLBlockTokenizer>();
+    tokenizer->SetBlock(block);
+    execution_stack_->Push(tokenizer.Get());
+  }
+  // Drops the top tokenizer, which has no token left. A plain block tokenizer that nobody else
+  // holds is kept for the next CallBlock: a procedure call then makes no tokenizer.
+  void DropTokenizer();
 
  protected:
   TSLContext();
@@ -94,6 +105,7 @@ class TSLContext : public TSLObject {
   THandler on_resume_;
   uint32_t wait_time_ = kNoTimeOut;
   std::string script_name_;
+  TRef<TSLBlockTokenizer> spare_block_tokenizer_;  // without a block
 };
 
 }  // namespace tav

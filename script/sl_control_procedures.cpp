@@ -8,7 +8,6 @@
 #include "runtime/exception.h"
 #include "script/script_task_interface.h"
 #include "script/sl_block.h"
-#include "script/sl_block_tokenizer.h"
 #include "script/sl_boolean.h"
 #include "script/sl_context_implementation.h"
 #include "script/sl_double.h"
@@ -24,10 +23,6 @@
 namespace tav {
 
 namespace {
-void RunBlock(TSLContext& context, TSLArray* block) {
-  context.ExecutionStack().Push(MakeRef<TSLBlockTokenizer>(block).Get());
-}
-
 void RunRepeatedly(TSLContext& context, TSLArray* block, int32_t count) {
   const auto tokenizer = MakeRef<TSLRepeatTokenizer>();
   tokenizer->SetBlock(block);
@@ -78,11 +73,11 @@ void RunCase(TSLContext& context) {
     const TSLObject* key = table.GetObjAtIndex(i);
     if (Is<TSLIdent>(key)) key = context.LookupObject(static_cast<const TSLIdent*>(key)->Name());
     if (As<TKey>(key).Value() == value) {
-      RunBlock(context, &As<TSLBlock>(table.GetObjAtIndex(i + 1)));
+      context.CallBlock(&As<TSLBlock>(table.GetObjAtIndex(i + 1)));
       return;
     }
   }
-  RunBlock(context, blocks[1].Get());
+  context.CallBlock(blocks[1].Get());
 }
 
 void ExecuteName(TSLContext& context) {
@@ -96,12 +91,12 @@ void ExecuteBlock(TSLContext& context) { PopBlock(context)->Execute(context); }
 
 void TSLIfProcedure::Execute(TSLContext& context) {
   const auto [condition, blocks] = PopBlocksOn<TSLBoolean, 1>(context);
-  if (condition) RunBlock(context, blocks[0].Get());
+  if (condition) context.CallBlock(blocks[0].Get());
 }
 
 void TSLIfElseProcedure::Execute(TSLContext& context) {
   const auto [condition, blocks] = PopBlocksOn<TSLBoolean, 2>(context);
-  RunBlock(context, blocks[condition ? 0 : 1].Get());
+  context.CallBlock(blocks[condition ? 0 : 1].Get());
 }
 
 void TSLCaseProcedure::RegisterProcedures() {

@@ -107,7 +107,7 @@ bool TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top)
     } else {
       top->ClearToken();
     }
-    context.ExecutionStack().Pop(false);
+    context.DropTokenizer();
   }
   return false;
 }
