@@ -38,12 +38,11 @@ void ReplaceOperands(TSLContext& context, int32_t count, TSLObject* result) {
   PushObject(context, result);
 }
 
-// Replaces the two operands by a number result. The first operand, when of the result's class
+// Replaces the two operands by a number result. The first operand a, when of the result's class
 // and held by the operand stack alone, takes the result itself: nobody else can see it change,
 // and a loop that sums up makes no new value at each pass.
 template <class TResult, class TValue>
-void ReplaceTwoByNumber(TSLContext& context, TValue result) {
-  TSLObject* a = context.OperandStack().Peek(1);
+void ReplaceTwoByNumber(TSLContext& context, TSLObject* a, TValue result) {
   if (a->RefCount() == 1 && Is<TResult>(a)) {
     static_cast<TResult*>(a)->SetValue(result);
     DropOperands(context, 1);
@@ -52,24 +51,27 @@ void ReplaceTwoByNumber(TSLContext& context, TValue result) {
   }
 }
 
+// Each operand is peeked once: these run at every pass of a counting loop.
 template <class TOperation>
 void IntegerFirst(TSLContext& context) {
-  const int64_t a = OperandAs<TSLLongint>(context, 1).Value();
+  TSLObject* a = context.OperandStack().Peek(1);
   TSLObject* b = context.OperandStack().Peek(0);
+  const int64_t a_value = As<TSLLongint>(a).Value();
   if (Is<TSLLongint>(b)) {
-    const int64_t result = TOperation::Integer(a, static_cast<TSLLongint*>(b)->Value());
-    ReplaceTwoByNumber<TSLLongint>(context, result);
+    const int64_t result = TOperation::Integer(a_value, static_cast<TSLLongint*>(b)->Value());
+    ReplaceTwoByNumber<TSLLongint>(context, a, result);
   } else {
-    const double result = TOperation::Real(static_cast<double>(a), As<TSLDouble>(b).Value());
+    const double result = TOperation::Real(static_cast<double>(a_value), As<TSLDouble>(b).Value());
     ReplaceOperands(context, 2, MakeRef<TSLDouble>(result).Get());
   }
 }
 
 template <class TOperation>
 void RealFirst(TSLContext& context) {
-  const double a = OperandAs<TSLDouble>(context, 1).Value();
+  TSLObject* a = context.OperandStack().Peek(1);
+  const double a_value = As<TSLDouble>(a).Value();
   const double b = OperandAs<TSLNumber>(context, 0).GetAsReal();
-  ReplaceTwoByNumber<TSLDouble>(context, TOperation::Real(a, b));
+  ReplaceTwoByNumber<TSLDouble>(context, a, TOperation::Real(a_value, b));
 }
 
 void ConcatenateStrings(TSLContext& context) {
