@@ -3,13 +3,12 @@
 #include <cstdint>
 
 #include "script/sl_array.h"
-#include "script/sl_recycled.h"
 #include "script/sl_tokenizer.h"
 
 namespace tav {
 
 // Delivers the elements of a block in order.
-class TSLBlockTokenizer : public TSLTokenizer, public TSLRecycled<TSLBlockTokenizer> {
+class TSLBlockTokenizer : public TSLTokenizer {
  public:
   TSLBlockTokenizer() = default;
   explicit TSLBlockTokenizer(TSLArray* block) { SetBlock(block); }

@@ -1,6 +1,5 @@
 #include "script/sl_tokenizer.h"
 
-
 namespace tav {
 
 TSLObject* TSLTokenizer::GetNextToken(TSLContextImplementation&) {
