@@ -14,14 +14,15 @@ namespace tav {
 namespace {
 constexpr int32_t kNotCounted = -1;
 
-// Objects whose last reference went while another object was being freed. They are freed one
-// after the other by the outermost free, so that a long chain of nested values does not
-// recurse once per link.
-struct TPendingFrees {
+// Objects whose last reference went while another object was being freed, or while a hold was
+// on. Freeing them one after the other, instead of from the destructor that let them go, keeps
+// a long chain of nested values from recursing once per link.
+struct TFreeQueue {
   bool freeing = false;
+  int32_t holds = 0;
   std::vector<TRefObj*> objects;
 };
-thread_local TPendingFrees pending_frees;
+thread_local TFreeQueue free_queue;
 }  // namespace
 
 TRefObj::TRefObj(bool auto_release) {
@@ -68,19 +69,36 @@ void TRefObj::RefuseRelease() const {
 }
 
 void TRefObj::FreeObject() {
-  TPendingFrees& pending = pending_frees;
-  if (pending.freeing) {
-    pending.objects.push_back(this);
+  TFreeQueue& queue = free_queue;
+  if (queue.freeing || queue.holds > 0) {
+    if (!queued_) {
+      queued_ = true;
+      queue.objects.push_back(this);
+    }
     return;
   }
-  pending.freeing = true;
+  queue.freeing = true;
+  const size_t mark = queue.objects.size();
   delete this;
-  while (!pending.objects.empty()) {
-    TRefObj* next = pending.objects.back();
-    pending.objects.pop_back();
-    delete next;
+  FreeQueuedAbove(mark);
+  queue.freeing = false;
+}
+
+void TRefObj::FreeQueuedAbove(size_t mark) {
+  std::vector<TRefObj*>& objects = free_queue.objects;
+  while (objects.size() > mark) {
+    TRefObj* next = objects.back();
+    objects.pop_back();
+    next->queued_ = false;
+    if (next->counter_ == 0) delete next;
   }
-  pending.freeing = false;
+}
+
+TFreeHold::TFreeHold() : queue_(free_queue.objects), mark_(queue_.size()) { ++free_queue.holds; }
+
+TFreeHold::~TFreeHold() {
+  FreeHeld();
+  --free_queue.holds;
 }
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "runtime/ref_obj_manager.h"
 
@@ -47,11 +48,38 @@ class TRefObj {
   virtual ~TRefObj();
 
  private:
+  friend class TFreeHold;
+
   [[noreturn]] void RefuseNotCounted(const char* operation) const;
   [[noreturn]] void RefuseRelease() const;
   void FreeObject();
+  // Frees the objects queued since the queue had mark entries, and those their destructors let
+  // go; one retained again since it was queued lives on.
+  static void FreeQueuedAbove(size_t mark);
 
   int32_t counter_ = 0;
+  bool queued_ = false;  // waits in the queue of objects to free
+};
+
+// While a hold lives, objects whose last reference goes on this thread are kept until the hold
+// frees them, at FreeHeld or at its end: code that walks objects through plain pointers (the
+// interpreter with the tokens of a running block) keeps them valid between two such points,
+// whatever the code it runs lets go meanwhile. Holds nest.
+class TFreeHold {
+ public:
+  TFreeHold();
+  ~TFreeHold();
+  TFreeHold(const TFreeHold&) = delete;
+  TFreeHold& operator=(const TFreeHold&) = delete;
+
+  // Frees what was let go since the hold began or was last freed.
+  void FreeHeld() {
+    if (queue_.size() > mark_) TRefObj::FreeQueuedAbove(mark_);
+  }
+
+ private:
+  const std::vector<TRefObj*>& queue_;  // this thread's
+  size_t mark_;
 };
 
 // One counted reference to a TRefObj (or none): retains what it takes, releases what it drops.

@@ -94,6 +94,8 @@ class TSLContextImplementation final : public TSLContext {
   TScriptTaskInterface* script_task_ = nullptr;
   TRef<TSLObject> error_token_;
   TSLObject* word_token_ = nullptr;  // held by the interpreter while the word runs
+  // The tokenizer that delivered the last token; not held.
+  const TSLTokenizer* fetched_by_ = nullptr;
   bool error_flag_ = false;
 };
 

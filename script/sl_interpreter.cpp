@@ -37,11 +37,35 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
   if (mode == mStepOver && context.state_ == csRunning)
     context.step_over_depth_ = tokenizers.GetCount();
   if (context.state_ == csTimeSliceOver) context.state_ = csRunning;
+  // What the words let go is freed after the next token is fetched; the token the script goes
+  // on with is pinned before the hold ends.
+  TFreeHold hold;
+  const TPinOnReturn pin(context);
   const int64_t start = KxGetMilliseconds();
   int32_t steps_to_clock_read = kStepsPerClockRead;
+  const auto slice_over = [&] {
+    if (--steps_to_clock_read != 0) return false;
+    steps_to_clock_read = kStepsPerClockRead;
+    return KxGetMilliseconds() - start >= time_slice_ms_;
+  };
+  // Run without a debugger: between steps only the state and the clock matter.
+  const bool watched = mode != mRun || trace_hook_;
   for (;;) {
     switch (context.state_) {
       case csRunning:
+        if (!watched) {
+          do {
+            Step(context);
+            if (context.state_ != csRunning) break;
+            hold.FreeHeld();  // the next token is fetched
+          } while (!slice_over());
+          if (context.state_ == csRunning) {
+            context.state_ = csTimeSliceOver;
+            return false;
+          }
+          if (context.state_ == csFinished) return true;
+          break;
+        }
         Step(context);
         if (mode == mSingleStep) {
           Trace(context);
@@ -60,18 +84,17 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
       default:  // at a breakpoint: nothing runs until it is resumed
         return false;
     }
+    // Running, the script has fetched its next token or holds none that can go.
+    if (context.state_ == csRunning) hold.FreeHeld();
     if (mode == mSingleStep) return context.state_ == csFinished;
     if (context.state_ == csWaiting) return false;
     if (mode == mStepOver && tokenizers.GetCount() <= context.step_over_depth_) {
       Trace(context);
       return context.state_ == csFinished;
     }
-    if (--steps_to_clock_read == 0) {
-      steps_to_clock_read = kStepsPerClockRead;
-      if (KxGetMilliseconds() - start >= time_slice_ms_) {
-        context.state_ = csTimeSliceOver;
-        return false;
-      }
+    if (slice_over()) {
+      context.state_ = csTimeSliceOver;
+      return false;
     }
   }
 }
@@ -97,6 +120,7 @@ bool TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top)
       if (top->CurrentObject()) return true;
     } else if (TSLObject* token = top->GetNextToken(context)) {
       top->SetCurrentToken(token);
+      context.fetched_by_ = top;
       if (top->ExecuteCurrent() && Is<TSLIdent>(token)) {
         // A name bound to a value pushes the value; one bound to code runs it, whatever the
         // executable flag of a block. A name not found raises at the name.
@@ -113,9 +137,7 @@ bool TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top)
 }
 
 void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer) {
-  // The tokenizer holds the word and its source token until it fetches the next one: it stays
-  // alive while the word runs, even when the word drops it.
-  const TRef<TSLTokenizer> held = &tokenizer;
+  // The word, its token and its tokenizer stay alive while it runs, held from being freed.
   TSLObject* source_token = tokenizer.SourceToken();
   const bool continued = context.state_ == csContinuing;
   context.word_token_ = source_token;
@@ -149,6 +171,18 @@ void TSLInterpreter::RaiseFailure(TSLContextImplementation& context, TSLObject* 
   context.SetErrorFlag();
   context.SetErrorToken(source_token);
   RaiseScriptError(context, failure.what());
+}
+
+TSLInterpreter::TPinOnReturn::~TPinOnReturn() {
+  TSLTokenizer* top = context_.TopTokenizer();
+  if (!top || !top->CurrentObject()) return;
+  // Only the token fetched last is known to be alive; one that a tokenizer below kept from
+  // before its calls is never run again, and goes.
+  if (top == context_.fetched_by_) {
+    top->Pin();
+  } else if (top->CallState() == 0) {
+    top->ClearToken();
+  }
 }
 
 bool TSLInterpreter::AtBreakpoint(TSLContextImplementation& context) {

@@ -39,6 +39,19 @@ class TSLInterpreter final : public TSLObject {
  private:
   enum TMode : uint8_t { mRun, mSingleStep, mStepOver };
 
+  // Pins the token the script goes on with when the interpreter returns, as the tokens are
+  // taken as plain pointers while it runs.
+  class TPinOnReturn {
+   public:
+    explicit TPinOnReturn(TSLContextImplementation& context) : context_(context) {}
+    ~TPinOnReturn();
+    TPinOnReturn(const TPinOnReturn&) = delete;
+    TPinOnReturn& operator=(const TPinOnReturn&) = delete;
+
+   private:
+    TSLContextImplementation& context_;
+  };
+
   bool Interpret(TSLContextImplementation& context, TMode mode);
   // Runs the token the previous step fetched, then fetches the next one. Step, Fetch and
   // Execute are inline, defined beside the run loop only: they run at every token.

@@ -9,8 +9,13 @@ namespace tav {
 class TSLContextImplementation;
 
 // A source of tokens on the execution stack: an element of a block, of a procedure body or of
-// a loop body, or a single object. It holds the token it delivered last and what that token
+// a loop body, or a single object. It keeps the token it delivered last and what that token
 // stands for, until it delivers the next one.
+//
+// The interpreter takes tokens as plain pointers: their block or dictionary holds them, and a
+// hold on freeing (TFreeHold) keeps alive what the running word lets go. A tokenizer pins its
+// token, holding it counted, where it must outlive that: when its word is to run again (a call
+// state other than 0) and when the interpreter returns with the token not yet run.
 class TSLTokenizer : public TSLObject {
  public:
   // The next element, or nullptr when there is none left; the element stays held by the
@@ -20,44 +25,50 @@ class TSLTokenizer : public TSLObject {
   // Takes a token just delivered as the current one, to be run when it is executable and else
   // pushed as it is.
   void SetCurrentToken(TSLObject* token) {
+    if (pinned_) Unpin();
     source_token_ = token;
-    found_object_ = nullptr;
     current_object_ = token;
     execute_current_ = token->IsExecutable();
   }
   // Lets the current token, a name, stand for what it was found to be.
   void SetFoundObject(TSLObject* found, bool execute) {
-    found_object_ = found;
     current_object_ = found;
     execute_current_ = execute;
   }
   void ClearToken() {
+    if (pinned_) Unpin();
     source_token_ = nullptr;
-    found_object_ = nullptr;
     current_object_ = nullptr;
     execute_current_ = false;
   }
+  // Holds the current token and what it stands for counted until the next token.
+  void Pin();
 
   // The call state of the word this tokenizer delivered: while it is not 0 the word runs again
   // instead of the next token.
   int32_t CallState() const { return call_state_; }
-  void SetCallState(int32_t call_state) { call_state_ = call_state; }
+  void SetCallState(int32_t call_state) {
+    call_state_ = call_state;
+    if (call_state != 0) Pin();
+  }
   TSLObject* CurrentObject() const { return current_object_; }
   bool ExecuteCurrent() const { return execute_current_; }
   // The token as delivered, before name resolution; its debug information gives its position.
-  TSLObject* SourceToken() const { return source_token_.Get(); }
+  TSLObject* SourceToken() const { return source_token_; }
 
  protected:
   TSLTokenizer() : TSLObject(skTokenizer) {}
 
  private:
+  void Unpin();
+
   int32_t call_state_ = 0;
   bool execute_current_ = false;
-  TRef<TSLObject> source_token_;
-  // What the source token, an executable name, stands for; held only for a name, so that
-  // every other token costs one reference instead of two.
-  TRef<TSLObject> found_object_;
-  TSLObject* current_object_ = nullptr;  // the source token or the found object
+  bool pinned_ = false;
+  TSLObject* source_token_ = nullptr;
+  TSLObject* current_object_ = nullptr;  // the source token or what the name stands for
+  TRef<TSLObject> pinned_source_;
+  TRef<TSLObject> pinned_current_;
 };
 
 template <>

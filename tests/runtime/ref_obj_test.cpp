@@ -182,5 +182,27 @@ TEST_F(RefObjTest, LongChainIsFreedWithoutRecursingPerLink) {
   EXPECT_EQ(freed, 200'001);
 }
 
+TEST_F(RefObjTest, AHoldKeepsWhatIsLetGoUntilItFreesItAndHoldsNest) {
+  int freed = 0;
+  TRef<TProbe> dropped = MakeRef<TProbe>(false, &freed);
+  TRef<TProbe> revived = MakeRef<TProbe>(false, &freed);
+  TProbe* const revived_object = revived.Get();
+  {
+    TFreeHold outer;
+    MakeRef<TProbe>(false, &freed);  // let go at once
+    {
+      TFreeHold inner;
+      dropped = nullptr;
+      revived = nullptr;
+      EXPECT_EQ(freed, 0);
+      const TRef<TProbe> again = revived_object;
+      inner.FreeHeld();
+      EXPECT_EQ(freed, 1);  // taken again, one lives on; the outer hold's stays
+    }
+    EXPECT_EQ(freed, 2);  // let go again, and freed at the inner hold's end
+  }
+  EXPECT_EQ(freed, 3);
+}
+
 }  // namespace
 }  // namespace tav

@@ -44,6 +44,20 @@ TEST_F(InterpreterTest, TheFirstStepOnlyFetchesAndEachFurtherStepRunsOneToken) {
   EXPECT_EQ(Context().ExecutionStack().GetCount(), 0);
 }
 
+TEST_F(InterpreterTest, ATokenFetchedBeforeAPauseRunsEvenWhenItsBlockChangesMeanwhile) {
+  const TRef<TSLBlock> block = runner_.Start("[B 'first' ]");
+  EXPECT_FALSE(Interpreter().StepInto(Context()));
+  block->SetObjAtIndex(0, MakeRef<TSLLongint>(2).Get());
+  EXPECT_TRUE(Interpreter().StepInto(Context()));
+  EXPECT_EQ(runner_.Operands(), "'first'");
+}
+
+TEST_F(InterpreterTest, AWordMayReplaceItselfWhileItRuns) {
+  // "put" overwrites its own token, the last reference to it, in the running block.
+  runner_.Define("p", "[B currentdict /p get 5 'x' put ]");
+  EXPECT_EQ(Run("p currentdict /p get"), "[B currentdict /p get 5 'x' 'x' ]");
+}
+
 TEST_F(InterpreterTest, ContextsThatCannotRunAreRefused) {
   EXPECT_EQ(MessageOf([&] { Interpreter().Run(Context()); }), "interpreter called in idle state");
   runner_.Start("[B 10 wait ]");
