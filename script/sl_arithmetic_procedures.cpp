@@ -141,25 +141,25 @@ TShift PopShift(TSLContext& context) {
 }  // namespace
 
 void TSLAddProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 1, IntegerFirst<TAdd>);
-  AddProcedure(Is<TSLDouble>, 1, RealFirst<TAdd>);
-  AddProcedure(Is<TSLString>, 1, ConcatenateStrings);
-  AddProcedure(Is<TSLArray>, 1, AppendToArray);
+  AddProcedure<TSLLongint>(1, IntegerFirst<TAdd>);
+  AddProcedure<TSLDouble>(1, RealFirst<TAdd>);
+  AddProcedure<TSLString>(1, ConcatenateStrings);
+  AddProcedure<TSLArray>(1, AppendToArray);
 }
 
 void TSLSubProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 1, IntegerFirst<TSub>);
-  AddProcedure(Is<TSLDouble>, 1, RealFirst<TSub>);
+  AddProcedure<TSLLongint>(1, IntegerFirst<TSub>);
+  AddProcedure<TSLDouble>(1, RealFirst<TSub>);
 }
 
 void TSLMulProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 1, IntegerFirst<TMul>);
-  AddProcedure(Is<TSLDouble>, 1, RealFirst<TMul>);
+  AddProcedure<TSLLongint>(1, IntegerFirst<TMul>);
+  AddProcedure<TSLDouble>(1, RealFirst<TMul>);
 }
 
 void TSLDivProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 1, DivideNumbers);
-  AddProcedure(Is<TSLDouble>, 1, DivideNumbers);
+  AddProcedure<TSLLongint>(1, DivideNumbers);
+  AddProcedure<TSLDouble>(1, DivideNumbers);
 }
 
 void TSLIdivProcedure::Execute(TSLContext& context) {
@@ -174,13 +174,13 @@ void TSLModProcedure::Execute(TSLContext& context) {
 }
 
 void TSLNegProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 0, NegateInteger);
-  AddProcedure(Is<TSLDouble>, 0, NegateReal);
+  AddProcedure<TSLLongint>(0, NegateInteger);
+  AddProcedure<TSLDouble>(0, NegateReal);
 }
 
 void TSLAbsProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 0, AbsInteger);
-  AddProcedure(Is<TSLDouble>, 0, AbsReal);
+  AddProcedure<TSLLongint>(0, AbsInteger);
+  AddProcedure<TSLDouble>(0, AbsReal);
 }
 
 void TSLShlProcedure::Execute(TSLContext& context) {

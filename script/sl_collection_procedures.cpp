@@ -90,25 +90,25 @@ void DeleteFromDictionary(TSLContext& context) {
 }  // namespace
 
 void TSLCountProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLArray>, 0, CountElements<TSLArray>);
-  AddProcedure(Is<TSLDictionary>, 0, CountElements<TSLDictionary>);
+  AddProcedure<TSLArray>(0, CountElements<TSLArray>);
+  AddProcedure<TSLDictionary>(0, CountElements<TSLDictionary>);
 }
 
 void TSLGetProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLArray>, 1, GetFromArray);
-  AddProcedure(Is<TSLDictionary>, 1, GetByName);
-  AddProcedure(Is<TSLRecord>, 1, GetByName);
+  AddProcedure<TSLArray>(1, GetFromArray);
+  AddProcedure<TSLDictionary>(1, GetByName);
+  AddProcedure<TSLRecord>(1, GetByName);
 }
 
 void TSLPutProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLArray>, 2, PutIntoArray);
-  AddProcedure(Is<TSLDictionary>, 2, AddToDictionary);
-  AddProcedure(Is<TSLRecord>, 2, SetField);
+  AddProcedure<TSLArray>(2, PutIntoArray);
+  AddProcedure<TSLDictionary>(2, AddToDictionary);
+  AddProcedure<TSLRecord>(2, SetField);
 }
 
 void TSLDelProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLArray>, 1, DeleteFromArray);
-  AddProcedure(Is<TSLDictionary>, 1, DeleteFromDictionary);
+  AddProcedure<TSLArray>(1, DeleteFromArray);
+  AddProcedure<TSLDictionary>(1, DeleteFromDictionary);
 }
 
 void TSLPutsProcedure::Execute(TSLContext& context) {

@@ -100,8 +100,8 @@ void TSLIfElseProcedure::Execute(TSLContext& context) {
 }
 
 void TSLCaseProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 2, RunCase<TSLLongint>);
-  AddProcedure(Is<TSLString>, 2, RunCase<TSLString>);
+  AddProcedure<TSLLongint>(2, RunCase<TSLLongint>);
+  AddProcedure<TSLString>(2, RunCase<TSLString>);
 }
 
 void TSLLoopProcedure::Execute(TSLContext& context) {
@@ -137,9 +137,9 @@ void TSLForallProcedure::Execute(TSLContext& context) {
 }
 
 void TSLExecProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLIdent>, 0, ExecuteName);
+  AddProcedure<TSLIdent>(0, ExecuteName);
   // A procedure is a block too, which runs it as a procedure.
-  AddProcedure(Is<TSLBlock>, 0, ExecuteBlock);
+  AddProcedure<TSLBlock>(0, ExecuteBlock);
 }
 
 void TSLWaitProcedure::Execute(TSLContext& context) { PopAndWait(context, this); }

@@ -65,21 +65,21 @@ void CheckText(TSLContext& context, TResult (*read)(const std::string&)) {
 }  // namespace
 
 void TSLCviProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLDouble>, 0, TruncateReal);
-  AddProcedure(Is<TSLLongint>, 0, Unchanged);
-  AddProcedure(Is<TSLString>, 0, ReadInteger);
+  AddProcedure<TSLDouble>(0, TruncateReal);
+  AddProcedure<TSLLongint>(0, Unchanged);
+  AddProcedure<TSLString>(0, ReadInteger);
 }
 
 void TSLCvrProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLDouble>, 0, Unchanged);
-  AddProcedure(Is<TSLLongint>, 0, IntegerToReal);
-  AddProcedure(Is<TSLString>, 0, ReadReal);
+  AddProcedure<TSLDouble>(0, Unchanged);
+  AddProcedure<TSLLongint>(0, IntegerToReal);
+  AddProcedure<TSLString>(0, ReadReal);
 }
 
 void TSLCvsProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 0, NumberText);
-  AddProcedure(Is<TSLDouble>, 0, NumberText);
-  AddProcedure(Is<TSLIdent>, 0, NameText);
+  AddProcedure<TSLLongint>(0, NumberText);
+  AddProcedure<TSLDouble>(0, NumberText);
+  AddProcedure<TSLIdent>(0, NameText);
 }
 
 void TSLCvnProcedure::Execute(TSLContext& context) {

@@ -39,23 +39,23 @@ void NegateBoolean(TSLContext& context) {
 }  // namespace
 
 void TSLAndProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 1, Integers<std::bit_and<int64_t>>);
-  AddProcedure(Is<TSLBoolean>, 1, Booleans<std::logical_and<bool>>);
+  AddProcedure<TSLLongint>(1, Integers<std::bit_and<int64_t>>);
+  AddProcedure<TSLBoolean>(1, Booleans<std::logical_and<bool>>);
 }
 
 void TSLOrProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 1, Integers<std::bit_or<int64_t>>);
-  AddProcedure(Is<TSLBoolean>, 1, Booleans<std::logical_or<bool>>);
+  AddProcedure<TSLLongint>(1, Integers<std::bit_or<int64_t>>);
+  AddProcedure<TSLBoolean>(1, Booleans<std::logical_or<bool>>);
 }
 
 void TSLXorProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 1, Integers<std::bit_xor<int64_t>>);
-  AddProcedure(Is<TSLBoolean>, 1, Booleans<std::not_equal_to<bool>>);
+  AddProcedure<TSLLongint>(1, Integers<std::bit_xor<int64_t>>);
+  AddProcedure<TSLBoolean>(1, Booleans<std::not_equal_to<bool>>);
 }
 
 void TSLNotProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 0, ComplementInteger);
-  AddProcedure(Is<TSLBoolean>, 0, NegateBoolean);
+  AddProcedure<TSLLongint>(0, ComplementInteger);
+  AddProcedure<TSLBoolean>(0, NegateBoolean);
 }
 
 }  // namespace tav

@@ -8,10 +8,10 @@
 
 namespace tav {
 
-void TSLPolymorphProcedure::AddProcedure(TClassTest class_test, int32_t depth, THandler handler) {
+void TSLPolymorphProcedure::AddCase(const TEntry& entry) {
   if (count_ == kMaxEntries)
     throw Exception(Format("Procedure array has only %d entries", kMaxEntries));
-  entries_[static_cast<size_t>(count_++)] = TEntry{class_test, depth, handler};
+  entries_[static_cast<size_t>(count_++)] = entry;
 }
 
 void TSLPolymorphProcedure::Execute(TSLContext& context) {
@@ -19,7 +19,7 @@ void TSLPolymorphProcedure::Execute(TSLContext& context) {
   for (int32_t i = 0; i < count_; ++i) {
     const TEntry& entry = entries_[static_cast<size_t>(i)];
     operand = context.OperandStack().Peek(entry.depth);
-    if (entry.class_test(operand)) {
+    if (operand && operand->Kind() >= entry.first && operand->Kind() <= entry.last) {
       entry.handler(context);
       return;
     }

@@ -13,7 +13,6 @@ class TSLPolymorphProcedure : public TSLInternalProcedure {
  public:
   static constexpr int32_t kMaxEntries = 7;
 
-  using TClassTest = bool (*)(const TSLObject* operand);
   using THandler = void (*)(TSLContext& context);
 
   // Runs the first case whose class the operand belongs to; none raises "Procedure '%s'
@@ -23,15 +22,23 @@ class TSLPolymorphProcedure : public TSLInternalProcedure {
  protected:
   // Fills the table with AddProcedure; the constructors of the derived classes call it.
   virtual void RegisterProcedures() = 0;
-  // The case for operands that class_test accepts, at depth (0 = top); a full table raises.
-  void AddProcedure(TClassTest class_test, int32_t depth, THandler handler);
+  // The case for operands of class T or derived from it, at depth (0 = top); a full table
+  // raises.
+  template <class T>
+  void AddProcedure(int32_t depth, THandler handler) {
+    static_assert(TSLKindsOf<T>::kTagged, "a case is chosen by the kind of its operand");
+    AddCase(TEntry{TSLKindsOf<T>::kFirst, TSLKindsOf<T>::kLast, depth, handler});
+  }
 
  private:
   struct TEntry {
-    TClassTest class_test;
+    TSLKind first;  // the kinds of the class
+    TSLKind last;
     int32_t depth;
     THandler handler;
   };
+
+  void AddCase(const TEntry& entry);
 
   std::array<TEntry, kMaxEntries> entries_{};
   int32_t count_ = 0;

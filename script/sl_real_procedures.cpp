@@ -51,8 +51,8 @@ int64_t FloorToInt64(double value) { return TruncToInt64(std::floor(value)); }
 }  // namespace
 
 void TSLSqrtProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 0, SqrtOfNumber);
-  AddProcedure(Is<TSLDouble>, 0, SqrtOfNumber);
+  AddProcedure<TSLLongint>(0, SqrtOfNumber);
+  AddProcedure<TSLDouble>(0, SqrtOfNumber);
 }
 
 void TSLPowerProcedure::Execute(TSLContext& context) {
@@ -113,23 +113,23 @@ void TSLAtanProcedure::Execute(TSLContext& context) {
 }
 
 void TSLRoundProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 0, KeepInteger);
-  AddProcedure(Is<TSLDouble>, 0, RealToInteger<RoundToInt64>);
+  AddProcedure<TSLLongint>(0, KeepInteger);
+  AddProcedure<TSLDouble>(0, RealToInteger<RoundToInt64>);
 }
 
 void TSLTruncProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 0, KeepInteger);
-  AddProcedure(Is<TSLDouble>, 0, RealToInteger<TruncToInt64>);
+  AddProcedure<TSLLongint>(0, KeepInteger);
+  AddProcedure<TSLDouble>(0, RealToInteger<TruncToInt64>);
 }
 
 void TSLCeilProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 0, KeepInteger);
-  AddProcedure(Is<TSLDouble>, 0, RealToInteger<CeilToInt64>);
+  AddProcedure<TSLLongint>(0, KeepInteger);
+  AddProcedure<TSLDouble>(0, RealToInteger<CeilToInt64>);
 }
 
 void TSLFloorProcedure::RegisterProcedures() {
-  AddProcedure(Is<TSLLongint>, 0, KeepInteger);
-  AddProcedure(Is<TSLDouble>, 0, RealToInteger<FloorToInt64>);
+  AddProcedure<TSLLongint>(0, KeepInteger);
+  AddProcedure<TSLDouble>(0, RealToInteger<FloorToInt64>);
 }
 
 }  // namespace tav
