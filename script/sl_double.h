@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "runtime/recycled_memory.h"
 #include "script/sl_number.h"
 
 namespace tav {
@@ -29,6 +30,14 @@ class TSLDouble final : public TSLNumber {
   TRef<TSLObject> CopyObject() const override;
   // Decided in reals: 3.7 does not equal 3, 3.0 does.
   bool IsEqual(const TSLObject* other) const override;
+
+  // Loops make and drop numbers at every pass.
+  static void* operator new(size_t size) {
+    return TRecycledMemory<sizeof(TSLDouble)>::Allocate(size);
+  }
+  static void operator delete(void* memory, size_t size) {
+    TRecycledMemory<sizeof(TSLDouble)>::Free(memory, size);
+  }
 
  private:
   double value_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/recycled_memory.h"
 #include "script/sl_number.h"
 
 namespace tav {
@@ -30,6 +31,14 @@ class TSLLongint final : public TSLNumber {
   TRef<TSLObject> CopyObject() const override;
   // Decided in integers: a real is truncated first, so 3 equals 3.7.
   bool IsEqual(const TSLObject* other) const override;
+
+  // Loops make and drop numbers at every pass.
+  static void* operator new(size_t size) {
+    return TRecycledMemory<sizeof(TSLLongint)>::Allocate(size);
+  }
+  static void operator delete(void* memory, size_t size) {
+    TRecycledMemory<sizeof(TSLLongint)>::Free(memory, size);
+  }
 
  private:
   int64_t value_;
