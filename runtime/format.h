@@ -25,8 +25,19 @@ std::string Format(const char* pattern, const Args&... args) {
   return detail::FormatArgs(pattern, detail::FormatArg(args)...);
 }
 
+// The character, an ASCII letter in lower case.
+inline char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 // Case-insensitive comparison of 8-bit texts (ASCII letters only, as the program's names are).
-bool SameText(const std::string& a, const std::string& b);
+// Inline, as dictionaries compare names with it at every look-up.
+inline bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
 // Below 0, 0 or above 0 as a sorts before, with or after b without regard to case.
 int CompareText(const std::string& a, const std::string& b);
 // The character, an ASCII letter in upper case.

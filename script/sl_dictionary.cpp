@@ -14,9 +14,6 @@
 namespace tav {
 
 namespace {
-// Below this many entries a scan of the hashes beats keeping an index.
-constexpr size_t kIndexedFrom = 16;
-
 std::string PositionText(const TSLObject* key, int32_t index) {
   const std::string line = GetElementLineText(key);
   return line.empty() ? std::string() : Format("at line %s and index %d", line, index);
@@ -127,14 +124,7 @@ int32_t TSLDictionary::IndexOfName(const std::string& name) const {
   return Find(name, TSLNameVersions::Hash(name));
 }
 
-int32_t TSLDictionary::Find(const std::string& name, uint32_t hash) const {
-  if (entries_.size() < kIndexedFrom) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].hash == hash && SameText(entries_[i].name, name))
-        return static_cast<int32_t>(i);
-    }
-    return -1;
-  }
+int32_t TSLDictionary::FindIndexed(const std::string& name, uint32_t hash) const {
   if (slots_.empty()) BuildIndex();
   const size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask; slots_[slot] >= 0; slot = (slot + 1) & mask) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/format.h"
 #include "script/sl_named_collection.h"
 
 namespace tav {
@@ -55,7 +56,19 @@ class TSLDictionary : public TSLNamedCollection {
     TRef<TSLObject> object;
   };
 
-  int32_t Find(const std::string& name, uint32_t hash) const;
+  // Below this many entries a scan of the hashes beats keeping an index.
+  static constexpr size_t kIndexedFrom = 16;
+
+  // Inline for small dictionaries, as most are.
+  int32_t Find(const std::string& name, uint32_t hash) const {
+    if (entries_.size() >= kIndexedFrom) return FindIndexed(name, hash);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].hash == hash && SameText(entries_[i].name, name))
+        return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
+  int32_t FindIndexed(const std::string& name, uint32_t hash) const;
   // Appends an entry whose name is not there yet; one that is raises "<class>.<operation>: ...".
   void AddNew(const std::string& name, uint32_t hash, TSLObject* object, const char* operation);
   // Removes the entry at index; its element is released after.
