@@ -6,9 +6,9 @@
 namespace tav {
 
 TSLObject* TSLBlockTokenizer::GetNextToken(TSLContextImplementation&) {
-  if (position_ < 0)
+  if (!block_)
     throw Exception(Format("%s.GetNextToken: ProcTokenizer not initialized", ClassName()));
-  return block_->NextElement(position_);
+  return block_->NextElement(Position());
 }
 
 }  // namespace tav

@@ -7,7 +7,7 @@
 
 namespace tav {
 
-// Delivers the elements of a block in order.
+// Delivers the elements of a block in order; a plain one lets the interpreter walk the block.
 class TSLBlockTokenizer : public TSLTokenizer {
  public:
   TSLBlockTokenizer() = default;
@@ -15,13 +15,22 @@ class TSLBlockTokenizer : public TSLTokenizer {
 
   void SetBlock(TSLArray* block) {
     block_ = block;
-    position_ = 0;
+    if (walks_block_) {
+      Walk(block);
+    } else {
+      Position() = 0;
+    }
   }
   TSLObject* GetNextToken(TSLContextImplementation& context) override;
 
+ protected:
+  // For derived classes that decide when the elements come.
+  struct TDeliversOwnTokens {};
+  TSLBlockTokenizer(TSLArray* block, TDeliversOwnTokens) : walks_block_(false) { SetBlock(block); }
+
  private:
-  TRef<TSLArray> block_;
-  int32_t position_ = -1;  // -1 until the tokenizer has its block
+  TRef<TSLArray> block_;  // none until the tokenizer has its block
+  bool walks_block_ = true;
 };
 
 }  // namespace tav

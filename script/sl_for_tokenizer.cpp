@@ -59,13 +59,11 @@ TSLObject* TSLForTokenizer::DeliverValue() {
 }
 
 TSLObject* TSLForTokenizer::GetNextToken(TSLContextImplementation&) {
-  for (;;) {
-    if (!value_delivered_) return Finished() ? nullptr : DeliverValue();
-    if (TSLObject* element = body_->NextElement(position_)) return element;
-    Advance();
-    value_delivered_ = false;
-    position_ = 0;
-  }
+  // At the start, and whenever the body of a pass has been walked.
+  if (value_delivered_) Advance();
+  if (Finished()) return nullptr;
+  Walk(body_.Get());
+  return DeliverValue();
 }
 
 }  // namespace tav

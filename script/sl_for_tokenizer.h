@@ -8,9 +8,9 @@
 
 namespace tav {
 
-// A counted loop: each pass delivers the control value, a new number, then the body. It ends
-// when the value passes the limit in the direction of the increment; an increment of 0 never
-// ends.
+// A counted loop: each pass delivers the control value, a new number, then lets the interpreter
+// walk the body. It ends when the value passes the limit in the direction of the increment; an
+// increment of 0 never ends.
 class TSLForTokenizer final : public TSLLoopTokenizer {
  public:
   void SetIntegerRange(TSLArray* body, int64_t initial, int64_t increment, int64_t limit);
@@ -23,7 +23,6 @@ class TSLForTokenizer final : public TSLLoopTokenizer {
   TSLObject* DeliverValue();
 
   TRef<TSLArray> body_;
-  int32_t position_ = 0;
   bool is_real_ = false;
   bool value_delivered_ = false;
   int64_t int_current_ = 0;

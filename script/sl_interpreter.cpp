@@ -54,8 +54,9 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
     switch (context.state_) {
       case csRunning:
         if (!watched) {
+          TSLTokenizer* top = context.TopTokenizer();
           do {
-            Step(context);
+            top = Step(context, top);
             if (context.state_ != csRunning) break;
             hold.FreeHeld();  // the next token is fetched
           } while (!slice_over());
@@ -66,7 +67,7 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
           if (context.state_ == csFinished) return true;
           break;
         }
-        Step(context);
+        Step(context, context.TopTokenizer());
         if (mode == mSingleStep) {
           Trace(context);
         } else if (context.state_ == csFinished) {
@@ -99,8 +100,7 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
   }
 }
 
-void TSLInterpreter::Step(TSLContextImplementation& context) {
-  TSLTokenizer* top = context.TopTokenizer();
+TSLTokenizer* TSLInterpreter::Step(TSLContextImplementation& context, TSLTokenizer* top) {
   if (top) {
     if (TSLObject* current = top->CurrentObject()) {
       if (top->ExecuteCurrent()) {
@@ -111,29 +111,37 @@ void TSLInterpreter::Step(TSLContextImplementation& context) {
       }
     }
   }
-  if (context.state_ == csRunning && !Fetch(context, top)) context.state_ = csFinished;
+  if (context.state_ != csRunning) return top;
+  top = Fetch(context, top);
+  if (!top) context.state_ = csFinished;
+  return top;
 }
 
-bool TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top) {
+TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top) {
   for (; top; top = context.TopTokenizer()) {
     if (top->CallState() != 0) {
-      if (top->CurrentObject()) return true;
-    } else if (TSLObject* token = top->GetNextToken(context)) {
-      top->SetCurrentToken(token);
-      context.fetched_by_ = top;
-      if (top->ExecuteCurrent() && Is<TSLIdent>(token)) {
-        // A name bound to a value pushes the value; one bound to code runs it, whatever the
-        // executable flag of a block. A name not found raises at the name.
-        TSLObject* found = context.LookupName(*static_cast<TSLIdent*>(token));
-        top->SetFoundObject(found, Is<TSLBlock>(found) || Is<TSLInternalProcedure>(found));
-      }
-      return true;
-    } else {
-      top->ClearToken();
+      if (top->CurrentObject()) return top;
+      context.DropTokenizer();
+      continue;
     }
-    context.DropTokenizer();
+    TSLObject* token = top->NextWalkedElement();
+    if (!token) token = top->GetNextToken(context);
+    if (!token) {
+      top->ClearToken();
+      context.DropTokenizer();
+      continue;
+    }
+    top->SetCurrentToken(token);
+    context.fetched_by_ = top;
+    if (top->ExecuteCurrent() && Is<TSLIdent>(token)) {
+      // A name bound to a value pushes the value; one bound to code runs it, whatever the
+      // executable flag of a block. A name not found raises at the name.
+      TSLObject* found = context.LookupName(*static_cast<TSLIdent*>(token));
+      top->SetFoundObject(found, Is<TSLBlock>(found) || Is<TSLInternalProcedure>(found));
+    }
+    return top;
   }
-  return false;
+  return nullptr;
 }
 
 void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer) {

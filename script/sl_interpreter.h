@@ -53,12 +53,14 @@ class TSLInterpreter final : public TSLObject {
   };
 
   bool Interpret(TSLContextImplementation& context, TMode mode);
-  // Runs the token the previous step fetched, then fetches the next one. Step, Fetch and
-  // Execute are inline, defined beside the run loop only: they run at every token.
-  inline void Step(TSLContextImplementation& context);
-  // Makes top, the top tokenizer, deliver the next token, with an executable name resolved,
-  // dropping the tokenizers that have none left; false at the end of the script.
-  static inline bool Fetch(TSLContextImplementation& context, TSLTokenizer* top);
+  // Runs the token that top, the top tokenizer, fetched in the previous step, then fetches the
+  // next one; returns the tokenizer that holds it, nullptr at the end of the script. Step,
+  // Fetch and Execute are inline, defined beside the run loop only: they run at every token.
+  inline TSLTokenizer* Step(TSLContextImplementation& context, TSLTokenizer* top);
+  // Makes top deliver the next token, with an executable name resolved, dropping the
+  // tokenizers that have none left; returns the tokenizer that delivered it, nullptr at the
+  // end of the script.
+  static inline TSLTokenizer* Fetch(TSLContextImplementation& context, TSLTokenizer* top);
   // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
   // exception.
   inline void Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer);

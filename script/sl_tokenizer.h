@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "script/sl_array.h"
 #include "script/sl_object.h"
 
 namespace tav {
@@ -55,9 +56,22 @@ class TSLTokenizer : public TSLObject {
   bool ExecuteCurrent() const { return execute_current_; }
   // The token as delivered, before name resolution; its debug information gives its position.
   TSLObject* SourceToken() const { return source_token_; }
+  // The next element of the block the tokenizer walks, nullptr when it walks none or has
+  // walked it to its end: GetNextToken then tells what comes next. Inline, so that the elements
+  // of blocks and loop bodies cost no virtual call.
+  TSLObject* NextWalkedElement() { return walked_ ? walked_->NextElement(position_) : nullptr; }
 
  protected:
   TSLTokenizer() : TSLObject(skTokenizer) {}
+
+  // Lets the interpreter take the elements of block from the first on before it asks
+  // GetNextToken again; the tokenizer holds block meanwhile.
+  void Walk(TSLArray* block) {
+    walked_ = block;
+    position_ = 0;
+  }
+  // The position in the block walked; also for a block a derived class walks itself.
+  int32_t& Position() { return position_; }
 
  private:
   void Unpin();
@@ -65,6 +79,8 @@ class TSLTokenizer : public TSLObject {
   int32_t call_state_ = 0;
   bool execute_current_ = false;
   bool pinned_ = false;
+  TSLArray* walked_ = nullptr;
+  int32_t position_ = 0;
   TSLObject* source_token_ = nullptr;
   TSLObject* current_object_ = nullptr;  // the source token or what the name stands for
   TRef<TSLObject> pinned_source_;

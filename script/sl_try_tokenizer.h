@@ -27,7 +27,7 @@ class TSLTryTokenizer final : public TSLBlockTokenizer {
 // Runs the handler block of a "tryexcept", only when an exception triggered it.
 class TSLExceptTokenizer final : public TSLBlockTokenizer {
  public:
-  using TSLBlockTokenizer::TSLBlockTokenizer;
+  explicit TSLExceptTokenizer(TSLArray* block) : TSLBlockTokenizer(block, TDeliversOwnTokens{}) {}
 
   void Trigger() { triggered_ = true; }
   TSLObject* GetNextToken(TSLContextImplementation& context) override;
@@ -42,7 +42,8 @@ class TSLFinallyTokenizer final : public TSLBlockTokenizer {
  public:
   enum TFinallyState : uint8_t { fsNormal, fsExceptionPending, fsReraised };
 
-  using TSLBlockTokenizer::TSLBlockTokenizer;
+  explicit TSLFinallyTokenizer(TSLArray* block)
+      : TSLBlockTokenizer(block, TDeliversOwnTokens{}) {}
 
   // The exception that ended the protected block, and the source token where it arose.
   void SetPendingException(TSLObject* exception, TSLObject* error_token);
