@@ -1,13 +1,16 @@
 // The script interpreter side by side with a PostScript interpreter (Ghostscript, "gs") as a
 // peer: the same five small programs in both languages, timed per loop pass. Both sides count
 // the processor time of their loop, so that a machine loaded by other work skews neither; the
-// peer reads its own clock, so its start-up is not counted. A table of both times and their
+// peer reads its own clock, so its start-up is not counted. Each side's figure is its fastest
+// run, as other work on the machine only ever slows a run down. A table of both times and their
 // ratio follows the benchmark output.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,7 +82,7 @@ void BM_Script(benchmark::State& state, const TProgram& program) {
   RegisterSystemProcedures(*system);
   const auto interpreter = MakeRef<TSLInterpreter>();
   const TRef<TSLObject> script = Decode(WithPasses(program.script, program.passes));
-  double seconds = 0;
+  double fastest = std::numeric_limits<double>::infinity();
   for (auto _ : state) {
     const auto context = MakeRef<TSLContextImplementation>();
     context->AddNamespace("System", system.Get());
@@ -91,10 +94,10 @@ void BM_Script(benchmark::State& state, const TProgram& program) {
     }
     const double elapsed = ThreadSeconds() - start;
     state.SetIterationTime(elapsed);
-    seconds += elapsed;
+    fastest = std::min(fastest, elapsed);
     RefObjManager.ReleasePool();
   }
-  const double per_pass = seconds * 1e9 / static_cast<double>(state.iterations() * program.passes);
+  const double per_pass = fastest * 1e9 / static_cast<double>(program.passes);
   state.counters["ns_per_pass"] = per_pass;
   our_times[program.name] = per_pass;
 }
@@ -113,7 +116,7 @@ double PeerMilliseconds(const std::string& loop) {
 
 void BM_Peer(benchmark::State& state, const TProgram& program) {
   const std::string loop = WithPasses(program.peer, program.passes);
-  double seconds = 0;
+  double fastest = std::numeric_limits<double>::infinity();
   for (auto _ : state) {
     const double milliseconds = PeerMilliseconds(loop);
     if (milliseconds < 0) {
@@ -121,9 +124,9 @@ void BM_Peer(benchmark::State& state, const TProgram& program) {
       return;
     }
     state.SetIterationTime(milliseconds / 1e3);
-    seconds += milliseconds / 1e3;
+    fastest = std::min(fastest, milliseconds / 1e3);
   }
-  const double per_pass = seconds * 1e9 / static_cast<double>(state.iterations() * program.passes);
+  const double per_pass = fastest * 1e9 / static_cast<double>(program.passes);
   state.counters["ns_per_pass"] = per_pass;
   peer_times[program.name] = per_pass;
 }
@@ -133,11 +136,11 @@ void RegisterBenchmarks() {
     benchmark::RegisterBenchmark((std::string("Script/") + program.name).c_str(), BM_Script,
                                  program)
         ->UseManualTime()
-        ->Iterations(5)
+        ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("Peer/") + program.name).c_str(), BM_Peer, program)
         ->UseManualTime()
-        ->Iterations(5)
+        ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
   }
 }
