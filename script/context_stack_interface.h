@@ -32,9 +32,14 @@ class TContextStackInterface : public TStackInterface {
 class TPlainStackInterface final : public TContextStackInterface {
  public:
   using TContextStackInterface::TContextStackInterface;
+  using TContextStackInterface::Push;
 
+  // Takes over the reference.
+  void Push(TRef<TSLObject> object) { Stack().Push(std::move(object)); }
   // Swaps two elements without taking or dropping a reference, as "exch" does.
   void Exchange(int32_t depth_a, int32_t depth_b) { Stack().Exchange(depth_a, depth_b); }
+  void Drop(int32_t count) { Stack().Drop(count); }
+  void Replace(int32_t count, TSLObject* object) { Stack().Replace(count, object); }
 };
 
 }  // namespace tav

@@ -31,13 +31,6 @@ struct TMul {
   static double Real(double a, double b) { return CheckedReal(a * b); }
 };
 
-// Replaces the count operands on top by the result.
-void ReplaceOperands(TSLContext& context, int32_t count, TSLObject* result) {
-  const TRef<TSLObject> held = result;
-  DropOperands(context, count);
-  PushObject(context, result);
-}
-
 // Replaces the two operands by a number result. The first operand a, when of the result's class
 // and held by the operand stack alone, takes the result itself: nobody else can see it change,
 // and a loop that sums up makes no new value at each pass.

@@ -45,19 +45,17 @@ void CountElements(TSLContext& context) {
 void GetFromArray(TSLContext& context) {
   const int32_t index = IndexOperand(context, 0);
   const auto& array = OperandAs<TSLArray>(context, 1);
-  const TRef<TSLObject> element = array.GetObjAtIndex(index);
+  TSLObject* element = array.GetObjAtIndex(index);
   if (!element) RaiseAbsent(array, Format("index %d", index));
-  DropOperands(context, 2);
-  PushObject(context, element.Get());
+  ReplaceOperands(context, 2, element);
 }
 
 void GetByName(TSLContext& context) {
   const std::string& name = OperandAs<TSLIdent>(context, 0).Name();
   const auto& collection = OperandAs<TSLNamedCollection>(context, 1);
-  const TRef<TSLObject> element = collection.GetObjWithName(name);
+  TSLObject* element = collection.GetObjWithName(name);
   if (!element) RaiseAbsent(collection, Format("name '%s'", name));
-  DropOperands(context, 2);
-  PushObject(context, element.Get());
+  ReplaceOperands(context, 2, element);
 }
 
 void PutIntoArray(TSLContext& context) {

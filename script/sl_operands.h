@@ -11,14 +11,19 @@ namespace tav {
 // checked before it is taken, so an operand of the wrong class ("Invalid class typecast")
 // stays on the stack.
 
+// Always inline: words take their operands through it at every call.
 template <class T>
-T& OperandAs(TSLContext& context, int32_t depth) {
+[[gnu::always_inline]] inline T& OperandAs(TSLContext& context, int32_t depth) {
   return As<T>(context.OperandStack().Peek(depth));
 }
 
 inline TRef<TSLObject> PopObject(TSLContext& context) { return context.OperandStack().Pop(true); }
 inline void DropOperands(TSLContext& context, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) context.OperandStack().Pop(false);
+  context.OperandStack().Drop(count);
+}
+// Replaces the count operands on top by object, which may be one of them.
+inline void ReplaceOperands(TSLContext& context, int32_t count, TSLObject* object) {
+  context.OperandStack().Replace(count, object);
 }
 int64_t PopInteger(TSLContext& context);
 double PopReal(TSLContext& context);  // a real; an integer is refused

@@ -15,6 +15,8 @@ class TSLStack final : public TSLArray {
 
   // Retains object; it becomes index 0.
   void Push(TSLObject* object) { items_.emplace_back(object); }
+  // Takes over the reference; it becomes index 0.
+  void Push(TRef<TSLObject> object) { items_.push_back(std::move(object)); }
   // Removes the top; with return_it it is handed to the caller, else released. An empty stack
   // raises the range error of the underlying operation.
   TRef<TSLObject> Pop(bool return_it) {
@@ -23,6 +25,26 @@ class TSLStack final : public TSLArray {
     items_.pop_back();
     if (!return_it) return nullptr;
     return top;
+  }
+
+  // Removes the count elements on top, the top one first, as count Pops would.
+  void Drop(int32_t count) {
+    if (count < 0 || static_cast<size_t>(count) > items_.size()) {
+      for (int32_t i = 0; i < count; ++i) Pop(false);  // raises where the Pops would
+      return;
+    }
+    for (int32_t i = 0; i < count; ++i) items_.pop_back();
+  }
+  // Replaces the count elements on top (at least one) by object, which may be one of them.
+  void Replace(int32_t count, TSLObject* object) {
+    TRef<TSLObject> kept = object;
+    if (count < 1 || static_cast<size_t>(count) > items_.size()) {
+      Drop(count);
+      Push(object);
+      return;
+    }
+    Drop(count - 1);
+    items_.back() = std::move(kept);
   }
 
   // The top element, nullptr when the stack is empty.
