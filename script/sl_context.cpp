@@ -10,24 +10,24 @@
 namespace tav {
 
 TSLContext::TSLContext()
-    : operand_stack_(std::make_unique<TPlainStackInterface>(MakeRef<TSLStack>().Get())),
-      execution_stack_(std::make_unique<TPlainStackInterface>(MakeRef<TSLStack>().Get())),
+    : operand_stack_(MakeRef<TSLStack>().Get()),
+      execution_stack_(MakeRef<TSLStack>().Get()),
       dictionary_stack_(std::make_unique<TDictionaryStackInterface>(MakeRef<TSLStack>().Get())),
       context_interface_(std::make_unique<TContextInterfaceImplementation>(*this)) {}
 
 TSLContext::~TSLContext() = default;
 
 void TSLContext::ExecuteWord(const std::string& name) {
-  execution_stack_->Push(MakeRef<TSLObjectTokenizer>(MakeRef<TSLIdent>(name, true).Get()).Get());
+  execution_stack_.Push(MakeRef<TSLObjectTokenizer>(MakeRef<TSLIdent>(name, true).Get()).Get());
 }
 
 void TSLContext::DropTokenizer() {
-  const TRef<TSLObject> top = execution_stack_->Pop(true);
+  TRef<TSLObject> top = execution_stack_.Pop(true);
   if (spare_block_tokenizer_ || top->RefCount() != 1 ||
       typeid(*top) != typeid(TSLBlockTokenizer))
     return;
-  spare_block_tokenizer_ = static_cast<TSLBlockTokenizer*>(top.Get());
-  spare_block_tokenizer_->SetBlock(nullptr);
+  static_cast<TSLBlockTokenizer*>(top.Get())->SetBlock(nullptr);
+  spare_block_tokenizer_ = std::move(top);
 }
 
 }  // namespace tav

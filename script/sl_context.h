@@ -36,9 +36,9 @@ class TSLContext : public TSLObject {
 
   ~TSLContext() override;
 
-  TPlainStackInterface& OperandStack() const { return *operand_stack_; }
+  TPlainStackInterface& OperandStack() const { return operand_stack_; }
   // Tokenizers; the top one delivers the next token.
-  TPlainStackInterface& ExecutionStack() const { return *execution_stack_; }
+  TPlainStackInterface& ExecutionStack() const { return execution_stack_; }
   // Dictionaries searched by unqualified names, the top one first.
   TContextStackInterface& DictionaryStack() const { return *dictionary_stack_; }
   // What built-in words and native script classes may do to the script.
@@ -77,10 +77,10 @@ class TSLContext : public TSLObject {
   void ExecuteWord(const std::string& name);
   // Runs block next, with the tokenizer that an earlier block left behind when there is one.
   void CallBlock(TSLArray* block) {
-    TRef<TSLBlockTokenizer> tokenizer =
-        spare_block_tokenizer_ ? std::move(spare_block_tokenizer_) : MakeRef<TSLBlockTokenizer>();
-    tokenizer->SetBlock(block);
-    execution_stack_->Push(tokenizer.Get());
+    TRef<TSLObject> tokenizer = spare_block_tokenizer_ ? std::move(spare_block_tokenizer_)
+                                                       : MakeRef<TSLBlockTokenizer>();
+    static_cast<TSLBlockTokenizer*>(tokenizer.Get())->SetBlock(block);
+    execution_stack_.Push(std::move(tokenizer));
   }
   // Drops the top tokenizer, which has no token left. A plain block tokenizer that nobody else
   // holds is kept for the next CallBlock: a procedure call then makes no tokenizer.
@@ -97,15 +97,17 @@ class TSLContext : public TSLObject {
   }
 
  private:
-  std::unique_ptr<TPlainStackInterface> operand_stack_;
-  std::unique_ptr<TPlainStackInterface> execution_stack_;
+  // Held in place, not behind a pointer: the interpreter and the words reach them at every
+  // token. Changing a stack does not change the context itself.
+  mutable TPlainStackInterface operand_stack_;
+  mutable TPlainStackInterface execution_stack_;
   std::unique_ptr<TContextStackInterface> dictionary_stack_;
   std::unique_ptr<TContextInterfaceImplementation> context_interface_;
   THandler on_continue_;
   THandler on_resume_;
   uint32_t wait_time_ = kNoTimeOut;
   std::string script_name_;
-  TRef<TSLBlockTokenizer> spare_block_tokenizer_;  // without a block
+  TRef<TSLObject> spare_block_tokenizer_;  // a TSLBlockTokenizer without a block
 };
 
 }  // namespace tav
