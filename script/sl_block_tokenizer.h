@@ -16,7 +16,7 @@ class TSLBlockTokenizer : public TSLTokenizer {
   void SetBlock(TSLArray* block) {
     block_ = block;
     if (walks_block_) {
-      Walk(block);
+      Walk(block, block != nullptr);  // one without a block raises when asked for a token
     } else {
       Position() = 0;
     }

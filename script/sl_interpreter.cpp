@@ -37,8 +37,8 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
   if (mode == mStepOver && context.state_ == csRunning)
     context.step_over_depth_ = tokenizers.GetCount();
   if (context.state_ == csTimeSliceOver) context.state_ = csRunning;
-  // What the words let go is freed after the next token is fetched; the token the script goes
-  // on with is pinned before the hold ends.
+  // What a word lets go is freed before the next word runs; the token the script goes on with
+  // is pinned before the hold ends.
   TFreeHold hold;
   const TPinOnReturn pin(context);
   const int64_t start = KxGetMilliseconds();
@@ -56,9 +56,8 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
         if (!watched) {
           TSLTokenizer* top = context.TopTokenizer();
           do {
-            top = Step(context, top);
+            top = Step(context, top, hold);
             if (context.state_ != csRunning) break;
-            hold.FreeHeld();  // the next token is fetched
           } while (!slice_over());
           if (context.state_ == csRunning) {
             context.state_ = csTimeSliceOver;
@@ -67,7 +66,7 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
           if (context.state_ == csFinished) return true;
           break;
         }
-        Step(context, context.TopTokenizer());
+        Step(context, context.TopTokenizer(), hold);
         if (mode == mSingleStep) {
           Trace(context);
         } else if (context.state_ == csFinished) {
@@ -80,13 +79,11 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
       case csWaiting:
         throw Exception("interpreter called in wait state");
       case csContinuing:
-        ContinueSuspended(context);
+        ContinueSuspended(context, hold);
         break;
       default:  // at a breakpoint: nothing runs until it is resumed
         return false;
     }
-    // Running, the script has fetched its next token or holds none that can go.
-    if (context.state_ == csRunning) hold.FreeHeld();
     if (mode == mSingleStep) return context.state_ == csFinished;
     if (context.state_ == csWaiting) return false;
     if (mode == mStepOver && tokenizers.GetCount() <= context.step_over_depth_) {
@@ -100,11 +97,12 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
   }
 }
 
-TSLTokenizer* TSLInterpreter::Step(TSLContextImplementation& context, TSLTokenizer* top) {
+TSLTokenizer* TSLInterpreter::Step(TSLContextImplementation& context, TSLTokenizer* top,
+                                   TFreeHold& hold) {
   if (top) {
     if (TSLObject* current = top->CurrentObject()) {
       if (top->ExecuteCurrent()) {
-        Execute(context, *top);
+        Execute(context, *top, hold);
         top = context.TopTokenizer();  // the word may have changed the execution stack
       } else {
         context.OperandStack().Push(current);
@@ -125,7 +123,7 @@ TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokeni
       continue;
     }
     TSLObject* token = top->NextWalkedElement();
-    if (!token) token = top->GetNextToken(context);
+    if (!token && !top->OnlyWalks()) token = top->GetNextToken(context);
     if (!token) {
       top->ClearToken();
       context.DropTokenizer();
@@ -144,8 +142,11 @@ TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokeni
   return nullptr;
 }
 
-void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer) {
-  // The word, its token and its tokenizer stay alive while it runs, held from being freed.
+void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer,
+                             TFreeHold& hold) {
+  // What the words before let go goes now: the word's token and what it stands for are held by
+  // their block and dictionary. What this word lets go, its tokenizer too, stays till the next.
+  hold.FreeHeld();
   TSLObject* source_token = tokenizer.SourceToken();
   const bool continued = context.state_ == csContinuing;
   context.word_token_ = source_token;
@@ -161,10 +162,10 @@ void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& to
   context.word_token_ = nullptr;
 }
 
-void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context) {
+void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context, TFreeHold& hold) {
   const TRef<TSLTokenizer> top = context.TopTokenizer();
   if (top && top->CallState() != 0) {
-    Execute(context, *top);
+    Execute(context, *top, hold);
     if (context.state_ != csContinuing) return;
     context.state_ = csRunning;
     // A word that asks to run once more without waiting runs at the next step.

@@ -8,6 +8,7 @@
 
 namespace tav {
 
+class TFreeHold;
 class TSLContext;
 class TSLContextImplementation;
 class TSLTokenizer;
@@ -56,16 +57,18 @@ class TSLInterpreter final : public TSLObject {
   // Runs the token that top, the top tokenizer, fetched in the previous step, then fetches the
   // next one; returns the tokenizer that holds it, nullptr at the end of the script. Step,
   // Fetch and Execute are inline, defined beside the run loop only: they run at every token.
-  inline TSLTokenizer* Step(TSLContextImplementation& context, TSLTokenizer* top);
+  inline TSLTokenizer* Step(TSLContextImplementation& context, TSLTokenizer* top,
+                            TFreeHold& hold);
   // Makes top deliver the next token, with an executable name resolved, dropping the
   // tokenizers that have none left; returns the tokenizer that delivered it, nullptr at the
   // end of the script.
   static inline TSLTokenizer* Fetch(TSLContextImplementation& context, TSLTokenizer* top);
   // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
   // exception.
-  inline void Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer);
+  inline void Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer,
+                      TFreeHold& hold);
   // Runs a continued word again when it asks for that.
-  void ContinueSuspended(TSLContextImplementation& context);
+  void ContinueSuspended(TSLContextImplementation& context, TFreeHold& hold);
   // Turns the failure of a native word into a script exception raised at the word.
   static void RaiseFailure(TSLContextImplementation& context, TSLObject* source_token,
                            const std::exception& failure);

@@ -60,15 +60,18 @@ class TSLTokenizer : public TSLObject {
   // walked it to its end: GetNextToken then tells what comes next. Inline, so that the elements
   // of blocks and loop bodies cost no virtual call.
   TSLObject* NextWalkedElement() { return walked_ ? walked_->NextElement(position_) : nullptr; }
+  // True when the tokenizer has nothing to deliver after the block it walks.
+  bool OnlyWalks() const { return only_walks_; }
 
  protected:
   TSLTokenizer() : TSLObject(skTokenizer) {}
 
   // Lets the interpreter take the elements of block from the first on before it asks
-  // GetNextToken again; the tokenizer holds block meanwhile.
-  void Walk(TSLArray* block) {
+  // GetNextToken again, unless only_walks; the tokenizer holds block meanwhile.
+  void Walk(TSLArray* block, bool only_walks = false) {
     walked_ = block;
     position_ = 0;
+    only_walks_ = only_walks;
   }
   // The position in the block walked; also for a block a derived class walks itself.
   int32_t& Position() { return position_; }
@@ -79,6 +82,7 @@ class TSLTokenizer : public TSLObject {
   int32_t call_state_ = 0;
   bool execute_current_ = false;
   bool pinned_ = false;
+  bool only_walks_ = false;
   TSLArray* walked_ = nullptr;
   int32_t position_ = 0;
   TSLObject* source_token_ = nullptr;
