@@ -104,12 +104,12 @@ TSLTokenizer* TSLInterpreter::Step(TSLContextImplementation& context, TSLTokeniz
       if (top->ExecuteCurrent()) {
         Execute(context, *top, hold);
         top = context.TopTokenizer();  // the word may have changed the execution stack
+        if (context.state_ != csRunning) return top;
       } else {
         context.OperandStack().Push(current);
       }
     }
   }
-  if (context.state_ != csRunning) return top;
   top = Fetch(context, top);
   if (!top) context.state_ = csFinished;
   return top;

@@ -24,6 +24,10 @@ void TSLPolymorphProcedure::Execute(TSLContext& context) {
       return;
     }
   }
+  RaiseNoCase(operand);
+}
+
+void TSLPolymorphProcedure::RaiseNoCase(const TSLObject* operand) const {
   const std::string operand_class = operand ? operand->ClassName() : std::string("absent");
   throw Exception(
       Format("Procedure '%s' doesn't work on object with class %s", ClassName(), operand_class));

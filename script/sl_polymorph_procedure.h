@@ -39,6 +39,8 @@ class TSLPolymorphProcedure : public TSLInternalProcedure {
   };
 
   void AddCase(const TEntry& entry);
+  // Out of line, so that choosing a case needs no room for the message.
+  [[noreturn, gnu::noinline]] void RaiseNoCase(const TSLObject* operand) const;
 
   std::array<TEntry, kMaxEntries> entries_{};
   int32_t count_ = 0;
