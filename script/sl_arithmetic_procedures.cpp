@@ -35,7 +35,8 @@ struct TMul {
 // and held by the operand stack alone, takes the result itself: nobody else can see it change,
 // and a loop that sums up makes no new value at each pass.
 template <class TResult, class TValue>
-[[gnu::always_inline]] inline void ReplaceTwoByNumber(TSLContext& context, TSLObject* a, TValue result) {
+[[gnu::always_inline]] inline void ReplaceTwoByNumber(TSLContext& context, TSLObject* a,
+                                                      TValue result) {
   if (a->RefCount() == 1 && Is<TResult>(a)) {
     static_cast<TResult*>(a)->SetValue(result);
     DropOperands(context, 1);

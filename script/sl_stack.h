@@ -51,9 +51,10 @@ class TSLStack final : public TSLArray {
   TSLObject* Top() const { return items_.empty() ? nullptr : items_.back().Get(); }
   // Inline, as the interpreter reads its stacks at every token.
   TSLObject* GetObjAtIndex(int32_t index) const override {
-    const int64_t entry = int64_t{GetCount()} - 1 - index;
-    if (entry < 0 || entry >= GetCount()) return TSLArray::GetObjAtIndex(EntryOf(index));  // raises
-    return items_[static_cast<size_t>(entry)].Get();
+    const size_t count = items_.size();
+    // A negative index wraps around to a huge one; out of range, the array's check raises.
+    if (static_cast<size_t>(index) >= count) return TSLArray::GetObjAtIndex(EntryOf(index));
+    return items_[count - 1 - static_cast<size_t>(index)].Get();
   }
   // An index equal to the count puts object below the bottom element.
   void SetObjAtIndex(int32_t index, TSLObject* object) override;
