@@ -32,10 +32,10 @@ void TSLArray::RaiseNoObjectAt(int32_t index) const {
 }
 
 void TSLArray::SetObjAtIndex(int32_t index, TSLObject* object) {
-  if (index == GetCount()) {
-    items_.emplace_back(object);
-  } else if (InRange(index, items_.size())) {
+  if (InRange(index, items_.size())) {
     items_[static_cast<size_t>(index)] = object;
+  } else if (index == GetCount()) {
+    items_.emplace_back(object);
   } else {
     throw Exception(
         Format("%s.SetObjAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));

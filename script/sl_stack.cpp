@@ -19,6 +19,16 @@ void TSLStack::RaiseEmpty(bool fetching) {
   throw Exception(Format("%s: stack is empty", ClassName()));
 }
 
+void TSLStack::DropChecked(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) Pop(false);
+}
+
+void TSLStack::ReplaceChecked(int32_t count, TSLObject* object) {
+  const TRef<TSLObject> kept = object;
+  Drop(count);
+  Push(object);
+}
+
 void TSLStack::SetObjAtIndex(int32_t index, TSLObject* object) {
   if (index == GetCount()) {
     TSLArray::InsObjAtIndex(0, object);

@@ -30,20 +30,19 @@ class TSLStack final : public TSLArray {
   // Removes the count elements on top, the top one first, as count Pops would.
   void Drop(int32_t count) {
     if (count < 0 || static_cast<size_t>(count) > items_.size()) {
-      for (int32_t i = 0; i < count; ++i) Pop(false);  // raises where the Pops would
+      DropChecked(count);
       return;
     }
     for (int32_t i = 0; i < count; ++i) items_.pop_back();
   }
   // Replaces the count elements on top (at least one) by object, which may be one of them.
   void Replace(int32_t count, TSLObject* object) {
-    TRef<TSLObject> kept = object;
     if (count < 1 || static_cast<size_t>(count) > items_.size()) {
-      Drop(count);
-      Push(object);
+      ReplaceChecked(count, object);
       return;
     }
-    Drop(count - 1);
+    TRef<TSLObject> kept = object;
+    for (int32_t i = 1; i < count; ++i) items_.pop_back();
     items_.back() = std::move(kept);
   }
 
@@ -78,6 +77,9 @@ class TSLStack final : public TSLArray {
 
  private:
   int32_t EntryOf(int32_t index) const;
+  // Drop and Replace with a count the stack does not hold: they raise where the Pops would.
+  void DropChecked(int32_t count);
+  void ReplaceChecked(int32_t count, TSLObject* object);
   [[noreturn]] void RaiseEmpty(bool fetching);
 };
 

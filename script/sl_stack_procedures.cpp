@@ -6,7 +6,7 @@
 
 namespace tav {
 
-void TSLPopProcedure::Execute(TSLContext& context) { context.OperandStack().Pop(false); }
+void TSLPopProcedure::Execute(TSLContext& context) { context.OperandStack().Drop(1); }
 
 void TSLDupProcedure::Execute(TSLContext& context) {
   PushObject(context, OperandAs<TSLObject>(context, 0).CopyObject().Get());
