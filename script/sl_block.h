@@ -13,7 +13,9 @@ class TSLBlock : public TSLArray {
   void SetExecutable(bool executable) override { MarkExecutable(executable); }
   TRef<TSLComposite> CreateInstance() const override;
   char GetCompositeType() const override { return 'B'; }
-  // Runs the block: a block tokenizer on it goes on the execution stack.
+  // Runs the block: a block tokenizer on it goes on the execution stack. The interpreter does
+  // the same itself for a block of kind skBlock; a class that runs otherwise takes a kind of its
+  // own, as a procedure does.
   void Execute(TSLContext& context) override;
 
  protected:

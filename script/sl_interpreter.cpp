@@ -147,11 +147,17 @@ void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& to
   // What the words before let go goes now: the word's token and what it stands for are held by
   // their block and dictionary. What this word lets go, its tokenizer too, stays till the next.
   hold.FreeHeld();
+  TSLObject* word = tokenizer.CurrentObject();
+  // A plain block only goes onto the execution stack, as its Execute does: no failure to catch.
+  if (word->Kind() == skBlock) {
+    context.CallBlock(static_cast<TSLBlock*>(word));
+    return;
+  }
   TSLObject* source_token = tokenizer.SourceToken();
   const bool continued = context.state_ == csContinuing;
   context.word_token_ = source_token;
   try {
-    tokenizer.CurrentObject()->Execute(context);
+    word->Execute(context);
   } catch (const std::exception& failure) {
     context.word_token_ = nullptr;
     // A failure while an exception travels to its handler ends the run, as does one of a
