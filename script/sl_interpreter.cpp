@@ -102,7 +102,7 @@ TSLTokenizer* TSLInterpreter::Step(TSLContextImplementation& context, TSLTokeniz
   if (top) {
     if (TSLObject* current = top->CurrentObject()) {
       if (top->ExecuteCurrent()) {
-        Execute(context, *top, hold);
+        RunWord(context, *top, hold);
         top = context.TopTokenizer();  // the word may have changed the execution stack
         if (context.state_ != csRunning) return top;
       } else {
@@ -142,7 +142,7 @@ TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokeni
   return nullptr;
 }
 
-void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer,
+void TSLInterpreter::RunWord(TSLContextImplementation& context, TSLTokenizer& tokenizer,
                              TFreeHold& hold) {
   // What the words before let go goes now: the word's token and what it stands for are held by
   // their block and dictionary. What this word lets go, its tokenizer too, stays till the next.
@@ -171,7 +171,7 @@ void TSLInterpreter::Execute(TSLContextImplementation& context, TSLTokenizer& to
 void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context, TFreeHold& hold) {
   const TRef<TSLTokenizer> top = context.TopTokenizer();
   if (top && top->CallState() != 0) {
-    Execute(context, *top, hold);
+    RunWord(context, *top, hold);
     if (context.state_ != csContinuing) return;
     context.state_ = csRunning;
     // A word that asks to run once more without waiting runs at the next step.

@@ -56,7 +56,7 @@ class TSLInterpreter final : public TSLObject {
   bool Interpret(TSLContextImplementation& context, TMode mode);
   // Runs the token that top, the top tokenizer, fetched in the previous step, then fetches the
   // next one; returns the tokenizer that holds it, nullptr at the end of the script. Step,
-  // Fetch and Execute are inline, defined beside the run loop only: they run at every token.
+  // Fetch and RunWord are inline, defined beside the run loop only: they run at every token.
   inline TSLTokenizer* Step(TSLContextImplementation& context, TSLTokenizer* top,
                             TFreeHold& hold);
   // Makes top deliver the next token, with an executable name resolved, dropping the
@@ -65,7 +65,7 @@ class TSLInterpreter final : public TSLObject {
   static inline TSLTokenizer* Fetch(TSLContextImplementation& context, TSLTokenizer* top);
   // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
   // exception.
-  inline void Execute(TSLContextImplementation& context, TSLTokenizer& tokenizer,
+  inline void RunWord(TSLContextImplementation& context, TSLTokenizer& tokenizer,
                       TFreeHold& hold);
   // Runs a continued word again when it asks for that.
   void ContinueSuspended(TSLContextImplementation& context, TFreeHold& hold);
