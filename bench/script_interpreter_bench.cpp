@@ -37,18 +37,19 @@ struct TProgram {
   const char* peer;         // the same in PostScript
 };
 
+// Enough passes for about a second of the peer's loop: its clock ticks in steps of 10 ms.
 const TProgram kPrograms[] = {
-    {"empty loop", 10'000'000, "[D ]", "[B 1 1 %lld [B pop ] for ]",
+    {"empty loop", 60'000'000, "[D ]", "[B 1 1 %lld [B pop ] for ]",
      "1 1 %lld { pop } for"},
-    {"procedure call", 3'000'000, "[D /inc [B 1 add ] ]", "[B 0 1 1 %lld [B pop inc ] for pop ]",
+    {"procedure call", 30'000'000, "[D /inc [B 1 add ] ]", "[B 0 1 1 %lld [B pop inc ] for pop ]",
      "/inc { 1 add } def 0 1 1 %lld { pop inc } for pop"},
-    {"dictionary put and get", 3'000'000, "[D /d [D ] ]",
+    {"dictionary put and get", 10'000'000, "[D /d [D ] ]",
      "[B 1 1 %lld [B d exch /k exch put d /k get pop d /k del ] for ]",
      "/d 10 dict def 1 1 %lld { d exch /k exch put d /k get pop d /k undef } for"},
-    {"array put and get", 3'000'000, "[D /a [A 0 0 0 0 ] ]",
+    {"array put and get", 15'000'000, "[D /a [A 0 0 0 0 ] ]",
      "[B 1 1 %lld [B a exch 3 exch put a 3 get pop ] for ]",
      "/a 4 array def 1 1 %lld { a exch 3 exch put a 3 get pop } for"},
-    {"string concatenation", 3'000'000, "[D /s1 'abc' /s2 'defg' ]",
+    {"string concatenation", 5'000'000, "[D /s1 'abc' /s2 'defg' ]",
      "[B 1 1 %lld [B pop s1 s2 add pop ] for ]",
      "/s1 (abc) def /s2 (defg) def 1 1 %lld { pop s1 length s2 length add string "
      "dup 0 s1 putinterval dup s1 length s2 putinterval pop } for"},
@@ -136,11 +137,11 @@ void RegisterBenchmarks() {
     benchmark::RegisterBenchmark((std::string("Script/") + program.name).c_str(), BM_Script,
                                  program)
         ->UseManualTime()
-        ->Iterations(10)
+        ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("Peer/") + program.name).c_str(), BM_Peer, program)
         ->UseManualTime()
-        ->Iterations(10)
+        ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
   }
 }
