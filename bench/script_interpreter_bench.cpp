@@ -1,9 +1,9 @@
 // The script interpreter side by side with a PostScript interpreter (Ghostscript, "gs") as a
 // peer: the same five small programs in both languages, timed per loop pass. Both sides count
 // the processor time of their loop, so that a machine loaded by other work skews neither; the
-// peer reads its own clock, so its start-up is not counted. Each side's figure is its fastest
-// run, as other work on the machine only ever slows a run down. A table of both times and their
-// ratio follows the benchmark output.
+// peer reads its own clock, so its start-up is not counted. The two sides take turns, and each
+// side's figure is its fastest run, as other work on the machine only ever slows a run down. A
+// table of both times and their ratio follows the benchmark output.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -78,70 +78,66 @@ double ThreadSeconds() {
 std::map<std::string, double> our_times;
 std::map<std::string, double> peer_times;
 
-void BM_Script(benchmark::State& state, const TProgram& program) {
-  const auto system = MakeRef<TSLDictionary>();
-  RegisterSystemProcedures(*system);
-  const auto interpreter = MakeRef<TSLInterpreter>();
-  const TRef<TSLObject> script = Decode(WithPasses(program.script, program.passes));
-  double fastest = std::numeric_limits<double>::infinity();
-  for (auto _ : state) {
-    const auto context = MakeRef<TSLContextImplementation>();
-    context->AddNamespace("System", system.Get());
-    context->AddNamespace("Create", MakeRef<TSLDictionary>().Get());
-    context->AddNamespace("Global", &As<TSLDictionary>(Decode(program.definitions).Get()));
-    context->PushBlock(&As<TSLBlock>(script.Get()));
-    const double start = ThreadSeconds();
-    while (!interpreter->Run(*context)) {
-    }
-    const double elapsed = ThreadSeconds() - start;
-    state.SetIterationTime(elapsed);
-    fastest = std::min(fastest, elapsed);
-    RefObjManager.ReleasePool();
+// The seconds our interpreter takes for the program's loop.
+double OurSeconds(const TProgram& program, TSLDictionary& system, TSLInterpreter& interpreter,
+                  TSLObject* script) {
+  const auto context = MakeRef<TSLContextImplementation>();
+  context->AddNamespace("System", &system);
+  context->AddNamespace("Create", MakeRef<TSLDictionary>().Get());
+  context->AddNamespace("Global", &As<TSLDictionary>(Decode(program.definitions).Get()));
+  context->PushBlock(&As<TSLBlock>(script));
+  const double start = ThreadSeconds();
+  while (!interpreter.Run(*context)) {
   }
-  const double per_pass = fastest * 1e9 / static_cast<double>(program.passes);
-  state.counters["ns_per_pass"] = per_pass;
-  our_times[program.name] = per_pass;
+  const double elapsed = ThreadSeconds() - start;
+  RefObjManager.ReleasePool();
+  return elapsed;
 }
 
-// The milliseconds the peer reports for its loop, or -1 when it cannot be run.
-double PeerMilliseconds(const std::string& loop) {
-  const std::string program = "usertime " + loop + " usertime exch sub =";
-  const std::string command =
-      "gs -q -dNODISPLAY -dNOSAFER -dBATCH -dNOPAUSE -c '" + program + "' 2>/dev/null";
+// The seconds the peer reports for the same loop, or -1 when it cannot be run.
+double PeerSeconds(const TProgram& program) {
+  const std::string loop = WithPasses(program.peer, program.passes);
+  const std::string command = "gs -q -dNODISPLAY -dNOSAFER -dBATCH -dNOPAUSE -c 'usertime " +
+                              loop + " usertime exch sub =' 2>/dev/null";
   const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return -1;
   double milliseconds = -1;
   if (std::fscanf(pipe.get(), "%lf", &milliseconds) != 1) return -1;
-  return milliseconds;
+  return milliseconds / 1e3;
 }
 
-void BM_Peer(benchmark::State& state, const TProgram& program) {
-  const std::string loop = WithPasses(program.peer, program.passes);
-  double fastest = std::numeric_limits<double>::infinity();
+// Each iteration runs our loop, then the peer's, so that both sides meet the same states of a
+// busy machine; the iteration time is ours.
+void BM_SideBySide(benchmark::State& state, const TProgram& program) {
+  const auto system = MakeRef<TSLDictionary>();
+  RegisterSystemProcedures(*system);
+  const auto interpreter = MakeRef<TSLInterpreter>();
+  const TRef<TSLObject> script = Decode(WithPasses(program.script, program.passes));
+  double ours = std::numeric_limits<double>::infinity();
+  double peer = ours;
   for (auto _ : state) {
-    const double milliseconds = PeerMilliseconds(loop);
-    if (milliseconds < 0) {
+    const double our_seconds = OurSeconds(program, *system, *interpreter, script.Get());
+    const double peer_seconds = PeerSeconds(program);
+    if (peer_seconds < 0) {
       state.SkipWithError("the peer (gs) cannot be run");
       return;
     }
-    state.SetIterationTime(milliseconds / 1e3);
-    fastest = std::min(fastest, milliseconds / 1e3);
+    state.SetIterationTime(our_seconds);
+    ours = std::min(ours, our_seconds);
+    peer = std::min(peer, peer_seconds);
   }
-  const double per_pass = fastest * 1e9 / static_cast<double>(program.passes);
-  state.counters["ns_per_pass"] = per_pass;
-  peer_times[program.name] = per_pass;
+  const auto passes = static_cast<double>(program.passes);
+  our_times[program.name] = ours * 1e9 / passes;
+  peer_times[program.name] = peer * 1e9 / passes;
+  state.counters["script_ns_per_pass"] = our_times[program.name];
+  state.counters["peer_ns_per_pass"] = peer_times[program.name];
 }
 
 void RegisterBenchmarks() {
   for (const TProgram& program : kPrograms) {
-    benchmark::RegisterBenchmark((std::string("Script/") + program.name).c_str(), BM_Script,
-                                 program)
+    benchmark::RegisterBenchmark(program.name, BM_SideBySide, program)
         ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("Peer/") + program.name).c_str(), BM_Peer, program)
-        ->UseManualTime()
-        ->Iterations(5)
+        ->Iterations(7)
         ->Unit(benchmark::kMillisecond);
   }
 }
