@@ -25,23 +25,16 @@ struct TFreeQueue {
 thread_local TFreeQueue free_queue;
 }  // namespace
 
-TRefObj::TRefObj(bool auto_release) {
-  ++RefObjManager.live_objects_;
-  if (auto_release) {
-    Retain();
-    AutoRelease();
-  }
+void TRefObj::StartAutoreleased() {
+  Retain();
+  AutoRelease();
 }
 
 TRefObj::TRefObj(TNotCounted) : counter_(kNotCounted) { ++RefObjManager.live_objects_; }
 
-TRefObj::~TRefObj() {
-  if (counter_ > 0) {
-    // Holders still point here; carrying on would leave them with a freed object.
-    std::fprintf(stderr, "%s: Error using reference counting\n", ClassName().c_str());
-    std::abort();
-  }
-  --RefObjManager.live_objects_;
+void TRefObj::AbortStillHeld() const {
+  std::fprintf(stderr, "%s: Error using reference counting\n", ClassName().c_str());
+  std::abort();
 }
 
 void TRefObj::AutoRelease() {

@@ -40,16 +40,26 @@ class TRefObj {
   std::string ClassName() const;
 
  protected:
-  // The counter starts at 0; with auto_release the object starts held once by the pool.
-  explicit TRefObj(bool auto_release = false);
+  // The counter starts at 0; with auto_release the object starts held once by the pool. Inline,
+  // as are the destructors: values are made and dropped at every pass of a loop.
+  explicit TRefObj(bool auto_release = false) {
+    ++RefObjManager.live_objects_;
+    if (auto_release) StartAutoreleased();
+  }
   // An object outside reference counting: Retain, Release and AutoRelease refuse it.
   struct TNotCounted {};
   explicit TRefObj(TNotCounted);
-  virtual ~TRefObj();
+  virtual ~TRefObj() {
+    if (counter_ > 0) AbortStillHeld();
+    --RefObjManager.live_objects_;
+  }
 
  private:
   friend class TFreeHold;
 
+  void StartAutoreleased();
+  // Holders still point here; carrying on would leave them with a freed object.
+  [[noreturn]] void AbortStillHeld() const;
   [[noreturn]] void RefuseNotCounted(const char* operation) const;
   [[noreturn]] void RefuseRelease() const;
   void FreeObject();

@@ -46,8 +46,6 @@ constexpr TKindClass kKindClasses[skKindCount] = {
 };
 }  // namespace
 
-TSLObject::~TSLObject() = default;
-
 void TSLObject::SetExecutable(bool) { MethodNotImplemented("SetExecutable"); }
 
 void TSLObject::MethodNotImplemented(const std::string& method_name) const {

@@ -44,7 +44,7 @@ enum TSLKind : uint8_t {
 class TSLObject : public TRefObj {
  public:
   TSLObject() : TSLObject(skObject) {}
-  ~TSLObject() override;
+  ~TSLObject() override = default;
 
   // Not virtual: the interpreter asks it of every token. Classes whose objects can be made
   // executable override SetExecutable.
