@@ -26,7 +26,7 @@ class TRecycledMemory {
   static void Free(void* memory, size_t size) noexcept {
     TList& list = list_;
     if (size != Size || list.count == kKept || kAddressSanitizer) {
-      ::operator delete(memory, size);
+      ::operator delete(memory);  // unsized: clang offers the sized one only on request
       return;
     }
     list.head = new (memory) TNode{list.head};
@@ -52,7 +52,7 @@ class TRecycledMemory {
     TNode* head = nullptr;
     int count = 0;
     ~TList() {
-      while (head) ::operator delete(std::exchange(head, head->next), Size);
+      while (head) ::operator delete(std::exchange(head, head->next));
     }
   };
 
