@@ -23,8 +23,9 @@ void TSLContext::ExecuteWord(const std::string& name) {
 
 void TSLContext::DropTokenizer() {
   TRef<TSLObject> top = execution_stack_.Pop(true);
-  if (spare_block_tokenizer_ || top->RefCount() != 1 ||
-      typeid(*top) != typeid(TSLBlockTokenizer))
+  const TSLObject& dropped = *top;
+  if (spare_block_tokenizer_ || dropped.RefCount() != 1 ||
+      typeid(dropped) != typeid(TSLBlockTokenizer))
     return;
   static_cast<TSLBlockTokenizer*>(top.Get())->SetBlock(nullptr);
   spare_block_tokenizer_ = std::move(top);
