@@ -31,13 +31,14 @@ TEST(ClipboardTest, HoldsTextOrOneNamedFormatAndIsTheRuntimesClipboard) {
 TEST(TimerTest, FiresOnTheLoopThreadUntilDisabled) {
   TApplication application;
   TTimer timer(nullptr);
-  timer.SetInterval(10);
   int fired = 0;
   timer.OnTimer = [&](TComponent&) {
     EXPECT_TRUE(application.IsLoopThread());
     if (++fired == 3) timer.SetEnabled(false);
   };
+  // Taken before the interval starts: a loaded machine may pause the test between the two.
   const auto start = std::chrono::steady_clock::now();
+  timer.SetInterval(10);
   application.RunUntil([&] { return fired == 3; });
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
   application.Post([] {});
