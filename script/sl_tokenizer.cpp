@@ -10,13 +10,11 @@ TSLObject* TSLTokenizer::GetNextToken(TSLContextImplementation&) {
 void TSLTokenizer::Pin() {
   pinned_source_ = source_token_;
   pinned_current_ = current_object_;
-  pinned_ = true;
 }
 
 void TSLTokenizer::Unpin() {
   pinned_source_ = nullptr;
   pinned_current_ = nullptr;
-  pinned_ = false;
 }
 
 }  // namespace tav

@@ -26,7 +26,7 @@ class TSLTokenizer : public TSLObject {
   // Takes a token just delivered as the current one, to be run when it is executable and else
   // pushed as it is.
   void SetCurrentToken(TSLObject* token) {
-    if (pinned_) Unpin();
+    if (pinned_current_) Unpin();
     source_token_ = token;
     current_object_ = token;
     execute_current_ = token->IsExecutable();
@@ -37,7 +37,7 @@ class TSLTokenizer : public TSLObject {
     execute_current_ = execute;
   }
   void ClearToken() {
-    if (pinned_) Unpin();
+    if (pinned_current_) Unpin();
     source_token_ = nullptr;
     current_object_ = nullptr;
     execute_current_ = false;
@@ -81,14 +81,13 @@ class TSLTokenizer : public TSLObject {
 
   int32_t call_state_ = 0;
   bool execute_current_ = false;
-  bool pinned_ = false;
   bool only_walks_ = false;
   TSLArray* walked_ = nullptr;
   int32_t position_ = 0;
   TSLObject* source_token_ = nullptr;
   TSLObject* current_object_ = nullptr;  // the source token or what the name stands for
   TRef<TSLObject> pinned_source_;
-  TRef<TSLObject> pinned_current_;
+  TRef<TSLObject> pinned_current_;  // none while nothing is pinned
 };
 
 template <>
