@@ -12,12 +12,12 @@
 #include <string>
 #include <thread>
 
-#include "runtime/kx_buffer_segment_pool.h"
-#include "runtime/kx_message.h"
-#include "runtime/kx_message_dispatcher.h"
-#include "runtime/kx_message_pool.h"
-#include "runtime/kx_queue.h"
-#include "runtime/kx_scheduler.h"
+#include "runtime/messages/kx_buffer_segment_pool.h"
+#include "runtime/messages/kx_message.h"
+#include "runtime/messages/kx_message_dispatcher.h"
+#include "runtime/messages/kx_message_pool.h"
+#include "runtime/messages/kx_queue.h"
+#include "runtime/tasks/kx_scheduler.h"
 
 namespace tav {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/kx_scheduler.h"
+#include "runtime/tasks/kx_scheduler.h"
 
 namespace tav {
 namespace {

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "runtime/kx_scheduler.h"
-#include "runtime/kx_task_control.h"
+#include "runtime/tasks/kx_scheduler.h"
+#include "runtime/tasks/kx_task_control.h"
 
 namespace tav {
 namespace {

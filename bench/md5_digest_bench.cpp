@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "runtime/md5_digest.h"
+#include "runtime/text/md5_digest.h"
 
 namespace tav {
 namespace {

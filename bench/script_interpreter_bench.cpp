@@ -16,7 +16,7 @@
 #include <string>
 
 #include "runtime/exception.h"
-#include "runtime/ref_obj_manager.h"
+#include "runtime/objects/ref_obj_manager.h"
 #include "script/register_system_procedures.h"
 #include "script/script_text_decoder.h"
 #include "script/sl_block.h"

@@ -22,7 +22,7 @@
 #include "bench/round_trip_lines.h"
 #include "comm/vesk_ports.h"
 #include "comm/vesk_server.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "tests/support/message_client.h"
 #include "tests/support/messaging.h"
 

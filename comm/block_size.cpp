@@ -3,7 +3,7 @@
 #include "comm/vesk_connection.h"
 #include "comm/vesk_layout.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -11,10 +11,10 @@
 
 #include "comm/serial_device_paths.h"
 #include "comm/thread_manager.h"
-#include "runtime/debug_history.h"
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_history.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

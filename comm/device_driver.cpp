@@ -2,14 +2,14 @@
 
 #include "comm/port_driver.h"
 #include "comm/vesk_result.h"
-#include "runtime/class_name.h"
-#include "runtime/debug_history.h"
+#include "runtime/objects/class_name.h"
+#include "runtime/debug/debug_history.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
-#include "runtime/kx_message.h"
-#include "runtime/kx_message_pool.h"
-#include "runtime/kx_queue.h"
-#include "runtime/kx_task.h"
+#include "runtime/text/format.h"
+#include "runtime/messages/kx_message.h"
+#include "runtime/messages/kx_message_pool.h"
+#include "runtime/messages/kx_queue.h"
+#include "runtime/tasks/kx_task.h"
 
 namespace tav {
 

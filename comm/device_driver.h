@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/debug_manager.h"
-#include "runtime/kx_task_control.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/tasks/kx_task_control.h"
 
 namespace tav {
 

@@ -1,9 +1,9 @@
 #include "comm/message_writer.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
-#include "runtime/kx_message.h"
-#include "runtime/kx_message_pool.h"
+#include "runtime/text/format.h"
+#include "runtime/messages/kx_message.h"
+#include "runtime/messages/kx_message_pool.h"
 
 namespace tav {
 

@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -5,14 +5,14 @@
 #include <thread>
 
 #include "comm/comm_port.h"
-#include "runtime/debug_history.h"
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_history.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
-#include "runtime/kx_clock.h"
-#include "runtime/kx_message_pool.h"
-#include "runtime/kx_queue.h"
-#include "runtime/kx_task.h"
+#include "runtime/text/format.h"
+#include "runtime/tasks/kx_clock.h"
+#include "runtime/messages/kx_message_pool.h"
+#include "runtime/messages/kx_queue.h"
+#include "runtime/tasks/kx_task.h"
 #include "runtime/show_message.h"
 
 namespace tav {

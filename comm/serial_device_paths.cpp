@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -5,12 +5,12 @@
 #include "comm/port_driver.h"
 #include "comm/vesk_device_list.h"
 #include "comm/vesk_result.h"
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
-#include "runtime/kx_clock.h"
-#include "runtime/kx_message.h"
-#include "runtime/kx_message_pool.h"
+#include "runtime/text/format.h"
+#include "runtime/tasks/kx_clock.h"
+#include "runtime/messages/kx_message.h"
+#include "runtime/messages/kx_message_pool.h"
 
 namespace tav {
 

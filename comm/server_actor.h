@@ -5,8 +5,8 @@
 
 #include "comm/message_reader.h"
 #include "comm/message_writer.h"
-#include "runtime/kx_queue.h"
-#include "runtime/kx_task.h"
+#include "runtime/messages/kx_queue.h"
+#include "runtime/tasks/kx_task.h"
 
 namespace tav {
 

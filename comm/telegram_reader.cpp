@@ -3,7 +3,7 @@
 #include "comm/protocol_values.h"
 #include "comm/vesk_layout.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

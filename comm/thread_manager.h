@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/our_thread.h"
+#include "runtime/tasks/our_thread.h"
 
 namespace tav {
 

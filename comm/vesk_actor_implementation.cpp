@@ -8,10 +8,10 @@
 #include "comm/vesk_pattern.h"
 #include "comm/vesk_result.h"
 #include "comm/vesk_server.h"
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
-#include "runtime/kx_message.h"
+#include "runtime/text/format.h"
+#include "runtime/messages/kx_message.h"
 
 namespace tav {
 

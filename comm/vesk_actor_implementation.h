@@ -6,9 +6,9 @@
 #include "comm/message_writer.h"
 #include "comm/vesk_actor.h"
 #include "comm/vesk_record_buffer.h"
-#include "runtime/kx_queue.h"
-#include "runtime/kx_task.h"
-#include "runtime/kx_task_control.h"
+#include "runtime/messages/kx_queue.h"
+#include "runtime/tasks/kx_task.h"
+#include "runtime/tasks/kx_task_control.h"
 
 namespace tav {
 

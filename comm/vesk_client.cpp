@@ -9,7 +9,7 @@
 #include "comm/vesk_pattern.h"
 #include "comm/vesk_result.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -2,7 +2,7 @@
 
 #include "comm/vesk_connection.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

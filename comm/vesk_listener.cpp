@@ -1,7 +1,7 @@
 #include "comm/vesk_listener.h"
 
 #include "comm/vesk_connection.h"
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 
 namespace tav {

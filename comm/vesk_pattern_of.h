@@ -11,8 +11,8 @@
 #include "comm/vesk_actor.h"
 #include "comm/vesk_pattern.h"
 #include "comm/vesk_result.h"
-#include "runtime/class_name.h"
-#include "runtime/debug_manager.h"
+#include "runtime/objects/class_name.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 
 namespace tav {

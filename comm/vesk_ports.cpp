@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "comm/vesk_server.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #include "comm/vesk_result.h"
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -5,8 +5,8 @@
 #include "comm/port_driver.h"
 #include "comm/protocol_values.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
-#include "runtime/kx_message.h"
+#include "runtime/text/format.h"
+#include "runtime/messages/kx_message.h"
 
 namespace tav {
 

@@ -11,10 +11,10 @@
 #include "comm/server_actor.h"
 #include "comm/thread_manager.h"
 #include "comm/vesk_device_list.h"
-#include "runtime/debug_manager.h"
-#include "runtime/kx_queue.h"
-#include "runtime/kx_scheduler.h"
-#include "runtime/kx_task.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/messages/kx_queue.h"
+#include "runtime/tasks/kx_scheduler.h"
+#include "runtime/tasks/kx_task.h"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #include "runtime/show_message.h"
 
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/message_dlg_handler.h"
 #include "runtime/message_loop.h"
 

@@ -1,6 +1,6 @@
 #include "script/archive_manager.h"
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/program_path.h"
 #include "script/storage_path.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 #include "script/sl_archive.h"
 
 namespace tav {

@@ -1,7 +1,7 @@
 #include "script/archive_storage_plugin.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/program_path.h"
 #include "script/sl_archive.h"
 #include "script/sl_archive_storage_object.h"

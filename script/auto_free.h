@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 #include "script/script_task_interface.h"
 
 namespace tav {

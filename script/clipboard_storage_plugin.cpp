@@ -1,9 +1,9 @@
 #include "script/clipboard_storage_plugin.h"
 
-#include "runtime/class_name.h"
+#include "runtime/objects/class_name.h"
 #include "runtime/clipboard.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_clipboard_storage_object.h"
 
 namespace tav {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "script/sl_boolean.h"
 #include "script/sl_context.h"

@@ -1,8 +1,8 @@
 #include "script/file_storage_plugin.h"
 
-#include "runtime/class_name.h"
+#include "runtime/objects/class_name.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/file_name_part.h"
 #include "script/program_path.h"
 #include "script/sl_file_storage_object.h"

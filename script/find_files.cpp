@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/file_attributes.h"
 #include "script/file_name_part.h"
 #include "script/program_path.h"

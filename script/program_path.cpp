@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

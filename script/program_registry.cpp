@@ -1,8 +1,8 @@
 #include "script/program_registry.h"
 
-#include "runtime/class_name.h"
+#include "runtime/objects/class_name.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_longint.h"
 #include "script/sl_string.h"
 #include "script/storage_manager.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/file_name_part.h"
 #include "script/program_path.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 
 namespace tav {
 

@@ -1,9 +1,9 @@
 #include "script/script_task.h"
 
-#include "runtime/class_name.h"
-#include "runtime/debug_manager.h"
+#include "runtime/objects/class_name.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/auto_free.h"
 #include "script/dbg_info.h"
 #include "script/file_name_part.h"

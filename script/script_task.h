@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/kx_task.h"
-#include "runtime/kx_task_control.h"
+#include "runtime/tasks/kx_task.h"
+#include "runtime/tasks/kx_task_control.h"
 #include "script/script_debugger_interface.h"
 #include "script/script_task_interface.h"
 #include "script/sl_block.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 #include "script/sl_stream_decoder.h"
 
 namespace tav {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/file_name_part.h"
 #include "script/program_path.h"
 #include "script/replace_file_keep_backup.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 #include "script/sl_crypt_file.h"
 #include "script/sl_dictionary.h"
 #include "script/sl_object.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/file_name_part.h"
 #include "script/sl_archive.h"
 #include "script/sl_crypt_file.h"

@@ -1,7 +1,7 @@
 #include "script/sl_archive_storage_object.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/archive_manager.h"
 #include "script/sl_archive_entry.h"
 

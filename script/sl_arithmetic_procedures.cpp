@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "runtime/float_failures.h"
+#include "runtime/text/float_failures.h"
 #include "script/sl_array.h"
 #include "script/sl_double.h"
 #include "script/sl_longint.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/encoder_interface.h"
 #include "script/sl_comp_data.h"
 

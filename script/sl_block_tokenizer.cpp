@@ -1,7 +1,7 @@
 #include "script/sl_block_tokenizer.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #include "script/sl_boolean_scanner.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/decoder_interface.h"
 #include "script/sl_boolean.h"
 #include "script/sl_lookahead_stream.h"

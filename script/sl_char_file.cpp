@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/file_name_part.h"
 #include "script/program_path.h"
 

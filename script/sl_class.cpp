@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 
 namespace tav {
 

@@ -2,7 +2,7 @@
 
 #include "runtime/clipboard.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/clipboard_storage_plugin.h"
 #include "script/storage_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 #include "script/sl_storage_object.h"
 
 namespace tav {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_double.h"
 #include "script/sl_longint.h"
 #include "script/sl_named_collection.h"

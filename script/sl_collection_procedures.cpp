@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_array.h"
 #include "script/sl_dictionary.h"
 #include "script/sl_ident.h"

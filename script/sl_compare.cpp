@@ -1,6 +1,6 @@
 #include "script/sl_compare.h"
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_number.h"
 #include "script/sl_operands.h"
 #include "script/sl_string.h"

@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_block.h"
 #include "script/sl_tokenizer.h"
 

@@ -1,8 +1,8 @@
 #include "script/sl_conversion_procedures.h"
 
 #include "runtime/exception.h"
-#include "runtime/number_text.h"
-#include "runtime/real_to_int.h"
+#include "runtime/text/number_text.h"
+#include "runtime/text/real_to_int.h"
 #include "script/number_base.h"
 #include "script/raise_script_error.h"
 #include "script/sl_double.h"

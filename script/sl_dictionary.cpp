@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/dbg_info.h"
 #include "script/encoder_interface.h"
 #include "script/sl_comp_data.h"

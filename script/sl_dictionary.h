@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_named_collection.h"
 
 namespace tav {

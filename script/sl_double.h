@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/recycled_memory.h"
+#include "runtime/objects/recycled_memory.h"
 #include "script/sl_number.h"
 
 namespace tav {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/program_path.h"
 #include "script/sl_crypt_file.h"
 #include "script/sl_lookahead_stream.h"

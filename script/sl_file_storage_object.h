@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 #include "script/sl_crypt_file.h"
 #include "script/sl_storage_object.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/program_path.h"
 #include "script/sl_operands.h"
 

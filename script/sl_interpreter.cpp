@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "runtime/exception.h"
-#include "runtime/kx_clock.h"
+#include "runtime/tasks/kx_clock.h"
 #include "script/dbg_info.h"
 #include "script/raise_script_error.h"
 #include "script/sl_block.h"

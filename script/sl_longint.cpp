@@ -1,7 +1,7 @@
 #include "script/sl_longint.h"
 
-#include "runtime/number_text.h"
-#include "runtime/real_to_int.h"
+#include "runtime/text/number_text.h"
+#include "runtime/text/real_to_int.h"
 #include "script/encoder_interface.h"
 #include "script/sl_double.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/recycled_memory.h"
+#include "runtime/objects/recycled_memory.h"
 #include "script/sl_number.h"
 
 namespace tav {

@@ -1,6 +1,6 @@
 #include "script/sl_msg_dlg_procedure.h"
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "runtime/message_dlg_handler.h"
 #include "script/raise_script_error.h"
 #include "script/sl_operands.h"

@@ -1,6 +1,6 @@
 #include "script/sl_name_procedures.h"
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/raise_script_error.h"
 #include "script/sl_context_implementation.h"
 #include "script/sl_dictionary.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_boolean.h"
 #include "script/sl_double.h"
 #include "script/sl_longint.h"

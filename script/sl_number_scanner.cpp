@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/number_text.h"
+#include "runtime/text/number_text.h"
 #include "script/decoder_interface.h"
 #include "script/script_chars.h"
 #include "script/sl_double.h"

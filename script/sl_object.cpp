@@ -3,7 +3,7 @@
 #include <typeinfo>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_array.h"
 #include "script/sl_boolean.h"
 #include "script/sl_dictionary.h"

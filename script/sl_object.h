@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 #include "script/dbg_info.h"
 
 namespace tav {

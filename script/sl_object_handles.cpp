@@ -1,7 +1,7 @@
 #include "script/sl_object_handles.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_longint.h"
 #include "script/sl_operands.h"
 

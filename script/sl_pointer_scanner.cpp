@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/decoder_interface.h"
 #include "script/script_chars.h"
 #include "script/sl_lookahead_stream.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_context.h"
 
 namespace tav {

@@ -1,7 +1,7 @@
 #include "script/sl_proc_tokenizer.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_context_implementation.h"
 #include "script/sl_dictionary.h"
 #include "script/sl_ident.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runtime/float_failures.h"
-#include "runtime/real_to_int.h"
+#include "runtime/text/float_failures.h"
+#include "runtime/text/real_to_int.h"
 #include "script/sl_double.h"
 #include "script/sl_longint.h"
 #include "script/sl_operands.h"

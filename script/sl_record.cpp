@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/encoder_interface.h"
 #include "script/sl_comp_data.h"
 #include "script/sl_ident.h"

@@ -1,7 +1,7 @@
 #include "script/sl_scanner.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_lookahead_stream.h"
 
 namespace tav {

@@ -1,7 +1,7 @@
 #include "script/sl_scr_obj_method.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_class.h"
 #include "script/sl_context.h"
 

@@ -1,6 +1,6 @@
 #include "script/sl_script_log_procedure.h"
 
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "script/sl_operands.h"
 
 namespace tav {

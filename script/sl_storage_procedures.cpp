@@ -1,7 +1,7 @@
 #include "script/sl_storage_procedures.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/script_debugger_interface.h"
 #include "script/script_task_interface.h"
 #include "script/sl_context_implementation.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/file_name_part.h"
 #include "script/reachable_composites.h"
 #include "script/script_chars.h"

@@ -6,10 +6,10 @@
 #include <typeinfo>
 #include <utility>
 
-#include "runtime/class_name.h"
+#include "runtime/objects/class_name.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
-#include "runtime/number_text.h"
+#include "runtime/text/format.h"
+#include "runtime/text/number_text.h"
 #include "script/script_chars.h"
 #include "script/sl_char_stream.h"
 #include "script/sl_composite.h"

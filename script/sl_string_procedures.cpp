@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/raise_script_error.h"
 #include "script/sl_longint.h"
 #include "script/sl_operands.h"

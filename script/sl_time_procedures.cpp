@@ -1,6 +1,6 @@
 #include "script/sl_time_procedures.h"
 
-#include "runtime/format_date_time.h"
+#include "runtime/text/format_date_time.h"
 #include "script/sl_operands.h"
 
 namespace tav {

@@ -1,7 +1,7 @@
 #include "script/sl_walk_guard.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_composite.h"
 
 namespace tav {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 
 namespace tav {
 

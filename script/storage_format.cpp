@@ -1,7 +1,7 @@
 #include "script/storage_format.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "runtime/class_name.h"
+#include "runtime/objects/class_name.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

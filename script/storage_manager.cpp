@@ -1,8 +1,8 @@
 #include "script/storage_manager.h"
 
-#include "runtime/class_name.h"
+#include "runtime/objects/class_name.h"
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/script_class.h"
 #include "script/script_debugger_interface.h"
 #include "script/script_task_factory.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 #include "script/program_path.h"
 #include "script/sl_dictionary.h"
 #include "script/sl_storage_object.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/object_registry_manager.h"
+#include "runtime/objects/object_registry_manager.h"
 #include "script/archive_storage_plugin.h"
 #include "script/clipboard_storage_plugin.h"
 #include "script/file_storage_plugin.h"

@@ -1,7 +1,7 @@
 #include "scripting/dll_script_class.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/context_interface_implementation.h"
 
 namespace tav {

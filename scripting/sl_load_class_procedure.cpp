@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/context_interface_implementation.h"
 #include "script/program_path.h"
 #include "script/raise_script_error.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "runtime/clipboard.h"
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
 #include "ui/event_source.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

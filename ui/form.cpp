@@ -1,7 +1,7 @@
 #include "ui/form.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "ui/action_list.h"
 #include "ui/application.h"
 #include "ui/button.h"

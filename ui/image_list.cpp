@@ -1,7 +1,7 @@
 #include "ui/image_list.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #include "ui/scripted_dialogs.h"
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "runtime/msg_dlg_types.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"

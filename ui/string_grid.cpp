@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

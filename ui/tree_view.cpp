@@ -1,7 +1,7 @@
 #include "ui/tree_view.h"
 
 #include "runtime/exception.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 

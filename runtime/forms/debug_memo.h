@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "ui/memo.h"
 
 namespace tav {

@@ -1,6 +1,6 @@
 #include "runtime/forms/debug_window.h"
 
-#include "runtime/debug_history.h"
+#include "runtime/debug/debug_history.h"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_memo.h"
 #include "ui/button.h"
 #include "ui/check_box.h"

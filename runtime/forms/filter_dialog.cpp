@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "ui/message_dlg.h"
 
 namespace tav {

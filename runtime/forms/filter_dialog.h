@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/debug_filter.h"
+#include "runtime/debug/debug_filter.h"
 #include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/form.h"

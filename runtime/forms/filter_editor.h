@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/debug_filter.h"
+#include "runtime/debug/debug_filter.h"
 #include "runtime/forms/filter_dialog.h"
 #include "ui/action_list.h"
 #include "ui/button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/object_registry_manager.h"
+#include "runtime/objects/object_registry_manager.h"
 #include "ui/form.h"
 #include "ui/list_view.h"
 #include "ui/page_control.h"

@@ -5,8 +5,8 @@
 #include "comm/message_reader.h"
 #include "comm/message_writer.h"
 #include "runtime/exception.h"
-#include "runtime/kx_message.h"
-#include "runtime/kx_message_pool.h"
+#include "runtime/messages/kx_message.h"
+#include "runtime/messages/kx_message_pool.h"
 #include "tests/support/messaging.h"
 
 namespace tav {

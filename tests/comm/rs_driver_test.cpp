@@ -12,7 +12,7 @@
 #include "comm/serial_device_paths.h"
 #include "comm/thread_manager.h"
 #include "runtime/exception.h"
-#include "runtime/kx_scheduler.h"
+#include "runtime/tasks/kx_scheduler.h"
 #include "runtime/message_loop.h"
 #include "runtime/message_dlg_handler.h"
 #include "tests/sim/drive_model.h"

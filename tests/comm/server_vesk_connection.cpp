@@ -3,8 +3,8 @@
 #include "comm/message_reader.h"
 #include "comm/message_writer.h"
 #include "comm/vesk_server.h"
-#include "runtime/kx_message.h"
-#include "runtime/kx_scheduler.h"
+#include "runtime/messages/kx_message.h"
+#include "runtime/tasks/kx_scheduler.h"
 #include "tests/support/pump.h"
 
 namespace tav::test {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "runtime/kx_queue.h"
-#include "runtime/kx_task.h"
+#include "runtime/messages/kx_queue.h"
+#include "runtime/tasks/kx_task.h"
 #include "tests/comm/fake_vesk_connection.h"
 
 namespace tav::test {

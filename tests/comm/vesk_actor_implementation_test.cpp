@@ -15,7 +15,7 @@
 #include "comm/vesk_client.h"
 #include "comm/vesk_result.h"
 #include "comm/vesk_server.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "tests/comm/fake_vesk_connection.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/message_client.h"

@@ -14,7 +14,7 @@
 #include "comm/serial_device_paths.h"
 #include "comm/vesk_ports.h"
 #include "comm/vesk_result.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "tests/comm/fake_port_driver.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"

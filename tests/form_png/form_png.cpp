@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
-#include "runtime/object_registry_manager.h"
+#include "runtime/objects/object_registry_manager.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/debug_manager.h"
-#include "runtime/kx_buffer_segment_pool.h"
-#include "runtime/kx_message_dispatcher.h"
-#include "runtime/kx_message_pool.h"
-#include "runtime/kx_scheduler.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/messages/kx_buffer_segment_pool.h"
+#include "runtime/messages/kx_message_dispatcher.h"
+#include "runtime/messages/kx_message_pool.h"
+#include "runtime/tasks/kx_scheduler.h"
 #include "runtime/message_loop.h"
-#include "runtime/object_registry_manager.h"
+#include "runtime/objects/object_registry_manager.h"
 
 namespace tav {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/kx_clock.h"
+#include "runtime/tasks/kx_clock.h"
 #include "script/dbg_info.h"
 #include "script/sl_boolean.h"
 #include "script/sl_ident.h"

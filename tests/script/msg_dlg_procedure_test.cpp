@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "runtime/message_dlg_handler.h"
 #include "tests/script/script_runner.h"
 #include "tests/script/word_cases.h"

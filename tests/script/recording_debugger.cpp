@@ -1,6 +1,6 @@
 #include "tests/script/recording_debugger.h"
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace tav::test {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "runtime/number_text.h"
+#include "runtime/text/number_text.h"
 #include "script/sl_boolean.h"
 #include "script/sl_double.h"
 #include "script/sl_ident.h"

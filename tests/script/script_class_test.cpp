@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/context_interface_implementation.h"
 #include "script/raise_script_error.h"
 #include "script/script_class.h"

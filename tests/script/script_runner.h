@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/ref_obj.h"
+#include "runtime/objects/ref_obj.h"
 #include "script/sl_block.h"
 #include "script/sl_context_implementation.h"
 #include "script/sl_dictionary.h"

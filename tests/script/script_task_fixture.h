@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/auto_release_task.h"
+#include "runtime/tasks/auto_release_task.h"
 #include "script/script_task.h"
 #include "script/script_task_manager.h"
 #include "script/storage_manager.h"

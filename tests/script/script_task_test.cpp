@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "script/sl_longint.h"
 #include "script/sl_stack.h"
 #include "tests/script/recording_debugger.h"

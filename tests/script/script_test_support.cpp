@@ -7,7 +7,7 @@
 #include <iterator>
 #include <memory>
 
-#include "runtime/number_text.h"
+#include "runtime/text/number_text.h"
 #include "script/sl_composite.h"
 
 namespace tav::test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/ref_obj_manager.h"
+#include "runtime/objects/ref_obj_manager.h"
 #include "script/script_text_decoder.h"
 #include "script/sl_array.h"
 #include "script/sl_block.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "runtime/auto_release_task.h"
-#include "runtime/debug_manager.h"
-#include "runtime/kx_scheduler.h"
+#include "runtime/tasks/auto_release_task.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/tasks/kx_scheduler.h"
 #include "runtime/runtime_startup.h"
 #include "script/program_path.h"
 #include "script/script_task_factory.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/debug_manager.h"
+#include "runtime/debug/debug_manager.h"
 
 namespace tav::test {
 

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "runtime/kx_message.h"
-#include "runtime/kx_message_dispatcher.h"
-#include "runtime/kx_message_pool.h"
+#include "runtime/messages/kx_message.h"
+#include "runtime/messages/kx_message_dispatcher.h"
+#include "runtime/messages/kx_message_pool.h"
 
 namespace tav::test {
 

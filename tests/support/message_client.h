@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/kx_message_node.h"
+#include "runtime/messages/kx_message_node.h"
 
 namespace tav::test {
 

@@ -1,8 +1,8 @@
 #include "tests/support/messaging.h"
 
-#include "runtime/kx_buffer_segment_pool.h"
-#include "runtime/kx_message_dispatcher.h"
-#include "runtime/kx_message_pool.h"
+#include "runtime/messages/kx_buffer_segment_pool.h"
+#include "runtime/messages/kx_message_dispatcher.h"
+#include "runtime/messages/kx_message_pool.h"
 
 namespace tav::test {
 

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "runtime/kx_clock.h"
+#include "runtime/tasks/kx_clock.h"
 
 namespace tav::test {
 

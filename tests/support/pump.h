@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "runtime/kx_scheduler.h"
+#include "runtime/tasks/kx_scheduler.h"
 
 namespace tav::test {
 

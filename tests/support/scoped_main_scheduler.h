@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/kx_scheduler.h"
+#include "runtime/tasks/kx_scheduler.h"
 
 namespace tav::test {
 

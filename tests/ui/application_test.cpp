@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "runtime/kx_scheduler.h"
-#include "runtime/kx_task_control.h"
+#include "runtime/tasks/kx_scheduler.h"
+#include "runtime/tasks/kx_task_control.h"
 #include "tests/support/cpu_time.h"
 
 namespace tav {

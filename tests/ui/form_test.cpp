@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/exception.h"
-#include "runtime/kx_scheduler.h"
-#include "runtime/kx_task.h"
+#include "runtime/tasks/kx_scheduler.h"
+#include "runtime/tasks/kx_task.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "runtime/debug_history.h"
+#include "runtime/debug/debug_history.h"
 #include "ui/application.h"
 #include "ui/scripted_dialogs.h"
 

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "runtime/clipboard.h"
-#include "runtime/format.h"
-#include "runtime/kx_scheduler.h"
-#include "runtime/kx_task.h"
+#include "runtime/text/format.h"
+#include "runtime/tasks/kx_scheduler.h"
+#include "runtime/tasks/kx_task.h"
 #include "tests/support/cpu_time.h"
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/button.h"

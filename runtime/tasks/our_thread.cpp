@@ -1,0 +1,76 @@
+#include "runtime/tasks/our_thread.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <condition_variable>
+
+namespace tav {
+
+namespace {
+constexpr size_t kMaxOsNameLength = 15;
+}
+
+TOurThread::TOurThread(std::string name) : name_(std::move(name)) {}
+
+TOurThread::~TOurThread() {
+  Terminate();
+  WaitFor();
+}
+
+void TOurThread::Start() {
+  std::mutex started_lock;
+  std::condition_variable started;
+  thread_ = std::thread([this, &started_lock, &started] {
+    {
+      // Notify under the lock: the waiting creator owns both and may return right after.
+      std::lock_guard guard(started_lock);
+      thread_id_ = gettid();
+      started.notify_one();
+    }
+    Run();
+  });
+  std::unique_lock guard(started_lock);
+  started.wait(guard, [this] { return thread_id_ != 0; });
+}
+
+void TOurThread::Run() {
+  ApplyName(pthread_self());
+  Execute();
+}
+
+void TOurThread::WaitFor() {
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+std::string TOurThread::Name() const {
+  std::lock_guard guard(name_lock_);
+  return name_;
+}
+
+void TOurThread::SetName(const std::string& name) {
+  {
+    std::lock_guard guard(name_lock_);
+    name_ = name;
+  }
+  if (thread_.joinable()) ApplyName(thread_.native_handle());
+}
+
+void TOurThread::ApplyName(pthread_t thread) {
+  pthread_setname_np(thread, Name().substr(0, kMaxOsNameLength).c_str());
+}
+
+std::string TOurThread::GetPriorityText() const {
+  switch (priority_) {
+    case TThreadPriority::tpIdle: return "tpIdle";
+    case TThreadPriority::tpLowest: return "tpLowest";
+    case TThreadPriority::tpLower: return "tpLower";
+    case TThreadPriority::tpNormal: return "tpNormal";
+    case TThreadPriority::tpHigher: return "tpHigher";
+    case TThreadPriority::tpHighest: return "tpHighest";
+    case TThreadPriority::tpTimeCritical: return "tpTimeCritical";
+  }
+  return "unknown";
+}
+
+}  // namespace tav

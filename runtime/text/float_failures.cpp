@@ -1,0 +1,28 @@
+#include "runtime/text/float_failures.h"
+
+#include <cmath>
+
+#include "runtime/exception.h"
+
+namespace tav {
+
+void RaiseInvalidFloatOperation() { throw Exception("Invalid floating point operation"); }
+
+void RaiseFloatDivisionByZero() { throw Exception("Floating point division by zero"); }
+
+void RaiseDivisionByZero() { throw Exception("Division by zero"); }
+
+double CheckedReal(double result) {
+  if (std::isnan(result)) RaiseInvalidFloatOperation();
+  return result;
+}
+
+double RealDivide(double a, double b) {
+  if (b == 0) {
+    if (a == 0 || std::isnan(a)) RaiseInvalidFloatOperation();
+    RaiseFloatDivisionByZero();
+  }
+  return CheckedReal(a / b);
+}
+
+}  // namespace tav

@@ -1,0 +1,138 @@
+#include "runtime/text/number_text.h"
+
+#include <locale.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "runtime/exception.h"
+#include "runtime/text/format.h"
+
+namespace tav {
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+[[noreturn]] void NotAnInteger(const std::string& text) {
+  throw Exception(Format("'%s' is not a valid integer value", text));
+}
+
+[[noreturn]] void NotAReal(const std::string& text) {
+  throw Exception(Format("'%s' is not a valid floating point value", text));
+}
+
+// Skips the digits from position i on; true when there was at least one.
+bool SkipDigits(const std::string& text, size_t& i) {
+  const size_t start = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i > start;
+}
+
+locale_t ClassicLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  return locale;
+}
+}  // namespace
+
+int64_t StrToInt64(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint64_t magnitude = 0;
+  if (i < text.size() && text[i] == '$') {
+    // Up to 16 hexadecimal digits fill all 64 bits, so "$FFFFFFFFFFFFFFFF" is -1.
+    if (++i == text.size()) NotAnInteger(text);
+    for (; i < text.size(); ++i) {
+      const int digit = HexDigit(text[i]);
+      if (digit < 0 || magnitude > (std::numeric_limits<uint64_t>::max() >> 4)) NotAnInteger(text);
+      magnitude = magnitude << 4 | static_cast<uint64_t>(digit);
+    }
+  } else {
+    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    if (i == text.size()) NotAnInteger(text);
+    for (; i < text.size(); ++i) {
+      if (!IsDigit(text[i])) NotAnInteger(text);
+      const auto digit = static_cast<uint64_t>(text[i] - '0');
+      if (magnitude > (limit - digit) / 10) NotAnInteger(text);
+      magnitude = magnitude * 10 + digit;
+    }
+  }
+  return static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+}
+
+double StrToFloat(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = SkipDigits(text, i);
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    digits = SkipDigits(text, i) || digits;
+  }
+  if (!digits) NotAReal(text);
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!SkipDigits(text, i)) NotAReal(text);
+  }
+  const size_t end = i;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i != text.size()) NotAReal(text);
+
+  // from_chars rounds as strtod does, many times faster; what it declines (a "+", a value out of
+  // range) goes to strtod, which decides as it always has.
+  double value = 0;
+  const char* const last = text.data() + end;
+  const auto [stop, error] = std::from_chars(text.data() + start, last, value);
+  if (error == std::errc() && stop == last) return value;
+  const std::string number = text.substr(start, end - start);
+  errno = 0;
+  value = strtod_l(number.c_str(), nullptr, ClassicLocale());
+  if (errno == ERANGE && std::isinf(value)) NotAReal(text);
+  return value;
+}
+
+std::string FloatToStr(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0) return "0";
+  // d.dddddddddddddde[+-]x: the 15 significant digits, rounded, and the decimal exponent.
+  char scientific[32] = {};
+  std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value),
+                std::chars_format::scientific, 14);
+  std::string digits(1, scientific[0]);
+  digits.append(scientific + 2, 14);
+  const int exponent = std::atoi(scientific + 17);
+  digits.erase(digits.find_last_not_of('0') + 1);
+
+  std::string text = value < 0 ? "-" : "";
+  if (exponent < -4 || exponent >= 15) {
+    text += digits[0];
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    text += "E" + std::to_string(exponent);
+  } else if (exponent < 0) {
+    text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  } else {
+    const auto integer_digits = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= integer_digits) {
+      text += digits + std::string(integer_digits - digits.size(), '0');
+    } else {
+      text += digits.substr(0, integer_digits) + "." + digits.substr(integer_digits);
+    }
+  }
+  return text;
+}
+
+}  // namespace tav
