@@ -9,9 +9,9 @@
 #include "runtime/message_dlg_handler.h"
 #include "ui/event_source.h"
 #include "ui/form.h"
-#include "ui/headless_dialogs.h"
-#include "ui/memory_clipboard.h"
-#include "ui/message_dlg.h"
+#include "ui/dialogs/headless_dialogs.h"
+#include "ui/dialogs/memory_clipboard.h"
+#include "ui/dialogs/message_dlg.h"
 #include "ui/timer.h"
 
 namespace tav {

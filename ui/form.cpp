@@ -4,8 +4,8 @@
 #include "runtime/text/format.h"
 #include "ui/action_list.h"
 #include "ui/application.h"
-#include "ui/button.h"
-#include "ui/dialog_provider.h"
+#include "ui/controls/button.h"
+#include "ui/dialogs/dialog_provider.h"
 #include "ui/menu.h"
 
 namespace tav {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/debug/debug_manager.h"
-#include "ui/memo.h"
+#include "ui/controls/memo.h"
 
 namespace tav {
 

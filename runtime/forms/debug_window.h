@@ -2,11 +2,11 @@
 
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_memo.h"
-#include "ui/button.h"
-#include "ui/check_box.h"
-#include "ui/file_dialog.h"
+#include "ui/controls/button.h"
+#include "ui/controls/check_box.h"
+#include "ui/dialogs/file_dialog.h"
 #include "ui/form.h"
-#include "ui/panel.h"
+#include "ui/controls/panel.h"
 
 namespace tav {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "runtime/text/format.h"
-#include "ui/message_dlg.h"
+#include "ui/dialogs/message_dlg.h"
 
 namespace tav {
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "runtime/debug/debug_filter.h"
-#include "ui/button.h"
-#include "ui/edit.h"
+#include "ui/controls/button.h"
+#include "ui/controls/edit.h"
 #include "ui/form.h"
-#include "ui/label.h"
-#include "ui/radio_group.h"
+#include "ui/controls/label.h"
+#include "ui/controls/radio_group.h"
 
 namespace tav {
 

@@ -3,10 +3,10 @@
 #include "runtime/debug/debug_filter.h"
 #include "runtime/forms/filter_dialog.h"
 #include "ui/action_list.h"
-#include "ui/button.h"
+#include "ui/controls/button.h"
 #include "ui/form.h"
-#include "ui/list_view.h"
-#include "ui/panel.h"
+#include "ui/lists/list_view.h"
+#include "ui/controls/panel.h"
 
 namespace tav {
 

@@ -2,8 +2,8 @@
 
 #include "runtime/objects/object_registry_manager.h"
 #include "ui/form.h"
-#include "ui/list_view.h"
-#include "ui/page_control.h"
+#include "ui/lists/list_view.h"
+#include "ui/controls/page_control.h"
 
 namespace tav {
 

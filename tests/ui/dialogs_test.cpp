@@ -5,13 +5,13 @@
 #include "runtime/message_dlg_handler.h"
 #include "runtime/show_message.h"
 #include "ui/application.h"
-#include "ui/button.h"
-#include "ui/edit.h"
-#include "ui/file_dialog.h"
+#include "ui/controls/button.h"
+#include "ui/controls/edit.h"
+#include "ui/dialogs/file_dialog.h"
 #include "ui/form.h"
-#include "ui/message_dlg.h"
-#include "ui/print_dialog.h"
-#include "ui/scripted_dialogs.h"
+#include "ui/dialogs/message_dlg.h"
+#include "ui/dialogs/print_dialog.h"
+#include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {

@@ -6,9 +6,9 @@
 #include "runtime/tasks/kx_scheduler.h"
 #include "runtime/tasks/kx_task.h"
 #include "ui/application.h"
-#include "ui/button.h"
-#include "ui/edit.h"
-#include "ui/panel.h"
+#include "ui/controls/button.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/panel.h"
 
 namespace tav {
 namespace {

@@ -9,12 +9,12 @@
 #include "ui/application.h"
 #include "ui/code_page.h"
 #include "ui/form.h"
-#include "ui/list_view.h"
-#include "ui/page_control.h"
-#include "ui/panel.h"
-#include "ui/splitter.h"
+#include "ui/lists/list_view.h"
+#include "ui/controls/page_control.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/splitter.h"
 #include "ui/strings.h"
-#include "ui/tree_view.h"
+#include "ui/lists/tree_view.h"
 
 namespace tav {
 namespace {

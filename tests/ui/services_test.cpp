@@ -6,7 +6,7 @@
 #include "runtime/clipboard.h"
 #include "ui/action_list.h"
 #include "ui/application.h"
-#include "ui/button.h"
+#include "ui/controls/button.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 

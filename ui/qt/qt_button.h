@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/button.h"
+#include "ui/controls/button.h"
 #include "ui/qt/qt_control.h"
 
 class QPushButton;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/check_box.h"
+#include "ui/controls/check_box.h"
 #include "ui/qt/qt_control.h"
 
 class QCheckBox;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/combo_box.h"
+#include "ui/controls/combo_box.h"
 #include "ui/qt/qt_control.h"
 
 class QComboBox;

@@ -10,9 +10,9 @@
 
 #include "runtime/msg_dlg_types.h"
 #include "ui/application.h"
-#include "ui/file_dialog.h"
+#include "ui/dialogs/file_dialog.h"
 #include "ui/form.h"
-#include "ui/print_dialog.h"
+#include "ui/dialogs/print_dialog.h"
 #include "ui/qt/qt_convert.h"
 
 namespace tav {

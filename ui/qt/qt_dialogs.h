@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialog_provider.h"
+#include "ui/dialogs/dialog_provider.h"
 
 namespace tav {
 

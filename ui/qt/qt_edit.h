@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/edit.h"
+#include "ui/controls/edit.h"
 #include "ui/qt/qt_control.h"
 
 class QLineEdit;

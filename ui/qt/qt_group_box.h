@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/group_box.h"
+#include "ui/controls/group_box.h"
 #include "ui/qt/qt_control.h"
 
 class QGroupBox;

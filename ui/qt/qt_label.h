@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/label.h"
+#include "ui/controls/label.h"
 #include "ui/qt/qt_control.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/list_box.h"
+#include "ui/lists/list_box.h"
 #include "ui/qt/qt_control.h"
 
 class QListWidget;

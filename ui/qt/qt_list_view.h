@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/list_view.h"
+#include "ui/lists/list_view.h"
 #include "ui/qt/qt_control.h"
 
 class QTreeWidget;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/memo.h"
+#include "ui/controls/memo.h"
 #include "ui/qt/qt_control.h"
 
 class QPlainTextEdit;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/page_control.h"
+#include "ui/controls/page_control.h"
 #include "ui/qt/qt_control.h"
 
 class QFrame;

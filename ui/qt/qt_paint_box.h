@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/paint_box.h"
+#include "ui/controls/paint_box.h"
 #include "ui/qt/qt_control.h"
 
 namespace tav {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/panel.h"
+#include "ui/controls/panel.h"
 #include "ui/qt/qt_control.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/progress_bar.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/qt/qt_control.h"
 
 class QProgressBar;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/qt/qt_control.h"
-#include "ui/radio_button.h"
+#include "ui/controls/radio_button.h"
 
 class QRadioButton;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/qt/qt_memo.h"
-#include "ui/rich_edit.h"
+#include "ui/controls/rich_edit.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/qt/qt_control.h"
-#include "ui/scroll_box.h"
+#include "ui/controls/scroll_box.h"
 
 class QScrollArea;
 

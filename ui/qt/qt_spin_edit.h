@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/qt/qt_control.h"
-#include "ui/spin_edit.h"
+#include "ui/controls/spin_edit.h"
 
 class QSpinBox;
 

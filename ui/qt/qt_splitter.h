@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/qt/qt_control.h"
-#include "ui/splitter.h"
+#include "ui/controls/splitter.h"
 
 namespace tav {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ui/qt/qt_control.h"
-#include "ui/status_bar.h"
+#include "ui/controls/status_bar.h"
 
 class QLabel;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/qt/qt_control.h"
-#include "ui/string_grid.h"
+#include "ui/lists/string_grid.h"
 
 class QTableWidget;
 

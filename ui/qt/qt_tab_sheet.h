@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/page_control.h"
+#include "ui/controls/page_control.h"
 #include "ui/qt/qt_control.h"
 
 namespace tav {

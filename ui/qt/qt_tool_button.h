@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/qt/qt_control.h"
-#include "ui/tool_bar.h"
+#include "ui/controls/tool_bar.h"
 
 class QToolButton;
 

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "ui/qt/qt_control.h"
-#include "ui/tree_view.h"
+#include "ui/lists/tree_view.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

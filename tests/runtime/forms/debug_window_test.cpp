@@ -9,7 +9,7 @@
 
 #include "runtime/debug/debug_history.h"
 #include "ui/application.h"
-#include "ui/scripted_dialogs.h"
+#include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {

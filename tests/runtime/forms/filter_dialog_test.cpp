@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/application.h"
-#include "ui/scripted_dialogs.h"
+#include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/application.h"
-#include "ui/radio_button.h"
-#include "ui/scripted_dialogs.h"
+#include "ui/controls/radio_button.h"
+#include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {

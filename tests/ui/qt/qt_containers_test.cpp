@@ -10,12 +10,12 @@
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/image_list.h"
 #include "ui/menu.h"
-#include "ui/page_control.h"
-#include "ui/paint_box.h"
-#include "ui/panel.h"
-#include "ui/scroll_box.h"
-#include "ui/splitter.h"
-#include "ui/tool_bar.h"
+#include "ui/controls/page_control.h"
+#include "ui/controls/paint_box.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/scroll_box.h"
+#include "ui/controls/splitter.h"
+#include "ui/controls/tool_bar.h"
 
 namespace tav {
 namespace {

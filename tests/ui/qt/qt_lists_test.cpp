@@ -8,12 +8,12 @@
 #include <QtWidgets/QTreeWidget>
 
 #include "tests/ui/qt/qt_fixture.h"
-#include "ui/combo_box.h"
+#include "ui/controls/combo_box.h"
 #include "ui/image_list.h"
-#include "ui/list_box.h"
-#include "ui/list_view.h"
-#include "ui/string_grid.h"
-#include "ui/tree_view.h"
+#include "ui/lists/list_box.h"
+#include "ui/lists/list_view.h"
+#include "ui/lists/string_grid.h"
+#include "ui/lists/tree_view.h"
 
 namespace tav {
 namespace {

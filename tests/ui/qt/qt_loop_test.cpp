@@ -17,9 +17,9 @@
 #include "runtime/tasks/kx_task.h"
 #include "tests/support/cpu_time.h"
 #include "tests/ui/qt/qt_fixture.h"
-#include "ui/button.h"
-#include "ui/file_dialog.h"
-#include "ui/message_dlg.h"
+#include "ui/controls/button.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/message_dlg.h"
 #include "ui/timer.h"
 
 namespace tav {

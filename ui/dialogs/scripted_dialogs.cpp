@@ -1,0 +1,104 @@
+#include "ui/dialogs/scripted_dialogs.h"
+
+#include "runtime/text/format.h"
+#include "runtime/msg_dlg_types.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/form.h"
+#include "ui/dialogs/print_dialog.h"
+
+namespace tav {
+
+namespace {
+const char* KindName(int kind) {
+  static const char* const names[] = {"message box", "file dialog", "print dialog", "modal form"};
+  return names[kind];
+}
+}  // namespace
+
+void TScriptedDialogs::ExpectMessage(const std::string& text_part, int answer) {
+  expected_.push_back({dkMessage, text_part, answer, nullptr});
+}
+
+void TScriptedDialogs::ExpectFileDialog(const std::string& file_name) {
+  expected_.push_back({dkFile, file_name, 0, nullptr});
+}
+
+void TScriptedDialogs::ExpectPrintDialog(bool confirm) {
+  expected_.push_back({dkPrint, "", confirm ? mrOk : mrCancel, nullptr});
+}
+
+void TScriptedDialogs::ExpectModal(const std::string& form_name, std::function<void(TForm&)> act) {
+  expected_.push_back({dkModal, form_name, 0, std::move(act)});
+}
+
+std::string TScriptedDialogs::Verify() const {
+  std::string report;
+  for (const std::string& problem : problems_) report += problem + "\n";
+  for (const TExpected& expected : expected_) {
+    report += Format("expected %s \"%s\" never came\n", KindName(expected.kind), expected.text);
+  }
+  return report;
+}
+
+bool TScriptedDialogs::TakeNext(TKind kind, const std::string& what,
+                                const std::function<bool(const TExpected&)>& match,
+                                TExpected& taken) {
+  if (expected_.empty() || expected_.front().kind != kind || !match(expected_.front())) {
+    problems_.push_back(Format("unexpected %s \"%s\"", KindName(kind), what));
+    return false;
+  }
+  taken = std::move(expected_.front());
+  expected_.pop_front();
+  return true;
+}
+
+int TScriptedDialogs::MessageBox(const TMessageBox& box) {
+  messages_.push_back(box.Text);
+  TExpected taken;
+  const bool expected = TakeNext(
+      dkMessage, box.Text,
+      [&box](const TExpected& next) { return box.Text.find(next.text) != std::string::npos; },
+      taken);
+  return expected ? taken.answer : mrCancel;
+}
+
+bool TScriptedDialogs::FileDialog(TFileDialog& dialog) {
+  TExpected taken;
+  if (!TakeNext(
+          dkFile, dialog.Title, [](const TExpected&) { return true; }, taken))
+    return false;
+  if (taken.text.empty()) return false;
+  dialog.SetFileName(taken.text);
+  return true;
+}
+
+bool TScriptedDialogs::PrintDialog(TPrintDialog& /*dialog*/) {
+  TExpected taken;
+  return TakeNext(
+             dkPrint, "", [](const TExpected&) { return true; }, taken) &&
+         taken.answer == mrOk;
+}
+
+int TScriptedDialogs::ShowModal(TForm& form) {
+  TExpected taken;
+  if (!TakeNext(
+          dkModal, form.Name(), [&form](const TExpected& next) { return next.text == form.Name(); },
+          taken)) {
+    return mrCancel;
+  }
+  form.BeginModal();
+  try {
+    if (taken.act) taken.act(form);
+  } catch (...) {
+    form.SetModalResult(mrCancel);
+    form.EndModal();
+    throw;
+  }
+  if (!form.ModalEnded()) {
+    problems_.push_back(Format("modal form \"%s\" was still open after its script", form.Name()));
+    form.SetModalResult(mrCancel);
+  }
+  return form.EndModal();
+}
+
+}  // namespace tav

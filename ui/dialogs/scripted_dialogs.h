@@ -1,0 +1,54 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/dialogs/dialog_provider.h"
+
+namespace tav {
+
+// Dialogs whose answers a test scripts in advance, in the order the dialogs come. A dialog
+// that is not the next one expected is answered with Cancel and noted as unexpected, so that
+// Verify() fails the test.
+class TScriptedDialogs : public TDialogProvider {
+ public:
+  // The next dialog is a message box whose text contains text_part; answers with the button
+  // of the modal result.
+  void ExpectMessage(const std::string& text_part, int answer);
+  // The next dialog is a file dialog; answers with the file name, or cancels it when empty.
+  void ExpectFileDialog(const std::string& file_name);
+  void ExpectPrintDialog(bool confirm);
+  // The next dialog is the modal form of that name: shows it, lets act work on it as the user
+  // would, and answers with the modal result act left (the close query asked as usual).
+  void ExpectModal(const std::string& form_name, std::function<void(TForm&)> act);
+
+  // "" when every expected dialog came and nothing else did; else what went wrong.
+  std::string Verify() const;
+  // The texts of every message box shown, expected or not.
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+  int MessageBox(const TMessageBox& box) override;
+  bool FileDialog(TFileDialog& dialog) override;
+  bool PrintDialog(TPrintDialog& dialog) override;
+  int ShowModal(TForm& form) override;
+
+ private:
+  enum TKind { dkMessage, dkFile, dkPrint, dkModal };
+  struct TExpected {
+    TKind kind;
+    std::string text;  // part of the message, the file name, the form's name
+    int answer = 0;
+    std::function<void(TForm&)> act;
+  };
+  // Takes the next expectation when it is of the kind and matches, else notes what came.
+  bool TakeNext(TKind kind, const std::string& what,
+                const std::function<bool(const TExpected&)>& match, TExpected& taken);
+
+  std::deque<TExpected> expected_;
+  std::vector<std::string> problems_;
+  std::vector<std::string> messages_;
+};
+
+}  // namespace tav

@@ -1,0 +1,166 @@
+#include "ui/lists/list_view.h"
+
+#include <algorithm>
+
+#include "runtime/exception.h"
+#include "runtime/text/format.h"
+
+namespace tav {
+
+void TListItem::SetCaption(const std::string& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  Changed();
+}
+
+void TListItem::SetSubItem(int index, const std::string& text) {
+  if (index < 0) return;
+  if (index >= SubItemCount()) sub_items_.resize(index + 1);
+  sub_items_[index] = text;
+  Changed();
+}
+
+void TListItem::SetImageIndex(int index) {
+  if (index == image_index_) return;
+  image_index_ = index;
+  Changed();
+}
+
+void TListItem::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  Changed();
+  if (owner_.OnItemChecked) owner_.OnItemChecked(owner_, this);
+}
+
+void TListItem::SetSelected(bool selected) {
+  if (selected == selected_) return;
+  if (selected && !owner_.MultiSelect) {
+    for (auto& other : owner_.items_) {
+      if (other.get() != this) other->SetSelected(false);
+    }
+  }
+  selected_ = selected;
+  owner_.SelectionChanged(this, selected);
+}
+
+int TListItem::Index() const {
+  const auto& items = owner_.items_;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].get() == this) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TListItem::Changed() { owner_.ItemChanged(*this); }
+
+TListView::TListView(TComponent* owner) : TWinControl(owner, ckListView) {
+  SetBounds(0, 0, 250, 150);
+}
+
+void TListView::AddColumn(const std::string& caption, int width, TAlignment alignment) {
+  columns_.push_back({caption, width, alignment});
+  Show(asColumns);
+}
+
+TListItem* TListView::Insert(int index) {
+  if (index < 0 || index > Count()) {
+    throw Exception(Format("%s.Insert: list index out of bounds (%d)", Name(), index));
+  }
+  items_.insert(items_.begin() + index, std::make_unique<TListItem>(*this));
+  Show(asItemAdded, index);
+  return items_[index].get();
+}
+
+void TListView::Delete(int index) {
+  if (index < 0 || index >= Count()) {
+    throw Exception(Format("%s.Delete: list index out of bounds (%d)", Name(), index));
+  }
+  if (focused_ == items_[index].get()) focused_ = nullptr;
+  const bool was_selected = items_[index]->Selected();
+  items_.erase(items_.begin() + index);
+  Show(asItemDeleted, index);
+  if (was_selected) Show(asSelection);
+}
+
+void TListView::Clear() {
+  items_.clear();
+  focused_ = nullptr;
+  Show(asItems);
+}
+
+void TListView::EndUpdate() {
+  if (update_count_ > 0 && --update_count_ == 0) Show(asItems);
+}
+
+TListItem* TListView::Selected() const {
+  for (const auto& item : items_) {
+    if (item->Selected()) return item.get();
+  }
+  return nullptr;
+}
+
+void TListView::SetSelected(TListItem* item) {
+  for (auto& other : items_) {
+    if (other.get() != item) other->SetSelected(false);
+  }
+  if (item) {
+    item->SetSelected(true);
+    SetItemFocused(item);
+  }
+}
+
+void TListView::SetItemFocused(TListItem* item) {
+  focused_ = item;
+  Show(asSelection);
+}
+
+int TListView::SelCount() const {
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(),
+                                        [](const auto& item) { return item->Selected(); }));
+}
+
+void TListView::SetSmallImages(TImageList* images) {
+  small_images_ = images;
+  Show(asImages);
+}
+
+void TListView::UserSelect(const std::vector<int>& selected, int focused) {
+  focused_ = focused >= 0 && focused < Count() ? items_[focused].get() : nullptr;
+  std::vector<TListItem*> changed;
+  for (int i = 0; i < Count(); ++i) {
+    const bool now = std::find(selected.begin(), selected.end(), i) != selected.end();
+    if (now != items_[i]->selected_) {
+      items_[i]->selected_ = now;
+      changed.push_back(items_[i].get());
+    }
+  }
+  // Unselections first, as the user sees them happen.
+  for (TListItem* item : changed) {
+    if (!item->selected_ && OnSelectItem) OnSelectItem(*this, item, false);
+  }
+  for (TListItem* item : changed) {
+    if (item->selected_ && OnSelectItem) OnSelectItem(*this, item, true);
+  }
+}
+
+void TListView::UserCheck(int index, bool checked) {
+  if (index < 0 || index >= Count() || items_[index]->checked_ == checked) return;
+  items_[index]->checked_ = checked;
+  if (OnItemChecked) OnItemChecked(*this, items_[index].get());
+}
+
+void TListView::ItemChanged(const TListItem& item) {
+  if (update_count_ == 0) Changed(asItem, item.Index());
+}
+
+void TListView::SelectionChanged(TListItem* item, bool selected) {
+  Show(asSelection);
+  if (OnSelectItem) OnSelectItem(*this, item, selected);
+}
+
+void TListView::Show(TAspect aspect, int index) {
+  if (update_count_ == 0) Changed(aspect, index);
+}
+
+}  // namespace tav
