@@ -1,4 +1,4 @@
-#include "ui/qt/qt_splitter.h"
+#include "ui/qt/controls/qt_splitter.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QFrame>

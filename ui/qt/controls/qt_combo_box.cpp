@@ -1,4 +1,4 @@
-#include "ui/qt/qt_combo_box.h"
+#include "ui/qt/controls/qt_combo_box.h"
 
 #include <QtWidgets/QComboBox>
 

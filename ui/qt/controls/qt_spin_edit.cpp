@@ -1,4 +1,4 @@
-#include "ui/qt/qt_spin_edit.h"
+#include "ui/qt/controls/qt_spin_edit.h"
 
 #include <QtWidgets/QSpinBox>
 

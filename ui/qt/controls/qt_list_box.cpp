@@ -1,4 +1,4 @@
-#include "ui/qt/qt_list_box.h"
+#include "ui/qt/controls/qt_list_box.h"
 
 #include <QtWidgets/QListWidget>
 

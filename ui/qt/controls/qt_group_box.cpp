@@ -1,4 +1,4 @@
-#include "ui/qt/qt_group_box.h"
+#include "ui/qt/controls/qt_group_box.h"
 
 #include <QtWidgets/QGroupBox>
 

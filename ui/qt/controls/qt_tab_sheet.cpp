@@ -1,4 +1,4 @@
-#include "ui/qt/qt_tab_sheet.h"
+#include "ui/qt/controls/qt_tab_sheet.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "ui/qt/qt_tool_button.h"
+#include "ui/qt/controls/qt_tool_button.h"
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QToolButton>

@@ -1,4 +1,4 @@
-#include "ui/qt/qt_radio_button.h"
+#include "ui/qt/controls/qt_radio_button.h"
 
 #include <QtWidgets/QRadioButton>
 

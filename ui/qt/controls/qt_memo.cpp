@@ -1,4 +1,4 @@
-#include "ui/qt/qt_memo.h"
+#include "ui/qt/controls/qt_memo.h"
 
 #include <QtGui/QTextBlock>
 #include <QtWidgets/QPlainTextEdit>

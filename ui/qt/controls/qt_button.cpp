@@ -1,4 +1,4 @@
-#include "ui/qt/qt_button.h"
+#include "ui/qt/controls/qt_button.h"
 
 #include <QtWidgets/QPushButton>
 

@@ -1,4 +1,4 @@
-#include "ui/qt/qt_status_bar.h"
+#include "ui/qt/controls/qt_status_bar.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

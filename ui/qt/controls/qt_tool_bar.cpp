@@ -1,4 +1,4 @@
-#include "ui/qt/qt_tool_bar.h"
+#include "ui/qt/controls/qt_tool_bar.h"
 
 #include <QtWidgets/QFrame>
 

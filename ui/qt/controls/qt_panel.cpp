@@ -1,4 +1,4 @@
-#include "ui/qt/qt_panel.h"
+#include "ui/qt/controls/qt_panel.h"
 
 #include <QtWidgets/QLabel>
 

@@ -1,4 +1,4 @@
-#include "ui/qt/qt_list_view.h"
+#include "ui/qt/controls/qt_list_view.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>

@@ -1,4 +1,4 @@
-#include "ui/qt/qt_progress_bar.h"
+#include "ui/qt/controls/qt_progress_bar.h"
 
 #include <QtWidgets/QProgressBar>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/qt/qt_memo.h"
+#include "ui/qt/controls/qt_memo.h"
 #include "ui/controls/rich_edit.h"
 
 namespace tav {

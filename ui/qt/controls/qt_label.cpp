@@ -1,4 +1,4 @@
-#include "ui/qt/qt_label.h"
+#include "ui/qt/controls/qt_label.h"
 
 #include <QtWidgets/QLabel>
 

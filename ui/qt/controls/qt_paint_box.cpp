@@ -1,4 +1,4 @@
-#include "ui/qt/qt_paint_box.h"
+#include "ui/qt/controls/qt_paint_box.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>

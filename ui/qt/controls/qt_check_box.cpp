@@ -1,4 +1,4 @@
-#include "ui/qt/qt_check_box.h"
+#include "ui/qt/controls/qt_check_box.h"
 
 #include <QtWidgets/QCheckBox>
 

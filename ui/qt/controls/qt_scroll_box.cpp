@@ -1,4 +1,4 @@
-#include "ui/qt/qt_scroll_box.h"
+#include "ui/qt/controls/qt_scroll_box.h"
 
 #include <QtWidgets/QScrollArea>
 

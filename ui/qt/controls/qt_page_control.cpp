@@ -1,4 +1,4 @@
-#include "ui/qt/qt_page_control.h"
+#include "ui/qt/controls/qt_page_control.h"
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QTabBar>

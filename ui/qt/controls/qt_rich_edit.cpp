@@ -1,4 +1,4 @@
-#include "ui/qt/qt_rich_edit.h"
+#include "ui/qt/controls/qt_rich_edit.h"
 
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
