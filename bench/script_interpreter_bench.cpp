@@ -17,14 +17,14 @@
 
 #include "runtime/exception.h"
 #include "runtime/objects/ref_obj_manager.h"
-#include "script/register_system_procedures.h"
-#include "script/script_text_decoder.h"
-#include "script/sl_block.h"
-#include "script/sl_context_implementation.h"
-#include "script/sl_dictionary.h"
-#include "script/sl_interpreter.h"
-#include "script/sl_lookahead_stream.h"
-#include "script/sl_string_stream.h"
+#include "script/words/register_system_procedures.h"
+#include "script/text/script_text_decoder.h"
+#include "script/composites/sl_block.h"
+#include "script/interpreter/sl_context_implementation.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/interpreter/sl_interpreter.h"
+#include "script/text/sl_lookahead_stream.h"
+#include "script/values/sl_string_stream.h"
 
 namespace tav {
 namespace {

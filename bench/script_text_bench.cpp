@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "script/script_text_decoder.h"
-#include "script/sl_array.h"
-#include "script/sl_dictionary.h"
-#include "script/sl_ident.h"
-#include "script/sl_longint.h"
-#include "script/sl_lookahead_stream.h"
-#include "script/sl_stream_encoder.h"
-#include "script/sl_string_stream.h"
+#include "script/text/script_text_decoder.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/values/sl_ident.h"
+#include "script/values/sl_longint.h"
+#include "script/text/sl_lookahead_stream.h"
+#include "script/text/sl_stream_encoder.h"
+#include "script/values/sl_string_stream.h"
 
 namespace tav {
 namespace {

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "script/sl_array.h"
-#include "script/sl_boolean.h"
-#include "script/sl_dictionary.h"
-#include "script/sl_double.h"
-#include "script/sl_ident.h"
-#include "script/sl_longint.h"
-#include "script/sl_string.h"
+#include "script/composites/sl_array.h"
+#include "script/values/sl_boolean.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/values/sl_double.h"
+#include "script/values/sl_ident.h"
+#include "script/values/sl_longint.h"
+#include "script/values/sl_string.h"
 
 namespace tav {
 namespace {

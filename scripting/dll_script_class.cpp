@@ -2,7 +2,7 @@
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
-#include "script/context_interface_implementation.h"
+#include "script/native/context_interface_implementation.h"
 
 namespace tav {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "script/script_class.h"
+#include "script/native/script_class.h"
 #include "scripting/dynamic_library.h"
 #include "scripting/script_class_library.h"
 

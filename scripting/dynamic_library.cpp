@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "script/program_path.h"
+#include "script/paths/program_path.h"
 
 namespace tav {
 

@@ -7,7 +7,7 @@
 // A name variable is set by the library to a text of its own (a string literal, say), which must
 // stay valid until the library is called again; it keeps what it held before the call, so a
 // library sets it on every call, to an empty text after its last class or method.
-#include "script/context_interface.h"
+#include "script/native/context_interface.h"
 
 #ifdef __cplusplus
 namespace tav {

@@ -5,12 +5,12 @@
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
-#include "script/context_interface_implementation.h"
-#include "script/program_path.h"
-#include "script/raise_script_error.h"
-#include "script/sl_operands.h"
-#include "script/storage_manager.h"
-#include "script/storage_path.h"
+#include "script/native/context_interface_implementation.h"
+#include "script/paths/program_path.h"
+#include "script/interpreter/raise_script_error.h"
+#include "script/interpreter/sl_operands.h"
+#include "script/storage/storage_manager.h"
+#include "script/paths/storage_path.h"
 #include "scripting/dll_script_class.h"
 #include "scripting/dynamic_library.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/sl_internal_procedure.h"
+#include "script/interpreter/sl_internal_procedure.h"
 
 namespace tav {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "runtime/exception.h"
-#include "script/program_path.h"
-#include "script/sl_archive.h"
-#include "script/sl_archive_entry.h"
-#include "script/storage_manager.h"
+#include "script/paths/program_path.h"
+#include "script/storage/sl_archive.h"
+#include "script/storage/sl_archive_entry.h"
+#include "script/storage/storage_manager.h"
 #include "tests/slfmt/break_cycles.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/script_task_interface.h"
+#include "script/tasks/script_task_interface.h"
 
 namespace tav::test {
 

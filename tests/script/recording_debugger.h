@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "script/script_debugger_factory.h"
-#include "script/script_debugger_interface.h"
+#include "script/tasks/script_debugger_factory.h"
+#include "script/tasks/script_debugger_interface.h"
 
 namespace tav::test {
 

@@ -1,7 +1,7 @@
 #include "tests/script/script_runner.h"
 
 #include "runtime/exception.h"
-#include "script/register_system_procedures.h"
+#include "script/words/register_system_procedures.h"
 #include "tests/script/script_text_support.h"
 
 namespace tav::test {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "runtime/objects/ref_obj.h"
-#include "script/sl_block.h"
-#include "script/sl_context_implementation.h"
-#include "script/sl_dictionary.h"
-#include "script/sl_interpreter.h"
+#include "script/composites/sl_block.h"
+#include "script/interpreter/sl_context_implementation.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/interpreter/sl_interpreter.h"
 
 namespace tav::test {
 

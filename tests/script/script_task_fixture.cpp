@@ -1,10 +1,10 @@
 #include "tests/script/script_task_fixture.h"
 
-#include "script/register_system_procedures.h"
-#include "script/script_task_factory.h"
-#include "script/sl_stream_decoder.h"
-#include "script/sl_lookahead_stream.h"
-#include "script/sl_string_stream.h"
+#include "script/words/register_system_procedures.h"
+#include "script/tasks/script_task_factory.h"
+#include "script/text/sl_stream_decoder.h"
+#include "script/text/sl_lookahead_stream.h"
+#include "script/values/sl_string_stream.h"
 #include "tests/support/pump.h"
 
 namespace tav::test {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "runtime/tasks/auto_release_task.h"
-#include "script/script_task.h"
-#include "script/script_task_manager.h"
-#include "script/storage_manager.h"
+#include "script/tasks/script_task.h"
+#include "script/tasks/script_task_manager.h"
+#include "script/storage/storage_manager.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/scoped_main_scheduler.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "runtime/text/number_text.h"
-#include "script/sl_composite.h"
+#include "script/composites/sl_composite.h"
 
 namespace tav::test {
 

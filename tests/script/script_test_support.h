@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "script/encoder_interface.h"
-#include "script/sl_comp_data.h"
-#include "script/sl_object.h"
+#include "script/text/encoder_interface.h"
+#include "script/composites/sl_comp_data.h"
+#include "script/values/sl_object.h"
 
 namespace tav::test {
 

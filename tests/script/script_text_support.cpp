@@ -1,10 +1,10 @@
 #include "tests/script/script_text_support.h"
 
 #include "runtime/exception.h"
-#include "script/script_text_decoder.h"
-#include "script/sl_lookahead_stream.h"
-#include "script/sl_stream_encoder.h"
-#include "script/sl_string_stream.h"
+#include "script/text/script_text_decoder.h"
+#include "script/text/sl_lookahead_stream.h"
+#include "script/text/sl_stream_encoder.h"
+#include "script/values/sl_string_stream.h"
 #include "tests/slfmt/break_cycles.h"
 
 namespace tav::test {

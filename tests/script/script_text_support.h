@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runtime/objects/ref_obj.h"
-#include "script/sl_object.h"
+#include "script/values/sl_object.h"
 
 namespace tav::test {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "script/program_path.h"
-#include "script/storage_manager.h"
-#include "script/storage_startup.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
 
 namespace tav::test {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "script/program_path.h"
-#include "script/script_class.h"
-#include "script/sl_context.h"
-#include "script/sl_string.h"
-#include "script/storage_manager.h"
+#include "script/paths/program_path.h"
+#include "script/native/script_class.h"
+#include "script/interpreter/sl_context.h"
+#include "script/values/sl_string.h"
+#include "script/storage/storage_manager.h"
 #include "scripting/dynamic_library.h"
 #include "scripting/sl_load_class_procedure.h"
 #include "tests/script/script_runner.h"

@@ -1,8 +1,8 @@
 #include "tests/slfmt/break_cycles.h"
 
-#include "script/reachable_composites.h"
-#include "script/sl_array.h"
-#include "script/sl_dictionary.h"
+#include "script/composites/reachable_composites.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
 
 namespace tav::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/sl_object.h"
+#include "script/values/sl_object.h"
 
 namespace tav::test {
 

@@ -11,11 +11,11 @@
 #include "runtime/debug/debug_manager.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "runtime/runtime_startup.h"
-#include "script/program_path.h"
-#include "script/script_task_factory.h"
-#include "script/script_task_manager.h"
-#include "script/storage_manager.h"
-#include "script/storage_startup.h"
+#include "script/paths/program_path.h"
+#include "script/tasks/script_task_factory.h"
+#include "script/tasks/script_task_manager.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
 #include "ui/application.h"
 
 namespace {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/text/format.h"
+#include "script/composites/sl_named_collection.h"
+
+namespace tav {
+
+// Names mapped to values in the order they were added; names compare without regard to case
+// and are unique. Type letter D. Large dictionaries keep a hash index of their names, so that a
+// look-up does not scan them all.
+class TSLDictionary : public TSLNamedCollection {
+ public:
+  TSLDictionary() : TSLNamedCollection(skDictionary) {}
+  TRef<TSLDictionary> Copy() const;
+
+  int32_t GetCount() const override { return static_cast<int32_t>(entries_.size()); }
+  TSLObject* GetObjAtIndex(int32_t index) const override;
+  int32_t IndexOfObject(const TSLObject* object) const override;
+  void Clear() override;
+  void SetCapacity(int32_t count) override;  // contents unchanged
+
+  // A missing name raises "<class> error: no object named <name>".
+  TSLObject* GetObjWithName(const std::string& name) const override;
+  // Adds an entry at the end; it never replaces one: an existing name raises.
+  void SetObjWithName(const std::string& name, TSLObject* object) override;
+  void RemoveObjWithName(const std::string& name) override;
+  // Each with one look-up, raising the named collection's errors.
+  void AddObject(const std::string& name, TSLObject* object) override;
+  void RemoveObject(const std::string& name) override;
+  const std::string& GetNameAtIndex(int32_t index) const override;
+  bool NameExists(const std::string& name) const override { return IndexOfName(name) >= 0; }
+  int32_t IndexOfName(const std::string& name) const override;
+  // IndexOfName for a name whose hash (TSLNameVersions::Hash) the caller knows. Only for a
+  // dictionary of this very class: derived ones may find names their own way.
+  int32_t IndexOfHashedName(const std::string& name, uint32_t hash) const {
+    return Find(name, hash);
+  }
+  // Moves the versions of all its names: the dictionary went onto or left a dictionary stack.
+  void NamesChanged() const;
+
+  TRef<TSLComposite> CreateInstance() const override;
+  // Pairs of a literal name and a value.
+  void DecodeContents(TSLCompData& contents) override;
+  void EncodeContents(TEncoderInterface& encoder) const override;
+  char GetCompositeType() const override { return 'D'; }
+  TRef<TSLObject> CopyObject() const override;
+
+ private:
+  struct TEntry {
+    std::string name;
+    uint32_t hash;  // of the name without regard to case
+    TRef<TSLObject> object;
+  };
+
+  // Below this many entries a scan of the hashes beats keeping an index.
+  static constexpr size_t kIndexedFrom = 16;
+
+  // Inline for small dictionaries, as most are.
+  int32_t Find(const std::string& name, uint32_t hash) const {
+    if (entries_.size() >= kIndexedFrom) return FindIndexed(name, hash);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].hash == hash && SameText(entries_[i].name, name))
+        return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
+  int32_t FindIndexed(const std::string& name, uint32_t hash) const;
+  // Appends an entry whose name is not there yet; one that is raises "<class>.<operation>: ...".
+  void AddNew(const std::string& name, uint32_t hash, TSLObject* object, const char* operation);
+  // Removes the entry at index; its element is released after.
+  void RemoveEntry(int32_t index);
+  void IndexEntry(int32_t position) const;
+  void BuildIndex() const;
+  void CheckIndex(int32_t index, const char* operation) const;
+
+  std::vector<TEntry> entries_;
+  // Open addressing over positions in entries_ (-1: free); empty until the dictionary is large,
+  // and dropped when an entry is removed, to be built again on the next look-up.
+  mutable std::vector<int32_t> slots_;
+};
+
+}  // namespace tav

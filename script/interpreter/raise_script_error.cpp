@@ -1,0 +1,20 @@
+#include "script/interpreter/raise_script_error.h"
+
+#include "script/interpreter/sl_context_implementation.h"
+#include "script/values/sl_string.h"
+
+namespace tav {
+
+void RaiseScriptError(TSLContext& context, const std::string& message) {
+  auto& implementation = As<TSLContextImplementation>(&context);
+  if (!implementation.ErrorFlag()) {
+    implementation.SetErrorFlag();
+    // The word may have dropped its tokenizer before it failed.
+    TSLObject* word = implementation.WordToken();
+    implementation.SetErrorToken(word ? word : implementation.CurrentSourceToken());
+  }
+  context.OperandStack().Push(MakeRef<TSLString>(message).Get());
+  context.ExecuteWord("raisese");
+}
+
+}  // namespace tav

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "script/interpreter/sl_context.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/values/sl_ident.h"
+#include "script/values/sl_name_versions.h"
+#include "script/interpreter/sl_tokenizer.h"
+
+namespace tav {
+
+class TScriptTaskInterface;
+
+// The one context class: the name look-up, the state and the error mark, and what the
+// interpreter needs to take the tokens of a script one by one.
+class TSLContextImplementation final : public TSLContext {
+ public:
+  TSLContextImplementation();
+
+  TSLContextState GetState() const override { return state_; }
+  int32_t GetCallState() const override;
+  void SetCallState(int32_t call_state) override;
+  TSLObject* LookupObject(const std::string& name) override;
+  // LookupObject of an executable name met in a script. A plain name reuses its last look-up
+  // in this context while the name's version has not moved since.
+  TSLObject* LookupName(const TSLIdent& name) {
+    const TSLIdent::TLookup& last = name.LastLookup();
+    if (last.context == serial_ && last.version == TSLNameVersions::Version(name.NameHash()))
+      return last.object;
+    return LookupNameAfresh(name);
+  }
+  void PushDictionary(TSLDictionary* dictionary) override;
+  void AddNamespace(const std::string& name, TSLDictionary* dictionary) override;
+  void RegisterNamespace(const std::string& name, TSLDictionary* dictionary) override;
+  void PushBlock(TSLBlock* block) override;
+  void Wait(const void* waiter, uint32_t timeout_ms) override;
+  void Continue(const void* waiter) override;
+  void Resume(const void* waiter) override;
+  void ResumeBreakpoint();
+
+  // Namespace name to dictionary.
+  TSLDictionary& Namespaces() const { return *namespaces_; }
+  // Set by the script task from its own debug mode: scripts loaded meanwhile are announced to
+  // the debugger.
+  bool DebugMode() const { return debug_mode_; }
+  void SetDebugMode(bool debug_mode) { debug_mode_ = debug_mode; }
+  // The task that started the context, not held; nullptr when none did.
+  TScriptTaskInterface* ScriptTask() const { return script_task_; }
+  void SetScriptTask(TScriptTaskInterface* task) { script_task_ = task; }
+
+  // The error mark: set while a script exception travels from where it arose to a handler;
+  // ErrorToken is the source token where it arose.
+  bool ErrorFlag() const { return error_flag_; }
+  void SetErrorFlag() { error_flag_ = true; }
+  TSLObject* ErrorToken() const { return error_token_.Get(); }
+  void SetErrorToken(TSLObject* token) { error_token_ = token; }
+  void ClearError();
+
+  // The object a name stands for, or nullptr; found_in receives the dictionary where the last
+  // part of a namespace or dotted name was found or belongs, when that is known.
+  TSLObject* FindObject(const std::string& name, TSLDictionary** found_in = nullptr) const;
+
+  // The tokenizer on top of the execution stack, nullptr when it is empty.
+  TSLTokenizer* TopTokenizer() const {
+    TSLObject* top = ExecutionStack().Stack().Top();
+    return top ? &As<TSLTokenizer>(top) : nullptr;
+  }
+  // The source token of the top tokenizer, nullptr when there is none.
+  TSLObject* CurrentSourceToken() const;
+  // The source token of the word now executing, also after the word has dropped its tokenizer;
+  // nullptr between words.
+  TSLObject* WordToken() const { return word_token_; }
+  // The top tokenizer's prepared object, so that the next step does not run it again.
+  void ClearCurrentToken();
+
+ private:
+  friend class TSLInterpreter;
+
+  // reusable, when given, is cleared when a dictionary searched may find names its own way.
+  TSLObject* FindInDictionaryStack(const std::string& name, uint32_t hash,
+                                   bool* reusable = nullptr) const;
+  TSLObject* LookupNameAfresh(const TSLIdent& name);
+  [[noreturn]] static void RaiseNotFound(const std::string& name);
+
+  // Tells the contexts apart in the names' last look-ups, also one made where another was.
+  const uint64_t serial_;
+
+  TRef<TSLDictionary> namespaces_;
+  TSLContextState state_ = csIdle;
+  int32_t step_over_depth_ = 0;
+  bool debug_mode_ = false;
+  TScriptTaskInterface* script_task_ = nullptr;
+  TRef<TSLObject> error_token_;
+  TSLObject* word_token_ = nullptr;  // held by the interpreter while the word runs
+  // The tokenizer that delivered the last token; not held.
+  const TSLTokenizer* fetched_by_ = nullptr;
+  bool error_flag_ = false;
+};
+
+}  // namespace tav

@@ -1,0 +1,220 @@
+#include "script/interpreter/sl_interpreter.h"
+
+#include <exception>
+
+#include "runtime/exception.h"
+#include "runtime/tasks/kx_clock.h"
+#include "script/text/dbg_info.h"
+#include "script/interpreter/raise_script_error.h"
+#include "script/composites/sl_block.h"
+#include "script/interpreter/sl_context_implementation.h"
+#include "script/values/sl_ident.h"
+#include "script/interpreter/sl_internal_procedure.h"
+#include "script/values/sl_number.h"
+#include "script/values/sl_string.h"
+#include "script/interpreter/sl_tokenizer.h"
+
+namespace tav {
+
+bool TSLInterpreter::Run(TSLContext& context) {
+  return Interpret(As<TSLContextImplementation>(&context), mRun);
+}
+
+bool TSLInterpreter::StepInto(TSLContext& context) {
+  return Interpret(As<TSLContextImplementation>(&context), mSingleStep);
+}
+
+bool TSLInterpreter::StepOver(TSLContext& context) {
+  return Interpret(As<TSLContextImplementation>(&context), mStepOver);
+}
+
+bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
+  if (context.state_ == csIdle) throw Exception("interpreter called in idle state");
+  if (context.state_ == csFinished) throw Exception("interpreter called in finished state");
+  context.SetWaitTime(TSLContext::kNoTimeOut);
+  TContextStackInterface& tokenizers = context.ExecutionStack();
+  // A step over that goes on after a time slice keeps the depth it began at.
+  if (mode == mStepOver && context.state_ == csRunning)
+    context.step_over_depth_ = tokenizers.GetCount();
+  if (context.state_ == csTimeSliceOver) context.state_ = csRunning;
+  // What a word lets go is freed before the next word runs; the token the script goes on with
+  // is pinned before the hold ends.
+  TFreeHold hold;
+  const TPinOnReturn pin(context);
+  const int64_t start = KxGetMilliseconds();
+  int32_t steps_to_clock_read = kStepsPerClockRead;
+  const auto slice_over = [&] {
+    if (--steps_to_clock_read != 0) return false;
+    steps_to_clock_read = kStepsPerClockRead;
+    return KxGetMilliseconds() - start >= time_slice_ms_;
+  };
+  // Run without a debugger: between steps only the state and the clock matter.
+  const bool watched = mode != mRun || trace_hook_;
+  for (;;) {
+    switch (context.state_) {
+      case csRunning:
+        if (!watched) {
+          TSLTokenizer* top = context.TopTokenizer();
+          do {
+            top = Step(context, top, hold);
+            if (context.state_ != csRunning) break;
+          } while (!slice_over());
+          if (context.state_ == csRunning) {
+            context.state_ = csTimeSliceOver;
+            return false;
+          }
+          if (context.state_ == csFinished) return true;
+          break;
+        }
+        Step(context, context.TopTokenizer(), hold);
+        if (mode == mSingleStep) {
+          Trace(context);
+        } else if (context.state_ == csFinished) {
+          return true;
+        } else if (trace_hook_ && context.state_ == csRunning && AtBreakpoint(context)) {
+          context.state_ = csBreakpoint;
+          return false;
+        }
+        break;
+      case csWaiting:
+        throw Exception("interpreter called in wait state");
+      case csContinuing:
+        ContinueSuspended(context, hold);
+        break;
+      default:  // at a breakpoint: nothing runs until it is resumed
+        return false;
+    }
+    if (mode == mSingleStep) return context.state_ == csFinished;
+    if (context.state_ == csWaiting) return false;
+    if (mode == mStepOver && tokenizers.GetCount() <= context.step_over_depth_) {
+      Trace(context);
+      return context.state_ == csFinished;
+    }
+    if (slice_over()) {
+      context.state_ = csTimeSliceOver;
+      return false;
+    }
+  }
+}
+
+TSLTokenizer* TSLInterpreter::Step(TSLContextImplementation& context, TSLTokenizer* top,
+                                   TFreeHold& hold) {
+  if (top) {
+    if (TSLObject* current = top->CurrentObject()) {
+      if (top->ExecuteCurrent()) {
+        RunWord(context, *top, hold);
+        top = context.TopTokenizer();  // the word may have changed the execution stack
+        if (context.state_ != csRunning) return top;
+      } else {
+        context.OperandStack().Push(current);
+      }
+    }
+  }
+  top = Fetch(context, top);
+  if (!top) context.state_ = csFinished;
+  return top;
+}
+
+TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top) {
+  for (; top; top = context.TopTokenizer()) {
+    if (top->CallState() != 0) {
+      if (top->CurrentObject()) return top;
+      context.DropTokenizer();
+      continue;
+    }
+    TSLObject* token = top->NextWalkedElement();
+    if (!token && !top->OnlyWalks()) token = top->GetNextToken(context);
+    if (!token) {
+      top->ClearToken();
+      context.DropTokenizer();
+      continue;
+    }
+    top->SetCurrentToken(token);
+    context.fetched_by_ = top;
+    if (top->ExecuteCurrent() && Is<TSLIdent>(token)) {
+      // A name bound to a value pushes the value; one bound to code runs it, whatever the
+      // executable flag of a block. A name not found raises at the name.
+      TSLObject* found = context.LookupName(*static_cast<TSLIdent*>(token));
+      top->SetFoundObject(found, Is<TSLBlock>(found) || Is<TSLInternalProcedure>(found));
+    }
+    return top;
+  }
+  return nullptr;
+}
+
+void TSLInterpreter::RunWord(TSLContextImplementation& context, TSLTokenizer& tokenizer,
+                             TFreeHold& hold) {
+  // What the words before let go goes now: the word's token and what it stands for are held by
+  // their block and dictionary. What this word lets go, its tokenizer too, stays till the next.
+  hold.FreeHeld();
+  TSLObject* word = tokenizer.CurrentObject();
+  // A plain block only goes onto the execution stack, as its Execute does: no failure to catch.
+  if (word->Kind() == skBlock) {
+    context.CallBlock(static_cast<TSLBlock*>(word));
+    return;
+  }
+  TSLObject* source_token = tokenizer.SourceToken();
+  const bool continued = context.state_ == csContinuing;
+  context.word_token_ = source_token;
+  try {
+    word->Execute(context);
+  } catch (const std::exception& failure) {
+    context.word_token_ = nullptr;
+    // A failure while an exception travels to its handler ends the run, as does one of a
+    // continued word that has left the continuing state.
+    if (context.ErrorFlag() || (continued && context.state_ != csContinuing)) throw;
+    RaiseFailure(context, source_token, failure);
+  }
+  context.word_token_ = nullptr;
+}
+
+void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context, TFreeHold& hold) {
+  const TRef<TSLTokenizer> top = context.TopTokenizer();
+  if (top && top->CallState() != 0) {
+    RunWord(context, *top, hold);
+    if (context.state_ != csContinuing) return;
+    context.state_ = csRunning;
+    // A word that asks to run once more without waiting runs at the next step.
+    if (top.Get() == context.TopTokenizer() && top->CallState() != 0) return;
+  }
+  context.state_ = csRunning;
+  context.ClearCurrentToken();
+}
+
+void TSLInterpreter::RaiseFailure(TSLContextImplementation& context, TSLObject* source_token,
+                                  const std::exception& failure) {
+  context.SetErrorFlag();
+  context.SetErrorToken(source_token);
+  RaiseScriptError(context, failure.what());
+}
+
+TSLInterpreter::TPinOnReturn::~TPinOnReturn() {
+  TSLTokenizer* top = context_.TopTokenizer();
+  if (!top || !top->CurrentObject()) return;
+  // Only the token fetched last is known to be alive; one that a tokenizer below kept from
+  // before its calls is never run again, and goes.
+  if (top == context_.fetched_by_) {
+    top->Pin();
+  } else if (top->CallState() == 0) {
+    top->ClearToken();
+  }
+}
+
+bool TSLInterpreter::AtBreakpoint(TSLContextImplementation& context) {
+  TSLObject* token = context.CurrentSourceToken();
+  if (!Is<TSLIdent>(token)) return false;
+  const TDbgInfo* info = token->DebugInfo();
+  if (!info || !info->GetBreakpoint()) return false;
+  trace_hook_(token);
+  return true;
+}
+
+void TSLInterpreter::Trace(TSLContextImplementation& context) {
+  if (!trace_hook_) return;
+  TSLObject* token = context.CurrentSourceToken();
+  if (!token) return;
+  const bool traced = Is<TSLIdent>(token) || Is<TSLString>(token) || Is<TSLNumber>(token);
+  trace_hook_(traced ? token : nullptr);
+}
+
+}  // namespace tav

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+#include "script/values/sl_object.h"
+
+namespace tav {
+
+class TFreeHold;
+class TSLContext;
+class TSLContextImplementation;
+class TSLTokenizer;
+
+// Makes contexts run, shared by all of them: one token per step, in slices of 10 ms, one step
+// at a time, or one step at a time without descending into the procedures and blocks a step
+// calls. It halts at breakpoints and reports steps to a debugger's hook, and turns failures of
+// native words into script exceptions that the script can handle.
+class TSLInterpreter final : public TSLObject {
+ public:
+  // Called with a token (nullptr for one without a position); installed by a debugger.
+  using TTraceHook = std::function<void(TSLObject* token)>;
+
+  static constexpr int64_t kDefaultTimeSliceMs = 10;
+  // The clock is read after this many steps, so that reading it costs next to nothing.
+  static constexpr int32_t kStepsPerClockRead = 256;
+
+  // Each returns true when the script has finished. A context that is idle, finished or
+  // waiting is refused.
+  bool Run(TSLContext& context);
+  bool StepInto(TSLContext& context);
+  bool StepOver(TSLContext& context);
+
+  void SetTraceHook(TTraceHook hook) { trace_hook_ = std::move(hook); }
+  // How long Run and StepOver keep running a script before they return.
+  int64_t TimeSliceMs() const { return time_slice_ms_; }
+  void SetTimeSliceMs(int64_t milliseconds) { time_slice_ms_ = milliseconds; }
+
+ private:
+  enum TMode : uint8_t { mRun, mSingleStep, mStepOver };
+
+  // Pins the token the script goes on with when the interpreter returns, as the tokens are
+  // taken as plain pointers while it runs.
+  class TPinOnReturn {
+   public:
+    explicit TPinOnReturn(TSLContextImplementation& context) : context_(context) {}
+    ~TPinOnReturn();
+    TPinOnReturn(const TPinOnReturn&) = delete;
+    TPinOnReturn& operator=(const TPinOnReturn&) = delete;
+
+   private:
+    TSLContextImplementation& context_;
+  };
+
+  bool Interpret(TSLContextImplementation& context, TMode mode);
+  // Runs the token that top, the top tokenizer, fetched in the previous step, then fetches the
+  // next one; returns the tokenizer that holds it, nullptr at the end of the script. Step,
+  // Fetch and RunWord are inline, defined beside the run loop only: they run at every token.
+  inline TSLTokenizer* Step(TSLContextImplementation& context, TSLTokenizer* top,
+                            TFreeHold& hold);
+  // Makes top deliver the next token, with an executable name resolved, dropping the
+  // tokenizers that have none left; returns the tokenizer that delivered it, nullptr at the
+  // end of the script.
+  static inline TSLTokenizer* Fetch(TSLContextImplementation& context, TSLTokenizer* top);
+  // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
+  // exception.
+  inline void RunWord(TSLContextImplementation& context, TSLTokenizer& tokenizer,
+                      TFreeHold& hold);
+  // Runs a continued word again when it asks for that.
+  void ContinueSuspended(TSLContextImplementation& context, TFreeHold& hold);
+  // Turns the failure of a native word into a script exception raised at the word.
+  static void RaiseFailure(TSLContextImplementation& context, TSLObject* source_token,
+                           const std::exception& failure);
+  // Calls the hook, which must be installed, when the next token carries a breakpoint.
+  bool AtBreakpoint(TSLContextImplementation& context);
+  void Trace(TSLContextImplementation& context);
+
+  TTraceHook trace_hook_;
+  int64_t time_slice_ms_ = kDefaultTimeSliceMs;
+};
+
+}  // namespace tav

@@ -1,7 +1,0 @@
-#include "script/script_debugger_factory.h"
-
-namespace tav {
-
-TScriptDebuggerFactory* ScriptDebuggerFactory = nullptr;
-
-}  // namespace tav

@@ -1,0 +1,106 @@
+#include "script/text/sl_crypt_file.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "runtime/exception.h"
+
+namespace tav {
+
+namespace {
+constexpr char kMagic[] = "%SLE";
+constexpr int kMagicSize = 4;
+
+// The check bytes are the complements of the random ones.
+bool ChecksOut(const uint8_t (&random)[4]) {
+  return random[2] == static_cast<uint8_t>(~random[0]) &&
+         random[3] == static_cast<uint8_t>(~random[1]);
+}
+
+[[noreturn]] void RaiseWrongHeader() { throw Exception("wrong crypt header in stream"); }
+}  // namespace
+
+TSLCryptFile::TSLCryptFile()
+    : key_(ScriptCipherKey()),
+      state_(key_.start),
+      random_(static_cast<uint32_t>(std::random_device()() ^
+                                    std::chrono::steady_clock::now().time_since_epoch().count())) {}
+
+void TSLCryptFile::Advance(uint8_t stored) {
+  // In unsigned arithmetic: the state wraps around, as a 16-bit number does.
+  state_ = static_cast<uint16_t>((uint32_t{stored} + state_) * key_.multiplier + key_.increment);
+}
+
+uint8_t TSLCryptFile::Encipher(uint8_t byte) {
+  const auto stored = static_cast<uint8_t>(byte ^ state_ >> 8);
+  Advance(stored);
+  return stored;
+}
+
+uint8_t TSLCryptFile::Decipher(uint8_t byte) {
+  const auto plain = static_cast<uint8_t>(byte ^ state_ >> 8);
+  Advance(byte);
+  return plain;
+}
+
+uint8_t TSLCryptFile::Read() {
+  const uint8_t byte = TSLCharFile::Read();
+  return cipher_on_ ? Decipher(byte) : byte;
+}
+
+void TSLCryptFile::Write(uint8_t byte) { TSLCharFile::Write(cipher_on_ ? Encipher(byte) : byte); }
+
+void TSLCryptFile::WriteCryptHeader() {
+  state_ = key_.start;
+  for (int i = 0; i < kMagicSize; ++i) TSLCharFile::Write(static_cast<uint8_t>(kMagic[i]));
+  const auto first = static_cast<uint8_t>(random_());
+  const auto second = static_cast<uint8_t>(random_());
+  for (const uint8_t byte :
+       {first, second, static_cast<uint8_t>(~first), static_cast<uint8_t>(~second)}) {
+    Write(byte);
+  }
+}
+
+void TSLCryptFile::ReadCryptHeader() {
+  state_ = key_.start;
+  if (GetSize() - GetPosition() < kHeaderSize) RaiseWrongHeader();
+  for (int i = 0; i < kMagicSize; ++i) {
+    if (TSLCharFile::Read() != static_cast<uint8_t>(kMagic[i])) RaiseWrongHeader();
+  }
+  uint8_t random[4];
+  for (uint8_t& byte : random) byte = Read();
+  if (cipher_on_ && !ChecksOut(random)) RaiseWrongHeader();
+}
+
+TStorageFormat TSLCryptFile::DetectFormat() {
+  const int64_t start = GetPosition();
+  const int64_t available = std::min<int64_t>(GetSize() - start, kHeaderSize);
+  uint8_t header[kHeaderSize];
+  for (int64_t i = 0; i < available; ++i) header[i] = TSLCharFile::Read();
+  Seek(start);
+  if (available < kHeaderSize || std::memcmp(header, kMagic, kMagicSize) != 0) return sfASCII;
+  const uint16_t state = state_;
+  state_ = key_.start;
+  uint8_t random[4];
+  for (int i = 0; i < 4; ++i) random[i] = Decipher(header[kMagicSize + i]);
+  state_ = state;
+  return ChecksOut(random) ? sfEASCII : sfASCII;
+}
+
+TStorageFormat TSLCryptFile::BeginReadingText() {
+  const TStorageFormat format = DetectFormat();
+  if (format == sfEASCII) {
+    SetCipherOn(true);
+    ReadCryptHeader();
+  }
+  return format;
+}
+
+void TSLCryptFile::BeginWritingText(TStorageFormat format) {
+  if (format != sfEASCII) return;
+  SetCipherOn(true);
+  WriteCryptHeader();
+}
+
+}  // namespace tav

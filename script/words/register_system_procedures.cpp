@@ -1,0 +1,167 @@
+#include "script/words/register_system_procedures.h"
+
+#include "script/words/sl_arithmetic_procedures.h"
+#include "script/values/sl_boolean.h"
+#include "script/words/sl_collection_procedures.h"
+#include "script/composites/sl_compare.h"
+#include "script/words/sl_composite_procedures.h"
+#include "script/words/sl_control_procedures.h"
+#include "script/words/sl_conversion_procedures.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/words/sl_exception_procedures.h"
+#include "script/words/sl_file_procedures.h"
+#include "script/words/sl_folder_procedures.h"
+#include "script/words/sl_logic_procedures.h"
+#include "script/words/sl_msg_dlg_procedure.h"
+#include "script/words/sl_name_procedures.h"
+#include "script/interpreter/sl_object_handles.h"
+#include "script/words/sl_real_procedures.h"
+#include "script/words/sl_stack_procedures.h"
+#include "script/words/sl_storage_procedures.h"
+#include "script/words/sl_string_procedures.h"
+#include "script/words/sl_time_procedures.h"
+
+namespace tav {
+
+namespace {
+template <class TProcedure>
+void Register(TSLDictionary& dictionary, const char* name) {
+  dictionary.AddObject(name, MakeRef<TProcedure>().Get());
+}
+}  // namespace
+
+void RegisterSystemProcedures(TSLDictionary& dictionary) {
+  // In their fixed order, which "forall" over the dictionary shows.
+  Register<TSLAbortProcedure>(dictionary, "abort");
+  Register<TSLAbsProcedure>(dictionary, "abs");
+  Register<TSLAddProcedure>(dictionary, "add");
+  Register<TSLAndProcedure>(dictionary, "and");
+  Register<TSLAssignProcedure>(dictionary, "assign");
+  Register<TSLAtanProcedure>(dictionary, "atan");
+  Register<TSLBeginProcedure>(dictionary, "begin");
+  Register<TSLBeepProcedure>(dictionary, "beep");
+  Register<TSLCreateArrayProcedure>(dictionary, "carr");
+  Register<TSLCaseProcedure>(dictionary, "case");
+  Register<TSLCeilProcedure>(dictionary, "ceil");
+  Register<TSLCreateDictProcedure>(dictionary, "cdict");
+  Register<TSLChDirProcedure>(dictionary, "chdir");
+  Register<TSLChFileExtProcedure>(dictionary, "chfileext");
+  Register<TSLChkiProcedure>(dictionary, "chki");
+  Register<TSLChkrProcedure>(dictionary, "chkr");
+  Register<TSLCreateNamespaceProcedure>(dictionary, "cnamespace");
+  Register<TSLChrProcedure>(dictionary, "chr");
+  Register<TSLCosProcedure>(dictionary, "cos");
+  Register<TSLCountProcedure>(dictionary, "count");
+  Register<TSLCreateDirProcedure>(dictionary, "createdir");
+  Register<TSLCreateRecordProcedure>(dictionary, "crec");
+  Register<TSLCurrentdictProcedure>(dictionary, "currentdict");
+  Register<TSLCviProcedure>(dictionary, "cvi");
+  Register<TSLCvnProcedure>(dictionary, "cvn");
+  Register<TSLCvrProcedure>(dictionary, "cvr");
+  Register<TSLCvriProcedure>(dictionary, "cvri");
+  Register<TSLCvrliProcedure>(dictionary, "cvrli");
+  Register<TSLCvrlsProcedure>(dictionary, "cvrls");
+  Register<TSLCvrsProcedure>(dictionary, "cvrs");
+  Register<TSLCvsProcedure>(dictionary, "cvs");
+  Register<TSLDateProcedure>(dictionary, "date");
+  Register<TSLDateTimeProcedure>(dictionary, "datetime");
+  Register<TSLDefProcedure>(dictionary, "def");
+  Register<TSLDelProcedure>(dictionary, "del");
+  Register<TSLDeleteFileProcedure>(dictionary, "deletefile");
+  Register<TSLDictProcedure>(dictionary, "dict");
+  Register<TSLDirectoryExistsProcedure>(dictionary, "directoryexists");
+  Register<TSLDivProcedure>(dictionary, "div");
+  Register<TSLDupProcedure>(dictionary, "dup");
+  Register<TSLEndProcedure>(dictionary, "end");
+  Register<TSLEqProcedure>(dictionary, "eq");
+  Register<TSLExchProcedure>(dictionary, "exch");
+  Register<TSLExecProcedure>(dictionary, "exec");
+  Register<TSLExitBlockProcedure>(dictionary, "exitblock");
+  Register<TSLExitLoopProcedure>(dictionary, "exitloop");
+  Register<TSLExitProcProcedure>(dictionary, "exitproc");
+  Register<TSLExpProcedure>(dictionary, "exp");
+  Register<TSLExtFileExtProcedure>(dictionary, "extfileext");
+  Register<TSLExtFileNameProcedure>(dictionary, "extfilename");
+  Register<TSLExtFilePathProcedure>(dictionary, "extfilepath");
+  Register<TSLFileExistProcedure>(dictionary, "fileexist");
+  Register<TSLFileGetAttrProcedure>(dictionary, "filegetattr");
+  Register<TSLFileSearchProcedure>(dictionary, "filesearch");
+  Register<TSLFloorProcedure>(dictionary, "floor");
+  Register<TSLForProcedure>(dictionary, "for");
+  Register<TSLForallProcedure>(dictionary, "forall");
+  Register<TSLForceDirectoriesProcedure>(dictionary, "forcedirectories");
+  Register<TSLGeProcedure>(dictionary, "ge");
+  Register<TSLGetProcedure>(dictionary, "get");
+  Register<TSLGetCurrentDirProcedure>(dictionary, "getcurrentdir");
+  Register<TSLGetDirProcedure>(dictionary, "getdir");
+  Register<TSLGetDirContentsProcedure>(dictionary, "getdircontents");
+  Register<TSLGetCompositeIdentProcedure>(dictionary, "getident");
+  Register<TSLGetRecordTypeProcedure>(dictionary, "getrectype");
+  Register<TSLGetSubArrProcedure>(dictionary, "getsubarr");
+  Register<TSLGetSubStrProcedure>(dictionary, "getsubstr");
+  Register<TSLGKnownProcedure>(dictionary, "gknown");
+  Register<TSLGtProcedure>(dictionary, "gt");
+  Register<TSLIdivProcedure>(dictionary, "idiv");
+  Register<TSLIfProcedure>(dictionary, "if");
+  Register<TSLIfElseProcedure>(dictionary, "ifelse");
+  Register<TSLImportProcedure>(dictionary, "import");
+  Register<TSLIndexProcedure>(dictionary, "index");
+  Register<TSLInsertProcedure>(dictionary, "ins");
+  Register<TSLIntToObjProcedure>(dictionary, "inttoobj");
+  Register<TSLKnownProcedure>(dictionary, "known");
+  Register<TSLLoadObjProcedure>(dictionary, "loadobj");
+  Register<TSLLoadStoObjProcedure>(dictionary, "loadstoobj");
+  Register<TSLLeProcedure>(dictionary, "le");
+  Register<TSLLengthProcedure>(dictionary, "length");
+  Register<TSLLnProcedure>(dictionary, "ln");
+  Register<TSLLog2Procedure>(dictionary, "log2");
+  Register<TSLLog10Procedure>(dictionary, "log10");
+  Register<TSLLogxProcedure>(dictionary, "logx");
+  Register<TSLLoopProcedure>(dictionary, "loop");
+  Register<TSLLtProcedure>(dictionary, "lt");
+  Register<TSLModProcedure>(dictionary, "mod");
+  Register<TSLMsgDlgProcedure>(dictionary, "msgdlg");
+  Register<TSLMulProcedure>(dictionary, "mul");
+  Register<TSLNeProcedure>(dictionary, "ne");
+  Register<TSLNegProcedure>(dictionary, "neg");
+  Register<TSLNKnownProcedure>(dictionary, "nknown");
+  Register<TSLNotProcedure>(dictionary, "not");
+  Register<TSLObjToIntProcedure>(dictionary, "objtoint");
+  Register<TSLOrProcedure>(dictionary, "or");
+  Register<TSLOrdProcedure>(dictionary, "ord");
+  Register<TSLPadProcedure>(dictionary, "pad");
+  Register<TSLPadrProcedure>(dictionary, "padr");
+  Register<TSLPopProcedure>(dictionary, "pop");
+  Register<TSLPowerProcedure>(dictionary, "power");
+  Register<TSLPutProcedure>(dictionary, "put");
+  Register<TSLPutsProcedure>(dictionary, "puts");
+  Register<TSLPutSubArrProcedure>(dictionary, "putsubarr");
+  Register<TSLPutSubStrProcedure>(dictionary, "putsubstr");
+  Register<TSLRaiseProcedure>(dictionary, "raise");
+  Register<TSLRaiseSEProcedure>(dictionary, "raisese");
+  Register<TSLRemoveDirProcedure>(dictionary, "removedir");
+  Register<TSLRenameFileProcedure>(dictionary, "renamefile");
+  Register<TSLRepeatProcedure>(dictionary, "repeat");
+  Register<TSLRoundProcedure>(dictionary, "round");
+  Register<TSLSaveObjProcedure>(dictionary, "saveobj");
+  Register<TSLSearchProcedure>(dictionary, "search");
+  Register<TSLSetCurrentDirProcedure>(dictionary, "setcurrentdir");
+  Register<TSLShlProcedure>(dictionary, "shl");
+  Register<TSLShrProcedure>(dictionary, "shr");
+  Register<TSLSinProcedure>(dictionary, "sin");
+  Register<TSLSqrtProcedure>(dictionary, "sqrt");
+  Register<TSLSubProcedure>(dictionary, "sub");
+  Register<TSLTestProcedure>(dictionary, "test");
+  Register<TSLTimeProcedure>(dictionary, "time");
+  Register<TSLTruncProcedure>(dictionary, "trunc");
+  Register<TSLTryExceptProcedure>(dictionary, "tryexcept");
+  Register<TSLTryFinallyProcedure>(dictionary, "tryfinally");
+  Register<TSLUndefProcedure>(dictionary, "undef");
+  Register<TSLUppercaseProcedure>(dictionary, "uppercase");
+  Register<TSLWaitProcedure>(dictionary, "wait");
+  Register<TSLXorProcedure>(dictionary, "xor");
+  dictionary.AddObject("true", MakeRef<TSLBoolean>(true).Get());
+  dictionary.AddObject("false", MakeRef<TSLBoolean>(false).Get());
+}
+
+}  // namespace tav

@@ -1,0 +1,149 @@
+#include "script/words/sl_collection_procedures.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "runtime/exception.h"
+#include "runtime/text/format.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/values/sl_ident.h"
+#include "script/values/sl_longint.h"
+#include "script/interpreter/sl_operands.h"
+#include "script/composites/sl_record.h"
+
+namespace tav {
+
+namespace {
+// An index operand; one beyond 32 bits is out of every collection's range.
+int32_t IndexOperand(TSLContext& context, int32_t depth) {
+  const int64_t index = OperandAs<TSLLongint>(context, depth).Value();
+  const bool fits =
+      index >= std::numeric_limits<int32_t>::min() && index <= std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(fits ? index : std::numeric_limits<int32_t>::max());
+}
+
+// index + offset, kept inside 32 bits: beyond them it is out of every collection's range.
+int32_t Advance(int32_t index, int64_t offset) {
+  return static_cast<int32_t>(
+      std::min<int64_t>(index + offset, std::numeric_limits<int32_t>::max()));
+}
+
+// An element pushed on the operand stack must be present.
+[[noreturn]] void RaiseAbsent(const TSLCollection& collection, const std::string& where) {
+  throw Exception(Format("%s.Get: object at %s is absent", collection.ClassName(), where));
+}
+
+template <class TCollection>
+void CountElements(TSLContext& context) {
+  const int32_t count = OperandAs<TCollection>(context, 0).GetCount();
+  DropOperands(context, 1);
+  PushInteger(context, count);
+}
+
+void GetFromArray(TSLContext& context) {
+  const int32_t index = IndexOperand(context, 0);
+  const auto& array = OperandAs<TSLArray>(context, 1);
+  TSLObject* element = array.GetObjAtIndex(index);
+  if (!element) RaiseAbsent(array, Format("index %d", index));
+  ReplaceOperands(context, 2, element);
+}
+
+void GetByName(TSLContext& context) {
+  const std::string& name = OperandAs<TSLIdent>(context, 0).Name();
+  const auto& collection = OperandAs<TSLNamedCollection>(context, 1);
+  TSLObject* element = collection.GetObjWithName(name);
+  if (!element) RaiseAbsent(collection, Format("name '%s'", name));
+  ReplaceOperands(context, 2, element);
+}
+
+void PutIntoArray(TSLContext& context) {
+  OperandAs<TSLArray>(context, 2)
+      .SetObjAtIndex(IndexOperand(context, 1), context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void AddToDictionary(TSLContext& context) {
+  OperandAs<TSLDictionary>(context, 2)
+      .AddObject(OperandAs<TSLIdent>(context, 1).Name(), context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void SetField(TSLContext& context) {
+  OperandAs<TSLRecord>(context, 2)
+      .SetObjWithName(OperandAs<TSLIdent>(context, 1).Name(), context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void DeleteFromArray(TSLContext& context) {
+  OperandAs<TSLArray>(context, 1).Delete(IndexOperand(context, 0));
+  DropOperands(context, 2);
+}
+
+void DeleteFromDictionary(TSLContext& context) {
+  OperandAs<TSLDictionary>(context, 1).RemoveObject(KeyOperand(context, 0));
+  DropOperands(context, 2);
+}
+}  // namespace
+
+void TSLCountProcedure::RegisterProcedures() {
+  AddProcedure<TSLArray>(0, CountElements<TSLArray>);
+  AddProcedure<TSLDictionary>(0, CountElements<TSLDictionary>);
+}
+
+void TSLGetProcedure::RegisterProcedures() {
+  AddProcedure<TSLArray>(1, GetFromArray);
+  AddProcedure<TSLDictionary>(1, GetByName);
+  AddProcedure<TSLRecord>(1, GetByName);
+}
+
+void TSLPutProcedure::RegisterProcedures() {
+  AddProcedure<TSLArray>(2, PutIntoArray);
+  AddProcedure<TSLDictionary>(2, AddToDictionary);
+  AddProcedure<TSLRecord>(2, SetField);
+}
+
+void TSLDelProcedure::RegisterProcedures() {
+  AddProcedure<TSLArray>(1, DeleteFromArray);
+  AddProcedure<TSLDictionary>(1, DeleteFromDictionary);
+}
+
+void TSLPutsProcedure::Execute(TSLContext& context) {
+  OperandAs<TSLDictionary>(context, 2)
+      .ReplaceObject(OperandAs<TSLIdent>(context, 1).Name(), context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void TSLInsertProcedure::Execute(TSLContext& context) {
+  OperandAs<TSLArray>(context, 2).Insert(IndexOperand(context, 1), context.OperandStack().Peek(0));
+  DropOperands(context, 3);
+}
+
+void TSLGetSubArrProcedure::Execute(TSLContext& context) {
+  const int32_t count = IndexOperand(context, 0);
+  const int32_t index = IndexOperand(context, 1);
+  const auto& source = OperandAs<TSLArray>(context, 2);
+  const auto part = MakeRef<TSLArray>();
+  for (int32_t i = 0; i < count; ++i) part->Add(source.GetObjAtIndex(Advance(index, i)));
+  DropOperands(context, 3);
+  PushObject(context, part.Get());
+}
+
+void TSLPutSubArrProcedure::Execute(TSLContext& context) {
+  const auto& source = OperandAs<TSLArray>(context, 0);
+  const int32_t index = IndexOperand(context, 1);
+  auto& target = OperandAs<TSLArray>(context, 2);
+  // The elements are taken first: the source may be the target itself.
+  std::vector<TRef<TSLObject>> elements;
+  for (int32_t i = 0; i < source.GetCount(); ++i) elements.emplace_back(source.GetObjAtIndex(i));
+  for (size_t i = 0; i < elements.size(); ++i)
+    target.SetObjAtIndex(Advance(index, static_cast<int64_t>(i)), elements[i].Get());
+  DropOperands(context, 2);
+}
+
+void TSLGetRecordTypeProcedure::Execute(TSLContext& context) {
+  ExecuteGetRecType(context.OperandStack().Stack());
+}
+
+}  // namespace tav
