@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "bench/round_trip_lines.h"
-#include "comm/vesk_ports.h"
-#include "comm/vesk_server.h"
+#include "comm/ports/vesk_ports.h"
+#include "comm/server/vesk_server.h"
 #include "runtime/text/format.h"
 #include "tests/support/message_client.h"
 #include "tests/support/messaging.h"

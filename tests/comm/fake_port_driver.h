@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "comm/port_driver.h"
+#include "comm/ports/port_driver.h"
 
 namespace tav::test {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "comm/vesk_connection.h"
-#include "comm/vesk_listener_list.h"
+#include "comm/client/vesk_connection.h"
+#include "comm/client/vesk_listener_list.h"
 
 namespace tav::test {
 

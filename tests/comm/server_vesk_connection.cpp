@@ -1,8 +1,8 @@
 #include "tests/comm/server_vesk_connection.h"
 
-#include "comm/message_reader.h"
-#include "comm/message_writer.h"
-#include "comm/vesk_server.h"
+#include "comm/server/message_reader.h"
+#include "comm/server/message_writer.h"
+#include "comm/server/vesk_server.h"
 #include "runtime/messages/kx_message.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "tests/support/pump.h"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "comm/patterns/sub_code_pattern_of.h"
+
+namespace tav {
+
+// Erases memory: the sub-code alone; answered with a text.
+class TEraseMemPattern : public TSubCodePatternOf<TEraseMemPattern> {
+ public:
+  using TSubCodePatternOf::TSubCodePatternOf;
+
+  void Put(TVeskActor& actor, int32_t tag = 0) const { PutSubCode(actor, 0, tag); }
+};
+
+}  // namespace tav

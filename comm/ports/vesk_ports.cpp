@@ -1,0 +1,16 @@
+#include "comm/ports/vesk_ports.h"
+
+#include <memory>
+
+#include "comm/server/vesk_server.h"
+#include "runtime/text/format.h"
+
+namespace tav {
+
+void RegisterVeskPorts(TVeskServer& server, int32_t baud_rate) {
+  for (int32_t port = 1; port <= kRsPortCount; ++port) {
+    server.RegisterPort(Format("COM%d", port), std::make_unique<TRsDriver>(port, baud_rate));
+  }
+}
+
+}  // namespace tav

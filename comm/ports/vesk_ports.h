@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "comm/ports/rs_driver.h"
+
+namespace tav {
+
+class TVeskServer;
+
+// Registers the ports the program offers with the server, in their order: the serial ports
+// "COM1" to "COM8", all at one speed.
+void RegisterVeskPorts(TVeskServer& server, int32_t baud_rate = kRsDefaultBaudRate);
+
+}  // namespace tav

@@ -1,0 +1,236 @@
+#include "comm/ports/comm_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "comm/ports/serial_device_paths.h"
+#include "comm/ports/thread_manager.h"
+#include "runtime/exception.h"
+#include "tests/sim/pseudo_terminal.h"
+#include "tests/support/pump.h"
+
+namespace tav {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SerialDevicePathTest, PortNamesMapToDevicePaths) {
+  SetSerialDevicePath("COM3", "/dev/ttyUSB0");
+  const struct {
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"COM1", "/dev/ttyS0"}, {"com8", "/dev/ttyS7"}, {"COM3", "/dev/ttyUSB0"},
+      {"Com3", "/dev/ttyUSB0"}, {"COM10", "/dev/ttyS9"}, {"COM0", ""},
+      {"COM", ""},            {"COM1x", ""},         {"LPT1", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SerialDevicePath(c.name), c.path) << c.name;
+  SetSerialDevicePath("COM3", "");
+  EXPECT_EQ(SerialDevicePath("COM3"), "/dev/ttyS2");
+}
+
+// A port named "COM5" that leads to a pseudo-terminal; the test plays the drive on its master.
+class CommPortTest : public ::testing::Test {
+ protected:
+  CommPortTest() {
+    SetSerialDevicePath("COM5", line_.SlavePath());
+    port_.SetPortName("COM5");
+    port_.SetBaudRate(38400);
+  }
+  ~CommPortTest() override {
+    port_.ClosePort();
+    SetSerialDevicePath("COM5", "");
+  }
+
+  void WriteLine(const std::string& bytes) {
+    ASSERT_EQ(write(line_.Master(), bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  std::string Received() {
+    std::lock_guard guard(lock_);
+    return received_;
+  }
+  std::string ReadLine(size_t count) {
+    fcntl(line_.Master(), F_SETFL, O_NONBLOCK);
+    std::string bytes;
+    test::WaitUntil([&] {
+      char buffer[64];
+      const size_t wanted = std::min(sizeof buffer, count - bytes.size());
+      const ssize_t got = read(line_.Master(), buffer, wanted);
+      if (got > 0) bytes.append(buffer, static_cast<size_t>(got));
+      return bytes.size() >= count;
+    });
+    return bytes;
+  }
+
+  sim::PseudoTerminal line_;
+  TThreadManager manager_{"CommPortManager"};
+  TCommPort port_;
+  std::mutex lock_;
+  std::string received_;
+};
+
+TEST_F(CommPortTest, OpenFailuresGiveTheirTextsAndLeaveThePortClosed) {
+  const char* const kBadSettings = "TRsPort.OpenPort: problem with port settings. Error Code: 22";
+  const struct {
+    const char* path;
+    int32_t baud;
+    uint8_t data_bits, parity;
+    const char* message;
+  } cases[] = {
+      {"/nonexistent/tty", 38400, 8, paNone, "Port COM5 could not be opened!"},
+      {"/dev/null", 38400, 8, paNone, "TRsPort.OpenPort: port type error"},
+      {nullptr, 12345, 8, paNone, kBadSettings},
+      {nullptr, 38400, 9, paNone, kBadSettings},
+      {nullptr, 38400, 8, 3, kBadSettings},
+  };
+  for (const auto& c : cases) {
+    SetSerialDevicePath("COM5", c.path ? c.path : line_.SlavePath());
+    port_.SetBaudRate(c.baud);
+    port_.SetDataBits(c.data_bits);
+    port_.SetParity(c.parity);
+    try {
+      port_.OpenPort(manager_);
+      ADD_FAILURE() << "no exception for " << c.message;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_FALSE(port_.IsOpen());
+  }
+}
+
+TEST_F(CommPortTest, APortIsUsedByOneOwnerAtATime) {
+  port_.OpenPort(manager_);
+  EXPECT_THROW(
+      {
+        try {
+          port_.OpenPort(manager_);
+        } catch (const Exception& e) {
+          EXPECT_STREQ(e.what(), "TCommPort.OpenPort: port COM5 is already open");
+          throw;
+        }
+      },
+      Exception);
+  TCommPort other;
+  other.SetPortName("COM5");
+  EXPECT_THROW(
+      {
+        try {
+          other.OpenPort(manager_);
+        } catch (const Exception& e) {
+          EXPECT_STREQ(e.what(), "Port COM5 could not be opened!");
+          throw;
+        }
+      },
+      Exception);
+  port_.ClosePort();
+  other.OpenPort(manager_);  // free again once closed
+  EXPECT_TRUE(other.IsOpen());
+}
+
+TEST_F(CommPortTest, TheLineSettingsAreAppliedInRawModeAndRestoredAtClosing) {
+  const int probe = open(line_.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(probe, 0);
+  termios before{};
+  tcgetattr(probe, &before);
+  const struct {
+    int32_t baud;
+    uint8_t data_bits, parity, stop_bits;
+    speed_t speed;
+    tcflag_t flags;
+  } cases[] = {
+      {38400, 8, paNone, sbOne, B38400, CS8},
+      {9600, 7, paEven, sbTwo, B9600, CS7 | PARENB | CSTOPB},
+      {115200, 8, paOdd, sbOne, B115200, CS8 | PARENB | PARODD},
+  };
+  for (const auto& c : cases) {
+    port_.SetBaudRate(c.baud);
+    port_.SetDataBits(c.data_bits);
+    port_.SetParity(c.parity);
+    port_.SetStopBits(c.stop_bits);
+    port_.OpenPort(manager_);
+    termios now{};
+    tcgetattr(probe, &now);
+    EXPECT_EQ(cfgetospeed(&now), c.speed);
+    // A pseudo-terminal keeps the speed and the stop bits; it forces 8 bits without parity.
+    EXPECT_EQ(now.c_cflag & CSTOPB, c.flags & CSTOPB);
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(now.c_iflag & (IXON | ICRNL), 0u);
+    EXPECT_EQ(now.c_oflag & OPOST, 0u);
+    port_.ClosePort();
+    tcgetattr(probe, &now);
+    EXPECT_EQ(cfgetospeed(&now), cfgetospeed(&before));
+    EXPECT_EQ(now.c_cflag, before.c_cflag);
+  }
+  close(probe);
+}
+
+TEST_F(CommPortTest, TheHandlerGetsAtMostTheBytesItAskedFor) {
+  std::vector<std::string> calls;
+  port_.OnReceive = [&](const std::string& data, uint8_t& next, bool&) {
+    std::lock_guard guard(lock_);
+    calls.push_back(data);
+    next = calls.size() == 1 ? 10 : 1;
+  };
+  auto call_count = [&] {
+    std::lock_guard guard(lock_);
+    return calls.size();
+  };
+  port_.OpenPort(manager_);
+  WriteLine("A");
+  ASSERT_TRUE(test::WaitUntil([&] { return call_count() == 1; }));
+  WriteLine("1234");
+  ASSERT_TRUE(test::WaitUntil([&] { return call_count() == 2; }));
+  WriteLine("567890");
+  ASSERT_TRUE(test::WaitUntil([&] { return call_count() >= 3; }));
+  port_.ClosePort();
+  EXPECT_EQ(calls[0], "A");
+  EXPECT_EQ(calls[1], "1234");  // four were there of the ten asked for
+  EXPECT_EQ(calls[2], "5");     // then one at a time again
+}
+
+TEST_F(CommPortTest, HoldLeavesTheBytesInTheLineUntilResumeReceive) {
+  port_.OnReceive = [&](const std::string& data, uint8_t&, bool& hold) {
+    std::lock_guard guard(lock_);
+    received_ += data;
+    hold = received_.size() == 1;
+  };
+  port_.OpenPort(manager_);
+  WriteLine("xyz");
+  ASSERT_TRUE(test::WaitUntil([&] { return !Received().empty(); }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(Received(), "x");
+  port_.ResumeReceive();
+  ASSERT_TRUE(test::WaitUntil([&] { return Received() == "xyz"; }));
+}
+
+TEST_F(CommPortTest, SendWritesTheBytesUnchanged) {
+  port_.OpenPort(manager_);
+  const std::string bytes("\x0D\x0A\x11\x13\x03\x00\xA5", 7);
+  port_.Send(bytes.substr(0, 3));
+  port_.SendBuffer(reinterpret_cast<const uint8_t*>(bytes.data()) + 3, 4);
+  EXPECT_EQ(ReadLine(7), bytes);
+}
+
+TEST_F(CommPortTest, SendOnALineThatIsGoneRaises) {
+  port_.OpenPort(manager_);
+  line_.Hangup();
+  EXPECT_THROW(port_.Send("x"), Exception);
+  try {
+    port_.Send("x");
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "TRsPort.Send: an error occured!");
+  }
+  EXPECT_THROW(port_.ClosePort(), Exception);  // the line's settings cannot be restored
+  EXPECT_FALSE(port_.IsOpen());
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,350 @@
+#include "comm/server/vesk_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "comm/ports/rs_driver.h"
+#include "comm/ports/serial_device_paths.h"
+#include "comm/ports/vesk_ports.h"
+#include "comm/server/vesk_result.h"
+#include "runtime/text/format.h"
+#include "tests/comm/fake_port_driver.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/debug_capture.h"
+#include "tests/support/message_client.h"
+#include "tests/support/messaging.h"
+#include "tests/support/pump.h"
+
+namespace tav {
+namespace {
+
+using Bytes = std::string;
+
+// A byte string as a request or reply line carries it: the count, then each byte.
+std::string HexBytes(const Bytes& bytes) {
+  std::string text = Format("%X", static_cast<unsigned>(bytes.size()));
+  for (char byte : bytes) text += Format("\t%X", static_cast<uint8_t>(byte));
+  return text;
+}
+
+std::string Repeated(const std::string& text, int count) {
+  std::string result;
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
+}
+
+std::string Line(int id, int handle, const Bytes& telegram) {
+  return Format("%X\t%X\t", id, handle) + HexBytes(telegram);
+}
+
+// Three simulated drives behind "COM1" to "COM3" on pseudo-terminals, and a "CAN" port without a
+// line. The server is the first message node, the test's client the next.
+class VeskServerTest : public ::testing::Test {
+ protected:
+  VeskServerTest() {
+    RegisterVeskPorts(server_);
+    for (int i = 0; i < kDrives; ++i) {
+      const std::string port = Format("COM%d", i + 1);
+      SetSerialDevicePath(port, lines_[i].DevicePath());
+      auto& driver = static_cast<TRsDriver&>(*server_.GetPortDriver(port));
+      driver.SetOpenDelay(0);
+      driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+    }
+    server_.RegisterPort("CAN", std::make_unique<test::FakePortDriver>(64, "CAN"));
+    client_ = std::make_unique<test::MessageClient>();
+  }
+  ~VeskServerTest() override {
+    for (int i = 0; i < kDrives; ++i) SetSerialDevicePath(Format("COM%d", i + 1), "");
+  }
+
+  std::string Command(const std::string& text) {
+    return client_->Request(kVeskCommandNode, text, 1);
+  }
+  std::string Open(const std::string& port) {
+    return Command("OpenDevice\t" + port + "\t0\t0\t5");
+  }
+  std::string Request(const std::string& text) { return client_->Request(kVeskRequestNode, text); }
+
+  static constexpr int kDrives = 3;
+  test::MessagingCreated messaging_;
+  test::DebugCapture debug_;
+  std::array<sim::DriveModel, kDrives> drives_;
+  std::array<sim::PtyTransport, kDrives> lines_{sim::PtyTransport(drives_[0]),
+                                                sim::PtyTransport(drives_[1]),
+                                                sim::PtyTransport(drives_[2])};
+  TVeskServer server_;
+  std::unique_ptr<test::MessageClient> client_;
+};
+
+TEST_F(VeskServerTest, PortsInTheirOrderWithTheirTypes) {
+  EXPECT_EQ(server_.GetPortCount(), 9);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(server_.GetPortName(i), Format("COM%d", i + 1));
+  EXPECT_EQ(server_.GetPortName(9), "");
+  EXPECT_EQ(server_.GetPortType("COM8"), "Generic");
+  EXPECT_EQ(server_.GetPortType("CAN"), "CAN");
+  EXPECT_EQ(server_.GetPortType("COM9"), "");
+  EXPECT_FALSE(server_.RegisterPort("COM1", std::make_unique<test::FakePortDriver>(1)));
+  EXPECT_FALSE(server_.SetPortBaudRate("COM9", 9600));
+  EXPECT_TRUE(server_.SetPortBaudRate("COM2", 9600));
+  EXPECT_EQ(static_cast<TRsDriver*>(server_.GetPortDriver("COM2"))->BaudRate(), 9600);
+  EXPECT_EQ(static_cast<TRsDriver*>(server_.GetPortDriver("COM1"))->BaudRate(), 38400);
+}
+
+TEST_F(VeskServerTest, DefaultTimeouts) {
+  EXPECT_EQ(server_.Timeouts().reply_ms, 2000);
+  EXPECT_EQ(server_.Timeouts().busy_ms, 25000);
+  EXPECT_EQ(server_.Timeouts().busy_limit_ms, 300000);
+}
+
+TEST_F(VeskServerTest, OpenDeviceAnswersAHandleAndRefusesAnOccupiedPort) {
+  EXPECT_EQ(Open("COM3"), "OpenDevice\tOK\t0");
+  EXPECT_EQ(Open("COM3"), "OpenDevice\tERROR\tVeskServer: port COM3 is occupied");
+  EXPECT_EQ(Open("COM1"), "OpenDevice\tOK\t1");
+}
+
+TEST_F(VeskServerTest, CommandErrorsComeBackAsErrorReplies) {
+  const struct {
+    std::string request;
+    std::string reply;
+  } cases[] = {
+      {"OpenDevice\tCOM9\t0\t0\t5", "OpenDevice\tERROR\tVeskServer: port COM9 is unknown"},
+      {"OpenDevice\tCAN\t100\t0\t5",
+       "OpenDevice\tERROR\tVeskServer: index 256 at port 'CAN' is out of range"},
+      {"OpenDevice\tCOM2:1\t0\t0\t5",
+       "OpenDevice\tERROR\tVeskServer: index 1 at port 'COM2' is out of range"},
+      {"OpenDevice\tCOM2:x\t0\t0\t5",
+       "OpenDevice\tERROR\tVeskServer: index 'x' at port 'COM2' is not a number"},
+      {"OpenDevice\tCOM2\tzz\t0\t5",
+       "OpenDevice\tERROR\tTMessageReader: 'zz' is not a hexadecimal number"},
+      {"OpenDevice\tCOM2\t0\t0",
+       "OpenDevice\tERROR\tTMessageReader: a hexadecimal number is missing"},
+      {"CloseDevice\tA", "CloseDevice\tOK"},  // no device with that handle
+      {"CloseDevice", "CloseDevice\tERROR\tTMessageReader: a hexadecimal number is missing"},
+      {"Reset\t1", "Reset\tERROR\tunknown command"},
+      {"OpenDevice\tDEAD\t0\t0\t5", "OpenDevice\tERROR\tPort DEAD could not be opened!"},
+      {"OpenDevice\tCOM7\t0\t0\t5", "OpenDevice\tERROR\tPort COM7 could not be opened!"},
+  };
+  auto dead = std::make_unique<test::FakePortDriver>(1);
+  dead->SetOpenFails(true);
+  server_.RegisterPort("DEAD", std::move(dead));
+  SetSerialDevicePath("COM7", "/nonexistent/tty");
+  for (const auto& c : cases) EXPECT_EQ(Command(c.request), c.reply) << c.request;
+  SetSerialDevicePath("COM7", "");
+}
+
+TEST_F(VeskServerTest, RepliesGoToTheSenderWithTheRequestsType) {
+  client_->Send(kVeskCommandNode, "OpenDevice\tCOM1\t0\t0\t5", 9);
+  auto reply = client_->Next();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->type, 9);
+  client_->Send(kVeskRequestNode, Line(1, 0, "\x01"), 3);
+  reply = client_->Next();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->type, 3);
+}
+
+TEST_F(VeskServerTest, HandlesCountOnPastClosedDevices) {
+  for (int node = 0; node < 11; ++node) {
+    EXPECT_EQ(Command(Format("OpenDevice\tCAN\t%X\t0\t5", node)),
+              "OpenDevice\tOK\t" + std::to_string(node));
+  }
+  EXPECT_EQ(Command("CloseDevice\tA"), "CloseDevice\tOK");
+  EXPECT_EQ(Request(Line(1, 10, "\x01")), "1\tB0");
+  EXPECT_EQ(Command("OpenDevice\tCAN\tA\t0\t5"), "OpenDevice\tOK\t11");
+  EXPECT_EQ(server_.GetPortDriver("CAN")->IsOpen(), true);
+}
+
+TEST_F(VeskServerTest, ASecondEntryForACanNodeGetsNoPort) {
+  EXPECT_EQ(Command("OpenDevice\tCAN\t3\t0\t5"), "OpenDevice\tOK\t0");
+  EXPECT_EQ(Command("OpenDevice\tCAN\t3\t0\t5"), "OpenDevice\tOK\t1");
+  EXPECT_EQ(Request(Line(1, 1, "\x01")), "1\t90");
+}
+
+// Ethernet drives are told apart by their address, which serves as the channel.
+class FakeEthDriver : public test::FakePortDriver {
+ public:
+  FakeEthDriver() : FakePortDriver(0, "ETH") {}
+  uint8_t SetChannel(int32_t channel, TPortReceiveHandler on_receive) override {
+    if (on_receive) return claimed_.insert(channel).second ? prOK : prChannelInUse;
+    claimed_.erase(channel);
+    return prOK;
+  }
+  bool HasChannel(int32_t channel) const override { return claimed_.count(channel) > 0; }
+
+ private:
+  std::set<int32_t> claimed_;
+};
+
+TEST_F(VeskServerTest, AnEthernetDriveIsOpenedOnceByItsAddress) {
+  server_.RegisterPort("ETH", std::make_unique<FakeEthDriver>());
+  EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010A\t5"), "OpenDevice\tOK\t0");
+  EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010A\t5"),
+            "OpenDevice\tERROR\tVeskServer: port 192.168.1.10 is occupied");
+  EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010B\t5"), "OpenDevice\tOK\t1");
+  EXPECT_EQ(Command("CloseDevice\t0"), "CloseDevice\tOK");
+  EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010A\t5"), "OpenDevice\tOK\t2");
+}
+
+TEST_F(VeskServerTest, AVersionRequestReturnsTheDrivesAnswer) {
+  ASSERT_EQ(Open("COM3"), "OpenDevice\tOK\t0");
+  const Bytes answer = sim::DriveModel::VersionAnswer();
+  ASSERT_EQ(answer.size(), 34u);
+  EXPECT_EQ(Request(Line(7, 0, "\x01")), "7\t0\t" + HexBytes(answer));
+  EXPECT_EQ(drives_[2].Requests(), std::vector<Bytes>{"\x01"});
+}
+
+TEST_F(VeskServerTest, ASilentDriveGivesTimeOut) {
+  server_.Timeouts().reply_ms = 100;
+  drives_[0].SetSilent(true);
+  ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
+  EXPECT_EQ(Request(Line(1, 0, "\x01")), "1\tB2");
+  EXPECT_EQ(GetDeviceErrorText(0xB2), "Time out: No response from controller");
+}
+
+TEST_F(VeskServerTest, BusyAnswersExtendTheWait) {
+  server_.Timeouts().reply_ms = 100;
+  server_.Timeouts().busy_ms = 1500;
+  ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
+  const Bytes answer = sim::DriveModel::VersionAnswer();
+  const struct {
+    Bytes busy_data;
+    std::string reply;
+  } cases[] = {
+      {"\x01", "1\t0\t" + HexBytes(answer)},  // one second asked for
+      {Bytes(1, '\0'), "1\t0\t" + HexBytes(answer)},  // no time named: the default
+      {"", "1\t0\t" + HexBytes(answer)},  // no third byte: the default
+  };
+  for (const auto& c : cases) {
+    drives_[0].SetBusy(1, c.busy_data, 400);
+    EXPECT_EQ(Request(Line(1, 0, "\x01")), c.reply) << HexBytes(c.busy_data);
+  }
+}
+
+TEST_F(VeskServerTest, RepeatedBusyEndsWithTimeOutAtTheLimit) {
+  server_.Timeouts().busy_limit_ms = 300;
+  ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
+  drives_[0].SetBusy(1, "\x05", 1000);  // the final answer would come in time without the limit
+  EXPECT_EQ(Request(Line(1, 0, "\x01")), "1\tB2");
+}
+
+TEST_F(VeskServerTest, LinesForSeveralDevicesComeBackInOrder) {
+  for (int i = 0; i < kDrives; ++i) {
+    drives_[i].SetCommand(0x30, [i](const Bytes&) { return Bytes("\x30\x00", 2) + char('a' + i); });
+    ASSERT_EQ(Open(Format("COM%d", i + 1)), "OpenDevice\tOK\t" + std::to_string(i));
+  }
+  drives_[0].SetBusy(1, "\x01", 200);  // the first line takes longest
+  EXPECT_EQ(Request(Line(3, 0, "\x30") + "\r" + Line(1, 1, "\x30") + "\r" + Line(2, 2, "\x30")),
+            "3\t0\t3\t30\t0\t61\r1\t0\t3\t30\t0\t62\r2\t0\t3\t30\t0\t63");
+}
+
+TEST_F(VeskServerTest, DriveErrorsComeWithoutTelegramFromEighty) {
+  drives_[0].SetCommand(0x30, [](const Bytes&) { return Bytes("\x30\x05\x11", 3); });
+  drives_[0].SetCommand(0x31, [](const Bytes&) { return Bytes("\x31\xB3\x11", 3); });
+  ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
+  EXPECT_EQ(Request(Line(1, 0, "\x30") + "\r" + Line(2, 0, "\x31")),
+            "1\t5\t3\t30\t5\t11\r2\tB3");
+  EXPECT_EQ(GetDeviceErrorText(0xB3), "Another instance is already logged into thi controller!");
+  EXPECT_EQ(GetDeviceErrorText(0x90), "Vesk error: 144");
+}
+
+TEST_F(VeskServerTest, OtherTelegramsGoToTheOpenerAsUnsolicited) {
+  server_.Timeouts().reply_ms = 300;
+  drives_[0].SetCommand(0x30, [](const Bytes&) { return Bytes("\x70\x00\x01", 3); });
+  ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
+  lines_[0].WriteRaw(sim::PtyTransport::Frame("\x71\x09"));
+  auto event = client_->Next();
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->type, 5);
+  EXPECT_EQ(event->text, "\x71\x09");
+  // A telegram of another code during a request is no reply: the actor keeps waiting.
+  client_->Send(kVeskRequestNode, Line(1, 0, "\x30"));
+  event = client_->Next();
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->type, 5);
+  EXPECT_EQ(event->text, Bytes("\x70\x00\x01", 3));
+  auto reply = client_->Next();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->text, "1\tB2");
+}
+
+TEST_F(VeskServerTest, MalformedLinesGetAnErrorResultAndFreeTheActor) {
+  ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
+  const std::string good = Line(2, 0, "\x01");
+  const std::string good_reply = "2\t0\t" + HexBytes(sim::DriveModel::VersionAnswer());
+  const struct {
+    std::string line;
+    std::string reply;
+  } cases[] = {
+      {"1\t\t1\t1", "1\tB1"},          // an empty parameter
+      {"1\t0\t0", "1\tB1"},            // a telegram of no bytes
+      {"1\t0\t3\t1\t2", "1\tB1"},      // fewer bytes than counted
+      {"1\t0\t1\tG1", "1\tB1"},        // not hexadecimal
+      {"1\tX\t1\t1", "1\tB1"},
+      {"1\t0\t1\t100", "1\tB1"},       // not a byte
+      {"1\t0\t100" + Repeated("\t1", 256), "1\tB1"},  // a telegram of 256 bytes
+      {"Z1\t0\t1\t1", "Z1\tB1"},       // no request id: answered under its text
+      {"1", "1\tB1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Request(c.line + "\r" + good), c.reply + "\r" + good_reply) << c.line;
+  }
+  // More bad messages than actors: none of them is left holding anything.
+  for (int i = 0; i < kVeskServerActors + 1; ++i) client_->Send(kVeskRequestNode, "1\t0\t0");
+  for (int i = 0; i < kVeskServerActors + 1; ++i) ASSERT_TRUE(client_->Next());
+  EXPECT_EQ(Request(good), good_reply);
+}
+
+TEST_F(VeskServerTest, ASendFailureIsResultEightFAndFreesTheDevice) {
+  auto* throwing = new test::FakePortDriver(1);
+  throwing->SetSendFault(test::FakePortDriver::sfThrow);
+  server_.RegisterPort("LINE", std::unique_ptr<TPortDriver>(throwing));
+  ASSERT_EQ(Open("LINE"), "OpenDevice\tOK\t0");
+  EXPECT_EQ(Request(Line(1, 0, "\x01") + "\r" + Line(2, 0, "\x01")), "1\t8F\r2\t8F");
+  throwing->SetSendFault(test::FakePortDriver::sfNone);
+  server_.Timeouts().reply_ms = 50;
+  EXPECT_EQ(Request(Line(3, 0, "\x01")), "3\tB2");  // the device was given back
+}
+
+TEST_F(VeskServerTest, ClosingADeviceInUseEndsItsRequests) {
+  server_.Timeouts().reply_ms = 1000;
+  drives_[0].SetSilent(true);
+  ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
+  client_->Send(kVeskRequestNode, Line(1, 0, "\x01"));  // waits for the silent drive
+  client_->Send(kVeskRequestNode, Line(2, 0, "\x01"));  // waits for the device
+  ASSERT_TRUE(drives_[0].WaitForRequests(1));
+  EXPECT_EQ(Command("CloseDevice\t0"), "CloseDevice\tOK");
+  std::vector<std::string> replies;
+  for (int i = 0; i < 2; ++i) {
+    auto reply = client_->Next();
+    ASSERT_TRUE(reply);
+    replies.push_back(reply->text);
+  }
+  std::sort(replies.begin(), replies.end());
+  EXPECT_EQ(replies, (std::vector<std::string>{"1\tB2", "2\tB0"}));
+  EXPECT_EQ(drives_[0].Requests().size(), 1u);
+  EXPECT_EQ(Open("COM1"), "OpenDevice\tOK\t1");  // the port was closed and opens again
+}
+
+TEST_F(VeskServerTest, TelegramsAreTracedOnDebugChannelOne) {
+  ASSERT_EQ(Open("COM2"), "OpenDevice\tOK\t0");
+  ASSERT_EQ(Request(Line(1, 0, "\x01")).substr(0, 4), "1\t0\t");
+  const std::vector<std::string> lines = debug_.Lines();
+  auto has = [&](const std::string& pattern) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return std::regex_match(line, std::regex(pattern));
+    });
+  };
+  EXPECT_TRUE(has(R"(\[0101\] \( *[\d.]+\) - COM2 OUT: 01 )"));
+  EXPECT_TRUE(has(R"(\[0201\] \( *[\d.]+\) - COM2 IN: 01 00 20 03 .*)"));
+}
+
+}  // namespace
+}  // namespace tav
