@@ -16,8 +16,8 @@
 #include "ui/qt/qt_form.h"
 #include "ui/qt/controls/qt_group_box.h"
 #include "ui/qt/controls/qt_label.h"
-#include "ui/qt/controls/qt_list_box.h"
-#include "ui/qt/controls/qt_list_view.h"
+#include "ui/qt/lists/qt_list_box.h"
+#include "ui/qt/lists/qt_list_view.h"
 #include "ui/qt/controls/qt_memo.h"
 #include "ui/qt/qt_menu.h"
 #include "ui/qt/controls/qt_page_control.h"
@@ -30,11 +30,11 @@
 #include "ui/qt/controls/qt_spin_edit.h"
 #include "ui/qt/controls/qt_splitter.h"
 #include "ui/qt/controls/qt_status_bar.h"
-#include "ui/qt/controls/qt_string_grid.h"
+#include "ui/qt/lists/qt_string_grid.h"
 #include "ui/qt/controls/qt_tab_sheet.h"
 #include "ui/qt/controls/qt_tool_bar.h"
 #include "ui/qt/controls/qt_tool_button.h"
-#include "ui/qt/controls/qt_tree_view.h"
+#include "ui/qt/lists/qt_tree_view.h"
 
 namespace tav {
 

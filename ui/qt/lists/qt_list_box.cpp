@@ -1,4 +1,4 @@
-#include "ui/qt/controls/qt_list_box.h"
+#include "ui/qt/lists/qt_list_box.h"
 
 #include <QtWidgets/QListWidget>
 

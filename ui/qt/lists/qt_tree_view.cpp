@@ -1,4 +1,4 @@
-#include "ui/qt/controls/qt_tree_view.h"
+#include "ui/qt/lists/qt_tree_view.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyledItemDelegate>

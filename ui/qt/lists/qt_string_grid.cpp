@@ -1,4 +1,4 @@
-#include "ui/qt/controls/qt_string_grid.h"
+#include "ui/qt/lists/qt_string_grid.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableWidget>

@@ -1,4 +1,4 @@
-#include "ui/qt/controls/qt_list_view.h"
+#include "ui/qt/lists/qt_list_view.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
