@@ -14,7 +14,7 @@
 
 #include "comm/ports/rs_driver.h"
 #include "comm/ports/serial_device_paths.h"
-#include "comm/ports/thread_manager.h"
+#include "runtime/tasks/thread_manager.h"
 #include "runtime/messages/kx_buffer_segment_pool.h"
 #include "runtime/messages/kx_message_pool.h"
 #include "runtime/tasks/kx_scheduler.h"

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "comm/ports/serial_device_paths.h"
-#include "comm/ports/thread_manager.h"
+#include "runtime/tasks/thread_manager.h"
 #include "runtime/debug/debug_history.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"

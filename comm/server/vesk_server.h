@@ -9,7 +9,7 @@
 #include "comm/server/message_reader.h"
 #include "comm/server/message_writer.h"
 #include "comm/server/server_actor.h"
-#include "comm/ports/thread_manager.h"
+#include "runtime/tasks/thread_manager.h"
 #include "comm/server/vesk_device_list.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/messages/kx_queue.h"

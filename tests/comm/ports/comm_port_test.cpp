@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "comm/ports/serial_device_paths.h"
-#include "comm/ports/thread_manager.h"
+#include "runtime/tasks/thread_manager.h"
 #include "runtime/exception.h"
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/support/pump.h"

@@ -10,7 +10,7 @@
 
 #include "comm/ports/comm_port.h"
 #include "comm/ports/serial_device_paths.h"
-#include "comm/ports/thread_manager.h"
+#include "runtime/tasks/thread_manager.h"
 #include "runtime/exception.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "runtime/message_loop.h"

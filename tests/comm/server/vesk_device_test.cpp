@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "comm/ports/thread_manager.h"
+#include "runtime/tasks/thread_manager.h"
 #include "comm/server/vesk_device_list.h"
 #include "comm/server/vesk_result.h"
 #include "runtime/exception.h"

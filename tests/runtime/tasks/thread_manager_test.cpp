@@ -1,4 +1,4 @@
-#include "comm/ports/thread_manager.h"
+#include "runtime/tasks/thread_manager.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>

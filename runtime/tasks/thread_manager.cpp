@@ -1,4 +1,4 @@
-#include "comm/ports/thread_manager.h"
+#include "runtime/tasks/thread_manager.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
