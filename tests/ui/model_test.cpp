@@ -112,6 +112,59 @@ TEST_F(ViewTest, TreeViewUserActionsPassTheHandlers) {
   EXPECT_EQ(tree->Count(), 0);
 }
 
+TEST_F(ViewTest, TreeViewTellsOfAUsersExpandAndCollapseOnlyWhenAllowed) {
+  auto* tree = new TTreeView(&form_);
+  TTreeNode* root = tree->AddChild(nullptr, "root");
+  EXPECT_FALSE(root->HasChildren());
+  root->SetHasChildren(true);  // children are added when it expands
+  EXPECT_TRUE(root->HasChildren());
+  std::vector<std::string> events;
+  tree->OnExpanding = [&](TComponent&, TTreeNode* node, bool&) {
+    events.push_back("expanding");
+    tree->AddChild(node, "child");
+  };
+  tree->OnExpanded = [&](TComponent&, TTreeNode*) { events.push_back("expanded"); };
+  tree->OnCollapsing = [&](TComponent&, TTreeNode*, bool& allow) {
+    events.push_back("collapsing");
+    allow = false;
+  };
+  tree->OnCollapsed = [&](TComponent&, TTreeNode*) { events.push_back("collapsed"); };
+  EXPECT_TRUE(tree->UserExpand(root, true));
+  EXPECT_FALSE(tree->UserExpand(root, false));
+  EXPECT_EQ(events, (std::vector<std::string>{"expanding", "expanded", "collapsing"}));
+  EXPECT_TRUE(root->Expanded());
+  ASSERT_EQ(root->Count(), 1);
+  root->DeleteChildren();
+  EXPECT_EQ(root->Count(), 0);
+  EXPECT_TRUE(root->HasChildren());
+}
+
+TEST_F(ViewTest, TreeViewSelectingANodeInCodeExpandsItsCollapsedAncestorsFromTheTop) {
+  auto* tree = new TTreeView(&form_);
+  TTreeNode* root = tree->AddChild(nullptr, "root");
+  TTreeNode* middle = tree->AddChild(root, "middle");
+  TTreeNode* refused = tree->AddChild(middle, "refused");
+  TTreeNode* leaf = tree->AddChild(refused, "leaf");
+  middle->SetExpanded(true);
+  std::vector<std::string> events;
+  tree->OnExpanding = [&](TComponent&, TTreeNode* node, bool& allow) {
+    events.push_back("expanding " + node->Text());
+    allow = node != refused;
+  };
+  tree->OnExpanded = [&](TComponent&, TTreeNode* node) {
+    events.push_back("expanded " + node->Text());
+  };
+  tree->OnChange = [&](TComponent&, TTreeNode* node) {
+    events.push_back("change " + node->Text());
+  };
+  tree->SetSelected(leaf);
+  EXPECT_EQ(events, (std::vector<std::string>{"expanding root", "expanded root",
+                                              "expanding refused", "change leaf"}));
+  EXPECT_TRUE(root->Expanded());
+  EXPECT_FALSE(refused->Expanded());
+  EXPECT_EQ(tree->Selected(), leaf);
+}
+
 TEST_F(ViewTest, PageControlShowsTheActivePageOnlyAndHidesTheTabRowWithoutVisibleTabs) {
   auto* pages = new TPageControl(&form_);
   pages->SetBounds(0, 0, 300, 200);

@@ -35,6 +35,16 @@ void TTreeNode::SetExpanded(bool expanded) {
   Changed();
 }
 
+void TTreeNode::SetHasChildren(bool value) {
+  if (value == has_children_) return;
+  has_children_ = value;
+  Changed();
+}
+
+void TTreeNode::DeleteChildren() {
+  while (!children_.empty()) tree_.Delete(children_.back().get());
+}
+
 bool TTreeNode::Selected() const { return tree_.Selected() == this; }
 
 void TTreeNode::EditText() {
@@ -98,6 +108,13 @@ void TTreeView::EndUpdate() {
 
 void TTreeView::SetSelected(TTreeNode* node) {
   if (node == selected_) return;
+  std::vector<TTreeNode*> ancestors;
+  for (TTreeNode* parent = node ? node->parent_ : nullptr; parent; parent = parent->parent_) {
+    ancestors.push_back(parent);
+  }
+  for (auto ancestor = ancestors.rbegin(); ancestor != ancestors.rend(); ++ancestor) {
+    if (!(*ancestor)->expanded_ && UserExpand(*ancestor, true)) (*ancestor)->Changed();
+  }
   selected_ = node;
   if (update_count_ == 0) Changed(asSelection);
   if (OnChange) OnChange(*this, node);
@@ -124,8 +141,11 @@ bool TTreeView::UserExpand(TTreeNode* node, bool expand) {
   bool allow = true;
   const TTreeAllowEvent& ask = expand ? OnExpanding : OnCollapsing;
   if (ask) ask(*this, node, allow);
-  if (allow) node->expanded_ = expand;
-  return allow;
+  if (!allow) return false;
+  node->expanded_ = expand;
+  const TTreeNodeEvent& done = expand ? OnExpanded : OnCollapsed;
+  if (done) done(*this, node);
+  return true;
 }
 
 bool TTreeView::UserStartEdit(TTreeNode* node) {

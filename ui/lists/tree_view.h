@@ -28,12 +28,17 @@ class TTreeNode {
   void SetStateIndex(int index);
   bool Expanded() const { return expanded_; }
   void SetExpanded(bool expanded);  // fires nothing
+  // Whether the node shows an expand button: with children, or when marked so before its
+  // children are added (OnExpanding adds them).
+  bool HasChildren() const { return has_children_ || !children_.empty(); }
+  void SetHasChildren(bool value);
   bool Selected() const;
   void EditText();  // starts editing the text in place
 
   TTreeNode* Parent() const { return parent_; }
   int Count() const { return static_cast<int>(children_.size()); }
   TTreeNode* Item(int index) const { return children_.at(index).get(); }
+  void DeleteChildren();
   int Index() const;  // among its siblings
   int Level() const { return parent_ ? parent_->Level() + 1 : 0; }
   TTreeView& TreeView() const { return tree_; }
@@ -52,6 +57,7 @@ class TTreeNode {
   int selected_index_ = -1;
   int state_index_ = -1;
   bool expanded_ = false;
+  bool has_children_ = false;
 };
 
 // What a tree view's peer adds to follow single nodes, so that a change does not rebuild the
@@ -71,8 +77,10 @@ using TTreeEditedEvent =
     std::function<void(TComponent& sender, TTreeNode* node, std::string& text)>;
 
 // A tree of nodes with images and state images. Selecting a node, in code or by the user,
-// fires OnChange; the user expanding or collapsing a node asks OnExpanding or OnCollapsing;
-// the user's in-place edit passes through OnEdited.
+// fires OnChange; selecting one in code first expands its collapsed ancestors from the top, each
+// as the user would. The user expanding or collapsing a node asks OnExpanding or OnCollapsing
+// and, when allowed, fires OnExpanded or OnCollapsed; the user's in-place edit passes through
+// OnEdited.
 class TTreeView : public TWinControl {
  public:
   explicit TTreeView(TComponent* owner);
@@ -97,6 +105,8 @@ class TTreeView : public TWinControl {
   TTreeNodeEvent OnChange;
   TTreeAllowEvent OnExpanding;
   TTreeAllowEvent OnCollapsing;
+  TTreeNodeEvent OnExpanded;
+  TTreeNodeEvent OnCollapsed;
   TTreeAllowEvent OnEditing;
   TTreeEditedEvent OnEdited;
 

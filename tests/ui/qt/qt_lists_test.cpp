@@ -148,6 +148,26 @@ TEST_F(QtListsTest, TreeViewFollowsNodesAndAsksBeforeExpandingAndEditing) {
   EXPECT_EQ(widget->currentItem(), widget->topLevelItem(0));
 }
 
+TEST_F(QtListsTest, TreeViewShowsAnExpandButtonBeforeTheChildrenThatExpandingAdds) {
+  auto* tree = Make<TTreeView>(8, 8, 300, 250);
+  TTreeNode* root = tree->AddChild(nullptr, "Project");
+  root->SetHasChildren(true);
+  tree->OnExpanding = [&](TComponent&, TTreeNode* node, bool&) {
+    if (node->Count() == 0) tree->AddChild(node, "BOX1");
+  };
+  std::vector<std::string> expanded;
+  tree->OnExpanded = [&](TComponent&, TTreeNode* node) { expanded.push_back(node->Text()); };
+  auto* widget = WidgetOf<QTreeWidget>(*tree);
+  QTreeWidgetItem* root_item = widget->topLevelItem(0);
+  EXPECT_EQ(root_item->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  widget->expandItem(root_item);  // as the user's click on the arrow
+  ASSERT_EQ(root_item->childCount(), 1);
+  EXPECT_EQ(root_item->child(0)->text(0), "BOX1");
+  EXPECT_TRUE(root_item->isExpanded());
+  EXPECT_TRUE(root->Expanded());
+  EXPECT_EQ(expanded, std::vector<std::string>{"Project"});
+}
+
 TEST_F(QtListsTest, StringGridShowsCellsAndAsksBeforeMovingTheCurrentCell) {
   auto* grid = new TStringGrid(form_.get());
   grid->Editing = true;

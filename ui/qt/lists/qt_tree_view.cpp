@@ -62,9 +62,10 @@ TQtTreeView::~TQtTreeView() { delegate_->owner_ = nullptr; }
 
 void TQtTreeView::UserExpand(QTreeWidgetItem* item, bool expand) {
   TTreeNode* node = NodeOf(item);
-  bool allowed = true;
-  if (!UserAction([&] { allowed = tree_view_.UserExpand(node, expand); })) return;
-  if (!allowed && node) NodeChanged(*node);  // shows the node as it stays
+  if (!UserAction([&] { tree_view_.UserExpand(node, expand); })) return;
+  // Shows the node as the model has it: as it stays when refused, and expanded again when the
+  // handler added its children (adding them shows the node as it was before).
+  if (node) NodeChanged(*node);
 }
 
 TTreeNode* TQtTreeView::NodeOf(QTreeWidgetItem* item) const {
@@ -87,6 +88,9 @@ void TQtTreeView::ShowNode(QTreeWidgetItem* item, const TTreeNode& node) const {
       node.Selected() && node.SelectedIndex() >= 0 ? node.SelectedIndex() : node.ImageIndex();
   item->setIcon(0,
                 ImageIcon(tree_view_.Images(), image, tree_view_.StateImages(), node.StateIndex()));
+  item->setChildIndicatorPolicy(node.HasChildren()
+                                    ? QTreeWidgetItem::ShowIndicator
+                                    : QTreeWidgetItem::DontShowIndicatorWhenChildless);
   item->setExpanded(node.Expanded());
 }
 
