@@ -1,15 +1,25 @@
-// The model tree shown with the Qt back end.
+// The model tree and a tool window's view shown with the Qt back end.
 #include <QtWidgets/QTreeWidget>
 #include <memory>
 #include <vector>
 
 #include "device/model/entry_manager.h"
+#include "device/views/application_view.h"
+#include "device/views/application_view_factory.h"
 #include "tests/device/model_fixture.h"
 #include "tests/ui/qt/qt_fixture.h"
+#include "ui/controls/panel.h"
 #include "ui/lists/tree_view.h"
 
 namespace tav {
 namespace {
+
+class TPanelViewFactory : public TApplicationViewFactory {
+ protected:
+  std::unique_ptr<TApplicationView> CreateView() override {
+    return std::make_unique<TApplicationView>(*this);
+  }
+};
 
 class TreePresentationQtTest : public test::QtFixture, public test::ProjectFixture {};
 
@@ -46,6 +56,29 @@ TEST_F(TreePresentationQtTest, ItemsAreBuiltOnExpandingAndKeptThroughACaptionCha
   for (const QPersistentModelIndex& index : kept) EXPECT_TRUE(index.isValid());
   EXPECT_EQ(widget->itemFromIndex(kept[2])->text(0), "Settings");
   EXPECT_EQ(widget->itemFromIndex(kept[3])->text(0), "Variables");
+}
+
+TEST_F(TreePresentationQtTest, AnActiveViewsPanelShowsInTheHostAndGoesBack) {
+  auto* host = Make<TPanel>(8, 8, 300, 250);
+  TForm tool_window(nullptr);  // never shown: only its panel is
+  auto* tool_panel = new TPanel(&tool_window);
+  tool_panel->SetParent(&tool_window);
+  TPanelViewFactory factory;
+  TApplicationView& view = factory.GetView();
+  view.SetPanel(*tool_panel);
+
+  view.Activate(nullptr, host, nullptr, nullptr);
+  QWidget* panel_widget = WidgetOf(*tool_panel);
+  ASSERT_NE(panel_widget, nullptr);
+  EXPECT_EQ(panel_widget->parentWidget(), WidgetOf(*host));
+  EXPECT_TRUE(panel_widget->isVisible());
+  EXPECT_EQ(panel_widget->geometry(), QRect(0, 0, 300, 250));
+
+  view.Deactivate();
+  EXPECT_EQ(tool_panel->Parent(), &tool_window);
+  EXPECT_EQ(WidgetOf(*tool_panel), nullptr);  // its window shows nothing
+  Settle();
+  EXPECT_TRUE(WidgetOf(*host)->findChildren<QWidget*>().isEmpty());
 }
 
 }  // namespace
