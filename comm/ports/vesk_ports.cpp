@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "comm/can/can_driver.h"
 #include "comm/server/vesk_server.h"
 #include "runtime/text/format.h"
 
@@ -11,6 +12,7 @@ void RegisterVeskPorts(TVeskServer& server, int32_t baud_rate) {
   for (int32_t port = 1; port <= kRsPortCount; ++port) {
     server.RegisterPort(Format("COM%d", port), std::make_unique<TRsDriver>(port, baud_rate));
   }
+  server.RegisterPort("CAN", std::make_unique<TCANDriver>());
 }
 
 }  // namespace tav

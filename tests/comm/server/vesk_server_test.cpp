@@ -18,6 +18,7 @@
 #include "tests/comm/fake_port_driver.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
+#include "tests/sim/virtual_can_bus.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/message_client.h"
 #include "tests/support/messaging.h"
@@ -45,8 +46,8 @@ std::string Line(int id, int handle, const Bytes& telegram) {
   return Format("%X\t%X\t", id, handle) + HexBytes(telegram);
 }
 
-// Three simulated drives behind "COM1" to "COM3" on pseudo-terminals, and a "CAN" port without a
-// line. The server is the first message node, the test's client the next.
+// Three simulated drives behind "COM1" to "COM3" on pseudo-terminals, and a "CAN" port on a
+// virtual bus without drives. The server is the first message node, the test's client the next.
 class VeskServerTest : public ::testing::Test {
  protected:
   VeskServerTest() {
@@ -58,7 +59,7 @@ class VeskServerTest : public ::testing::Test {
       driver.SetOpenDelay(0);
       driver.SetByteGap(5000);  // a loaded machine may pause within a frame
     }
-    server_.RegisterPort("CAN", std::make_unique<test::FakePortDriver>(64, "CAN"));
+    bus_.InstallFactory();
     client_ = std::make_unique<test::MessageClient>();
   }
   ~VeskServerTest() override {
@@ -76,6 +77,7 @@ class VeskServerTest : public ::testing::Test {
   static constexpr int kDrives = 3;
   test::MessagingCreated messaging_;
   test::DebugCapture debug_;
+  sim::VirtualCanBus bus_;
   std::array<sim::DriveModel, kDrives> drives_;
   std::array<sim::PtyTransport, kDrives> lines_{sim::PtyTransport(drives_[0]),
                                                 sim::PtyTransport(drives_[1]),
@@ -87,6 +89,7 @@ class VeskServerTest : public ::testing::Test {
 TEST_F(VeskServerTest, PortsInTheirOrderWithTheirTypes) {
   EXPECT_EQ(server_.GetPortCount(), 9);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(server_.GetPortName(i), Format("COM%d", i + 1));
+  EXPECT_EQ(server_.GetPortName(8), "CAN");
   EXPECT_EQ(server_.GetPortName(9), "");
   EXPECT_EQ(server_.GetPortType("COM8"), "Generic");
   EXPECT_EQ(server_.GetPortType("CAN"), "CAN");
