@@ -6,21 +6,23 @@ TCanCollector::TOutcome TCanCollector::Take(uint8_t following, const uint8_t* da
                                             size_t length) {
   TOutcome outcome;
   if (next_following_ < 0 || following > next_following_) {
-    if (next_following_ >= 0 && !passing_over_) outcome.Dropped = buffer_.size();
+    outcome.GaveUp = next_following_ >= 0 && !passing_over_;
+    outcome.Dropped = outcome.GaveUp ? buffer_.size() : 0;
     buffer_.clear();
     passing_over_ = false;
   } else if (following < next_following_ && !passing_over_) {
-    outcome.Dropped = buffer_.size() + length;
-    buffer_.clear();
+    outcome.GaveUp = true;
     passing_over_ = true;
+  } else if (passing_over_) {
+    outcome.Dropped = length;
   }
   next_following_ = following - 1;
-  if (passing_over_) return outcome;
-  if (buffer_.size() + length > kMaxTelegram) {
-    outcome.Dropped = buffer_.size() + length;
-    outcome.TooLong = true;
+  if (!passing_over_ && buffer_.size() + length > kMaxTelegram) {
+    outcome.GaveUp = outcome.TooLong = passing_over_ = true;
+  }
+  if (passing_over_) {
+    if (outcome.GaveUp) outcome.Dropped = buffer_.size() + length;
     buffer_.clear();
-    passing_over_ = true;
     return outcome;
   }
   buffer_.append(reinterpret_cast<const char*>(data), length);

@@ -17,8 +17,9 @@ class TCanCollector {
 
   // What one frame brought.
   struct TOutcome {
-    size_t Dropped = 0;     // bytes of a telegram given up
+    bool GaveUp = false;    // a telegram was given up
     bool TooLong = false;   // given up as it grew beyond kMaxTelegram
+    size_t Dropped = 0;     // bytes lost: those of the telegram given up, or of a frame passed over
     bool Complete = false;  // Telegram() holds a whole telegram of 1 to 255 bytes
   };
 

@@ -216,10 +216,9 @@ void TCANDriver::Collect(const TCanEvent& event) {
   const size_t length = std::min<size_t>(event.DataLength, kCanMaxData);
   const TCanCollector::TOutcome outcome =
       receiver->Collector().Take(CanFollowing(event.Ident), event.Data.data(), length);
-  if (outcome.TooLong) {
-    Report(Format("Vesk Frame too long dropped: Node: %d, Length: %zu", node, outcome.Dropped));
-  } else if (outcome.Dropped > 0) {
-    Report(Format("Incomplete Vesk Frame dropped: Node: %d, Length: %zu", node, outcome.Dropped));
+  if (outcome.GaveUp) {
+    Report(Format("%s Vesk Frame dropped: Node: %d, Length: %zu",
+                  outcome.TooLong ? "Too long" : "Incomplete", node, outcome.Dropped));
   }
   if (!outcome.Complete) return;
   const std::string& telegram = receiver->Collector().Telegram();

@@ -53,7 +53,7 @@ TEST(CanCollectorTest, AGapInTheCountsGivesTheTelegramUp) {
       // The last frame lost: the next telegram stays whole.
       {"last lost", {{1, "ABCDEFGH"}, {1, "abcdefgh"}, {0, "i"}}, {"abcdefghi"}, 8},
       {"passed over to the end", {{3, "ABCDEFGH"}, {1, "12345678"}, {0, "9"}, {0, "x"}},
-       {"x"}, 16},
+       {"x"}, 17},
       {"a frame twice", {{1, "ABCDEFGH"}, {1, "ABCDEFGH"}, {0, "I"}}, {"ABCDEFGHI"}, 8},
   };
   for (const auto& c : cases) {
