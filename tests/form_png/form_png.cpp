@@ -11,6 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "comm/can/can_driver.h"
+#include "comm/can/can_frame_layout.h"
+#include "comm/can/can_manager.h"
+#include "comm/can/can_report_texts.h"
+#include "comm/forms/can_manager_view_form.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
@@ -38,8 +43,22 @@ struct TSampleData {
     manager.WriteWarning("No drive answers on COM2");
     manager.WriteError("Vesk error: 178");
   }
+  // The CAN port's start and one telegram, as its window shows them.
+  void WriteCanReport() {
+    for (TCanStartStep step : {ssBoardInitialization, ssResetBoard, ssResetChip,
+                               ssChipInitialization, ssSetOutputControl}) {
+      can_driver.Report(CanStepText(step, 0));
+    }
+    can_driver.Report(CanAcceptanceText(CanReceiverCode(255), kCanReceiverMask));
+    can_driver.Report(CanStepText(ssEnableFifo, 0));
+    can_driver.Report(CanStepText(ssStartChip, 0));
+    const uint8_t request[] = {0x01};
+    can_driver.Report(CanSendText(CanTelegramIdent(255, 5, 0), request, 1, true));
+  }
   TDebugManager manager;
   TObjectRegistryManager registry;
+  TCANDriver can_driver;
+  TCANManager can_manager;
 };
 
 using TFormFactory = std::function<std::unique_ptr<TForm>(TSampleData&)>;
@@ -62,6 +81,13 @@ const std::map<std::string, TFormFactory>& Forms() {
          return form;
        }},
       {"FilterDialog", [](TSampleData&) { return std::make_unique<TFilterDialog>(nullptr); }},
+      {"CanManagerViewForm",
+       [](TSampleData& data) {
+         data.can_manager.SetDriver(&data.can_driver);
+         auto form = std::make_unique<TCanManagerViewForm>(nullptr, data.can_manager);
+         data.WriteCanReport();
+         return form;
+       }},
       {"ProgramViewer",
        [](TSampleData& data) { return std::make_unique<TProgramViewer>(nullptr, data.registry); }},
   };
