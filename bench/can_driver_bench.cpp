@@ -1,21 +1,20 @@
 // Round trips of a 255-byte telegram through the CAN driver, the virtual bus and a simulated
-// drive as node 5 that echoes it, beside the time its 64 frames take on a 500 kbit/s bus.
+// drive as node 5 that echoes it, sent by a task on the driver's scheduler, beside the time its 64 frames take on a 500 kbit/s bus.
 // Counters: "driver_us" is one round trip, "wire_us" the bus time of its frames (an extended
 // frame with n data bytes and the interframe space is 67 + 8n bits, without stuff bits), "ratio"
 // driver / wire.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "bench/round_trip_client.h"
 #include "comm/can/can_driver.h"
 #include "runtime/messages/kx_buffer_segment_pool.h"
 #include "runtime/messages/kx_message_pool.h"
 #include "runtime/tasks/kx_scheduler.h"
-#include "runtime/tasks/kx_task.h"
-#include "runtime/tasks/kx_task_control.h"
 #include "runtime/tasks/thread_manager.h"
 #include "tests/sim/can_transport.h"
 #include "tests/sim/drive_model.h"
@@ -37,12 +36,12 @@ std::string Telegram() {
 
 double WireMicroseconds(size_t telegram_size) {
   double bits = 0;
-  for (size_t at = 0; at < telegram_size; at += 8) bits += 67 + 8 * std::min<size_t>(8, telegram_size - at);
+  for (size_t at = 0; at < telegram_size; at += 8) {
+    bits += 67 + 8 * static_cast<double>(std::min<size_t>(8, telegram_size - at));
+  }
   return 2 * bits / kBitRate * 1e6;  // there and back
 }
 
-// A task on the driver's own threaded scheduler sends and waits for the echo, as the server's
-// actors do.
 class CanLine {
  public:
   CanLine() {
@@ -52,8 +51,7 @@ class CanLine {
     bus_.InstallFactory();
     drive_.SetCommand(0x31, [](const std::string& request) { return request; });
     driver_.Open(*scheduler_, thread_manager_);
-    driver_.SetChannel(kNode, [this](uint8_t, const std::string&) { replied_.SetSignal(true); });
-    client_.OnExecute = [this](TKxTask& task) { ClientStep(task); };
+    driver_.SetChannel(kNode, [this](uint8_t, const std::string&) { client_.Replied(); });
   }
   // The driver's tasks end on the scheduler's thread.
   ~CanLine() {
@@ -64,30 +62,9 @@ class CanLine {
   }
 
   bool Online() const { return driver_.IsOnline(); }
-
-  void RoundTrips(int count) {
-    remaining_ = count;
-    waiting_ = false;
-    finished_ = false;
-    client_.Start();
-    finished_.wait(false);
-  }
+  void RoundTrips(int count) { client_.RoundTrips(count); }
 
  private:
-  void ClientStep(TKxTask& task) {
-    if (waiting_ && task.WaitResult() != wrDone) return;
-    if (waiting_ && --remaining_ == 0) {
-      task.Terminate();
-      finished_ = true;
-      finished_.notify_one();
-      return;
-    }
-    replied_.SetSignal(false);
-    driver_.Send(kNode, telegram_);
-    waiting_ = true;
-    task.WaitFor(replied_, KxInfinite);
-  }
-
   const std::string telegram_ = Telegram();
   sim::VirtualCanBus bus_;
   sim::DriveModel drive_;
@@ -95,11 +72,7 @@ class CanLine {
   std::unique_ptr<TKxScheduler> scheduler_ = std::make_unique<TKxScheduler>("VeskScheduler");
   TThreadManager thread_manager_{"VeskServer"};
   TCANDriver driver_;
-  TKxSignal replied_;
-  TKxTask client_{*scheduler_, "Client"};
-  int remaining_ = 0;
-  bool waiting_ = false;
-  std::atomic<bool> finished_{false};
+  RoundTripClient client_{*scheduler_, [this] { driver_.Send(kNode, telegram_); }};
 };
 
 void BM_CanRoundTrip(benchmark::State& state) {

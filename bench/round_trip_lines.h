@@ -7,19 +7,17 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "bench/round_trip_client.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/ports/serial_device_paths.h"
 #include "runtime/tasks/thread_manager.h"
 #include "runtime/messages/kx_buffer_segment_pool.h"
 #include "runtime/messages/kx_message_pool.h"
 #include "runtime/tasks/kx_scheduler.h"
-#include "runtime/tasks/kx_task.h"
-#include "runtime/tasks/kx_task_control.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/pty_transport.h"
@@ -77,8 +75,7 @@ class BareLine {
   std::thread echo_;
 };
 
-// A task on the driver's own threaded scheduler sends and waits for the reply, as the server's
-// actors do; the simulated drive answers with the ten bytes it got.
+// The simulated drive answers with the ten bytes it got.
 class DriverLine {
  public:
   DriverLine() {
@@ -88,8 +85,7 @@ class DriverLine {
     SetSerialDevicePath("COM1", line_.DevicePath());
     driver_.SetOpenDelay(0);
     driver_.Open(*scheduler_, thread_manager_);
-    driver_.SetChannel(0, [this](uint8_t, const std::string&) { replied_.SetSignal(true); });
-    client_.OnExecute = [this](TKxTask& task) { ClientStep(task); };
+    driver_.SetChannel(0, [this](uint8_t, const std::string&) { client_.Replied(); });
   }
   // The driver's delivery task ends on the scheduler's thread.
   ~DriverLine() {
@@ -97,39 +93,15 @@ class DriverLine {
     SetSerialDevicePath("COM1", "");
   }
 
-  void RoundTrips(int count) {
-    remaining_ = count;
-    waiting_ = false;
-    finished_ = false;
-    client_.Start();
-    finished_.wait(false);
-  }
+  void RoundTrips(int count) { client_.RoundTrips(count); }
 
  private:
-  void ClientStep(TKxTask& task) {
-    if (waiting_ && task.WaitResult() != wrDone) return;
-    if (waiting_ && --remaining_ == 0) {
-      task.Terminate();
-      finished_ = true;
-      finished_.notify_one();
-      return;
-    }
-    replied_.SetSignal(false);
-    driver_.Send(0, kTelegram);
-    waiting_ = true;
-    task.WaitFor(replied_, KxInfinite);
-  }
-
   sim::DriveModel drive_;
   sim::PtyTransport line_{drive_};
   std::unique_ptr<TKxScheduler> scheduler_ = std::make_unique<TKxScheduler>("VeskScheduler");
   TThreadManager thread_manager_{"VeskServer"};
   TRsDriver driver_{1, kRsDefaultBaudRate};
-  TKxSignal replied_;
-  TKxTask client_{*scheduler_, "Client"};  // kept: a step may still be ending when a batch is
-  int remaining_ = 0;
-  bool waiting_ = false;
-  std::atomic<bool> finished_{false};
+  RoundTripClient client_{*scheduler_, [this] { driver_.Send(0, kTelegram); }};
 };
 
 }  // namespace tav::bench
