@@ -1,8 +1,8 @@
 // Round trips of a 255-byte telegram through the CAN driver, the virtual bus and a simulated
-// drive as node 5 that echoes it, sent by a task on the driver's scheduler, beside the time its 64 frames take on a 500 kbit/s bus.
-// Counters: "driver_us" is one round trip, "wire_us" the bus time of its frames (an extended
-// frame with n data bytes and the interframe space is 67 + 8n bits, without stuff bits), "ratio"
-// driver / wire.
+// drive as node 5 that echoes it, sent by a task on the driver's scheduler, beside the time its
+// 64 frames take on a 500 kbit/s bus. Counters: "driver_us" is one round trip, "wire_us" the bus
+// time of its frames (an extended frame with n data bytes and the interframe space is 67 + 8n
+// bits, without stuff bits), "ratio" driver / wire.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -42,7 +42,7 @@ struct TCanEvent {
 // port is attached. Adapters may keep it after the port went; setting it then does nothing.
 class TCanInterruptEvent {
  public:
-  void Set();  // any thread
+  void Set();                          // any thread
   void Attach(TThreadClient* client);  // nullptr: the port is gone
 
  private:

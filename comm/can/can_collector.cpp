@@ -2,8 +2,7 @@
 
 namespace tav {
 
-TCanCollector::TOutcome TCanCollector::Take(uint8_t following, const uint8_t* data,
-                                            size_t length) {
+TCanCollector::TOutcome TCanCollector::Take(uint8_t following, const uint8_t* data, size_t length) {
   TOutcome outcome;
   if (next_following_ < 0 || following > next_following_) {
     outcome.GaveUp = next_following_ >= 0 && !passing_over_;

@@ -28,7 +28,7 @@ class TCanCollector {
 
  private:
   std::string buffer_;
-  int next_following_ = -1;  // the count the next frame must carry; -1 before a first frame
+  int next_following_ = -1;    // the count the next frame must carry; -1 before a first frame
   bool passing_over_ = false;  // the rest of a telegram given up
 };
 

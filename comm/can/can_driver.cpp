@@ -106,8 +106,7 @@ uint8_t TCANDriver::SetChannel(int32_t channel, TPortReceiveHandler on_receive) 
     if (!IsOpen()) return prPortNotOpen;
     const uint8_t result = TPortDriver::SetChannel(channel, std::move(on_receive));
     if (result != prOK) return result;
-    auto receiver =
-        std::make_unique<TCANSlave>(static_cast<uint8_t>(channel), *this, *Scheduler());
+    auto receiver = std::make_unique<TCANSlave>(static_cast<uint8_t>(channel), *this, *Scheduler());
     {
       std::lock_guard guard(port_.Lock());
       receivers_[static_cast<size_t>(channel)] = std::move(receiver);
@@ -142,8 +141,7 @@ bool TCANDriver::InitBoard() {
                 adapter_->InitializeChip(rate.Prescaler, rate.JumpWidth, rate.Segment1,
                                          rate.Segment2, rate.Sampling)) &&
       StartStep(ssSetOutputControl, adapter_->SetOutputControl(kOutputControl)) &&
-      StartStep(ssSetAcceptance,
-                adapter_->SetAcceptance(0, kStandardMask, code, kCanReceiverMask),
+      StartStep(ssSetAcceptance, adapter_->SetAcceptance(0, kStandardMask, code, kCanReceiverMask),
                 CanAcceptanceText(code, kCanReceiverMask)) &&
       StartStep(ssEnableFifo, adapter_->EnableFifo()) &&
       StartStep(ssStartChip, adapter_->StartChip());

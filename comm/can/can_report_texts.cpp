@@ -13,7 +13,7 @@ namespace {
 using TReason = std::pair<int32_t, const char*>;
 
 constexpr std::array<const char*, 8> kStepNames = {
-    "Board initialization", "Reset Board",     "Reset Chip",       "Chip initialization",
+    "Board initialization", "Reset Board",    "Reset Chip",       "Chip initialization",
     "Set output control",   "Set acceptance", "Enable fifo mode", "Start chip",
 };
 
@@ -26,10 +26,14 @@ constexpr std::initializer_list<TReason> kDriverReasons = {
 };
 
 constexpr std::initializer_list<TReason> kBoardReasons = {
-    {0xFE00, "No CAN device or driver found"}, {0xFE08, "Wrong driver DLL version"},
-    {0xFE09, "Wrong driver version"},          {0xFE0A, "Not enough memory"},
-    {0xFE0B, "Too many devices"},              {0xFE0E, "Device already open"},
-    {0xFE0F, "Device already exists"},         {0xFE11, "Resource conflict"},
+    {0xFE00, "No CAN device or driver found"},
+    {0xFE08, "Wrong driver DLL version"},
+    {0xFE09, "Wrong driver version"},
+    {0xFE0A, "Not enough memory"},
+    {0xFE0B, "Too many devices"},
+    {0xFE0E, "Device already open"},
+    {0xFE0F, "Device already exists"},
+    {0xFE11, "Resource conflict"},
     {0xFE12, "Resource conflict access error"},
 };
 
@@ -112,8 +116,7 @@ std::string CanStepText(TCanStartStep step, int32_t result) {
 }
 
 std::string CanAcceptanceText(uint32_t extended_code, uint32_t extended_mask) {
-  return Format("Set acceptance ok (CodeXtd: %.8Xh, MaskXtd: %.8Xh)", extended_code,
-                extended_mask);
+  return Format("Set acceptance ok (CodeXtd: %.8Xh, MaskXtd: %.8Xh)", extended_code, extended_mask);
 }
 
 std::string CanEventText(int32_t result, const TCanEvent& event) {

@@ -39,10 +39,9 @@ int32_t TSocketCanAdapter::InitializeBoard(int32_t) {
   address.can_family = AF_CAN;
   address.can_ifindex = static_cast<int>(if_nametoindex(interface_.c_str()));
   // Nothing passes until the chip runs.
-  const bool ready =
-      address.can_ifindex != 0 &&
-      setsockopt(file, SOL_CAN_RAW, CAN_RAW_FILTER, nullptr, 0) == 0 &&
-      bind(file, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const bool ready = address.can_ifindex != 0 &&
+                     setsockopt(file, SOL_CAN_RAW, CAN_RAW_FILTER, nullptr, 0) == 0 &&
+                     bind(file, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   const int stop = ready ? eventfd(0, EFD_CLOEXEC) : -1;
   if (stop < 0) {
     close(file);
@@ -87,9 +86,7 @@ int32_t TSocketCanAdapter::InitializeChip(int32_t, int32_t, int32_t, int32_t, in
   return IsOpen() ? crOK : crNotInitialized;
 }
 
-int32_t TSocketCanAdapter::SetOutputControl(int32_t) {
-  return IsOpen() ? crOK : crNotInitialized;
-}
+int32_t TSocketCanAdapter::SetOutputControl(int32_t) { return IsOpen() ? crOK : crNotInitialized; }
 
 int32_t TSocketCanAdapter::EnableFifo() { return IsOpen() ? crOK : crNotInitialized; }
 

@@ -33,10 +33,10 @@ class TSocketCanAdapter : public TCanAdapter {
   int32_t CloseBoard() override;
   int32_t ResetBoard() override;
   int32_t ResetChip() override;
-  int32_t InitializeChip(int32_t prescaler, int32_t jump_width, int32_t segment1,
-                         int32_t segment2, int32_t sampling) override;
-  int32_t InitializeChip2(int32_t prescaler, int32_t jump_width, int32_t segment1,
-                          int32_t segment2, int32_t sampling) override;
+  int32_t InitializeChip(int32_t prescaler, int32_t jump_width, int32_t segment1, int32_t segment2,
+                         int32_t sampling) override;
+  int32_t InitializeChip2(int32_t prescaler, int32_t jump_width, int32_t segment1, int32_t segment2,
+                          int32_t sampling) override;
   int32_t SetMode(int32_t mode, int32_t option) override;
   int32_t SetMode2(int32_t mode, int32_t option) override;
   int32_t SetOutputControl(int32_t value) override;
@@ -55,7 +55,7 @@ class TSocketCanAdapter : public TCanAdapter {
   static constexpr size_t kMaxEvents = 4096;
 
   bool IsOpen() const { return socket_ >= 0; }
-  void Stop();  // the chip: no frame passes, the queued ones go
+  void Stop();     // the chip: no frame passes, the queued ones go
   void Receive();  // the reader thread
   void Queue(const can_frame& frame);
 

@@ -12,8 +12,7 @@ namespace {
 constexpr int kComboLeft = 150;
 }
 
-TCanManagerViewForm::TCanManagerViewForm(TComponent* owner, TCANManager& manager)
-    : TForm(owner) {
+TCanManagerViewForm::TCanManagerViewForm(TComponent* owner, TCANManager& manager) : TForm(owner) {
   SetName("CanManagerViewForm");
   SetCaption("CANVesk Manager");
   SetClientSize(480, 330);
@@ -73,9 +72,8 @@ TComboBox* TCanManagerViewForm::MakeCombo(int top,
 void TCanManagerViewForm::FormCreate(TCANManager& manager) {
   driver_ = manager.Driver();
   if (driver_) {
-    driver_->SetReportMemo([memo = ReportMemo](const std::string& line) {
-      memo->Lines().Add(line);
-    });
+    driver_->SetReportMemo(
+        [memo = ReportMemo](const std::string& line) { memo->Lines().Add(line); });
     ReportMemo->Lines().Add(" ");
     driver_->SetOnSettingsChanged([this] { UpdateSettingsView(); });
   }

@@ -21,29 +21,39 @@ class VirtualCanAdapter : public TCanAdapter {
   }
 
   int32_t InitializeBoard(int32_t board) override {
-    return Call(Format("InitializeBoard(%d)", board), [&] {
-      if (open_) return int32_t{0xFE0E};  // already open
-      open_ = true;
-      return int32_t{crOK};
-    }, false);
+    return Call(
+        Format("InitializeBoard(%d)", board),
+        [&] {
+          if (open_) return int32_t{0xFE0E};  // already open
+          open_ = true;
+          return int32_t{crOK};
+        },
+        false);
   }
   int32_t CloseBoard() override {
-    return Call("CloseBoard()", [&] {
-      open_ = running_ = false;
-      events_.clear();
-      return int32_t{crOK};
-    }, false);
+    return Call(
+        "CloseBoard()",
+        [&] {
+          open_ = running_ = false;
+          events_.clear();
+          return int32_t{crOK};
+        },
+        false);
   }
-  int32_t ResetBoard() override { return Call("ResetBoard()", [&] { return Stop(); }); }
-  int32_t ResetChip() override { return Call("ResetChip()", [&] { return Stop(); }); }
-  int32_t InitializeChip(int32_t prescaler, int32_t jump_width, int32_t segment1,
-                         int32_t segment2, int32_t sampling) override {
+  int32_t ResetBoard() override {
+    return Call("ResetBoard()", [&] { return Stop(); });
+  }
+  int32_t ResetChip() override {
+    return Call("ResetChip()", [&] { return Stop(); });
+  }
+  int32_t InitializeChip(int32_t prescaler, int32_t jump_width, int32_t segment1, int32_t segment2,
+                         int32_t sampling) override {
     return Call(Format("InitializeChip(%d, %d, %d, %d, %d)", prescaler, jump_width, segment1,
                        segment2, sampling),
                 Ok);
   }
-  int32_t InitializeChip2(int32_t prescaler, int32_t jump_width, int32_t segment1,
-                          int32_t segment2, int32_t sampling) override {
+  int32_t InitializeChip2(int32_t prescaler, int32_t jump_width, int32_t segment1, int32_t segment2,
+                          int32_t sampling) override {
     return Call(Format("InitializeChip2(%d, %d, %d, %d, %d)", prescaler, jump_width, segment1,
                        segment2, sampling),
                 Ok);
@@ -62,15 +72,15 @@ class VirtualCanAdapter : public TCanAdapter {
   }
   int32_t SetAcceptance(uint32_t standard_code, uint32_t standard_mask, uint32_t extended_code,
                         uint32_t extended_mask) override {
-    return Call(AcceptanceCall("SetAcceptance", standard_code, standard_mask, extended_code,
-                               extended_mask),
-                [&] {
-                  standard_code_ = standard_code;
-                  standard_mask_ = standard_mask;
-                  extended_code_ = extended_code;
-                  extended_mask_ = extended_mask;
-                  return int32_t{crOK};
-                });
+    return Call(
+        AcceptanceCall("SetAcceptance", standard_code, standard_mask, extended_code, extended_mask),
+        [&] {
+          standard_code_ = standard_code;
+          standard_mask_ = standard_mask;
+          extended_code_ = extended_code;
+          extended_mask_ = extended_mask;
+          return int32_t{crOK};
+        });
   }
   int32_t SetAcceptance2(uint32_t standard_code, uint32_t standard_mask, uint32_t extended_code,
                          uint32_t extended_mask) override {
@@ -86,11 +96,14 @@ class VirtualCanAdapter : public TCanAdapter {
     });
   }
   int32_t SetInterruptEvent(std::shared_ptr<TCanInterruptEvent> event) override {
-    return Call(event ? "SetInterruptEvent(event)" : "SetInterruptEvent(none)", [&] {
-      interrupt_ = std::move(event);
-      if (interrupt_ && !events_.empty()) interrupt_->Set();
-      return int32_t{crOK};
-    }, false);
+    return Call(
+        event ? "SetInterruptEvent(event)" : "SetInterruptEvent(none)",
+        [&] {
+          interrupt_ = std::move(event);
+          if (interrupt_ && !events_.empty()) interrupt_->Set();
+          return int32_t{crOK};
+        },
+        false);
   }
   int32_t ReadAc(TCanEvent& event) override {
     return Call("ReadAc()", [&] {
@@ -101,11 +114,10 @@ class VirtualCanAdapter : public TCanAdapter {
       return kind;
     });
   }
-  int32_t SendData(uint32_t ident, int32_t extended, int32_t count,
-                   const uint8_t* data) override {
+  int32_t SendData(uint32_t ident, int32_t extended, int32_t count, const uint8_t* data) override {
     std::string bytes;
-    if (count >= 0 && count <= kCanMaxData) bytes.assign(reinterpret_cast<const char*>(data),
-                                                          static_cast<size_t>(count));
+    if (count >= 0 && count <= kCanMaxData)
+      bytes.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
     std::string call = Format("SendData(%.8Xh, %d, %d,", ident, extended, count);
     for (char byte : bytes) call += Format(" %.2X", static_cast<uint8_t>(byte));
     return Call(call + ")", [&] {

@@ -36,8 +36,7 @@ Collected Collect(const std::vector<Frame>& frames) {
 TEST(CanCollectorTest, FramesCountingDownMakeTelegrams) {
   const Collected collected =
       Collect({{1, "ABCDEFGH"}, {0, "I"}, {0, "J"}, {2, "12345678"}, {1, "12345678"}, {0, "9"}});
-  EXPECT_EQ(collected.telegrams,
-            (std::vector<std::string>{"ABCDEFGHI", "J", "12345678123456789"}));
+  EXPECT_EQ(collected.telegrams, (std::vector<std::string>{"ABCDEFGHI", "J", "12345678123456789"}));
   EXPECT_EQ(collected.dropped, 0u);
 }
 
@@ -52,8 +51,7 @@ TEST(CanCollectorTest, AGapInTheCountsGivesTheTelegramUp) {
       {"middle lost", {{2, "ABCDEFGH"}, {0, "Z"}, {0, "next"}}, {"next"}, 9},
       // The last frame lost: the next telegram stays whole.
       {"last lost", {{1, "ABCDEFGH"}, {1, "abcdefgh"}, {0, "i"}}, {"abcdefghi"}, 8},
-      {"passed over to the end", {{3, "ABCDEFGH"}, {1, "12345678"}, {0, "9"}, {0, "x"}},
-       {"x"}, 17},
+      {"passed over to the end", {{3, "ABCDEFGH"}, {1, "12345678"}, {0, "9"}, {0, "x"}}, {"x"}, 17},
       {"a frame twice", {{1, "ABCDEFGH"}, {1, "ABCDEFGH"}, {0, "I"}}, {"ABCDEFGHI"}, 8},
   };
   for (const auto& c : cases) {

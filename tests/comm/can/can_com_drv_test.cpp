@@ -90,7 +90,8 @@ TEST_F(CanComDrvTest, StartingStopsAtTheFirstCallThatFails) {
 
 TEST_F(CanComDrvTest, SendsOnlyWhatAFrameCanCarry) {
   std::vector<std::pair<uint32_t, std::string>> heard;
-  bus_.AddListener([&](uint32_t ident, const std::string& data) { heard.emplace_back(ident, data); });
+  bus_.AddListener(
+      [&](uint32_t ident, const std::string& data) { heard.emplace_back(ident, data); });
   TCANComDrv driver(&thread_manager_);
   ASSERT_TRUE(driver.Open());
   EXPECT_EQ(driver.SendData(0x1FFFFFFF, 2, "\x01\x02\x03"), 1);

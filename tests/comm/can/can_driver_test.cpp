@@ -64,17 +64,16 @@ TEST_F(CanDriverTest, StartsTheAdapterStepByStep) {
   EXPECT_EQ(can_.Open(5), "OpenDevice\tOK\t0");
   EXPECT_TRUE(can_.Driver().IsOnline());
   EXPECT_EQ(can_.Driver().GetStatusText(), "Online");
-  EXPECT_EQ(report_.Take(),
-            (std::vector<std::string>{
-                "CAN: Board initialization ok",
-                "CAN: Reset Board ok",
-                "CAN: Reset Chip ok",
-                "CAN: Chip initialization ok",
-                "CAN: Set output control ok",
-                "CAN: Set acceptance ok (CodeXtd: 10001FE0h, MaskXtd: 1E001FE0h)",
-                "CAN: Enable fifo mode ok",
-                "CAN: Start chip ok",
-            }));
+  EXPECT_EQ(report_.Take(), (std::vector<std::string>{
+                                "CAN: Board initialization ok",
+                                "CAN: Reset Board ok",
+                                "CAN: Reset Chip ok",
+                                "CAN: Chip initialization ok",
+                                "CAN: Set output control ok",
+                                "CAN: Set acceptance ok (CodeXtd: 10001FE0h, MaskXtd: 1E001FE0h)",
+                                "CAN: Enable fifo mode ok",
+                                "CAN: Start chip ok",
+                            }));
   const std::vector<std::string> calls = can_.bus.Calls();
   EXPECT_TRUE(Has(calls, "InitializeBoard(-1)"));
   EXPECT_TRUE(Has(calls, "InitializeChip(1, 1, 8, 7, 0)"));
@@ -93,8 +92,8 @@ TEST_F(CanDriverTest, TelegramsGoOutInFramesCountingDownAndTheAnswersComeBack) {
                         "SendData(101FE0A1h, 1, 8, 30 00 02 03 04 05 06 07)",
                         "SendData(101FE0A0h, 1, 1, 08)",
                     }));
-  EXPECT_TRUE(Has(report_.Take(),
-                  "CAN: Extended data frame received: Ident: 1000BFE0h , Data: 30 00 AA "));
+  EXPECT_TRUE(
+      Has(report_.Take(), "CAN: Extended data frame received: Ident: 1000BFE0h , Data: 30 00 AA "));
 
   can_.bus.ClearCalls();
   const Bytes longest = Counted(255, 0x31);
@@ -115,9 +114,11 @@ TEST_F(CanDriverTest, AFailingStartStepLeavesThePortOpenButOffline) {
     int32_t result;
     std::vector<std::string> last_lines;
   } cases[] = {
-      {"InitializeBoard", 0xFE00,
+      {"InitializeBoard",
+       0xFE00,
        {"CAN: Board initialization failed: No CAN device or driver found"}},
-      {"ResetBoard", -603,
+      {"ResetBoard",
+       -603,
        {"CAN: Reset Board failed: Communication via USB pipe broken", "CAN: Close board ok"}},
       {"ResetChip", -1, {"CAN: Reset Chip failed", "CAN: Close board ok"}},
       {"StartChip", -7, {"CAN: Start chip failed: Error Code -7", "CAN: Close board ok"}},
@@ -146,8 +147,8 @@ TEST_F(CanDriverTest, WithoutBackEndThePortDoesNotOpen) {
 
 TEST_F(CanDriverTest, OnlyClaimedNodesTalkingToTheMasterAreHeard) {
   ASSERT_EQ(can_.Open(5), "OpenDevice\tOK\t0");
-  can_.node5.SendAs(7, 255, "\x8E\x07");   // node 7 is not claimed
-  can_.node5.SendAs(5, 254, "\x8E\xFE");   // to another master
+  can_.node5.SendAs(7, 255, "\x8E\x07");                                    // node 7 is not claimed
+  can_.node5.SendAs(5, 254, "\x8E\xFE");                                    // to another master
   can_.bus.Transmit(CanTelegramIdent(5, 255, 0) | 0x02000000, "\x8E\x02");  // not a telegram
   can_.node5.SendAs(5, 255, "\x8E\x05");
   const auto heard = can_.client.Next();

@@ -43,8 +43,9 @@ TEST(SocketCanAdapterTest, TheDriverOpensOfflineWithoutTheInterface) {
     driver.Open(scheduler, thread_manager);
     EXPECT_TRUE(driver.IsOpen());
     EXPECT_TRUE(driver.IsOffline());
-    EXPECT_EQ(report.Take(), std::vector<std::string>{
-                                 "CAN: Board initialization failed: No CAN device or driver found"});
+    EXPECT_EQ(report.Take(),
+              std::vector<std::string>{
+                  "CAN: Board initialization failed: No CAN device or driver found"});
   }
   SetCanAdapterFactory(nullptr);
 }
