@@ -194,6 +194,19 @@ TEST_F(CanDriverTest, ALostFrameLosesItsTelegramOnly) {
   EXPECT_TRUE(Has(lines, "CAN: Incomplete Vesk Frame dropped: Node: 5, Length: 16"));  // last
 }
 
+// A node's receiver goes while the port thread may be filling it: each time a device opens on
+// the node, frames of a telegram that never ends follow, and the device closes at once.
+TEST_F(CanDriverTest, ANodeIsReleasedWhileItsFramesArrive) {
+  for (int round = 0; round < 50; ++round) {
+    const int handle = OpenNode(5);
+    for (int frame = 0; frame < 20; ++frame) {
+      can_.bus.Transmit(CanTelegramIdent(5, 255, 1), "12345678");
+    }
+    ASSERT_EQ(can_.Close(handle), "CloseDevice\tOK");
+  }
+  EXPECT_EQ(can_.Driver().OpenChannelCount(), 0);
+}
+
 TEST(CanDriverSettingsTest, ValuesOutsideTheirRangesKeepTheDefaults) {
   TCANDriver driver;
   EXPECT_EQ(driver.InterfaceSelection(), 0);
