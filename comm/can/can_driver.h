@@ -39,7 +39,8 @@ class TCANDriver : public TPortDriver {
   // A claim fails with 129 while the port is closed.
   uint8_t SetChannel(int32_t channel, TPortReceiveHandler on_receive) override;
 
-  // Starts the adapter with the selections, each step reported; true when it runs.
+  // Starts the adapter with the selections, each step reported; true when it runs. Open calls
+  // it before the port thread reads the adapter.
   bool InitBoard();
   bool SendData(uint32_t ident, const uint8_t* data, int32_t count);
   void CloseBoard();
