@@ -2,11 +2,15 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
+#include <string_view>
+#include <type_traits>
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
@@ -42,33 +46,47 @@ locale_t ClassicLocale() {
   static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
   return locale;
 }
-}  // namespace
 
-int64_t StrToInt64(const std::string& text) {
+// The integer after leading blanks and an optional sign: decimal digits, or hexadecimal digits
+// after a prefix of hex_prefixes that fill all bits of TInt.
+template <class TInt>
+TInt ReadInteger(const std::string& text, std::initializer_list<std::string_view> hex_prefixes) {
+  using TUnsigned = std::make_unsigned_t<TInt>;
+  constexpr TUnsigned kMax = std::numeric_limits<TUnsigned>::max();
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint64_t magnitude = 0;
-  if (i < text.size() && text[i] == '$') {
-    // Up to 16 hexadecimal digits fill all 64 bits, so "$FFFFFFFFFFFFFFFF" is -1.
-    if (++i == text.size()) NotAnInteger(text);
+  const std::string_view rest = std::string_view(text).substr(i);
+  const auto prefix = std::find_if(hex_prefixes.begin(), hex_prefixes.end(),
+                                   [rest](std::string_view p) { return rest.starts_with(p); });
+  TUnsigned magnitude = 0;
+  if (prefix != hex_prefixes.end()) {
+    i += prefix->size();
+    if (i == text.size()) NotAnInteger(text);
     for (; i < text.size(); ++i) {
       const int digit = HexDigit(text[i]);
-      if (digit < 0 || magnitude > (std::numeric_limits<uint64_t>::max() >> 4)) NotAnInteger(text);
-      magnitude = magnitude << 4 | static_cast<uint64_t>(digit);
+      if (digit < 0 || magnitude > (kMax >> 4)) NotAnInteger(text);
+      magnitude = static_cast<TUnsigned>(magnitude << 4 | static_cast<TUnsigned>(digit));
     }
   } else {
-    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    const TUnsigned limit = negative ? TUnsigned{kMax / 2 + 1} : TUnsigned{kMax / 2};
     if (i == text.size()) NotAnInteger(text);
     for (; i < text.size(); ++i) {
       if (!IsDigit(text[i])) NotAnInteger(text);
-      const auto digit = static_cast<uint64_t>(text[i] - '0');
+      const auto digit = static_cast<TUnsigned>(text[i] - '0');
       if (magnitude > (limit - digit) / 10) NotAnInteger(text);
-      magnitude = magnitude * 10 + digit;
+      magnitude = static_cast<TUnsigned>(magnitude * 10 + digit);
     }
   }
-  return static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+  return static_cast<TInt>(negative ? static_cast<TUnsigned>(0 - magnitude) : magnitude);
+}
+}  // namespace
+
+int64_t StrToInt64(const std::string& text) { return ReadInteger<int64_t>(text, {"$"}); }
+
+int32_t StrToInt(const std::string& text) {
+  return ReadInteger<int32_t>(text, {"$", "0x", "0X", "x", "X"});
 }
 
 double StrToFloat(const std::string& text) {

@@ -8,8 +8,11 @@ namespace tav {
 // Conversions between numbers and their texts, with "." as decimal separator whatever the locale.
 
 // Decimal digits, or "$" and hexadecimal digits, with an optional sign and leading blanks; else
-// raises "'%s' is not a valid integer value".
+// raises "'%s' is not a valid integer value". Up to 16 hexadecimal digits fill all 64 bits.
 int64_t StrToInt64(const std::string& text);
+// The same in 32 bits, with "x", "X", "0x" and "0X" as hexadecimal prefixes beside "$"; up to 8
+// hexadecimal digits fill all 32 bits, so "$FFFFFFFF" is -1.
+int32_t StrToInt(const std::string& text);
 
 // A decimal real with optional sign, fraction and exponent, blanks around it allowed; else
 // raises "'%s' is not a valid floating point value".
