@@ -17,12 +17,21 @@ double CheckedReal(double result) {
   return result;
 }
 
-double RealDivide(double a, double b) {
+namespace {
+template <class TReal>
+TReal Divide(TReal a, TReal b) {
   if (b == 0) {
     if (a == 0 || std::isnan(a)) RaiseInvalidFloatOperation();
     RaiseFloatDivisionByZero();
   }
-  return CheckedReal(a / b);
+  const TReal result = a / b;
+  if (std::isnan(result)) RaiseInvalidFloatOperation();
+  return result;
 }
+}  // namespace
+
+double RealDivide(double a, double b) { return Divide(a, b); }
+
+long double RealDivide(long double a, long double b) { return Divide(a, b); }
 
 }  // namespace tav

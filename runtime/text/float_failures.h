@@ -12,5 +12,6 @@ namespace tav {
 double CheckedReal(double result);
 // a / b; a divisor of 0 raises (0 / 0 as an invalid operation).
 double RealDivide(double a, double b);
+long double RealDivide(long double a, long double b);  // in extended precision
 
 }  // namespace tav

@@ -1,10 +1,5 @@
 #include "tests/script/script_test_support.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "runtime/text/number_text.h"
@@ -48,27 +43,6 @@ TSLObject* TListCompData::NextObject() { return objects_.at(cursor_++).Get(); }
 
 TSLObject* TListCompData::ObjectAtIndex(int32_t index) const {
   return objects_.at(static_cast<size_t>(index)).Get();
-}
-
-TTempFolder::TTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "script_test_XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
-}
-
-TTempFolder::~TTempFolder() { std::filesystem::remove_all(path_); }
-
-void TTempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream(Path(name), std::ios::binary) << bytes;
-}
-
-std::string TTempFolder::ReadFile(const std::string& name) const {
-  std::ifstream file(Path(name), std::ios::binary);
-  if (!file) return "(missing)";
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-bool TTempFolder::Exists(const std::string& name) const {
-  return std::filesystem::exists(Path(name));
 }
 
 TRef<TSLObject> OnLine(TRef<TSLObject> value, int32_t line) {

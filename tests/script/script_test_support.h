@@ -7,6 +7,7 @@
 #include "script/text/encoder_interface.h"
 #include "script/composites/sl_comp_data.h"
 #include "script/values/sl_object.h"
+#include "tests/support/temp_folder.h"
 
 namespace tav::test {
 
@@ -36,20 +37,6 @@ class TListCompData : public TSLCompData {
  private:
   std::vector<TRef<TSLObject>> objects_;
   size_t cursor_ = 0;
-};
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-  void WriteFile(const std::string& name, const std::string& bytes) const;
-  std::string ReadFile(const std::string& name) const;  // "(missing)" when it does not exist
-  bool Exists(const std::string& name) const;
-
- private:
-  std::string path_;
 };
 
 // Values decoded "with debug information" on the given line.
