@@ -1,6 +1,7 @@
 #include "data/visibility/visibility_flag.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/visibility/bit_stack.h"
 #include "data/visibility/visibility_controller.h"

@@ -17,7 +17,7 @@ class TVisibilityController;
 class TVisibilityFlag {
  public:
   static constexpr uint8_t kUnplaced = 255;
-  static constexpr size_t kMaxReferences = 240;
+  static constexpr size_t kMaxReferences = 240;  // the codes from 240 on are the operators
 
   explicit TVisibilityFlag(TVisibilityController& controller) : controller_(controller) {}
   TVisibilityFlag(const TVisibilityFlag&) = delete;
@@ -42,7 +42,7 @@ class TVisibilityFlag {
   uint8_t PreviousValue = 0;  // Value at the last TVisibilityController::StoreValues
 
  private:
-  enum : uint8_t { kNot = 240, kOr = 241, kAnd = 242 };
+  enum : uint8_t { kNot = kMaxReferences, kOr, kAnd };
 
   TVisibilityController& controller_;
   std::vector<TVisibilityFlag*> references_;  // each named flag once, in order of appearance
