@@ -113,8 +113,8 @@ TEST(StringPropertyTest, PassesTheTextThroughTheAccessorsOfItsIndex) {
   EXPECT_EQ(test::MessageOf([&] { unit.SetValue(object, "mm/s2"); }),
             "Property Value Error for 'UnitStr': string max size is 4 characters");
   EXPECT_EQ(object.texts[1], "mm/s");
-  unit.SetValue(object, "mm");
-  EXPECT_EQ(object.texts[1], "mm");
+  unit.SetValue(object, "km/h");
+  EXPECT_EQ(object.texts[1], "km/h");
 }
 
 TEST(PropertyItemTest, AMissingAccessorRaisesAndMakesThePropertyReadOnly) {
