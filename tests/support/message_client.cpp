@@ -10,7 +10,8 @@ namespace tav::test {
 
 MessageClient::MessageClient() {
   node_.OnMsgEvent = [this](TKxMessage* message) {
-    Received received{message->Type(), message->GetText(), message->SourceNode()};
+    Received received{message->Type(), message->GetText(), message->SourceNode(),
+                      message->SourceDomain()};
     KxReleaseMessage(message);
     {
       std::lock_guard guard(lock_);
@@ -21,9 +22,9 @@ MessageClient::MessageClient() {
   node_.LogOn(*MessageDispatcher, 0);
 }
 
-void MessageClient::Send(uint16_t node, const std::string& text, uint8_t type) {
+void MessageClient::Send(uint16_t node, const std::string& text, uint8_t type, uint8_t domain) {
   TKxMessage* message = KxGetMessage();
-  message->SetReceiver(node, 0, type);
+  message->SetReceiver(node, domain, type);
   message->SetText(text);
   node_.SendMessage(message);
 }

@@ -19,13 +19,14 @@ class MessageClient {
     uint8_t type = 0;
     std::string text;
     uint16_t source_node = 0;  // where a reply goes
+    uint8_t source_domain = 0;
   };
 
   MessageClient();  // logs on to MessageDispatcher as the next plain node
   MessageClient(const MessageClient&) = delete;
   MessageClient& operator=(const MessageClient&) = delete;
 
-  void Send(uint16_t node, const std::string& text, uint8_t type = 0);
+  void Send(uint16_t node, const std::string& text, uint8_t type = 0, uint8_t domain = 0);
   // The oldest message delivered, waiting for one up to timeout_ms.
   std::optional<Received> Next(int timeout_ms = 5000);
   // Sends and gives the text of the next message, empty when none comes.

@@ -1,0 +1,232 @@
+#include "runtime/remote/kx_remote_node.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/debug/debug_manager.h"
+#include "runtime/exception.h"
+#include "runtime/messages/kx_message_pool.h"
+#include "runtime/remote/kx_remote_message_converter.h"
+#include "runtime/remote/kx_remote_socket.h"
+#include "runtime/text/format.h"
+
+namespace tav {
+
+namespace {
+
+int NewEvent() {
+  const int event = eventfd(0, EFD_CLOEXEC);
+  if (event < 0) throw Exception("TKxRemoteNode: no event: " + KxErrorText(errno));
+  return event;
+}
+
+}  // namespace
+
+TKxRemoteNode::TKxRemoteNode()
+    : scheduler_(std::make_unique<TKxScheduler>("TKxRemoteNode")),
+      queue_watch_(*scheduler_, "KxRemoteNode.Create-QueueWatchTask"),
+      buffer_watch_(*scheduler_, "KxRemoteNode.Create-BufferWatchTask"),
+      port_thread_("KxRemoteSocket"),
+      going_(NewEvent()) {
+  queue_watch_.OnExecute = [this](TKxTask& task) { QueueWatchStep(task); };
+  buffer_watch_.OnExecute = [this](TKxTask& task) { BufferWatchStep(task); };
+}
+
+TKxRemoteNode::~TKxRemoteNode() {
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(going_, &one, sizeof one);
+  // The tasks stop and the socket closes on the node's thread, where they are used.
+  KxShutDownScheduler(scheduler_, [this] {
+    queue_watch_.Stop();
+    buffer_watch_.Stop();
+    CloseConnection();
+  });
+  close(going_);
+}
+
+void TKxRemoteNode::Connect(const std::string& node_id, const std::string& port,
+                            const std::string& host) {
+  constexpr const char* kOperation = "TKxRemoteNode.Connect";
+  if (state_ != kIdle) throw Exception(Format("%s: node is in use", kOperation));
+  node_id_ = KxParseNodeID(node_id, kOperation);
+  port_ = KxParsePort(port, kOperation);
+  peer_address_ = host;
+  queue_.LogOn(node_id_);
+  state_ = kConnecting;
+  queue_watch_.Start();
+  buffer_watch_.Start();
+}
+
+void TKxRemoteNode::Serve(int socket, uint8_t node_id, const std::string& peer_address) {
+  if (state_ != kIdle) {
+    close(socket);
+    throw Exception("TKxRemoteNode.Serve: node is in use");
+  }
+  socket_ = socket;
+  node_id_ = node_id;
+  peer_address_ = peer_address;
+  queue_.LogOn(node_id_);
+  state_ = kConnected;
+  StartReading();
+  queue_watch_.Start();
+  buffer_watch_.Start();
+}
+
+void TKxRemoteNode::QueueWatchStep(TKxTask& task) {
+  if (state_ == kConnecting) Open();
+  if (TKxMessage* message = queue_.GetMessage()) Forward(message);
+  task.WaitFor(queue_, KxInfinite);
+}
+
+void TKxRemoteNode::BufferWatchStep(TKxTask& task) {
+  if (state_ == kConnected) CutFrames();
+  task.WaitFor(buffer_, KxInfinite);
+}
+
+void TKxRemoteNode::Open() {
+  try {
+    const sockaddr_in address = HostAddress();
+    socket_ = KxNewRemoteSocket("TKxRemoteNode.Connect");
+    if (connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 &&
+        errno != EINPROGRESS) {
+      throw Exception(KxErrorText(errno));
+    }
+    if (!WaitForSocket()) {
+      state_ = kClosed;  // the node is going
+      return;
+    }
+    int error = 0;
+    socklen_t size = sizeof error;
+    getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &size);
+    if (error != 0) throw Exception(KxErrorText(error));
+  } catch (const Exception& e) {
+    DebugError(Format("Remote link: node %u cannot connect to %s:%u: %s", node_id_, peer_address_,
+                      port_, e.Message()));
+    CloseConnection();
+    return;
+  }
+  state_ = kConnected;
+  StartReading();
+}
+
+sockaddr_in TKxRemoteNode::HostAddress() const {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (const int failure = getaddrinfo(peer_address_.c_str(), nullptr, &hints, &found)) {
+    throw Exception(gai_strerror(failure));
+  }
+  sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+  freeaddrinfo(found);
+  address.sin_port = htons(port_);
+  return address;
+}
+
+void TKxRemoteNode::StartReading() {
+  reader_ = &port_thread_.NewThreadClient([this](TThreadClient& reader) { ReadSocket(reader); },
+                                          socket_);
+}
+
+void TKxRemoteNode::ReadSocket(TThreadClient& reader) {
+  char bytes[65536];
+  const ssize_t got = recv(socket_, bytes, sizeof bytes, 0);
+  if (got > 0) {
+    buffer_.AddText({bytes, static_cast<size_t>(got)});
+  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    reader.SetWatchFile(false);  // nothing more will come
+    buffer_.EndText();
+  }
+}
+
+void TKxRemoteNode::Forward(TKxMessage* message) {
+  if (state_ != kConnected) {
+    KxReleaseMessage(message);
+    if (!dropping_) DebugWarning(Name() + ": not connected, its messages are dropped");
+    dropping_ = true;
+    return;
+  }
+  std::string frame, fault;
+  try {
+    frame = TKxRemoteMessageConverter::Encode(*message);
+  } catch (const Exception& e) {
+    fault = e.Message();
+  }
+  KxReleaseMessage(message);
+  if (fault.empty()) {
+    Send(frame);
+  } else {
+    DebugError(Name() + ": " + fault + ", message dropped");
+  }
+}
+
+void TKxRemoteNode::Send(const std::string& frame) {
+  size_t sent = 0;
+  while (sent < frame.size()) {
+    const ssize_t count = send(socket_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+    if (count > 0) {
+      sent += static_cast<size_t>(count);
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!WaitForSocket()) return;  // the node is going
+    } else if (errno != EINTR) {
+      Fail("sending failed: " + KxErrorText(errno));
+      return;
+    }
+  }
+}
+
+void TKxRemoteNode::CutFrames() {
+  while (true) {
+    TKxMessage* message;
+    try {
+      message = buffer_.GetFrame();
+    } catch (const Exception& e) {
+      Fail(e.Message());  // nothing after a broken frame can be trusted
+      return;
+    }
+    if (!message) break;
+    try {
+      queue_.SendMessage(message);
+    } catch (const Exception& e) {
+      DebugError(Name() + ": " + e.Message());
+    }
+  }
+  if (buffer_.Ended()) CloseConnection();
+}
+
+bool TKxRemoteNode::WaitForSocket() const {
+  pollfd waits[] = {{socket_, POLLOUT, 0}, {going_, POLLIN, 0}};
+  while (poll(waits, 2, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return waits[1].revents == 0;
+}
+
+void TKxRemoteNode::Fail(const std::string& fault) {
+  DebugError(Name() + ": " + fault + ", connection closed");
+  CloseConnection();
+}
+
+void TKxRemoteNode::CloseConnection() {
+  if (reader_) {
+    reader_->Release();  // the port thread no longer reads the socket
+    reader_ = nullptr;
+  }
+  if (socket_ >= 0) {
+    close(socket_);
+    socket_ = -1;
+  }
+  buffer_.Clear();
+  state_ = kClosed;
+}
+
+std::string TKxRemoteNode::Name() const {
+  return Format("Remote link: node %u, peer %s", node_id_, peer_address_);
+}
+
+}  // namespace tav

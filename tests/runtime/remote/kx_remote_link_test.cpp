@@ -1,0 +1,341 @@
+// A server and client nodes in one process, joined over loopback: the client nodes log on under
+// their own domains, and an echo queue answers what reaches it through the server. Plain sockets
+// stand for peers that send what they like.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/messages/kx_message.h"
+#include "runtime/messages/kx_message_pool.h"
+#include "runtime/remote/kx_remote_message_converter.h"
+#include "runtime/remote/kx_remote_node.h"
+#include "runtime/remote/kx_remote_server.h"
+#include "runtime/text/format.h"
+#include "tests/support/debug_capture.h"
+#include "tests/support/echo_queue.h"
+#include "tests/support/message_client.h"
+#include "tests/support/message_of.h"
+#include "tests/support/messaging.h"
+#include "tests/support/pump.h"
+
+namespace tav {
+namespace {
+
+using test::MessageOf;
+using test::WaitUntil;
+
+sockaddr_in Loopback(const char* address, uint16_t port) {
+  sockaddr_in result{};
+  result.sin_family = AF_INET;
+  result.sin_port = htons(port);
+  inet_pton(AF_INET, address, &result.sin_addr);
+  return result;
+}
+
+// A plain socket of the test; from names the local address it is bound to.
+class PlainSocket {
+ public:
+  explicit PlainSocket(const char* from = "127.0.0.1")
+      : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const int on = 1;
+    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const sockaddr_in local = Loopback(from, 0);
+    EXPECT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
+  }
+  ~PlainSocket() { close(socket_); }
+  PlainSocket(const PlainSocket&) = delete;
+  PlainSocket& operator=(const PlainSocket&) = delete;
+
+  // 0, or the error of the connect.
+  int Connect(uint16_t port, const char* to = "127.0.0.1") {
+    const sockaddr_in server = Loopback(to, port);
+    return connect(socket_, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0 ? 0
+                                                                                           : errno;
+  }
+  void Write(const std::string& bytes) {
+    ASSERT_EQ(send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  void EndWriting() { shutdown(socket_, SHUT_WR); }
+  // Whether the other side closes the connection, waiting for that with a generous bound.
+  bool Closed() {
+    pollfd wait{socket_, POLLIN, 0};
+    char bytes[256];
+    while (poll(&wait, 1, 5000) == 1) {
+      if (recv(socket_, bytes, sizeof bytes, 0) <= 0) return true;
+    }
+    return false;
+  }
+  uint16_t Port() const {
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &size);
+    return ntohs(local.sin_port);
+  }
+  int Get() const { return socket_; }
+
+ private:
+  const int socket_;
+};
+
+class RemoteLinkTest : public ::testing::Test {
+ protected:
+  void Serve(TKxRemoteServerSettings settings = {}, const std::string& first_node_id = "100") {
+    server_ = std::make_unique<TKxRemoteServer>(std::move(settings));
+    server_->Listen("0", first_node_id);
+  }
+  std::unique_ptr<TKxRemoteNode> Client(uint8_t node_id) {
+    auto node = std::make_unique<TKxRemoteNode>();
+    node->Connect(std::to_string(node_id), std::to_string(server_->Port()), "127.0.0.1");
+    return node;
+  }
+  // A peer of the server from its own socket.
+  std::unique_ptr<PlainSocket> Peer(const char* from = "127.0.0.1") {
+    auto peer = std::make_unique<PlainSocket>(from);
+    EXPECT_EQ(peer->Connect(server_->Port()), 0);
+    return peer;
+  }
+  // Sends text to the echo queue through the client node of domain; the answer.
+  std::optional<test::MessageClient::Received> Echo(uint8_t domain, const std::string& text) {
+    client_.Send(echo_.Index(), text, 4, domain);
+    return client_.Next();
+  }
+  // A frame to the test's message client.
+  std::string Frame(const std::string& payload) const { return FrameTo(client_.Index(), payload); }
+  static std::string FrameTo(uint16_t receiver, const std::string& payload) {
+    TKxMessage* message = KxGetMessage();
+    message->SetSourceNode(9);
+    message->SetReceiver(receiver, 0, 1);
+    message->SetText(payload);
+    std::string frame = TKxRemoteMessageConverter::Encode(*message);
+    KxReleaseMessage(message);
+    return frame;
+  }
+  // The text of the next message the test's client gets, "(none)" when none comes.
+  std::string NextText(uint8_t expected_source_domain) {
+    const auto next = client_.Next();
+    if (!next) return "(none)";
+    EXPECT_EQ(next->source_domain, expected_source_domain) << next->text;
+    return next->text;
+  }
+  bool LineArrives(const std::string& line) {
+    return WaitUntil([&] {
+      const std::vector<std::string> lines = capture_.Lines();
+      return std::find(lines.begin(), lines.end(), line) != lines.end();
+    });
+  }
+
+  test::MessagingCreated messaging_;
+  test::DebugCapture capture_;
+  test::EchoQueue echo_;
+  test::MessageClient client_;
+  std::unique_ptr<TKxRemoteServer> server_;
+};
+
+TEST_F(RemoteLinkTest, ARequestCrossesBothNodesAndItsAnswerComesBack) {
+  Serve();
+  const auto client = Client(22);  // what it sends at once waits for the connection
+  const auto answer = Echo(22, "ABC");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->text, "ABC");
+  EXPECT_EQ(answer->type, 4);
+  EXPECT_EQ(answer->source_node, echo_.Index());
+  EXPECT_EQ(answer->source_domain, 22);
+  EXPECT_EQ(echo_.SourceDomains(), std::vector<uint8_t>{100});
+  EXPECT_TRUE(client->Connected());
+  EXPECT_TRUE(capture_.Lines().empty());
+}
+
+TEST_F(RemoteLinkTest, ConnectionsGetTheNextNodeIdsAndTheyEndAt255) {
+  for (const std::string first : {"100", "254"}) {
+    Serve({}, first);
+    std::vector<std::unique_ptr<TKxRemoteNode>> clients;
+    for (const uint8_t domain : {22, 23, 24}) {
+      if (first == "254" && domain == 24) break;
+      clients.push_back(Client(domain));
+      ASSERT_TRUE(Echo(domain, "x"));
+    }
+  }
+  EXPECT_EQ(echo_.SourceDomains(), (std::vector<uint8_t>{100, 101, 102, 254, 255}));
+
+  const auto third = Peer();
+  EXPECT_TRUE(third->Closed());
+  EXPECT_TRUE(LineArrives("[0002] ***ERROR: Remote link: peer 127.0.0.1 refused, node ids end at 255"));
+}
+
+TEST_F(RemoteLinkTest, OnlyAllowedPeersAreServed) {
+  Serve({"127.0.0.1", {"127.0.0.1"}});
+  const auto stranger = Peer("127.0.0.2");
+  EXPECT_TRUE(stranger->Closed());
+  EXPECT_TRUE(LineArrives("[0001] ***WARNING: Remote link: peer 127.0.0.2 refused"));
+  const auto client = Client(22);
+  ASSERT_TRUE(Echo(22, "x"));
+  EXPECT_EQ(echo_.SourceDomains(), std::vector<uint8_t>{100});  // the refused peer took no id
+
+  Serve({"127.0.0.1", {}});
+  EXPECT_TRUE(Peer()->Closed());
+  EXPECT_TRUE(LineArrives("[0001] ***WARNING: Remote link: peer 127.0.0.1 refused"));
+}
+
+TEST_F(RemoteLinkTest, UnsetTheServerListensOnLoopbackOnly) {
+  Serve();
+  EXPECT_EQ(server_->Address(), "127.0.0.1");
+  EXPECT_EQ(PlainSocket().Connect(server_->Port(), "127.0.0.2"), ECONNREFUSED);
+}
+
+TEST_F(RemoteLinkTest, ListenRefusesWhatIsNoAddressPortOrNodeId) {
+  Serve();
+  const std::string busy = std::to_string(server_->Port());
+  struct Case {
+    TKxRemoteServerSettings settings;
+    std::string port, first_node_id, message;
+  } const cases[] = {
+      {{"localhost", {"127.0.0.1"}}, "0", "100",
+       "TKxRemoteServer.Listen: listen address 'localhost' is no IPv4 address"},
+      {{"127.0.0.1", {"127.0.0.1", "10.0.0.256"}}, "0", "100",
+       "TKxRemoteServer.Listen: allowed peer '10.0.0.256' is no IPv4 address"},
+      {{}, "65536", "100", "TKxRemoteServer.Listen: port '65536' is not a port number"},
+      {{}, "0", "0", "TKxRemoteServer.Listen: node id '0' is not a number from 1 to 255"},
+      {{}, "0", "256", "TKxRemoteServer.Listen: node id '256' is not a number from 1 to 255"},
+      {{}, busy, "100",
+       "TKxRemoteServer.Listen: cannot listen on 127.0.0.1:" + busy + ": Address already in use"},
+  };
+  for (const Case& c : cases) {
+    TKxRemoteServer server(c.settings);
+    EXPECT_EQ(MessageOf([&] { server.Listen(c.port, c.first_node_id); }), c.message);
+  }
+}
+
+TEST_F(RemoteLinkTest, ConnectRefusesWhatIsNoNodeIdOrPort) {
+  TKxRemoteNode node;
+  struct Case {
+    std::string node_id, port, message;
+  } const cases[] = {
+      {"0", "8000", "TKxRemoteNode.Connect: node id '0' is not a number from 1 to 255"},
+      {"x", "8000", "TKxRemoteNode.Connect: node id 'x' is not a number from 1 to 255"},
+      {"22", "", "TKxRemoteNode.Connect: port '' is not a port number"},
+      {"22", "8000x", "TKxRemoteNode.Connect: port '8000x' is not a port number"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageOf([&] { node.Connect(c.node_id, c.port, "127.0.0.1"); }), c.message);
+  }
+}
+
+TEST_F(RemoteLinkTest, FramesArriveHoweverTheStreamIsCut) {
+  Serve();
+  const auto peer = Peer();
+  const std::string split = Frame("split");
+  struct Case {
+    std::vector<std::string> writes;
+    std::vector<std::string> payloads;
+  } const cases[] = {
+      {{Frame("one") + Frame("two")}, {"one", "two"}},
+      {{split.substr(0, 10), split.substr(10)}, {"split"}},
+      {{split.substr(0, 23), split.substr(23)}, {"split"}},
+      {{Frame("")}, {""}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& bytes : c.writes) peer->Write(bytes);
+    for (const std::string& payload : c.payloads) EXPECT_EQ(NextText(100), payload);
+  }
+  EXPECT_EQ(client_.Pending(), 0u);
+}
+
+TEST_F(RemoteLinkTest, AThousandFramesWrittenAByteAtATimeAllArrive) {
+  Serve();
+  const auto peer = Peer();
+  std::string stream;
+  for (int i = 0; i < 1000; ++i) stream += Frame(std::to_string(i));
+  for (const char byte : stream) peer->Write(std::string(1, byte));
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(NextText(100), std::to_string(i));
+}
+
+TEST_F(RemoteLinkTest, AFrameThatCannotBeTrustedClosesItsConnection) {
+  Serve();
+  std::string too_short = Frame("PASSWORD ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  too_short.replace(0, 8, "00000001");  // the rest of the payload stands where a header should
+  struct Case {
+    std::string bytes;
+    bool end_inside;
+    std::string fault;
+    std::vector<std::string> arriving;  // what comes before the fault
+  } const cases[] = {
+      {"0000000x0000100002000", false, "frame header is no number", {}},
+      {"167772170000100002000", false, "frame length 16777217 above 16777216", {}},
+      {"000000000000165536000", false, "receiver node 65536 above 65535", {}},
+      {"000000000000100002256", false, "type 256 above 255", {}},
+      {too_short, false, "frame header is no number", {"P"}},
+      {Frame("PASSWORD cut").substr(0, 25), true, "connection closed inside a frame", {}},
+  };
+  unsigned node_id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const auto peer = Peer();
+    peer->Write(Frame("PASSWORD before") + c.bytes + (c.end_inside ? "" : Frame("after")));
+    if (c.end_inside) peer->EndWriting();
+    EXPECT_EQ(NextText(node_id), "PASSWORD before");
+    for (const std::string& payload : c.arriving) EXPECT_EQ(NextText(node_id), payload);
+    EXPECT_TRUE(peer->Closed());
+    EXPECT_TRUE(LineArrives(Format("[0002] ***ERROR: Remote link: node %u, peer 127.0.0.1: %s, "
+                                   "connection closed",
+                                   node_id, c.fault)));
+    ++node_id;
+  }
+  Peer()->Write(Frame("served"));
+  EXPECT_EQ(NextText(node_id), "served");
+  EXPECT_EQ(client_.Pending(), 0u);  // nothing from a fault on
+  const std::vector<std::string> lines = capture_.Lines();
+  EXPECT_EQ(lines.size(), std::size(cases));
+  for (const std::string& line : lines) EXPECT_EQ(line.find("PASSWORD"), std::string::npos);
+}
+
+TEST_F(RemoteLinkTest, AFrameForNoReceiverIsReportedAndTheNextOneArrives) {
+  Serve();
+  const auto peer = Peer();
+  peer->Write(FrameTo(60000, "lost") + Frame("next"));
+  EXPECT_EQ(NextText(100), "next");
+  EXPECT_TRUE(LineArrives("[0002] ***ERROR: Remote link: node 100, peer 127.0.0.1: Message "
+                          "receiver node doesn't exist"));
+  peer->Write(Frame("still served"));
+  EXPECT_EQ(NextText(100), "still served");
+}
+
+TEST_F(RemoteLinkTest, AClientWhoseConnectionClosedDropsItsMessagesWithOneWarning) {
+  PlainSocket listener;
+  ASSERT_EQ(listen(listener.Get(), 1), 0);
+  auto client = std::make_unique<TKxRemoteNode>();
+  client->Connect("22", std::to_string(listener.Port()), "127.0.0.1");
+  pollfd wait{listener.Get(), POLLIN, 0};
+  ASSERT_EQ(poll(&wait, 1, 5000), 1);
+  const int accepted = accept(listener.Get(), nullptr, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return client->Connected(); }));
+  close(accepted);
+  ASSERT_TRUE(WaitUntil([&] { return !client->Connected(); }));
+
+  for (int i = 0; i < 3; ++i) client_.Send(echo_.Index(), "dropped", 0, 22);
+  EXPECT_TRUE(LineArrives("[0001] ***WARNING: Remote link: node 22, peer 127.0.0.1: not "
+                          "connected, its messages are dropped"));
+  client.reset();
+  EXPECT_EQ(capture_.Lines().size(), 1u) << ::testing::PrintToString(capture_.Lines());
+}
+
+TEST_F(RemoteLinkTest, AFailedConnectNamesHostAndPort) {
+  PlainSocket unused;  // bound, but nobody listens there
+  const std::string port = std::to_string(unused.Port());
+  TKxRemoteNode client;
+  client.Connect("22", port, "127.0.0.1");
+  EXPECT_TRUE(LineArrives("[0002] ***ERROR: Remote link: node 22 cannot connect to 127.0.0.1:" +
+                          port + ": Connection refused"));
+  EXPECT_FALSE(client.Connected());
+}
+
+}  // namespace
+}  // namespace tav
