@@ -8,8 +8,9 @@ namespace tav {
 
 TKxScheduler* MainScheduler = nullptr;
 
-TKxSchedulerThread::TKxSchedulerThread(TKxScheduler& scheduler)
-    : TOurThread("KxSchedulerThread"), scheduler_(scheduler) {
+// Named before it starts: a name set afterwards could meet the thread naming itself at its start.
+TKxSchedulerThread::TKxSchedulerThread(TKxScheduler& scheduler, const std::string& name)
+    : TOurThread(name), scheduler_(scheduler) {
   SetPriority(TThreadPriority::tpLower);
   Start();
 }
@@ -21,8 +22,7 @@ void TKxSchedulerThread::Execute() {
 TKxScheduler::TKxScheduler() = default;
 
 TKxScheduler::TKxScheduler(const std::string& thread_name) : threaded_(true) {
-  thread_ = std::make_unique<TKxSchedulerThread>(*this);
-  thread_->SetName(thread_name);
+  thread_ = std::make_unique<TKxSchedulerThread>(*this, thread_name);
 }
 
 TKxScheduler::~TKxScheduler() {

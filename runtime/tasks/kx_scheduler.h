@@ -17,7 +17,7 @@ class TMessageLoop;
 
 class TKxSchedulerThread : public TOurThread {
  public:
-  explicit TKxSchedulerThread(TKxScheduler& scheduler);
+  TKxSchedulerThread(TKxScheduler& scheduler, const std::string& name);
 
  protected:
   void Execute() override;

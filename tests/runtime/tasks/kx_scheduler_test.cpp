@@ -1,6 +1,7 @@
 #include "runtime/tasks/kx_scheduler.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -185,8 +186,10 @@ TEST(MainSchedulerTest, TaskOnTheMainSchedulerNeedsIt) {
 TEST(ThreadedSchedulerTest, StepsItsTasksOnItsOwnThread) {
   auto scheduler = std::make_unique<TKxScheduler>("TestScheduler");
   std::atomic<int> steps{0};
+  char thread_name[16] = {};
   TKxTask task(*scheduler, "Counter");
   task.OnExecute = [&](TKxTask& t) {
+    if (steps == 0) pthread_getname_np(pthread_self(), thread_name, sizeof thread_name);
     if (++steps == 100) t.Terminate();
   };
   task.Start();
@@ -194,6 +197,7 @@ TEST(ThreadedSchedulerTest, StepsItsTasksOnItsOwnThread) {
   EXPECT_TRUE(scheduler->Threaded());
   scheduler.reset();  // joins its thread, which may still be inside the last step
   EXPECT_EQ(steps, 100);
+  EXPECT_STREQ(thread_name, "TestScheduler");
 }
 
 TEST(ThreadedSchedulerTest, AStoppedWaitingTaskIsNeverSteppedAgain) {
