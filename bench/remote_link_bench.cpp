@@ -3,7 +3,10 @@
 // server's node to an echo queue and back. Beside it, a bare loopback TCP round trip of the same
 // frame between two plain sockets. The two run in alternating batches, so that both meet the
 // same load of a busy machine. Counters: "bare_us" and "link_us" per round trip, and
-// "link_adds_us" = link_us - bare_us, what the link adds.
+// "link_adds_us" = link_us - bare_us, what the link adds. A round trip through the link wakes
+// eight threads in turn, the bare one two: on a loaded machine each wake waits for a processor,
+// so "bare_cpu_us" and "link_cpu_us", the processor time of all threads per round trip, show
+// the work apart from that wait.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -21,6 +24,7 @@
 #include "runtime/remote/kx_remote_message_converter.h"
 #include "runtime/remote/kx_remote_node.h"
 #include "runtime/remote/kx_remote_server.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/echo_queue.h"
 #include "tests/support/message_client.h"
 #include "tests/support/messaging.h"
@@ -140,13 +144,18 @@ void BM_RemoteRoundTrip(benchmark::State& state) {
   BareLink bare(link.RequestFrame());
   link.RoundTrips(1);  // the connection is made
   Clock::duration bare_time{}, link_time{};
+  double bare_cpu = 0, link_cpu = 0;  // seconds
   for (auto _ : state) {
     const auto start = Clock::now();
+    const double cpu_start = test::ProcessCpuSeconds();
     bare.RoundTrips(kBatch);
     const auto bare_done = Clock::now();
+    const double cpu_bare_done = test::ProcessCpuSeconds();
     link.RoundTrips(kBatch);
     bare_time += bare_done - start;
     link_time += Clock::now() - bare_done;
+    bare_cpu += cpu_bare_done - cpu_start;
+    link_cpu += test::ProcessCpuSeconds() - cpu_bare_done;
   }
   const double round_trips = static_cast<double>(state.iterations() * kBatch);
   const auto micros = [&](Clock::duration d) {
@@ -155,6 +164,8 @@ void BM_RemoteRoundTrip(benchmark::State& state) {
   state.counters["bare_us"] = micros(bare_time);
   state.counters["link_us"] = micros(link_time);
   state.counters["link_adds_us"] = micros(link_time) - micros(bare_time);
+  state.counters["bare_cpu_us"] = bare_cpu * 1e6 / round_trips;
+  state.counters["link_cpu_us"] = link_cpu * 1e6 / round_trips;
 }
 BENCHMARK(BM_RemoteRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
 
