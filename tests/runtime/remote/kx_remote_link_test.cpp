@@ -185,10 +185,12 @@ TEST_F(RemoteLinkTest, OnlyAllowedPeersAreServed) {
   EXPECT_TRUE(LineArrives("[0001] ***WARNING: Remote link: peer 127.0.0.1 refused"));
 }
 
-TEST_F(RemoteLinkTest, UnsetTheServerListensOnLoopbackOnly) {
+TEST_F(RemoteLinkTest, UnsetTheServerListensOnLoopbackAndServesItOnly) {
   Serve();
   EXPECT_EQ(server_->Address(), "127.0.0.1");
   EXPECT_EQ(PlainSocket().Connect(server_->Port(), "127.0.0.2"), ECONNREFUSED);
+  EXPECT_TRUE(Peer("127.0.0.2")->Closed());
+  EXPECT_TRUE(LineArrives("[0001] ***WARNING: Remote link: peer 127.0.0.2 refused"));
 }
 
 TEST_F(RemoteLinkTest, ListenRefusesWhatIsNoAddressPortOrNodeId) {
