@@ -110,4 +110,12 @@ class TDeviceService : public TModelObject, public TPropertyObject {
 using TDeviceServiceClass =
     std::function<std::unique_ptr<TDeviceService>(TDevice& device, TSLNamedCollection& config)>;
 
+// The class of TService, made from a device and a configuration.
+template <class TService>
+TDeviceServiceClass ServiceClassOf() {
+  return [](TDevice& device, TSLNamedCollection& config) {
+    return std::make_unique<TService>(device, config);
+  };
+}
+
 }  // namespace tav
