@@ -6,12 +6,19 @@ namespace {
 constexpr size_t kMaxTelegram = 255;
 }
 
-TPortDriver::TPortDriver(int32_t channel_count) : channel_count_(channel_count) {}
+TPortDriver::TPortDriver(int32_t channel_count, TChannelKind kind)
+    : channel_count_(channel_count), kind_(kind) {}
 
 void TPortDriver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
+  OpenTables(&scheduler, &thread_manager);
+}
+
+void TPortDriver::OpenUnscheduled() { OpenTables(nullptr, nullptr); }
+
+void TPortDriver::OpenTables(TKxScheduler* scheduler, TThreadManager* thread_manager) {
   if (open_) return;
-  scheduler_ = &scheduler;
-  thread_manager_ = &thread_manager;
+  scheduler_ = scheduler;
+  thread_manager_ = thread_manager;
   receive_handlers_.assign(static_cast<size_t>(channel_count_), nullptr);
   open_ = true;
 }
@@ -27,9 +34,14 @@ uint8_t TPortDriver::SetChannel(int32_t channel, TPortReceiveHandler on_receive)
   if (channel < 0 || channel >= channel_count_) return prChannelOutOfRange;
   // Claims and releases may come while the driver is closed: the table then starts empty.
   if (receive_handlers_.empty()) receive_handlers_.resize(static_cast<size_t>(channel_count_));
-  TPortReceiveHandler& handler = receive_handlers_[static_cast<size_t>(channel)];
-  if (on_receive && handler) return prChannelInUse;
-  handler = std::move(on_receive);
+  const auto place = receive_handlers_.begin() + channel;
+  if (!on_receive && kind_ == TChannelKind::Addresses) {
+    receive_handlers_.erase(place);
+    receive_handlers_.emplace_back();
+    return prOK;
+  }
+  if (on_receive && *place) return prChannelInUse;
+  *place = std::move(on_receive);
   return prOK;
 }
 
@@ -40,7 +52,9 @@ bool TPortDriver::HasChannel(int32_t channel) const {
 
 uint8_t TPortDriver::Send(int32_t channel, const std::string& telegram) {
   if (!open_) return prPortNotOpen;
-  if (channel < 0 || channel >= channel_count_) return prChannelOutOfRange;
+  if (kind_ == TChannelKind::Places && (channel < 0 || channel >= channel_count_)) {
+    return prChannelOutOfRange;
+  }
   return SendFrame(channel, telegram.substr(0, kMaxTelegram));
 }
 

@@ -22,12 +22,18 @@ enum TPortResult : uint8_t {
 // Receives one telegram of a channel, on a task of the driver's scheduler.
 using TPortReceiveHandler = std::function<void(uint8_t channel, const std::string& telegram)>;
 
+// What a channel number names. Places: the channel is the place of its handler in the table.
+// Addresses: the driver keeps the claimed drive addresses in a list and names a place by the
+// position of its address there; sending takes any address, and releasing a place moves the
+// places after it down by one, as the list does.
+enum class TChannelKind : uint8_t { Places, Addresses };
+
 // One way to drives with a fixed number of channels, one drive each. Claims, releases, sends and
 // deliveries run on tasks of the scheduler given to Open; the port's own events are waited for
 // on the port thread of the thread manager given to Open.
 class TPortDriver {
  public:
-  explicit TPortDriver(int32_t channel_count);
+  explicit TPortDriver(int32_t channel_count, TChannelKind kind = TChannelKind::Places);
   virtual ~TPortDriver() = default;  // a driver's destructor closes it
   TPortDriver(const TPortDriver&) = delete;
   TPortDriver& operator=(const TPortDriver&) = delete;
@@ -50,16 +56,21 @@ class TPortDriver {
 
  protected:
   virtual uint8_t SendFrame(int32_t channel, const std::string& telegram) = 0;
+  // Opens a driver that is used alone, without tasks to deliver on and without port thread.
+  void OpenUnscheduled();
   void SetTypeName(const std::string& name) { type_name_ = name; }
   TKxScheduler* Scheduler() const { return scheduler_; }
   TThreadManager* ThreadManager() const { return thread_manager_; }
 
  private:
+  void OpenTables(TKxScheduler* scheduler, TThreadManager* thread_manager);
+
   TKxScheduler* scheduler_ = nullptr;
   TThreadManager* thread_manager_ = nullptr;
   std::string type_name_ = "Generic";
   bool open_ = false;
   const int32_t channel_count_;
+  const TChannelKind kind_;
   std::string port_name_;
   std::vector<TPortReceiveHandler> receive_handlers_;
 };

@@ -8,11 +8,12 @@
 
 namespace tav {
 
-void RegisterVeskPorts(TVeskServer& server, int32_t baud_rate) {
+void RegisterVeskPorts(TVeskServer& server, int32_t baud_rate, uint16_t eth_drive_port) {
   for (int32_t port = 1; port <= kRsPortCount; ++port) {
     server.RegisterPort(Format("COM%d", port), std::make_unique<TRsDriver>(port, baud_rate));
   }
   server.RegisterPort("CAN", std::make_unique<TCANDriver>());
+  server.RegisterPort("ETH", std::make_unique<TETHDriver>(eth_drive_port));
 }
 
 }  // namespace tav

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "comm/eth/eth_driver.h"
 #include "comm/ports/rs_driver.h"
 
 namespace tav {
@@ -9,7 +10,9 @@ namespace tav {
 class TVeskServer;
 
 // Registers the ports the program offers with the server, in their order: the serial ports
-// "COM1" to "COM8", all at one speed, and "CAN".
-void RegisterVeskPorts(TVeskServer& server, int32_t baud_rate = kRsDefaultBaudRate);
+// "COM1" to "COM8", all at one speed, "CAN", and "ETH" to drives that take telegrams on one UDP
+// port.
+void RegisterVeskPorts(TVeskServer& server, int32_t baud_rate = kRsDefaultBaudRate,
+                       uint16_t eth_drive_port = kEthDrivePort);
 
 }  // namespace tav

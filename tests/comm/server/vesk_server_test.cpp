@@ -6,7 +6,6 @@
 #include <array>
 #include <memory>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "comm/server/vesk_result.h"
 #include "runtime/text/format.h"
 #include "tests/comm/fake_port_driver.h"
+#include "tests/comm/request_lines.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/sim/virtual_can_bus.h"
@@ -28,22 +28,13 @@ namespace tav {
 namespace {
 
 using Bytes = std::string;
-
-// A byte string as a request or reply line carries it: the count, then each byte.
-std::string HexBytes(const Bytes& bytes) {
-  std::string text = Format("%X", static_cast<unsigned>(bytes.size()));
-  for (char byte : bytes) text += Format("\t%X", static_cast<uint8_t>(byte));
-  return text;
-}
+using test::HexBytes;
+using test::Line;
 
 std::string Repeated(const std::string& text, int count) {
   std::string result;
   for (int i = 0; i < count; ++i) result += text;
   return result;
-}
-
-std::string Line(int id, int handle, const Bytes& telegram) {
-  return Format("%X\t%X\t", id, handle) + HexBytes(telegram);
 }
 
 // Three simulated drives behind "COM1" to "COM3" on pseudo-terminals, and a "CAN" port on a
@@ -87,11 +78,13 @@ class VeskServerTest : public ::testing::Test {
 };
 
 TEST_F(VeskServerTest, PortsInTheirOrderWithTheirTypes) {
-  EXPECT_EQ(server_.GetPortCount(), 9);
+  EXPECT_EQ(server_.GetPortCount(), 10);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(server_.GetPortName(i), Format("COM%d", i + 1));
   EXPECT_EQ(server_.GetPortName(8), "CAN");
-  EXPECT_EQ(server_.GetPortName(9), "");
+  EXPECT_EQ(server_.GetPortName(9), "ETH");
+  EXPECT_EQ(server_.GetPortName(10), "");
   EXPECT_EQ(server_.GetPortType("COM8"), "Generic");
+  EXPECT_EQ(server_.GetPortType("ETH"), "ETH");
   EXPECT_EQ(server_.GetPortType("CAN"), "CAN");
   EXPECT_EQ(server_.GetPortType("COM9"), "");
   EXPECT_FALSE(server_.RegisterPort("COM1", std::make_unique<test::FakePortDriver>(1)));
@@ -172,22 +165,7 @@ TEST_F(VeskServerTest, ASecondEntryForACanNodeGetsNoPort) {
 }
 
 // Ethernet drives are told apart by their address, which serves as the channel.
-class FakeEthDriver : public test::FakePortDriver {
- public:
-  FakeEthDriver() : FakePortDriver(0, "ETH") {}
-  uint8_t SetChannel(int32_t channel, TPortReceiveHandler on_receive) override {
-    if (on_receive) return claimed_.insert(channel).second ? prOK : prChannelInUse;
-    claimed_.erase(channel);
-    return prOK;
-  }
-  bool HasChannel(int32_t channel) const override { return claimed_.count(channel) > 0; }
-
- private:
-  std::set<int32_t> claimed_;
-};
-
 TEST_F(VeskServerTest, AnEthernetDriveIsOpenedOnceByItsAddress) {
-  server_.RegisterPort("ETH", std::make_unique<FakeEthDriver>());
   EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010A\t5"), "OpenDevice\tOK\t0");
   EXPECT_EQ(Command("OpenDevice\tETH\t0\tC0A8010A\t5"),
             "OpenDevice\tERROR\tVeskServer: port 192.168.1.10 is occupied");
