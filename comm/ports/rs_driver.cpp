@@ -5,14 +5,12 @@
 #include <thread>
 
 #include "comm/ports/comm_port.h"
+#include "comm/ports/delivery_task.h"
 #include "runtime/debug/debug_history.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/tasks/kx_clock.h"
-#include "runtime/messages/kx_message_pool.h"
-#include "runtime/messages/kx_queue.h"
-#include "runtime/tasks/kx_task.h"
 #include "runtime/show_message.h"
 
 namespace tav {
@@ -20,7 +18,6 @@ namespace tav {
 namespace {
 
 constexpr uint8_t kStartByte = 0xA5;
-constexpr uint8_t kDeliveryPriority = 3;
 constexpr uint8_t kMaxRead = 255;
 
 bool DebugModeOn() { return DebugManager && DebugManager->DebugMode(); }
@@ -39,9 +36,10 @@ TRsDriver::~TRsDriver() { Close(); }
 
 void TRsDriver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
   if (IsOpen()) return;
-  // The receiver may run as soon as the port is open: its state and queue come first.
+  // The receiver may run as soon as the port is open: its state and delivery come first.
   state_ = rsStart;
-  queue_ = std::make_unique<TKxQueue>();
+  delivery_ = std::make_unique<TDeliveryTask>(
+      scheduler, "RSDriver.Open", [this](const std::string& frame) { DoReceive(0, frame); });
   auto port = std::make_unique<TCommPort>();
   port->SetPortName(Format("COM%d", port_number_));
   port->SetBaudRate(baud_rate_);
@@ -51,16 +49,12 @@ void TRsDriver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
   try {
     port->OpenPort(thread_manager);
   } catch (...) {
-    queue_.reset();
+    delivery_.reset();
     throw;
   }
   port_ = std::move(port);
   TPortDriver::Open(scheduler, thread_manager);
   std::this_thread::sleep_for(std::chrono::milliseconds(open_delay_ms_));
-  task_ = std::make_unique<TKxTask>(scheduler, "RSDriver.Open");
-  task_->SetPriority(kDeliveryPriority);
-  task_->OnExecute = [this](TKxTask& task) { DeliverFrame(task); };
-  task_->Start();
 }
 
 void TRsDriver::Close() {
@@ -71,8 +65,7 @@ void TRsDriver::Close() {
     DebugWarning(e.Message());  // a line that is gone cannot take its old settings back
   }
   port_.reset();
-  task_.reset();
-  queue_.reset();
+  delivery_.reset();
   baud_rate_ = start_baud_rate_;
   TPortDriver::Close();
 }
@@ -150,18 +143,7 @@ void TRsDriver::FrameComplete() {
     PostShowMessage(Format("Check sum error! %d(%d)", received_sum_, sum));
     return;
   }
-  TKxMessage* message = KxGetMessage();
-  message->SetText(buffer_);
-  queue_->PutMessage(message);
-}
-
-void TRsDriver::DeliverFrame(TKxTask& task) {
-  if (TKxMessage* message = queue_->GetMessage()) {
-    const std::string telegram = message->GetText();
-    KxFreeMessage(message);
-    DoReceive(0, telegram);
-  }
-  task.WaitFor(*queue_, KxInfinite);
+  delivery_->Put(buffer_);
 }
 
 }  // namespace tav

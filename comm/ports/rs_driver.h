@@ -9,8 +9,7 @@
 namespace tav {
 
 class TCommPort;
-class TKxQueue;
-class TKxTask;
+class TDeliveryTask;
 
 // The serial ports the program offers, "COM1" to "COM8", and their speed unless a setting
 // gives another.
@@ -52,7 +51,6 @@ class TRsDriver : public TPortDriver {
   void Receive(const std::string& data, uint8_t& bytes_to_read_next);
   void ReceiveHeaderByte(uint8_t byte);
   void FrameComplete();
-  void DeliverFrame(TKxTask& task);
 
   std::unique_ptr<TCommPort> port_;
   const int32_t port_number_;
@@ -60,8 +58,7 @@ class TRsDriver : public TPortDriver {
   const int32_t start_baud_rate_;
   int32_t open_delay_ms_ = 250;
   int32_t byte_gap_ms_ = 100;
-  std::unique_ptr<TKxQueue> queue_;
-  std::unique_ptr<TKxTask> task_;
+  std::unique_ptr<TDeliveryTask> delivery_;
   // The receiver, on the port thread only.
   uint8_t state_ = rsStart;
   std::string buffer_;

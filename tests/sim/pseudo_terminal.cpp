@@ -35,6 +35,16 @@ PseudoTerminal::PseudoTerminal() {
 
 PseudoTerminal::~PseudoTerminal() { Hangup(); }
 
+void PseudoTerminal::Write(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(master_, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the line is gone
+    done += static_cast<size_t>(written);
+  }
+}
+
 void PseudoTerminal::Hangup() {
   if (slave_ >= 0) close(slave_);
   if (master_ >= 0) close(master_);

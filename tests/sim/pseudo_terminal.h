@@ -16,6 +16,8 @@ class PseudoTerminal {
 
   int Master() const { return master_; }
   const std::string& SlavePath() const { return slave_path_; }
+  // Bytes onto the line from the master side, all of them unless the line is gone.
+  void Write(const std::string& bytes);
   // Pulls the cable: the program's side sees a hang-up and its writes fail.
   void Hangup();
 

@@ -39,7 +39,7 @@ std::string PtyTransport::Frame(const std::string& telegram) {
          telegram;
 }
 
-void PtyTransport::WriteRaw(const std::string& bytes) { Write(bytes); }
+void PtyTransport::WriteRaw(const std::string& bytes) { terminal_.Write(bytes); }
 
 void PtyTransport::Hangup() {
   Stop();
@@ -124,22 +124,12 @@ void PtyTransport::Reply(const std::string& telegram) {
     pause_ms = split_pause_ms_;
   }
   if (piece == 0) {
-    Write(frame);
+    terminal_.Write(frame);
     return;
   }
   for (size_t at = 0; at < frame.size(); at += piece) {
     if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
-    Write(frame.substr(at, piece));
-  }
-}
-
-void PtyTransport::Write(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(terminal_.Master(), bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the line is gone
-    done += static_cast<size_t>(written);
+    terminal_.Write(frame.substr(at, piece));
   }
 }
 

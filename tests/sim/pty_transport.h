@@ -43,7 +43,6 @@ class PtyTransport {
   void Run();
   void Take(const char* bytes, size_t count);
   void Reply(const std::string& telegram);
-  void Write(const std::string& bytes);
   void Stop();
 
   DriveModel& model_;

@@ -78,12 +78,15 @@ class VeskServerTest : public ::testing::Test {
 };
 
 TEST_F(VeskServerTest, PortsInTheirOrderWithTheirTypes) {
-  EXPECT_EQ(server_.GetPortCount(), 10);
+  EXPECT_EQ(server_.GetPortCount(), 12);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(server_.GetPortName(i), Format("COM%d", i + 1));
-  EXPECT_EQ(server_.GetPortName(8), "CAN");
-  EXPECT_EQ(server_.GetPortName(9), "ETH");
-  EXPECT_EQ(server_.GetPortName(10), "");
+  EXPECT_EQ(server_.GetPortName(8), "OVP1");
+  EXPECT_EQ(server_.GetPortName(9), "OVP2");
+  EXPECT_EQ(server_.GetPortName(10), "CAN");
+  EXPECT_EQ(server_.GetPortName(11), "ETH");
+  EXPECT_EQ(server_.GetPortName(12), "");
   EXPECT_EQ(server_.GetPortType("COM8"), "Generic");
+  EXPECT_EQ(server_.GetPortType("OVP2"), "Generic");
   EXPECT_EQ(server_.GetPortType("ETH"), "ETH");
   EXPECT_EQ(server_.GetPortType("CAN"), "CAN");
   EXPECT_EQ(server_.GetPortType("COM9"), "");
