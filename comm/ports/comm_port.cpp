@@ -159,6 +159,8 @@ void TCommPort::SetBreak(bool on) {
 
 void TCommPort::ResumeReceive() {
   std::lock_guard guard(hold_lock_);
+  // A handler may have decided to hold and not yet returned: its hold must not outlast this.
+  if (receiving_) resume_requested_ = true;
   if (!hold_ || !thread_client_) return;
   hold_ = false;
   thread_client_->SetWatchFile(true);
@@ -169,24 +171,33 @@ void TCommPort::DoReceive(TThreadClient& client) {
   {
     std::lock_guard guard(hold_lock_);
     if (hold_) throw Exception("internal error in TCommPort.DoReceive");
+    receiving_ = true;
+    resume_requested_ = false;
   }
   uint8_t chunk[255];
-  bool hold = false;
-  while (!hold) {
+  while (true) {
     // Under the working settings a read returns at once with what is queued, up to the count
     // asked for; fewer bytes than asked for means the queue is empty now.
     const size_t wanted = bytes_to_read_next_;
     const ssize_t got = read(file_, chunk, wanted);
     if (got <= 0) break;
     receive_buffer_.assign(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
+    bool hold = false;
     DataReceived(hold);
+    if (hold) {
+      std::lock_guard guard(hold_lock_);
+      if (!resume_requested_) {
+        hold_ = true;
+        receiving_ = false;
+        client.SetWatchFile(false);
+        return;
+      }
+      resume_requested_ = false;
+    }
     if (static_cast<size_t>(got) < wanted) break;
   }
-  if (hold) {
-    std::lock_guard guard(hold_lock_);
-    hold_ = true;
-    client.SetWatchFile(false);
-  }
+  std::lock_guard guard(hold_lock_);
+  receiving_ = false;
 }
 
 void TCommPort::DataReceived(bool& hold) {

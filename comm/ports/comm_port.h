@@ -39,6 +39,7 @@ class TCommPort {
   void Send(const std::string& data);
   void SendBuffer(const uint8_t* buffer, size_t count);
   void SetBreak(bool on);
+  // Ends a hold; while the port thread reads, it keeps the handler from holding next.
   void ResumeReceive();
 
   // Line settings, used by the next OpenPort.
@@ -71,6 +72,8 @@ class TCommPort {
   termios saved_settings_{};  // found at opening, restored at closing
   std::mutex hold_lock_;
   bool hold_ = false;
+  bool receiving_ = false;         // the port thread is in DoReceive
+  bool resume_requested_ = false;  // ResumeReceive came meanwhile: the next hold is void
   std::string receive_buffer_;
   uint8_t bytes_to_read_next_ = 1;
 };

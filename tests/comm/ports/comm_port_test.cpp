@@ -211,6 +211,20 @@ TEST_F(CommPortTest, HoldLeavesTheBytesInTheLineUntilResumeReceive) {
   ASSERT_TRUE(test::WaitUntil([&] { return Received() == "xyz"; }));
 }
 
+TEST_F(CommPortTest, AResumeWhileTheHandlerDecidesToHoldKeepsReceptionGoing) {
+  port_.OnReceive = [&](const std::string& data, uint8_t&, bool& hold) {
+    {
+      std::lock_guard guard(lock_);
+      received_ += data;
+    }
+    hold = true;
+    port_.ResumeReceive();  // as a handler does that arms the next receive at once
+  };
+  port_.OpenPort(manager_);
+  WriteLine("xyz");
+  ASSERT_TRUE(test::WaitUntil([&] { return Received() == "xyz"; }));
+}
+
 TEST_F(CommPortTest, SendWritesTheBytesUnchanged) {
   port_.OpenPort(manager_);
   const std::string bytes("\x0D\x0A\x11\x13\x03\x00\xA5", 7);
