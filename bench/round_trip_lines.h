@@ -1,17 +1,23 @@
 #pragma once
-// The two lines that the round-trip benchmarks compare against: a bare pseudo-terminal pair and
-// the RS232 driver with the drive simulator.
+// The lines that the round-trip benchmarks compare against: a bare pseudo-terminal pair and the
+// RS232 driver with the drive simulator; a bare UDP echo on loopback and the Ethernet driver with
+// the drive simulator.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "bench/round_trip_client.h"
+#include "comm/eth/eth_driver.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/ports/serial_device_paths.h"
 #include "runtime/tasks/thread_manager.h"
@@ -21,6 +27,7 @@
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/pty_transport.h"
+#include "tests/sim/udp_transport.h"
 
 namespace tav::bench {
 
@@ -103,5 +110,124 @@ class DriverLine {
   TRsDriver driver_{1, kRsDefaultBaudRate};
   RoundTripClient client_{*scheduler_, [this] { driver_.Send(0, kTelegram); }};
 };
+
+// A thread that echoes every datagram on a UDP socket of the loopback address, and the caller
+// sending and receiving on a socket of its own.
+class BareUdpLine {
+ public:
+  BareUdpLine()
+      : echo_socket_(Bound()),
+        program_(Bound()),
+        stop_(eventfd(0, 0)),
+        echo_([this] {
+          char bytes[256];
+          pollfd waits[] = {{echo_socket_, POLLIN, 0}, {stop_, POLLIN, 0}};
+          while (poll(waits, 2, -1) >= 0 && !waits[1].revents) {
+            sockaddr_in peer{};
+            socklen_t size = sizeof peer;
+            const ssize_t got = recvfrom(echo_socket_, bytes, sizeof bytes, 0,
+                                         reinterpret_cast<sockaddr*>(&peer), &size);
+            if (got <= 0) continue;
+            benchmark::DoNotOptimize(sendto(echo_socket_, bytes, static_cast<size_t>(got), 0,
+                                            reinterpret_cast<sockaddr*>(&peer), size));
+          }
+        }) {
+    socklen_t size = sizeof echo_address_;
+    getsockname(echo_socket_, reinterpret_cast<sockaddr*>(&echo_address_), &size);
+  }
+  ~BareUdpLine() {
+    const uint64_t one = 1;
+    benchmark::DoNotOptimize(write(stop_, &one, sizeof one));
+    echo_.join();
+    close(stop_);
+    close(program_);
+    close(echo_socket_);
+  }
+
+  void RoundTrips(int count) {
+    char reply[256];
+    for (int i = 0; i < count; ++i) {
+      benchmark::DoNotOptimize(sendto(program_, kTelegram.data(), kTelegram.size(), 0,
+                                      reinterpret_cast<const sockaddr*>(&echo_address_),
+                                      sizeof echo_address_));
+      benchmark::DoNotOptimize(recv(program_, reply, sizeof reply, 0));
+    }
+  }
+
+ private:
+  static int Bound() {
+    const int udp = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(udp, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    return udp;
+  }
+
+  const int echo_socket_;
+  const int program_;
+  const int stop_;
+  sockaddr_in echo_address_{};
+  std::thread echo_;
+};
+
+// The Ethernet driver and the simulated drive on a loopback address, which answers with the ten
+// bytes it got.
+class EthDriverLine {
+ public:
+  EthDriverLine() {
+    if (!BufferSegmentPool) KxCreateBufferSegmentPool();
+    if (!MessagePool) KxCreateMessagePool();
+    drive_.SetCommand(kTelegram[0], [](const std::string& request) { return request; });
+    driver_.Open(*scheduler_, thread_manager_);
+    driver_.SetChannel(kChannel, [this](uint8_t, const std::string&) { client_.Replied(); });
+  }
+  // The driver's delivery tasks end on the scheduler's thread.
+  ~EthDriverLine() {
+    KxShutDownScheduler(scheduler_, [this] {
+      driver_.SetChannel(kChannel, nullptr);
+      driver_.Close();
+    });
+  }
+
+  void RoundTrips(int count) { client_.RoundTrips(count); }
+
+ private:
+  static constexpr int32_t kChannel = 0x7F00000A;  // 127.0.0.10
+
+  sim::DriveModel drive_;
+  sim::UdpTransport line_{drive_, kChannel};
+  std::unique_ptr<TKxScheduler> scheduler_ = std::make_unique<TKxScheduler>("VeskScheduler");
+  TThreadManager thread_manager_{"VeskServer"};
+  TETHDriver driver_{line_.Port()};
+  RoundTripClient client_{*scheduler_, [this] { driver_.Send(kChannel, kTelegram); }};
+};
+
+// Alternates batches of bare round trips and round trips through a driver, so that both meet the
+// same load of a busy machine. Counters: "bare_us" and "driver_us" are the times of one round
+// trip, "ratio" driver / bare.
+template <class Bare, class Driven>
+void CompareRoundTrips(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBatch = 100;
+  Bare bare;
+  Driven driven;
+  Clock::duration bare_time{}, driver_time{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    bare.RoundTrips(kBatch);
+    const auto middle = Clock::now();
+    driven.RoundTrips(kBatch);
+    bare_time += middle - start;
+    driver_time += Clock::now() - middle;
+  }
+  const double round_trips = static_cast<double>(state.iterations() * kBatch);
+  const auto micros = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / round_trips;
+  };
+  state.counters["bare_us"] = micros(bare_time);
+  state.counters["driver_us"] = micros(driver_time);
+  state.counters["ratio"] = micros(driver_time) / micros(bare_time);
+}
 
 }  // namespace tav::bench

@@ -18,7 +18,6 @@ namespace tav {
 
 namespace {
 
-constexpr int32_t kChannelCount = 65535;
 constexpr size_t kMaxTelegram = 255;
 
 sockaddr_in SocketAddress(uint32_t address, uint16_t port) {
@@ -32,7 +31,7 @@ sockaddr_in SocketAddress(uint32_t address, uint16_t port) {
 }  // namespace
 
 TETHDriver::TETHDriver(uint16_t drive_port)
-    : TPortDriver(kChannelCount, TChannelKind::Addresses), drive_port_(drive_port) {
+    : TPortDriver(kPlaces, TChannelKind::Addresses), drive_port_(drive_port) {
   SetTypeName("ETH");
 }
 
@@ -133,9 +132,8 @@ uint8_t TETHDriver::Claim(uint32_t address, TPortReceiveHandler on_receive) {
   {
     std::lock_guard guard(lock_);
     if (IndexOf(address) >= 0) return prChannelInUse;
-    place = claims_.size();
+    place = claims_.size();  // past the last place the table refuses the claim
   }
-  if (place >= kMaxAddresses) return prChannelOutOfRange;
   const uint8_t result =
       TPortDriver::SetChannel(static_cast<int32_t>(place), std::move(on_receive));
   if (result != prOK) return result;

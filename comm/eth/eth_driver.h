@@ -26,8 +26,8 @@ class TETHDriver : public TPortDriver {
   // After a datagram from a claimed address, on the listener thread.
   using ReceiveNotification = std::function<void(TETHDriver&)>;
 
-  // At most this many addresses are claimed at once: deliveries name a place by one byte.
-  static constexpr size_t kMaxAddresses = 256;
+  // A place is named by one byte in deliveries: at most this many addresses are claimed at once.
+  static constexpr int32_t kPlaces = 256;
 
   explicit TETHDriver(uint16_t drive_port = kEthDrivePort);
   ~TETHDriver() override;
@@ -39,7 +39,7 @@ class TETHDriver : public TPortDriver {
   void Open();
   // Stays open while an address is claimed.
   void Close() override;
-  // A handler claims the address (130 when it is claimed, 128 when the list is full), none
+  // A handler claims the address (130 when it is claimed, 128 when every place is taken), none
   // releases it; the addresses after it move down one place.
   uint8_t SetChannel(int32_t address, TPortReceiveHandler on_receive) override;
   bool HasChannel(int32_t address) const override;

@@ -35,9 +35,9 @@ struct TCodeLayout {
   bool busy_first;
 };
 constexpr TCodeLayout kLayouts[] = {
-    {0x01, 1, 0, false},   {0x10, 4, 0, false}, {0x11, 6, 4, false},  {0x12, 6, 6, true},
-    {0x20, 4, 12, true},   {0x21, 1, 9, false}, {0x22, 1, 255, false}, {0x23, 4, 8, true},
-    {0x30, 5, 0, true},    {0x31, 4, 20, true}, {0x32, 4, 22, true},
+    {0x01, 1, 0, false},  {0x10, 4, 0, false},  {0x11, 6, 4, false}, {0x12, 6, 6, true},
+    {0x20, 4, 12, true},  {0x21, 1, 9, false},  {0x22, 1, 255, false}, {0x23, 4, 8, true},
+    {0x30, 5, 0, true},   {0x31, 4, 20, true},  {0x32, 4, 22, true},
 };
 
 uint8_t Byte(const std::string& bytes, size_t index) { return static_cast<uint8_t>(bytes[index]); }
@@ -62,10 +62,9 @@ bool TVp1Protocol::Request(const std::string& request) {
     if (!write_(std::string(kLineReset, kGiveUp))) return false;
   }
   if (request.empty()) return true;
-  request_ = request;
   code_ = Byte(request, 0);
   pending_ = true;
-  if (!Start()) {
+  if (!Start(request)) {
     pending_ = false;
     state_ = stIdle;
     return false;
@@ -73,11 +72,11 @@ bool TVp1Protocol::Request(const std::string& request) {
   return true;
 }
 
-bool TVp1Protocol::Start() {
+bool TVp1Protocol::Start(const std::string& request) {
   const auto layout = std::find_if(std::begin(kLayouts), std::end(kLayouts),
                                    [&](const TCodeLayout& l) { return l.code == code_; });
   if (layout == std::end(kLayouts)) return true;  // not served: no reply at all
-  if (request_.size() < layout->length) {
+  if (request.size() < layout->length) {
     Fail();
     return true;
   }
@@ -87,11 +86,11 @@ bool TVp1Protocol::Start() {
     return true;
   }
   // Address and word of the request, least significant byte first, where its layout has them.
-  address_ = layout->length >= 4 ? static_cast<uint32_t>(BytesToInt64LE(request_.substr(1), 3)) : 0;
-  word_ = layout->length >= 6 ? static_cast<uint16_t>(BytesToInt64LE(request_.substr(4), 2)) : 0;
+  address_ = layout->length >= 4 ? static_cast<uint32_t>(BytesToInt64LE(request.substr(1), 3)) : 0;
+  word_ = layout->length >= 6 ? static_cast<uint16_t>(BytesToInt64LE(request.substr(4), 2)) : 0;
   switch (code_) {
     case 0x30:
-      read_count_ = Byte(request_, 4);
+      read_count_ = Byte(request, 4);
       if (read_count_ > kMaxRead) {
         Fail();
         return true;
@@ -101,7 +100,7 @@ bool TVp1Protocol::Start() {
       break;
     case 0x31:
     case 0x32:
-      block_data_ = request_.substr(4);
+      block_data_ = request.substr(4);
       [[fallthrough]];
     default:
       if (!SendTelegram(layout->vp1_code)) return false;

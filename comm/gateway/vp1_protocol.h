@@ -44,7 +44,7 @@ class TVp1Protocol {
   };
 
   // Each step that writes gives false when the line did not take the bytes.
-  bool Start();  // the exchanges of the request just taken
+  bool Start(const std::string& request);
   bool SendTelegram(uint8_t vp1_code);
   bool TelegramDone();
   bool NextRead();
@@ -56,8 +56,7 @@ class TVp1Protocol {
   const Writer write_;
   const Deliverer deliver_;
   bool pending_ = false;
-  std::string request_;
-  uint8_t code_ = 0;
+  uint8_t code_ = 0;  // of the request being carried out
   TState state_ = stIdle;
   uint8_t telegram_sum_ = 0;
   uint8_t answer_sum_ = 0;

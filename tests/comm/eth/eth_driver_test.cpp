@@ -82,7 +82,7 @@ TEST_F(ETHDriverTest, Defaults) {
   const TETHDriver driver;
   EXPECT_EQ(driver.DrivePort(), 20000);
   EXPECT_EQ(driver.TypeName(), "ETH");
-  EXPECT_EQ(driver.ChannelCount(), 65535);
+  EXPECT_EQ(driver.ChannelCount(), 256);
   EXPECT_EQ(driver.PortName(), "");
 }
 
@@ -151,7 +151,7 @@ TEST_F(ETHDriverTest, TheDriverStaysOpenWhileAnAddressIsClaimed) {
 TEST_F(ETHDriverTest, AnAddressIsClaimedOnceAndAtMostTwoHundredFiftySixAtATime) {
   OpenAndClaimBoth();
   EXPECT_EQ(driver_->SetChannel(Channel(kFirst), HandlerOf('A')), prChannelInUse);
-  for (uint32_t i = 2; i < TETHDriver::kMaxAddresses; ++i) {
+  for (uint32_t i = 2; i < TETHDriver::kPlaces; ++i) {
     ASSERT_EQ(driver_->SetChannel(Channel(0x0A000000 + i), HandlerOf('x')), prOK);
   }
   EXPECT_EQ(driver_->SetChannel(Channel(kStranger), HandlerOf('C')),
