@@ -70,7 +70,7 @@ void TETHDriver::StartListening() {
   socket_ = udp;
   try {
     listener_ = std::make_unique<TThreadManager>("ETHListener");
-    listener_->NewThreadClient([this](TThreadClient&) { ReadDatagrams(); }, socket_);
+    listener_->NewThreadClient([this](TThreadClient&) { ReadDatagram(); }, socket_);
   } catch (...) {
     StopListening();
     throw;
@@ -83,19 +83,17 @@ void TETHDriver::StopListening() {
   socket_ = -1;
 }
 
-void TETHDriver::ReadDatagrams() {
+// One datagram per call: the listener calls again at once while more are queued.
+void TETHDriver::ReadDatagram() {
   // One byte more than a telegram takes tells a datagram that is too long.
   char buffer[kMaxTelegram + 1];
-  while (true) {
-    sockaddr_in peer{};
-    socklen_t peer_size = sizeof peer;
-    const ssize_t got = recvfrom(socket_, buffer, sizeof buffer, MSG_TRUNC,
-                                 reinterpret_cast<sockaddr*>(&peer), &peer_size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return;  // none left
-    UDPServerRead(std::string(buffer, std::min(static_cast<size_t>(got), sizeof buffer)),
-                  ntohl(peer.sin_addr.s_addr));
-  }
+  sockaddr_in peer{};
+  socklen_t peer_size = sizeof peer;
+  const ssize_t got = recvfrom(socket_, buffer, sizeof buffer, MSG_TRUNC,
+                               reinterpret_cast<sockaddr*>(&peer), &peer_size);
+  if (got < 0) return;
+  UDPServerRead(std::string(buffer, std::min(static_cast<size_t>(got), sizeof buffer)),
+                ntohl(peer.sin_addr.s_addr));
 }
 
 void TETHDriver::UDPServerRead(const std::string& data, uint32_t peer_address) {

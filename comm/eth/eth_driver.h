@@ -67,7 +67,7 @@ class TETHDriver : public TPortDriver {
 
   void StartListening();
   void StopListening();  // returns once the listener thread has ended
-  void ReadDatagrams();  // on the listener thread
+  void ReadDatagram();  // on the listener thread
   uint8_t Claim(uint32_t address, TPortReceiveHandler on_receive);
   void Release(uint32_t address);
   int32_t IndexOf(uint32_t address) const;  // under lock_
