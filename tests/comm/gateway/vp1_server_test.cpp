@@ -61,9 +61,11 @@ TEST_F(Vp1ServerTest, RequestsGetTheirRepliesBusyOnesAfterTheBusyAnswer) {
 }
 
 TEST_F(Vp1ServerTest, AnUnservedCodeTimesOutAndTheNextRequestResetsTheLine) {
+  const int32_t reply_ms = server_.Timeouts().reply_ms;
   server_.Timeouts().reply_ms = 100;
   ASSERT_EQ(Open("OVP1"), "OpenDevice\tOK\t0");
   EXPECT_EQ(Request(Line(1, 0, "\x40")), "1\tB2");
+  server_.Timeouts().reply_ms = reply_ms;  // the next exchange may take its time
   EXPECT_EQ(Request(Line(2, 0, "\x21")), "2\t0\t2\t21\t0");
   EXPECT_EQ(drive_.BytesRead().substr(0, 257), Bytes(256, 'U') + ':');
   bool warned = false;
