@@ -4,8 +4,7 @@
 #include <string>
 
 #include "comm/can/can_collector.h"
-#include "runtime/messages/kx_queue.h"
-#include "runtime/tasks/kx_task.h"
+#include "comm/ports/delivery_task.h"
 
 namespace tav {
 
@@ -20,16 +19,13 @@ class TCANSlave {
 
   // On the port thread, inside the CAN port's lock.
   TCanCollector& Collector() { return collector_; }
-  void Deliver(const std::string& telegram);
+  void Deliver(const std::string& telegram) { delivery_.Put(telegram); }
 
  private:
-  void Step(TKxTask& task);
-
   const uint8_t node_;
   TPortDriver& driver_;
-  TKxQueue queue_;
   TCanCollector collector_;
-  TKxTask task_;  // last: its steps use the rest
+  TDeliveryTask delivery_;  // last: its steps use the rest
 };
 
 }  // namespace tav
