@@ -146,7 +146,7 @@ TEST(CanComDrvBesideThePortTest, NeitherTouchesTheOthersHandle) {
   const std::unique_ptr<TCANComDrv> script = manager.CreateComDriver();
   ASSERT_TRUE(script->Open());
   EXPECT_TRUE(can.Driver().IsOnline());
-  EXPECT_EQ(can.Request(test::CanServer::Line(1, 0, "\x30")), "1\t0\t3\t30\t0\t5");
+  EXPECT_EQ(can.Request(test::Line(1, 0, "\x30")), "1\t0\t3\t30\t0\t5");
   ASSERT_TRUE(test::WaitUntil([&] { return script->LastIdent() == CanTelegramIdent(5, 255, 0); }));
   EXPECT_EQ(script->Response(), std::string("\x30\x00\x05", 3));
 }

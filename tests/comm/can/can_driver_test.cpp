@@ -22,7 +22,7 @@ using Bytes = std::string;
 
 // The reply line of one telegram request with its answer.
 std::string ReplyLine(int id, int result, const Bytes& telegram) {
-  return Format("%X\t%X\t", id, result) + test::CanServer::Line(0, 0, telegram).substr(4);
+  return Format("%X\t%X\t", id, result) + test::HexBytes(telegram);
 }
 
 Bytes Counted(size_t size, char code) {
@@ -86,7 +86,7 @@ TEST_F(CanDriverTest, TelegramsGoOutInFramesCountingDownAndTheAnswersComeBack) {
   can_.drive.SetCommand(0x30, [](const Bytes&) { return Bytes("\x30\x00\xAA", 3); });
   can_.drive.SetCommand(0x31, [](const Bytes& request) { return request; });
   const Bytes nine = Counted(9, 0x30);
-  EXPECT_EQ(can_.Request(test::CanServer::Line(1, 0, nine)),
+  EXPECT_EQ(can_.Request(test::Line(1, 0, nine)),
             ReplyLine(1, 0, Bytes("\x30\x00\xAA", 3)));
   EXPECT_EQ(Sent(), (std::vector<std::string>{
                         "SendData(101FE0A1h, 1, 8, 30 00 02 03 04 05 06 07)",
@@ -97,7 +97,7 @@ TEST_F(CanDriverTest, TelegramsGoOutInFramesCountingDownAndTheAnswersComeBack) {
 
   can_.bus.ClearCalls();
   const Bytes longest = Counted(255, 0x31);
-  EXPECT_EQ(can_.Request(test::CanServer::Line(2, 0, longest)), ReplyLine(2, 0, longest));
+  EXPECT_EQ(can_.Request(test::Line(2, 0, longest)), ReplyLine(2, 0, longest));
   const std::vector<std::string> sent = Sent();
   ASSERT_EQ(sent.size(), 32u);
   for (size_t k = 0; k < sent.size(); ++k) {
@@ -131,7 +131,7 @@ TEST_F(CanDriverTest, AFailingStartStepLeavesThePortOpenButOffline) {
     EXPECT_EQ(lines, c.last_lines) << c.call;
     EXPECT_TRUE(can_.Driver().IsOpen());
     EXPECT_TRUE(can_.Driver().IsOffline());
-    EXPECT_EQ(can_.Request(test::CanServer::Line(1, handle, "\x30")), "1\t8F");
+    EXPECT_EQ(can_.Request(test::Line(1, handle, "\x30")), "1\t8F");
     EXPECT_TRUE(Has(report_.Take(), "CAN: Send Ident 101FE0A0h , Data: 30: failed")) << c.call;
     EXPECT_EQ(can_.Close(handle), "CloseDevice\tOK");
     EXPECT_EQ(report_.Take(), std::vector<std::string>{"CAN: Close board ok"});
@@ -161,7 +161,7 @@ TEST_F(CanDriverTest, OnlyClaimedNodesTalkingToTheMasterAreHeard) {
 TEST_F(CanDriverTest, ASecondDeviceOnANodeHasNoPort) {
   EXPECT_EQ(can_.Open(5), "OpenDevice\tOK\t0");
   EXPECT_EQ(can_.Open(5), "OpenDevice\tOK\t1");
-  EXPECT_EQ(can_.Request(test::CanServer::Line(1, 1, "\x30")), "1\t90");
+  EXPECT_EQ(can_.Request(test::Line(1, 1, "\x30")), "1\t90");
 }
 
 TEST_F(CanDriverTest, TheAdapterStaysOnlineUntilTheLastDeviceCloses) {
@@ -185,8 +185,8 @@ TEST_F(CanDriverTest, ALostFrameLosesItsTelegramOnly) {
   const Bytes telegram = Counted(20, 0x31);  // three frames
   for (size_t lost : {1u, 2u}) {
     can_.node5.DropReplyFrame(lost);
-    EXPECT_EQ(can_.Request(test::CanServer::Line(1, 0, telegram)), "1\tB2") << lost;
-    EXPECT_EQ(can_.Request(test::CanServer::Line(2, 0, telegram)), ReplyLine(2, 0, telegram))
+    EXPECT_EQ(can_.Request(test::Line(1, 0, telegram)), "1\tB2") << lost;
+    EXPECT_EQ(can_.Request(test::Line(2, 0, telegram)), ReplyLine(2, 0, telegram))
         << lost;
   }
   const std::vector<std::string> lines = report_.Take();

@@ -9,6 +9,7 @@
 #include "comm/ports/vesk_ports.h"
 #include "comm/server/vesk_server.h"
 #include "runtime/text/format.h"
+#include "tests/comm/request_lines.h"
 #include "tests/sim/can_transport.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/virtual_can_bus.h"
@@ -32,12 +33,6 @@ class CanServer {
   std::string Open(int node) { return Command(Format("OpenDevice\tCAN\t%X\t0\t5", node)); }
   std::string Close(int handle) { return Command(Format("CloseDevice\t%X", handle)); }
   std::string Request(const std::string& text) { return client.Request(kVeskRequestNode, text); }
-  // The request line of one telegram: id, handle, byte count and bytes.
-  static std::string Line(int id, int handle, const std::string& telegram) {
-    std::string text = Format("%X\t%X\t%X", id, handle, static_cast<unsigned>(telegram.size()));
-    for (char byte : telegram) text += Format("\t%X", static_cast<uint8_t>(byte));
-    return text;
-  }
 
  private:
   MessagingCreated messaging_;
