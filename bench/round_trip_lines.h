@@ -28,6 +28,7 @@
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/sim/udp_transport.h"
+#include "tests/support/cpu_time.h"
 
 namespace tav::bench {
 
@@ -205,7 +206,9 @@ class EthDriverLine {
 
 // Alternates batches of bare round trips and round trips through a driver, so that both meet the
 // same load of a busy machine. Counters: "bare_us" and "driver_us" are the times of one round
-// trip, "ratio" driver / bare.
+// trip, "ratio" driver / bare; on a loaded machine these include the waits for a processor, so
+// "bare_cpu_us" and "driver_cpu_us", the processor time of all threads per round trip, and
+// "cpu_ratio" show the work apart from the waiting.
 template <class Bare, class Driven>
 void CompareRoundTrips(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
@@ -213,13 +216,18 @@ void CompareRoundTrips(benchmark::State& state) {
   Bare bare;
   Driven driven;
   Clock::duration bare_time{}, driver_time{};
+  double bare_cpu = 0, driver_cpu = 0;  // seconds
   for (auto _ : state) {
     const auto start = Clock::now();
+    const double cpu_start = test::ProcessCpuSeconds();
     bare.RoundTrips(kBatch);
     const auto middle = Clock::now();
+    const double cpu_middle = test::ProcessCpuSeconds();
     driven.RoundTrips(kBatch);
     bare_time += middle - start;
     driver_time += Clock::now() - middle;
+    bare_cpu += cpu_middle - cpu_start;
+    driver_cpu += test::ProcessCpuSeconds() - cpu_middle;
   }
   const double round_trips = static_cast<double>(state.iterations() * kBatch);
   const auto micros = [&](Clock::duration d) {
@@ -228,6 +236,9 @@ void CompareRoundTrips(benchmark::State& state) {
   state.counters["bare_us"] = micros(bare_time);
   state.counters["driver_us"] = micros(driver_time);
   state.counters["ratio"] = micros(driver_time) / micros(bare_time);
+  state.counters["bare_cpu_us"] = bare_cpu * 1e6 / round_trips;
+  state.counters["driver_cpu_us"] = driver_cpu * 1e6 / round_trips;
+  state.counters["cpu_ratio"] = driver_cpu / bare_cpu;
 }
 
 }  // namespace tav::bench
