@@ -33,7 +33,8 @@ class TSLInterpreter final : public TSLObject {
   bool StepOver(TSLContext& context);
 
   void SetTraceHook(TTraceHook hook) { trace_hook_ = std::move(hook); }
-  // How long Run and StepOver keep running a script before they return.
+  // How long Run and StepOver keep running a script before they return; 0 ends each slice at
+  // the first reading of the clock, after kStepsPerClockRead steps.
   int64_t TimeSliceMs() const { return time_slice_ms_; }
   void SetTimeSliceMs(int64_t milliseconds) { time_slice_ms_ = milliseconds; }
 

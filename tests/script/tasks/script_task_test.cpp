@@ -188,14 +188,21 @@ TEST_F(ScriptTaskTest, IDsCountOnAndAreNeverUsedAgain) {
 }
 
 TEST_F(ScriptTaskTest, TwoScriptsInterleaveByTimeSlices) {
-  // Each runs for many slices and logs once per round.
-  const std::string text = "[B 40 [B 3000 [B 1 pop ] repeat '%s' log ] repeat ]";
+  // A slice of 0 ms ends at the first reading of the clock, so every slice is as many steps
+  // long whatever the speed of the machine, and each round of a script takes several of them.
+  storage_.Interpreter().SetTimeSliceMs(0);
+  const std::string text = "[B 0 10 [B 300 [B 1 add ] repeat '%s' log ] repeat ]";
   auto a = Started("A.sct", Format(text.c_str(), "A"));
   auto b = Started("B.sct", Format(text.c_str(), "B"));
   ASSERT_TRUE(PumpUntil([&] { return !a->IsActive() && !b->IsActive(); }));
   EXPECT_FALSE(a->Failed());
   EXPECT_FALSE(b->Failed());
+  // Each went on where it stopped: every addition counted once.
+  EXPECT_EQ(As<TSLLongint>(a->PopResult().Get()).Value(), 3000);
+  EXPECT_EQ(As<TSLLongint>(b->PopResult().Get()).Value(), 3000);
   const std::vector<std::string> lines = debug_.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "[0000] ***INFO: A"), 10);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "[0000] ***INFO: B"), 10);
   const auto first_b = std::find(lines.begin(), lines.end(), "[0000] ***INFO: B");
   const auto last_a = std::find(lines.rbegin(), lines.rend(), "[0000] ***INFO: A");
   ASSERT_NE(first_b, lines.end());
