@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "runtime/exception.h"
-#include "runtime/tasks/kx_clock.h"
 #include "script/text/dbg_info.h"
 #include "script/interpreter/raise_script_error.h"
 #include "script/composites/sl_block.h"
@@ -41,12 +40,12 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
   // is pinned before the hold ends.
   TFreeHold hold;
   const TPinOnReturn pin(context);
-  const int64_t start = KxGetMilliseconds();
+  const int64_t start = clock_();
   int32_t steps_to_clock_read = kStepsPerClockRead;
   const auto slice_over = [&] {
     if (--steps_to_clock_read != 0) return false;
     steps_to_clock_read = kStepsPerClockRead;
-    return KxGetMilliseconds() - start >= time_slice_ms_;
+    return clock_() - start >= time_slice_ms_;
   };
   // Run without a debugger: between steps only the state and the clock matter.
   const bool watched = mode != mRun || trace_hook_;

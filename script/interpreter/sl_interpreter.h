@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 
+#include "runtime/tasks/kx_clock.h"
 #include "script/values/sl_object.h"
 
 namespace tav {
@@ -37,6 +38,9 @@ class TSLInterpreter final : public TSLObject {
   // the first reading of the clock, after kStepsPerClockRead steps.
   int64_t TimeSliceMs() const { return time_slice_ms_; }
   void SetTimeSliceMs(int64_t milliseconds) { time_slice_ms_ = milliseconds; }
+  // The milliseconds slices are measured by: the monotonic clock unless a test sets its own.
+  using TClock = std::function<int64_t()>;
+  void SetClock(TClock clock) { clock_ = std::move(clock); }
 
  private:
   enum TMode : uint8_t { mRun, mSingleStep, mStepOver };
@@ -79,6 +83,7 @@ class TSLInterpreter final : public TSLObject {
 
   TTraceHook trace_hook_;
   int64_t time_slice_ms_ = kDefaultTimeSliceMs;
+  TClock clock_ = KxGetMilliseconds;
 };
 
 }  // namespace tav

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/tasks/kx_clock.h"
 #include "script/text/dbg_info.h"
 #include "script/values/sl_boolean.h"
 #include "script/values/sl_ident.h"
@@ -290,13 +289,14 @@ TEST_F(InterpreterTest, AnUnhandledFailureKeepsThePositionOfTheWordThatFailed) {
 
 TEST_F(InterpreterTest, ALongRunYieldsAfterItsSliceAndGoesOnWhereItStopped) {
   EXPECT_EQ(Interpreter().TimeSliceMs(), 10);
+  // A clock that moves on a millisecond at each reading, whatever the speed of the machine.
+  int64_t readings = 0;
+  Interpreter().SetClock([&] { return readings++; });
   runner_.Define("stop", "#0");
   runner_.Start("[B 0 [B 1 add stop [B exitloop ] if ] loop ]");
-  const int64_t start = KxGetMilliseconds();
   EXPECT_FALSE(Interpreter().Run(Context()));
-  const int64_t elapsed = KxGetMilliseconds() - start;
-  EXPECT_GE(elapsed, TSLInterpreter::kDefaultTimeSliceMs);
-  EXPECT_LT(elapsed, 2000);
+  // Read at the start, then every kStepsPerClockRead steps until the slice was over.
+  EXPECT_EQ(readings, 1 + TSLInterpreter::kDefaultTimeSliceMs);
   EXPECT_EQ(Context().GetState(), csTimeSliceOver);
   // The counter is the deepest operand; the loop body may have left more above it.
   const auto counter = [&] {
