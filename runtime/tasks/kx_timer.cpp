@@ -23,7 +23,7 @@ void TKxTimer::SetTimer(bool periodic, bool enable, int64_t interval_ms) {
   if (queued_) queue.Remove(*this);
   interval_ = interval_ms;
   periodic_ = periodic;
-  if (enable) queue.Insert(*this, KxGetMilliseconds());
+  if (enable) queue.Insert(*this, queue.Now());
 }
 
 void TKxTimer::Stop() {
@@ -34,8 +34,9 @@ void TKxTimer::Stop() {
 }
 
 int64_t TKxTimer::RemainingTime() const {
-  std::lock_guard guard(TimerQueue().lock_);
-  const int64_t remaining = due_time_ - KxGetMilliseconds();
+  TKxTimerQueue& queue = TimerQueue();
+  std::lock_guard guard(queue.lock_);
+  const int64_t remaining = due_time_ - queue.Now();
   return remaining > 0 ? remaining : 0;
 }
 
@@ -58,6 +59,20 @@ TKxTimerQueue::~TKxTimerQueue() {
   event_.notify_all();
   WaitFor();
 }
+
+void TKxTimerQueue::SetClock(TClock clock) {
+  std::lock_guard guard(lock_);
+  clock_ = std::move(clock);
+  event_.notify_one();
+}
+
+// Under the lock, so that the thread either sees the new time or already waits for the call.
+void TKxTimerQueue::ClockMoved() {
+  std::lock_guard guard(lock_);
+  event_.notify_one();
+}
+
+int64_t TKxTimerQueue::Now() const { return clock_ ? clock_() : KxGetMilliseconds(); }
 
 void TKxTimerQueue::Insert(TKxTimer& timer, int64_t now) {
   timer.due_time_ = now + timer.interval_;
@@ -104,10 +119,14 @@ void TKxTimerQueue::Execute() {
       event_.wait(guard);
       continue;
     }
-    const int64_t now = KxGetMilliseconds();
+    const int64_t now = Now();
     if (timer->due_time_ > now) {
-      event_.wait_until(guard, std::chrono::steady_clock::time_point(
-                                   std::chrono::milliseconds(timer->due_time_)));
+      if (clock_) {
+        event_.wait(guard);
+      } else {
+        event_.wait_until(guard, std::chrono::steady_clock::time_point(
+                                     std::chrono::milliseconds(timer->due_time_)));
+      }
       continue;
     }
     Remove(*timer);

@@ -51,8 +51,17 @@ class TKxTimer {
 // the thread "KxTimerQueue", which sleeps until the head is due or changes.
 class TKxTimerQueue : public TOurThread {
  public:
+  // Milliseconds of the time the queue goes by.
+  using TClock = std::function<int64_t()>;
+
   TKxTimerQueue();
   ~TKxTimerQueue() override;
+
+  // Puts the queue on a clock that its owner moves on, calling ClockMoved each time, so that
+  // timers fire when a test says; nullptr returns it to the monotonic clock. Due times already
+  // set stay as they are.
+  void SetClock(TClock clock);
+  void ClockMoved();
 
  protected:
   void Execute() override;
@@ -63,6 +72,7 @@ class TKxTimerQueue : public TOurThread {
   // timer due no later.
   void Insert(TKxTimer& timer, int64_t now);
   void Remove(TKxTimer& timer);
+  int64_t Now() const;  // with lock_ held
   void WaitWhileRunning(TKxTimer& timer);  // until its handler has returned
 
   std::mutex lock_;
@@ -70,6 +80,7 @@ class TKxTimerQueue : public TOurThread {
   std::condition_variable finished_;  // a handler returned
   TKxTimer* head_ = nullptr;
   TKxTimer* running_ = nullptr;
+  TClock clock_;  // none: the monotonic clock
 };
 
 // The process-wide timer queue, created with its thread on first use and never freed.

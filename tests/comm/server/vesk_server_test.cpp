@@ -20,6 +20,7 @@
 #include "tests/sim/pty_transport.h"
 #include "tests/sim/virtual_can_bus.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/manual_timer_clock.h"
 #include "tests/support/message_client.h"
 #include "tests/support/messaging.h"
 #include "tests/support/pump.h"
@@ -298,6 +299,7 @@ TEST_F(VeskServerTest, ASendFailureIsResultEightFAndFreesTheDevice) {
 }
 
 TEST_F(VeskServerTest, ClosingADeviceInUseEndsItsRequests) {
+  test::ManualTimerClock clock;  // the reply time-out comes only after the closing
   server_.Timeouts().reply_ms = 1000;
   drives_[0].SetSilent(true);
   ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
@@ -305,12 +307,14 @@ TEST_F(VeskServerTest, ClosingADeviceInUseEndsItsRequests) {
   client_->Send(kVeskRequestNode, Line(2, 0, "\x01"));  // waits for the device
   ASSERT_TRUE(drives_[0].WaitForRequests(1));
   EXPECT_EQ(Command("CloseDevice\t0"), "CloseDevice\tOK");
+  // The request at the drive ends at its time-out, which it may set only just after sending;
+  // the other one then finds the device gone.
   std::vector<std::string> replies;
-  for (int i = 0; i < 2; ++i) {
-    auto reply = client_->Next();
-    ASSERT_TRUE(reply);
-    replies.push_back(reply->text);
-  }
+  ASSERT_TRUE(test::WaitUntil([&] {
+    clock.Advance(server_.Timeouts().reply_ms);
+    while (auto reply = client_->Next(0)) replies.push_back(reply->text);
+    return replies.size() == 2;
+  }));
   std::sort(replies.begin(), replies.end());
   EXPECT_EQ(replies, (std::vector<std::string>{"1\tB2", "2\tB0"}));
   EXPECT_EQ(drives_[0].Requests().size(), 1u);

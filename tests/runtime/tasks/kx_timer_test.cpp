@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -11,8 +12,9 @@
 #include <vector>
 
 #include "runtime/exception.h"
-#include "runtime/tasks/kx_clock.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/manual_timer_clock.h"
+#include "tests/support/pump.h"
 
 namespace tav {
 namespace {
@@ -31,11 +33,7 @@ class FiringLog {
     return names_;
   }
   bool WaitFor(size_t count) {
-    for (int i = 0; i < 1000; ++i) {
-      if (Names().size() >= count) return true;
-      std::this_thread::sleep_for(2ms);
-    }
-    return false;
+    return test::WaitUntil([&] { return Names().size() >= count; });
   }
 
  private:
@@ -43,87 +41,94 @@ class FiringLog {
   std::vector<std::string> names_;
 };
 
-TEST(TimerTest, TimersFireInTheOrderOfTheirDueTimes) {
-  FiringLog log;
+// Timers on a clock that the test moves on.
+class ManualTimerTest : public ::testing::Test {
+ protected:
+  void Name(TKxTimer& timer, const std::string& name) {
+    timer.OnTimer = [this, name] { log_.Add(name); };
+  }
+
+  test::ManualTimerClock clock_;
+  FiringLog log_;
+};
+
+TEST_F(ManualTimerTest, TimersFireInTheOrderOfTheirDueTimes) {
   TKxTimer t30, t10, t20;
-  t30.OnTimer = [&] { log.Add("30"); };
-  t10.OnTimer = [&] { log.Add("10"); };
-  t20.OnTimer = [&] { log.Add("20"); };
-  // Ten times the 30, 10 and 20 ms, so that a loaded machine pausing between the calls cannot
-  // swap the due times.
-  t30.SetTimer(false, true, 300);
-  t10.SetTimer(false, true, 100);
-  t20.SetTimer(false, true, 200);
-  ASSERT_TRUE(log.WaitFor(3));
-  EXPECT_EQ(log.Names(), (std::vector<std::string>{"10", "20", "30"}));
+  Name(t30, "30");
+  Name(t10, "10");
+  Name(t20, "20");
+  t30.SetTimer(false, true, 30);
+  t10.SetTimer(false, true, 10);
+  t20.SetTimer(false, true, 20);
+  EXPECT_EQ(t30.RemainingTime(), 30);
+  EXPECT_EQ(t10.RemainingTime(), 10);
+  clock_.Advance(30);
+  ASSERT_TRUE(log_.WaitFor(3));
+  EXPECT_EQ(log_.Names(), (std::vector<std::string>{"10", "20", "30"}));
 }
 
-TEST(TimerTest, EqualDueTimesFireInTheOrderSet) {
-  FiringLog log;
+TEST_F(ManualTimerTest, EqualDueTimesFireInTheOrderSet) {
   std::vector<std::unique_ptr<TKxTimer>> timers;
   for (int i = 0; i < 5; ++i) {
     timers.push_back(std::make_unique<TKxTimer>());
-    timers.back()->OnTimer = [&log, i] { log.Add(std::to_string(i)); };
+    Name(*timers.back(), std::to_string(i));
+    timers.back()->SetTimer(false, true, 5);
   }
-  // Hold the queue's head far away so that all five land in one list before any fires.
-  TKxTimer gate;
-  gate.SetTimer(false, true, 1000000);
-  for (auto& timer : timers) timer->SetTimer(false, true, -5);
-  ASSERT_TRUE(log.WaitFor(5));
-  EXPECT_EQ(log.Names(), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+  clock_.Advance(5);
+  ASSERT_TRUE(log_.WaitFor(5));
+  EXPECT_EQ(log_.Names(), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
 }
 
-TEST(TimerTest, ZeroAndNegativeIntervalsFireAtOnce) {
-  FiringLog log;
+TEST_F(ManualTimerTest, ZeroAndNegativeIntervalsFireAtOnce) {
   TKxTimer later, zero, negative;
-  later.OnTimer = [&] { log.Add("later"); };
-  zero.OnTimer = [&] { log.Add("zero"); };
-  negative.OnTimer = [&] { log.Add("negative"); };
-  // Ahead of a timer set before them and due in 200 ms: no bound on the clock, which a loaded
-  // machine can overrun.
+  Name(later, "later");
+  Name(zero, "zero");
+  Name(negative, "negative");
   later.SetTimer(false, true, 200);
   zero.SetTimer(false, true, 0);
   negative.SetTimer(false, true, -100);
-  ASSERT_TRUE(log.WaitFor(3));
-  EXPECT_EQ(log.Names().back(), "later");
+  ASSERT_TRUE(log_.WaitFor(2));  // while the clock stands still
+  std::vector<std::string> names = log_.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"negative", "zero"}));
+  EXPECT_EQ(later.RemainingTime(), 200);
+  clock_.Advance(200);
+  ASSERT_TRUE(log_.WaitFor(3));
+  EXPECT_EQ(log_.Names().back(), "later");
 }
 
-TEST(TimerTest, PeriodicTimerKeepsItsPeriodCountedFromEachFiring) {
-  std::mutex lock;
-  std::vector<int64_t> firings;
+TEST_F(ManualTimerTest, PeriodicTimerKeepsItsPeriodCountedFromEachFiring) {
   TKxTimer timer;
-  timer.OnTimer = [&] {
-    std::lock_guard guard(lock);
-    firings.push_back(KxGetMilliseconds());
-    std::this_thread::sleep_for(10ms);  // a handler that takes time
-  };
+  Name(timer, "tick");
   timer.SetTimer(true, true, 40);
-  for (int i = 0; i < 500; ++i) {
-    std::this_thread::sleep_for(10ms);
-    std::lock_guard guard(lock);
-    if (firings.size() >= 4) break;
-  }
+  clock_.Advance(40);
+  ASSERT_TRUE(log_.WaitFor(1));
+  EXPECT_EQ(timer.RemainingTime(), 40);
+  // Fired 60 ms late, it fires once and counts the next period from then: no catching up.
+  clock_.Advance(100);
+  ASSERT_TRUE(log_.WaitFor(2));
+  EXPECT_EQ(timer.RemainingTime(), 40);
+  clock_.Advance(39);
+  EXPECT_EQ(timer.RemainingTime(), 1);
+  clock_.Advance(1);
+  ASSERT_TRUE(log_.WaitFor(3));
   timer.Stop();
-  std::lock_guard guard(lock);
-  ASSERT_GE(firings.size(), 4u);
-  for (size_t i = 1; i < firings.size(); ++i) {
-    EXPECT_GE(firings[i] - firings[i - 1], 39);  // no catching up after a slow handler
-  }
+  EXPECT_EQ(log_.Names().size(), 3u);
 }
 
-TEST(TimerTest, SettingAQueuedTimerAgainRequeuesItOnce) {
-  FiringLog log;
-  TKxTimer timer;
-  timer.OnTimer = [&] { log.Add("fired"); };
+TEST_F(ManualTimerTest, SettingAQueuedTimerAgainRequeuesItOnce) {
+  TKxTimer timer, fence;
+  Name(timer, "fired");
+  Name(fence, "fence");
   timer.Stop();  // not queued: nothing
-  // Far enough from now that a loaded machine does not see the first one fire in between.
   timer.SetTimer(false, true, 200);
   timer.SetTimer(false, true, 300);
+  fence.SetTimer(false, true, 300);  // set last, it fires after every firing due no later
   EXPECT_TRUE(timer.Queued());
-  EXPECT_GT(timer.RemainingTime(), 100);
-  ASSERT_TRUE(log.WaitFor(1));
-  std::this_thread::sleep_for(40ms);
-  EXPECT_EQ(log.Names().size(), 1u);
+  EXPECT_EQ(timer.RemainingTime(), 300);
+  clock_.Advance(300);
+  ASSERT_TRUE(log_.WaitFor(2));
+  EXPECT_EQ(log_.Names(), (std::vector<std::string>{"fired", "fence"}));
   EXPECT_FALSE(timer.Queued());
   EXPECT_EQ(timer.RemainingTime(), 0);
 }
@@ -133,13 +138,12 @@ TEST(TimerTest, NewHeadWakesTheThreadWaitingForALaterTimer) {
   TKxTimer late, early;
   late.OnTimer = [&] { log.Add("late"); };
   early.OnTimer = [&] { log.Add("early"); };
-  late.SetTimer(false, true, 10000);
-  std::this_thread::sleep_for(10ms);  // the thread now sleeps until the late one
-  const int64_t start = KxGetMilliseconds();
+  late.SetTimer(false, true, 1000000);
+  std::this_thread::sleep_for(10ms);  // the thread now sleeps until the late one, most likely
   early.SetTimer(false, true, 10);
-  ASSERT_TRUE(log.WaitFor(1));
-  EXPECT_LT(KxGetMilliseconds() - start, 2000);  // far below the late one's 10 s
+  ASSERT_TRUE(log.WaitFor(1));  // far below the late one's time
   EXPECT_EQ(log.Names()[0], "early");
+  EXPECT_TRUE(late.Queued());
 }
 
 TEST(TimerTest, AHandlerThatThrowsDoesNotStopTheTimerThread) {
@@ -179,8 +183,7 @@ TEST(TimerTest, AHandlerMayFreeItsOwnTimer) {
     flag = true;
   };
   timer->SetTimer(true, true, 0);
-  for (int i = 0; i < 500 && !freed; ++i) std::this_thread::sleep_for(2ms);
-  EXPECT_TRUE(freed);
+  EXPECT_TRUE(test::WaitUntil([&] { return freed.load(); }));
 }
 
 }  // namespace
