@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -178,10 +179,19 @@ TEST_F(RsDriverTest, AnEmptyFrameDoesNotSwallowTheNextByte) {
 }
 
 TEST_F(RsDriverTest, APauseWithinAFrameDropsIt) {
+  test::DebugCapture capture;  // the receiver traces the bytes it takes
   driver_.SetByteGap(50);
   OpenAndClaim();
   line_.WriteRaw(Bytes("\xA5\x03\x06\x01", 4));  // the rest of it is lost
-  std::this_thread::sleep_for(300ms);
+  // The pause counts from when the receiver took the first data byte, however late that was.
+  ASSERT_TRUE(test::WaitUntil([&] {
+    loop_.Run();  // lines of the port thread are handed to the loop
+    const std::vector<std::string> lines = capture.Lines();
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("TRsDriver.Receive: DataSize: 3") != std::string::npos;
+    });
+  }));
+  std::this_thread::sleep_for(100ms);  // twice the gap
   line_.WriteRaw(sim::PtyTransport::Frame("\x01\x02"));
   ASSERT_TRUE(ReceiveCount(1));
   EXPECT_EQ(received_, std::vector<Bytes>{"\x01\x02"});

@@ -195,20 +195,22 @@ TEST_F(VeskServerTest, ASilentDriveGivesTimeOut) {
 }
 
 TEST_F(VeskServerTest, BusyAnswersExtendTheWait) {
-  server_.Timeouts().reply_ms = 100;
-  server_.Timeouts().busy_ms = 1500;
+  // The busy answer comes at once and the final one after the reply time-out, well within the
+  // time the busy answer gives.
+  server_.Timeouts().reply_ms = 1000;
+  server_.Timeouts().busy_ms = 5000;
   ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
   const Bytes answer = sim::DriveModel::VersionAnswer();
   const struct {
     Bytes busy_data;
     std::string reply;
   } cases[] = {
-      {"\x01", "1\t0\t" + HexBytes(answer)},  // one second asked for
+      {"\x05", "1\t0\t" + HexBytes(answer)},  // five seconds asked for
       {Bytes(1, '\0'), "1\t0\t" + HexBytes(answer)},  // no time named: the default
       {"", "1\t0\t" + HexBytes(answer)},  // no third byte: the default
   };
   for (const auto& c : cases) {
-    drives_[0].SetBusy(1, c.busy_data, 400);
+    drives_[0].SetBusy(1, c.busy_data, 1500);
     EXPECT_EQ(Request(Line(1, 0, "\x01")), c.reply) << HexBytes(c.busy_data);
   }
 }

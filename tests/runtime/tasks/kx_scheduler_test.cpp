@@ -14,6 +14,7 @@
 #include "runtime/exception.h"
 #include "runtime/tasks/kx_task_control.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/pump.h"
 
 namespace tav {
 namespace {
@@ -193,7 +194,7 @@ TEST(ThreadedSchedulerTest, StepsItsTasksOnItsOwnThread) {
     if (++steps == 100) t.Terminate();
   };
   task.Start();
-  for (int i = 0; i < 500 && steps < 100; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(test::WaitUntil([&] { return steps == 100; }));
   EXPECT_TRUE(scheduler->Threaded());
   scheduler.reset();  // joins its thread, which may still be inside the last step
   EXPECT_EQ(steps, 100);

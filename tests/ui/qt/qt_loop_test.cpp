@@ -64,12 +64,13 @@ TEST_F(QtLoopTest, APostFromAnotherThreadRunsOnTheGuiThreadAndTheLoopSleepsMeanw
 }
 
 TEST_F(QtLoopTest, TheLoopWakesForTheNextTimerOnly) {
+  // Taken before the interval starts: a loaded machine may pause the test between the two.
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu_before = test::ProcessCpuSeconds();
   TTimer timer(nullptr);
   timer.SetInterval(20);
   int fired = 0;
   timer.OnTimer = [&](TComponent&) { ++fired; };
-  const auto start = std::chrono::steady_clock::now();
-  const double cpu_before = test::ProcessCpuSeconds();
   application_.RunUntil([&] { return fired == 5; });
   EXPECT_GE(std::chrono::steady_clock::now() - start, 95ms);
   EXPECT_LT(test::ProcessCpuSeconds() - cpu_before, 0.1);
