@@ -2,6 +2,10 @@
 # Builds, tests and benchmarks the program on Debian 12.
 #   ./dev.sh test        build with warnings as errors and run every test
 #   ./dev.sh sanitize    build with AddressSanitizer and UBSan and run every test
+#   ./dev.sh repeat [N [M]] [--load]
+#                        run every test N times in a row in the plain build (50 by default) and M
+#                        times under the sanitizers (20 by default), each test until its first
+#                        failure; with --load, as many spinning processes as cores run meanwhile
 #   ./dev.sh bench       build optimised and run every benchmark
 #   ./dev.sh fuzz NAME [SECONDS]
 #                        build the libFuzzer targets with clang and run tests/fuzz/NAME.cpp on its
@@ -29,20 +33,53 @@ build() { # build <dir> <cmake options...>
   cmake --build "$dir"
 }
 
-run_tests() { # run_tests <dir>
-  ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
+build_plain() { build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON; }
+
+build_sanitized() {
+  build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAV_WERROR=ON -DTAV_BENCH=OFF \
+    -DTAV_SANITIZE=address,undefined
+}
+
+run_tests() { # run_tests <dir> [ctest options...]
+  local dir=$1; shift
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@"
+}
+
+load_pids=()
+start_load() { # keeps every core busy until the script ends
+  for _ in $(seq "$(nproc)"); do
+    (while :; do :; done) &
+    load_pids+=($!)
+  done
+  trap 'kill "${load_pids[@]}"' EXIT
 }
 
 case "${1:-test}" in
   test)
     ensure_packages
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON
+    build_plain
     run_tests build ;;
   sanitize)
     ensure_packages
-    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAV_WERROR=ON -DTAV_BENCH=OFF \
-      -DTAV_SANITIZE=address,undefined
+    build_sanitized
     run_tests build-sanitize ;;
+  repeat)
+    shift
+    load=false
+    passes=()
+    for arg in "$@"; do
+      case $arg in
+        --load) load=true ;;
+        *[!0-9]* | '') echo "usage: $0 repeat [N [M]] [--load]" >&2; exit 2 ;;
+        *) passes+=("$arg") ;;
+      esac
+    done
+    ensure_packages
+    build_plain
+    build_sanitized
+    $load && start_load
+    run_tests build --repeat until-fail:"${passes[0]:-50}"
+    run_tests build-sanitize --repeat until-fail:"${passes[1]:-20}" ;;
   bench)
     packages+=(ghostscript)  # the peer that the script interpreter is timed against
     ensure_packages
@@ -60,5 +97,5 @@ case "${1:-test}" in
     "build-fuzz/tests/fuzz/$name" -max_total_time="${3:-600}" -print_final_stats=1 "${dict[@]}" \
       "tests/fuzz/corpus/$name" ;;
   *)
-    echo "usage: $0 [test|sanitize|bench|fuzz NAME [SECONDS]]" >&2; exit 2 ;;
+    echo "usage: $0 [test|sanitize|repeat [N [M]] [--load]|bench|fuzz NAME [SECONDS]]" >&2; exit 2 ;;
 esac
