@@ -227,7 +227,7 @@ TEST_F(VeskServerTest, LinesForSeveralDevicesComeBackInOrder) {
     drives_[i].SetCommand(0x30, [i](const Bytes&) { return Bytes("\x30\x00", 2) + char('a' + i); });
     ASSERT_EQ(Open(Format("COM%d", i + 1)), "OpenDevice\tOK\t" + std::to_string(i));
   }
-  drives_[0].SetBusy(1, "\x01", 200);  // the first line takes longest
+  drives_[0].SetBusy(1, "\x05", 200);  // the first line takes longest
   EXPECT_EQ(Request(Line(3, 0, "\x30") + "\r" + Line(1, 1, "\x30") + "\r" + Line(2, 2, "\x30")),
             "3\t0\t3\t30\t0\t61\r1\t0\t3\t30\t0\t62\r2\t0\t3\t30\t0\t63");
 }

@@ -142,9 +142,11 @@ TEST_F(FileClientTest, AFileThatHangsUpIsNoLongerWatched) {
   TThreadClient& client = manager_.NewThreadClient([&](TThreadClient&) { ++calls; }, ends_[0]);
   close(ends_[1]);
   ends_[1] = -1;
-  ASSERT_TRUE(test::WaitUntil([&] { return !client.WatchesFile(); }));
-  std::this_thread::sleep_for(30ms);
-  EXPECT_EQ(calls, 1);
+  ASSERT_TRUE(test::WaitUntil([&] { return calls == 1; }));  // for the hang-up
+  EXPECT_FALSE(client.WatchesFile());
+  client.SetEvent();  // a call of its own: a line still watched would have called in between
+  ASSERT_TRUE(test::WaitUntil([&] { return calls >= 2; }));
+  EXPECT_EQ(calls, 2);
   client.Release();
 }
 
