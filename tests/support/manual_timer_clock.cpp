@@ -2,6 +2,7 @@
 
 #include "runtime/tasks/kx_clock.h"
 #include "runtime/tasks/kx_timer.h"
+#include "tests/support/pump.h"
 
 namespace tav::test {
 
@@ -14,6 +15,13 @@ ManualTimerClock::~ManualTimerClock() { TimerQueue().SetClock(nullptr); }
 void ManualTimerClock::Advance(int64_t ms) {
   now_ += ms;
   TimerQueue().ClockMoved();
+}
+
+bool ManualTimerClock::AdvanceUntil(int64_t ms, const std::function<bool()>& done) {
+  return WaitUntil([&] {
+    Advance(ms);
+    return done();
+  });
 }
 
 }  // namespace tav::test

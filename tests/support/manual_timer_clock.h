@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace tav::test {
 
@@ -16,6 +17,10 @@ class ManualTimerClock {
   ManualTimerClock& operator=(const ManualTimerClock&) = delete;
 
   void Advance(int64_t ms);
+  // Moves the clock on by ms at a time until done() holds, for a time-out that is set only just
+  // after the event the test saw; false when done() does not hold within the time WaitUntil
+  // gives.
+  bool AdvanceUntil(int64_t ms, const std::function<bool()>& done);
 
  private:
   std::atomic<int64_t> now_;

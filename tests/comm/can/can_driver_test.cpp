@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "script/values/sl_string.h"
 #include "tests/comm/can/can_server.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/manual_timer_clock.h"
 #include "tests/support/pump.h"
 
 namespace tav {
@@ -105,7 +107,7 @@ TEST_F(CanDriverTest, TelegramsGoOutInFramesCountingDownAndTheAnswersComeBack) {
         Format("SendData(%.8Xh, 1, %d,", CanTelegramIdent(255, 5, 31 - k), k < 31 ? 8 : 7)))
         << sent[k];
   }
-  EXPECT_TRUE(Has(report_.Take(), "CAN: Complete Vesk Frame received: Length: 255"));
+  EXPECT_TRUE(report_.Await("CAN: Complete Vesk Frame received: Length: 255"));
 }
 
 TEST_F(CanDriverTest, AFailingStartStepLeavesThePortOpenButOffline) {
@@ -179,13 +181,20 @@ TEST_F(CanDriverTest, TheAdapterStaysOnlineUntilTheLastDeviceCloses) {
 }
 
 TEST_F(CanDriverTest, ALostFrameLosesItsTelegramOnly) {
+  test::ManualTimerClock clock;  // a reply times out only when the test moves the clock on
   can_.server.Timeouts().reply_ms = 500;
   ASSERT_EQ(can_.Open(5), "OpenDevice\tOK\t0");
   can_.drive.SetCommand(0x31, [](const Bytes& request) { return request; });
   const Bytes telegram = Counted(20, 0x31);  // three frames
   for (size_t lost : {1u, 2u}) {
     can_.node5.DropReplyFrame(lost);
-    EXPECT_EQ(can_.Request(test::Line(1, 0, telegram)), "1\tB2") << lost;
+    can_.client.Send(kVeskRequestNode, test::Line(1, 0, telegram));
+    std::optional<test::MessageClient::Received> timed_out;
+    ASSERT_TRUE(clock.AdvanceUntil(can_.server.Timeouts().reply_ms, [&] {
+      return (timed_out = can_.client.Next(0)).has_value();
+    }));
+    EXPECT_EQ(timed_out->text, "1\tB2") << lost;
+    // The clock stands still: the complete reply comes whatever the time it takes.
     EXPECT_EQ(can_.Request(test::Line(2, 0, telegram)), ReplyLine(2, 0, telegram))
         << lost;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "tests/sim/virtual_can_bus.h"
 #include "tests/support/message_client.h"
 #include "tests/support/messaging.h"
+#include "tests/support/pump.h"
 
 namespace tav::test {
 
@@ -57,6 +59,14 @@ class ReportLines {
   std::vector<std::string> Take() {
     std::lock_guard guard(lock_);
     return std::exchange(lines_, {});
+  }
+  // For a line written after what it tells of went on: true once it has come, false when it
+  // does not within the time WaitUntil gives.
+  bool Await(const std::string& line) {
+    return WaitUntil([&] {
+      std::lock_guard guard(lock_);
+      return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    });
   }
 
  private:

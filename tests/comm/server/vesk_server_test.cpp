@@ -309,11 +309,9 @@ TEST_F(VeskServerTest, ClosingADeviceInUseEndsItsRequests) {
   client_->Send(kVeskRequestNode, Line(2, 0, "\x01"));  // waits for the device
   ASSERT_TRUE(drives_[0].WaitForRequests(1));
   EXPECT_EQ(Command("CloseDevice\t0"), "CloseDevice\tOK");
-  // The request at the drive ends at its time-out, which it may set only just after sending;
-  // the other one then finds the device gone.
+  // The request at the drive ends at its time-out, the other one then finds the device gone.
   std::vector<std::string> replies;
-  ASSERT_TRUE(test::WaitUntil([&] {
-    clock.Advance(server_.Timeouts().reply_ms);
+  ASSERT_TRUE(clock.AdvanceUntil(server_.Timeouts().reply_ms, [&] {
     while (auto reply = client_->Next(0)) replies.push_back(reply->text);
     return replies.size() == 2;
   }));
