@@ -16,6 +16,8 @@ class TSLDictionary;
 // them) values show unscaled and without caption.
 class TDeviceUnit {
  public:
+  // A unit that shows values unscaled and without caption in every system, as in "English".
+  TDeviceUnit() = default;
   // From a device-unit record: "UUID", "UnitName" and caption, offset and scale (reals) of each
   // of "Imperial", "Metric" and "SI"; a missing or ill-typed key raises the dictionary's error,
   // a UUID outside 32 bits "TDeviceUnit.Create: UUID <uuid> out of range".

@@ -7,8 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -50,7 +50,7 @@ locale_t ClassicLocale() {
 // The integer after leading blanks and an optional sign: decimal digits, or hexadecimal digits
 // after a prefix of hex_prefixes that fill all bits of TInt.
 template <class TInt>
-TInt ReadInteger(const std::string& text, std::initializer_list<std::string_view> hex_prefixes) {
+TInt ReadInteger(const std::string& text, std::span<const std::string_view> hex_prefixes) {
   using TUnsigned = std::make_unsigned_t<TInt>;
   constexpr TUnsigned kMax = std::numeric_limits<TUnsigned>::max();
   size_t i = 0;
@@ -81,12 +81,17 @@ TInt ReadInteger(const std::string& text, std::initializer_list<std::string_view
   }
   return static_cast<TInt>(negative ? static_cast<TUnsigned>(0 - magnitude) : magnitude);
 }
+
+constexpr std::string_view kScriptHexPrefix[] = {"$"};
+constexpr std::string_view kHexPrefixes[] = {"$", "0x", "0X", "x", "X"};
 }  // namespace
 
-int64_t StrToInt64(const std::string& text) { return ReadInteger<int64_t>(text, {"$"}); }
+int64_t StrToInt64(const std::string& text) { return ReadInteger<int64_t>(text, kScriptHexPrefix); }
 
-int32_t StrToInt(const std::string& text) {
-  return ReadInteger<int32_t>(text, {"$", "0x", "0X", "x", "X"});
+int32_t StrToInt(const std::string& text) { return ReadInteger<int32_t>(text, kHexPrefixes); }
+
+int64_t StrToInt64AnyPrefix(const std::string& text) {
+  return ReadInteger<int64_t>(text, kHexPrefixes);
 }
 
 double StrToFloat(const std::string& text) {

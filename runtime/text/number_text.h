@@ -13,6 +13,8 @@ int64_t StrToInt64(const std::string& text);
 // The same in 32 bits, with "x", "X", "0x" and "0X" as hexadecimal prefixes beside "$"; up to 8
 // hexadecimal digits fill all 32 bits, so "$FFFFFFFF" is -1.
 int32_t StrToInt(const std::string& text);
+// StrToInt's prefixes in 64 bits: "$FFFFFFFF" is 4294967295, "0xFFFFFFFFFFFFFFFF" is -1.
+int64_t StrToInt64AnyPrefix(const std::string& text);
 
 // A decimal real with optional sign, fraction and exponent, blanks around it allowed; else
 // raises "'%s' is not a valid floating point value".

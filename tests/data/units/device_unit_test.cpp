@@ -105,6 +105,15 @@ TEST_F(DeviceUnitTest, EachUnitSystemTakesItsOwnSetAndEnglishNone) {
   }
 }
 
+TEST_F(DeviceUnitTest, TheUnitWithoutRecordShowsEverySystemAsEnglish) {
+  const TDeviceUnit unscaled;
+  for (const auto system : {usSI, usMetric, usEnglish, usImperial}) {
+    EXPECT_EQ(unscaled.RawToText(system, 12500), "12500");
+    EXPECT_EQ(unscaled.GetCaption(system), "");
+    EXPECT_EQ(unscaled.TextToRaw("12.5", system), 12);
+  }
+}
+
 TEST_F(DeviceUnitTest, ARecordWithAMissingOrIllTypedKeyIsRefused) {
   const std::string without_si_scale =
       "/ImperialCaption 'in' /ImperialOffset 0.0 /ImperialScale 3.937E-5 "

@@ -45,5 +45,21 @@ TEST(StrToIntTest, LeavesTheScriptReaderWithItsOwnPrefix) {
   EXPECT_EQ(test::MessageOf([] { StrToInt64("0x10"); }), "'0x10' is not a valid integer value");
 }
 
+TEST(StrToIntTest, The64BitSiblingTakesTheSamePrefixes) {
+  const struct {
+    const char* text;
+    int64_t value;
+  } cases[] = {
+      {"4294967296", 4294967296}, {"$FFFFFFFF", 4294967295}, {" -x10", -16},
+      {"0XFFFFFFFFFFFFFFFF", -1},  {"X7f", 127},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrToInt64AnyPrefix(c.text), c.value) << c.text;
+  for (const char* text : {"0x", "9223372036854775808", "$10000000000000000", "12a"}) {
+    EXPECT_EQ(test::MessageOf([&] { StrToInt64AnyPrefix(text); }),
+              std::string("'") + text + "' is not a valid integer value")
+        << text;
+  }
+}
+
 }  // namespace
 }  // namespace tav
