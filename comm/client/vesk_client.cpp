@@ -20,6 +20,8 @@ constexpr size_t kMaxPatterns = 254;
 constexpr size_t kMaxTelegram = 255;
 }  // namespace
 
+TVeskClient* VeskClient = nullptr;
+
 TVeskClient::TVeskClient() = default;
 TVeskClient::~TVeskClient() = default;
 

@@ -42,4 +42,7 @@ class TVeskClient {
   std::vector<std::unique_ptr<TVeskActorImplementation>> actor_pool_;
 };
 
+// The program's Vesk client, nullptr until the start-up creates it.
+extern TVeskClient* VeskClient;
+
 }  // namespace tav

@@ -1,0 +1,7 @@
+#include "data/display/display_modes.h"
+
+namespace tav {
+
+TDisplayModes DisplayModes;
+
+}  // namespace tav

@@ -1,0 +1,24 @@
+#include "data/parameters/register_parameter_classes.h"
+
+#include "data/parameters/parameter_manager.h"
+#include "data/parameters/types/integer_parameter.h"
+
+namespace tav {
+
+namespace {
+template <class TNode>
+void Register(TParameterManager& manager) {
+  manager.RegisterParameterClass(ParameterClassOf<TNode>(), TNode::TypeWord());
+}
+}  // namespace
+
+void RegisterParameterClasses(TParameterManager& manager) {
+  Register<TUInt8Parameter>(manager);
+  Register<TSInt8Parameter>(manager);
+  Register<TUInt16Parameter>(manager);
+  Register<TSInt16Parameter>(manager);
+  Register<TUInt32Parameter>(manager);
+  Register<TSInt32Parameter>(manager);
+}
+
+}  // namespace tav
