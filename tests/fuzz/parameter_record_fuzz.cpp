@@ -1,0 +1,170 @@
+// Fuzz target: any bytes as the script text of parameter description records. Each record of an
+// array (or the one record) whose record type names a registered class becomes a node of an
+// offline drive's tree, the units of a dictionary with "Units" go to the drive's unit service;
+// every text of a node's record is then read as a value in each display mode, the texts of the
+// value and its limits are written, and its bytes are taken as the drive's answer to a read.
+// Every failure must be a program exception.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "comm/client/vesk_client.h"
+#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/parameter_service_collection.h"
+#include "comm/patterns/register_vesk_patterns.h"
+#include "data/parameters/parameter_manager.h"
+#include "data/parameters/parameter_service.h"
+#include "data/parameters/register_parameter_classes.h"
+#include "data/parameters/types/generic_int_parameter.h"
+#include "data/parameters/types/root_dir_parameter.h"
+#include "data/units/unit_service.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/model/model_manager.h"
+#include "runtime/exception.h"
+#include "runtime/messages/kx_buffer_segment_pool.h"
+#include "runtime/messages/kx_message_dispatcher.h"
+#include "runtime/messages/kx_message_pool.h"
+#include "runtime/tasks/kx_scheduler.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/composites/sl_record.h"
+#include "script/storage/program_registry.h"
+#include "script/text/script_text_decoder.h"
+#include "script/text/sl_lookahead_stream.h"
+#include "script/values/sl_string_stream.h"
+#include "tests/comm/fake_vesk_connection.h"
+#include "tests/slfmt/break_cycles.h"
+
+namespace {
+
+using namespace tav;
+
+TRef<TSLObject> Decode(const std::string& text) {
+  const TRef<TSLStreamDecoder> decoder = CreateScriptTextDecoder();
+  const auto stream = MakeRef<TSLStringStream>();
+  stream->SetText(text);
+  TSLLookaheadStream reader(stream.Get());
+  return decoder->Decode(reader, false);
+}
+
+template <class TAction>
+void Try(TAction action) {
+  try {
+    action();
+  } catch (const Exception&) {
+  }
+}
+
+// What every input shares: the runtime, the Vesk client and the registries of an offline drive
+// "FUZZ" with a unit service and a parameter service.
+struct TWorld {
+  TWorld() {
+    KxCreateBufferSegmentPool();
+    KxCreateMessagePool();
+    KxCreateMessageDispatcher();
+    MainScheduler = &scheduler;
+    RegisterVeskPatterns(client);
+    VeskClient = &client;
+    RegisterParameterClasses(parameters);
+    ParameterManager = &parameters;
+    settings.Root().AddObject(
+        "Devices", Decode("[D /Profiles [D /Fuzz [D /DeviceType 'Offline' /Services [A "
+                          "[D /Name 'UnitService' /Profile 'Services\\Units'] "
+                          "[D /Name 'ParameterService' /Profile 'Services\\Parameters']]]]]")
+                       .Get());
+    settings.Root().AddObject("Services", Decode("[D /Units [D /Name 'UnitService'] "
+                                                 "/Parameters [D /Name 'ParameterService']]")
+                                              .Get());
+    devices = std::make_unique<TDeviceManager>(settings);  // its tasks need the scheduler
+    devices->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
+    devices->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
+  }
+
+  TKxScheduler scheduler;
+  TVeskClient client;
+  TParameterManager parameters;
+  TProgramRegistry settings;
+  test::FakeVeskConnection connection;
+  std::unique_ptr<TDeviceManager> devices;
+};
+
+// The bytes of every text of the record, which the node reads as values and answers.
+void UseTexts(TParameter& node, const TSLNamedCollection& record, TParameterService& service) {
+  for (int32_t i = 0; i < record.GetCount(); ++i) {
+    if (!Is<TSLString>(record.GetObjAtIndex(i))) continue;
+    const std::string text = record.GetString(i);
+    for (const char* mode : {"SCALED", "DEC", "HEX", "BIN"}) {
+      Try([&] { node.SetValueText(text, usMetric, mode); });
+    }
+    Try([&] { node.SetDefault(usImperial); });
+    TVeskActor& actor = service.Actor();
+    const TCustomPattern& read = *service.CommandSet()->ReadPattern();
+    actor.Clear();
+    read.Put(actor, "");
+    actor.Reset();
+    TCustomRecord answer = read.Get(actor);
+    answer.Answer = TShortBytes::Of(text);
+    actor.SetData(sizeof answer, &answer);
+    node.ReadDone(actor);
+  }
+  node.ApplyValue();
+  for (const TUnitSystem system : {usSI, usMetric, usEnglish, usImperial}) {
+    for (const char* mode : {"SCALED", "DEC", "HEX", "BIN", "ABC"}) {
+      Try([&] { node.GetValueText(system, mode); });
+      Try([&] { node.GetDefaultText(system, mode); });
+      if (auto* number = dynamic_cast<TGenericIntParameter*>(&node)) {
+        number->GetMinText(system, mode);
+        number->GetMaxText(system, mode);
+      }
+    }
+  }
+  for (int32_t accessor = 0; accessor <= 5; ++accessor)
+    Try([&] { node.GetPropertyText(accessor); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Never freed: the objects it holds outlive every thread-local pool at exit.
+  static TWorld& world = *new TWorld;
+  TRef<TSLObject> value;
+  try {
+    value = Decode(std::string(reinterpret_cast<const char*>(data), size));
+  } catch (const Exception&) {
+    return 0;
+  }
+  TDevice& device = world.devices->CreateDevice("FUZZ", "Fuzz");
+  device.CreateServices();
+  auto& units = dynamic_cast<TUnitService&>(device.GetService("UnitService"));
+  auto& service = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
+  service.SetUnitService(&units);
+  service.SetCommandSet(std::make_unique<TParameterServiceCollection>(world.connection, 0x20));
+  service.Visibility().AddFlag("ShowAdv");
+  service.AddTreeName("Fuzz");
+
+  TSLCollection* elements = Is<TSLArray>(value.Get()) ? &As<TSLArray>(value.Get()) : nullptr;
+  const int32_t count = elements ? elements->GetCount() : 1;
+  TParameter* parent = &service.Root();
+  for (int32_t i = 0; i < count; ++i) {
+    TSLObject* element = elements ? elements->GetObjAtIndex(i) : value.Get();
+    if (Is<TSLDictionary>(element)) Try([&] { units.LoadUnits(As<TSLDictionary>(element)); });
+    if (!Is<TSLRecord>(element)) continue;
+    const auto& record = As<TSLRecord>(element);
+    if (!world.parameters.ParameterClassExists(record.GetTypeName())) continue;
+    // Each node goes under the one before it, so that the tree grows deep, as deep as the levels
+    // of a module go.
+    if (parent->Level() >= 255) parent = &service.Root();
+    Try([&] {
+      parent = &parent->AddChild(
+          world.parameters.GetParameterClass(record.GetTypeName())(service, record));
+      UseTexts(*parent, record, service);
+    });
+  }
+  service.Root().Iterate(false, [](TParameter& node, bool&) { node.GetPathName(); });
+  world.devices->DestroyDevice(device);
+  world.devices->Model().Refresh();
+  test::BreakCycles(value.Get());
+  return 0;
+}
