@@ -181,10 +181,14 @@ std::string TIntegerParameter<TValue>::LimitText(TValue limit, TUnitSystem syste
 
 template <class TValue>
 int64_t TIntegerParameter<TValue>::ReadIntegerText(const std::string& text) {
-  if constexpr (std::is_same_v<TValue, uint32_t>) return StrToInt64AnyPrefix(text);
-  // The signed values of one and two bytes take the text's pattern of their width.
-  if constexpr (std::is_signed_v<TValue>) return static_cast<TValue>(StrToInt(text));
-  return StrToInt(text);
+  if constexpr (std::is_same_v<TValue, uint32_t>) {
+    return StrToInt64AnyPrefix(text);
+  } else if constexpr (std::is_signed_v<TValue>) {
+    // The signed values of one and two bytes take the text's pattern of their width.
+    return static_cast<TValue>(StrToInt(text));
+  } else {
+    return StrToInt(text);
+  }
 }
 
 template <class TValue>
