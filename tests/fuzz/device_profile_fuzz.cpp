@@ -16,30 +16,16 @@
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
-#include "script/text/script_text_decoder.h"
-#include "script/text/sl_lookahead_stream.h"
-#include "script/values/sl_string_stream.h"
+#include "tests/fuzz/try.h"
+#include "tests/script/script_text_support.h"
 #include "tests/slfmt/break_cycles.h"
 
 namespace {
 
 using namespace tav;
 
-TRef<TSLObject> Decode(const std::string& text) {
-  const TRef<TSLStreamDecoder> decoder = CreateScriptTextDecoder();
-  const auto stream = MakeRef<TSLStringStream>();
-  stream->SetText(text);
-  TSLLookaheadStream reader(stream.Get());
-  return decoder->Decode(reader, false);
-}
-
-template <class TAction>
-void Try(TAction action) {
-  try {
-    action();
-  } catch (const Exception&) {
-  }
-}
+using fuzz::Try;
+using test::DecodeText;
 
 // Starts in one step with the status its configuration's "Status" names (Started without one).
 class TStatusService : public TDeviceService {
@@ -96,7 +82,7 @@ void RunDevice(TDeviceManager& manager, TKxScheduler& scheduler, const std::stri
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TRef<TSLObject> value;
   try {
-    value = Decode(std::string(reinterpret_cast<const char*>(data), size));
+    value = DecodeText(std::string(reinterpret_cast<const char*>(data), size));
   } catch (const Exception&) {
     return 0;
   }

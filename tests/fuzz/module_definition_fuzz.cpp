@@ -12,30 +12,16 @@
 #include "runtime/exception.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
-#include "script/text/script_text_decoder.h"
-#include "script/text/sl_lookahead_stream.h"
-#include "script/values/sl_string_stream.h"
+#include "tests/fuzz/try.h"
+#include "tests/script/script_text_support.h"
 #include "tests/slfmt/break_cycles.h"
 
 namespace {
 
 using namespace tav;
 
-TRef<TSLObject> Decode(const std::string& text) {
-  const TRef<TSLStreamDecoder> decoder = CreateScriptTextDecoder();
-  const auto stream = MakeRef<TSLStringStream>();
-  stream->SetText(text);
-  TSLLookaheadStream reader(stream.Get());
-  return decoder->Decode(reader, false);
-}
-
-template <class TAction>
-void Try(TAction action) {
-  try {
-    action();
-  } catch (const Exception&) {
-  }
-}
+using fuzz::Try;
+using test::DecodeText;
 
 void UseDeviceUnits(const TSLDictionary& definition) {
   if (!definition.Exists("Units") || !Is<TSLArray>(definition.GetObjWithName("Units"))) return;
@@ -56,7 +42,7 @@ void UseDeviceUnits(const TSLDictionary& definition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TRef<TSLObject> value;
   try {
-    value = Decode(std::string(reinterpret_cast<const char*>(data), size));
+    value = DecodeText(std::string(reinterpret_cast<const char*>(data), size));
   } catch (const Exception&) {
     return 0;
   }

@@ -31,31 +31,17 @@
 #include "script/composites/sl_dictionary.h"
 #include "script/composites/sl_record.h"
 #include "script/storage/program_registry.h"
-#include "script/text/script_text_decoder.h"
-#include "script/text/sl_lookahead_stream.h"
-#include "script/values/sl_string_stream.h"
 #include "tests/comm/fake_vesk_connection.h"
+#include "tests/fuzz/try.h"
+#include "tests/script/script_text_support.h"
 #include "tests/slfmt/break_cycles.h"
 
 namespace {
 
 using namespace tav;
 
-TRef<TSLObject> Decode(const std::string& text) {
-  const TRef<TSLStreamDecoder> decoder = CreateScriptTextDecoder();
-  const auto stream = MakeRef<TSLStringStream>();
-  stream->SetText(text);
-  TSLLookaheadStream reader(stream.Get());
-  return decoder->Decode(reader, false);
-}
-
-template <class TAction>
-void Try(TAction action) {
-  try {
-    action();
-  } catch (const Exception&) {
-  }
-}
+using fuzz::Try;
+using test::DecodeText;
 
 // What every input shares: the runtime, the Vesk client and the registries of an offline drive
 // "FUZZ" with a unit service and a parameter service.
@@ -70,12 +56,12 @@ struct TWorld {
     RegisterParameterClasses(parameters);
     ParameterManager = &parameters;
     settings.Root().AddObject(
-        "Devices", Decode("[D /Profiles [D /Fuzz [D /DeviceType 'Offline' /Services [A "
-                          "[D /Name 'UnitService' /Profile 'Services\\Units'] "
-                          "[D /Name 'ParameterService' /Profile 'Services\\Parameters']]]]]")
+        "Devices", DecodeText("[D /Profiles [D /Fuzz [D /DeviceType 'Offline' /Services [A "
+                              "[D /Name 'UnitService' /Profile 'Services\\Units'] "
+                              "[D /Name 'ParameterService' /Profile 'Services\\Parameters']]]]]")
                        .Get());
-    settings.Root().AddObject("Services", Decode("[D /Units [D /Name 'UnitService'] "
-                                                 "/Parameters [D /Name 'ParameterService']]")
+    settings.Root().AddObject("Services", DecodeText("[D /Units [D /Name 'UnitService'] "
+                                                     "/Parameters [D /Name 'ParameterService']]")
                                               .Get());
     devices = std::make_unique<TDeviceManager>(settings);  // its tasks need the scheduler
     devices->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
@@ -131,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TWorld& world = *new TWorld;
   TRef<TSLObject> value;
   try {
-    value = Decode(std::string(reinterpret_cast<const char*>(data), size));
+    value = DecodeText(std::string(reinterpret_cast<const char*>(data), size));
   } catch (const Exception&) {
     return 0;
   }
