@@ -48,6 +48,15 @@ class TTestValueDirectory final : public TGenericDirParameter {
   int64_t value;
 };
 
+// The item's access byte, read back bit by bit.
+uint8_t AccessByte(const TModelItem& item, int32_t byte_index) {
+  uint8_t access = 0;
+  for (int32_t bit = 0; bit < 8; ++bit) {
+    if (item.HasAccess(byte_index, 1u << (8 * byte_index + bit))) access |= 1u << bit;
+  }
+  return access;
+}
+
 std::string Fields(int32_t upid, const std::string& caption, int32_t permission,
                    const std::string& more = "") {
   return "/UPID " + std::to_string(upid) + " /Level 1 /Caption '" + caption + "' /Permission " +
@@ -124,8 +133,8 @@ TEST_F(GenericTypesTest, TheRootEntryShowsUnderTheDeviceWithTheServiceCaption) {
   EXPECT_TRUE(item.GetVisible());
   EXPECT_EQ(item.ImageIndex(), 20);
   EXPECT_EQ(item.DataObject(), &Service().Root());
-  EXPECT_TRUE(item.HasAccess(0, 0x7B));
-  EXPECT_FALSE(item.HasAccess(1, 0xFF00));
+  EXPECT_EQ(AccessByte(item, 0), 0x7B);
+  EXPECT_EQ(AccessByte(item, 1), 0x00);
   EXPECT_EQ(item.LevelMask(), 32);
   EXPECT_TRUE(Service().Root().TestFlag(pfVisible));
   EXPECT_EQ(Service().Root().Permission(), 0x55);
@@ -150,10 +159,8 @@ TEST_F(GenericTypesTest, ADirectoryEntryGrantsTheLevelsItsPermissionNames) {
   for (const auto& c : cases) {
     auto& directory = Add<TTestDirectory>(Fields(upid++, "Motion", c.permission));
     TModelItem& item = directory.ModelItem();
-    for (int32_t bit = 0; bit < 8; ++bit) {
-      EXPECT_EQ(item.HasAccess(0, 1u << bit), (c.read >> bit & 1) != 0) << c.permission;
-      EXPECT_EQ(item.HasAccess(1, 0x100u << bit), (c.write >> bit & 1) != 0) << c.permission;
-    }
+    EXPECT_EQ(AccessByte(item, 0), c.read) << c.permission;
+    EXPECT_EQ(AccessByte(item, 1), c.write) << c.permission;
     EXPECT_EQ(item.Caption(), "Motion");
     EXPECT_EQ(item.ViewFactory(), parameters_.ViewFactory());
   }
