@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "runtime/clipboard.h"
 #include "runtime/debug/debug_manager.h"
@@ -242,6 +243,36 @@ void TApplication::AddForm(TForm& form) { forms_.push_back(&form); }
 void TApplication::RemoveForm(TForm& form) {
   std::erase(forms_, &form);
   std::erase(released_forms_, &form);
+  std::erase(activation_order_, &form);
+  if (active_form_ != &form) return;
+  active_form_ = nullptr;
+  ActivatePrevious();
+}
+
+void TApplication::Activate(TForm& form) {
+  if (active_form_ == &form || !form.Visible()) return;
+  TForm* previous = std::exchange(active_form_, nullptr);
+  if (previous) previous->ActivationChanged(false);
+  std::erase(activation_order_, &form);
+  activation_order_.push_back(&form);
+  active_form_ = &form;
+  form.ActivationChanged(true);
+}
+
+void TApplication::FormHidden(TForm& form) {
+  if (active_form_ != &form) return;
+  active_form_ = nullptr;
+  form.ActivationChanged(false);
+  ActivatePrevious();
+}
+
+void TApplication::ActivatePrevious() {
+  for (auto form = activation_order_.rbegin(); form != activation_order_.rend(); ++form) {
+    if ((*form)->Visible()) {
+      Activate(**form);
+      return;
+    }
+  }
 }
 
 void TApplication::ReleaseForm(TForm& form) {

@@ -67,7 +67,14 @@ class TApplication : public TMessageLoop {
 
   const std::vector<TForm*>& Forms() const { return forms_; }
   void AddForm(TForm& form);
-  void RemoveForm(TForm& form);
+  void RemoveForm(TForm& form);  // the form goes; it hears no OnDeactivate then
+  TForm* ActiveForm() const { return active_form_; }
+  // A visible form becomes the active one: the form active before hears OnDeactivate, then the
+  // form OnActivate.
+  void Activate(TForm& form);
+  // When the form was the active one, it hears OnDeactivate and the visible form active last
+  // before it becomes active.
+  void FormHidden(TForm& form);
   void ReleaseForm(TForm& form);  // frees it at the start of the next pass
 
   void StartTimer(TTimer& timer);  // due its interval from now
@@ -103,8 +110,12 @@ class TApplication : public TMessageLoop {
   TDialogProvider* dialogs_;
   std::unique_ptr<TClipboard> memory_clipboard_;
   TClipboard* clipboard_;
+  void ActivatePrevious();
+
   std::vector<TForm*> forms_;
   std::vector<TForm*> released_forms_;
+  TForm* active_form_ = nullptr;
+  std::vector<TForm*> activation_order_;  // the most recently active last
   std::vector<TTimerEntry> timers_;
 };
 

@@ -32,16 +32,29 @@ void TForm::SetActiveControl(TControl* control) {
   if (control) control->Changed(asFocus);
 }
 
+bool TForm::Active() const {
+  const TApplication* application = Application();
+  return application && application->ActiveForm() == this;
+}
+
 void TForm::SetVisible(bool visible) {
   if (visible == Visible()) return;
+  TApplication* application = Application();
   if (visible) {
     CreatePeers();
     if (OnShow) OnShow(*this);
     TWinControl::SetVisible(true);
+    if (application) application->Activate(*this);
   } else {
     TWinControl::SetVisible(false);
+    if (application) application->FormHidden(*this);
     if (OnHide) OnHide(*this);
   }
+}
+
+void TForm::ActivationChanged(bool active) {
+  const TNotifyEvent& handler = active ? OnActivate : OnDeactivate;
+  if (handler) handler(*this);
 }
 
 bool TForm::CloseQuery() {
@@ -160,6 +173,10 @@ void TForm::UserResize(int client_width, int client_height) {
 }
 
 void TForm::UserClose() { Close(); }
+
+void TForm::UserActivate() {
+  if (TApplication* application = Application()) application->Activate(*this);
+}
 
 void TForm::UserActivateControl(TControl* control) { active_control_ = control; }
 

@@ -33,6 +33,9 @@ class TForm : public TWinControl {
   void SetBorderStyle(TFormBorderStyle style) { border_style_ = style; }  // before showing
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }  // before showing
+  // The window the user works in: shown last, or activated by the user since; a form hidden or
+  // freed hands it back to the visible form active before it.
+  bool Active() const;
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
   TControl* ActiveControl() const { return active_control_; }
@@ -71,6 +74,8 @@ class TForm : public TWinControl {
 
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
   TNotifyEvent OnResize;
   TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
@@ -78,9 +83,11 @@ class TForm : public TWinControl {
   // User actions, called by the back end.
   void UserResize(int client_width, int client_height);
   void UserClose();                             // the window's close box
+  void UserActivate();                          // the window became the active one
   void UserActivateControl(TControl* control);  // the focus moved; the peer knows already
 
   void ControlDestroyed(TControl* control);
+  void ActivationChanged(bool active);  // by the application: fires OnActivate or OnDeactivate
   void DestroyPeers() override;  // the peers of its menus as well
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/exception.h"
 #include "ui/application.h"
 #include "ui/renderer.h"
 
@@ -22,11 +23,15 @@ TMenuItem::TMenuItem(TMenuItem* parent)
 TMenuItem::TMenuItem(TMenu& menu)
     : TComponent(&menu), parent_(nullptr), menu_(&menu), link_([] {}) {}
 
+TMenuItem::TMenuItem(TComponent* owner, TDetached)
+    : TComponent(owner), parent_(nullptr), link_([] {}) {}
+
 TMenuItem::~TMenuItem() {
   DestroyComponents();  // the entries below first, while this one is whole
+  for (TMenuItem* item : items_) item->parent_ = nullptr;  // those of other owners
   if (!parent_) return;
   std::erase(parent_->items_, this);
-  EntriesChanged();
+  parent_->EntriesChanged();
 }
 
 void TMenuItem::SetCaption(const std::string& caption) {
@@ -63,6 +68,27 @@ TMenu* TMenuItem::Menu() const {
   const TMenuItem* item = this;
   while (item->parent_) item = item->parent_;
   return item->menu_;
+}
+
+int TMenuItem::IndexOf(const TMenuItem& item) const {
+  const auto found = std::find(items_.begin(), items_.end(), &item);
+  return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
+void TMenuItem::Insert(int index, TMenuItem& item) {
+  if (item.parent_ || item.menu_) throw Exception("TMenuItem.Insert: entry is in a menu already");
+  if (index < 0 || index > Count()) throw Exception("TMenuItem.Insert: index out of range");
+  items_.insert(items_.begin() + index, &item);
+  item.parent_ = this;
+  EntriesChanged();
+}
+
+void TMenuItem::Remove(TMenuItem& item) {
+  const int index = IndexOf(item);
+  if (index < 0) return;
+  items_.erase(items_.begin() + index);
+  item.parent_ = nullptr;
+  EntriesChanged();
 }
 
 void TMenuItem::Click() {

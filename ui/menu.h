@@ -12,11 +12,12 @@ namespace tav {
 class TImageList;
 class TMenu;
 
-// One entry of a menu; owned by its parent entry. The caption "-" makes a separator.
+// One entry of a menu; owned by its parent entry, or by a component of its own that inserts it
+// into menus and takes it out again (Insert, Remove). The caption "-" makes a separator.
 class TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TMenuItem* parent);
-  ~TMenuItem() override;
+  ~TMenuItem() override;  // entries of other owners leave it
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
@@ -36,10 +37,20 @@ class TMenuItem : public TComponent {
   TMenuItem* Items(int index) const { return items_.at(index); }
   TMenuItem* Parent() const { return parent_; }
   TMenu* Menu() const;  // the menu the entry is in
+  int IndexOf(const TMenuItem& item) const;  // -1 when it is not an entry of this one
+  // Puts an entry that has no parent among this one's at index (0 to Count()); raises for
+  // another index.
+  void Insert(int index, TMenuItem& item);
+  void Remove(TMenuItem& item);  // takes an entry of this one out; it keeps its owner
 
   TNotifyEvent OnClick;
 
   void Click();  // as the user's choice: OnClick, else the linked action
+
+ protected:
+  // An entry of an owner that is no menu entry, outside every menu until inserted.
+  struct TDetached {};
+  TMenuItem(TComponent* owner, TDetached);
 
  private:
   friend class TMenu;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/exception.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "runtime/tasks/kx_task.h"
@@ -155,6 +158,45 @@ TEST_F(FormTest, FreeingAControlTakesItOutOfItsOwnerParentAndFocus) {
   EXPECT_EQ(form_.ControlCount(), 0);
   EXPECT_EQ(form_.ComponentCount(), 0);
   EXPECT_EQ(form_.ActiveControl(), nullptr);
+}
+
+
+TEST_F(FormTest, AShownFormBecomesActiveAndAHiddenOneHandsBackToThePreviousVisibleForm) {
+  std::vector<std::string> events;
+  auto watch = [&events](TForm& form, const std::string& name) {
+    form.OnActivate = [&events, name](TComponent&) { events.push_back("+" + name); };
+    form.OnDeactivate = [&events, name](TComponent&) { events.push_back("-" + name); };
+  };
+  TForm first{nullptr};
+  TForm second{nullptr};
+  watch(first, "first");
+  watch(second, "second");
+  first.Show();
+  second.Show();
+  EXPECT_TRUE(second.Active());
+  first.UserActivate();
+  EXPECT_TRUE(first.Active());
+  first.Hide();
+  EXPECT_TRUE(second.Active());
+  second.Hide();
+  EXPECT_EQ(application_.ActiveForm(), nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"+first", "-first", "+second", "-second", "+first",
+                                              "-first", "+second", "-second"}));
+}
+
+TEST_F(FormTest, AModalFormTakesTheActivationAndGivesItBack) {
+  form_.Show();
+  TForm dialog{nullptr};
+  bool was_active = false;
+  dialog.OnShow = [&](TComponent&) {
+    application_.Post([&] {
+      was_active = dialog.Active();
+      dialog.SetModalResult(mrOk);
+    });
+  };
+  EXPECT_EQ(dialog.ExecuteModal(), mrOk);
+  EXPECT_TRUE(was_active);
+  EXPECT_TRUE(form_.Active());
 }
 
 }  // namespace

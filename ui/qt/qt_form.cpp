@@ -11,7 +11,7 @@
 
 namespace tav {
 
-// The window's close box and the client area's size go to the model.
+// The window's close box, its activation and the client area's size go to the model.
 class TQtForm::TWindowFilter : public QObject {
  public:
   explicit TWindowFilter(TQtForm& owner) : owner_(owner) {}
@@ -20,6 +20,9 @@ class TQtForm::TWindowFilter : public QObject {
       event->ignore();
       owner_.UserAction([this] { owner_.form_.UserClose(); });
       return true;
+    }
+    if (watched == owner_.Widget() && event->type() == QEvent::WindowActivate) {
+      owner_.UserAction([this] { owner_.form_.UserActivate(); });
     }
     if (watched == owner_.client_ && event->type() == QEvent::Resize) {
       const QSize size = static_cast<QResizeEvent*>(event)->size();
