@@ -53,6 +53,10 @@ class TApplication : public TMessageLoop {
   void Post(std::function<void()> work) override;
   bool IsLoopThread() const override;
 
+  // While blocked (calls nest), the back end refuses every key and mouse press with a beep.
+  void BlockUserInput(bool block) { input_blocks_ += block ? 1 : -1; }
+  bool UserInputBlocked() const { return input_blocks_ > 0; }
+
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title) { title_ = title; }
 
@@ -103,6 +107,7 @@ class TApplication : public TMessageLoop {
   std::vector<std::function<bool()>> idle_handlers_;
   const std::thread::id loop_thread_;
   int loop_depth_ = 0;
+  int input_blocks_ = 0;
 
   std::string title_;
   TRenderer* renderer_ = nullptr;

@@ -28,7 +28,7 @@ class TPaintBox : public TControl {
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
 
-  void UserPaint(TCanvas& canvas);
+  virtual void UserPaint(TCanvas& canvas);  // a control that paints itself overrides it
   void UserMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void UserMouseMove(TShiftState shift, int x, int y);
   void UserMouseUp(TMouseButton button, TShiftState shift, int x, int y);

@@ -163,4 +163,8 @@ void TListView::Show(TAspect aspect, int index) {
   if (update_count_ == 0) Changed(aspect, index);
 }
 
+void TListView::UserColumnTrack(TColumnTrack, int column, int width) {
+  if (column >= 0 && column < ColumnCount() && width >= 0) columns_[column].Width = width;
+}
+
 }  // namespace tav

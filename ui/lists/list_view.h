@@ -53,6 +53,9 @@ struct TListColumn {
   TAlignment Alignment = taLeftJustify;
 };
 
+// The phases of the user's drag of a column's edge.
+enum TColumnTrack { ctBeginTrack, ctTrack, ctEndTrack };
+
 using TSelectItemEvent = std::function<void(TComponent& sender, TListItem* item, bool selected)>;
 using TListItemEvent = std::function<void(TComponent& sender, TListItem* item)>;
 
@@ -91,6 +94,9 @@ class TListView : public TWinControl {
   // User actions: the rows now selected (by index) and the focused row (-1: none).
   void UserSelect(const std::vector<int>& selected, int focused);
   void UserCheck(int index, bool checked);
+  // The user drags the edge of a column (-1: unknown) to a width (-1: unknown), which the
+  // column keeps.
+  virtual void UserColumnTrack(TColumnTrack track, int column, int width);
 
  private:
   friend class TListItem;

@@ -50,13 +50,36 @@ std::unique_ptr<TControlPeer> MakeAdapter(TControl& control) {
 }
 }  // namespace
 
+// Refuses the user's keys and mouse presses with a beep while the application blocks input.
+class TQtBackEnd::TInputBlocker : public QObject {
+ public:
+  explicit TInputBlocker(const TApplication& application) : application_(application) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (!application_.UserInputBlocked()) return false;
+        QApplication::beep();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  const TApplication& application_;
+};
+
 TQtBackEnd::TQtBackEnd(TApplication& application)
     : application_(application),
       qt_(std::make_unique<QApplication>(argc_, program_arguments)),
       dispatcher_(QAbstractEventDispatcher::instance()),
       next_timer_(std::make_unique<QTimer>()),
       dialogs_(std::make_unique<TQtDialogs>()),
-      clipboard_(std::make_unique<TQtClipboard>()) {
+      clipboard_(std::make_unique<TQtClipboard>()),
+      input_blocker_(std::make_unique<TInputBlocker>(application)) {
+  qt_->installEventFilter(input_blocker_.get());
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the locale of the environment
   next_timer_->setSingleShot(true);
   next_timer_->setTimerType(Qt::PreciseTimer);

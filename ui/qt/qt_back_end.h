@@ -38,6 +38,8 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   static QWidget* Widget(const TControl& control);
 
  private:
+  class TInputBlocker;
+
   TApplication& application_;
   int argc_ = 1;
   std::unique_ptr<QApplication> qt_;
@@ -45,6 +47,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   std::unique_ptr<QTimer> next_timer_;
   std::unique_ptr<TQtDialogs> dialogs_;
   std::unique_ptr<TQtClipboard> clipboard_;
+  std::unique_ptr<TInputBlocker> input_blocker_;
 };
 
 }  // namespace tav

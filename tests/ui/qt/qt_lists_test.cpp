@@ -1,5 +1,6 @@
 // Round trips of the controls that hold items: combo box, list box, list view, tree view,
 // string grid.
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -11,6 +12,7 @@
 #include "ui/controls/combo_box.h"
 #include "ui/image_list.h"
 #include "ui/lists/list_box.h"
+#include "ui/lists/exp_list_view.h"
 #include "ui/lists/list_view.h"
 #include "ui/lists/string_grid.h"
 #include "ui/lists/tree_view.h"
@@ -201,6 +203,56 @@ TEST_F(QtListsTest, StringGridShowsCellsAndAsksBeforeMovingTheCurrentCell) {
   Settle();
   EXPECT_EQ(edited, "1,2=7");
   EXPECT_EQ(grid->Cell(1, 2), "7");
+}
+
+TEST_F(QtListsTest, ExpListViewHearsTheDragOfAColumnEdgeUntilTheMouseIsReleased) {
+  auto* list = new TExpListView(form_.get());
+  list->SetBounds(8, 8, 380, 200);
+  list->AddColumn("Name", 150);
+  list->AddColumn("Value", 100);
+  list->SetParent(form_.get());
+  std::vector<std::string> events;
+  auto record = [&events](const std::string& phase) {
+    return [&events, phase](TComponent&, int column, int width) {
+      events.push_back(phase + " " + std::to_string(column) + " " + std::to_string(width));
+    };
+  };
+  list->OnBeginColumnResize = record("begin");
+  list->OnColumnResize = record("resize");
+  list->OnEndColumnResize = record("end");
+  QHeaderView* header = WidgetOf<QTreeWidget>(*list)->header();
+  QWidget* target = header->viewport();
+  const QPoint edge(header->sectionSize(0) - 1, header->height() / 2);
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, target->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+    QApplication::sendEvent(target, &event);
+  };
+  send(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+  send(QEvent::MouseMove, edge + QPoint(20, 0), Qt::LeftButton);
+  send(QEvent::MouseMove, edge + QPoint(30, 0), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, edge + QPoint(30, 0), Qt::NoButton);
+  EXPECT_EQ(events, (std::vector<std::string>{"begin 0 150", "resize 0 170", "resize 0 180",
+                                              "end 0 180"}));
+  EXPECT_EQ(list->Column(0).Width, 180);
+  events.clear();
+  list->AddColumn("Unit", 60);  // the program's own changes are no drag
+  header->resizeSection(0, 90);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(QtListsTest, BlockedUserInputIsRefused) {
+  auto* list = Make<TListBox>(8, 8, 200, 150);
+  list->Items().Assign({"a", "b", "c"});
+  auto* widget = WidgetOf<QListWidget>(*list);
+  application_.BlockUserInput(true);
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                    widget->visualItemRect(widget->item(2)).center());
+  EXPECT_EQ(list->ItemIndex(), -1);
+  application_.BlockUserInput(false);
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                    widget->visualItemRect(widget->item(2)).center());
+  EXPECT_EQ(list->ItemIndex(), 2);
 }
 
 }  // namespace

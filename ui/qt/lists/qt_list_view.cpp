@@ -2,15 +2,40 @@
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
+#include <utility>
 
 #include "ui/qt/qt_convert.h"
 
 namespace tav {
 
+// Column widths change by the user's hand only while a mouse button is down on the header; its
+// release ends the drag of a column edge.
+class TQtListView::THeaderFilter : public QObject {
+ public:
+  explicit THeaderFilter(TQtListView& owner) : owner_(owner) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) owner_.header_pressed_ = true;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      owner_.header_pressed_ = false;
+      owner_.UserHeaderReleased();
+    }
+    return false;
+  }
+
+ private:
+  TQtListView& owner_;
+};
+
 TQtListView::TQtListView(TListView& control)
     : TQtControl(control, new QTreeWidget(ParentWidget(control))),
       list_view_(control),
-      widget_(static_cast<QTreeWidget*>(Widget())) {
+      widget_(static_cast<QTreeWidget*>(Widget())),
+      header_filter_(std::make_unique<THeaderFilter>(*this)) {
+  widget_->header()->viewport()->installEventFilter(header_filter_.get());
+  QObject::connect(widget_->header(), &QHeaderView::sectionResized, Context(),
+                   [this](int column, int old_width, int new_width) {
+                     UserSectionResized(column, old_width, new_width);
+                   });
   WatchEvents(widget_->viewport());
   widget_->setRootIsDecorated(false);
   widget_->setUniformRowHeights(true);
@@ -26,6 +51,24 @@ TQtListView::TQtListView(TListView& control)
                      const bool checked = row->checkState(0) == Qt::Checked;
                      UserAction([&] { list_view_.UserCheck(index, checked); });
                    });
+}
+
+TQtListView::~TQtListView() = default;
+
+void TQtListView::UserSectionResized(int column, int old_width, int new_width) {
+  if (!header_pressed_) return;
+  if (tracked_column_ != column) {
+    UserHeaderReleased();  // a drag of another edge ended unseen
+    if (!UserAction([&] { list_view_.UserColumnTrack(ctBeginTrack, column, old_width); })) return;
+    tracked_column_ = column;
+  }
+  UserAction([&] { list_view_.UserColumnTrack(ctTrack, column, new_width); });
+}
+
+void TQtListView::UserHeaderReleased() {
+  if (tracked_column_ < 0) return;
+  const int column = std::exchange(tracked_column_, -1);
+  UserAction([&] { list_view_.UserColumnTrack(ctEndTrack, column, widget_->columnWidth(column)); });
 }
 
 void TQtListView::UserSelectionChanged() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "ui/lists/list_view.h"
 #include "ui/qt/qt_control.h"
 
@@ -9,10 +11,12 @@ class QTreeWidgetItem;
 namespace tav {
 
 // Rows in columns, shown by a tree widget without a tree: header, images, check boxes, one
-// or many selected rows.
+// or many selected rows. The user's drag of a column edge goes to the model from its first
+// step to the release of the mouse.
 class TQtListView : public TQtControl {
  public:
   explicit TQtListView(TListView& control);
+  ~TQtListView() override;
 
  protected:
   void Apply(TAspect aspect, int index) override;
@@ -22,9 +26,15 @@ class TQtListView : public TQtControl {
   void ShowRow(QTreeWidgetItem* row, int index) const;
   void ShowSelection();
   void UserSelectionChanged();
+  void UserSectionResized(int column, int old_width, int new_width);
+  void UserHeaderReleased();
 
+  class THeaderFilter;
   TListView& list_view_;
   QTreeWidget* widget_;
+  std::unique_ptr<THeaderFilter> header_filter_;
+  bool header_pressed_ = false;  // a mouse button is down on the header
+  int tracked_column_ = -1;      // the column whose edge the user drags
 };
 
 }  // namespace tav
