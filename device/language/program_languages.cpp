@@ -1,0 +1,7 @@
+#include "device/language/program_languages.h"
+
+namespace tav {
+
+TProgramLanguages ProgramLanguages;
+
+}  // namespace tav
