@@ -163,9 +163,9 @@ std::string TLanguageManager::GetFormattedText(const std::string& key,
     }
     return formatted;
   } catch (const std::exception& e) {
-    throw Exception(Format("TLanguageManager.GetFormattedText: the text of key '%s' does not fit "
-                           "its arguments: %s",
-                           key, e.what()));
+    // Joined, not formatted: a key read from a file may hold any byte.
+    throw Exception("TLanguageManager.GetFormattedText: the text of key '" + key +
+                    "' does not fit its arguments: " + e.what());
   }
 }
 

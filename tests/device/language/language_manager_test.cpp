@@ -140,5 +140,19 @@ TEST_F(LanguageManagerTest, FormattedTextsFillThePlaceholdersOrNameTheKeyThatDoe
   }
 }
 
+TEST_F(LanguageManagerTest, AKeyHoldingAnyByteIsNamedWholeWhenItsTextDoesNotFit) {
+  const std::string key("k\0y", 3);
+  manager_.LoadFromText(std::string("FILETYPE;LANGUAGEDEFFILE\nFORMATVERSION;1\n"
+                                    "KEY;C;LANGUAGE:English\n") +
+                            key + ";;%f\n",
+                        "table");
+  try {
+    manager_.GetFormattedText(key, {"text"}, "English");
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("'" + key + "'"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace tav
