@@ -25,3 +25,38 @@ function(tav_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# tav_program_folder(<target> <source> <destination>): lays out the files of the source folder in
+# the destination folder before the target builds, as a program folder holds them: a folder
+# whose name ends in ".sla" becomes the archive file of that name (slpack packs its files as
+# entries), every other file is copied as it is.
+function(tav_program_folder target source destination)
+  file(GLOB_RECURSE files RELATIVE ${source} CONFIGURE_DEPENDS ${source}/*)
+  set(outputs)
+  set(archives)
+  foreach(file ${files})
+    if(file MATCHES "^(.*\\.sla)/[^/]+$")
+      set(archive ${CMAKE_MATCH_1})
+      list(APPEND archives ${archive})
+      string(MAKE_C_IDENTIFIER ${archive} id)
+      list(APPEND entries_${id} ${source}/${file})
+    else()
+      add_custom_command(OUTPUT ${destination}/${file}
+                         COMMAND ${CMAKE_COMMAND} -E copy ${source}/${file} ${destination}/${file}
+                         DEPENDS ${source}/${file} VERBATIM)
+      list(APPEND outputs ${destination}/${file})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES archives)
+  foreach(archive ${archives})
+    string(MAKE_C_IDENTIFIER ${archive} id)
+    get_filename_component(folder ${destination}/${archive} DIRECTORY)
+    add_custom_command(OUTPUT ${destination}/${archive}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+                       COMMAND slpack ${destination}/${archive} ${entries_${id}}
+                       DEPENDS slpack ${entries_${id}} VERBATIM)
+    list(APPEND outputs ${destination}/${archive})
+  endforeach()
+  add_custom_target(${target}_program_folder DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_program_folder)
+endfunction()

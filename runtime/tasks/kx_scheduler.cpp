@@ -100,7 +100,8 @@ int32_t TKxScheduler::ReadyCount() const {
 void KxCreateMainScheduler(TMessageLoop& loop) {
   MainScheduler = new TKxScheduler;
   MainScheduler->SetMessageLoop(&loop);
-  loop.AddIdleHandler([] { return MainScheduler->ApplicationIdle(); });
+  // Nothing to step once the program has freed its scheduler and the loop still runs.
+  loop.AddIdleHandler([] { return !MainScheduler || MainScheduler->ApplicationIdle(); });
 }
 
 void KxShutDownScheduler(std::unique_ptr<TKxScheduler>& scheduler,

@@ -84,12 +84,15 @@ bool FileExists(const std::string& program_path) { return StatIs(program_path, S
 
 bool DirectoryExists(const std::string& program_path) { return StatIs(program_path, S_IFDIR); }
 
-std::string ProgramFolder() {
+std::string ProgramFile() {
   std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  std::string folder = ProgramPath(program.parent_path().string());
-  if (folder.empty() || folder.back() != '\\') folder += '\\';
-  return folder;
+  return ProgramPath(std::filesystem::read_symlink("/proc/self/exe", error).string());
+}
+
+std::string ProgramFolder() {
+  const std::string file = ProgramFile();
+  const size_t separator = file.find_last_of('\\');
+  return separator == std::string::npos ? "\\" : file.substr(0, separator + 1);
 }
 
 std::string CurrentFolder() {

@@ -21,6 +21,8 @@ std::string ProgramPath(const std::string& linux_path);
 bool FileExists(const std::string& program_path);  // a file, not a folder
 bool DirectoryExists(const std::string& program_path);
 
+// The file of the running program, as a program path.
+std::string ProgramFile();
 // The folder of the running program, as a program path ending with "\".
 std::string ProgramFolder();
 // The current folder as a program path, without a trailing "\".

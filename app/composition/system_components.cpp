@@ -1,0 +1,97 @@
+#include "app/composition/system_components.h"
+
+#include <limits>
+
+#include "app/settings/program_folders.h"
+#include "app/settings/view_settings.h"
+#include "comm/can/can_driver.h"
+#include "comm/can/can_manager.h"
+#include "comm/client/vesk_client.h"
+#include "comm/patterns/register_vesk_patterns.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/ports/serial_device_paths.h"
+#include "comm/server/vesk_server.h"
+#include "data/units/unit_manager.h"
+#include "device/language/language_manager.h"
+#include "device/model/model_item.h"
+#include "device/model/model_manager.h"
+#include "runtime/exception.h"
+#include "runtime/text/format.h"
+#include "runtime/text/number_text.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/storage/program_registry.h"
+
+namespace tav {
+
+TSystemComponents::TSystemComponents() = default;
+
+TSystemComponents::~TSystemComponents() {
+  if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
+  if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
+  for (const std::string& port : mapped_ports_) SetSerialDevicePath(port, "");
+}
+
+void TSystemComponents::MapSerialPorts(const TSLDictionary& view_settings) {
+  if (!view_settings.Exists("SerialPorts")) return;
+  const auto& ports = As<TSLDictionary>(view_settings.GetObjWithName("SerialPorts"));
+  for (int32_t i = 0; i < ports.GetCount(); ++i) {
+    SetSerialDevicePath(ports.NameAt(i), ports.GetString(i));
+    mapped_ports_.push_back(ports.NameAt(i));
+  }
+}
+
+int32_t TSystemComponents::BaudRateOf(const TCommandLineOptions& options,
+                                      const TProgramRegistry& program_settings) {
+  int32_t baud_rate = kRsDefaultBaudRate;
+  if (options.Has("VP2BAUD")) baud_rate = StrToInt(options.Value("VP2BAUD"));
+  const TSLDictionary& communication = program_settings.GetDirKey("COMMUNICATION");
+  if (communication.Exists("VP2BAUD")) {
+    const int64_t setting = communication.GetInteger("VP2BAUD");
+    if (setting < 1 || setting > std::numeric_limits<int32_t>::max()) {
+      throw Exception(Format("COMMUNICATION\\VP2BAUD: %lld is no baud rate",
+                             static_cast<long long>(setting)));
+    }
+    baud_rate = static_cast<int32_t>(setting);
+  }
+  return baud_rate;
+}
+
+void TSystemComponents::RegisterPorts(const TSLDictionary& can_settings) {
+  vesk_server_ = std::make_unique<TVeskServer>();
+  for (int32_t port = 1; port <= kRsPortCount; ++port) {
+    vesk_server_->RegisterPort(Format("COM%d", port),
+                               std::make_unique<TRsDriver>(port, serial_baud_rate_));
+  }
+  auto can_driver = std::make_unique<TCANDriver>();
+  can_driver->LoadSettings(can_settings);
+  can_driver_ = can_driver.get();
+  vesk_server_->RegisterPort("CAN", std::move(can_driver));
+  can_manager_ = std::make_unique<TCANManager>();
+  can_manager_->SetDriver(can_driver_);
+}
+
+void TSystemComponents::Register(const TCommandLineOptions& options,
+                                 const TProgramRegistry& program_settings,
+                                 TViewSettings& view_settings, const TProgramFolders& folders,
+                                 TImageList* images) {
+  start_mode_ = options.StartMode();
+  serial_baud_rate_ = BaudRateOf(options, program_settings);
+  MapSerialPorts(view_settings.Copy(TViewSettings::vcView).Root());
+  RegisterPorts(view_settings.Copy(TViewSettings::vcCAN).GetDirKey("CANDriverConfig"));
+
+  vesk_client_ = std::make_unique<TVeskClient>();
+  RegisterVeskPatterns(*vesk_client_);
+
+  model_manager_ = std::make_unique<TModelManager>(images);
+  model_manager_->Root().SetCaption("Project");
+
+  unit_manager_ = std::make_unique<TUnitManager>();
+  UnitManager = unit_manager_.get();
+  unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");
+
+  language_manager_ = std::make_unique<TLanguageManager>();
+  LanguageManager = language_manager_.get();
+  language_manager_->LoadFromFile(folders.ProgramDir + "LanguageDef\\LanguageDef.csv");
+}
+
+}  // namespace tav

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings/command_line_options.h"
+
+namespace tav {
+
+class TCANDriver;
+class TCANManager;
+class TImageList;
+class TLanguageManager;
+class TModelManager;
+class TProgramRegistry;
+class TSLDictionary;
+class TUnitManager;
+class TVeskClient;
+class TVeskServer;
+class TViewSettings;
+struct TProgramFolders;
+
+// The long-lived objects of the device side, made once at start in their fixed order and freed
+// in the reverse order at the end: the Vesk server with its ports, the Vesk client with its
+// command patterns, the managers and registries of the device services, the unit table and the
+// language table. GUI thread only.
+class TSystemComponents {
+ public:
+  TSystemComponents();
+  ~TSystemComponents();
+  TSystemComponents(const TSystemComponents&) = delete;
+  TSystemComponents& operator=(const TSystemComponents&) = delete;
+
+  // Makes everything in order; a missing settings section or a bad "VP2BAUD" raises and ends
+  // it there (what was made is freed with this object).
+  void Register(const TCommandLineOptions& options, const TProgramRegistry& program_settings,
+                TViewSettings& view_settings, const TProgramFolders& folders, TImageList* images);
+
+  TStartMode StartMode() const { return start_mode_; }
+  int32_t SerialBaudRate() const { return serial_baud_rate_; }
+  TVeskServer& VeskServer() const { return *vesk_server_; }
+  TCANDriver& CANDriver() const { return *can_driver_; }
+  TCANManager& CANManager() const { return *can_manager_; }
+  TVeskClient& VeskClient() const { return *vesk_client_; }
+  // The model tree of the project and its devices, which every tree window shows.
+  TModelManager& ModelManager() const { return *model_manager_; }
+
+ private:
+  // The device paths of the serial ports that the view settings' section "SerialPorts" names.
+  void MapSerialPorts(const TSLDictionary& view_settings);
+  void RegisterPorts(const TSLDictionary& can_settings);
+  static int32_t BaudRateOf(const TCommandLineOptions& options,
+                            const TProgramRegistry& program_settings);
+
+  TStartMode start_mode_ = smNormal;
+  std::vector<std::string> mapped_ports_;
+  int32_t serial_baud_rate_ = 0;
+  std::unique_ptr<TVeskServer> vesk_server_;
+  TCANDriver* can_driver_ = nullptr;  // a port of the server
+  std::unique_ptr<TCANManager> can_manager_;
+  std::unique_ptr<TVeskClient> vesk_client_;
+  std::unique_ptr<TModelManager> model_manager_;
+  std::unique_ptr<TUnitManager> unit_manager_;
+  std::unique_ptr<TLanguageManager> language_manager_;
+};
+
+}  // namespace tav

@@ -1,0 +1,408 @@
+#include "app/forms/main_form.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/forms/language_sel_form.h"
+#include "app/forms/program_forms.h"
+#include "app/forms/tree_app_form.h"
+#include "comm/forms/can_manager_view_form.h"
+#include "data/display/display_modes.h"
+#include "device/language/program_languages.h"
+#include "runtime/exception.h"
+#include "runtime/forms/debug_window.h"
+#include "runtime/messages/kx_buffer_segment_pool.h"
+#include "runtime/messages/kx_message_dispatcher.h"
+#include "runtime/messages/kx_message_pool.h"
+#include "runtime/objects/object_registry_manager.h"
+#include "runtime/tasks/auto_release_task.h"
+#include "runtime/tasks/kx_scheduler.h"
+#include "runtime/tasks/kx_task.h"
+#include "runtime/tasks/kx_task_control.h"
+#include "runtime/tasks/task_queue.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
+#include "script/tasks/script_task_factory.h"
+#include "script/tasks/script_task_interface.h"
+#include "script/tasks/script_task_manager.h"
+#include "scripting/sl_load_class_procedure.h"
+#include "ui/application.h"
+#include "ui/dialogs/message_dlg.h"
+
+namespace tav {
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr int kMainDebugChannel = 2;
+
+// The folder of a program path, with its trailing "\".
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+// The file name with the extension replaced (or added).
+std::string WithExtension(const std::string& path, const std::string& extension) {
+  const size_t name = path.find_last_of('\\') + 1;
+  const size_t dot = path.find_last_of('.');
+  return (dot != std::string::npos && dot >= name ? path.substr(0, dot) : path) + extension;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TComponent* owner, TProgramStart start)
+    : TForm(owner), start_(std::move(start)) {
+  SetName("MainForm");
+  SetCaption("Revuzaviz");
+  ImageList = new TImageList(this);
+  OpenDialog = new TOpenDialog(this);
+  OpenDialog->Filter = "H86 File (*.h86)|*.h86|all files|*.*";
+  SaveDialog = new TSaveDialog(this);
+  PrintDialog = new TPrintDialog(this);
+  OnClose = [this](TComponent& sender, TCloseAction& action) { FormClose(sender, action); };
+  MainForm = this;
+}
+
+TMainForm::~TMainForm() {
+  DestroyComponents();  // the windows and forms, while what they use is there
+  ProgramForms = {};
+  if (script_task_manager_) {
+    // Script tasks still running, which would have freed themselves at their end.
+    for (int32_t i = script_task_manager_->GetCount() - 1; i >= 0; --i) {
+      TScriptTaskInterface* task = script_task_manager_->GetTask(i);
+      if (task->GetAutoFree()) delete task;
+    }
+  }
+  auto_release_task_.reset();
+  main_task_.reset();
+  system_.reset();  // its threads end here, before the objects they might reach go
+  task_queue_.reset();
+  // The rest goes in the reverse order of its making, as the members end.
+  if (MainScheduler == main_scheduler_.get()) MainScheduler = nullptr;
+  if (VendorData == &vendor_data_) VendorData = nullptr;
+  if (ScriptTaskManager == script_task_manager_.get()) ScriptTaskManager = nullptr;
+  if (StorageManager == storage_manager_.get()) StorageManager = nullptr;
+  if (DebugManager == debug_manager_.get()) DebugManager = nullptr;
+  if (ObjectRegistry == object_registry_.get()) ObjectRegistry = nullptr;
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::FormCreate() {
+  CreateRuntimeObjects();
+
+  CreateStorageManager(FolderOf(start_.ProgramFile));
+  storage_manager_.reset(StorageManager);
+  folders_.ProgramDir = storage_manager_->ProgramFolder();
+  storage_manager_->AddSystemProcedure(
+      "loadclass", MakeRef<TSLLoadClassProcedure>(*storage_manager_).Get());
+  storage_manager_->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
+  // The native script classes are announced here, before the script task manager.
+
+  script_task_manager_ = std::make_unique<TScriptTaskManager>();
+  ScriptTaskManager = script_task_manager_.get();
+  ScriptTaskManager->AddChangeHandler(this, [this](TScriptTaskManager&) { ScriptTasksChanged(); });
+
+  options_ = std::make_unique<TCommandLineOptions>(start_.Parameters);
+  for (const std::string& error : options_->Errors()) ShowMessage(error);
+  folders_.StartDir = CurrentFolder();
+
+  const std::string settings_file =
+      options_->Has("INIFile") ? options_->Value("INIFile") : "TavCmdr.ini";
+  program_registry_.Load("archive://Archives\\Config\\" + settings_file);
+  view_info_ = &program_registry_.GetDirKey("ViewInfo");
+  auto_login_ = &program_registry_.GetDirKey("AUTOLOGIN");
+
+  vendor_data_.Load("archive://Archives\\Config\\VendorInfo.stx");
+  VendorData = &vendor_data_;
+
+  folders_.AppDataDir = CreateAppDataFolders(vendor_data_.ProgramLabel());
+  folders_.DefaultConfigurationDir = folders_.AppDataDir + "Configurations\\TVK\\";
+  folders_.ConfigurationDir = folders_.DefaultConfigurationDir;
+
+  view_settings_.Load(folders_);
+
+  KxCreateMainScheduler(RequireApplication());
+  main_scheduler_.reset(MainScheduler);
+  ObjectRegistry->RegisterObject(MainScheduler, "MainScheduler", "KxScheduler", 1, 0);
+  // One set for the process: a second run in one process (the tests) finds them.
+  if (!BufferSegmentPool) KxCreateBufferSegmentPool();
+  if (!MessagePool) KxCreateMessagePool();
+  if (!MessageDispatcher) KxCreateMessageDispatcher();
+
+  CreateMenuLists();
+  task_queue_ = std::make_unique<TTaskQueue>(*MainScheduler);
+
+  system_ = std::make_unique<TSystemComponents>();
+  system_->Register(*options_, program_registry_, view_settings_, folders_, ImageList);
+
+  FillLanguageMenu();
+  view_settings_.ReadViewValues(folders_);
+
+  main_signal_ = std::make_unique<TKxSignal>();
+  main_task_ = std::make_unique<TKxTask>("MainTask");
+  main_task_->OnExecute = [this](TKxTask& task) { MainTaskWork(task); };
+  main_task_->Start();
+  auto_release_task_ = std::make_unique<TAutoReleaseTask>(*MainScheduler);
+  auto_release_task_->Start();
+
+  QueueStartupSteps();
+}
+
+void TMainForm::CreateRuntimeObjects() {
+  object_registry_ = std::make_unique<TObjectRegistryManager>();
+  ObjectRegistry = object_registry_.get();
+  debug_manager_ = std::make_unique<TDebugManager>();
+  DebugManager = debug_manager_.get();
+  ObjectRegistry->RegisterObject(DebugManager, "DebugManager", "DebugManager", 1, 0);
+  DebugManager->AddChannelClient(kMainDebugChannel,
+                                 [this](const TDebugWriter& writer) { SetDebugWriter(writer); });
+  DebugManager->EnableChannel(kMainDebugChannel);
+}
+
+void TMainForm::CreateMenuLists() {
+  WindowMenuList = new TMenuList(this);
+  WindowMenuList->Sorted = true;
+  WindowMenuList->SetNumbered(true);
+  WindowMenuList->OnClick = [](TMenuListItem& item) { static_cast<TForm*>(item.Object())->Show(); };
+  ToolsMenuList = new TMenuList(this);
+  ToolsMenuList->OnClick = [](TMenuListItem& item) { static_cast<TForm*>(item.Object())->Show(); };
+  LanguageMenuList = new TMenuList(this);
+  LanguageMenuList->OnClick = [this](TMenuListItem& item) {
+    std::string language = item.Caption();
+    std::erase(language, '&');
+    SetInfoSysLanguage(language);
+  };
+}
+
+void TMainForm::FillLanguageMenu() {
+  for (const std::string& language : GetInfoSystemLanguages()) {
+    LanguageMenuList->Add(language, nullptr);
+  }
+}
+
+void TMainForm::QueueStep(int32_t value, std::function<void(int32_t)> callback) {
+  task_queue_->Add(value, std::move(callback));
+}
+
+void TMainForm::QueueStartupSteps() {
+  QueueStep(0, [this](int32_t) { AddToolMenuEntries(); });
+  if (!options_->Has("NoForm") && view_info_->Exists("Name")) {
+    // The edition's window ("Zeb") comes with the edition.
+    if (!IsZebEdition()) QueueStep(0, [this](int32_t) { OpenTreeWindow(); });
+  }
+  if (!options_->Has("NoAuto")) QueueStep(0, [this](int32_t) { RunStartScript(); });
+  QueueStep(0, [this](int32_t) { RunCommandLineScript(); });
+}
+
+void TMainForm::AddToolMenuEntries() {
+  ToolsMenuList->Add("&CANVesk Manager", ProgramForms.CanManagerViewForm);
+  ToolsMenuList->Add("&RSVesk Debug Window", ProgramForms.DebugWindow);
+}
+
+void TMainForm::AddWindow(TForm& form) {
+  window_list_.emplace_back(form.Caption(), &form);
+  WindowMenuList->Add(form.Caption(), &form);
+}
+
+void TMainForm::RemoveWindow(TForm& form) {
+  const auto listed = std::find_if(window_list_.begin(), window_list_.end(),
+                                   [&form](const auto& entry) { return entry.second == &form; });
+  if (listed != window_list_.end()) {
+    window_list_.erase(listed);
+    main_signal_->SetSignal(true);
+  }
+  WindowMenuList->RemoveObject(&form);
+}
+
+void TMainForm::WindowClosed(TTreeAppForm& window) {
+  RemoveWindow(window);
+  --main_window_count_;
+}
+
+TTreeAppForm& TMainForm::OpenTreeWindow() {
+  auto* window = new TTreeAppForm(this);
+  window->CreateModItem(system_->ModelManager());
+  window->SetCaption(GetProductInfo("ProgramName") + " - " + GetProductInfo("ProgramVersion"));
+  AddWindow(*window);
+  window->OnCloseCallback = [this](TTreeAppForm& closed) { WindowClosed(closed); };
+  window->WindowListRequest = [this](TMenuItem& anchor, bool attach) {
+    WindowMenuList->MenuListRequest(anchor, attach);
+  };
+  window->ToolsListRequest = [this](TMenuItem& anchor, bool attach) {
+    ToolsMenuList->MenuListRequest(anchor, attach);
+  };
+  window->LanguageListRequest = [this](TMenuItem& anchor, bool attach) {
+    LanguageMenuList->MenuListRequest(anchor, attach);
+  };
+  if (++main_window_count_ == 1) {
+    const std::vector<std::string> languages = GetInfoSystemLanguages();
+    if (!languages.empty() && std::find(languages.begin(), languages.end(),
+                                        ProgramLanguages.InfoSysLanguage) == languages.end()) {
+      TLanguageSelForm& question = *ProgramForms.LanguageSelForm;
+      question.Languages = languages;
+      question.ShowModal();
+      SetInfoSysLanguage(languages.at(question.ChosenIndex()));
+    }
+  }
+  window->Show();
+  return *window;
+}
+
+void TMainForm::RunStartScript() {
+  const std::string script = WithExtension(start_.ProgramFile, ".sct");
+  if (FileExists(script)) RunScriptFile(script, false);
+  StartScriptRun();
+}
+
+void TMainForm::RunCommandLineScript() {
+  if (!options_->Has("Script")) return;
+  std::error_code error;
+  const std::filesystem::path path =
+      std::filesystem::absolute(LinuxPath(options_->Value("Script")), error);
+  if (!error && chdir(path.parent_path().c_str()) == 0 && FileExists(ProgramPath(path.string()))) {
+    RunScriptFile(ProgramPath(path.string()), options_->Has("Debug"));
+  }
+  StartScriptRun();
+}
+
+// A start script counts as run whether or not there was one to run; the main task hears of it,
+// so that a run without windows ends once the last one is done.
+void TMainForm::StartScriptRun() {
+  ++start_scripts_run_;
+  main_signal_->SetSignal(true);
+}
+
+void TMainForm::RunScriptFile(const std::string& file_name, bool debug) {
+  try {
+    std::unique_ptr<TScriptTaskInterface> task = StorageManager->CreateScriptTask();
+    task->SetDebugMode(debug);
+    task->LoadScript(file_name);
+    task->SetAutoFree(true);
+    task->Start();
+    task.release();  // it frees itself when it ends
+  } catch (const std::exception& e) {
+    MessageDlg(e.what(), mtError, mbOK);
+  }
+}
+
+int TMainForm::GetExpectedScriptCount() const {
+  return (options_->Has("Script") ? 1 : 0) + (options_->Has("NoAuto") ? 0 : 1);
+}
+
+void TMainForm::MainTaskWork(TKxTask& task) {
+  switch (state_) {
+    case stStart:
+      StartStep();
+      break;
+    case stReady:
+      ReadyStep(task);
+      break;
+    default:  // the states of logins and scans take their requests with their windows
+      Wait(task, KxInfinite);
+      break;
+  }
+}
+
+void TMainForm::StartStep() {
+  switch (system_->StartMode()) {
+    case smClient:
+      DebugInfo("Started as CLIENT");
+      state_ = stReady;
+      break;
+    case smServer:
+      ProgramForms.DebugWindow->Show();
+      DebugInfo("Started as SERVER");
+      state_ = stServer;
+      break;
+    case smDevelop:
+      DebugInfo("Started as DEVELOP");
+      state_ = stReady;
+      break;
+    case smNormal: {
+      const bool auto_open = auto_login_->Exists("Auto") && auto_login_->GetBoolean("Auto");
+      state_ = auto_open ? stAutoOpenDevice : stReady;
+      break;
+    }
+  }
+}
+
+void TMainForm::ReadyStep(TKxTask& task) {
+  const bool done = options_->Has("NoForm")
+                        ? GetExpectedScriptCount() == start_scripts_run_ &&
+                              ScriptTaskManager->GetActiveCount() == 0
+                        : window_list_.empty();
+  if (done) Close();
+  Wait(task, KxInfinite);
+}
+
+void TMainForm::Wait(TKxTask& task, int32_t timeout_ms) {
+  main_signal_->SetSignal(false);
+  task.WaitFor(*main_signal_, timeout_ms);
+}
+
+void TMainForm::ScriptTasksChanged() {
+  if (state_ == stReady) main_signal_->SetSignal(true);
+}
+
+bool TMainForm::IsZebEdition() const {
+  return view_info_->Exists("Name") && view_info_->GetString("Name") == "Zeb";
+}
+
+std::vector<std::string> TMainForm::GetInfoSystemLanguages() const {
+  std::vector<std::string> languages;
+  if (!view_info_ || !view_info_->Exists("InfoSystemLanguages")) return languages;
+  const auto& array = As<TSLArray>(view_info_->GetObjWithName("InfoSystemLanguages"));
+  for (int32_t i = 0; i < array.GetCount(); ++i) languages.push_back(array.GetString(i));
+  return languages;
+}
+
+void TMainForm::SetInfoSysLanguage(const std::string& name) {
+  ProgramLanguages.InfoSysLanguage = name;
+  for (const auto& [caption, form] : window_list_) {
+    if (auto* window = dynamic_cast<TTreeAppForm*>(form)) window->UpdateMenuLanguage();
+  }
+}
+
+void TMainForm::SetUPIDDispMode(const std::string& mode) { DisplayModes.UPIDDispMode = mode; }
+
+void TMainForm::SetRawDataDispMode(const std::string& mode) {
+  DisplayModes.RawDataDispMode = mode;
+}
+
+void TMainForm::SetRelParFilterMode(const std::string& mode) {
+  DisplayModes.RelParFilterMode = mode;
+}
+
+std::string TMainForm::GetCompanyInfo(const std::string& key) const {
+  return vendor_data_.GetCompanyInfo(key);
+}
+
+std::string TMainForm::GetProductInfo(const std::string& key) const {
+  return vendor_data_.GetProductInfo(key);
+}
+
+// Each part of the settings is saved on its own: one that fails is shown and the others are
+// still saved.
+void TMainForm::FormClose(TComponent&, TCloseAction&) {
+  TApplication& application = RequireApplication();
+  const std::function<void()> saves[] = {
+      [this] { view_settings_.SaveViewValues(folders_); },
+      [this] { view_settings_.SaveCANValues(folders_, system_->CANDriver()); },
+  };
+  for (const auto& save : saves) {
+    try {
+      save();
+    } catch (const std::exception& e) {
+      application.ShowException(e);
+    }
+  }
+  application.Terminate();
+}
+
+}  // namespace tav

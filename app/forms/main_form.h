@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/composition/system_components.h"
+#include "app/settings/command_line_options.h"
+#include "app/settings/program_folders.h"
+#include "app/settings/view_settings.h"
+#include "device/language/vendor_data.h"
+#include "runtime/debug/debug_manager.h"
+#include "script/storage/program_registry.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/print_dialog.h"
+#include "ui/form.h"
+#include "ui/image_list.h"
+#include "ui/menu_list.h"
+
+namespace tav {
+
+class TAutoReleaseTask;
+class TKxScheduler;
+class TKxSignal;
+class TKxTask;
+class TObjectRegistryManager;
+class TScriptTaskManager;
+class TSLDictionary;
+class TStorageManager;
+class TTaskQueue;
+class TTreeAppForm;
+
+// What a run of the program is given: its program file (whose folder is the program folder)
+// and the parameters of its command line.
+struct TProgramStart {
+  std::string ProgramFile;  // a program path
+  std::vector<std::string> Parameters;
+};
+
+// The hidden main form: its creation builds the whole system in a fixed order and queues the
+// steps that follow once the message loop runs (the tools menu, the first main window, the start
+// scripts); it keeps the list of open main windows and the values every window reads, and its
+// task "MainTask" ends the program when no main window is left (or, without windows, when the
+// start scripts are done). Closing it saves the view settings. GUI thread only.
+class TMainForm : public TForm {
+ public:
+  // The states of the main task.
+  enum TState : uint8_t { stStart = 0, stReady = 1, stServer = 2, stAutoOpenDevice = 5 };
+
+  TMainForm(TComponent* owner, TProgramStart start);
+  ~TMainForm() override;  // the windows and forms first, then the system in reverse order
+
+  // Builds the system; an error ends it at its step and is raised (what was built is freed
+  // with the form).
+  void FormCreate();
+
+  TImageList* ImageList;  // the program's pictures, shared by every window
+  TOpenDialog* OpenDialog;
+  TSaveDialog* SaveDialog;
+  TPrintDialog* PrintDialog;
+  TMenuList* WindowMenuList;
+  TMenuList* ToolsMenuList;
+  TMenuList* LanguageMenuList;
+
+  const TProgramFolders& Folders() const { return folders_; }
+  const TCommandLineOptions& CommandLineOptions() const { return *options_; }
+  TProgramRegistry& ProgramRegistry() { return program_registry_; }
+  TViewSettings& ViewSettings() { return view_settings_; }
+  TSystemComponents& System() { return *system_; }
+  uint8_t State() const { return state_; }
+  int OpenMainWindowCount() const { return main_window_count_; }
+  const std::vector<std::pair<std::string, TForm*>>& WindowList() const { return window_list_; }
+
+  // A deferred call on the task queue, run once the loop is up.
+  void QueueStep(int32_t value, std::function<void(int32_t)> callback);
+  // A main window opened or closed; log windows count too.
+  void AddWindow(TForm& form);
+  void RemoveWindow(TForm& form);
+  TTreeAppForm& OpenTreeWindow();
+  // Runs the script file as a script task that frees itself; an error is shown.
+  void RunScriptFile(const std::string& file_name, bool debug);
+
+  bool IsZebEdition() const;
+  // The languages "ViewInfo" offers; none when it offers none.
+  std::vector<std::string> GetInfoSystemLanguages() const;
+  void SetInfoSysLanguage(const std::string& name);
+  void SetUPIDDispMode(const std::string& mode);
+  void SetRawDataDispMode(const std::string& mode);
+  void SetRelParFilterMode(const std::string& mode);
+  std::string GetCompanyInfo(const std::string& key) const;
+  std::string GetProductInfo(const std::string& key) const;
+  int GetExpectedScriptCount() const;
+
+ private:
+  void SetDebugWriter(const TDebugWriter& writer) { debug_writer_ = writer; }
+  void CreateRuntimeObjects();
+  void CreateMenuLists();
+  void FillLanguageMenu();
+  void QueueStartupSteps();
+  void AddToolMenuEntries();
+  void RunStartScript();
+  void RunCommandLineScript();
+  void StartScriptRun();
+  void MainTaskWork(TKxTask& task);
+  void StartStep();
+  void ReadyStep(TKxTask& task);
+  void Wait(TKxTask& task, int32_t timeout_ms);
+  void ScriptTasksChanged();
+  void WindowClosed(TTreeAppForm& window);
+  void FormClose(TComponent& sender, TCloseAction& action);
+
+  const TProgramStart start_;
+  std::unique_ptr<TObjectRegistryManager> object_registry_;
+  std::unique_ptr<TDebugManager> debug_manager_;
+  TDebugWriter debug_writer_;
+  std::unique_ptr<TStorageManager> storage_manager_;
+  std::unique_ptr<TScriptTaskManager> script_task_manager_;
+  std::unique_ptr<TCommandLineOptions> options_;
+  TProgramFolders folders_;
+  TProgramRegistry program_registry_;
+  TSLDictionary* view_info_ = nullptr;   // sections of the program settings
+  TSLDictionary* auto_login_ = nullptr;
+  TVendorData vendor_data_;
+  TViewSettings view_settings_;
+  std::unique_ptr<TKxScheduler> main_scheduler_;
+  std::vector<std::pair<std::string, TForm*>> window_list_;
+  std::unique_ptr<TTaskQueue> task_queue_;
+  std::unique_ptr<TSystemComponents> system_;
+  std::unique_ptr<TKxSignal> main_signal_;
+  std::unique_ptr<TKxTask> main_task_;
+  std::unique_ptr<TAutoReleaseTask> auto_release_task_;
+  uint8_t state_ = stStart;
+  int start_scripts_run_ = 0;
+  int main_window_count_ = 0;
+};
+
+// The program's main form, nullptr outside a run.
+extern TMainForm* MainForm;
+
+}  // namespace tav

@@ -1,0 +1,28 @@
+#include "app/forms/program_forms.h"
+
+#include "app/forms/language_sel_form.h"
+#include "app/forms/main_form.h"
+#include "comm/forms/can_manager_view_form.h"
+#include "runtime/forms/debug_window.h"
+#include "runtime/forms/filter_dialog.h"
+#include "runtime/forms/filter_editor.h"
+#include "runtime/forms/program_viewer.h"
+#include "runtime/objects/object_registry_manager.h"
+#include "ui/dialogs/input_dialog.h"
+
+namespace tav {
+
+TProgramForms ProgramForms;
+
+void CreateProgramForms(TMainForm& main_form) {
+  TProgramForms& forms = ProgramForms;
+  forms.InputDialog = new TInputDialog(&main_form);
+  forms.FilterEditor = new TFilterEditor(&main_form, DebugManager->Filters());
+  forms.FilterDialog = new TFilterDialog(&main_form);
+  forms.ProgramViewer = new TProgramViewer(&main_form, *ObjectRegistry);
+  forms.DebugWindow = new TDebugWindow(&main_form, *DebugManager);
+  forms.CanManagerViewForm = new TCanManagerViewForm(&main_form, main_form.System().CANManager());
+  forms.LanguageSelForm = new TLanguageSelForm(&main_form);
+}
+
+}  // namespace tav

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace tav {
+
+class TCanManagerViewForm;
+class TDebugWindow;
+class TFilterDialog;
+class TFilterEditor;
+class TInputDialog;
+class TLanguageSelForm;
+class TMainForm;
+class TProgramViewer;
+
+// The forms the program makes hidden at start, after the main form and in a fixed order, each
+// reached through its field here; the main form owns them.
+struct TProgramForms {
+  TInputDialog* InputDialog = nullptr;
+  TFilterEditor* FilterEditor = nullptr;
+  TFilterDialog* FilterDialog = nullptr;
+  TProgramViewer* ProgramViewer = nullptr;
+  TDebugWindow* DebugWindow = nullptr;
+  TCanManagerViewForm* CanManagerViewForm = nullptr;
+  TLanguageSelForm* LanguageSelForm = nullptr;
+};
+
+extern TProgramForms ProgramForms;
+
+// Makes the forms, the main form their owner.
+void CreateProgramForms(TMainForm& main_form);
+
+}  // namespace tav

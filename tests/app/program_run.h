@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+#include "ui/dialogs/scripted_dialogs.h"
+
+namespace tav {
+class TApplication;
+}
+
+namespace tav::test {
+
+// Runs the program in-process as the build laid out the tests' program folder
+// (tests/data/program), the per-user data in a temporary folder of its own ($XDG_DATA_HOME),
+// each run on a fresh application object with the dialogs scripted. The program-wide values
+// that outlive a run start from their defaults, and the current folder is restored.
+class TProgramRun {
+ public:
+  // Makes the back end for a run's application; none: the null back end.
+  using TBackEndFactory = std::function<std::shared_ptr<void>(TApplication& application)>;
+
+  explicit TProgramRun(TBackEndFactory back_end = {});
+  ~TProgramRun();
+  TProgramRun(const TProgramRun&) = delete;
+  TProgramRun& operator=(const TProgramRun&) = delete;
+
+  // Runs the program with the command line; when_ready runs once, as soon as the main task is
+  // ready and, unless with -NoForm, the first main window shows. Gives the exit status.
+  int Run(const std::vector<std::string>& parameters,
+          const std::function<void()>& when_ready = {});
+
+  // The Linux path of a file of the per-user data folder.
+  std::string UserFile(const std::string& name) const;
+  static std::string ProgramFolder();  // a Linux path, ending with "/"
+
+  TScriptedDialogs dialogs;
+  TTempFolder data_home;
+
+ private:
+  TBackEndFactory back_end_;
+  std::string saved_data_home_;
+  bool had_data_home_;
+  std::string saved_folder_;
+};
+
+}  // namespace tav::test

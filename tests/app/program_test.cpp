@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/forms/language_sel_form.h"
+#include "app/forms/main_form.h"
+#include "app/forms/tree_app_form.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
+#include "data/display/display_modes.h"
+#include "device/language/program_languages.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
+#include "tests/app/program_run.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The section "ViewConfig" of a settings file that a run wrote.
+TRef<TSLDictionary> ViewConfigOf(const std::string& file) {
+  CreateStorageManager();
+  TRef<TSLDictionary> section;
+  {
+    const TRef<TSLObject> root =
+        StorageManager->GetObjectForReading(ProgramPath(file))->GetData();
+    section = &As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("ViewConfig"));
+  }
+  delete StorageManager;
+  StorageManager = nullptr;
+  return section;
+}
+
+class ProgramTest : public testing::Test {
+ protected:
+  ~ProgramTest() override { EXPECT_EQ(run_.dialogs.Verify(), ""); }
+
+  // The first tree window of the running program.
+  static TTreeAppForm& Window() {
+    return dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().front().second);
+  }
+  static std::vector<std::string> Captions(const TMenuItem& menu) {
+    std::vector<std::string> captions;
+    for (int i = 0; i < menu.Count(); ++i) {
+      if (menu.Items(i)->Visible()) captions.push_back(menu.Items(i)->Caption());
+    }
+    return captions;
+  }
+  // A script file in the temporary folder that leaves the file "<name>.ran" beside it.
+  std::string MarkerScript(const std::string& name) {
+    run_.data_home.WriteFile(name + ".sct", "[B '" + name + ".ran' [D ] saveobj ]");
+    return run_.data_home.Path(name + ".sct");
+  }
+
+  test::TProgramRun run_;
+};
+
+TEST_F(ProgramTest, MakesThePerUserFoldersAndClosingUnchangedWritesNoSettings) {
+  TProgramFolders folders;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}, [&] { folders = MainForm->Folders(); }), 0);
+  EXPECT_TRUE(fs::is_directory(run_.UserFile("DOC/RefDoc")));
+  EXPECT_TRUE(fs::is_directory(run_.UserFile("Configurations/TVK")));
+  EXPECT_EQ(folders.AppDataDir, ProgramPath(run_.UserFile("")));
+  EXPECT_EQ(folders.ConfigurationDir, ProgramPath(run_.UserFile("Configurations/TVK/")));
+  EXPECT_EQ(folders.ProgramDir, ProgramPath(test::TProgramRun::ProgramFolder()));
+  EXPECT_FALSE(fs::exists(run_.UserFile("ViewConfig.ini")));
+}
+
+TEST_F(ProgramTest, AChangedDisplayModeSavesTheWholeSectionAndTheNextStartReadsIt) {
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}, [] { MainForm->SetUPIDDispMode("DEC"); }), 0);
+  const TRef<TSLDictionary> saved = ViewConfigOf(run_.UserFile("ViewConfig.ini"));
+  EXPECT_EQ(saved->GetString("UPIDDispMode"), "DEC");
+  EXPECT_EQ(saved->GetString("Language"), "English");
+  EXPECT_EQ(saved->GetString("UnitSystem"), "Metric");
+  EXPECT_EQ(saved->GetString("InfoSysLanguage"), "");
+  EXPECT_EQ(saved->GetString("RawDataDispMode"), "HEX");
+  EXPECT_EQ(saved->GetString("RelParFilterMode"), "Disabled");
+  EXPECT_EQ(saved->GetString("ConfigurationDir"),
+            ProgramPath(run_.UserFile("Configurations/TVK/")));
+  std::string mode;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}, [&] { mode = DisplayModes.UPIDDispMode; }), 0);
+  EXPECT_EQ(mode, "DEC");
+}
+
+TEST_F(ProgramTest, AConfigurationFolderThatIsGoneGivesTheDefaultWhichIsSaved) {
+  fs::create_directories(run_.UserFile(""));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                           "[D /ViewConfig [D /Language 'English' /UnitSystem 'SI' "
+                           "/ConfigurationDir '\\gone\\configurations\\' ] "
+                           "/CANDriverConfig [D ] ]");
+  std::string folder;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [&] { folder = MainForm->Folders().ConfigurationDir; }),
+            0);
+  const std::string default_folder = ProgramPath(run_.UserFile("Configurations/TVK/"));
+  EXPECT_EQ(folder, default_folder);
+  const TRef<TSLDictionary> saved = ViewConfigOf(run_.UserFile("ViewConfig.ini"));
+  EXPECT_EQ(saved->GetString("ConfigurationDir"), default_folder);
+  EXPECT_EQ(saved->GetString("UnitSystem"), "SI");
+}
+
+TEST_F(ProgramTest, AViewSettingsFileWithoutLanguageAndUnitSystemGetsThemAtClose) {
+  fs::create_directories(run_.UserFile(""));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                           "[D /ViewConfig [D ] /CANDriverConfig [D ] ]");
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}), 0);
+  const TRef<TSLDictionary> saved = ViewConfigOf(run_.UserFile("ViewConfig.ini"));
+  EXPECT_EQ(saved->GetString("Language"), "English");
+  EXPECT_EQ(saved->GetString("UnitSystem"), "Metric");
+}
+
+TEST_F(ProgramTest, ASwitchGivenTwiceIsShownAndTheFirstScriptRuns) {
+  const std::string first = MarkerScript("first");
+  const std::string second = MarkerScript("second");
+  run_.dialogs.ExpectMessage("Error: Command Line Parameter Duplication of '-script'", mrOk);
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Script:" + first, "-script:" + second}), 0);
+  EXPECT_TRUE(run_.data_home.Exists("first.ran"));
+  EXPECT_FALSE(run_.data_home.Exists("second.ran"));
+}
+
+TEST_F(ProgramTest, TheSerialSpeedOfTheSettingsTakesPrecedenceOverTheSwitch) {
+  std::vector<int32_t> speeds;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-VP2BAUD:57600", "-INIFile:Baud19200.ini"},
+                     [&] {
+                       for (int port = 1; port <= kRsPortCount; ++port) {
+                         auto* driver = dynamic_cast<TRsDriver*>(
+                             MainForm->System().VeskServer().GetPortDriver(
+                                 "COM" + std::to_string(port)));
+                         speeds.push_back(driver ? driver->BaudRate() : 0);
+                       }
+                     }),
+            0);
+  EXPECT_EQ(speeds, std::vector<int32_t>(kRsPortCount, 19200));
+}
+
+TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
+  EXPECT_EQ(run_.Run({"-NoForm"}), 0);  // no start script in the program folder
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Script:" + run_.data_home.Path("missing.sct")}),
+            0);
+  run_.data_home.WriteFile("long.sct", "[B 0 0 1 20000 [B add ] for pop 'long.ran' [D ] saveobj ]");
+  EXPECT_EQ(run_.Run({"-NoForm", "-Script:" + run_.data_home.Path("long.sct")}), 0);
+  EXPECT_TRUE(run_.data_home.Exists("long.ran"));
+}
+
+struct Refusal {
+  std::vector<std::string> parameters;
+  std::string message;
+};
+
+class ProgramRefusalTest : public ProgramTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(ProgramRefusalTest, ShowsTheMessageAndEndsWithStatusOne) {
+  run_.dialogs.ExpectMessage(GetParam().message, mrOk);
+  EXPECT_EQ(run_.Run(GetParam().parameters), 1);
+  EXPECT_EQ(MainForm, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramRefusalTest,
+    testing::Values(Refusal{{"-NoForm", "-INIFile:NoViewInfo.ini"},
+                            "TProgramRegistry.GetDirKey: key ViewInfo not found"},
+                    Refusal{{"-NoForm", "-VP2BAUD:fast"}, "'fast' is not a valid integer value"},
+                    Refusal{{"-NoForm", "-INIFile:Missing.ini"}, "Missing.ini"}));
+
+TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChosenOne) {
+  run_.dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
+    auto& question = static_cast<TLanguageSelForm&>(form);
+    EXPECT_TRUE(question.LanguageRadio[0]->Visible());
+    EXPECT_TRUE(question.LanguageRadio[0]->Checked());
+    EXPECT_EQ(question.LanguageRadio[0]->Caption(), "English");
+    EXPECT_EQ(question.LanguageRadio[1]->Caption(), "German");
+    EXPECT_TRUE(question.LanguageRadio[1]->Visible());
+    EXPECT_FALSE(question.LanguageRadio[2]->Visible());
+    EXPECT_FALSE(question.LanguageRadio[3]->Visible());
+    question.LanguageRadio[1]->UserClick();
+    question.OKBtn->Click();
+  });
+  std::vector<std::string> menus, windows, tools, languages;
+  EXPECT_EQ(run_.Run({"-NoAuto"},
+                     [&] {
+                       TTreeAppForm& window = Window();
+                       EXPECT_EQ(window.Caption(), "Revuzaviz - 2.5");
+                       menus = Captions(window.MainMenu1->Items());
+                       windows = Captions(*window.WindowMenu);
+                       tools = Captions(*window.ToolsMenu);
+                       languages = Captions(*window.LanguageMenu);
+                       EXPECT_TRUE(window.LanguageMenu->Items(2)->Checked());
+                       window.ExitAct->Execute();
+                     }),
+            0);
+  EXPECT_EQ(menus, (std::vector<std::string>{"&Datei", "&Optionen", "&Fenster", "&Werkzeuge"}));
+  EXPECT_EQ(windows, std::vector<std::string>{"&1 Revuzaviz - 2.5"});
+  EXPECT_EQ(tools, (std::vector<std::string>{"&CANVesk Manager", "&RSVesk Debug Window"}));
+  EXPECT_EQ(languages, (std::vector<std::string>{"English", "German"}));
+  EXPECT_EQ(ViewConfigOf(run_.UserFile("ViewConfig.ini"))->GetString("InfoSysLanguage"), "German");
+  EXPECT_EQ(run_.Run({"-NoAuto"}, [] { Window().Close(); }), 0);  // asked once only
+}
+
+TEST_F(ProgramTest, WithoutLanguagesOfferedNothingIsAskedAndEnglishServes) {
+  std::vector<std::string> menus;
+  EXPECT_EQ(run_.Run({"-NoAuto", "-INIFile:NoLanguages.ini"},
+                     [&] {
+                       menus = Captions(Window().MainMenu1->Items());
+                       Window().Close();
+                     }),
+            0);
+  EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Options", "&Window", "&Tools"}));
+}
+
+}  // namespace
+}  // namespace tav
