@@ -1,4 +1,5 @@
-// tavcmdr: the program. Shows its windows through Qt, or runs without any with -NoForm.
+// tavcmdr: the program. Shows its windows through Qt, which it loads only then, or runs without
+// any with -NoForm.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -7,9 +8,10 @@
 
 #include "app/program.h"
 #include "app/settings/command_line_options.h"
+#include "app/window_back_end.h"
 #include "script/paths/program_path.h"
+#include "runtime/exception.h"
 #include "ui/application.h"
-#include "ui/qt/qt_back_end.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
   using namespace tav;
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   TApplication application;
-  std::unique_ptr<TQtBackEnd> back_end;
+  std::unique_ptr<TEventSource> back_end;
   if (!TCommandLineOptions(parameters).Has("NoForm")) {
     if (!HasDisplay()) {
       std::fprintf(stderr,
@@ -38,7 +40,12 @@ int main(int argc, char** argv) {
                    "-NoForm to run without windows\n");
       return 1;
     }
-    back_end = std::make_unique<TQtBackEnd>(application);
+    try {
+      back_end = LoadWindowBackEnd(application, ProgramFolder());
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "tavcmdr: %s\n", e.what());
+      return 1;
+    }
   }
   return RunProgram(application, {ProgramFile(), parameters});
 }

@@ -60,3 +60,13 @@ function(tav_program_folder target source destination)
   add_custom_target(${target}_program_folder DEPENDS ${outputs})
   add_dependencies(${target} ${target}_program_folder)
 endfunction()
+
+# tav_program_executable(<name> <sources>...): an executable that runs the program and loads its
+# window back end, the module tavcmdr_qt (app/qt_module), when it shows windows. It carries the
+# toolkit's model whole and exports it, as the module takes it from there.
+function(tav_program_executable name)
+  add_executable(${name} ${ARGN} $<TARGET_OBJECTS:ui> $<TARGET_OBJECTS:runtime>)
+  target_link_libraries(${name} PRIVATE app)
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  add_dependencies(${name} tavcmdr_qt)
+endfunction()

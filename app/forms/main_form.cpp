@@ -17,6 +17,8 @@
 #include "runtime/messages/kx_message_dispatcher.h"
 #include "runtime/messages/kx_message_pool.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "runtime/remote/kx_remote_node.h"
+#include "runtime/remote/kx_remote_server.h"
 #include "runtime/tasks/auto_release_task.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "runtime/tasks/kx_task.h"
@@ -25,6 +27,7 @@
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
+#include "script/storage/remote_server_settings.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
 #include "script/tasks/script_task_factory.h"
@@ -81,6 +84,8 @@ TMainForm::~TMainForm() {
   }
   auto_release_task_.reset();
   main_task_.reset();
+  remote_server_.reset();
+  remote_node_.reset();
   system_.reset();  // its threads end here, before the objects they might reach go
   task_queue_.reset();
   // The rest goes in the reverse order of its making, as the members end.
@@ -313,11 +318,20 @@ void TMainForm::StartStep() {
   switch (system_->StartMode()) {
     case smClient:
       DebugInfo("Started as CLIENT");
+      StartRemoteLink([this] {
+        remote_node_ = std::make_unique<TKxRemoteNode>();
+        remote_node_->Connect("22", "8000", options_->Parameter(2));
+      });
       state_ = stReady;
       break;
     case smServer:
       ProgramForms.DebugWindow->Show();
       DebugInfo("Started as SERVER");
+      StartRemoteLink([this] {
+        remote_server_ =
+            std::make_unique<TKxRemoteServer>(ReadRemoteServerSettings(program_registry_));
+        remote_server_->Listen("8000", "100");
+      });
       state_ = stServer;
       break;
     case smDevelop:
@@ -329,6 +343,14 @@ void TMainForm::StartStep() {
       state_ = auto_open ? stAutoOpenDevice : stReady;
       break;
     }
+  }
+}
+
+void TMainForm::StartRemoteLink(const std::function<void()>& start) {
+  try {
+    start();
+  } catch (const std::exception& e) {
+    DebugError(e.what());
   }
 }
 

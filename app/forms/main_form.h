@@ -23,6 +23,8 @@
 namespace tav {
 
 class TAutoReleaseTask;
+class TKxRemoteNode;
+class TKxRemoteServer;
 class TKxScheduler;
 class TKxSignal;
 class TKxTask;
@@ -106,6 +108,8 @@ class TMainForm : public TForm {
   void StartScriptRun();
   void MainTaskWork(TKxTask& task);
   void StartStep();
+  // The link to the other program instance; a failure is logged and the program goes on without.
+  void StartRemoteLink(const std::function<void()>& start);
   void ReadyStep(TKxTask& task);
   void Wait(TKxTask& task, int32_t timeout_ms);
   void ScriptTasksChanged();
@@ -132,6 +136,8 @@ class TMainForm : public TForm {
   std::unique_ptr<TKxSignal> main_signal_;
   std::unique_ptr<TKxTask> main_task_;
   std::unique_ptr<TAutoReleaseTask> auto_release_task_;
+  std::unique_ptr<TKxRemoteNode> remote_node_;  // in client mode
+  std::unique_ptr<TKxRemoteServer> remote_server_;  // in server mode
   uint8_t state_ = stStart;
   int start_scripts_run_ = 0;
   int main_window_count_ = 0;

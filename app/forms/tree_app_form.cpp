@@ -97,7 +97,11 @@ TMenuItem* TTreeAppForm::MakeMenu(TMenuItem* parent, const std::string& caption,
 
 void TTreeAppForm::CreateModItem(TModelManager& model) {
   entry_manager_ = std::make_unique<TEntryManager>(model, *MainTreeView);
-  if (MainTreeView->Count() > 0) MainTreeView->SetSelected(MainTreeView->Item(0));
+  TTreeNode* root = MainTreeView->Item(0);
+  // Before the window shows, so that its tree shows the root open: opened from here, the tree
+  // view asks the entry manager for the root's children as the user's opening does.
+  MainTreeView->UserExpand(root, true);
+  MainTreeView->SetSelected(root);
 }
 
 void TTreeAppForm::RequestMenuLists(bool attach) {

@@ -49,7 +49,7 @@ class TTreeAppForm : public TForm {
   TActionList* ActionList;
   TAction* ExitAct;
 
-  // Shows the model tree in the tree view, the root selected.
+  // Shows the model tree in the tree view, the root expanded and selected; before showing.
   void CreateModItem(TModelManager& model);
   // Checks the language now chosen and captions the menus in it.
   void UpdateMenuLanguage();

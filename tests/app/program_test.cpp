@@ -147,6 +147,14 @@ TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
   EXPECT_TRUE(run_.data_home.Exists("long.ran"));
 }
 
+TEST_F(ProgramTest, AClientRunStartsItsLinkAndEndsAsAnyRunWithoutWindows) {
+  TStartMode mode = smNormal;
+  EXPECT_EQ(run_.Run({"client", "127.0.0.1", "-NoForm", "-NoAuto"},
+                     [&] { mode = MainForm->System().StartMode(); }),
+            0);
+  EXPECT_EQ(mode, smClient);
+}
+
 struct Refusal {
   std::vector<std::string> parameters;
   std::string message;

@@ -11,17 +11,24 @@
 #include <memory>
 #include <string>
 
+#include "app/forms/tree_app_form.h"
 #include "comm/can/can_driver.h"
 #include "comm/can/can_frame_layout.h"
 #include "comm/can/can_manager.h"
 #include "comm/can/can_report_texts.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "device/language/language_manager.h"
+#include "device/language/program_languages.h"
+#include "device/model/model_item.h"
+#include "device/model/model_manager.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "runtime/tasks/kx_scheduler.h"
+#include "script/paths/program_path.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -55,10 +62,36 @@ struct TSampleData {
     const uint8_t request[] = {0x01};
     can_driver.Report(CanSendText(CanTelegramIdent(255, 5, 0), request, 1, true));
   }
+  // The device tree window of a program started with the shipped texts, a drive open.
+  std::unique_ptr<TForm> TreeWindow() {
+    MainScheduler = &scheduler;
+    languages.LoadFromFile(ProgramPath(TAV_SOURCE_FOLDER "/app/dist/LanguageDef/LanguageDef.csv"));
+    LanguageManager = &languages;
+    ProgramLanguages.InfoSysLanguage = "English";
+    model = std::make_unique<TModelManager>(nullptr);
+    model->Root().SetCaption("Project");
+    model->BeginUpdate();
+    auto* box = new TModelItem(*model, nullptr);
+    box->SetCaption("BOX1 on COM1 (USER)");
+    model->Root().AddChild(*box);
+    model->EndUpdate();
+    model->Refresh();
+    auto window = std::make_unique<TTreeAppForm>(nullptr);
+    window->SetCaption("Revuzaviz - 1.0");
+    window->CreateModItem(*model);
+    return window;
+  }
+  ~TSampleData() {
+    if (LanguageManager == &languages) LanguageManager = nullptr;
+    if (MainScheduler == &scheduler) MainScheduler = nullptr;
+  }
   TDebugManager manager;
   TObjectRegistryManager registry;
   TCANDriver can_driver;
   TCANManager can_manager;
+  TKxScheduler scheduler;
+  TLanguageManager languages;
+  std::unique_ptr<TModelManager> model;
 };
 
 using TFormFactory = std::function<std::unique_ptr<TForm>(TSampleData&)>;
@@ -88,6 +121,7 @@ const std::map<std::string, TFormFactory>& Forms() {
          data.WriteCanReport();
          return form;
        }},
+      {"TreeAppForm", [](TSampleData& data) { return data.TreeWindow(); }},
       {"ProgramViewer",
        [](TSampleData& data) { return std::make_unique<TProgramViewer>(nullptr, data.registry); }},
   };
@@ -135,6 +169,7 @@ int Render(const std::string& name, const std::string& file) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   const bool saved = Framed(*window).save(QString::fromStdString(file), "PNG");
   form.reset();
+  data.model.reset();
   DebugManager = nullptr;
   if (!saved) {
     std::fprintf(stderr, "form_png: cannot write \"%s\"\n", file.c_str());
