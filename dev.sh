@@ -7,6 +7,8 @@
 #                        times under the sanitizers (20 by default), each test until its first
 #                        failure; with --load, as many spinning processes as cores run meanwhile
 #   ./dev.sh bench       build optimised and run every benchmark
+#   ./dev.sh run [SWITCHES]
+#                        build the program and start it with the switches (-NoForm, -Script:FILE, ...)
 #   ./dev.sh fuzz NAME [SECONDS]
 #                        build the libFuzzer targets with clang and run tests/fuzz/NAME.cpp on its
 #                        corpus for SECONDS (600 by default), adding what it finds to the corpus
@@ -85,6 +87,12 @@ case "${1:-test}" in
     ensure_packages
     build build-release -DCMAKE_BUILD_TYPE=Release
     for b in build-release/bench/bench_*; do "$b"; done ;;
+  run)
+    ensure_packages
+    shift
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON >/dev/null
+    cmake --build build --target tavcmdr
+    exec build/program/tavcmdr "$@" ;;
   fuzz)
     packages+=(clang)
     ensure_packages
@@ -97,5 +105,5 @@ case "${1:-test}" in
     "build-fuzz/tests/fuzz/$name" -max_total_time="${3:-600}" -print_final_stats=1 "${dict[@]}" \
       "tests/fuzz/corpus/$name" ;;
   *)
-    echo "usage: $0 [test|sanitize|repeat [N [M]] [--load]|bench|fuzz NAME [SECONDS]]" >&2; exit 2 ;;
+    echo "usage: $0 [test|sanitize|repeat [N [M]] [--load]|bench|run [SWITCHES]|fuzz NAME [SECONDS]]" >&2; exit 2 ;;
 esac
