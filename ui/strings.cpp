@@ -7,6 +7,7 @@
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
+#include "runtime/text/text_lines.h"
 
 namespace tav {
 
@@ -66,20 +67,7 @@ std::string TStrings::Text() const {
   return text;
 }
 
-void TStrings::SetText(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  Assign(lines);
-}
+void TStrings::SetText(const std::string& text) { Assign(SplitLines(text)); }
 
 void TStrings::SaveToFile(const std::string& file_name) const {
   const std::string temporary = file_name + ".tmp";

@@ -30,6 +30,7 @@ class TKxSignal;
 class TKxTask;
 class TObjectRegistryManager;
 class TScriptTaskManager;
+class TSLArray;
 class TSLDictionary;
 class TStorageManager;
 class TTaskQueue;
@@ -92,8 +93,12 @@ class TMainForm : public TForm {
   void SetUPIDDispMode(const std::string& mode);
   void SetRawDataDispMode(const std::string& mode);
   void SetRelParFilterMode(const std::string& mode);
+  // The vendor's texts (TVendorData).
   std::string GetCompanyInfo(const std::string& key) const;
   std::string GetProductInfo(const std::string& key) const;
+  int32_t GetContactCount() const { return vendor_data_.GetContactCount(); }
+  const TSLArray* GetContact(int32_t index) const { return vendor_data_.GetContact(index); }
+  int64_t GetCompanyID() const { return vendor_data_.GetCompanyID(); }
   int GetExpectedScriptCount() const;
 
  private:

@@ -26,37 +26,22 @@ TTreeAppForm::TTreeAppForm(TComponent* owner) : TForm(owner) {
   SetName("TreeAppForm");
   SetClientSize(900, 600);
 
-  MainPanel = new TPanel(this);
-  MainPanel->SetAlign(alClient);
-  MainPanel->BevelOuter = bvNone;
-  MainPanel->SetParent(this);
-  BottomPanel = new TPanel(this);
+  MainPanel = MakePanel(this, alClient);
+  BottomPanel = MakePanel(MainPanel, alBottom);
   BottomPanel->SetHeight(17);
-  BottomPanel->SetAlign(alBottom);
-  BottomPanel->BevelOuter = bvNone;
-  BottomPanel->SetParent(MainPanel);
   StatusBar1 = new TStatusBar(this);
   StatusBar1->SetAlign(alClient);
   StatusBar1->SetParent(BottomPanel);
-  LeftPanel = new TPanel(this);
+  LeftPanel = MakePanel(MainPanel, alLeft);
   LeftPanel->SetWidth(212);
-  LeftPanel->SetAlign(alLeft);
-  LeftPanel->BevelOuter = bvNone;
-  LeftPanel->SetParent(MainPanel);
   MainTreeView = new TTreeView(this);
   MainTreeView->SetAlign(alClient);
   MainTreeView->SetParent(LeftPanel);
   Splitter = new TSplitter(this);
   Splitter->SetAlign(alLeft);
   Splitter->SetParent(MainPanel);
-  RightPanel = new TPanel(this);
-  RightPanel->SetAlign(alClient);
-  RightPanel->BevelOuter = bvNone;
-  RightPanel->SetParent(MainPanel);
-  Panel = new TPanel(this);
-  Panel->SetAlign(alClient);
-  Panel->BevelOuter = bvNone;
-  Panel->SetParent(RightPanel);
+  RightPanel = MakePanel(MainPanel, alClient);
+  Panel = MakePanel(RightPanel, alClient);
 
   ActionList = new TActionList(this);
   ExitAct = new TAction(ActionList);
@@ -85,6 +70,14 @@ TTreeAppForm::TTreeAppForm(TComponent* owner) : TForm(owner) {
 TTreeAppForm::~TTreeAppForm() {
   RequestMenuLists(false);
   entry_manager_.reset();
+}
+
+TPanel* TTreeAppForm::MakePanel(TWinControl* parent, TAlign align) {
+  auto* panel = new TPanel(this);
+  panel->SetAlign(align);
+  panel->BevelOuter = bvNone;
+  panel->SetParent(parent);
+  return panel;
 }
 
 TMenuItem* TTreeAppForm::MakeMenu(TMenuItem* parent, const std::string& caption,

@@ -61,6 +61,7 @@ class TTreeAppForm : public TForm {
   TMenuListRequest LanguageListRequest;
 
  private:
+  TPanel* MakePanel(TWinControl* parent, TAlign align);
   TMenuItem* MakeMenu(TMenuItem* parent, const std::string& caption, const std::string& name);
   void FormActivate(TComponent& sender);
   void FormDeactivate(TComponent& sender);

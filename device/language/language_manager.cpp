@@ -9,6 +9,7 @@
 #include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
+#include "runtime/text/text_lines.h"
 #include "script/paths/program_path.h"
 
 namespace tav {
@@ -20,22 +21,6 @@ namespace {
 std::string LowerCase(std::string text) {
   for (char& c : text) c = AsciiLower(c);
   return text;
-}
-
-// The lines of the text; CR, LF and CR LF each end one.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
-  return lines;
 }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -103,7 +88,7 @@ void TLanguageManager::LoadFromText(const std::string& text, const std::string& 
 void TLanguageManager::ReadTable(const std::string& text) {
   const std::string program_name = VendorData ? VendorData->GetProductInfo("ProgramName") : "";
   std::vector<std::string> languages;
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = SplitLines(text);
   for (size_t number = 1; number <= lines.size(); ++number) {
     const std::vector<std::string> fields = Fields(lines[number - 1]);
     if (number == 1) {

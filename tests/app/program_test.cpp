@@ -8,6 +8,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/ports/rs_driver.h"
+#include "comm/ports/serial_device_paths.h"
 #include "comm/server/vesk_server.h"
 #include "data/display/display_modes.h"
 #include "device/language/program_languages.h"
@@ -112,6 +113,23 @@ TEST_F(ProgramTest, AViewSettingsFileWithoutLanguageAndUnitSystemGetsThemAtClose
   const TRef<TSLDictionary> saved = ViewConfigOf(run_.UserFile("ViewConfig.ini"));
   EXPECT_EQ(saved->GetString("Language"), "English");
   EXPECT_EQ(saved->GetString("UnitSystem"), "Metric");
+}
+
+TEST_F(ProgramTest, TheViewSettingsMapSerialPortsToDevicePathsForTheRun) {
+  fs::create_directories(run_.UserFile(""));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                           "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] "
+                           "/CANDriverConfig [D ] /SerialPorts [D /COM3 '/dev/ttyUSB0' ] ]");
+  std::string com3, com4;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [&] {
+                       com3 = SerialDevicePath("COM3");
+                       com4 = SerialDevicePath("COM4");
+                     }),
+            0);
+  EXPECT_EQ(com3, "/dev/ttyUSB0");
+  EXPECT_EQ(com4, "/dev/ttyS3");
+  EXPECT_EQ(SerialDevicePath("COM3"), "/dev/ttyS2");
 }
 
 TEST_F(ProgramTest, ASwitchGivenTwiceIsShownAndTheFirstScriptRuns) {
