@@ -9,6 +9,7 @@
 #include "comm/client/vesk_client.h"
 #include "comm/patterns/register_vesk_patterns.h"
 #include "comm/ports/rs_driver.h"
+#include "comm/ports/vesk_ports.h"
 #include "comm/ports/serial_device_paths.h"
 #include "comm/server/vesk_server.h"
 #include "data/units/unit_manager.h"
@@ -58,14 +59,9 @@ int32_t TSystemComponents::BaudRateOf(const TCommandLineOptions& options,
 
 void TSystemComponents::RegisterPorts(const TSLDictionary& can_settings) {
   vesk_server_ = std::make_unique<TVeskServer>();
-  for (int32_t port = 1; port <= kRsPortCount; ++port) {
-    vesk_server_->RegisterPort(Format("COM%d", port),
-                               std::make_unique<TRsDriver>(port, serial_baud_rate_));
-  }
-  auto can_driver = std::make_unique<TCANDriver>();
-  can_driver->LoadSettings(can_settings);
-  can_driver_ = can_driver.get();
-  vesk_server_->RegisterPort("CAN", std::move(can_driver));
+  RegisterVeskPorts(*vesk_server_, serial_baud_rate_);
+  can_driver_ = static_cast<TCANDriver*>(vesk_server_->GetPortDriver("CAN"));
+  can_driver_->LoadSettings(can_settings);
   can_manager_ = std::make_unique<TCANManager>();
   can_manager_->SetDriver(can_driver_);
 }

@@ -9,6 +9,7 @@
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "comm/serial/comm_port_manager.h"
 #include "data/display/display_modes.h"
 #include "device/language/program_languages.h"
 #include "runtime/exception.h"
@@ -90,6 +91,7 @@ TMainForm::~TMainForm() {
   task_queue_.reset();
   // The rest goes in the reverse order of its making, as the members end.
   if (MainScheduler == main_scheduler_.get()) MainScheduler = nullptr;
+  if (CommPortManager == comm_port_manager_.get()) CommPortManager = nullptr;
   if (VendorData == &vendor_data_) VendorData = nullptr;
   if (ScriptTaskManager == script_task_manager_.get()) ScriptTaskManager = nullptr;
   if (StorageManager == storage_manager_.get()) StorageManager = nullptr;
@@ -115,6 +117,8 @@ void TMainForm::FormCreate() {
 
   options_ = std::make_unique<TCommandLineOptions>(start_.Parameters);
   for (const std::string& error : options_->Errors()) ShowMessage(error);
+  comm_port_manager_ = std::make_unique<TCommPortManager>();
+  CommPortManager = comm_port_manager_.get();
   folders_.StartDir = CurrentFolder();
 
   const std::string settings_file =

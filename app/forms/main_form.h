@@ -23,6 +23,7 @@
 namespace tav {
 
 class TAutoReleaseTask;
+class TCommPortManager;
 class TKxRemoteNode;
 class TKxRemoteServer;
 class TKxScheduler;
@@ -128,6 +129,7 @@ class TMainForm : public TForm {
   std::unique_ptr<TStorageManager> storage_manager_;
   std::unique_ptr<TScriptTaskManager> script_task_manager_;
   std::unique_ptr<TCommandLineOptions> options_;
+  std::unique_ptr<TCommPortManager> comm_port_manager_;
   TProgramFolders folders_;
   TProgramRegistry program_registry_;
   TSLDictionary* view_info_ = nullptr;   // sections of the program settings

@@ -23,4 +23,7 @@ class TCommPortManager {
   TThreadManager thread_manager_{"CommPortManager"};
 };
 
+// The program's serial port manager, nullptr until the start-up creates it.
+extern TCommPortManager* CommPortManager;
+
 }  // namespace tav

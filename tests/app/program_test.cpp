@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
+#include "comm/can/can_driver.h"
+#include "comm/gateway/vp1_driver.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/ports/serial_device_paths.h"
 #include "comm/server/vesk_server.h"
@@ -23,18 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The section "ViewConfig" of a settings file that a run wrote.
-TRef<TSLDictionary> ViewConfigOf(const std::string& file) {
+// A section of a settings file that a run wrote.
+TRef<TSLDictionary> SectionOf(const std::string& file, const std::string& name = "ViewConfig") {
   CreateStorageManager();
-  TRef<TSLDictionary> section;
-  {
-    const TRef<TSLObject> root =
-        StorageManager->GetObjectForReading(ProgramPath(file))->GetData();
-    section = &As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("ViewConfig"));
-  }
-  delete StorageManager;
+  const std::unique_ptr<TStorageManager> storage(StorageManager);
+  const TRef<TSLObject> root = storage->GetObjectForReading(ProgramPath(file))->GetData();
   StorageManager = nullptr;
-  return section;
+  return &As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName(name));
 }
 
 class ProgramTest : public testing::Test {
@@ -74,7 +72,7 @@ TEST_F(ProgramTest, MakesThePerUserFoldersAndClosingUnchangedWritesNoSettings) {
 
 TEST_F(ProgramTest, AChangedDisplayModeSavesTheWholeSectionAndTheNextStartReadsIt) {
   EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}, [] { MainForm->SetUPIDDispMode("DEC"); }), 0);
-  const TRef<TSLDictionary> saved = ViewConfigOf(run_.UserFile("ViewConfig.ini"));
+  const TRef<TSLDictionary> saved = SectionOf(run_.UserFile("ViewConfig.ini"));
   EXPECT_EQ(saved->GetString("UPIDDispMode"), "DEC");
   EXPECT_EQ(saved->GetString("Language"), "English");
   EXPECT_EQ(saved->GetString("UnitSystem"), "Metric");
@@ -100,7 +98,7 @@ TEST_F(ProgramTest, AConfigurationFolderThatIsGoneGivesTheDefaultWhichIsSaved) {
             0);
   const std::string default_folder = ProgramPath(run_.UserFile("Configurations/TVK/"));
   EXPECT_EQ(folder, default_folder);
-  const TRef<TSLDictionary> saved = ViewConfigOf(run_.UserFile("ViewConfig.ini"));
+  const TRef<TSLDictionary> saved = SectionOf(run_.UserFile("ViewConfig.ini"));
   EXPECT_EQ(saved->GetString("ConfigurationDir"), default_folder);
   EXPECT_EQ(saved->GetString("UnitSystem"), "SI");
 }
@@ -110,7 +108,7 @@ TEST_F(ProgramTest, AViewSettingsFileWithoutLanguageAndUnitSystemGetsThemAtClose
   run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
                            "[D /ViewConfig [D ] /CANDriverConfig [D ] ]");
   EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}), 0);
-  const TRef<TSLDictionary> saved = ViewConfigOf(run_.UserFile("ViewConfig.ini"));
+  const TRef<TSLDictionary> saved = SectionOf(run_.UserFile("ViewConfig.ini"));
   EXPECT_EQ(saved->GetString("Language"), "English");
   EXPECT_EQ(saved->GetString("UnitSystem"), "Metric");
 }
@@ -132,6 +130,22 @@ TEST_F(ProgramTest, TheViewSettingsMapSerialPortsToDevicePathsForTheRun) {
   EXPECT_EQ(SerialDevicePath("COM3"), "/dev/ttyS2");
 }
 
+TEST_F(ProgramTest, TheCANDriverStartsWithItsViewSettingsAndAChangedChoiceIsSaved) {
+  int32_t loaded = -1;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [&] {
+                       TCANDriver& driver = MainForm->System().CANDriver();
+                       loaded = driver.BaudRateSelection();
+                       driver.SetBaudRateSelection(4);
+                     }),
+            0);
+  EXPECT_EQ(loaded, 2);
+  const TRef<TSLDictionary> saved = SectionOf(run_.UserFile("ViewConfig.ini"), "CANDriverConfig");
+  EXPECT_EQ(saved->GetInteger("BaudRateSelection"), 4);
+  EXPECT_EQ(saved->GetInteger("InterfaceSelection"), 0);
+  EXPECT_EQ(saved->GetInteger("VeskMasterMACID"), 255);
+}
+
 TEST_F(ProgramTest, ASwitchGivenTwiceIsShownAndTheFirstScriptRuns) {
   const std::string first = MarkerScript("first");
   const std::string second = MarkerScript("second");
@@ -141,19 +155,28 @@ TEST_F(ProgramTest, ASwitchGivenTwiceIsShownAndTheFirstScriptRuns) {
   EXPECT_FALSE(run_.data_home.Exists("second.ran"));
 }
 
-TEST_F(ProgramTest, TheSerialSpeedOfTheSettingsTakesPrecedenceOverTheSwitch) {
+TEST_F(ProgramTest, TheSerialSpeedOfTheSettingsTakesPrecedenceOverTheSwitchAndSpareTheGateways) {
+  std::vector<std::string> ports;
   std::vector<int32_t> speeds;
   EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-VP2BAUD:57600", "-INIFile:Baud19200.ini"},
                      [&] {
-                       for (int port = 1; port <= kRsPortCount; ++port) {
-                         auto* driver = dynamic_cast<TRsDriver*>(
-                             MainForm->System().VeskServer().GetPortDriver(
-                                 "COM" + std::to_string(port)));
-                         speeds.push_back(driver ? driver->BaudRate() : 0);
+                       const TVeskServer& server = MainForm->System().VeskServer();
+                       for (int32_t i = 0; i < server.GetPortCount(); ++i) {
+                         ports.push_back(server.GetPortName(i));
+                         TPortDriver* driver = server.GetPortDriver(ports.back());
+                         if (auto* rs = dynamic_cast<TRsDriver*>(driver)) {
+                           speeds.push_back(rs->BaudRate());
+                         } else if (auto* gateway = dynamic_cast<TVp1Driver*>(driver)) {
+                           speeds.push_back(gateway->BaudRate());
+                         }
                        }
                      }),
             0);
-  EXPECT_EQ(speeds, std::vector<int32_t>(kRsPortCount, 19200));
+  EXPECT_EQ(ports, (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6",
+                                             "COM7", "COM8", "OVP1", "OVP2", "CAN", "ETH"}));
+  std::vector<int32_t> expected(kRsPortCount, 19200);
+  expected.insert(expected.end(), {9600, 9600});
+  EXPECT_EQ(speeds, expected);
 }
 
 TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
@@ -223,7 +246,7 @@ TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChos
   EXPECT_EQ(windows, std::vector<std::string>{"&1 Revuzaviz - 2.5"});
   EXPECT_EQ(tools, (std::vector<std::string>{"&CANVesk Manager", "&RSVesk Debug Window"}));
   EXPECT_EQ(languages, (std::vector<std::string>{"English", "German"}));
-  EXPECT_EQ(ViewConfigOf(run_.UserFile("ViewConfig.ini"))->GetString("InfoSysLanguage"), "German");
+  EXPECT_EQ(SectionOf(run_.UserFile("ViewConfig.ini"))->GetString("InfoSysLanguage"), "German");
   EXPECT_EQ(run_.Run({"-NoAuto"}, [] { Window().Close(); }), 0);  // asked once only
 }
 
