@@ -9,13 +9,13 @@
 #include "comm/client/vesk_client.h"
 #include "comm/patterns/register_vesk_patterns.h"
 #include "comm/ports/rs_driver.h"
-#include "comm/ports/vesk_ports.h"
 #include "comm/ports/serial_device_paths.h"
+#include "comm/ports/vesk_ports.h"
 #include "comm/server/vesk_server.h"
 #include "data/units/unit_manager.h"
+#include "data/units/unit_service.h"
+#include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
-#include "device/model/model_item.h"
-#include "device/model/model_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
@@ -31,6 +31,8 @@ TSystemComponents::~TSystemComponents() {
   if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
   for (const std::string& port : mapped_ports_) SetSerialDevicePath(port, "");
 }
+
+TModelManager& TSystemComponents::ModelManager() const { return device_manager_->Model(); }
 
 void TSystemComponents::MapSerialPorts(const TSLDictionary& view_settings) {
   if (!view_settings.Exists("SerialPorts")) return;
@@ -78,9 +80,10 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   vesk_client_ = std::make_unique<TVeskClient>();
   RegisterVeskPatterns(*vesk_client_);
 
-  model_manager_ = std::make_unique<TModelManager>(images);
-  model_manager_->Root().SetCaption("Project");
-
+  program_settings.GetDirKey("Devices");  // raises when missing
+  device_manager_ = std::make_unique<TDeviceManager>(program_settings, images);
+  // The service classes that exist so far, each at its place in the order of registration.
+  device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
   unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");

@@ -11,6 +11,7 @@ namespace tav {
 
 class TCANDriver;
 class TCANManager;
+class TDeviceManager;
 class TImageList;
 class TLanguageManager;
 class TModelManager;
@@ -24,8 +25,8 @@ struct TProgramFolders;
 
 // The long-lived objects of the device side, made once at start in their fixed order and freed
 // in the reverse order at the end: the Vesk server with its ports, the Vesk client with its
-// command patterns, the managers and registries of the device services, the unit table and the
-// language table. GUI thread only.
+// command patterns, the device manager with the device service classes, the managers and
+// registries of the services, the unit table and the language table. GUI thread only.
 class TSystemComponents {
  public:
   TSystemComponents();
@@ -33,8 +34,9 @@ class TSystemComponents {
   TSystemComponents(const TSystemComponents&) = delete;
   TSystemComponents& operator=(const TSystemComponents&) = delete;
 
-  // Makes everything in order; a missing settings section or a bad "VP2BAUD" raises and ends
-  // it there (what was made is freed with this object).
+  // Makes everything in order; a missing settings section ("COMMUNICATION", "Devices",
+  // "CANDriverConfig") or a bad "VP2BAUD" raises and ends it there (what was made is freed with
+  // this object).
   void Register(const TCommandLineOptions& options, const TProgramRegistry& program_settings,
                 TViewSettings& view_settings, const TProgramFolders& folders, TImageList* images);
 
@@ -44,8 +46,9 @@ class TSystemComponents {
   TCANDriver& CANDriver() const { return *can_driver_; }
   TCANManager& CANManager() const { return *can_manager_; }
   TVeskClient& VeskClient() const { return *vesk_client_; }
+  TDeviceManager& DeviceManager() const { return *device_manager_; }
   // The model tree of the project and its devices, which every tree window shows.
-  TModelManager& ModelManager() const { return *model_manager_; }
+  TModelManager& ModelManager() const;
 
  private:
   // The device paths of the serial ports that the view settings' section "SerialPorts" names.
@@ -61,7 +64,7 @@ class TSystemComponents {
   TCANDriver* can_driver_ = nullptr;  // a port of the server
   std::unique_ptr<TCANManager> can_manager_;
   std::unique_ptr<TVeskClient> vesk_client_;
-  std::unique_ptr<TModelManager> model_manager_;
+  std::unique_ptr<TDeviceManager> device_manager_;
   std::unique_ptr<TUnitManager> unit_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;
 };

@@ -1,9 +1,10 @@
 #include "app/forms/main_form.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/program_forms.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "comm/ports/serial_device_paths.h"
 #include "comm/server/vesk_server.h"
 #include "data/display/display_modes.h"
+#include "device/devices/device_manager.h"
 #include "device/language/program_languages.h"
+#include "device/model/model_item.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
@@ -155,7 +158,7 @@ TEST_F(ProgramTest, ASwitchGivenTwiceIsShownAndTheFirstScriptRuns) {
   EXPECT_FALSE(run_.data_home.Exists("second.ran"));
 }
 
-TEST_F(ProgramTest, TheSerialSpeedOfTheSettingsTakesPrecedenceOverTheSwitchAndSpareTheGateways) {
+TEST_F(ProgramTest, TheSerialSpeedOfTheSettingsTakesPrecedenceOverTheSwitchAndSparesTheGateways) {
   std::vector<std::string> ports;
   std::vector<int32_t> speeds;
   EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-VP2BAUD:57600", "-INIFile:Baud19200.ini"},
@@ -177,6 +180,16 @@ TEST_F(ProgramTest, TheSerialSpeedOfTheSettingsTakesPrecedenceOverTheSwitchAndSp
   std::vector<int32_t> expected(kRsPortCount, 19200);
   expected.insert(expected.end(), {9600, 9600});
   EXPECT_EQ(speeds, expected);
+}
+
+TEST_F(ProgramTest, TheDeviceManagerKnowsTheUnitServiceAndHoldsTheProjectTree) {
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [] {
+                       TDeviceManager& devices = MainForm->System().DeviceManager();
+                       EXPECT_NO_THROW(devices.GetServiceClass("UnitService"));
+                       EXPECT_EQ(devices.Model().Root().Caption(), "Project");
+                     }),
+            0);
 }
 
 TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
@@ -201,6 +214,10 @@ struct Refusal {
   std::string message;
 };
 
+void PrintTo(const Refusal& c, std::ostream* out) {
+  for (size_t i = 0; i < c.parameters.size(); ++i) *out << (i ? " " : "") << c.parameters[i];
+}
+
 class ProgramRefusalTest : public ProgramTest, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(ProgramRefusalTest, ShowsTheMessageAndEndsWithStatusOne) {
@@ -213,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProgramRefusalTest,
     testing::Values(Refusal{{"-NoForm", "-INIFile:NoViewInfo.ini"},
                             "TProgramRegistry.GetDirKey: key ViewInfo not found"},
+                    Refusal{{"-NoForm", "-INIFile:NoDevices.ini"},
+                            "TProgramRegistry.GetDirKey: key Devices not found"},
                     Refusal{{"-NoForm", "-VP2BAUD:fast"}, "'fast' is not a valid integer value"},
                     Refusal{{"-NoForm", "-INIFile:Missing.ini"}, "Missing.ini"}));
 
