@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tav {
 namespace {
+
+// The parameters as written on a command line.
+void PrintParameters(const std::vector<std::string>& parameters, std::ostream* out) {
+  for (size_t i = 0; i < parameters.size(); ++i) *out << (i ? " " : "") << parameters[i];
+}
 
 struct SwitchCase {
   std::vector<std::string> parameters;
@@ -14,6 +20,8 @@ struct SwitchCase {
   std::string value;
   std::vector<std::string> errors;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* out) { PrintParameters(c.parameters, out); }
 
 class CommandLineSwitchTest : public testing::TestWithParam<SwitchCase> {};
 
@@ -43,6 +51,8 @@ struct StartModeCase {
   std::vector<std::string> parameters;
   TStartMode mode;
 };
+
+void PrintTo(const StartModeCase& c, std::ostream* out) { PrintParameters(c.parameters, out); }
 
 class StartModeTest : public testing::TestWithParam<StartModeCase> {};
 

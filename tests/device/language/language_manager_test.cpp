@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct LookUp {
   std::string text;
 };
 
+void PrintTo(const LookUp& c, std::ostream* out) {
+  *out << c.file << " " << c.key << " " << c.language;
+}
+
 class LanguageLookUpTest : public LanguageManagerTest,
                            public testing::WithParamInterface<LookUp> {};
 
@@ -92,6 +97,8 @@ struct Refusal {
   std::string file;
   std::string message;  // before ": " and the path
 };
+
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.file; }
 
 class LanguageRefusalTest : public LanguageManagerTest,
                             public testing::WithParamInterface<Refusal> {};
