@@ -12,10 +12,14 @@
 #include "comm/ports/serial_device_paths.h"
 #include "comm/ports/vesk_ports.h"
 #include "comm/server/vesk_server.h"
+#include "data/parameters/parameter_manager.h"
+#include "data/parameters/parameter_service.h"
+#include "data/parameters/register_parameter_classes.h"
 #include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
@@ -27,6 +31,7 @@ namespace tav {
 TSystemComponents::TSystemComponents() = default;
 
 TSystemComponents::~TSystemComponents() {
+  if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
   if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
   for (const std::string& port : mapped_ports_) SetSerialDevicePath(port, "");
@@ -83,6 +88,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   program_settings.GetDirKey("Devices");  // raises when missing
   device_manager_ = std::make_unique<TDeviceManager>(program_settings, images);
   // The service classes that exist so far, each at its place in the order of registration.
+  device_manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
@@ -91,6 +97,16 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   language_manager_ = std::make_unique<TLanguageManager>();
   LanguageManager = language_manager_.get();
   language_manager_->LoadFromFile(folders.ProgramDir + "LanguageDef\\LanguageDef.csv");
+
+  parameter_manager_ = std::make_unique<TParameterManager>();
+  ParameterManager = parameter_manager_.get();
+  // The layout of the parameter views may be missing or faulty: the defaults serve for the rest.
+  try {
+    parameter_manager_->LoadDisplayInfo(program_settings.GetDirKey("Parameter"));
+  } catch (const Exception& e) {
+    DebugError(e.what());
+  }
+  RegisterParameterClasses(*parameter_manager_);
 }
 
 }  // namespace tav

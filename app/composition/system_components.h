@@ -15,6 +15,7 @@ class TDeviceManager;
 class TImageList;
 class TLanguageManager;
 class TModelManager;
+class TParameterManager;
 class TProgramRegistry;
 class TSLDictionary;
 class TUnitManager;
@@ -26,7 +27,8 @@ struct TProgramFolders;
 // The long-lived objects of the device side, made once at start in their fixed order and freed
 // in the reverse order at the end: the Vesk server with its ports, the Vesk client with its
 // command patterns, the device manager with the device service classes, the managers and
-// registries of the services, the unit table and the language table. GUI thread only.
+// registries of the services, the unit table, the language table and the parameter classes.
+// GUI thread only.
 class TSystemComponents {
  public:
   TSystemComponents();
@@ -67,6 +69,7 @@ class TSystemComponents {
   std::unique_ptr<TDeviceManager> device_manager_;
   std::unique_ptr<TUnitManager> unit_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;
+  std::unique_ptr<TParameterManager> parameter_manager_;
 };
 
 }  // namespace tav

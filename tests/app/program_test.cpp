@@ -15,6 +15,7 @@
 #include "comm/ports/serial_device_paths.h"
 #include "comm/server/vesk_server.h"
 #include "data/display/display_modes.h"
+#include "data/parameters/parameter_manager.h"
 #include "device/devices/device_manager.h"
 #include "device/language/program_languages.h"
 #include "device/model/model_item.h"
@@ -182,14 +183,21 @@ TEST_F(ProgramTest, TheSerialSpeedOfTheSettingsTakesPrecedenceOverTheSwitchAndSp
   EXPECT_EQ(speeds, expected);
 }
 
-TEST_F(ProgramTest, TheDeviceManagerKnowsTheUnitServiceAndHoldsTheProjectTree) {
+TEST_F(ProgramTest, TheDeviceManagerKnowsTheServicesAndTheParameterManagerItsLayoutAndTypes) {
   EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
                      [] {
                        TDeviceManager& devices = MainForm->System().DeviceManager();
+                       EXPECT_NO_THROW(devices.GetServiceClass("ParameterService"));
                        EXPECT_NO_THROW(devices.GetServiceClass("UnitService"));
                        EXPECT_EQ(devices.Model().Root().Caption(), "Project");
+                       ASSERT_NE(ParameterManager, nullptr);
+                       EXPECT_TRUE(ParameterManager->ShowDetails);
+                       EXPECT_EQ(ParameterManager->GetColumnWidth(0), 120);
+                       EXPECT_EQ(ParameterManager->GetColumnWidth(1), 50);
+                       EXPECT_TRUE(ParameterManager->ParameterClassExists("UInt8"));
                      }),
             0);
+  EXPECT_EQ(ParameterManager, nullptr);
 }
 
 TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
