@@ -92,7 +92,8 @@ TEST_F(VeskRoundTripTest, ThreeRecordsGoThroughTheServerToTheDriveAndComeBackDec
 TEST_F(VeskRoundTripTest, ARecordWithoutReplyInTimeKeepsItsPutFields) {
   server_.Timeouts().reply_ms = 1000;
   ASSERT_EQ(connection_->Open("COM1"), "OK\t0");
-  const TSetWordPattern flash_word(*connection_, 0x12);  // a command the simulator does not know
+  drive_.SetSilentAt(1);
+  const TSetWordPattern flash_word(*connection_, 0x12);
   const TGetWordPattern get_word(*connection_, 0x10);
   flash_word.Put(*actor_, 0x200748, 0xBEEF, 42);
   get_word.Put(*actor_, 0x200748);

@@ -1,16 +1,17 @@
 #include "tests/sim/drive_memory.h"
 
+#include <algorithm>
+
 namespace tav::sim {
 
 namespace {
-constexpr size_t kAddressWidth = 3;
-constexpr size_t kWordSize = 2;
 constexpr size_t kMaxTelegram = 255;
 constexpr char kErasedFlash = '\xFF';
+constexpr uint8_t kLastMemorySubCode = 0x02;  // parameter requests: 00 ROM, 01 RAM, 02 both
 
 uint32_t LittleEndian(const std::string& bytes, size_t position, size_t count) {
   uint32_t value = 0;
-  for (size_t i = count; i > 0; --i) {
+  for (size_t i = std::min<size_t>(count, 4); i > 0; --i) {
     value = value << 8 | static_cast<uint8_t>(bytes[position + i - 1]);
   }
   return value;
@@ -28,21 +29,36 @@ std::string Refused(const std::string& request, uint8_t status) {
 std::optional<std::string> DriveMemory::Answer(const std::string& request) {
   if (request.empty()) return std::nullopt;
   std::lock_guard guard(lock_);
-  switch (static_cast<uint8_t>(request[0])) {
+  const size_t width = layout_.address_width;
+  const size_t word = layout_.word_size;
+  const auto code = static_cast<uint8_t>(request[0]);
+  if ((code == 0x88 || code == 0x89) &&
+      (request.size() < 2 || static_cast<uint8_t>(request[1]) > kLastMemorySubCode)) {
+    return std::nullopt;  // an instance command
+  }
+  switch (code) {
     case 0x03: {
       std::string words;
-      for (uint16_t word : status_words_) {
-        words += {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
+      for (uint16_t status_word : status_words_) {
+        words += {static_cast<char>(status_word & 0xFF), static_cast<char>(status_word >> 8)};
       }
       return Done(request, words);
     }
     case 0x10:
-      if (request.size() < 1 + kAddressWidth) return Refused(request, kBadRequest);
-      return Done(request, Read(ram_, '\0', LittleEndian(request, 1, kAddressWidth), kWordSize));
+      if (request.size() < 1 + width) return Refused(request, kBadRequest);
+      return Done(request, Read(ram_, '\0', layout_.ByteOf(AddressAt(request, 1)), word));
     case 0x11:
-      if (request.size() < 1 + kAddressWidth + kWordSize) return Refused(request, kBadRequest);
-      Write(ram_, LittleEndian(request, 1, kAddressWidth),
-            request.substr(1 + kAddressWidth, kWordSize));
+    case 0x12:
+      if (request.size() < 1 + width + word) return Refused(request, kBadRequest);
+      Write(code == 0x11 ? ram_ : flash_, layout_.ByteOf(AddressAt(request, 1)),
+            request.substr(1 + width, word));
+      return Done(request);
+    case 0x23:
+      return Done(request);
+    case 0x26:
+      return FirstEmpty(request);
+    case 0x27:
+      flash_.clear();
       return Done(request);
     case 0x30:
       return ReadBlock(ram_, '\0', request);
@@ -53,6 +69,8 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
     case 0x32:
     case 0x37:
       return WriteBlock(flash_, request);
+    case 0x33:
+      return CopyBlock(request);
     case 0x88:
       return ReadParameter(request, false);
     case 0x15:
@@ -66,17 +84,50 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
   }
 }
 
+uint32_t DriveMemory::AddressAt(const std::string& request, size_t position) const {
+  return LittleEndian(request, position, layout_.address_width);
+}
+
 std::string DriveMemory::ReadBlock(const Bytes& memory, char unwritten,
                                    const std::string& request) const {
-  if (request.size() < 2 + kAddressWidth) return Refused(request, kBadRequest);
-  const size_t length = static_cast<uint8_t>(request[1 + kAddressWidth]);
+  const size_t width = layout_.address_width;
+  if (request.size() < 2 + width) return Refused(request, kBadRequest);
+  const size_t length = static_cast<uint8_t>(request[1 + width]);
   if (2 + length > kMaxTelegram) return Refused(request, kBadRequest);
-  return Done(request, Read(memory, unwritten, LittleEndian(request, 1, kAddressWidth), length));
+  return Done(request, Read(memory, unwritten, layout_.ByteOf(AddressAt(request, 1)), length));
 }
 
 std::string DriveMemory::WriteBlock(Bytes& memory, const std::string& request) {
-  if (request.size() < 1 + kAddressWidth) return Refused(request, kBadRequest);
-  Write(memory, LittleEndian(request, 1, kAddressWidth), request.substr(1 + kAddressWidth));
+  const size_t width = layout_.address_width;
+  if (request.size() < 1 + width) return Refused(request, kBadRequest);
+  Write(memory, layout_.ByteOf(AddressAt(request, 1)), request.substr(1 + width));
+  return Done(request);
+}
+
+// Request: the first and the last address; reply: the address of the first data word at or
+// after the first that was never written.
+std::string DriveMemory::FirstEmpty(const std::string& request) const {
+  const size_t width = layout_.address_width;
+  if (request.size() < 1 + 2 * width) return Refused(request, kBadRequest);
+  uint64_t byte = layout_.ByteOf(AddressAt(request, 1));
+  const uint64_t last = layout_.ByteOf(AddressAt(request, 1 + width));
+  while (byte < last && Read(flash_, kErasedFlash, byte, layout_.word_size) !=
+                            std::string(layout_.word_size, kErasedFlash)) {
+    byte += layout_.word_size;
+  }
+  std::string address;
+  const uint32_t found = layout_.AddressOf(byte);
+  for (size_t i = 0; i < width; ++i) address += static_cast<char>(found >> (8 * i) & 0xFF);
+  return Done(request, address);
+}
+
+// Request: the RAM address, the flash address and the length in bytes (16-bit).
+std::string DriveMemory::CopyBlock(const std::string& request) {
+  const size_t width = layout_.address_width;
+  if (request.size() < 3 + 2 * width) return Refused(request, kBadRequest);
+  const size_t length = LittleEndian(request, 1 + 2 * width, 2);
+  Write(flash_, layout_.ByteOf(AddressAt(request, 1 + width)),
+        Read(ram_, '\0', layout_.ByteOf(AddressAt(request, 1)), length));
   return Done(request);
 }
 
@@ -103,23 +154,32 @@ std::string DriveMemory::WriteParameter(const std::string& request, bool text) {
   return Done(request);
 }
 
-std::string DriveMemory::Read(const Bytes& memory, char unwritten, uint32_t address,
-                              size_t count) {
+std::string DriveMemory::Read(const Bytes& memory, char unwritten, uint64_t byte, size_t count) {
   std::string bytes(count, unwritten);
-  for (size_t i = 0; i < count; ++i) {
-    auto found = memory.find(address + static_cast<uint32_t>(i));
-    if (found != memory.end()) bytes[i] = found->second;
+  for (auto found = memory.lower_bound(byte); found != memory.end() && found->first < byte + count;
+       ++found) {
+    bytes[found->first - byte] = found->second;
   }
   return bytes;
 }
 
-void DriveMemory::Write(Bytes& memory, uint32_t address, const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) memory[address + static_cast<uint32_t>(i)] = bytes[i];
+void DriveMemory::Write(Bytes& memory, uint64_t byte, const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) memory[byte + i] = bytes[i];
+}
+
+void DriveMemory::SetLayout(const DriveLayout& layout) {
+  std::lock_guard guard(lock_);
+  layout_ = layout;
 }
 
 void DriveMemory::SetRam(uint32_t address, const std::string& bytes) {
   std::lock_guard guard(lock_);
-  Write(ram_, address, bytes);
+  Write(ram_, layout_.ByteOf(address), bytes);
+}
+
+std::string DriveMemory::Flash(uint32_t address, size_t count) const {
+  std::lock_guard guard(lock_);
+  return Read(flash_, kErasedFlash, layout_.ByteOf(address), count);
 }
 
 void DriveMemory::SetParameter(uint16_t upid, const std::string& value) {

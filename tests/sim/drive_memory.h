@@ -7,43 +7,54 @@
 #include <optional>
 #include <string>
 
+#include "tests/sim/drive_layout.h"
+
 namespace tav::sim {
 
-// What a simulated drive's memory commands read and write: RAM and flash addressed by byte, in
-// the layout of the version answer (addresses of three bytes, data words of two, low byte
-// first), parameters by UPID, and the four status words. Unwritten RAM reads 00, unwritten flash
-// FF. Thread-safe.
+// What a simulated drive's memory commands read and write: RAM and flash in the layout of the
+// drive's version answer, parameters by UPID, and the four status words. Unwritten RAM reads 00,
+// unwritten flash FF. Thread-safe.
 class DriveMemory {
  public:
   // Statuses of the simulator's replies besides 0 (done).
   static constexpr uint8_t kBadRequest = 0x02;        // too short for its layout, or too long
-  static constexpr uint8_t kUnknownParameter = 0x03;  // no parameter with that UPID
+  static constexpr uint8_t kUnknownParameter = 0xC0;  // no parameter with that UPID, as drives say
 
-  // The memory commands: get status (03), get and set word (10, 11), string parameters by UPID
-  // (15, 16), block reads of RAM and flash (30, 36), block writes of RAM, flash and the
-  // enciphered flash area (31, 32, 37), parameters by UPID (88, 89).
-  static constexpr std::array<uint8_t, 12> kCodes = {0x03, 0x10, 0x11, 0x15, 0x16, 0x30,
-                                                     0x31, 0x32, 0x36, 0x37, 0x88, 0x89};
+  // The memory commands: get status (03), get and set word (10, 11), set a flash word (12),
+  // string parameters by UPID (15, 16), erase a flash sector or all flash (23, 27), the first
+  // empty flash address (26), block reads of RAM and flash (30, 36), block writes of RAM, flash
+  // and the enciphered flash area (31, 32, 37), copy RAM to flash (33), parameters by UPID (88,
+  // 89 with the memory sub-codes 00 to 02).
+  static constexpr std::array<uint8_t, 17> kCodes = {0x03, 0x10, 0x11, 0x12, 0x15, 0x16,
+                                                     0x23, 0x26, 0x27, 0x30, 0x31, 0x32,
+                                                     0x33, 0x36, 0x37, 0x88, 0x89};
 
   // The reply to a request of a memory command; nothing for other requests.
   std::optional<std::string> Answer(const std::string& request);
 
+  void SetLayout(const DriveLayout& layout);
+  // Bytes from a drive address on.
   void SetRam(uint32_t address, const std::string& bytes);
+  std::string Flash(uint32_t address, size_t count) const;
   // Parameters exist once set; their values are byte strings, texts for string parameters.
   void SetParameter(uint16_t upid, const std::string& value);
   void SetStatusWords(const std::array<uint16_t, 4>& words);
 
  private:
-  using Bytes = std::map<uint32_t, char>;
+  using Bytes = std::map<uint64_t, char>;
 
   std::string ReadBlock(const Bytes& memory, char unwritten, const std::string& request) const;
   std::string WriteBlock(Bytes& memory, const std::string& request);
+  std::string FirstEmpty(const std::string& request) const;
+  std::string CopyBlock(const std::string& request);
   std::string ReadParameter(const std::string& request, bool text) const;
   std::string WriteParameter(const std::string& request, bool text);
-  static std::string Read(const Bytes& memory, char unwritten, uint32_t address, size_t count);
-  static void Write(Bytes& memory, uint32_t address, const std::string& bytes);
+  uint32_t AddressAt(const std::string& request, size_t position) const;
+  static std::string Read(const Bytes& memory, char unwritten, uint64_t byte, size_t count);
+  static void Write(Bytes& memory, uint64_t byte, const std::string& bytes);
 
   mutable std::mutex lock_;
+  DriveLayout layout_;
   Bytes ram_;
   Bytes flash_;
   std::map<uint16_t, std::string> parameters_;

@@ -5,22 +5,45 @@
 namespace tav::sim {
 
 namespace {
-constexpr uint8_t kVersionRequest = 0x01;
-const char kDriveName[] = "TAV Sim Drive";
+constexpr uint8_t kLogin = 0x01;
+constexpr char kLoggedInElsewhere = '\xB3';
+constexpr uint8_t kTreeNameSubCode = 0x10;
+
+std::string Done(const std::string& request) { return request.substr(0, 1) + '\0'; }
+
+// The reply of a command answered with a text: its length and its bytes.
+std::string DoneWithText(const std::string& request, const std::string& text) {
+  return Done(request) + static_cast<char>(text.size()) + text;
+}
+
+std::optional<std::string> InstanceCommand(const std::string& request) {
+  if (request.size() < 2) return std::nullopt;
+  if (static_cast<uint8_t>(request[1]) != kTreeNameSubCode) return DoneWithText(request, "");
+  const int argument = request.size() > 2 ? static_cast<uint8_t>(request[2]) : 0;
+  return DoneWithText(request, "Instance " + std::to_string(argument));
+}
 }  // namespace
 
 DriveModel::DriveModel() {
-  commands_[kVersionRequest] = [](const std::string&) { return VersionAnswer(); };
+  commands_[kLogin] = [this](const std::string& request) { return Login(request); };
+  for (uint8_t code : {0x02, 0x20, 0x21, 0x22}) {
+    commands_[code] = [](const std::string& request) { return Done(request); };
+  }
+  for (uint8_t code : {0x90, 0x94}) {
+    commands_[code] = [](const std::string& request) { return DoneWithText(request, ""); };
+  }
   for (uint8_t code : DriveMemory::kCodes) {
-    commands_[code] = [this](const std::string& request) { return memory_.Answer(request); };
+    commands_[code] = [this](const std::string& request) {
+      std::optional<std::string> reply = memory_.Answer(request);
+      return reply ? reply : InstanceCommand(request);
+    };
   }
 }
 
-std::string DriveModel::VersionAnswer() {
-  std::string name(kDriveName);
-  name.resize(16, '\0');
-  return std::string("\x01\x00\x20\x03\x02\x02\xFF", 7) + std::string(8, '\0') +
-         std::string("\x00\x00\x08", 3) + name;
+std::optional<std::string> DriveModel::Login(const std::string& request) const {
+  std::lock_guard guard(lock_);
+  if (logged_in_elsewhere_) return request.substr(0, 1) + kLoggedInElsewhere;
+  return layout_.VersionAnswer();
 }
 
 std::vector<DriveModel::Reply> DriveModel::Answer(const std::string& request) {
@@ -29,7 +52,8 @@ std::vector<DriveModel::Reply> DriveModel::Answer(const std::string& request) {
     std::lock_guard guard(lock_);
     requests_.push_back(request);
     request_came_.notify_all();
-    if (silent_ || request.empty()) return {};
+    const bool skipped = silent_at_ > 0 && --silent_at_ == 0;
+    if (silent_ || skipped || request.empty()) return {};
     auto found = commands_.find(static_cast<uint8_t>(request[0]));
     if (found == commands_.end()) return {};
     command = found->second;
@@ -47,9 +71,27 @@ void DriveModel::SetCommand(uint8_t code, Command command) {
   commands_[code] = std::move(command);
 }
 
+void DriveModel::SetLayout(const DriveLayout& layout) {
+  {
+    std::lock_guard guard(lock_);
+    layout_ = layout;
+  }
+  memory_.SetLayout(layout);
+}
+
+void DriveModel::SetLoggedInElsewhere(bool logged_in) {
+  std::lock_guard guard(lock_);
+  logged_in_elsewhere_ = logged_in;
+}
+
 void DriveModel::SetSilent(bool silent) {
   std::lock_guard guard(lock_);
   silent_ = silent;
+}
+
+void DriveModel::SetSilentAt(int count) {
+  std::lock_guard guard(lock_);
+  silent_at_ = count;
 }
 
 void DriveModel::SetBusy(int count, const std::string& busy_data, int final_delay_ms) {

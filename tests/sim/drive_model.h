@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_memory.h"
 
 namespace tav::sim {
@@ -16,8 +17,11 @@ namespace tav::sim {
 // A simulated drive without any transport: takes one request telegram and gives its reply
 // telegrams, none when the drive stays silent. Keeps every request for assertions.
 // Thread-safe: a transport answers on its own thread while a test configures and inspects it.
-// It knows the version request (code 01) and the memory commands of its DriveMemory from the
-// start.
+// It knows from the start the version request and the login (01, answered with the version
+// answer of its layout), the logout (02), the firmware's start, stop and reset (20, 21, 22), the
+// instance commands (88 10, 89 06 to 09: a text, "Instance <argument>" for 88 10, else empty),
+// the erase of memory (89 0A) and the saves to flash (90, 94), all done, and the memory commands
+// of its DriveMemory.
 class DriveModel {
  public:
   // Gives the reply to one request of its command code, or nothing for silence.
@@ -34,17 +38,23 @@ class DriveModel {
   std::vector<Reply> Answer(const std::string& request);
 
   void SetCommand(uint8_t code, Command command);
+  // The version answer and the layout that the memory commands follow.
+  void SetLayout(const DriveLayout& layout);
+  // Another program is logged in: 01 is answered with status B3.
+  void SetLoggedInElsewhere(bool logged_in);
   // A silent drive logs requests and answers none.
   void SetSilent(bool silent);
+  // The count-th request from now (1 the next one) gets no answer.
+  void SetSilentAt(int count);
   // The next count requests that get a reply are first answered busy: their code, status 1 and
   // busy_data (the seconds the drive asks for, when given); the reply follows final_delay_ms
   // later.
   void SetBusy(int count, const std::string& busy_data, int final_delay_ms);
 
-  // The answer to the version request: status 0, protocol version 0x20, address width 3, word
+  // The answer of the default layout: status 0, protocol version 0x20, address width 3, word
   // size 2, two address units per word, largest telegram 255, four words 0, flash base address
   // 0x080000 (three bytes, low first) and the 16-character name; 34 bytes with the code.
-  static std::string VersionAnswer();
+  static std::string VersionAnswer() { return DriveLayout().VersionAnswer(); }
 
   DriveMemory& Memory() { return memory_; }
 
@@ -53,10 +63,15 @@ class DriveModel {
   bool WaitForRequests(size_t count, int timeout_ms = 5000) const;
 
  private:
+  std::optional<std::string> Login(const std::string& request) const;
+
   mutable std::mutex lock_;
   mutable std::condition_variable request_came_;
   std::map<uint8_t, Command> commands_;
+  DriveLayout layout_;
+  bool logged_in_elsewhere_ = false;
   bool silent_ = false;
+  int silent_at_ = 0;  // counts down to the request that gets no answer; 0 for none
   int busy_count_ = 0;
   std::string busy_data_;
   int busy_final_delay_ms_ = 0;
