@@ -5,9 +5,11 @@
 namespace tav {
 
 class TVeskListener;
+class TVeskPatternSet;
 
 // The device connection whose telegrams pattern objects build and to which listeners attach: the
-// drive's handle at the Vesk server and its memory layout from the version answer.
+// drive's handle at the Vesk server, its memory layout from the version answer and its pattern
+// objects.
 class TVeskConnection {
  public:
   virtual ~TVeskConnection() = default;
@@ -18,6 +20,9 @@ class TVeskConnection {
   virtual uint8_t GetAddressWidth() const = 0;   // bytes of an address in a telegram
   virtual uint8_t GetWordSize() const = 0;       // bytes of a data word
   virtual uint8_t GetMaxBufferSize() const = 0;  // the largest telegram the drive takes
+  // How far the address advances per data word.
+  virtual uint8_t GetAddressUnitsPerWord() const = 0;
+  virtual const TVeskPatternSet& Patterns() const = 0;
 
   virtual void AddListener(TVeskListener& listener) = 0;
   virtual void RemoveListener(TVeskListener& listener) = 0;

@@ -31,10 +31,10 @@
 #include "comm/client/vesk_actor_implementation.h"
 #include "comm/client/vesk_client.h"
 #include "comm/server/vesk_result.h"
-#include "runtime/debug/debug_history.h"
 #include "runtime/text/format.h"
 #include "tests/comm/fake_vesk_connection.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/message_of.h"
 #include "tests/support/messaging.h"
 #include "tests/support/scoped_main_scheduler.h"
@@ -42,11 +42,7 @@
 namespace tav {
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  std::string text = ShortStringToHex(bytes);
-  if (!text.empty()) text.pop_back();
-  return text;
-}
+using test::Hex;
 
 // One pattern class: the object and the record its Put makes, the request telegram, a reply and
 // the record's fields as text once the reply is decoded.
