@@ -1,0 +1,7 @@
+#include "comm/client/vesk_interface_factory.h"
+
+namespace tav {
+
+TVeskInterfaceFactory* VeskInterfaceFactory = nullptr;
+
+}  // namespace tav
