@@ -158,9 +158,9 @@ bool TCANDriver::StartStep(TCanStartStep step, int32_t result, const std::string
   return result == crOK;
 }
 
-bool TCANDriver::SendData(uint32_t ident, const uint8_t* data, int32_t count) {
+bool TCANDriver::SendData(uint32_t ident, const uint8_t* data, int32_t count, int32_t shown) {
   const bool ok = adapter_ && adapter_->SendData(ident, 1, count, data) == crOK;
-  if (has_memo_) Report(CanSendText(ident, data, count, ok));
+  if (has_memo_) Report(CanSendText(ident, data, count, ok, shown));
   return ok;
 }
 
@@ -177,16 +177,18 @@ void TCANDriver::GoOffline() {
 uint8_t TCANDriver::SendFrame(int32_t channel, const std::string& telegram) {
   if (telegram.empty()) return prSendFailed;  // a telegram has at least its command code
   const auto* bytes = reinterpret_cast<const uint8_t*>(telegram.data());
+  const size_t secret_from = masks_[static_cast<uint8_t>(channel)].Request(telegram);
   const size_t frames = (telegram.size() - 1) / kCanMaxData + 1;
   for (size_t k = 0; k < frames; ++k) {
     const size_t at = k * kCanMaxData;
     const auto count = static_cast<int32_t>(std::min<size_t>(kCanMaxData, telegram.size() - at));
     const uint32_t ident = CanTelegramIdent(master_in_use_, static_cast<uint8_t>(channel),
                                             static_cast<uint8_t>(frames - 1 - k));
-    if (!SendData(ident, bytes + at, count)) return prSendFailed;
+    const size_t shown = secret_from > at ? std::min<size_t>(secret_from - at, kCanMaxData) : 0;
+    if (!SendData(ident, bytes + at, count, static_cast<int32_t>(shown))) return prSendFailed;
   }
   if (DebugManager && DebugManager->DebugMode()) {
-    DebugInfo("TCANDriver.Send: Data: " + ShortStringToHex(telegram) +
+    DebugInfo("TCANDriver.Send: Data: " + MaskedHex(telegram, secret_from) +
               " Time: " + GetTimeStampText());
   }
   return prOK;
@@ -197,7 +199,10 @@ void TCANDriver::ReadFrames() {
   while (true) {
     const int32_t result = adapter_->ReadAc(event);
     if (has_memo_) {
-      const std::string text = CanEventText(result, event);
+      // A frame of a password's answer shows no data.
+      const bool secret =
+          result == ceExtendedData && masks_[CanSender(event.Ident)].AnswerPending();
+      const std::string text = CanEventText(result, event, secret ? 0 : kCanMaxData);
       if (!text.empty()) Report(text);
     }
     if (result <= 0) return;
@@ -220,6 +225,7 @@ void TCANDriver::Collect(const TCanEvent& event) {
   }
   if (!outcome.Complete) return;
   const std::string& telegram = receiver->Collector().Telegram();
+  masks_[node].Reply(telegram);
   receiver->Deliver(telegram);
   Report(Format("Complete Vesk Frame received: Length: %zu", telegram.size()));
 }

@@ -12,6 +12,7 @@
 #include "comm/can/can_report_texts.h"
 #include "comm/can/can_slave.h"
 #include "comm/ports/port_driver.h"
+#include "comm/server/telegram_mask.h"
 
 namespace tav {
 
@@ -42,7 +43,8 @@ class TCANDriver : public TPortDriver {
   // Starts the adapter with the selections, each step reported; true when it runs. Open calls
   // it before the port thread reads the adapter.
   bool InitBoard();
-  bool SendData(uint32_t ident, const uint8_t* data, int32_t count);
+  // The report line shows the data bytes from shown on as "**".
+  bool SendData(uint32_t ident, const uint8_t* data, int32_t count, int32_t shown = kCanMaxData);
   void CloseBoard();
   void GoOffline();
   bool IsOnline() const { return !offline_; }
@@ -93,6 +95,8 @@ class TCANDriver : public TPortDriver {
   TCANPort port_{"CAN"};
   // Written under the port's lock, on the scheduler's thread.
   std::array<std::unique_ptr<TCANSlave>, 256> receivers_;
+  // Per node: keeps passwords out of the report lines and the debug log.
+  std::array<TTelegramMask, 256> masks_;
   std::shared_ptr<TView> view_ = std::make_shared<TView>();
   std::atomic<bool> has_memo_{false};
 };

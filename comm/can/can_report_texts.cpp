@@ -119,11 +119,11 @@ std::string CanAcceptanceText(uint32_t extended_code, uint32_t extended_mask) {
   return Format("Set acceptance ok (CodeXtd: %.8Xh, MaskXtd: %.8Xh)", extended_code, extended_mask);
 }
 
-std::string CanEventText(int32_t result, const TCanEvent& event) {
+std::string CanEventText(int32_t result, const TCanEvent& event, int32_t shown) {
   if (result == ceExtendedData) {
     std::string text = Format("Extended data frame received: Ident: %.8Xh , Data: ", event.Ident);
     for (int i = 0; i < event.DataLength && i < kCanMaxData; ++i) {
-      text += Format("%.2X ", event.Data[static_cast<size_t>(i)]);
+      text += i < shown ? Format("%.2X ", event.Data[static_cast<size_t>(i)]) : "** ";
     }
     return text;
   }
@@ -131,9 +131,10 @@ std::string CanEventText(int32_t result, const TCanEvent& event) {
   return text ? text : "";
 }
 
-std::string CanSendText(uint32_t ident, const uint8_t* data, int32_t count, bool ok) {
+std::string CanSendText(uint32_t ident, const uint8_t* data, int32_t count, bool ok,
+                        int32_t shown) {
   std::string text = Format("Send Ident %.8Xh , Data:", ident);
-  for (int32_t i = 0; i < count; ++i) text += Format(" %.2X", data[i]);
+  for (int32_t i = 0; i < count; ++i) text += i < shown ? Format(" %.2X", data[i]) : " **";
   return text + (ok ? ": ok" : ": failed");
 }
 

@@ -63,7 +63,7 @@ uint8_t TDeviceDriver::Send(TKxTask& task, const std::string& telegram) {
   if (!port_driver_) return vrNoPort;
   if (!ownership_.IsOwner(task)) return vrNotOwner;
   const uint8_t result = port_driver_->Send(channel_, telegram);
-  Trace(kTraceOut, "OUT", telegram);
+  Trace(kTraceOut, "OUT", telegram, mask_.Request(telegram));
   return result;
 }
 
@@ -91,15 +91,15 @@ void TDeviceDriver::DoReceive(const std::string& telegram) {
       DebugWarning(e.Message());  // the opener is gone; the drive's telegram goes nowhere
     }
   }
-  Trace(kTraceIn, "IN", telegram);
+  Trace(kTraceIn, "IN", telegram, mask_.Reply(telegram));
 }
 
 void TDeviceDriver::Trace(uint16_t code_base, const char* direction,
-                          const std::string& telegram) const {
+                          const std::string& telegram, size_t secret_from) const {
   if (!on_trace_) return;
   on_trace_(static_cast<uint16_t>(code_base + static_cast<uint8_t>(telegram[0])),
             Format("(%s) - %s %s: %s", GetTimeStampText(), port_driver_->PortName(), direction,
-                   ShortStringToHex(telegram)));
+                   MaskedHex(telegram, secret_from)));
 }
 
 }  // namespace tav

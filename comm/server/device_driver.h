@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/server/telegram_mask.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/tasks/kx_task_control.h"
 
@@ -42,7 +43,9 @@ class TDeviceDriver {
 
  private:
   void DoReceive(const std::string& telegram);
-  void Trace(uint16_t code_base, const char* direction, const std::string& telegram) const;
+  // The telegram with its password bytes, from secret_from on, masked.
+  void Trace(uint16_t code_base, const char* direction, const std::string& telegram,
+             size_t secret_from) const;
 
   bool forward_unsolicited_ = false;
   uint16_t unsolicited_node_ = 0;
@@ -52,6 +55,7 @@ class TDeviceDriver {
   int32_t channel_;
   TKxQueue& server_queue_;
   TDebugWriter on_trace_;
+  TTelegramMask mask_;
   TKxSemaphore ownership_;
   int32_t current_code_ = -1;  // the first byte of the request being served
   TKxQueue* reply_queue_ = nullptr;

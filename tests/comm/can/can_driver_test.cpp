@@ -110,6 +110,32 @@ TEST_F(CanDriverTest, TelegramsGoOutInFramesCountingDownAndTheAnswersComeBack) {
   EXPECT_TRUE(report_.Await("CAN: Complete Vesk Frame received: Length: 255"));
 }
 
+TEST_F(CanDriverTest, NoReportOrDebugLineShowsAPassword) {
+  ASSERT_EQ(can_.Open(5), "OpenDevice\tOK\t0");
+  can_.drive.Memory().SetParameter(0x0CC0, "secret12");
+  const Bytes read("\x88\x00\xC0\x0C", 4);
+  EXPECT_EQ(can_.Request(test::Line(1, 0, read)),
+            ReplyLine(1, 0, Bytes("\x88\x00", 2) + "secret12"));
+  EXPECT_EQ(can_.Request(test::Line(2, 0, "\x01" + Bytes("secret12"))).substr(0, 4),
+            "2\t0\t");
+  std::vector<std::string> lines = report_.Take();
+  EXPECT_TRUE(Has(lines, "CAN: Send Ident 101FE0A0h , Data: 88 00 C0 0C: ok"));
+  EXPECT_TRUE(Has(lines, "CAN: Extended data frame received: Ident: 1000BFE1h , Data: "
+                         "** ** ** ** ** ** ** ** "));
+  EXPECT_TRUE(Has(lines, "CAN: Extended data frame received: Ident: 1000BFE0h , Data: ** ** "));
+  EXPECT_TRUE(Has(lines, "CAN: Send Ident 101FE0A1h , Data: 01 ** ** ** ** ** ** **: ok"));
+  EXPECT_TRUE(Has(lines, "CAN: Send Ident 101FE0A0h , Data: **: ok"));
+  const std::vector<std::string> debug_lines = debug_.Lines();
+  EXPECT_TRUE(std::any_of(debug_lines.begin(), debug_lines.end(), [](const std::string& line) {
+    return line.find("TCANDriver.Send: Data: 01 ** ** ** ** ** ** ** ** ") != std::string::npos;
+  }));
+  lines.insert(lines.end(), debug_lines.begin(), debug_lines.end());
+  const std::string secret_bytes = "73 65 63 72";  // "secr"
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find(secret_bytes), std::string::npos) << line;
+  }
+}
+
 TEST_F(CanDriverTest, AFailingStartStepLeavesThePortOpenButOffline) {
   const struct {
     const char* call;

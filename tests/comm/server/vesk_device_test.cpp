@@ -156,6 +156,21 @@ TEST_F(VeskDeviceTest, TraceLinesCarryDirectionAndCommandCode) {
   EXPECT_TRUE(traced(lines[1].second, "COM5 IN: 30 00 ")) << lines[1].second;
 }
 
+TEST_F(VeskDeviceTest, TraceLinesShowNoPassword) {
+  port_.Open(scheduler_, thread_manager_);
+  auto device = NewDevice(port_, server_queue_);
+  std::vector<std::string> lines;
+  device->SetOnTrace([&](uint16_t, const std::string& text) { lines.push_back(text); });
+  device->Lock(first_, KxInfinite);
+  device->Send(first_, Bytes("\x88\x00\xC0\x0C", 4));
+  Receive(Bytes("\x88\x00pw", 4));
+  device->Send(first_, Bytes("\x01pw", 3));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0].ends_with("COM5 OUT: 88 00 C0 0C ")) << lines[0];
+  EXPECT_TRUE(lines[1].ends_with("COM5 IN: 88 00 ** ** ")) << lines[1];
+  EXPECT_TRUE(lines[2].ends_with("COM5 OUT: 01 ** ** ")) << lines[2];
+}
+
 TEST(VeskDeviceListTest, HandlesCountOnAndAreNeverReused) {
   test::CreateMessaging();
   test::FakePortDriver port(8);
