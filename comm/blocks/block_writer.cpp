@@ -79,8 +79,8 @@ void TBlockWriter::PutSendBuffer() {
     throw Exception(std::string(kClassName) + ".PutSendBuffer: data word size error");
   }
   Pattern().Put(*actor_, address_, chunk_);
-  address_ += static_cast<uint32_t>(chunk_.size()) / word_size *
-              connection_->GetAddressUnitsPerWord();
+  address_ +=
+      static_cast<uint32_t>(chunk_.size()) / word_size * connection_->GetAddressUnitsPerWord();
   chunk_.clear();
 }
 

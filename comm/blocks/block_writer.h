@@ -55,7 +55,7 @@ class TBlockWriter {
   uint8_t code_ = 0;  // of the block write
   uint8_t result_ = 0;
   uint32_t total_ = 0;
-  std::string chunk_;  // data collected for the next record
+  std::string chunk_;     // data collected for the next record
   uint32_t address_ = 0;  // where the next record writes
   size_t chunk_size_ = 0;
 };

@@ -23,14 +23,13 @@ class TVeskInterface {
   virtual void StartProgram() = 0;
   virtual void StopProgram() = 0;
   virtual void OldStartProgram(uint32_t address) = 0;  // starts a program at an address
-  virtual void EraseFlash(uint32_t address) = 0;        // the sector at the address
+  virtual void EraseFlash(uint32_t address) = 0;       // the sector at the address
   virtual void EraseFlashAll() = 0;
   virtual void ResetDevice() = 0;
   virtual void RebootDevice(uint8_t mode) = 0;
   virtual void LoginDevice(const std::string& text) = 0;
   virtual void DeviceLogout() = 0;
-  virtual void CopyRamToFlash(uint32_t first_address, uint32_t second_address,
-                              uint16_t length) = 0;
+  virtual void CopyRamToFlash(uint32_t first_address, uint32_t second_address, uint16_t length) = 0;
   virtual void GetFirstEmptyAddr(uint32_t first_address, uint32_t second_address) = 0;  // Value
   // Parameters by UPID: the request data after the command code as the caller gives them; the
   // reads answer AnswerText.

@@ -150,8 +150,8 @@ void TVeskInterfaceImplementation::DeviceLogout() {
   Send(opDeviceLogout);
 }
 
-void TVeskInterfaceImplementation::CopyRamToFlash(uint32_t first_address,
-                                                  uint32_t second_address, uint16_t length) {
+void TVeskInterfaceImplementation::CopyRamToFlash(uint32_t first_address, uint32_t second_address,
+                                                  uint16_t length) {
   Begin<TCopyBlockPattern>("CopyRamToFlash", 0x33)
       .Put(*actor_, first_address, second_address, length);
   Send(opCopyRamToFlash);

@@ -27,7 +27,11 @@ uint8_t CheckedAddressWidth(uint8_t width, const std::string& operation) {
 }
 
 uint8_t CheckedWordSize(const TVeskConnection& service, const std::string& operation) {
-  return Checked(service.GetWordSize(), operation, "word size");
+  return CheckedWordSize(service.GetWordSize(), operation);
+}
+
+uint8_t CheckedWordSize(uint8_t word_size, const std::string& operation) {
+  return Checked(word_size, operation, "word size");
 }
 
 }  // namespace tav

@@ -12,5 +12,6 @@ class TVeskConnection;
 uint8_t CheckedAddressWidth(const TVeskConnection& service, const std::string& operation);
 uint8_t CheckedWordSize(const TVeskConnection& service, const std::string& operation);
 uint8_t CheckedAddressWidth(uint8_t width, const std::string& operation);
+uint8_t CheckedWordSize(uint8_t word_size, const std::string& operation);
 
 }  // namespace tav

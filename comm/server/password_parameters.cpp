@@ -25,8 +25,8 @@ std::string PasswordReadTelegram(const std::string& user_name, uint8_t version) 
                     static_cast<uint8_t>(upid >> 8), kPasswordLength});
     }
     const uint16_t upid = parameter.Upid;
-    return Bytes(
-        {kReadParameter, kMemory, static_cast<uint8_t>(upid & 0xFF), static_cast<uint8_t>(upid >> 8)});
+    return Bytes({kReadParameter, kMemory, static_cast<uint8_t>(upid & 0xFF),
+                  static_cast<uint8_t>(upid >> 8)});
   }
   return "";
 }

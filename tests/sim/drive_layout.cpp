@@ -21,8 +21,12 @@ uint32_t DriveLayout::AddressOf(uint64_t byte) const {
 }
 
 std::string DriveLayout::VersionAnswer() const {
-  std::string answer{'\x01', '\0', static_cast<char>(version), static_cast<char>(address_width),
-                     static_cast<char>(word_size), static_cast<char>(units_per_word),
+  std::string answer{'\x01',
+                     '\0',
+                     static_cast<char>(version),
+                     static_cast<char>(address_width),
+                     static_cast<char>(word_size),
+                     static_cast<char>(units_per_word),
                      static_cast<char>(max_buffer_size)};
   for (uint16_t word : words) AddLittleEndian(answer, word, 2);
   AddLittleEndian(answer, flash_base, address_width);
