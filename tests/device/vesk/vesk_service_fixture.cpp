@@ -1,0 +1,102 @@
+#include "tests/device/vesk/vesk_service_fixture.h"
+
+#include "device/model/model_item.h"
+#include "device/vesk/vesk_texts.h"
+#include "runtime/message_dlg_handler.h"
+#include "runtime/text/format.h"
+#include "tests/support/hex_text.h"
+#include "tests/support/pump.h"
+
+namespace tav::test {
+
+namespace {
+// The English texts of the language table's keys that the connection asks for.
+const std::map<std::string, std::string> kLanguageTexts = {
+    {"DeviceTimeOutStrRS", "No answer on the serial line."},
+    {"DeviceTimeOutStrCAN", "No answer on the CAN bus."},
+    {"DeviceTimeOutStrETH", "No answer on the network."},
+    {"CANDeviceError", "Check the node number."},
+    {"IncompatibleFirmware", "%s cannot work with the firmware %s. Ask at %s."},
+};
+
+const std::map<std::string, std::string> kVendorTexts = {
+    {"ProgramName", "Tavrio Commander"},
+    {"ProgramVersion", "1.0"},
+    {"HomePage", "www.example.com"},
+};
+
+std::string Lookup(const std::map<std::string, std::string>& texts, const std::string& key) {
+  const auto found = texts.find(key);
+  return found == texts.end() ? "" : found->second;
+}
+}  // namespace
+
+VeskServiceFixture::VeskServiceFixture() {
+  manager_.RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
+  SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    boxes_.push_back(text);
+    return static_cast<int>(mrOk);
+  });
+  VeskTexts.LanguageText = [](const std::string& key, const std::vector<std::string>& arguments) {
+    std::string text = Lookup(kLanguageTexts, key);
+    for (const std::string& argument : arguments) text.replace(text.find("%s"), 2, argument);
+    return text;
+  };
+  VeskTexts.VendorText = [](const std::string& key) { return Lookup(kVendorTexts, key); };
+}
+
+VeskServiceFixture::~VeskServiceFixture() {
+  VeskTexts = {};
+  SetMessageDlgHandler(nullptr);
+}
+
+TDevice& VeskServiceFixture::Login(const std::string& user, const std::string& password,
+                                   const std::map<std::string, std::string>& variables,
+                                   const std::string& profile) {
+  TDevice& device = Create(user, password, variables, profile);
+  start_ended_ = Start(device);
+  return device;
+}
+
+TDevice& VeskServiceFixture::Create(const std::string& user, const std::string& password,
+                                    const std::map<std::string, std::string>& variables,
+                                    const std::string& profile) {
+  TDevice& device = manager_.CreateDevice("BOX1", profile);
+  device.SetDeviceVar("PortName", "COM1");
+  device.SetDeviceVar("UserName", user);
+  device.SetDeviceVar("Password", password);
+  for (const auto& [name, value] : variables) device.SetDeviceVar(name, value);
+  manager_.Model().Root().AddChild(device.ModelItem());
+  device.CreateServices();
+  return device;
+}
+
+bool VeskServiceFixture::Start(TDevice& device) {
+  return RunUntilCalledBack([&device](TDevice::TCallback done) { device.StartupServices(done); });
+}
+
+bool VeskServiceFixture::ShutDown(TDevice& device) {
+  return RunUntilCalledBack([&device](TDevice::TCallback done) { device.ShutDownServices(done); });
+}
+
+bool VeskServiceFixture::ChangeToOffline(TDevice& device, bool with_logout) {
+  return RunUntilCalledBack(
+      [&](TDevice::TCallback done) { device.ChangeToOffline(with_logout, done); });
+}
+
+bool VeskServiceFixture::RunUntilCalledBack(
+    const std::function<void(TDevice::TCallback)>& run) {
+  bool ended = false;
+  run([&ended](TDevice&) { ended = true; });
+  return PumpUntil(main_.Scheduler(), [&ended] { return ended; }, 10000);
+}
+
+std::vector<std::string> VeskServiceFixture::TakeRequests() {
+  const std::vector<std::string> requests = line_.drive.Requests();
+  std::vector<std::string> taken;
+  for (size_t i = requests_taken_; i < requests.size(); ++i) taken.push_back(Hex(requests[i]));
+  requests_taken_ = requests.size();
+  return taken;
+}
+
+}  // namespace tav::test

@@ -1,0 +1,293 @@
+#include "device/vesk/vesk_service.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/client/vesk_listener.h"
+#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/get_string_pattern.h"
+#include "comm/ports/rs_driver.h"
+#include "device/vesk/reply_error_text.h"
+#include "device/vesk/vesk_texts.h"
+#include "tests/device/vesk/vesk_service_fixture.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/hex_text.h"
+#include "tests/support/message_of.h"
+#include "tests/support/pump.h"
+
+namespace tav {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string kFirmwareName = "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF');
+
+class VeskServiceTest : public testing::Test, public test::VeskServiceFixture {
+ protected:
+  // The drive's layout: the version, address width 3 unless given, word size 2, two address
+  // units per word.
+  void SetDrive(uint8_t version, uint8_t address_width = 3) {
+    sim::DriveLayout layout;
+    layout.version = version;
+    layout.address_width = address_width;
+    layout.words = {0, 0x2A, 0, 0};
+    line_.drive.SetLayout(layout);
+  }
+};
+
+// One login: the drive's set-up, the user, what goes out, the status and the message box.
+struct LoginCase {
+  const char* name;
+  std::function<void(sim::DriveModel&)> setup;
+  std::string user;
+  std::string password;
+  std::map<std::string, std::string> variables;
+  Strings requests;
+  TServiceStatus status;
+  std::string box;
+};
+
+TEST_F(VeskServiceTest, LogsInByVersionFirmwareNameAndPassword) {
+  const auto drive = [](uint8_t version, uint8_t width = 3) {
+    return [version, width](sim::DriveModel& model) {
+      sim::DriveLayout layout;
+      layout.version = version;
+      layout.address_width = width;
+      model.SetLayout(layout);
+      model.Memory().SetRam(0x200748, kFirmwareName);
+      model.Memory().SetRam(0x300830, kFirmwareName);
+      model.Memory().SetParameter(0x0CC0, "u1");
+      model.Memory().SetParameter(0x7048, "s2");
+    };
+  };
+  const LoginCase cases[] = {
+      {"GUEST", drive(0x30, 4), "GUEST", "", {}, {"01", "30 48 07 00 A2 20"}, ssStarted, ""},
+      {"empty user", drive(0x20), "", "", {}, {"01", "30 48 07 20 20"}, ssStarted, ""},
+      {"USER", drive(0x20), "User", "u1", {},
+       {"01", "30 48 07 20 20", "88 00 C0 0C"}, ssStarted, ""},
+      {"SERVICE", drive(0x41), "SERVICE", "s3", {},
+       {"01", "30 30 08 30 20", "15 00 48 70 10"}, ssError, "Wrong password!"},
+      {"DEVELOPER", drive(0x20), "DEVELOPER", "dev-pw", {}, {"01", "30 48 07 20 20"}, ssStarted,
+       ""},
+      {"DEVELOPER, wrong", drive(0x20), "DEVELOPER", "dev-px", {}, {"01", "30 48 07 20 20"},
+       ssError, "Wrong password!"},
+      {"other user", drive(0x20), "OPERATOR", "", {}, {"01", "30 48 07 20 20"}, ssError,
+       "Unknown login ID!"},
+      {"version 43", drive(0x43), "GUEST", "", {}, {"01"}, ssError,
+       "0x43: Unknown vesk protocol version!"},
+      {"version 2", drive(0x02), "USER", "", {}, {"01"}, ssStarted, ""},
+      {"width 2", drive(0x20, 2), "GUEST", "", {}, {"01"}, ssStarted, ""},
+      {"width 7", drive(0x20, 7), "GUEST", "", {}, {"01"}, ssError,
+       "VeskService: address width 7 of the drive is out of range (1 to 4)"},
+      {"LoginData", drive(0x20), "GUEST", "", {{"LoginData", "030201FF"}}, {}, ssStarted, ""},
+      {"LoginData, USER", drive(0x20), "USER", "u1", {{"LoginData", "030201FF"}},
+       {"88 00 C0 0C"}, ssStarted, ""},
+      {"LoginData, wrong", drive(0x20), "GUEST", "", {{"LoginData", "0302"}}, {}, ssError,
+       "VeskService: LoginData '0302' is not eight hexadecimal digits"},
+      {"B3",
+       [&](sim::DriveModel& model) {
+         drive(0x20)(model);
+         model.SetLoggedInElsewhere(true);
+       },
+       "GUEST", "", {}, {"01"}, ssError,
+       "Login aborted! Another instance is already logged into this controller!"},
+      {"C0 on the password", drive(0x20), "SERVICE", "s2", {},
+       {"01", "30 48 07 20 20", "88 00 C5 0C"}, ssError,
+       "Tavrio Commander 1.0 cannot work with the firmware FW-1.2. Ask at www.example.com."},
+      {"silence",
+       [](sim::DriveModel& model) { model.SetSilent(true); }, "GUEST", "", {}, {"01"}, ssError,
+       "No answer on the serial line."},
+  };
+  line_.server.Timeouts().reply_ms = 1000;
+  for (const LoginCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::DriveModel& model = line_.drive;
+    model.SetLayout({});
+    model.SetLoggedInElsewhere(false);
+    model.SetSilent(false);
+    c.setup(model);
+    boxes_.clear();
+    TakeRequests();
+    TDevice& device = Login(c.user, c.password, c.variables);
+    ASSERT_TRUE(Started());
+    EXPECT_EQ(TakeRequests(), c.requests);
+    TVeskService& vesk = Vesk(device);
+    EXPECT_EQ(vesk.GetServiceStatus(), c.status);
+    EXPECT_EQ(vesk.IsOnline(), c.status == ssStarted);
+    EXPECT_EQ(boxes_, c.box.empty() ? Strings{} : Strings{c.box});
+    EXPECT_EQ(vesk.ErrorText(), c.box);
+    // An open device is logged out and closed once, however the login ended.
+    model.SetSilent(false);
+    model.SetLoggedInElsewhere(false);
+    ASSERT_TRUE(ShutDown(device));
+    EXPECT_EQ(vesk.GetServiceStatus(), ssStopped);
+    EXPECT_EQ(TakeRequests(), Strings{"02"});
+    EXPECT_FALSE(vesk.Opened());
+    manager_.DestroyDevice(device);
+  }
+  // The port opens again.
+  TDevice& device = Login("GUEST");
+  EXPECT_EQ(Vesk(device).GetServiceStatus(), ssStarted);
+  ASSERT_TRUE(ShutDown(device));
+}
+
+
+TEST_F(VeskServiceTest, TheGatewayCarriesNoFirmwareNameOrPasswordRead) {
+  auto driver = std::make_unique<TRsDriver>(1, kRsDefaultBaudRate);  // the pseudo-terminal's line
+  driver->SetOpenDelay(0);
+  line_.server.RegisterPort("OVP2", std::move(driver));
+  TDevice& device = Login("USER", "", {{"PortName", "OVP2"}});
+  ASSERT_TRUE(Started());
+  EXPECT_EQ(TakeRequests(), Strings{"01"});
+  EXPECT_EQ(Vesk(device).GetServiceStatus(), ssStarted);
+  ASSERT_TRUE(ShutDown(device));
+}
+
+TEST_F(VeskServiceTest, AGenerationFourDriveGetsTheStringParametersAndKeepsTheRest) {
+  SetDrive(0x41);
+  line_.drive.Memory().SetRam(0x300830, kFirmwareName);
+  line_.drive.Memory().SetParameter(0x7044, "u1");
+  TDevice& device = Create("USER", "u1");
+  const TVeskPatternSet& patterns = Vesk(device).Patterns();
+  const TGetStringPattern* string_read = patterns.Find<TGetStringPattern>(0x34);
+  EXPECT_EQ(patterns.Find<TCustomPattern>(0x15), nullptr);
+  ASSERT_TRUE(Start(device));
+  EXPECT_EQ(TakeRequests(), (Strings{"01", "30 30 08 30 20", "15 00 44 70 10"}));
+  TVeskService& vesk = Vesk(device);
+  EXPECT_EQ(vesk.GetServiceStatus(), ssStarted);
+  EXPECT_EQ(vesk.FirmwareName(), "FW-1.2");
+  EXPECT_NE(patterns.Find<TCustomPattern>(0x15), nullptr);
+  EXPECT_NE(patterns.Find<TCustomPattern>(0x16), nullptr);
+  EXPECT_EQ(patterns.Find<TGetStringPattern>(0x34), string_read);
+  EXPECT_EQ(vesk.GetServiceVar("VeskVersion"), "65");
+  EXPECT_EQ(vesk.GetServiceVar("FlashBaseAddr"), "524288");
+  EXPECT_EQ(vesk.GetServiceVar("MaxBufferSize"), "255");
+  EXPECT_EQ(vesk.GetServiceVar("DeviceType"), "42");
+  EXPECT_EQ(vesk.GetDeviceHandle(), 0u);
+  EXPECT_EQ(vesk.GetAddressWidth(), 3);
+  EXPECT_EQ(vesk.GetWordSize(), 2);
+  EXPECT_EQ(vesk.GetAddressUnitsPerWord(), 2);
+  ASSERT_TRUE(ShutDown(device));
+}
+
+TEST_F(VeskServiceTest, AnUnsolicitedTelegramReachesTheListenersOfItsCodeOnly) {
+  TDevice& device = Login("GUEST");
+  ASSERT_TRUE(Started());
+  Strings heard;
+  TVeskListener events(0x8E, 7), others(0x8F);
+  events.OnMessage = [&heard](const std::string& telegram, uint32_t user_value) {
+    heard.push_back(test::Hex(telegram) + " " + std::to_string(user_value));
+  };
+  others.OnMessage = [&heard](const std::string&, uint32_t) { heard.push_back("other"); };
+  events.Attach(Vesk(device));
+  others.Attach(Vesk(device));
+  EXPECT_EQ(test::MessageOf([&] { Vesk(device).AddListener(events); }),
+            "TVeskService.AddListener: listener already in list");
+  line_.line.WriteRaw(sim::PtyTransport::Frame(std::string("\x8E\x01\x02", 3)));
+  ASSERT_TRUE(test::PumpUntil(main_.Scheduler(), [&heard] { return !heard.empty(); }));
+  EXPECT_EQ(heard, Strings{"8E 01 02 7"});
+  ASSERT_TRUE(ShutDown(device));
+  manager_.DestroyDevice(device);
+  RunReady();
+  EXPECT_EQ(events.Service(), nullptr);  // detached as the connection went
+}
+
+TEST_F(VeskServiceTest, GoingOfflineLogsOutWhenAskedAndClosesTheDevice) {
+  for (const bool with_logout : {true, false}) {
+    SCOPED_TRACE(with_logout);
+    TDevice& device = Login("GUEST");
+    ASSERT_TRUE(Started());
+    TakeRequests();
+    ASSERT_TRUE(ChangeToOffline(device, with_logout));
+    TVeskService& vesk = Vesk(device);
+    EXPECT_EQ(TakeRequests(), with_logout ? Strings{"02"} : Strings{});
+    EXPECT_EQ(vesk.GetServiceStatus(), ssStarted);
+    EXPECT_FALSE(vesk.IsOnline());
+    EXPECT_FALSE(vesk.Opened());
+    ASSERT_TRUE(ShutDown(device));  // closed already
+    EXPECT_EQ(TakeRequests(), Strings{});
+    EXPECT_EQ(vesk.GetServiceStatus(), ssStopped);
+    manager_.DestroyDevice(device);
+    RunReady();
+  }
+}
+
+TEST_F(VeskServiceTest, AnOfflineDeviceStartsAtOnceWithoutTheDrive) {
+  TDevice& device = Login("GUEST", "", {}, "VeskOffline");
+  ASSERT_TRUE(Started());
+  EXPECT_EQ(Vesk(device).GetServiceStatus(), ssStarted);
+  EXPECT_FALSE(Vesk(device).IsOnline());
+  EXPECT_EQ(test::MessageOf([&] { Vesk(device).Kill(); }), "kill not implemented");
+  ASSERT_TRUE(ShutDown(device));
+  EXPECT_EQ(Vesk(device).GetServiceStatus(), ssStopped);
+  EXPECT_TRUE(line_.drive.Requests().empty());
+}
+
+// The trace of debug channel 1 is on: every telegram is written to the debug log.
+TEST_F(VeskServiceTest, NoDebugLineBoxOrVariableHoldsAPassword) {
+  const std::string drive_password = "Zq8#pW", typed_password = "Zq8#pX";
+  line_.drive.Memory().SetParameter(0x0CC5, drive_password);
+  TDevice& device = Login("SERVICE", typed_password);
+  ASSERT_TRUE(Started());
+  EXPECT_EQ(Vesk(device).GetServiceStatus(), ssError);
+  ASSERT_TRUE(ShutDown(device));
+  Strings texts = debug_.Lines();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& line) {
+    return line.find("COM1 IN: 88 00 ** ** ** ** ** ** ") != std::string::npos;
+  }));
+  texts.insert(texts.end(), boxes_.begin(), boxes_.end());
+  for (const char* name : {"Password", "UserName", "DeviceName"}) {
+    texts.push_back(device.GetDeviceVar(name));
+  }
+  for (const char* name : {"FlashBaseAddr", "VeskVersion", "DeviceType", "ServiceStatus"}) {
+    texts.push_back(Vesk(device).GetServiceVar(name));
+  }
+  for (const std::string& text : texts) {
+    for (const std::string& secret : {std::string("Zq8#p"), test::Hex("Zq8#p")}) {
+      EXPECT_EQ(text.find(secret), std::string::npos) << text;
+    }
+  }
+}
+
+TEST(ReplyErrorTextTest, TheTextsOfAFailedReplyGoByCodeAndPort) {
+  VeskTexts.LanguageText = [](const std::string& key, const Strings& arguments) {
+    std::string text = key;
+    for (const std::string& argument : arguments) text += "|" + argument;
+    return text;
+  };
+  VeskTexts.VendorText = [](const std::string& key) { return "<" + key + ">"; };
+  const struct {
+    uint8_t result;
+    const char* port;
+    bool password_read;
+    std::string text;
+  } cases[] = {
+      {0xB2, "COM1", false, "DeviceTimeOutStrRS"},
+      {0xB2, "CAN", true, "DeviceTimeOutStrCAN"},
+      {0xB2, "ETH", false, "DeviceTimeOutStrETH"},
+      {0xB2, "OVP2", false, "DeviceTimeOutStrRS"},
+      {0xB3, "CAN", false, "Login aborted! Another instance is already logged into this controller!"},
+      {0xB3, "ETH", true, "Login aborted! Another instance is already logged into this controller!"},
+      {0xC0, "COM1", true,
+       "IncompatibleFirmware|<ProgramName> <ProgramVersion>|FW-1.2|<HomePage>"},
+      {0xC0, "COM1", false, "Device error: C0!\r"},
+      {0x05, "COM1", true, "Device error: 05!\r"},
+      {0x8F, "CAN", false, "Device error: 8F!\rCANDeviceError"},
+      {0xC0, "ETH", false, "Device error: C0!\r"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReplyErrorText(c.result, c.port, c.password_read, "FW-1.2"), c.text)
+        << int{c.result} << " " << c.port;
+  }
+  VeskTexts = {};
+  EXPECT_EQ(ReplyErrorText(0xB2, "COM1", false, ""), "");
+}
+
+}  // namespace
+}  // namespace tav
