@@ -38,10 +38,9 @@
 #include "runtime/messages/kx_queue.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "runtime/text/format.h"
-#include "script/composites/sl_array.h"
-#include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
 #include "tests/comm/fake_vesk_connection.h"
+#include "tests/device/vesk/vesk_profile.h"
 
 namespace {
 
@@ -88,22 +87,7 @@ struct TStage {
     MainScheduler = &scheduler;
     RegisterVeskPatterns(client);
     VeskClient = &client;
-    auto entry = MakeRef<TSLDictionary>();
-    entry->SetString("Name", "VeskService");
-    entry->SetString("Profile", "Vesk");
-    auto services = MakeRef<TSLArray>();
-    services->Add(entry.Get());
-    auto profile = MakeRef<TSLDictionary>();
-    profile->SetString("DeviceType", "Online");
-    profile->AddObject("Services", services.Get());
-    auto profiles = MakeRef<TSLDictionary>();
-    profiles->AddObject("Drive", profile.Get());
-    auto devices = MakeRef<TSLDictionary>();
-    devices->AddObject("Profiles", profiles.Get());
-    settings.Root().AddObject("Devices", devices.Get());
-    auto vesk = MakeRef<TSLDictionary>();
-    vesk->SetString("Name", "VeskService");
-    settings.Root().AddObject("Vesk", vesk.Get());
+    test::AddVeskProfile(settings, "Drive");
     manager = std::make_unique<TDeviceManager>(settings);
     manager->RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
   }

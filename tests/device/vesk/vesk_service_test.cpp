@@ -256,6 +256,8 @@ TEST_F(VeskServiceTest, NoDebugLineBoxOrVariableHoldsAPassword) {
 }
 
 TEST(ReplyErrorTextTest, TheTextsOfAFailedReplyGoByCodeAndPort) {
+  const std::string kLoggedInElsewhere =
+      "Login aborted! Another instance is already logged into this controller!";
   VeskTexts.LanguageText = [](const std::string& key, const Strings& arguments) {
     std::string text = key;
     for (const std::string& argument : arguments) text += "|" + argument;
@@ -272,8 +274,8 @@ TEST(ReplyErrorTextTest, TheTextsOfAFailedReplyGoByCodeAndPort) {
       {0xB2, "CAN", true, "DeviceTimeOutStrCAN"},
       {0xB2, "ETH", false, "DeviceTimeOutStrETH"},
       {0xB2, "OVP2", false, "DeviceTimeOutStrRS"},
-      {0xB3, "CAN", false, "Login aborted! Another instance is already logged into this controller!"},
-      {0xB3, "ETH", true, "Login aborted! Another instance is already logged into this controller!"},
+      {0xB3, "CAN", false, kLoggedInElsewhere},
+      {0xB3, "ETH", true, kLoggedInElsewhere},
       {0xC0, "COM1", true,
        "IncompatibleFirmware|<ProgramName> <ProgramVersion>|FW-1.2|<HomePage>"},
       {0xC0, "COM1", false, "Device error: C0!\r"},
