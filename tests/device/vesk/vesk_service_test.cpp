@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "comm/client/vesk_listener.h"
 #include "comm/patterns/custom_pattern.h"
 #include "comm/patterns/get_string_pattern.h"
-#include "comm/ports/rs_driver.h"
+#include "comm/ports/serial_device_paths.h"
 #include "device/vesk/reply_error_text.h"
 #include "device/vesk/vesk_texts.h"
 #include "tests/device/vesk/vesk_service_fixture.h"
 #include "tests/sim/pty_transport.h"
+#include "tests/sim/vp1_drive.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/message_of.h"
 #include "tests/support/pump.h"
@@ -138,15 +138,19 @@ TEST_F(VeskServiceTest, LogsInByVersionFirmwareNameAndPassword) {
 }
 
 
+// The gateway answers the version request itself and carries no parameter reads.
 TEST_F(VeskServiceTest, TheGatewayCarriesNoFirmwareNameOrPasswordRead) {
-  auto driver = std::make_unique<TRsDriver>(1, kRsDefaultBaudRate);  // the pseudo-terminal's line
-  driver->SetOpenDelay(0);
-  line_.server.RegisterPort("OVP2", std::move(driver));
+  sim::Vp1Drive first_generation;
+  SetSerialDevicePath("COM2", first_generation.DevicePath());
+  line_.server.Timeouts().reply_ms = 1000;  // the logout at shut-down gets no reply
   TDevice& device = Login("USER", "", {{"PortName", "OVP2"}});
   ASSERT_TRUE(Started());
-  EXPECT_EQ(TakeRequests(), Strings{"01"});
   EXPECT_EQ(Vesk(device).GetServiceStatus(), ssStarted);
+  EXPECT_EQ(Vesk(device).Layout().Version, 0x20);
+  EXPECT_EQ(Vesk(device).FirmwareName(), "");
   ASSERT_TRUE(ShutDown(device));
+  EXPECT_EQ(Vesk(device).GetServiceStatus(), ssStopped);
+  SetSerialDevicePath("COM2", "");
 }
 
 TEST_F(VeskServiceTest, AGenerationFourDriveGetsTheStringParametersAndKeepsTheRest) {
