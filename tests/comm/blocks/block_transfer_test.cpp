@@ -13,6 +13,7 @@
 #include "tests/comm/simulated_drive_line.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/manual_timer_clock.h"
 #include "tests/support/message_of.h"
 #include "tests/support/messaging.h"
 #include "tests/support/pump.h"
@@ -118,11 +119,18 @@ TEST_F(BlockTransferTest, ExecuteSendsTheLastPartialRecordAndWritesRam) {
 }
 
 TEST_F(BlockTransferTest, ASilentSecondRecordGivesItsResultThoughTheFirstSucceeded) {
-  line_.server.Timeouts().reply_ms = 1000;
+  test::ManualTimerClock clock;  // the second record times out only when the test moves it on
   line_.drive.SetSilentAt(2);
   TBlockReader reader;
   reader.Put(connection_, kAddress, 600);
-  ASSERT_TRUE(Run(reader));
+  bool done = false;
+  reader.OnDone = [&done](TBlockReader&) { done = true; };
+  reader.Execute();
+  ASSERT_TRUE(line_.drive.WaitForRequests(2));  // the first record has its answer
+  ASSERT_TRUE(test::PumpUntil(scheduler_.Scheduler(), [&] {
+    clock.Advance(line_.server.Timeouts().reply_ms);
+    return done;
+  }));
   EXPECT_EQ(reader.Result(), vrTimeout);
 }
 

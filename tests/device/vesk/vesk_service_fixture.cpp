@@ -71,27 +71,36 @@ TDevice& VeskServiceFixture::Create(const std::string& user, const std::string& 
   return device;
 }
 
-bool VeskServiceFixture::Start(TDevice& device) {
-  return RunUntilCalledBack([&device](TDevice::TCallback done) { device.StartupServices(done); });
+bool VeskServiceFixture::Start(TDevice& device, bool time_out) {
+  return RunUntilCalledBack([&device](TDevice::TCallback done) { device.StartupServices(done); },
+                            time_out);
 }
 
-bool VeskServiceFixture::ShutDown(TDevice& device) {
-  return RunUntilCalledBack([&device](TDevice::TCallback done) { device.ShutDownServices(done); });
+bool VeskServiceFixture::ShutDown(TDevice& device, bool time_out) {
+  return RunUntilCalledBack([&device](TDevice::TCallback done) { device.ShutDownServices(done); },
+                            time_out);
 }
 
 bool VeskServiceFixture::ChangeToOffline(TDevice& device, bool with_logout) {
   return RunUntilCalledBack(
-      [&](TDevice::TCallback done) { device.ChangeToOffline(with_logout, done); });
+      [&](TDevice::TCallback done) { device.ChangeToOffline(with_logout, done); }, false);
 }
 
-bool VeskServiceFixture::RunUntilCalledBack(
-    const std::function<void(TDevice::TCallback)>& run) {
+bool VeskServiceFixture::RunUntilCalledBack(const std::function<void(TDevice::TCallback)>& run,
+                                            bool time_out) {
   bool ended = false;
   run([&ended](TDevice&) { ended = true; });
-  return PumpUntil(main_.Scheduler(), [&ended] { return ended; }, 10000);
+  return PumpUntil(
+      main_.Scheduler(),
+      [&] {
+        if (time_out) clock_.Advance(line_.server.Timeouts().reply_ms);
+        return ended;
+      },
+      10000);
 }
 
-std::vector<std::string> VeskServiceFixture::TakeRequests() {
+std::vector<std::string> VeskServiceFixture::TakeRequests(size_t count) {
+  line_.drive.WaitForRequests(requests_taken_ + count);
   const std::vector<std::string> requests = line_.drive.Requests();
   std::vector<std::string> taken;
   for (size_t i = requests_taken_; i < requests.size(); ++i) taken.push_back(Hex(requests[i]));

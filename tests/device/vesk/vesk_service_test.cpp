@@ -51,6 +51,7 @@ struct LoginCase {
   Strings requests;
   TServiceStatus status;
   std::string box;
+  bool silent = false;  // the drive answers nothing: the start ends when the clock moves on
 };
 
 TEST_F(VeskServiceTest, LogsInByVersionFirmwareNameAndPassword) {
@@ -102,9 +103,8 @@ TEST_F(VeskServiceTest, LogsInByVersionFirmwareNameAndPassword) {
        "Tavrio Commander 1.0 cannot work with the firmware FW-1.2. Ask at www.example.com."},
       {"silence",
        [](sim::DriveModel& model) { model.SetSilent(true); }, "GUEST", "", {}, {"01"}, ssError,
-       "No answer on the serial line."},
+       "No answer on the serial line.", true},
   };
-  line_.server.Timeouts().reply_ms = 1000;
   for (const LoginCase& c : cases) {
     SCOPED_TRACE(c.name);
     sim::DriveModel& model = line_.drive;
@@ -114,9 +114,9 @@ TEST_F(VeskServiceTest, LogsInByVersionFirmwareNameAndPassword) {
     c.setup(model);
     boxes_.clear();
     TakeRequests();
-    TDevice& device = Login(c.user, c.password, c.variables);
-    ASSERT_TRUE(Started());
-    EXPECT_EQ(TakeRequests(), c.requests);
+    TDevice& device = Create(c.user, c.password, c.variables);
+    ASSERT_TRUE(Start(device, c.silent));
+    EXPECT_EQ(TakeRequests(c.requests.size()), c.requests);
     TVeskService& vesk = Vesk(device);
     EXPECT_EQ(vesk.GetServiceStatus(), c.status);
     EXPECT_EQ(vesk.IsOnline(), c.status == ssStarted);
@@ -142,13 +142,12 @@ TEST_F(VeskServiceTest, LogsInByVersionFirmwareNameAndPassword) {
 TEST_F(VeskServiceTest, TheGatewayCarriesNoFirmwareNameOrPasswordRead) {
   sim::Vp1Drive first_generation;
   SetSerialDevicePath("COM2", first_generation.DevicePath());
-  line_.server.Timeouts().reply_ms = 1000;  // the logout at shut-down gets no reply
   TDevice& device = Login("USER", "", {{"PortName", "OVP2"}});
   ASSERT_TRUE(Started());
   EXPECT_EQ(Vesk(device).GetServiceStatus(), ssStarted);
   EXPECT_EQ(Vesk(device).Layout().Version, 0x20);
   EXPECT_EQ(Vesk(device).FirmwareName(), "");
-  ASSERT_TRUE(ShutDown(device));
+  ASSERT_TRUE(ShutDown(device, true));  // the logout gets no reply
   EXPECT_EQ(Vesk(device).GetServiceStatus(), ssStopped);
   SetSerialDevicePath("COM2", "");
 }
