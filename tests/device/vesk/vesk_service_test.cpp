@@ -100,10 +100,13 @@ TEST_F(VeskServiceTest, LogsInByVersionFirmwareNameAndPassword) {
        "Login aborted! Another instance is already logged into this controller!"},
       {"C0 on the password", drive(0x20), "SERVICE", "s2", {},
        {"01", "30 48 07 20 20", "88 00 C5 0C"}, ssError,
-       "Tavrio Commander 1.0 cannot work with the firmware FW-1.2. Ask at www.example.com."},
+       "Tavrio Commander 1.0 cannot work with the firmware FW-1.2 of this controller.\r"
+       "Please ask for an update at www.example.com."},
       {"silence",
        [](sim::DriveModel& model) { model.SetSilent(true); }, "GUEST", "", {}, {"01"}, ssError,
-       "No answer on the serial line.", true},
+       "The controller does not answer.\rCheck the cable, the port and the power of the "
+       "controller.",
+       true},
   };
   for (const LoginCase& c : cases) {
     SCOPED_TRACE(c.name);
