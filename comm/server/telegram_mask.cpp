@@ -14,6 +14,7 @@ constexpr size_t kLoginText = 1;  // the text follows the code
 constexpr size_t kUpidAt = 2;
 constexpr size_t kValueAt = 4;
 constexpr size_t kAnswerData = 2;  // after code and status
+constexpr uint8_t kStillWorking = 1;  // the status of a drive that answers again later
 
 bool NamesPasswordParameter(const std::string& request) {
   if (request.size() < kValueAt) return false;
@@ -41,7 +42,7 @@ size_t TTelegramMask::Request(const std::string& request) {
 
 size_t TTelegramMask::Reply(const std::string& reply) {
   if (reply.empty() || answer_code_ != static_cast<uint8_t>(reply[0])) return kNothing;
-  answer_code_ = -1;
+  if (reply.size() <= 1 || static_cast<uint8_t>(reply[1]) != kStillWorking) answer_code_ = -1;
   return kAnswerData;
 }
 

@@ -18,7 +18,8 @@ class TTelegramMask {
   // time: each forgets the one before.
   size_t Request(const std::string& request);
   // Where the reply's password bytes begin: after code and status in the answer to the last
-  // password read; kNothing for any other telegram.
+  // password read, which stays pending while the drive answers that it is still working;
+  // kNothing for any other telegram.
   size_t Reply(const std::string& reply);
   // Whether the answer to a password read is still to come, in which all bytes count as secret
   // until it is complete.

@@ -57,6 +57,13 @@ TEST(TelegramMaskTest, TheAnswerIsPendingUntilItCameOrAnotherRequestWentOut) {
   EXPECT_FALSE(mask.AnswerPending());
   EXPECT_EQ(mask.Reply(HexTextToBytes("88 00 41")), TTelegramMask::kNothing);
 
+  // A drive that is still working answers again.
+  mask.Request(HexTextToBytes("15 00 44 70 10"));
+  EXPECT_EQ(mask.Reply(HexTextToBytes("15 01 05")), 2u);
+  EXPECT_TRUE(mask.AnswerPending());
+  EXPECT_EQ(mask.Reply(HexTextToBytes("15 00 41")), 2u);
+  EXPECT_FALSE(mask.AnswerPending());
+
   mask.Request(HexTextToBytes("88 00 C5 0C"));
   mask.Request(HexTextToBytes("88 00 34 12"));  // the first got no answer
   EXPECT_FALSE(mask.AnswerPending());

@@ -163,12 +163,14 @@ TEST_F(VeskDeviceTest, TraceLinesShowNoPassword) {
   device->SetOnTrace([&](uint16_t, const std::string& text) { lines.push_back(text); });
   device->Lock(first_, KxInfinite);
   device->Send(first_, Bytes("\x88\x00\xC0\x0C", 4));
+  Receive(Bytes("\x88\x01\x02", 3));  // still working
   Receive(Bytes("\x88\x00pw", 4));
   device->Send(first_, Bytes("\x01pw", 3));
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(lines[0].ends_with("COM5 OUT: 88 00 C0 0C ")) << lines[0];
-  EXPECT_TRUE(lines[1].ends_with("COM5 IN: 88 00 ** ** ")) << lines[1];
-  EXPECT_TRUE(lines[2].ends_with("COM5 OUT: 01 ** ** ")) << lines[2];
+  EXPECT_TRUE(lines[1].ends_with("COM5 IN: 88 01 ** ")) << lines[1];
+  EXPECT_TRUE(lines[2].ends_with("COM5 IN: 88 00 ** ** ")) << lines[2];
+  EXPECT_TRUE(lines[3].ends_with("COM5 OUT: 01 ** ** ")) << lines[3];
 }
 
 TEST(VeskDeviceListTest, HandlesCountOnAndAreNeverReused) {
