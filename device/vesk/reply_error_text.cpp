@@ -1,9 +1,10 @@
 #include "device/vesk/reply_error_text.h"
 
-#include <vector>
-
 #include "comm/server/vesk_result.h"
-#include "device/vesk/vesk_texts.h"
+#include "device/language/language_manager.h"
+#include "device/language/program_languages.h"
+#include "device/language/vendor_data.h"
+#include "runtime/exception.h"
 #include "runtime/text/format.h"
 
 namespace tav {
@@ -11,12 +12,26 @@ namespace tav {
 namespace {
 constexpr uint8_t kIncompatibleFirmware = 0xC0;
 
-std::string LanguageText(const std::string& key, const std::vector<std::string>& arguments = {}) {
-  return VeskTexts.LanguageText ? VeskTexts.LanguageText(key, arguments) : "";
+std::string LanguageText(const std::string& key) {
+  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.Language) : "";
 }
 
-std::string VendorText(const std::string& key) {
-  return VeskTexts.VendorText ? VeskTexts.VendorText(key) : "";
+// The firmware name between the program's name and version and the vendor's home page; a table
+// text that does not fit them gives the language table's error instead.
+std::string IncompatibleFirmwareText(const std::string& firmware_name) {
+  if (!LanguageManager) return "";
+  const std::string program =
+      VendorData ? VendorData->GetProductInfo("ProgramName") + " " +
+                       VendorData->GetProductInfo("ProgramVersion")
+                 : "";
+  const std::string home_page = VendorData ? VendorData->GetCompanyInfo("HomePage") : "";
+  try {
+    return LanguageManager->GetFormattedText("IncompatibleFirmware",
+                                             {program, firmware_name, home_page},
+                                             ProgramLanguages.Language);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
 }
 }  // namespace
 
@@ -31,9 +46,7 @@ std::string ReplyErrorText(uint8_t result, const std::string& port_name, bool pa
     return "Login aborted! Another instance is already logged into this controller!";
   }
   if (result == kIncompatibleFirmware && password_read) {
-    return LanguageText("IncompatibleFirmware",
-                        {VendorText("ProgramName") + " " + VendorText("ProgramVersion"),
-                         firmware_name, VendorText("HomePage")});
+    return IncompatibleFirmwareText(firmware_name);
   }
   std::string text = Format("Device error: %.2X!\r", result);
   if (port_name == "CAN") text += LanguageText("CANDeviceError");

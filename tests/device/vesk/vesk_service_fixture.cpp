@@ -1,56 +1,20 @@
 #include "tests/device/vesk/vesk_service_fixture.h"
 
-#include <fstream>
-
 #include "device/model/model_item.h"
-#include "device/vesk/vesk_texts.h"
 #include "runtime/message_dlg_handler.h"
-#include "runtime/text/format.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/pump.h"
 
 namespace tav::test {
 
 namespace {
-// The fixture's language table: the English texts of the keys that the connection asks for.
-const char kLanguageTable[] = TAV_TEST_DATA "/language/LanguageDef.csv";
-
-const std::map<std::string, std::string> kVendorTexts = {
-    {"ProgramName", "Tavrio Commander"},
-    {"ProgramVersion", "1.0"},
-    {"HomePage", "www.example.com"},
-};
-
-std::string Lookup(const std::map<std::string, std::string>& texts, const std::string& key) {
-  const auto found = texts.find(key);
-  return found == texts.end() ? "" : found->second;
-}
-
-// The text with every "from" replaced by "to".
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-// The texts of the first language of the table, by key: the lines after the three head lines
-// are key, comment and texts separated by ";", with "\c" for a comma and "<BR>" for a line break.
-std::map<std::string, std::string> ReadLanguageTable(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::map<std::string, std::string> texts;
-  std::string line;
-  for (int number = 1; std::getline(file, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t key_end = line.find(';');
-    const size_t comment_end = line.find(';', key_end + 1);
-    if (number <= 3 || comment_end == std::string::npos) continue;
-    const size_t text_end = line.find(';', comment_end + 1);
-    const std::string text = line.substr(
-        comment_end + 1, text_end == std::string::npos ? text_end : text_end - comment_end - 1);
-    texts[line.substr(0, key_end)] = Replaced(Replaced(text, "\\c", ","), "<BR>", "\r");
-  }
-  return texts;
+void AddSection(TVendorData& vendor, const std::string& name,
+                const std::map<std::string, std::string>& texts) {
+  auto section = MakeRef<TSLDictionary>();
+  for (const auto& [key, text] : texts) section->SetString(key, text);
+  vendor.Registry().Root().AddObject(name, section.Get());
 }
 }  // namespace
 
@@ -60,23 +24,16 @@ VeskServiceFixture::VeskServiceFixture() {
     boxes_.push_back(text);
     return static_cast<int>(mrOk);
   });
-  VeskTexts.LanguageText = [texts = ReadLanguageTable(kLanguageTable)](
-                               const std::string& key, const std::vector<std::string>& arguments) {
-    std::string text = Lookup(texts, key);
-    size_t at = 0;
-    for (const std::string& argument : arguments) {
-      at = text.find("%s", at);
-      if (at == std::string::npos) break;
-      text.replace(at, 2, argument);
-      at += argument.size();
-    }
-    return text;
-  };
-  VeskTexts.VendorText = [](const std::string& key) { return Lookup(kVendorTexts, key); };
+  languages_.LoadFromFile(ProgramPath(std::string(TAV_TEST_DATA) + "/language/LanguageDef.csv"));
+  LanguageManager = &languages_;
+  AddSection(vendor_, "ProductInfos", {{"ProgramName", "Revuzaviz"}, {"ProgramVersion", "2.5"}});
+  AddSection(vendor_, "CompanyInfos", {{"HomePage", "www.tavrio.example"}});
+  VendorData = &vendor_;
 }
 
 VeskServiceFixture::~VeskServiceFixture() {
-  VeskTexts = {};
+  VendorData = nullptr;
+  LanguageManager = nullptr;
   SetMessageDlgHandler(nullptr);
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "device/devices/device.h"
+#include "device/language/language_manager.h"
+#include "device/language/vendor_data.h"
 #include "device/vesk/basic_vesk_service.h"
 #include "tests/comm/simulated_drive_line.h"
 #include "tests/device/device_fixture.h"
@@ -14,9 +16,10 @@
 namespace tav::test {
 
 // Devices with the connection "VeskService" on the real Vesk server, whose "COM1" leads to the
-// drive simulator on a pseudo-terminal; the texts of the connection's messages, and the message
-// boxes it shows. The timer clock stands still, so that no answer comes too late however slow the
-// machine: a request that gets none times out only in a run that moves the clock on.
+// drive simulator on a pseudo-terminal; the language table of tests/data/language/LanguageDef.csv
+// and the vendor's texts, and the message boxes the connection shows. The timer clock stands
+// still, so that no answer comes too late however slow the machine: a request that gets none
+// times out only in a run that moves the clock on.
 class VeskServiceFixture : public DeviceFixture {
  protected:
   VeskServiceFixture();
@@ -51,6 +54,8 @@ class VeskServiceFixture : public DeviceFixture {
   MessagingCreated messaging_;
   SimulatedDriveLine line_;  // the first plain message nodes
   std::vector<std::string> boxes_;
+  TLanguageManager languages_;
+  TVendorData vendor_;
 
  private:
   bool RunUntilCalledBack(const std::function<void(TDevice::TCallback)>& run, bool time_out);

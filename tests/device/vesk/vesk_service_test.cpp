@@ -12,8 +12,11 @@
 #include "comm/patterns/custom_pattern.h"
 #include "comm/patterns/get_string_pattern.h"
 #include "comm/ports/serial_device_paths.h"
+#include "device/language/language_manager.h"
+#include "device/language/program_languages.h"
+#include "device/language/vendor_data.h"
 #include "device/vesk/reply_error_text.h"
-#include "device/vesk/vesk_texts.h"
+#include "script/composites/sl_dictionary.h"
 #include "tests/device/vesk/vesk_service_fixture.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/sim/vp1_drive.h"
@@ -100,8 +103,8 @@ TEST_F(VeskServiceTest, LogsInByVersionFirmwareNameAndPassword) {
        "Login aborted! Another instance is already logged into this controller!"},
       {"C0 on the password", drive(0x20), "SERVICE", "s2", {},
        {"01", "30 48 07 20 20", "88 00 C5 0C"}, ssError,
-       "Tavrio Commander 1.0 cannot work with the firmware FW-1.2 of this controller.\r"
-       "Please ask for an update at www.example.com."},
+       "Revuzaviz 2.5 cannot work with the firmware FW-1.2 of this controller.\r"
+       "Please ask for an update at www.tavrio.example."},
       {"silence",
        [](sim::DriveModel& model) { model.SetSilent(true); }, "GUEST", "", {}, {"01"}, ssError,
        "The controller does not answer.\rCheck the cable, the port and the power of the "
@@ -261,40 +264,68 @@ TEST_F(VeskServiceTest, NoDebugLineBoxOrVariableHoldsAPassword) {
   }
 }
 
+// The texts of a failed reply name the table's keys and arguments; the language chosen has texts
+// of its own for some.
 TEST(ReplyErrorTextTest, TheTextsOfAFailedReplyGoByCodeAndPort) {
   const std::string kLoggedInElsewhere =
       "Login aborted! Another instance is already logged into this controller!";
-  VeskTexts.LanguageText = [](const std::string& key, const Strings& arguments) {
-    std::string text = key;
-    for (const std::string& argument : arguments) text += "|" + argument;
-    return text;
-  };
-  VeskTexts.VendorText = [](const std::string& key) { return "<" + key + ">"; };
+  const std::string kTableHead =
+      "FILETYPE;LANGUAGEDEFFILE\r\nFORMATVERSION;1\r\nKEY;COMMENT;LANGUAGE:English;"
+      "LANGUAGE:German\r\n";
+  TLanguageManager languages;
+  languages.LoadFromText(kTableHead +
+                             "DeviceTimeOutStrRS;;RS;RS-de\r\nDeviceTimeOutStrCAN;;CAN\r\n"
+                             "DeviceTimeOutStrETH;;ETH\r\nCANDeviceError;;node\r\n"
+                             "IncompatibleFirmware;;%s|%s|%s\r\n",
+                         "table");
+  LanguageManager = &languages;
+  TVendorData vendor;
+  auto products = MakeRef<TSLDictionary>();
+  products->SetString("ProgramName", "Revuzaviz");
+  products->SetString("ProgramVersion", "2.5");
+  vendor.Registry().Root().AddObject("ProductInfos", products.Get());
+  auto company = MakeRef<TSLDictionary>();
+  company->SetString("HomePage", "www.tavrio.example");
+  vendor.Registry().Root().AddObject("CompanyInfos", company.Get());
+  VendorData = &vendor;
   const struct {
     uint8_t result;
     const char* port;
     bool password_read;
+    const char* language;
     std::string text;
   } cases[] = {
-      {0xB2, "COM1", false, "DeviceTimeOutStrRS"},
-      {0xB2, "CAN", true, "DeviceTimeOutStrCAN"},
-      {0xB2, "ETH", false, "DeviceTimeOutStrETH"},
-      {0xB2, "OVP2", false, "DeviceTimeOutStrRS"},
-      {0xB3, "CAN", false, kLoggedInElsewhere},
-      {0xB3, "ETH", true, kLoggedInElsewhere},
-      {0xC0, "COM1", true,
-       "IncompatibleFirmware|<ProgramName> <ProgramVersion>|FW-1.2|<HomePage>"},
-      {0xC0, "COM1", false, "Device error: C0!\r"},
-      {0x05, "COM1", true, "Device error: 05!\r"},
-      {0x8F, "CAN", false, "Device error: 8F!\rCANDeviceError"},
-      {0xC0, "ETH", false, "Device error: C0!\r"},
+      {0xB2, "COM1", false, "English", "RS"},
+      {0xB2, "COM1", false, "German", "RS-de"},
+      {0xB2, "CAN", true, "German", "CAN"},
+      {0xB2, "ETH", false, "English", "ETH"},
+      {0xB2, "OVP2", false, "English", "RS"},
+      {0xB3, "CAN", false, "English", kLoggedInElsewhere},
+      {0xB3, "ETH", true, "English", kLoggedInElsewhere},
+      {0xC0, "COM1", true, "English", "Revuzaviz 2.5|FW-1.2|www.tavrio.example"},
+      {0xC0, "COM1", false, "English", "Device error: C0!\r"},
+      {0x05, "COM1", true, "English", "Device error: 05!\r"},
+      {0x8F, "CAN", false, "English", "Device error: 8F!\rnode"},
+      {0xC0, "ETH", false, "English", "Device error: C0!\r"},
   };
   for (const auto& c : cases) {
+    ProgramLanguages.Language = c.language;
     EXPECT_EQ(ReplyErrorText(c.result, c.port, c.password_read, "FW-1.2"), c.text)
-        << int{c.result} << " " << c.port;
+        << int{c.result} << " " << c.port << " " << c.language;
   }
-  VeskTexts = {};
+  ProgramLanguages.Language = "English";
+
+  // A table text that does not fit the arguments tells so.
+  TLanguageManager broken;
+  broken.LoadFromText(kTableHead + "IncompatibleFirmware;;%d\r\n", "broken");
+  LanguageManager = &broken;
+  EXPECT_EQ(ReplyErrorText(0xC0, "COM1", true, "FW-1.2").find(
+                "TLanguageManager.GetFormattedText: the text of key 'IncompatibleFirmware' does "
+                "not fit its arguments"),
+            0u);
+  LanguageManager = nullptr;
   EXPECT_EQ(ReplyErrorText(0xB2, "COM1", false, ""), "");
+  VendorData = nullptr;
 }
 
 }  // namespace

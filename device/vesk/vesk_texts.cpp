@@ -1,7 +1,0 @@
-#include "device/vesk/vesk_texts.h"
-
-namespace tav {
-
-TVeskTexts VeskTexts;
-
-}  // namespace tav
