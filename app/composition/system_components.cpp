@@ -19,6 +19,8 @@
 #include "data/units/unit_service.h"
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
+#include "device/vesk/basic_vesk_service.h"
+#include "device/vesk/vesk_interface_factory_implementation.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
@@ -34,6 +36,7 @@ TSystemComponents::~TSystemComponents() {
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
   if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
+  if (VeskInterfaceFactory == vesk_interface_factory_.get()) VeskInterfaceFactory = nullptr;
   for (const std::string& port : mapped_ports_) SetSerialDevicePath(port, "");
 }
 
@@ -87,7 +90,9 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
 
   program_settings.GetDirKey("Devices");  // raises when missing
   device_manager_ = std::make_unique<TDeviceManager>(program_settings, images);
+  vesk_interface_factory_ = RegisterVeskInterfaceFactory(*device_manager_);
   // The service classes that exist so far, each at its place in the order of registration.
+  device_manager_->RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
   device_manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   unit_manager_ = std::make_unique<TUnitManager>();

@@ -20,15 +20,16 @@ class TProgramRegistry;
 class TSLDictionary;
 class TUnitManager;
 class TVeskClient;
+class TVeskInterfaceFactory;
 class TVeskServer;
 class TViewSettings;
 struct TProgramFolders;
 
 // The long-lived objects of the device side, made once at start in their fixed order and freed
 // in the reverse order at the end: the Vesk server with its ports, the Vesk client with its
-// command patterns, the device manager with the device service classes, the managers and
-// registries of the services, the unit table, the language table and the parameter classes.
-// GUI thread only.
+// command patterns, the device manager with the device service classes and the factory of Vesk
+// interfaces on its devices, the managers and registries of the services, the unit table, the
+// language table and the parameter classes. GUI thread only.
 class TSystemComponents {
  public:
   TSystemComponents();
@@ -67,6 +68,7 @@ class TSystemComponents {
   std::unique_ptr<TCANManager> can_manager_;
   std::unique_ptr<TVeskClient> vesk_client_;
   std::unique_ptr<TDeviceManager> device_manager_;
+  std::unique_ptr<TVeskInterfaceFactory> vesk_interface_factory_;
   std::unique_ptr<TUnitManager> unit_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;
   std::unique_ptr<TParameterManager> parameter_manager_;

@@ -20,13 +20,14 @@ std::unique_ptr<TVeskInterface> TVeskInterfaceFactoryImplementation::CreateInter
   return std::make_unique<TVeskInterfaceImplementation>(*connection);
 }
 
-void RegisterVeskInterfaceFactory(TDeviceManager& devices) {
+std::unique_ptr<TVeskInterfaceFactory> RegisterVeskInterfaceFactory(TDeviceManager& devices) {
   auto factory = std::make_unique<TVeskInterfaceFactoryImplementation>(devices);
   if (ObjectRegistry) {
     ObjectRegistry->RegisterObject(factory.get(), "VeskInterfaceFactory", "VeskInterfaceFactory",
                                    1, 0);
   }
-  VeskInterfaceFactory = factory.release();
+  VeskInterfaceFactory = factory.get();
+  return factory;
 }
 
 }  // namespace tav

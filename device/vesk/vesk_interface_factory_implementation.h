@@ -24,7 +24,7 @@ class TVeskInterfaceFactoryImplementation : public TVeskInterfaceFactory {
 
 // Creates the factory for the device manager as VeskInterfaceFactory and registers it in the
 // object registry as "VeskInterfaceFactory" (type "VeskInterfaceFactory", version 1, revision 0).
-// The factory lives until the program ends.
-void RegisterVeskInterfaceFactory(TDeviceManager& devices);
+// The caller keeps it as long as the device manager lives.
+std::unique_ptr<TVeskInterfaceFactory> RegisterVeskInterfaceFactory(TDeviceManager& devices);
 
 }  // namespace tav

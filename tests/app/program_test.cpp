@@ -10,6 +10,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/can/can_driver.h"
+#include "comm/client/vesk_interface_factory.h"
 #include "comm/gateway/vp1_driver.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/ports/serial_device_paths.h"
@@ -187,8 +188,10 @@ TEST_F(ProgramTest, TheDeviceManagerKnowsTheServicesAndTheParameterManagerItsLay
   EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
                      [] {
                        TDeviceManager& devices = MainForm->System().DeviceManager();
+                       EXPECT_NO_THROW(devices.GetServiceClass("VeskService"));
                        EXPECT_NO_THROW(devices.GetServiceClass("ParameterService"));
                        EXPECT_NO_THROW(devices.GetServiceClass("UnitService"));
+                       EXPECT_NE(VeskInterfaceFactory, nullptr);
                        EXPECT_EQ(devices.Model().Root().Caption(), "Project");
                        ASSERT_NE(ParameterManager, nullptr);
                        EXPECT_TRUE(ParameterManager->ShowDetails);
@@ -198,6 +201,7 @@ TEST_F(ProgramTest, TheDeviceManagerKnowsTheServicesAndTheParameterManagerItsLay
                      }),
             0);
   EXPECT_EQ(ParameterManager, nullptr);
+  EXPECT_EQ(VeskInterfaceFactory, nullptr);
 }
 
 TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {

@@ -19,19 +19,20 @@ class VeskInterfaceFactoryTest : public testing::Test, public test::VeskServiceF
  protected:
   VeskInterfaceFactoryTest() { ObjectRegistry = &registry_; }
   ~VeskInterfaceFactoryTest() override {
-    delete VeskInterfaceFactory;
     VeskInterfaceFactory = nullptr;
     ObjectRegistry = nullptr;
   }
 
   TObjectRegistryManager registry_;
+  std::unique_ptr<TVeskInterfaceFactory> factory_;
 };
 
 TEST_F(VeskInterfaceFactoryTest, IsRegisteredAndMakesInterfacesOnTheConnectionOfADevice) {
-  RegisterVeskInterfaceFactory(manager_);
+  factory_ = RegisterVeskInterfaceFactory(manager_);
   ASSERT_EQ(registry_.GetCount(), 1);
   const TObjectRegistryItem& item = registry_.GetItem(0);
-  EXPECT_EQ(item.Object, VeskInterfaceFactory);
+  EXPECT_EQ(item.Object, factory_.get());
+  EXPECT_EQ(VeskInterfaceFactory, factory_.get());
   EXPECT_EQ(item.Name, "VeskInterfaceFactory");
   EXPECT_EQ(item.TypeName, "VeskInterfaceFactory");
   EXPECT_EQ(item.Version, 1);
@@ -54,7 +55,7 @@ TEST_F(VeskInterfaceFactoryTest, IsRegisteredAndMakesInterfacesOnTheConnectionOf
 }
 
 TEST_F(VeskInterfaceFactoryTest, ADeviceWithoutConnectionHasNoInterface) {
-  RegisterVeskInterfaceFactory(manager_);
+  factory_ = RegisterVeskInterfaceFactory(manager_);
   Open("Sync");
   EXPECT_EQ(test::MessageOf([] { VeskInterfaceFactory->CreateInterface("BOX1"); }),
             "TDevice.GetService: service with name 'VeskService' not found");
