@@ -158,8 +158,7 @@ void TServiceProvider::Step() {
     case psClientWaiting:
       timeout = WaitForClient();
       break;
-    case psUpdating:
-      RunUpdate();
+    case psUpdating:  // only within RunUpdate
       break;
   }
   task_.WaitFor(signal_, timeout);
@@ -167,7 +166,7 @@ void TServiceProvider::Step() {
 
 void TServiceProvider::TakeNext() {
   if (update_pending_) {
-    state_ = psUpdating;
+    RunUpdate();
   } else if (queue_.empty()) {
     signal_.SetSignal(false);
   } else {
@@ -216,7 +215,10 @@ int32_t TServiceProvider::WaitForClient() {
   return wait_endless_ ? KxInfinite : static_cast<int32_t>(remaining);
 }
 
+// In the step that takes it: a bracket that another task opens between two steps must not find
+// the procedure due but not yet run.
 void TServiceProvider::RunUpdate() {
+  state_ = psUpdating;
   const std::vector<TServiceClient*> clients = clients_;
   for (auto client = clients.rbegin(); client != clients.rend(); ++client) {
     // A handler may disconnect clients that come later.

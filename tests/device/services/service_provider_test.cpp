@@ -200,6 +200,19 @@ TEST_F(ServiceProviderTest, NoBracketOpensDuringTheUpdateProcedure) {
   provider_.EndOfUpdate();
 }
 
+TEST_F(ServiceProviderTest, TheStepThatTakesAPendingUpdateRunsIt) {
+  provider_.OnUpdate = [this](TServiceProvider&) { log_.push_back("update"); };
+  provider_.BeginUpdate();
+  provider_.EndOfUpdate();
+  main_.Scheduler().RunStep();
+  EXPECT_THAT(log_, ElementsAre("update"));
+  provider_.BeginUpdate();  // another task's bracket, between the provider's steps
+  provider_.EndOfUpdate();
+  RunReady();
+  EXPECT_THAT(log_, ElementsAre("update", "update"));
+  EXPECT_TRUE(shown_.empty());
+}
+
 TEST_F(ServiceProviderTest, AnUpdateAskedForInATurnRunsBeforeTheNextQueuedClient) {
   TServiceClient first, second;
   first.OnRequest = [this](TServiceClient& c) {
