@@ -17,6 +17,8 @@
 #include "comm/can/can_manager.h"
 #include "comm/can/can_report_texts.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "device/forms/connection_lost_dlg.h"
+#include "device/forms/log_window.h"
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "device/model/model_item.h"
@@ -122,6 +124,21 @@ const std::map<std::string, TFormFactory>& Forms() {
          return form;
        }},
       {"TreeAppForm", [](TSampleData& data) { return data.TreeWindow(); }},
+      {"LogWindow",
+       [](TSampleData&) {
+         auto form = std::make_unique<TLogWindow>(nullptr);
+         form->SetCaption("Save Configuration");
+         for (const char* line : {"Parameters saved", "Variables saved", "Curves saved"})
+           form->OutMemo->Lines().Add(line);
+         return form;
+       }},
+      {"ConnectionLostDlg",
+       [](TSampleData&) {
+         auto form = std::make_unique<TConnectionLostDlg>(nullptr);
+         form->MsgLabel->SetCaption(
+             "COM1: Device has changed! Please reconnect the original device.");
+         return form;
+       }},
       {"ProgramViewer",
        [](TSampleData& data) { return std::make_unique<TProgramViewer>(nullptr, data.registry); }},
   };

@@ -12,6 +12,7 @@ class TLabel : public TControl {
   const std::string& Caption() const { return text_; }
   void SetCaption(const std::string& caption) { SetControlText(caption); }
   TAlignment Alignment = taLeftJustify;  // before showing
+  bool WordWrap = false;                 // before showing
 };
 
 }  // namespace tav

@@ -11,6 +11,7 @@ TQtLabel::TQtLabel(TLabel& control)
       label_(control),
       widget_(static_cast<QLabel*>(Widget())) {
   widget_->setAlignment(ToQtAlignment(control.Alignment));
+  widget_->setWordWrap(control.WordWrap);
 }
 
 void TQtLabel::Apply(TAspect aspect, int) {
