@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/find_info_pattern.h"
 #include "comm/patterns/get_block_pattern.h"
 #include "comm/patterns/get_status_pattern.h"
 #include "comm/patterns/get_word_pattern.h"
@@ -15,12 +16,14 @@
 #include "comm/ports/serial_device_paths.h"
 #include "comm/patterns/set_block_pattern.h"
 #include "comm/patterns/set_word_pattern.h"
+#include "comm/patterns/simple_pattern.h"
 #include "comm/client/vesk_actor_implementation.h"
 #include "comm/client/vesk_client.h"
 #include "comm/client/vesk_listener.h"
 #include "comm/ports/vesk_ports.h"
 #include "comm/server/vesk_result.h"
 #include "comm/server/vesk_server.h"
+#include "runtime/text/format.h"
 #include "tests/comm/server_vesk_connection.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
@@ -151,6 +154,54 @@ TEST_F(VeskRoundTripTest, TheSimulatorKeepsWhatIsWrittenAndReadsItBack) {
   actor_->Next();
   EXPECT_EQ(status.GetStatusWord(*actor_), 0xC000u);
   EXPECT_EQ(status.GetWord3(*actor_), 3);
+}
+
+TEST_F(VeskRoundTripTest, TheSimulatorFindsInfoNodesOfAKindFromAnAddressOn) {
+  ASSERT_EQ(connection_->Open("COM1"), "OK\t0");
+  drive_.Memory().AddInfoNode(0x1000, 5, "tree");
+  drive_.Memory().AddInfoNode(0x2000, 2, std::string(40, 'p'));
+  drive_.Memory().AddInfoNode(0x3000, 5, std::string(300, 't'));
+  const TFindInfoPattern find(*connection_, 0x25);
+  for (uint32_t address : {0x0u, 0x1000u, 0x1001u, 0x3001u}) find.Put(*actor_, address, 5);
+  ASSERT_TRUE(Execute());
+  EXPECT_EQ(drive_.Requests().front(), HexTextToBytes("25 00 00 00 05"));
+  const struct {
+    uint32_t address;
+    uint16_t size;
+  } found[] = {{0x1000, 4}, {0x1000, 4}, {0x3000, 300}};
+  for (const auto& node : found) {
+    EXPECT_EQ(actor_->GetResult(), 0);
+    EXPECT_EQ(find.GetAddress(*actor_), node.address);
+    EXPECT_EQ(find.GetKind(*actor_), 5);
+    EXPECT_EQ(find.GetSize(*actor_), node.size);
+    actor_->Next();
+  }
+  EXPECT_EQ(actor_->GetResult(), sim::DriveMemory::kNoInfoNode);
+}
+
+TEST_F(VeskRoundTripTest, TheSimulatedFirmwareRunsFromStartToStopOrResetAndPollsFailAsChosen) {
+  ASSERT_EQ(connection_->Open("COM1"), "OK\t0");
+  drive_.Memory().SetStatusWords({0x8038, 1, 2, 3});
+  drive_.Memory().SetPollStatus(0xEC, 1);
+  const TGetStatusPattern status(*connection_, 0x03);
+  const TSimplePattern start(*connection_, 0x20), stop(*connection_, 0x21),
+      reset(*connection_, 0x22);
+  status.Put(*actor_, 0);
+  start.Put(*actor_);
+  status.Put(*actor_, 0);
+  stop.Put(*actor_);
+  status.Put(*actor_, 0);
+  start.Put(*actor_);
+  reset.Put(*actor_);
+  status.Put(*actor_, 0);
+  ASSERT_TRUE(Execute());
+  std::vector<std::string> polls;
+  for (int i = 0; i < actor_->GetCount(); ++i, actor_->Next()) {
+    if (actor_->GetCommandCode() != 0x03) continue;
+    polls.push_back(actor_->GetResult() == 0 ? Format("%.4X", status.GetStatusWord(*actor_))
+                                             : Format("result %.2X", actor_->GetResult()));
+  }
+  EXPECT_EQ(polls, (std::vector<std::string>{"result EC", "C038", "8038", "8038"}));
 }
 
 TEST_F(VeskRoundTripTest, AnUnsolicitedTelegramReachesTheListenersOfItsCodeOnly) {

@@ -37,13 +37,8 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
     return std::nullopt;  // an instance command
   }
   switch (code) {
-    case 0x03: {
-      std::string words;
-      for (uint16_t status_word : status_words_) {
-        words += {static_cast<char>(status_word & 0xFF), static_cast<char>(status_word >> 8)};
-      }
-      return Done(request, words);
-    }
+    case 0x03:
+      return Status(request);
     case 0x10:
       if (request.size() < 1 + width) return Refused(request, kBadRequest);
       return Done(request, Read(ram_, '\0', layout_.ByteOf(AddressAt(request, 1)), word));
@@ -53,8 +48,17 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
       Write(code == 0x11 ? ram_ : flash_, layout_.ByteOf(AddressAt(request, 1)),
             request.substr(1 + width, word));
       return Done(request);
+    case 0x20:
+      status_words_[0] |= kFirmwareRunning;
+      return Done(request);
+    case 0x21:
+    case 0x22:
+      status_words_[0] &= ~kFirmwareRunning;
+      return Done(request);
     case 0x23:
       return Done(request);
+    case 0x25:
+      return FindInfoNode(request);
     case 0x26:
       return FirstEmpty(request);
     case 0x27:
@@ -154,6 +158,34 @@ std::string DriveMemory::WriteParameter(const std::string& request, bool text) {
   return Done(request);
 }
 
+std::string DriveMemory::Status(const std::string& request) {
+  if (poll_status_count_ > 0) {
+    --poll_status_count_;
+    return Refused(request, poll_status_);
+  }
+  std::string words;
+  for (uint16_t status_word : status_words_) {
+    words += {static_cast<char>(status_word & 0xFF), static_cast<char>(status_word >> 8)};
+  }
+  return Done(request, words);
+}
+
+std::string DriveMemory::FindInfoNode(const std::string& request) const {
+  const size_t width = layout_.address_width;
+  if (request.size() < 2 + width) return Refused(request, kBadRequest);
+  const auto kind = static_cast<uint8_t>(request[1 + width]);
+  for (auto node = info_nodes_.lower_bound(AddressAt(request, 1)); node != info_nodes_.end();
+       ++node) {
+    if (node->second.kind != kind) continue;
+    std::string found;
+    for (size_t i = 0; i < width; ++i) found += static_cast<char>(node->first >> (8 * i) & 0xFF);
+    const uint16_t size = node->second.size;
+    return Done(request, found + static_cast<char>(kind) + static_cast<char>(size & 0xFF) +
+                             static_cast<char>(size >> 8));
+  }
+  return Refused(request, kNoInfoNode);
+}
+
 std::string DriveMemory::Read(const Bytes& memory, char unwritten, uint64_t byte, size_t count) {
   std::string bytes(count, unwritten);
   for (auto found = memory.lower_bound(byte); found != memory.end() && found->first < byte + count;
@@ -190,6 +222,23 @@ void DriveMemory::SetParameter(uint16_t upid, const std::string& value) {
 void DriveMemory::SetStatusWords(const std::array<uint16_t, 4>& words) {
   std::lock_guard guard(lock_);
   status_words_ = words;
+}
+
+std::array<uint16_t, 4> DriveMemory::StatusWords() const {
+  std::lock_guard guard(lock_);
+  return status_words_;
+}
+
+void DriveMemory::SetPollStatus(uint8_t status, int count) {
+  std::lock_guard guard(lock_);
+  poll_status_ = status;
+  poll_status_count_ = count;
+}
+
+void DriveMemory::AddInfoNode(uint32_t address, uint8_t kind, const std::string& bytes) {
+  std::lock_guard guard(lock_);
+  Write(ram_, layout_.ByteOf(address), bytes);
+  info_nodes_[address] = {kind, static_cast<uint16_t>(bytes.size())};
 }
 
 }  // namespace tav::sim

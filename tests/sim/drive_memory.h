@@ -12,22 +12,26 @@
 namespace tav::sim {
 
 // What a simulated drive's memory commands read and write: RAM and flash in the layout of the
-// drive's version answer, parameters by UPID, and the four status words. Unwritten RAM reads 00,
-// unwritten flash FF. Thread-safe.
+// drive's version answer, parameters by UPID, the four status words (the status word and three
+// identity words) and the info nodes in RAM. Unwritten RAM reads 00, unwritten flash FF.
+// Thread-safe.
 class DriveMemory {
  public:
   // Statuses of the simulator's replies besides 0 (done).
   static constexpr uint8_t kBadRequest = 0x02;        // too short for its layout, or too long
   static constexpr uint8_t kUnknownParameter = 0xC0;  // no parameter with that UPID, as drives say
+  static constexpr uint8_t kNoInfoNode = 0x04;        // no further node of the kind
+  static constexpr uint16_t kFirmwareRunning = 0x4000;  // bit 14 of the status word
 
   // The memory commands: get status (03), get and set word (10, 11), set a flash word (12),
-  // string parameters by UPID (15, 16), erase a flash sector or all flash (23, 27), the first
-  // empty flash address (26), block reads of RAM and flash (30, 36), block writes of RAM, flash
-  // and the enciphered flash area (31, 32, 37), copy RAM to flash (33), parameters by UPID (88,
-  // 89 with the memory sub-codes 00 to 02).
-  static constexpr std::array<uint8_t, 17> kCodes = {0x03, 0x10, 0x11, 0x12, 0x15, 0x16,
-                                                     0x23, 0x26, 0x27, 0x30, 0x31, 0x32,
-                                                     0x33, 0x36, 0x37, 0x88, 0x89};
+  // string parameters by UPID (15, 16), start the firmware (20, sets kFirmwareRunning), stop or
+  // reset it (21, 22, clear it), erase a flash sector or all flash (23, 27), find an info node
+  // (25), the first empty flash address (26), block reads of RAM and flash (30, 36), block writes
+  // of RAM, flash and the enciphered flash area (31, 32, 37), copy RAM to flash (33), parameters
+  // by UPID (88, 89 with the memory sub-codes 00 to 02).
+  static constexpr std::array<uint8_t, 21> kCodes = {
+      0x03, 0x10, 0x11, 0x12, 0x15, 0x16, 0x20, 0x21, 0x22, 0x23, 0x25,
+      0x26, 0x27, 0x30, 0x31, 0x32, 0x33, 0x36, 0x37, 0x88, 0x89};
 
   // The reply to a request of a memory command; nothing for other requests.
   std::optional<std::string> Answer(const std::string& request);
@@ -39,6 +43,13 @@ class DriveMemory {
   // Parameters exist once set; their values are byte strings, texts for string parameters.
   void SetParameter(uint16_t upid, const std::string& value);
   void SetStatusWords(const std::array<uint16_t, 4>& words);
+  std::array<uint16_t, 4> StatusWords() const;
+  // The next count status requests are answered with the status alone.
+  void SetPollStatus(uint8_t status, int count);
+  // Writes a node's bytes into RAM at the address, where the find request (25) finds it by its
+  // kind: the request's address and kind are answered with the address, the kind and the size
+  // in bytes (16-bit) of the first node of the kind at or after the address, or kNoInfoNode.
+  void AddInfoNode(uint32_t address, uint8_t kind, const std::string& bytes);
 
  private:
   using Bytes = std::map<uint64_t, char>;
@@ -47,6 +58,8 @@ class DriveMemory {
   std::string WriteBlock(Bytes& memory, const std::string& request);
   std::string FirstEmpty(const std::string& request) const;
   std::string CopyBlock(const std::string& request);
+  std::string Status(const std::string& request);
+  std::string FindInfoNode(const std::string& request) const;
   std::string ReadParameter(const std::string& request, bool text) const;
   std::string WriteParameter(const std::string& request, bool text);
   uint32_t AddressAt(const std::string& request, size_t position) const;
@@ -59,6 +72,13 @@ class DriveMemory {
   Bytes flash_;
   std::map<uint16_t, std::string> parameters_;
   std::array<uint16_t, 4> status_words_{};
+  uint8_t poll_status_ = 0;
+  int poll_status_count_ = 0;
+  struct InfoNode {
+    uint8_t kind;
+    uint16_t size;
+  };
+  std::map<uint32_t, InfoNode> info_nodes_;  // by address
 };
 
 }  // namespace tav::sim

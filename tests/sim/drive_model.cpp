@@ -26,9 +26,7 @@ std::optional<std::string> InstanceCommand(const std::string& request) {
 
 DriveModel::DriveModel() {
   commands_[kLogin] = [this](const std::string& request) { return Login(request); };
-  for (uint8_t code : {0x02, 0x20, 0x21, 0x22}) {
-    commands_[code] = [](const std::string& request) { return Done(request); };
-  }
+  commands_[0x02] = [](const std::string& request) { return Done(request); };
   for (uint8_t code : {0x90, 0x94}) {
     commands_[code] = [](const std::string& request) { return DoneWithText(request, ""); };
   }

@@ -18,10 +18,10 @@ namespace tav::sim {
 // telegrams, none when the drive stays silent. Keeps every request for assertions.
 // Thread-safe: a transport answers on its own thread while a test configures and inspects it.
 // It knows from the start the version request and the login (01, answered with the version
-// answer of its layout), the logout (02), the firmware's start, stop and reset (20, 21, 22), the
-// instance commands (88 10, 89 06 to 09: a text, "Instance <argument>" for 88 10, else empty),
-// the erase of memory (89 0A) and the saves to flash (90, 94), all done, and the memory commands
-// of its DriveMemory.
+// answer of its layout), the logout (02), the instance commands (88 10, 89 06 to 09: a text,
+// "Instance <argument>" for 88 10, else empty), the erase of memory (89 0A) and the saves to
+// flash (90, 94), all done, and the memory commands of its DriveMemory, the firmware's start,
+// stop and reset among them.
 class DriveModel {
  public:
   // Gives the reply to one request of its command code, or nothing for silence.
