@@ -1,0 +1,79 @@
+#include "tests/device/status/status_service_fixture.h"
+
+#include <memory>
+
+#include "runtime/objects/ref_obj_manager.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
+#include "script/tasks/script_task_factory.h"
+#include "tests/support/pump.h"
+
+namespace tav::test {
+
+StatusServiceFixture::StatusServiceFixture() {
+  manager_.RegisterDeviceService("ModuleService", ServiceClassOf<TFixtureModuleService>());
+  manager_.RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
+  delete StorageManager;
+  CreateStorageManager(ProgramPath(std::string(TAV_TEST_DATA) + "/program/"));
+  StorageManager->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
+  ScriptTaskManager = &script_tasks_;
+}
+
+StatusServiceFixture::~StatusServiceFixture() {
+  RefObjManager.ReleasePool();  // the script tasks that have ended
+  ScriptTaskManager = nullptr;
+}
+
+TDevice& StatusServiceFixture::Create(const std::string& profile) {
+  TDevice& device = VeskServiceFixture::Create("GUEST", "", {}, profile);
+  status_ = device.HasService("StatusService") ? &Status(device) : nullptr;
+  return device;
+}
+
+TDevice& StatusServiceFixture::Open(uint16_t status_word, const std::string& profile) {
+  SetWords(status_word);
+  TDevice& device = Create(profile);
+  opened_ = Start(device);
+  return device;
+}
+
+bool StatusServiceFixture::PumpUntil(const std::function<bool()>& done, bool time_out) {
+  return test::PumpUntil(
+      main_.Scheduler(),
+      [&] {
+        if (done()) return true;
+        // Before the service runs, other services' requests may be in flight.
+        if (!status_ || status_->GetServiceStatus() != ssStarted) return false;
+        if (status_->PollState() == TStatusService::plIdle) {
+          clock_.Advance(status_->Times().PollPeriod);
+        } else if (time_out && status_->PollState() == TStatusService::plInFlight) {
+          clock_.Advance(line_.server.Timeouts().reply_ms);
+        }
+        return false;
+      },
+      10000);
+}
+
+bool StatusServiceFixture::Polls(TDevice& device, int count) {
+  const auto polls = [this] {
+    int n = 0;
+    for (const std::string& request : line_.drive.Requests()) n += request[0] == '\x03';
+    return n;
+  };
+  const int wanted = polls() + count;
+  TStatusService& status = Status(device);
+  return PumpUntil([&] {
+    return polls() >= wanted && status.PollState() == TStatusService::plIdle;
+  });
+}
+
+std::vector<std::string> StatusServiceFixture::LinesOf(const std::string& prefix) const {
+  std::vector<std::string> lines;
+  for (const std::string& line : debug_.Lines()) {
+    if (line.starts_with(prefix)) lines.push_back(line.substr(prefix.size()));
+  }
+  return lines;
+}
+
+}  // namespace tav::test
