@@ -19,6 +19,7 @@
 #include "data/units/unit_service.h"
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
+#include "device/status/status_service.h"
 #include "device/vesk/basic_vesk_service.h"
 #include "device/vesk/vesk_interface_factory_implementation.h"
 #include "runtime/debug/debug_manager.h"
@@ -93,6 +94,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   vesk_interface_factory_ = RegisterVeskInterfaceFactory(*device_manager_);
   // The service classes that exist so far, each at its place in the order of registration.
   device_manager_->RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
+  device_manager_->RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
   device_manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   unit_manager_ = std::make_unique<TUnitManager>();

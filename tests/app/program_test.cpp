@@ -189,6 +189,7 @@ TEST_F(ProgramTest, TheDeviceManagerKnowsTheServicesAndTheParameterManagerItsLay
                      [] {
                        TDeviceManager& devices = MainForm->System().DeviceManager();
                        EXPECT_NO_THROW(devices.GetServiceClass("VeskService"));
+                       EXPECT_NO_THROW(devices.GetServiceClass("StatusService"));
                        EXPECT_NO_THROW(devices.GetServiceClass("ParameterService"));
                        EXPECT_NO_THROW(devices.GetServiceClass("UnitService"));
                        EXPECT_NE(VeskInterfaceFactory, nullptr);
