@@ -13,6 +13,7 @@
 #include "comm/serial/comm_port_manager.h"
 #include "data/display/display_modes.h"
 #include "device/language/program_languages.h"
+#include "device/logs/log_window_manager.h"
 #include "runtime/exception.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/messages/kx_buffer_segment_pool.h"
@@ -76,6 +77,8 @@ TMainForm::TMainForm(TComponent* owner, TProgramStart start)
 
 TMainForm::~TMainForm() {
   DestroyComponents();  // the windows and forms, while what they use is there
+  if (LogWindowManager == log_window_manager_.get()) LogWindowManager = nullptr;
+  log_window_manager_.reset();  // with the log windows still open
   ProgramForms = {};
   if (script_task_manager_) {
     // Script tasks still running, which would have freed themselves at their end.
@@ -173,6 +176,10 @@ void TMainForm::CreateRuntimeObjects() {
   DebugManager->AddChannelClient(kMainDebugChannel,
                                  [this](const TDebugWriter& writer) { SetDebugWriter(writer); });
   DebugManager->EnableChannel(kMainDebugChannel);
+  log_window_manager_ = std::make_unique<TLogWindowManager>();
+  LogWindowManager = log_window_manager_.get();
+  LogWindowManager->OnOpen = [this](TLogWindow& window) { AddWindow(window); };
+  LogWindowManager->OnClose = [this](TLogWindow& window) { RemoveWindow(window); };
 }
 
 void TMainForm::CreateMenuLists() {

@@ -29,6 +29,7 @@ class TKxRemoteServer;
 class TKxScheduler;
 class TKxSignal;
 class TKxTask;
+class TLogWindowManager;
 class TObjectRegistryManager;
 class TScriptTaskManager;
 class TSLArray;
@@ -126,6 +127,7 @@ class TMainForm : public TForm {
   std::unique_ptr<TObjectRegistryManager> object_registry_;
   std::unique_ptr<TDebugManager> debug_manager_;
   TDebugWriter debug_writer_;
+  std::unique_ptr<TLogWindowManager> log_window_manager_;
   std::unique_ptr<TStorageManager> storage_manager_;
   std::unique_ptr<TScriptTaskManager> script_task_manager_;
   std::unique_ptr<TCommandLineOptions> options_;

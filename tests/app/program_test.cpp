@@ -19,6 +19,7 @@
 #include "data/parameters/parameter_manager.h"
 #include "device/devices/device_manager.h"
 #include "device/language/program_languages.h"
+#include "device/logs/log_window_manager.h"
 #include "device/model/model_item.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -203,6 +204,21 @@ TEST_F(ProgramTest, TheDeviceManagerKnowsTheServicesAndTheParameterManagerItsLay
             0);
   EXPECT_EQ(ParameterManager, nullptr);
   EXPECT_EQ(VeskInterfaceFactory, nullptr);
+}
+
+TEST_F(ProgramTest, LogWindowsAreListedAmongTheMainWindowsWhileTheyAreOpen) {
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [] {
+                       ASSERT_NE(LogWindowManager, nullptr);
+                       TLogWindow& window = LogWindowManager->OpenWindow("Save", nullptr);
+                       ASSERT_EQ(MainForm->WindowList().size(), 1u);
+                       EXPECT_EQ(MainForm->WindowList().front().second, &window);
+                       LogWindowManager->CloseWindow(&window);
+                       EXPECT_TRUE(MainForm->WindowList().empty());
+                       LogWindowManager->OpenWindow("Load", nullptr);  // freed at the end
+                     }),
+            0);
+  EXPECT_EQ(LogWindowManager, nullptr);
 }
 
 TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
