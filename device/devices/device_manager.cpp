@@ -5,6 +5,7 @@
 
 #include "device/devices/device.h"
 #include "device/model/model_item.h"
+#include "device/services/update_bracket.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
 #include "runtime/tasks/kx_scheduler.h"
@@ -15,20 +16,6 @@ namespace tav {
 
 namespace {
 constexpr int kProjectImage = 13;
-
-// Runs the changes of one operation inside an update bracket of the provider.
-class TProviderUpdate {
- public:
-  explicit TProviderUpdate(TServiceProvider& provider) : provider_(provider) {
-    provider_.BeginUpdate();
-  }
-  ~TProviderUpdate() { provider_.EndOfUpdate(); }
-  TProviderUpdate(const TProviderUpdate&) = delete;
-  TProviderUpdate& operator=(const TProviderUpdate&) = delete;
-
- private:
-  TServiceProvider& provider_;
-};
 }  // namespace
 
 TDeviceManager::TDeviceManager(const TProgramRegistry& settings, TImageList* images,
@@ -91,7 +78,7 @@ void TDeviceManager::DestroyDevice(TDevice& device) {
   const auto found = std::find_if(devices_.begin(), devices_.end(),
                                   [&](const auto& listed) { return listed.get() == &device; });
   if (found == devices_.end()) return;
-  TProviderUpdate update(provider_);
+  TUpdateBracket update(provider_);
   std::unique_ptr<TDevice> destroyed = std::move(*found);
   devices_.erase(found);
   TModelItem& item = device.ModelItem();
@@ -138,7 +125,7 @@ void TDeviceManager::ChangeDeviceName(const std::string& name, const std::string
     throw Exception(Format("%s.ChangeDeviceName: device with name '%s' not found",
                            ClassNameOf(typeid(*this)), name));
   }
-  TProviderUpdate update(provider_);
+  TUpdateBracket update(provider_);
   device->caption_ = caption;
   device->ModelItem().SetCaption(device->GetDisplayName());
 }
