@@ -1,0 +1,139 @@
+#include "data/variables/dir_item.h"
+
+#include <algorithm>
+
+#include "data/variables/var_item.h"
+#include "data/variables/variable_manager.h"
+#include "data/variables/variable_service.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/model/model_item.h"
+#include "device/properties/help_texts.h"
+#include "device/properties/string_property.h"
+#include "device/services/update_bracket.h"
+#include "runtime/exception.h"
+
+namespace tav {
+
+namespace {
+constexpr int kSectionImage = 35;
+constexpr int32_t kNameIndex = 2;
+}  // namespace
+
+TDirItem::TDirItem(TVariableService& service, TVarKind kind, uint8_t permission,
+                   const std::string& caption, const std::string& name)
+    : service_(service),
+      kind_(kind),
+      caption_(caption),
+      permission_(permission),
+      name_(name),
+      model_item_(new TModelItem(service.Device().Manager().Model(), this)) {
+  model_item_->SetCaption(caption);
+  model_item_->SetImageIndex(kSectionImage);
+  if (VariableManager) model_item_->SetViewFactory(VariableManager->SectionViews());
+  properties_.Title = "Variable Section";
+  auto& caption_property = properties_.AddProperty<TStringProperty>("Name");
+  caption_property.SetAccessors(kNameIndex, nullptr, [](TPropertyObject& section, int32_t) {
+    return dynamic_cast<TDirItem&>(section).Caption();
+  });
+}
+
+TDirItem::~TDirItem() { model_item_->Release(); }
+
+void TDirItem::LoadHelpTexts(const TSLNamedCollection& record) {
+  AddHelpTexts(properties_, record);
+}
+
+TVarItem& TDirItem::GetVarItem(int32_t index) const {
+  if (index < 0 || index >= GetVarCount())
+    throw Exception("TDirItem.GetVarItem: index out of bounds");
+  return *variables_[static_cast<size_t>(index)];
+}
+
+const std::string& TDirItem::GetVarName(int32_t index) const {
+  if (index < 0 || index >= GetVarCount()) {
+    throw Exception("TDirItem.GetVarName: VarIndex out of bounds");
+  }
+  return variables_[static_cast<size_t>(index)]->Name();
+}
+
+TVarItem* TDirItem::FindVarItem(const std::string& key) const {
+  for (const auto& item : variables_) {
+    if (item->GetKey() == key) return item.get();
+  }
+  return nullptr;
+}
+
+TVarItem* TDirItem::FindVarItemByUPID(int32_t upid) const {
+  for (const auto& item : variables_) {
+    if (item->DeviceUPID() == upid) return item.get();
+  }
+  return nullptr;
+}
+
+int32_t TDirItem::IndexOf(const TVarItem& item) const {
+  const auto found = std::find_if(variables_.begin(), variables_.end(),
+                                  [&item](const auto& own) { return own.get() == &item; });
+  return found == variables_.end() ? -1 : static_cast<int32_t>(found - variables_.begin());
+}
+
+TVarItem& TDirItem::AddVarItem(const std::string& key, const std::string& name, TVarKind kind,
+                               int32_t after, const std::string& type_name) {
+  if (!VariableManager) throw Exception("TDirItem.AddVarItem: no variable manager");
+  TUpdateBracket bracket(service_.Provider());
+  std::unique_ptr<TVarItem> item =
+      VariableManager->GetVariableClass(type_name)(service_, kind, *this);
+  item->SetName(name);
+  item->SetKey(key);
+  item->SetVarType(type_name);
+  const size_t position =
+      after < 0 ? variables_.size() : std::min(static_cast<size_t>(after) + 1, variables_.size());
+  TVarItem& added =
+      **variables_.insert(variables_.begin() + static_cast<ptrdiff_t>(position), std::move(item));
+  service_.AddChange(vcAdded);
+  return added;
+}
+
+TVarItem& TDirItem::CopyVarItem(const TVarItem& source) {
+  if (!VariableManager) throw Exception("TDirItem.CopyVarItem: no variable manager");
+  TUpdateBracket bracket(service_.Provider());
+  std::unique_ptr<TVarItem> item =
+      VariableManager->GetVariableClass(source.VarType())(service_, source.Kind(), *this);
+  item->SetName(source.Name());
+  item->SetKey(source.GetKey());
+  item->SetVarType(source.VarType());
+  item->LoadDefinition(*source.GetDefinition());
+  item->SetName(source.Name());
+  item->ClearState(vsValid);
+  item->Properties().AssignInfoTexts(source.Properties());
+  item->SetUPIDScale(source.UPIDScale(), source.UPIDScaleUPID());
+  variables_.push_back(std::move(item));
+  service_.AddChange(vcAdded);
+  return *variables_.back();
+}
+
+void TDirItem::DeleteAllVariables() {
+  TUpdateBracket bracket(service_.Provider());
+  for (auto& item : variables_) {
+    item->Delete();
+    dropped_.push_back(std::move(item));
+  }
+  variables_.clear();
+}
+
+void TDirItem::Delete() {
+  TUpdateBracket bracket(service_.Provider());
+  for (const auto& item : variables_) item->Delete();
+  deleted_ = true;
+  service_.AddChange(vcSections);
+}
+
+void TDirItem::RemoveDeleted() {
+  dropped_.clear();
+  for (size_t i = variables_.size(); i-- > 0;) {
+    if (variables_[i]->TestState(vsDeleted))
+      variables_.erase(variables_.begin() + static_cast<ptrdiff_t>(i));
+  }
+}
+
+}  // namespace tav

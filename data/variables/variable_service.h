@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/variables/dir_item.h"
+#include "data/visibility/visibility_controller.h"
+#include "device/services/device_service.h"
+#include "device/services/service_client.h"
+#include "device/services/service_provider.h"
+
+namespace tav {
+
+class TDeviceUnit;
+class TModelItem;
+class TUnitService;
+class TVarItem;
+
+// What changed since the last update procedure, as the service's listeners read it.
+enum TVariableChange : uint8_t {
+  vcRenamed = 0,   // a variable's name, address or bit
+  vcAdded = 1,     // a variable
+  vcDeleted = 2,   // a variable
+  vcSections = 3,  // a section was added or deleted
+};
+
+// The device service "VariableService": the variables of one opened drive in sections, read and
+// written in batches. A window marks variables inside an update bracket of the service; when the
+// outermost bracket closes, the service takes its turn at its own provider and sends every
+// marked variable in one request of its actor "Variable Service Actor". Its entry below the
+// device's entry lists the sections' entries. GUI thread only.
+class TVariableService : public TDeviceService {
+ public:
+  // The entry is captioned with config "Caption" and shown when config "Visible" is true; the
+  // masks come from the device's user level now.
+  TVariableService(TDevice& device, TSLNamedCollection& config);
+  // Frees the sections; the entry leaves the device's entry.
+  ~TVariableService() override;
+
+  void Startup(bool& busy) override;
+  void ShutDown(bool& busy) override;
+  void Kill() override;
+
+  // While a batch is on its way raises "TVariableService.BeginUpdate: previous update not
+  // completed".
+  void BeginUpdate();
+  // Without a bracket raises "TVariableService.EndOfUpdate: missing previous BeginUpdate". The
+  // outermost one makes a batch pending and asks for the service's turn.
+  void EndOfUpdate();
+
+  // A name taken raises "TVariableService.CreateDir: variable section with name '<name>' allready
+  // exists". The section's entry is shown when its Permission shares a bit with the visible mask.
+  TDirItem& CreateDir(const std::string& name, const std::string& caption, TVarKind kind,
+                      uint8_t permission);
+  // Marks the section of that name deleted; nothing when there is none.
+  void DeleteDir(const std::string& name);
+  bool DirExists(const std::string& name) const { return FindDir(name) != nullptr; }
+  // The first section of that name, letter case counting, or nullptr.
+  TDirItem* FindDir(const std::string& name) const;
+  int32_t GetDirCount() const { return static_cast<int32_t>(sections_.size()); }
+  // An index outside raises "TVariableService.GetDirItem: index (<index>) out of bounds
+  // (<count>)".
+  TDirItem& GetDirItem(int32_t index) const;
+
+  // The first variable over all sections whose key is key, or nullptr.
+  TVarItem* FindVarItem(const std::string& key) const;
+  // The first variable of a module section whose DeviceUPID is upid, or nullptr.
+  TVarItem* FindVarItemByUPID(int32_t upid) const;
+  // The next variable after after (from the first when nullptr), through the following sections
+  // without wrapping, whose name contains text in any letter case; nullptr when there is none.
+  TVarItem* FindNextVarItem(const TVarItem* after, const std::string& text) const;
+
+  // The device unit of the UUID, nullptr without it or before the start found the unit service.
+  const TDeviceUnit* GetUnit(int32_t uuid) const;
+
+  void AddChange(TVariableChange change) { change_set_ |= static_cast<uint8_t>(1u << change); }
+  bool HasChange(TVariableChange change) const { return (change_set_ >> change) & 1u; }
+  bool TransferRunning() const { return transfer_running_; }
+  bool TransferPending() const { return transfer_pending_; }
+  void SetTransferPending() { transfer_pending_ = true; }
+  uint8_t VisibleMask() const { return visible_mask_; }
+  uint8_t WriteMask() const { return write_mask_; }
+  TModelItem& ModelItem() const { return *model_item_; }
+  TServiceProvider& Provider() { return provider_; }
+  TVisibilityController& Visibility() { return visibility_; }
+
+ private:
+  // The first start step: the services it needs, or Error.
+  void FindServices();
+  // The next start steps, until the services it needs are Started.
+  void StartStep();
+  // Job 1 deletes the section that the argument names, 2 adds a user's section of that name.
+  void ExecuteJob(TServiceJob& job, bool& handled);
+  // Tells the listeners, frees what was deleted and forgets the changes.
+  void UpdateDone();
+  // Its own client's turn.
+  void TurnStep(TServiceClient& client);
+  // The marks of a batch that cannot go to the drive: those variables become not valid.
+  void DropMarks();
+
+  TServiceProvider provider_{this};
+  TServiceClient client_;                            // takes the service's turn for a batch
+  TServiceClient unit_client_;                       // at the unit service's provider while Started
+  std::vector<std::unique_ptr<TDirItem>> sections_;  // in the order of the entries
+  TModelItem* model_item_;                           // owned by the model tree
+  TVisibilityController visibility_;
+  TUnitService* unit_service_ = nullptr;
+  uint8_t change_set_ = 0;
+  bool transfer_running_ = false;
+  bool transfer_pending_ = false;
+  int32_t update_count_ = 0;
+  uint8_t visible_mask_;
+  uint8_t write_mask_;
+};
+
+}  // namespace tav
