@@ -4,13 +4,17 @@
 #include <limits>
 #include <typeinfo>
 
+#include "comm/client/vesk_actor.h"
+#include "data/display/display_modes.h"
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
 #include "data/variables/dir_item.h"
+#include "data/variables/variable_commands.h"
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
 #include "device/properties/string_property.h"
 #include "device/services/update_bracket.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
 #include "runtime/text/format.h"
@@ -23,6 +27,7 @@ namespace {
 constexpr int32_t kAddressIndex = 1;
 constexpr int32_t kNameIndex = 2;
 constexpr int32_t kValueIndex = 3;
+constexpr int32_t kUPIDIndex = 14;
 constexpr uint8_t kMaxBit = 15;
 
 std::string ReadPropertyText(TPropertyObject& item, int32_t index) {
@@ -68,6 +73,9 @@ TVarItem::TVarItem(TVariableService& service, TVarKind kind, TDirItem& section)
   if (IsUserDefined()) {
     properties_.AddProperty<TStringProperty>("Address (HEX)")
         .SetAccessors(kAddressIndex, WritePropertyText, ReadPropertyText);
+  } else {
+    properties_.AddProperty<TStringProperty>("UPID").SetAccessors(kUPIDIndex, nullptr,
+                                                                  ReadPropertyText);
   }
 }
 
@@ -175,6 +183,8 @@ std::string TVarItem::GetPropertyText(int32_t index) const {
       return name_;
     case kValueIndex:
       return GetValueText();
+    case kUPIDIndex:
+      return UPIDText(device_upid_);
     default:
       return "";
   }
@@ -255,6 +265,73 @@ void TVarItem::RequestWrite() {
   service_.SetTransferPending();
   section_.SetPending(true);
   SetState(vsWriteRequested);
+}
+
+void TVarItem::AddTransfer(TVeskActor& actor, const TVariableCommands& commands) {
+  if (TestState(vsWriteRequested)) {
+    ClearState(vsWriteRequested);
+    ClearState(vsValid);
+    PutWriteRequest(actor, commands);
+    SetState(vsWriteInProgress);
+  }
+  if (TestState(vsReadRequested)) {
+    ClearState(vsReadRequested);
+    ClearState(vsValid);
+    PutReadRequest(actor, commands);
+    SetState(vsReadInProgress);
+  }
+}
+
+void TVarItem::TakeResult(TVeskActor& actor, const TVariableCommands& commands) {
+  if (TestState(vsWriteInProgress)) {
+    ClearState(vsWriteInProgress);
+    if (actor.GetResult() == 0) SetState(vsValid);
+    actor.Next();
+  }
+  if (TestState(vsReadInProgress)) {
+    ClearState(vsReadInProgress);
+    if (actor.GetResult() == 0) {
+      const std::string answer = ReadAnswer(actor, commands);
+      if (static_cast<int32_t>(answer.size()) >= GetDataSize()) {
+        SetData(answer);
+      } else {
+        DebugWarning(Format("%s '%s': the drive answered %d bytes for %d",
+                            ClassNameOf(typeid(*this)), name_,
+                            static_cast<int32_t>(answer.size()), GetDataSize()));
+      }
+    }
+    actor.Next();
+  }
+}
+
+void TVarItem::PutWriteRequest(TVeskActor& actor, const TVariableCommands& commands) const {
+  if (IsUserDefined()) {
+    commands.WriteBlock().Put(actor, address_, data_);
+  } else {
+    commands.WriteValue().Put(actor, ValueRequest() + data_);
+  }
+}
+
+void TVarItem::PutReadRequest(TVeskActor& actor, const TVariableCommands& commands) const {
+  if (IsUserDefined()) {
+    commands.ReadBlock().Put(actor, address_, static_cast<uint8_t>(GetDataSize()));
+  } else {
+    commands.ReadValue().Put(actor, ValueRequest());
+  }
+}
+
+std::string TVarItem::ReadAnswer(TVeskActor& actor, const TVariableCommands& commands) const {
+  return IsUserDefined() ? commands.ReadBlock().GetData(actor)
+                         : commands.ReadValue().GetResponse(actor);
+}
+
+std::string TVarItem::ValueRequest() const {
+  return {static_cast<char>(TVariableCommands::kValueSubCode),
+          static_cast<char>(device_upid_ & 0xFF), static_cast<char>((device_upid_ >> 8) & 0xFF)};
+}
+
+std::string TVarItem::UPIDText(int32_t upid) {
+  return DisplayModes.UPIDDispMode == "HEX" ? Format("%4.4xh", static_cast<uint32_t>(upid)) : std::to_string(upid);
 }
 
 std::string TVarItem::GetKey() const {

@@ -14,6 +14,8 @@ namespace tav {
 
 class TDeviceUnit;
 class TSLNamedCollection;
+class TVariableCommands;
+class TVeskActor;
 
 // Members of a variable's state set, bits 0 to 15.
 enum TVarState : uint8_t {
@@ -37,8 +39,8 @@ class TVarItem : public TPropertyObject {
   static constexpr size_t kMaxUnitText = 31;
 
   // Permission 3, AddrUsage 257, Scale 1, display mode "HEX", shown; UUID and DeviceUPID -1. The
-  // property list has "Name" (read-only for device variables) and "UPID" for device variables,
-  // "Address (HEX)" for user-defined ones.
+  // property list has "Name", then for a device variable "UPID", both read-only, for a
+  // user-defined one "Address (HEX)".
   TVarItem(TVariableService& service, TVarKind kind, TDirItem& section);
   ~TVarItem() override;
   TVarItem(const TVarItem&) = delete;
@@ -101,11 +103,24 @@ class TVarItem : public TPropertyObject {
   // each raises "internal error".
   void RequestRead();
   void RequestWrite();
+  // The variable's part of a batch: a requested write, then a requested read, each as one record
+  // of the actor; a request becomes one in progress and the variable is not valid until its
+  // answer. A request that raises is no longer requested.
+  void AddTransfer(TVeskActor& actor, const TVariableCommands& commands);
+  // Takes the answers to the records AddTransfer put, from the actor's current record on, and
+  // moves past them. A write the drive did makes the variable valid; a read it did stores the
+  // answer and makes it valid, unless the answer is shorter than the value. Anything else leaves
+  // the variable not valid.
+  void TakeResult(TVeskActor& actor, const TVariableCommands& commands);
 
   void SetState(TVarState member) { state_ |= static_cast<uint16_t>(1u << member); }
   void ClearState(TVarState member) { state_ &= static_cast<uint16_t>(~(1u << member)); }
   bool TestState(TVarState member) const { return (state_ >> member) & 1u; }
   bool IsValid() const { return TestState(vsValid); }
+
+  // A UPID as the windows' UPID display mode shows it: at least four lower-case hexadecimal digits
+  // and "h" in "HEX", else decimal.
+  static std::string UPIDText(int32_t upid);
 
   // The user-defined variable's name, "_", its address and "_" and its bit number, both decimal;
   // Key for a device variable.
@@ -158,6 +173,13 @@ class TVarItem : public TPropertyObject {
  protected:
   // The unit system of every scaled text.
   static TUnitSystem CurrentUnitSystem();
+  // The record of a write: a user-defined variable writes Data as a block at its address, a
+  // device variable its value by UPID.
+  virtual void PutWriteRequest(TVeskActor& actor, const TVariableCommands& commands) const;
+  // The record of a read: GetDataSize bytes at the address, or the value by UPID.
+  virtual void PutReadRequest(TVeskActor& actor, const TVariableCommands& commands) const;
+  // The data of the answer to the read in the actor's current record.
+  virtual std::string ReadAnswer(TVeskActor& actor, const TVariableCommands& commands) const;
 
   TRef<TSLDictionary> definition_template_;
   TPropertyList properties_;
@@ -166,6 +188,9 @@ class TVarItem : public TPropertyObject {
   std::string unit_str_;
 
  private:
+  // The sub-code and the DeviceUPID, low byte first, that a value by UPID begins with.
+  std::string ValueRequest() const;
+
   TVariableService& service_;
   TDirItem& section_;
   TVarKind kind_;

@@ -1,10 +1,16 @@
 #include "data/variables/variable_service.h"
 
+#include <algorithm>
+#include <exception>
+#include <functional>
 #include <typeinfo>
 #include <utility>
 
+#include "comm/client/vesk_connection.h"
 #include "data/units/unit_service.h"
+#include "data/variables/parameter_captions.h"
 #include "data/variables/var_item.h"
+#include "data/variables/variable_commands.h"
 #include "data/variables/variable_manager.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
@@ -16,6 +22,7 @@
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
+#include "runtime/tasks/kx_task.h"
 #include "runtime/text/format.h"
 
 namespace tav {
@@ -26,11 +33,39 @@ constexpr int32_t kUserDefinedLevel = 5;
 constexpr uint8_t kUserDefinedPermission = 255;
 constexpr uint8_t kUserSectionPermission = 3;
 const char kUserDefined[] = "User Defined";
-const char* const kRequiredServices[] = {"VeskService", "ModuleService", "UnitService",
-                                         "ParameterService"};
+const char kUPIDMarker[] = "<UPID>";
+constexpr size_t kUPIDDigits = 5;
 
 // Jobs of the service's provider.
 enum TJobCode : int32_t { jcDeleteSection = 1, jcCreateSection = 2 };
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text with every "<UPID>" marker that five decimal digits follow replaced by the name
+// name_of gives for their number, or only the marker removed when the name is empty. A marker
+// without five digits stays as it is and counts in bad_markers.
+std::string ResolveUPIDMarkers(const std::string& text,
+                               const std::function<std::string(int32_t)>& name_of,
+                               int32_t& bad_markers) {
+  const size_t marker_length = std::size(kUPIDMarker) - 1;
+  std::string resolved;
+  size_t from = 0;
+  for (size_t at; (at = text.find(kUPIDMarker, from)) != std::string::npos;) {
+    resolved += text.substr(from, at - from);
+    from = at + marker_length;
+    const std::string digits = text.substr(from, kUPIDDigits);
+    if (digits.size() < kUPIDDigits || !std::all_of(digits.begin(), digits.end(), IsDecimalDigit)) {
+      ++bad_markers;
+      resolved += kUPIDMarker;
+      continue;
+    }
+    const std::string name = name_of(std::stoi(digits));
+    if (name.empty()) continue;
+    resolved += name;
+    from += kUPIDDigits;
+  }
+  return resolved + text.substr(from);
+}
 
 bool ContainsText(const std::string& text, const std::string& part) {
   return UpperCase(text).find(UpperCase(part)) != std::string::npos;
@@ -46,6 +81,7 @@ TVariableService::TVariableService(TDevice& device, TSLNamedCollection& config)
   provider_.OnUpdate = [this](TServiceProvider&) { UpdateDone(); };
   client_.OnRequest = [this](TServiceClient& client) { TurnStep(client); };
   client_.Connect(provider_);
+  actor_->OnDone = [this](TVeskActor& actor) { TransferDone(actor); };
   model_item_->SetCaption(Caption());
   model_item_->SetState(msVisible, config.Exists("Visible") && config.GetBoolean("Visible"));
   model_item_->SetImageIndex(kServiceImage);
@@ -167,47 +203,77 @@ TVarItem* TVariableService::FindNextVarItem(const TVarItem* after, const std::st
   return nullptr;
 }
 
+void TVariableService::ResolveHelpTextUPIDs(const TParameterCaptions* parameters) {
+  const auto name_of = [&](int32_t upid) -> std::string {
+    int32_t device_upid = 0;
+    std::string caption;
+    if (parameters && parameters->FindParameterCaption(upid, device_upid, caption)) {
+      return TVarItem::UPIDText(device_upid) + " (" + caption + ")";
+    }
+    if (const TVarItem* item = FindVarItem(std::to_string(upid))) {
+      return TVarItem::UPIDText(item->DeviceUPID()) + " (" + item->Name() + ")";
+    }
+    return "";
+  };
+  for (const auto& section : sections_) {
+    for (int32_t i = 0; i < section->GetVarCount(); ++i) {
+      TPropertyList& list = section->GetVarItem(i).Properties();
+      for (int32_t info = 0; info < list.GetInfoCount(); ++info) {
+        const std::string language = list.GetInfoLanguage(info);
+        const std::string text = list.GetInfoText(language);
+        int32_t bad_markers = 0;
+        const std::string resolved = ResolveUPIDMarkers(text, name_of, bad_markers);
+        if (resolved != text) list.SetInfoText(language, resolved);
+        if (bad_markers > 0) {
+          DebugWarning(Format("%s: %d '%s' markers without five digits in the %s information "
+                              "text of '%s'",
+                              ClassNameOf(typeid(*this)), bad_markers, kUPIDMarker, language,
+                              section->GetVarName(i)));
+        }
+      }
+    }
+  }
+}
+
 const TDeviceUnit* TVariableService::GetUnit(int32_t uuid) const {
   return unit_service_ ? unit_service_->GetUnit(uuid) : nullptr;
 }
 
 void TVariableService::FindServices() {
-  for (const char* name : kRequiredServices) {
-    if (!Device().HasService(name)) {
-      DebugError("couldn't start variable service: a required device service is missing");
-      SetServiceStatus(ssError);
-      return;
-    }
-  }
-  unit_service_ = dynamic_cast<TUnitService*>(&Device().GetService("UnitService"));
-  if (!unit_service_) {
+  const auto service = [this](const char* name) {
+    return Device().HasService(name) ? &Device().GetService(name) : nullptr;
+  };
+  vesk_service_ = service("VeskService");
+  connection_ = dynamic_cast<TVeskConnection*>(vesk_service_);
+  module_service_ = dynamic_cast<TModuleServiceBase*>(service("ModuleService"));
+  unit_service_ = dynamic_cast<TUnitService*>(service("UnitService"));
+  parameter_service_ = service("ParameterService");
+  if (!connection_ || !module_service_ || !unit_service_ || !parameter_service_) {
     DebugError("couldn't start variable service: a required device service is missing");
     SetServiceStatus(ssError);
     return;
   }
+  commands_ = std::make_unique<TVariableCommands>(*connection_);
   SetServiceStatus(ssStarting);
 }
 
 void TVariableService::StartStep() {
-  const TDeviceService& modules = Device().GetService("ModuleService");
-  const bool modules_started = modules.GetServiceStatus() == ssStarted;
-  if (modules_started) {
-    const auto* availability = dynamic_cast<const TModuleServiceBase*>(&modules);
-    if (availability && !availability->IsServiceAvailable(Name())) {
-      SetServiceStatus(ssNotAvailable);
-      model_item_->SetState(msVisible, false);
-      return;
-    }
-    if (!CanRead() && !CanWrite()) model_item_->SetState(msVisible, false);
+  if (module_service_->GetServiceStatus() != ssStarted) return;
+  if (!module_service_->IsServiceAvailable(Name())) {
+    SetServiceStatus(ssNotAvailable);
+    model_item_->SetState(msVisible, false);
+    return;
   }
-  if (!modules_started) return;
-  for (const char* name : kRequiredServices) {
-    if (Device().GetService(name).GetServiceStatus() != ssStarted) return;
+  if (!CanRead() && !CanWrite()) model_item_->SetState(msVisible, false);
+  for (const TDeviceService* needed : {vesk_service_, static_cast<TDeviceService*>(unit_service_),
+                                       parameter_service_}) {
+    if (needed->GetServiceStatus() != ssStarted) return;
   }
   if (!FindDir(kUserDefined)) {
     CreateDir(kUserDefined, kUserDefined, vkUserDefined, kUserDefinedPermission)
         .SetLevel(kUserDefinedLevel);
   }
+  ResolveHelpTextUPIDs(dynamic_cast<const TParameterCaptions*>(parameter_service_));
   unit_client_.Connect(unit_service_->Provider());
   SetServiceStatus(ssStarted);
 }
@@ -240,8 +306,89 @@ void TVariableService::UpdateDone() {
 }
 
 void TVariableService::TurnStep(TServiceClient& client) {
-  if (transfer_pending_) DropMarks();
-  client.Release();
+  if (answer_taken_) {
+    answer_taken_ = false;
+    return;
+  }
+  if (!transfer_pending_) {
+    client.Release();
+  } else if (!connection_ || !connection_->IsOnline()) {
+    DropMarks();
+    client.Release();
+  } else if (StartTransfer()) {
+    client.Wait(KxInfinite);
+  } else {
+    client.Release();
+  }
+}
+
+// A variable whose records cannot be put is logged and left out; the batch goes on.
+bool TVariableService::StartTransfer() {
+  transfer_running_ = true;
+  actor_->Clear();
+  for (const auto& section : sections_) {
+    if (!section->Pending()) continue;
+    section->SetPending(false);
+    for (int32_t i = 0; i < section->GetVarCount(); ++i) {
+      TVarItem& item = section->GetVarItem(i);
+      const int32_t first = actor_->GetCount();
+      try {
+        item.AddTransfer(*actor_, *commands_);
+      } catch (const std::exception& e) {
+        item.ClearState(vsWriteRequested);
+        item.ClearState(vsReadRequested);
+        DebugError(Format("%s: variable '%s' not sent: %s", ClassNameOf(typeid(*this)),
+                          item.Name(), e.what()));
+      }
+      if (actor_->GetCount() > first) batch_.push_back({&item, actor_->GetCount() - first});
+    }
+  }
+  try {
+    actor_->Execute();
+  } catch (const std::exception& e) {
+    DebugError(Format("%s: batch not sent: %s", ClassNameOf(typeid(*this)), e.what()));
+    TUpdateBracket bracket(provider_);
+    for (const TBatchEntry& entry : batch_) {
+      entry.item->ClearState(vsWriteInProgress);
+      entry.item->ClearState(vsReadInProgress);
+    }
+    EndTransfer();
+    return false;
+  }
+  return true;
+}
+
+// A variable whose answers cannot be taken is logged and stays not valid; the others go on from
+// the records after its own.
+void TVariableService::TransferDone(TVeskActor& actor) {
+  actor.Reset();
+  {
+    TUpdateBracket bracket(provider_);
+    int32_t next_first = 0;
+    for (const TBatchEntry& entry : batch_) {
+      next_first += entry.records;
+      try {
+        entry.item->TakeResult(actor, *commands_);
+      } catch (const std::exception& e) {
+        entry.item->ClearState(vsWriteInProgress);
+        entry.item->ClearState(vsReadInProgress);
+        entry.item->ClearState(vsValid);
+        DebugError(Format("%s: answer for variable '%s' not taken: %s",
+                          ClassNameOf(typeid(*this)), entry.item->Name(), e.what()));
+      }
+      while (actor.GetIndex() < next_first) actor.Next();
+    }
+  }
+  EndTransfer();
+  answer_taken_ = true;
+  client_.Continue();
+}
+
+void TVariableService::EndTransfer() {
+  batch_.clear();
+  actor_->Clear();
+  transfer_running_ = false;
+  transfer_pending_ = false;
 }
 
 void TVariableService::DropMarks() {

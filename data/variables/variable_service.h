@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/client/pooled_actor.h"
 #include "data/variables/dir_item.h"
 #include "data/visibility/visibility_controller.h"
 #include "device/services/device_service.h"
@@ -15,8 +16,12 @@ namespace tav {
 
 class TDeviceUnit;
 class TModelItem;
+class TModuleServiceBase;
+class TParameterCaptions;
 class TUnitService;
 class TVarItem;
+class TVariableCommands;
+class TVeskConnection;
 
 // What changed since the last update procedure, as the service's listeners read it.
 enum TVariableChange : uint8_t {
@@ -34,11 +39,15 @@ enum TVariableChange : uint8_t {
 class TVariableService : public TDeviceService {
  public:
   // The entry is captioned with config "Caption" and shown when config "Visible" is true; the
-  // masks come from the device's user level now.
+  // masks come from the device's user level now. Takes its actor from the program's Vesk client.
   TVariableService(TDevice& device, TSLNamedCollection& config);
   // Frees the sections; the entry leaves the device's entry.
   ~TVariableService() override;
 
+  // Needs the device's "VeskService", "ModuleService", "UnitService" and "ParameterService"; the
+  // first two must be a connection and a module service, else the start fails. Started once the
+  // module service says the drive supports the service and all four run: with the section
+  // "User Defined" and the "<UPID>" markers of the variables' information texts resolved.
   void Startup(bool& busy) override;
   void ShutDown(bool& busy) override;
   void Kill() override;
@@ -47,7 +56,9 @@ class TVariableService : public TDeviceService {
   // completed".
   void BeginUpdate();
   // Without a bracket raises "TVariableService.EndOfUpdate: missing previous BeginUpdate". The
-  // outermost one makes a batch pending and asks for the service's turn.
+  // outermost one makes a batch pending and asks for the service's turn. The batch goes in one
+  // request, also an empty one; when the drive is not online at the service's turn, the marks
+  // are dropped instead and those variables are not valid.
   void EndOfUpdate();
 
   // A name taken raises "TVariableService.CreateDir: variable section with name '<name>' allready
@@ -72,6 +83,12 @@ class TVariableService : public TDeviceService {
   // without wrapping, whose name contains text in any letter case; nullptr when there is none.
   TVarItem* FindNextVarItem(const TVarItem* after, const std::string& text) const;
 
+  // In every information text of every variable, "<UPID>" and five decimal digits N become the
+  // UPID text and caption in brackets of the parameter of UPID N, else of the variable of key N;
+  // with neither only "<UPID>" goes. A marker without five digits stays as it is, with a debug
+  // warning.
+  void ResolveHelpTextUPIDs(const TParameterCaptions* parameters);
+
   // The device unit of the UUID, nullptr without it or before the start found the unit service.
   const TDeviceUnit* GetUnit(int32_t uuid) const;
 
@@ -87,6 +104,12 @@ class TVariableService : public TDeviceService {
   TVisibilityController& Visibility() { return visibility_; }
 
  private:
+  // A variable in the batch on its way and the number of records it put.
+  struct TBatchEntry {
+    TVarItem* item;
+    int32_t records;
+  };
+
   // The first start step: the services it needs, or Error.
   void FindServices();
   // The next start steps, until the services it needs are Started.
@@ -95,8 +118,14 @@ class TVariableService : public TDeviceService {
   void ExecuteJob(TServiceJob& job, bool& handled);
   // Tells the listeners, frees what was deleted and forgets the changes.
   void UpdateDone();
-  // Its own client's turn.
+  // Its own client's turn: a pending batch goes out, and the turn ends after its answer.
   void TurnStep(TServiceClient& client);
+  // Sends the marked variables of the pending sections; false when the batch could not be sent
+  // and has ended.
+  bool StartTransfer();
+  // The answer to the whole batch.
+  void TransferDone(TVeskActor& actor);
+  void EndTransfer();
   // The marks of a batch that cannot go to the drive: those variables become not valid.
   void DropMarks();
 
@@ -106,10 +135,18 @@ class TVariableService : public TDeviceService {
   std::vector<std::unique_ptr<TDirItem>> sections_;  // in the order of the entries
   TModelItem* model_item_;                           // owned by the model tree
   TVisibilityController visibility_;
+  TDeviceService* vesk_service_ = nullptr;
+  TVeskConnection* connection_ = nullptr;  // the same service
+  TModuleServiceBase* module_service_ = nullptr;
   TUnitService* unit_service_ = nullptr;
+  TDeviceService* parameter_service_ = nullptr;
+  std::unique_ptr<TVariableCommands> commands_;  // of the connection
+  TPooledActor actor_{"Variable Service Actor"};
+  std::vector<TBatchEntry> batch_;  // in the order of their records
   uint8_t change_set_ = 0;
   bool transfer_running_ = false;
   bool transfer_pending_ = false;
+  bool answer_taken_ = false;  // the turn ends at its next step
   int32_t update_count_ = 0;
   uint8_t visible_mask_;
   uint8_t write_mask_;

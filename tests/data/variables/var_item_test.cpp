@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/server/protocol_values.h"
+#include "data/display/display_modes.h"
 #include "data/variables/dir_item.h"
 #include "script/composites/sl_dictionary.h"
 #include "tests/data/variables/variable_fixture.h"
@@ -122,6 +123,18 @@ TEST_F(VarItemTest, DefinitionsOutsideTheFieldsRaise) {
               c.message)
         << c.fields;
   }
+}
+
+TEST_F(VarItemTest, DeviceVariablesShowTheirUPIDInTheUPIDDisplayMode) {
+  TVarItem& item = AddDevice("UInt16", "/Caption 'Speed' /UPID 77 /DEVICE_UPID 1234");
+  const TPropertyList& list = item.Properties();
+  ASSERT_EQ(list.GetPropertyCount(), 2);
+  EXPECT_EQ(list.GetProperty(1).Name(), "UPID");
+  EXPECT_TRUE(list.GetProperty(1).IsReadOnly());
+  EXPECT_EQ(list.GetProperty(1).GetValue(item), "04d2h");
+  DisplayModes.UPIDDispMode = "DEC";
+  EXPECT_EQ(list.GetProperty(1).GetValue(item), "1234");
+  EXPECT_EQ(AddUser("UInt16").Properties().GetProperty(1).Name(), "Address (HEX)");
 }
 
 TEST_F(VarItemTest, DataKeepsItsSize) {

@@ -1,11 +1,13 @@
 #include "tests/data/variables/variable_fixture.h"
 
+#include "comm/patterns/register_vesk_patterns.h"
+#include "data/display/display_modes.h"
 #include "data/units/unit_service.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/register_variable_classes.h"
 #include "device/model/model_item.h"
 #include "script/composites/sl_dictionary.h"
-#include "tests/data/variables/stub_service.h"
+#include "tests/data/variables/stub_services.h"
 #include "tests/support/pump.h"
 
 namespace tav::test {
@@ -21,6 +23,8 @@ const char kUnits[] =
 VariableFixture::VariableFixture() : device_(SetUpDevice()) {}
 
 VariableFixture::~VariableFixture() {
+  DisplayModes = TDisplayModes();
+  VeskClient = nullptr;
   VariableManager = nullptr;
   UnitManager = nullptr;
 }
@@ -30,8 +34,10 @@ TDevice& VariableFixture::SetUpDevice() {
   UnitManager = &units_;
   RegisterVariableClasses(variables_);
   VariableManager = &variables_;
+  RegisterVeskPatterns(vesk_client_);
+  VeskClient = &vesk_client_;
   settings_.Load(TDataStorage::FixturePath("variables/settings.stx"));
-  manager_.RegisterDeviceService("StubService", ServiceClassOf<TStubService>());
+  RegisterStubServices(manager_);
   manager_.RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   manager_.RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
   TDevice& device = Open("Drive", "SERVICE", "BOX1");
@@ -88,13 +94,12 @@ void VariableFixture::RunReady() {
   }
 }
 
-std::vector<std::string> VariableFixture::Warnings() const {
-  const std::string prefix = "[0001] ***WARNING: ";
-  std::vector<std::string> warnings;
+std::vector<std::string> VariableFixture::LinesAfter(const std::string& prefix) const {
+  std::vector<std::string> lines;
   for (const std::string& line : debug_.Lines()) {
-    if (line.starts_with(prefix)) warnings.push_back(line.substr(prefix.size()));
+    if (line.starts_with(prefix)) lines.push_back(line.substr(prefix.size()));
   }
-  return warnings;
+  return lines;
 }
 
 }  // namespace tav::test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "comm/client/vesk_client.h"
+#include "comm/server/vesk_server.h"
 #include "data/units/unit_manager.h"
 #include "data/variables/var_item.h"
 #include "data/variables/variable_manager.h"
@@ -13,13 +15,15 @@
 #include "script/storage/program_registry.h"
 #include "tests/data/data_test_support.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/messaging.h"
 #include "tests/support/scoped_main_scheduler.h"
 
 namespace tav::test {
 
 // Drives whose variable service starts beside stand-ins of the services it needs and a unit
 // service that holds UUID 1 (Metric "mm", scale 0.001); values show in the Metric system. The
-// variable manager has the integer classes. The first drive, "BOX1" of user SERVICE, runs.
+// variable manager has the integer classes, the Vesk client its patterns; the Vesk server has no
+// ports. The first drive, "BOX1" of user SERVICE, runs; its connection is not online.
 class VariableFixture : public testing::Test {
  protected:
   VariableFixture();
@@ -41,11 +45,15 @@ class VariableFixture : public testing::Test {
   TVarItem& AddDevice(const std::string& type_name, const std::string& fields);
   // Steps the main scheduler while a task is ready.
   void RunReady();
-  // The warning lines of the debug log, without their prefix.
-  std::vector<std::string> Warnings() const;
+  // The warning and the error lines of the debug log, without their prefixes.
+  std::vector<std::string> Warnings() const { return LinesAfter("[0001] ***WARNING: "); }
+  std::vector<std::string> Errors() const { return LinesAfter("[0002] ***ERROR: "); }
 
-  ScopedMainScheduler main_;  // first: the tasks go before it
+  MessagingCreated messaging_;
+  ScopedMainScheduler main_;  // the tasks go before it
   DebugCapture debug_;
+  TVeskServer server_;  // the first plain message nodes
+  TVeskClient vesk_client_;
   TDataStorage storage_;
   TUnitManager units_;
   TVariableManager variables_;
@@ -55,6 +63,7 @@ class VariableFixture : public testing::Test {
 
  private:
   TDevice& SetUpDevice();
+  std::vector<std::string> LinesAfter(const std::string& prefix) const;
 };
 
 }  // namespace tav::test

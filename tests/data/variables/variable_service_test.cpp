@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/display/display_modes.h"
 #include "data/variables/dir_item.h"
+#include "data/variables/parameter_captions.h"
 #include "data/variables/var_item.h"
 #include "device/model/model_item.h"
 #include "device/services/service_job.h"
@@ -15,14 +17,6 @@ namespace {
 
 class VariableServiceTest : public test::VariableFixture {
  protected:
-  std::vector<std::string> Errors() const {
-    const std::string prefix = "[0002] ***ERROR: ";
-    std::vector<std::string> errors;
-    for (const std::string& line : debug_.Lines()) {
-      if (line.starts_with(prefix)) errors.push_back(line.substr(prefix.size()));
-    }
-    return errors;
-  }
   void RunJob(int32_t code, const std::string& argument) {
     (new TServiceJob(code, argument))->Execute(Service().Provider());
     RunReady();
@@ -176,6 +170,41 @@ TEST_F(VariableServiceTest, VariablesAreFoundOverAllSections) {
   EXPECT_EQ(Service().FindNextVarItem(&device_speed, "speed"), &copy);
   EXPECT_EQ(Service().FindNextVarItem(&copy, "speed"), nullptr);  // no wrapping
   EXPECT_EQ(Service().FindNextVarItem(nullptr, "rent"), &current);
+}
+
+TEST_F(VariableServiceTest, UPIDMarkersOfInformationTextsNameTheirParameterOrVariable) {
+  const auto& parameters =
+      dynamic_cast<const TParameterCaptions&>(device_.GetService("ParameterService"));
+  AddDevice("SInt16", "/Caption 'Current' /UPID 1300");
+  const struct {
+    const char* mode;
+    const char* text;
+    const char* resolved;
+  } kCases[] = {
+      {"HEX", "See <UPID>01234.", "See 04d2h (Max speed)."},
+      {"DEC", "See <UPID>01234.", "See 1234 (Max speed)."},
+      {"HEX", "<UPID>01300 and <UPID>01234", "0514h (Current) and 04d2h (Max speed)"},
+      {"HEX", "<UPID>99999", "99999"},
+      {"HEX", "<UPID>12a45, <UPID>0123", "<UPID>12a45, <UPID>0123"},
+      {"HEX", "<UPID><UPID>01234", "<UPID>04d2h (Max speed)"},
+  };
+  for (const auto& c : kCases) {
+    DisplayModes.UPIDDispMode = c.mode;
+    TVarItem& item = AddUser("UInt16", "/Caption 'Speed'");
+    item.Properties().AddInfoText("English", c.text);
+    item.Properties().AddInfoText("German", c.text);
+    Service().ResolveHelpTextUPIDs(&parameters);
+    EXPECT_EQ(item.Properties().GetInfoText("English"), c.resolved) << c.text;
+    EXPECT_EQ(item.Properties().GetInfoText("German"), c.resolved) << c.text;
+    UserDefined().DeleteAllVariables();
+  }
+  const auto warning = [](int count, const std::string& language) {
+    return "TVariableService: " + std::to_string(count) +
+           " '<UPID>' markers without five digits in the " + language +
+           " information text of 'Speed'";
+  };
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{warning(2, "English"), warning(2, "German"),
+                                                  warning(1, "English"), warning(1, "German")}));
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/variables/parameter_captions.h"
+#include "device/services/device_service.h"
+#include "device/services/module_service_base.h"
+#include "tests/comm/server_vesk_connection.h"
+
+namespace tav {
+class TDeviceManager;
+}
+
+namespace tav::test {
+
+// Stand-ins for the services the variable service needs. Each starts and stops in one step.
+
+// "StubVeskService": a connection that is online once Open opened the port at the Vesk server.
+class TStubVeskService : public TDeviceService, public ServerVeskConnection {
+ public:
+  TStubVeskService(TDevice& device, TSLNamedCollection& config);
+
+  void Startup(bool& busy) override;
+  void ShutDown(bool& busy) override;
+  void Kill() override;
+
+  // Steps the main scheduler until the server answers; true when the port opened.
+  bool Open(const std::string& port);
+};
+
+// "StubModuleService": takes every service as available but those its configuration's
+// "Unavailable" names.
+class TStubModuleService : public TModuleServiceBase {
+ public:
+  TStubModuleService(TDevice& device, TSLNamedCollection& config);
+
+  void Startup(bool& busy) override;
+  void ShutDown(bool& busy) override;
+  void Kill() override;
+
+  bool IsServiceAvailable(const std::string& service_name) const override;
+
+ private:
+  std::vector<std::string> unavailable_;
+};
+
+// "StubParameterService": knows the parameters of its configuration's "Parameters", each
+// [D /UPID /DEVICE_UPID /Caption].
+class TStubParameterService : public TDeviceService, public TParameterCaptions {
+ public:
+  using TDeviceService::TDeviceService;
+
+  void Startup(bool& busy) override;
+  void ShutDown(bool& busy) override;
+  void Kill() override;
+
+  bool FindParameterCaption(int32_t upid, int32_t& device_upid,
+                            std::string& caption) const override;
+};
+
+// Registers the three classes under their names.
+void RegisterStubServices(TDeviceManager& manager);
+
+}  // namespace tav::test
