@@ -2,9 +2,8 @@
 // message of 16 records through the Vesk server and the RS232 driver to the drive simulator on a
 // pseudo-terminal, a 7-byte frame each way per variable, and the answers taken back before the
 // service's listeners are told.
-// BM_VariableBracket alternates batches of brackets with batches of 16 bare exchanges of the same
-// frames with a second simulator's pseudo-terminal, so that both meet the same load of a busy
-// machine. Counters: "bare_us", the 16 bare exchanges; "bracket_us", one bracket from its opening
+// BM_VariableBracket alternates brackets with sets of 16 bare exchanges of the same frames with a
+// second simulator's pseudo-terminal, so that both meet the same load of a busy machine. Counters: "bare_us", the 16 bare exchanges; "bracket_us", one bracket from its opening
 // until the listeners were told; "adds_per_variable_us" = (bracket_us - bare_us) / 16, what the
 // service, its actor, the server and the driver add per variable. On a loaded machine these
 // include the waits for a processor, so the same three with "_cpu_us", the processor time of all
@@ -50,7 +49,7 @@ namespace tav::bench {
 namespace {
 
 constexpr int kVariables = 16;
-constexpr int kBatch = 20;  // brackets, and sets of bare exchanges, per batch
+constexpr int kBatch = 20;  // brackets, each after a set of bare exchanges, per iteration
 constexpr uint16_t kFirstUPID = 1000;
 
 const char kSettings[] = R"(
@@ -242,16 +241,18 @@ void BM_VariableBracket(benchmark::State& state) {
   Clock::duration bare_time{}, bracket_time{};
   double bare_cpu = 0, bracket_cpu = 0;  // seconds
   for (auto _ : state) {
-    const auto start = Clock::now();
-    const double cpu_start = test::ProcessCpuSeconds();
-    for (int i = 0; i < kBatch; ++i) bare.Exchanges();
-    const auto middle = Clock::now();
-    const double cpu_middle = test::ProcessCpuSeconds();
-    for (int i = 0; i < kBatch; ++i) served.Bracket();
-    bare_time += middle - start;
-    bracket_time += Clock::now() - middle;
-    bare_cpu += cpu_middle - cpu_start;
-    bracket_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    for (int i = 0; i < kBatch; ++i) {
+      const auto start = Clock::now();
+      const double cpu_start = test::ProcessCpuSeconds();
+      bare.Exchanges();
+      const auto middle = Clock::now();
+      const double cpu_middle = test::ProcessCpuSeconds();
+      served.Bracket();
+      bare_time += middle - start;
+      bracket_time += Clock::now() - middle;
+      bare_cpu += cpu_middle - cpu_start;
+      bracket_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    }
   }
   const double brackets = static_cast<double>(state.iterations() * kBatch);
   const auto micros = [&](Clock::duration d) {
@@ -264,7 +265,11 @@ void BM_VariableBracket(benchmark::State& state) {
   state.counters["bracket_cpu_us"] = bracket_cpu * 1e6 / brackets;
   state.counters["adds_per_variable_cpu_us"] = (bracket_cpu - bare_cpu) * 1e6 / brackets / kVariables;
 }
-BENCHMARK(BM_VariableBracket)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_VariableBracket)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(5);
 
 }  // namespace
 }  // namespace tav::bench
