@@ -25,6 +25,7 @@
 #include "comm/patterns/register_vesk_patterns.h"
 #include "comm/ports/vesk_ports.h"
 #include "comm/server/vesk_server.h"
+#include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/register_variable_classes.h"
@@ -65,7 +66,7 @@ const char kSettings[] = R"(
     /Vesk [D /Name 'StubVeskService']
     /Modules [D /Name 'StubModuleService']
     /Units [D /Name 'UnitService']
-    /Parameters [D /Name 'StubParameterService']
+    /Parameters [D /Name 'ParameterService']
     /Variables [D /Name 'VariableService']
   ]
 ])";
@@ -176,11 +177,13 @@ class VariableLine {
     }
     test::RegisterStubServices(manager_);
     manager_.RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
+    manager_.RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
     manager_.RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
     TDevice& device = manager_.CreateDevice("BOX1", "Drive");
     device.SetDeviceVar("UserName", "SERVICE");
     manager_.Model().Root().AddChild(device.ModelItem());
     device.CreateServices();
+    device.GetService("ParameterService").SetServiceStatus(ssStarted);  // as its start sequence
     bool started = false;
     device.StartupServices([&started](TDevice&) { started = true; });
     loop_.RunUntil([&started] { return started; });

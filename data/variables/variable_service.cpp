@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <typeinfo>
 #include <utility>
 
 #include "comm/client/vesk_connection.h"
+#include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
-#include "data/variables/parameter_captions.h"
 #include "data/variables/var_item.h"
 #include "data/variables/variable_commands.h"
 #include "data/variables/variable_manager.h"
@@ -203,12 +205,11 @@ TVarItem* TVariableService::FindNextVarItem(const TVarItem* after, const std::st
   return nullptr;
 }
 
-void TVariableService::ResolveHelpTextUPIDs(const TParameterCaptions* parameters) {
-  const auto name_of = [&](int32_t upid) -> std::string {
-    int32_t device_upid = 0;
-    std::string caption;
-    if (parameters && parameters->FindParameterCaption(upid, device_upid, caption)) {
-      return TVarItem::UPIDText(device_upid) + " (" + caption + ")";
+void TVariableService::ResolveHelpTextUPIDs() {
+  const auto name_of = [this](int32_t upid) -> std::string {
+    if (const TParameter* parameter =
+            parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr) {
+      return TVarItem::UPIDText(parameter->DeviceUPID()) + " (" + parameter->Caption() + ")";
     }
     if (const TVarItem* item = FindVarItem(std::to_string(upid))) {
       return TVarItem::UPIDText(item->DeviceUPID()) + " (" + item->Name() + ")";
@@ -247,7 +248,7 @@ void TVariableService::FindServices() {
   connection_ = dynamic_cast<TVeskConnection*>(vesk_service_);
   module_service_ = dynamic_cast<TModuleServiceBase*>(service("ModuleService"));
   unit_service_ = dynamic_cast<TUnitService*>(service("UnitService"));
-  parameter_service_ = service("ParameterService");
+  parameter_service_ = dynamic_cast<TParameterService*>(service("ParameterService"));
   if (!connection_ || !module_service_ || !unit_service_ || !parameter_service_) {
     DebugError("couldn't start variable service: a required device service is missing");
     SetServiceStatus(ssError);
@@ -265,15 +266,15 @@ void TVariableService::StartStep() {
     return;
   }
   if (!CanRead() && !CanWrite()) model_item_->SetState(msVisible, false);
-  for (const TDeviceService* needed : {vesk_service_, static_cast<TDeviceService*>(unit_service_),
-                                       parameter_service_}) {
+  for (const TDeviceService* needed : std::initializer_list<const TDeviceService*>{
+           vesk_service_, unit_service_, parameter_service_}) {
     if (needed->GetServiceStatus() != ssStarted) return;
   }
   if (!FindDir(kUserDefined)) {
     CreateDir(kUserDefined, kUserDefined, vkUserDefined, kUserDefinedPermission)
         .SetLevel(kUserDefinedLevel);
   }
-  ResolveHelpTextUPIDs(dynamic_cast<const TParameterCaptions*>(parameter_service_));
+  ResolveHelpTextUPIDs();
   unit_client_.Connect(unit_service_->Provider());
   SetServiceStatus(ssStarted);
 }

@@ -17,7 +17,7 @@ namespace tav {
 class TDeviceUnit;
 class TModelItem;
 class TModuleServiceBase;
-class TParameterCaptions;
+class TParameterService;
 class TUnitService;
 class TVarItem;
 class TVariableCommands;
@@ -44,8 +44,8 @@ class TVariableService : public TDeviceService {
   // Frees the sections; the entry leaves the device's entry.
   ~TVariableService() override;
 
-  // Needs the device's "VeskService", "ModuleService", "UnitService" and "ParameterService"; the
-  // first two must be a connection and a module service, else the start fails. Started once the
+  // Needs the device's connection "VeskService", its "ModuleService", "UnitService" and
+  // "ParameterService", else the start fails. Started once the
   // module service says the drive supports the service and all four run: with the section
   // "User Defined" and the "<UPID>" markers of the variables' information texts resolved.
   void Startup(bool& busy) override;
@@ -84,10 +84,10 @@ class TVariableService : public TDeviceService {
   TVarItem* FindNextVarItem(const TVarItem* after, const std::string& text) const;
 
   // In every information text of every variable, "<UPID>" and five decimal digits N become the
-  // UPID text and caption in brackets of the parameter of UPID N, else of the variable of key N;
-  // with neither only "<UPID>" goes. A marker without five digits stays as it is, with a debug
-  // warning.
-  void ResolveHelpTextUPIDs(const TParameterCaptions* parameters);
+  // UPID text and caption in brackets of the parameter of UPID N (once the start found the
+  // parameter service), else of the variable of key N; with neither only "<UPID>" goes. A marker
+  // without five digits stays as it is, with a debug warning.
+  void ResolveHelpTextUPIDs();
 
   // The device unit of the UUID, nullptr without it or before the start found the unit service.
   const TDeviceUnit* GetUnit(int32_t uuid) const;
@@ -139,7 +139,7 @@ class TVariableService : public TDeviceService {
   TVeskConnection* connection_ = nullptr;  // the same service
   TModuleServiceBase* module_service_ = nullptr;
   TUnitService* unit_service_ = nullptr;
-  TDeviceService* parameter_service_ = nullptr;
+  TParameterService* parameter_service_ = nullptr;
   std::unique_ptr<TVariableCommands> commands_;  // of the connection
   TPooledActor actor_{"Variable Service Actor"};
   std::vector<TBatchEntry> batch_;  // in the order of their records

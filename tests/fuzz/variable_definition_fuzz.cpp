@@ -13,6 +13,7 @@
 #include "comm/client/vesk_client.h"
 #include "comm/patterns/register_vesk_patterns.h"
 #include "comm/patterns/vesk_pattern.h"
+#include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/register_variable_classes.h"
@@ -48,7 +49,7 @@ const char kSettings[] = R"(
   [D /Name 'UnitService' /Profile 'Units'] [D /Name 'ParameterService' /Profile 'Parameters']
   [D /Name 'VariableService' /Profile 'Variables']]]]]
   /Vesk [D /Name 'Vesk'] /Modules [D /Name 'Modules'] /Units [D /Name 'UnitService']
-  /Parameters [D /Name 'Parameters'] /Variables [D /Name 'VariableService']])";
+  /Parameters [D /Name 'ParameterService'] /Variables [D /Name 'VariableService']])";
 const char* const kTypes[] = {"UInt8",  "SInt8",  "UInt16", "SInt16",
                               "UInt32", "SInt32", "UInt48", "SInt48"};
 const char* const kModes[] = {"SCALED", "DEC", "HEX", "BIN"};
@@ -78,8 +79,8 @@ std::vector<std::string> Strings(const TSLDictionary& definition, const std::str
   return strings;
 }
 
-// The services the variable service needs, started in one step: an online connection, a module
-// service that has the service, a parameter service without parameters.
+// The services the variable service needs beside the unit and the parameter service, started in
+// one step: an online connection and a module service that has the variable service.
 class TStartedService : public TDeviceService {
  public:
   using TDeviceService::TDeviceService;
@@ -145,7 +146,7 @@ void UseDefinition(TVariableService& service, TDirItem& section, TVeskActor& act
       Transfer(item, actor, commands, replies);
     }
   }
-  service.ResolveHelpTextUPIDs(nullptr);
+  service.ResolveHelpTextUPIDs();
   section.DeleteAllVariables();
 }
 
@@ -169,11 +170,12 @@ void Run(const TSLDictionary& input) {
     manager.RegisterDeviceService("Vesk", ServiceClassOf<TConnection>());
     manager.RegisterDeviceService("Modules", ServiceClassOf<TModules>());
     manager.RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
-    manager.RegisterDeviceService("Parameters", ServiceClassOf<TStartedService>());
+    manager.RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
     manager.RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
     TDevice& device = manager.CreateDevice("BOX1", "Drive");
     device.SetDeviceVar("UserName", "DEVELOPER");
     device.CreateServices();
+    device.GetService("ParameterService").SetServiceStatus(ssStarted);  // as its start sequence
     auto& units = dynamic_cast<TUnitService&>(device.GetService("UnitService"));
     Try([&] { units.LoadUnits(input); });
     device.StartupServices(nullptr);

@@ -4,7 +4,6 @@
 
 #include "device/devices/device_manager.h"
 #include "script/composites/sl_array.h"
-#include "script/composites/sl_named_collection.h"
 
 namespace tav::test {
 
@@ -41,30 +40,9 @@ bool TStubModuleService::IsServiceAvailable(const std::string& service_name) con
   return std::find(unavailable_.begin(), unavailable_.end(), service_name) == unavailable_.end();
 }
 
-void TStubParameterService::Startup(bool&) { SetServiceStatus(ssStarted); }
-
-void TStubParameterService::ShutDown(bool&) { SetServiceStatus(ssStopped); }
-
-void TStubParameterService::Kill() { SetServiceStatus(ssStopped); }
-
-bool TStubParameterService::FindParameterCaption(int32_t upid, int32_t& device_upid,
-                                                 std::string& caption) const {
-  if (!Config().Exists("Parameters")) return false;
-  const auto& parameters = As<TSLArray>(Config().GetObjWithName("Parameters"));
-  for (int32_t i = 0; i < parameters.GetCount(); ++i) {
-    const auto& parameter = As<TSLNamedCollection>(parameters.GetObjAtIndex(i));
-    if (parameter.GetInteger("UPID") != upid) continue;
-    device_upid = static_cast<int32_t>(parameter.GetInteger("DEVICE_UPID"));
-    caption = parameter.GetString("Caption");
-    return true;
-  }
-  return false;
-}
-
 void RegisterStubServices(TDeviceManager& manager) {
   manager.RegisterDeviceService("StubVeskService", ServiceClassOf<TStubVeskService>());
   manager.RegisterDeviceService("StubModuleService", ServiceClassOf<TStubModuleService>());
-  manager.RegisterDeviceService("StubParameterService", ServiceClassOf<TStubParameterService>());
 }
 
 }  // namespace tav::test

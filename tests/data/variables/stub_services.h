@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "data/variables/parameter_captions.h"
 #include "device/services/device_service.h"
 #include "device/services/module_service_base.h"
 #include "tests/comm/server_vesk_connection.h"
@@ -14,7 +13,8 @@ class TDeviceManager;
 
 namespace tav::test {
 
-// Stand-ins for the services the variable service needs. Each starts and stops in one step.
+// Stand-ins for the connection and the module service of a drive. Each starts and stops in one
+// step.
 
 // "StubVeskService": a connection that is online once Open opened the port at the Vesk server.
 class TStubVeskService : public TDeviceService, public ServerVeskConnection {
@@ -45,21 +45,7 @@ class TStubModuleService : public TModuleServiceBase {
   std::vector<std::string> unavailable_;
 };
 
-// "StubParameterService": knows the parameters of its configuration's "Parameters", each
-// [D /UPID /DEVICE_UPID /Caption].
-class TStubParameterService : public TDeviceService, public TParameterCaptions {
- public:
-  using TDeviceService::TDeviceService;
-
-  void Startup(bool& busy) override;
-  void ShutDown(bool& busy) override;
-  void Kill() override;
-
-  bool FindParameterCaption(int32_t upid, int32_t& device_upid,
-                            std::string& caption) const override;
-};
-
-// Registers the three classes under their names.
+// Registers both classes under their names.
 void RegisterStubServices(TDeviceManager& manager);
 
 }  // namespace tav::test

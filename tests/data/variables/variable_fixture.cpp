@@ -2,6 +2,7 @@
 
 #include "comm/patterns/register_vesk_patterns.h"
 #include "data/display/display_modes.h"
+#include "data/parameters/register_parameter_classes.h"
 #include "data/units/unit_service.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/register_variable_classes.h"
@@ -25,6 +26,7 @@ VariableFixture::VariableFixture() : device_(SetUpDevice()) {}
 VariableFixture::~VariableFixture() {
   DisplayModes = TDisplayModes();
   VeskClient = nullptr;
+  ParameterManager = nullptr;
   VariableManager = nullptr;
   UnitManager = nullptr;
 }
@@ -34,10 +36,13 @@ TDevice& VariableFixture::SetUpDevice() {
   UnitManager = &units_;
   RegisterVariableClasses(variables_);
   VariableManager = &variables_;
+  RegisterParameterClasses(parameters_);
+  ParameterManager = &parameters_;
   RegisterVeskPatterns(vesk_client_);
   VeskClient = &vesk_client_;
   settings_.Load(TDataStorage::FixturePath("variables/settings.stx"));
   RegisterStubServices(manager_);
+  manager_.RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
   manager_.RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   manager_.RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
   TDevice& device = Open("Drive", "SERVICE", "BOX1");
@@ -51,6 +56,10 @@ TDevice& VariableFixture::Open(const std::string& profile, const std::string& us
   device.SetDeviceVar("UserName", user);
   manager_.Model().Root().AddChild(device.ModelItem());
   device.CreateServices();
+  // The module service's start sequence starts the parameter service.
+  if (device.HasService("ParameterService")) {
+    device.GetService("ParameterService").SetServiceStatus(ssStarted);
+  }
   if (device.HasService("UnitService")) {
     auto& units = dynamic_cast<TUnitService&>(device.GetService("UnitService"));
     units.LoadUnits(As<TSLDictionary>(storage_.Decode(kUnits).Get()));
@@ -66,6 +75,10 @@ bool VariableFixture::Start(TDevice& device) {
 
 TVariableService& VariableFixture::Service(TDevice& device) const {
   return dynamic_cast<TVariableService&>(device.GetService("VariableService"));
+}
+
+TParameterService& VariableFixture::Parameters() const {
+  return dynamic_cast<TParameterService&>(device_.GetService("ParameterService"));
 }
 
 TDirItem& VariableFixture::DriveSection() {

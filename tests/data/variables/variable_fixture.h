@@ -6,6 +6,8 @@
 
 #include "comm/client/vesk_client.h"
 #include "comm/server/vesk_server.h"
+#include "data/parameters/parameter_manager.h"
+#include "data/parameters/parameter_service.h"
 #include "data/units/unit_manager.h"
 #include "data/variables/var_item.h"
 #include "data/variables/variable_manager.h"
@@ -20,10 +22,11 @@
 
 namespace tav::test {
 
-// Drives whose variable service starts beside stand-ins of the services it needs and a unit
-// service that holds UUID 1 (Metric "mm", scale 0.001); values show in the Metric system. The
-// variable manager has the integer classes, the Vesk client its patterns; the Vesk server has no
-// ports. The first drive, "BOX1" of user SERVICE, runs; its connection is not online.
+// Drives whose variable service starts beside stand-ins of the connection and the module service,
+// a unit service that holds UUID 1 (Metric "mm", scale 0.001) and a parameter service that counts
+// as started; values show in the Metric system. The variable manager has the integer classes,
+// the parameter manager the parameter classes, the Vesk client its patterns; the Vesk server has
+// no ports. The first drive, "BOX1" of user SERVICE, runs; its connection is not online.
 class VariableFixture : public testing::Test {
  protected:
   VariableFixture();
@@ -34,6 +37,7 @@ class VariableFixture : public testing::Test {
   // Runs the device's start until it ends; false when it did not in time.
   bool Start(TDevice& device);
   TVariableService& Service(TDevice& device) const;
+  TParameterService& Parameters() const;
   TVariableService& Service() const { return Service(device_); }
   TDirItem& UserDefined() const { return *Service().FindDir("User Defined"); }
   // A module section "Drive" of the running drive, made by the first call.
@@ -57,6 +61,7 @@ class VariableFixture : public testing::Test {
   TDataStorage storage_;
   TUnitManager units_;
   TVariableManager variables_;
+  TParameterManager parameters_;
   TProgramRegistry settings_;
   TDeviceManager manager_{settings_};
   TDevice& device_;

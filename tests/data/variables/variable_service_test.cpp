@@ -4,11 +4,12 @@
 
 #include "data/display/display_modes.h"
 #include "data/variables/dir_item.h"
-#include "data/variables/parameter_captions.h"
+#include "data/parameters/types/root_dir_parameter.h"
 #include "data/variables/var_item.h"
 #include "device/model/model_item.h"
 #include "device/services/service_job.h"
 #include "runtime/debug/debug_history.h"
+#include "script/composites/sl_record.h"
 #include "tests/data/variables/variable_fixture.h"
 #include "tests/support/message_of.h"
 
@@ -173,8 +174,11 @@ TEST_F(VariableServiceTest, VariablesAreFoundOverAllSections) {
 }
 
 TEST_F(VariableServiceTest, UPIDMarkersOfInformationTextsNameTheirParameterOrVariable) {
-  const auto& parameters =
-      dynamic_cast<const TParameterCaptions&>(device_.GetService("ParameterService"));
+  const TRef<TSLObject> record_type =
+      storage_.Decode("[D:UInt16 /UPID 1234 /Caption 'Max speed' /Level 1 /Permission 5 "
+                      "/AddrUsage 5 /UseVFlag '' /UUID 1 /DefValue 0 /MinValue 0 /MaxValue 9]");
+  const auto record = MakeRef<TSLRecord>(&As<TSLDictionary>(record_type.Get()));
+  Parameters().Root().AddChild(parameters_.GetParameterClass("UInt16")(Parameters(), *record));
   AddDevice("SInt16", "/Caption 'Current' /UPID 1300");
   const struct {
     const char* mode;
@@ -193,7 +197,7 @@ TEST_F(VariableServiceTest, UPIDMarkersOfInformationTextsNameTheirParameterOrVar
     TVarItem& item = AddUser("UInt16", "/Caption 'Speed'");
     item.Properties().AddInfoText("English", c.text);
     item.Properties().AddInfoText("German", c.text);
-    Service().ResolveHelpTextUPIDs(&parameters);
+    Service().ResolveHelpTextUPIDs();
     EXPECT_EQ(item.Properties().GetInfoText("English"), c.resolved) << c.text;
     EXPECT_EQ(item.Properties().GetInfoText("German"), c.resolved) << c.text;
     UserDefined().DeleteAllVariables();
