@@ -5,11 +5,15 @@
 #include <typeinfo>
 
 #include "comm/client/vesk_actor.h"
+#include "comm/client/vesk_connection.h"
+#include "comm/client/vesk_pattern_set.h"
+#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/get_block_pattern.h"
+#include "comm/patterns/set_block_pattern.h"
 #include "data/display/display_modes.h"
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
 #include "data/variables/dir_item.h"
-#include "data/variables/variable_commands.h"
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
 #include "device/properties/string_property.h"
@@ -29,6 +33,13 @@ constexpr int32_t kNameIndex = 2;
 constexpr int32_t kValueIndex = 3;
 constexpr int32_t kUPIDIndex = 14;
 constexpr uint8_t kMaxBit = 15;
+// User-defined variables travel as blocks of the drive's memory at their address, device
+// variables as values by their UPID, in the memory of the value sub-code.
+constexpr uint8_t kReadBlock = 0x30;
+constexpr uint8_t kWriteBlock = 0x31;
+constexpr uint8_t kReadValue = 0x88;
+constexpr uint8_t kWriteValue = 0x89;
+constexpr uint8_t kValueSubCode = 0x01;
 
 std::string ReadPropertyText(TPropertyObject& item, int32_t index) {
   return dynamic_cast<TVarItem&>(item).GetPropertyText(index);
@@ -267,22 +278,22 @@ void TVarItem::RequestWrite() {
   SetState(vsWriteRequested);
 }
 
-void TVarItem::AddTransfer(TVeskActor& actor, const TVariableCommands& commands) {
+void TVarItem::AddTransfer(TVeskActor& actor, const TVeskConnection& connection) {
   if (TestState(vsWriteRequested)) {
     ClearState(vsWriteRequested);
     ClearState(vsValid);
-    PutWriteRequest(actor, commands);
+    PutWriteRequest(actor, connection);
     SetState(vsWriteInProgress);
   }
   if (TestState(vsReadRequested)) {
     ClearState(vsReadRequested);
     ClearState(vsValid);
-    PutReadRequest(actor, commands);
+    PutReadRequest(actor, connection);
     SetState(vsReadInProgress);
   }
 }
 
-void TVarItem::TakeResult(TVeskActor& actor, const TVariableCommands& commands) {
+void TVarItem::TakeResult(TVeskActor& actor, const TVeskConnection& connection) {
   if (TestState(vsWriteInProgress)) {
     ClearState(vsWriteInProgress);
     if (actor.GetResult() == 0) SetState(vsValid);
@@ -291,7 +302,7 @@ void TVarItem::TakeResult(TVeskActor& actor, const TVariableCommands& commands) 
   if (TestState(vsReadInProgress)) {
     ClearState(vsReadInProgress);
     if (actor.GetResult() == 0) {
-      const std::string answer = ReadAnswer(actor, commands);
+      const std::string answer = ReadAnswer(actor, connection);
       if (static_cast<int32_t>(answer.size()) >= GetDataSize()) {
         SetData(answer);
       } else {
@@ -304,29 +315,33 @@ void TVarItem::TakeResult(TVeskActor& actor, const TVariableCommands& commands) 
   }
 }
 
-void TVarItem::PutWriteRequest(TVeskActor& actor, const TVariableCommands& commands) const {
+void TVarItem::PutWriteRequest(TVeskActor& actor, const TVeskConnection& connection) const {
+  const TVeskPatternSet& patterns = connection.Patterns();
   if (IsUserDefined()) {
-    commands.WriteBlock().Put(actor, address_, data_);
+    patterns.Get<TSetBlockPattern>(kWriteBlock).Put(actor, address_, data_);
   } else {
-    commands.WriteValue().Put(actor, ValueRequest() + data_);
+    patterns.Get<TCustomPattern>(kWriteValue).Put(actor, ValueRequest() + data_);
   }
 }
 
-void TVarItem::PutReadRequest(TVeskActor& actor, const TVariableCommands& commands) const {
+void TVarItem::PutReadRequest(TVeskActor& actor, const TVeskConnection& connection) const {
+  const TVeskPatternSet& patterns = connection.Patterns();
   if (IsUserDefined()) {
-    commands.ReadBlock().Put(actor, address_, static_cast<uint8_t>(GetDataSize()));
+    patterns.Get<TGetBlockPattern>(kReadBlock).Put(actor, address_,
+                                                   static_cast<uint8_t>(GetDataSize()));
   } else {
-    commands.ReadValue().Put(actor, ValueRequest());
+    patterns.Get<TCustomPattern>(kReadValue).Put(actor, ValueRequest());
   }
 }
 
-std::string TVarItem::ReadAnswer(TVeskActor& actor, const TVariableCommands& commands) const {
-  return IsUserDefined() ? commands.ReadBlock().GetData(actor)
-                         : commands.ReadValue().GetResponse(actor);
+std::string TVarItem::ReadAnswer(TVeskActor& actor, const TVeskConnection& connection) const {
+  const TVeskPatternSet& patterns = connection.Patterns();
+  return IsUserDefined() ? patterns.Get<TGetBlockPattern>(kReadBlock).GetData(actor)
+                         : patterns.Get<TCustomPattern>(kReadValue).GetResponse(actor);
 }
 
 std::string TVarItem::ValueRequest() const {
-  return {static_cast<char>(TVariableCommands::kValueSubCode),
+  return {static_cast<char>(kValueSubCode),
           static_cast<char>(device_upid_ & 0xFF), static_cast<char>((device_upid_ >> 8) & 0xFF)};
 }
 

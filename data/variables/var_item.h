@@ -14,8 +14,8 @@ namespace tav {
 
 class TDeviceUnit;
 class TSLNamedCollection;
-class TVariableCommands;
 class TVeskActor;
+class TVeskConnection;
 
 // Members of a variable's state set, bits 0 to 15.
 enum TVarState : uint8_t {
@@ -104,14 +104,14 @@ class TVarItem : public TPropertyObject {
   void RequestRead();
   void RequestWrite();
   // The variable's part of a batch: a requested write, then a requested read, each as one record
-  // of the actor; a request becomes one in progress and the variable is not valid until its
-  // answer. A request that raises is no longer requested.
-  void AddTransfer(TVeskActor& actor, const TVariableCommands& commands);
+  // of the actor, made by the connection's pattern objects; a request becomes one in progress and
+  // the variable is not valid until its answer. A request that raises is no longer requested.
+  void AddTransfer(TVeskActor& actor, const TVeskConnection& connection);
   // Takes the answers to the records AddTransfer put, from the actor's current record on, and
   // moves past them. A write the drive did makes the variable valid; a read it did stores the
   // answer and makes it valid, unless the answer is shorter than the value. Anything else leaves
   // the variable not valid.
-  void TakeResult(TVeskActor& actor, const TVariableCommands& commands);
+  void TakeResult(TVeskActor& actor, const TVeskConnection& connection);
 
   void SetState(TVarState member) { state_ |= static_cast<uint16_t>(1u << member); }
   void ClearState(TVarState member) { state_ &= static_cast<uint16_t>(~(1u << member)); }
@@ -175,11 +175,11 @@ class TVarItem : public TPropertyObject {
   static TUnitSystem CurrentUnitSystem();
   // The record of a write: a user-defined variable writes Data as a block at its address, a
   // device variable its value by UPID.
-  virtual void PutWriteRequest(TVeskActor& actor, const TVariableCommands& commands) const;
+  virtual void PutWriteRequest(TVeskActor& actor, const TVeskConnection& connection) const;
   // The record of a read: GetDataSize bytes at the address, or the value by UPID.
-  virtual void PutReadRequest(TVeskActor& actor, const TVariableCommands& commands) const;
+  virtual void PutReadRequest(TVeskActor& actor, const TVeskConnection& connection) const;
   // The data of the answer to the read in the actor's current record.
-  virtual std::string ReadAnswer(TVeskActor& actor, const TVariableCommands& commands) const;
+  virtual std::string ReadAnswer(TVeskActor& actor, const TVeskConnection& connection) const;
 
   TRef<TSLDictionary> definition_template_;
   TPropertyList properties_;

@@ -12,7 +12,6 @@
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
 #include "data/variables/var_item.h"
-#include "data/variables/variable_commands.h"
 #include "data/variables/variable_manager.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
@@ -254,7 +253,6 @@ void TVariableService::FindServices() {
     SetServiceStatus(ssError);
     return;
   }
-  commands_ = std::make_unique<TVariableCommands>(*connection_);
   SetServiceStatus(ssStarting);
 }
 
@@ -334,7 +332,7 @@ bool TVariableService::StartTransfer() {
       TVarItem& item = section->GetVarItem(i);
       const int32_t first = actor_->GetCount();
       try {
-        item.AddTransfer(*actor_, *commands_);
+        item.AddTransfer(*actor_, *connection_);
       } catch (const std::exception& e) {
         item.ClearState(vsWriteRequested);
         item.ClearState(vsReadRequested);
@@ -369,7 +367,7 @@ void TVariableService::TransferDone(TVeskActor& actor) {
     for (const TBatchEntry& entry : batch_) {
       next_first += entry.records;
       try {
-        entry.item->TakeResult(actor, *commands_);
+        entry.item->TakeResult(actor, *connection_);
       } catch (const std::exception& e) {
         entry.item->ClearState(vsWriteInProgress);
         entry.item->ClearState(vsReadInProgress);

@@ -20,7 +20,6 @@ class TModuleServiceBase;
 class TParameterService;
 class TUnitService;
 class TVarItem;
-class TVariableCommands;
 class TVeskConnection;
 
 // What changed since the last update procedure, as the service's listeners read it.
@@ -140,7 +139,6 @@ class TVariableService : public TDeviceService {
   TModuleServiceBase* module_service_ = nullptr;
   TUnitService* unit_service_ = nullptr;
   TParameterService* parameter_service_ = nullptr;
-  std::unique_ptr<TVariableCommands> commands_;  // of the connection
   TPooledActor actor_{"Variable Service Actor"};
   std::vector<TBatchEntry> batch_;  // in the order of their records
   uint8_t change_set_ = 0;

@@ -18,7 +18,6 @@
 #include "data/variables/dir_item.h"
 #include "data/variables/register_variable_classes.h"
 #include "data/variables/var_item.h"
-#include "data/variables/variable_commands.h"
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
 #include "device/devices/device.h"
@@ -106,12 +105,12 @@ void RunReady(TKxScheduler& scheduler) {
 }
 
 // The variable's write and read as a batch whose records the replies answer in turn.
-void Transfer(TVarItem& item, TVeskActor& actor, const TVariableCommands& commands,
+void Transfer(TVarItem& item, TVeskActor& actor, const TVeskConnection& connection,
               const std::vector<std::string>& replies) {
   actor.Clear();
   item.SetState(vsWriteRequested);
   item.SetState(vsReadRequested);
-  Try([&] { item.AddTransfer(actor, commands); });
+  Try([&] { item.AddTransfer(actor, connection); });
   actor.Reset();
   for (int32_t i = 0; i < actor.GetCount(); ++i, actor.Next()) {
     TVeskRecordHeader header;
@@ -120,11 +119,11 @@ void Transfer(TVarItem& item, TVeskActor& actor, const TVariableCommands& comman
     VeskClient->GetVeskPattern(header.PatternID).DecodeResponse(reply, actor);
   }
   actor.Reset();
-  Try([&] { item.TakeResult(actor, commands); });
+  Try([&] { item.TakeResult(actor, connection); });
 }
 
 void UseDefinition(TVariableService& service, TDirItem& section, TVeskActor& actor,
-                   const TVariableCommands& commands, const TSLDictionary& definition) {
+                   const TVeskConnection& connection, const TSLDictionary& definition) {
   const std::vector<std::string> texts = Strings(definition, "Texts");
   const std::vector<std::string> replies = Strings(definition, "Replies");
   for (const char* type : kTypes) {
@@ -143,7 +142,7 @@ void UseDefinition(TVariableService& service, TDirItem& section, TVeskActor& act
       }
       item.GetKey();
       item.GetUnitText();
-      Transfer(item, actor, commands, replies);
+      Transfer(item, actor, connection, replies);
     }
   }
   service.ResolveHelpTextUPIDs();
@@ -182,18 +181,17 @@ void Run(const TSLDictionary& input) {
     RunReady(scheduler);
     auto& service = dynamic_cast<TVariableService&>(device.GetService("VariableService"));
     auto& connection = dynamic_cast<TConnection&>(device.GetService("VeskService"));
-    const TVariableCommands commands(connection);
     TPooledActor actor("Fuzz Actor");
     TDirItem& section = service.CreateDir("100", "Drive", vkDevice, 0x45);
     if (input.Exists("Variables") && Is<TSLArray>(input.GetObjWithName("Variables"))) {
       const auto& definitions = As<TSLArray>(input.GetObjWithName("Variables"));
       for (int32_t i = 0; i < definitions.GetCount(); ++i) {
         if (!Is<TSLDictionary>(definitions.GetObjAtIndex(i))) continue;
-        UseDefinition(service, section, *actor, commands,
+        UseDefinition(service, section, *actor, connection,
                       As<TSLDictionary>(definitions.GetObjAtIndex(i)));
       }
     } else {
-      UseDefinition(service, section, *actor, commands, input);
+      UseDefinition(service, section, *actor, connection, input);
     }
     RunReady(scheduler);
     manager.DestroyDevice(device);

@@ -34,13 +34,13 @@ class TFaultyVarItem : public TIntegerVarItem<2, false> {
       : TIntegerVarItem(service, kind, section, "Faulty Variable") {}
 
  protected:
-  void PutReadRequest(TVeskActor& actor, const TVariableCommands& commands) const override {
+  void PutReadRequest(TVeskActor& actor, const TVeskConnection& connection) const override {
     if (Name() == "BadPut") throw Exception("no record");
-    TIntegerVarItem::PutReadRequest(actor, commands);
+    TIntegerVarItem::PutReadRequest(actor, connection);
   }
-  std::string ReadAnswer(TVeskActor& actor, const TVariableCommands& commands) const override {
+  std::string ReadAnswer(TVeskActor& actor, const TVeskConnection& connection) const override {
     if (Name() == "BadAnswer") throw Exception("no answer");
-    return TIntegerVarItem::ReadAnswer(actor, commands);
+    return TIntegerVarItem::ReadAnswer(actor, connection);
   }
 };
 
