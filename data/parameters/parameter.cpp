@@ -1,6 +1,7 @@
 #include "data/parameters/parameter.h"
 
 #include <typeinfo>
+#include <utility>
 
 #include "comm/server/protocol_values.h"
 #include "data/display/display_modes.h"
@@ -11,6 +12,7 @@
 #include "data/parameters/types/generic_str_parameter.h"
 #include "device/properties/help_texts.h"
 #include "device/properties/string_property.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
 #include "runtime/text/format.h"
@@ -253,6 +255,31 @@ std::string TParameter::WriteRequestHead() const {
   if (rom) return RequestHead(0, device_upid_);
   if (ram) return RequestHead(1, device_upid_);
   return "";
+}
+
+bool TParameter::SendValueRead(TDone done) {
+  const std::string head = ReadRequestHead();
+  return !head.empty() && service_.SendRead(head, std::move(done));
+}
+
+bool TParameter::SendValueWrite(int32_t width, int64_t value, TDone done) {
+  const std::string head = WriteRequestHead();
+  return !head.empty() && service_.SendWrite(head + Int64ToBytesLE(width, value), std::move(done));
+}
+
+std::optional<int64_t> TParameter::AnswerValue(TVeskActor& actor, int32_t width) const {
+  if (!IsReadable() || actor.GetResult() != 0) return std::nullopt;
+  const std::string data = service_.AnswerData(actor);
+  if (data.size() < static_cast<size_t>(width)) {
+    DebugError(Format("%s parameter %d: the answer of %d bytes is shorter than the value",
+                      type_name_.c_str(), upid_, static_cast<int32_t>(data.size())));
+    return std::nullopt;
+  }
+  return BytesToInt64LE(data, width);
+}
+
+bool TParameter::WriteTaken(TVeskActor& actor, int32_t kind) const {
+  return kind == 2 || (kind == 1 && IsWritable() && actor.GetResult() == 0);
 }
 
 void TParameter::RequireValid() const {

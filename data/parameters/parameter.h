@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,26 @@ class TParameter : public TPropertyObject {
   std::string WriteRequestHead() const;
   bool IsReadable() const { return (addr_usage_ & (auROMReadable | auRAMReadable)) != 0; }
   bool IsWritable() const { return (addr_usage_ & (auROMWritable | auRAMWritable)) != 0; }
+
+  // The transfer of a value of width bytes, little-endian, by the commands 0x88 and 0x89; each
+  // sender is false when the node sends nothing.
+  bool SendValueRead(TDone done);
+  bool SendValueWrite(int32_t width, int64_t value, TDone done);
+  // The value of a read's answer, zero-extended: when the node is readable, the drive reported
+  // no error and the answer holds width bytes (a shorter one is logged); else nothing.
+  std::optional<int64_t> AnswerValue(TVeskActor& actor, int32_t width) const;
+  // Whether the end of a write makes the pending value current: an offline write (kind 2), or
+  // the drive's answer without error (kind 1) to a writable node.
+  bool WriteTaken(TVeskActor& actor, int32_t kind) const;
+
+  // Makes pending the current value; sets changed when they differ or the node was not valid,
+  // and valid.
+  template <class TValue>
+  void ApplyPending(const TValue& pending, TValue& current) {
+    if (pending == current && TestFlag(pfValid)) return;
+    current = pending;
+    SetFlag(pfChanged | pfValid);
+  }
 
   // Raises "Parameter not valid" unless IsValid.
   void RequireValid() const;

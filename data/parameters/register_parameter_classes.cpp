@@ -1,7 +1,12 @@
 #include "data/parameters/register_parameter_classes.h"
 
 #include "data/parameters/parameter_manager.h"
+#include "data/parameters/types/bool_parameter.h"
+#include "data/parameters/types/cap_dir_parameter.h"
+#include "data/parameters/types/class_dir_parameter.h"
+#include "data/parameters/types/directory_parameter.h"
 #include "data/parameters/types/integer_parameter.h"
+#include "data/parameters/types/string_parameter.h"
 
 namespace tav {
 
@@ -19,6 +24,11 @@ void RegisterParameterClasses(TParameterManager& manager) {
   Register<TSInt16Parameter>(manager);
   Register<TUInt32Parameter>(manager);
   Register<TSInt32Parameter>(manager);
+  Register<TDirectoryParameter>(manager);
+  Register<TBoolParameter>(manager);
+  Register<TStringParameter>(manager);
+  Register<TClassDirParameter>(manager);
+  Register<TCapDirParameter>(manager);
 }
 
 }  // namespace tav

@@ -48,18 +48,27 @@ TDevice& ParameterFixture::SetUpDevice() {
   return Open("BOX1", "USER");
 }
 
-TDevice& ParameterFixture::Open(const std::string& name, const std::string& user,
-                                const std::string& profile) {
+TDevice& ParameterFixture::OpenBare(const std::string& name, const std::string& user,
+                                    const std::string& profile, uint8_t version) {
   TDevice& device = manager_.CreateDevice(name, profile);
   device.SetDeviceVar("UserName", user);
   device.CreateServices();
   TParameterService& service = Service(device);
-  service.SetCommandSet(std::make_unique<TParameterServiceCollection>(connection_, 0x20));
+  service.SetCommandSet(std::make_unique<TParameterServiceCollection>(connection_, version));
+  if (device.HasService("UnitService")) {
+    service.SetUnitService(&dynamic_cast<TUnitService&>(device.GetService("UnitService")));
+  }
+  return device;
+}
+
+TDevice& ParameterFixture::Open(const std::string& name, const std::string& user,
+                                const std::string& profile) {
+  TDevice& device = OpenBare(name, user, profile);
+  TParameterService& service = Service(device);
   service.Visibility().AddFlag("ShowAdv");
   if (device.HasService("UnitService")) {
     auto& units = dynamic_cast<TUnitService&>(device.GetService("UnitService"));
     units.LoadUnits(As<TSLDictionary>(storage_.Decode(kUnits).Get()));
-    service.SetUnitService(&units);
   }
   return device;
 }
@@ -86,6 +95,13 @@ TParameter& ParameterFixture::Add(const std::string& type_word, const std::strin
 bool ParameterFixture::Read(TParameter& node) { return Transfer(node, false); }
 
 bool ParameterFixture::Write(TParameter& node) { return Transfer(node, true); }
+
+std::vector<std::string> ParameterFixture::NewRequests() {
+  std::vector<std::string> requests = drive_.Requests();
+  requests.erase(requests.begin(), requests.begin() + static_cast<ptrdiff_t>(requests_seen_));
+  requests_seen_ += requests.size();
+  return requests;
+}
 
 bool ParameterFixture::Transfer(TParameter& node, bool write) {
   bool answered = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "comm/client/vesk_client.h"
 #include "comm/server/vesk_server.h"
@@ -33,7 +34,11 @@ class ParameterFixture : public testing::Test {
   ParameterFixture();
   ~ParameterFixture() override;
 
-  // A device of the profile with its services; the user name is set before they are made.
+  // A device of the profile with its services; the user name is set before they are made. Its
+  // parameter service has the commands of version, and the unit service, when there is one.
+  TDevice& OpenBare(const std::string& name, const std::string& user,
+                    const std::string& profile = "Offline", uint8_t version = 0x20);
+  // OpenBare's device, whose units hold UUID 1 and whose visibility flags "ShowAdv".
   TDevice& Open(const std::string& name, const std::string& user,
                 const std::string& profile = "Offline");
   TParameterService& Service(TDevice& device) const;
@@ -54,6 +59,8 @@ class ParameterFixture : public testing::Test {
   // taken the answer; false when it sends nothing or no answer comes.
   bool Read(TParameter& node);
   bool Write(TParameter& node);
+  // The requests that the drive got since the last call.
+  std::vector<std::string> NewRequests();
 
   MessagingCreated messaging_;
   ScopedMainScheduler main_;  // the tasks go before it
@@ -73,6 +80,8 @@ class ParameterFixture : public testing::Test {
   // Loads the settings, opens the line and makes the device.
   TDevice& SetUpDevice();
   bool Transfer(TParameter& node, bool write);
+
+  size_t requests_seen_ = 0;
 };
 
 }  // namespace tav::test

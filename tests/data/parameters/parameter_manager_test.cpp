@@ -17,7 +17,8 @@ namespace {
 TEST(ParameterManagerTest, ATypeWordIsRegisteredOnce) {
   TParameterManager manager;
   RegisterParameterClasses(manager);
-  for (const char* word : {"UInt8", "SInt8", "UInt16", "SInt16", "UInt32", "SInt32", "uint16"}) {
+  for (const char* word : {"UInt8", "SInt8", "UInt16", "SInt16", "UInt32", "SInt32", "uint16",
+                           "Directory", "Bool", "String", "ClassDir", "CapDir"}) {
     EXPECT_TRUE(manager.ParameterClassExists(word)) << word;
   }
   EXPECT_FALSE(manager.ParameterClassExists("Foo"));
