@@ -5,7 +5,9 @@
 #include "data/parameters/types/cap_dir_parameter.h"
 #include "data/parameters/types/class_dir_parameter.h"
 #include "data/parameters/types/directory_parameter.h"
+#include "data/parameters/types/enum_parameters.h"
 #include "data/parameters/types/integer_parameter.h"
+#include "data/parameters/types/radio_parameters.h"
 #include "data/parameters/types/string_parameter.h"
 
 namespace tav {
@@ -24,6 +26,18 @@ void RegisterParameterClasses(TParameterManager& manager) {
   Register<TSInt16Parameter>(manager);
   Register<TUInt32Parameter>(manager);
   Register<TSInt32Parameter>(manager);
+  Register<TEnumDir32Parameter>(manager);
+  Register<TEnumDir16Parameter>(manager);
+  Register<TEnumDir8Parameter>(manager);
+  Register<TEnumChild32Parameter>(manager);
+  Register<TEnumChild16Parameter>(manager);
+  Register<TEnumChild8Parameter>(manager);
+  Register<TRadioDir32Parameter>(manager);
+  Register<TRadioDir16Parameter>(manager);
+  Register<TRadioDirBitParameter>(manager);
+  Register<TRadioChild32Parameter>(manager);
+  Register<TRadioChildParameter>(manager);
+  Register<TRadioChildBitParameter>(manager);
   Register<TDirectoryParameter>(manager);
   Register<TBoolParameter>(manager);
   Register<TStringParameter>(manager);

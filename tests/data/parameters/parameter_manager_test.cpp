@@ -17,8 +17,11 @@ namespace {
 TEST(ParameterManagerTest, ATypeWordIsRegisteredOnce) {
   TParameterManager manager;
   RegisterParameterClasses(manager);
-  for (const char* word : {"UInt8", "SInt8", "UInt16", "SInt16", "UInt32", "SInt32", "uint16",
-                           "Directory", "Bool", "String", "ClassDir", "CapDir"}) {
+  for (const char* word :
+       {"UInt8", "SInt8", "UInt16", "SInt16", "UInt32", "SInt32", "uint16", "EnumDir32",
+        "EnumDir16", "EnumDir8", "EnumChild32", "EnumChild16", "EnumChild8", "RadioDir32",
+        "RadioDir16", "RadioDirBit", "RadioChild32", "RadioChild", "RadioChildBit", "Directory",
+        "Bool", "String", "ClassDir", "CapDir"}) {
     EXPECT_TRUE(manager.ParameterClassExists(word)) << word;
   }
   EXPECT_FALSE(manager.ParameterClassExists("Foo"));
