@@ -1,17 +1,43 @@
 #include "data/parameters/parameter_service.h"
 
 #include <array>
+#include <typeinfo>
 #include <utility>
 
 #include "comm/client/vesk_client.h"
 #include "comm/patterns/custom_pattern.h"
+#include "data/parameters/parameter_manager.h"
+#include "data/parameters/upid_markers.h"
+#include "data/parameters/variable_lookup.h"
+#include "data/parameters/types/directory_parameter.h"
+#include "data/parameters/types/generic_bool_parameter.h"
 #include "data/parameters/types/root_dir_parameter.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
+#include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
+#include "device/model/model_manager.h"
 #include "runtime/exception.h"
+#include "runtime/objects/class_name.h"
+#include "runtime/show_message.h"
+#include "runtime/text/format.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/composites/sl_record.h"
 
 namespace tav {
+
+namespace {
+constexpr int32_t kMaxVisibilityRounds = 20;
+constexpr int32_t kGuestLevel = 1;
+constexpr int32_t kGuestAccessUPID = 3274;  // while false, a guest sees no parameter
+constexpr int64_t kMaxLevel = 255;
+
+// A node whose value is a valid true.
+bool IsTrue(const TParameter& node) {
+  return node.IsBoolType() && node.IsValid() && node.GetBoolValue();
+}
+}  // namespace
 
 TParameterService::TParameterService(TDevice& device, TSLNamedCollection& config)
     : TDeviceService(device, config) {
@@ -90,6 +116,51 @@ std::string TParameterService::AnswerData(TVeskActor& actor) const {
   return "";
 }
 
+void TParameterService::LoadModule(const std::string& tree_name, const TSLDictionary& module) {
+  AddTreeName(tree_name);
+  try {
+    if (unit_service_) unit_service_->LoadUnits(module);
+    visibility_.LoadFlags(module);
+    LoadTree(module);
+  } catch (const Exception& error) {
+    PostShowMessage(error.Message());
+  }
+  // Also after an error: the directories made so far are items of a configuration file.
+  GatherTopDirectories();
+}
+
+void TParameterService::LoadTree(const TSLDictionary& definition) {
+  if (!definition.Exists("ParameterArray")) return;
+  if (!ParameterManager) throw Exception("TParameterService.LoadTree: no parameter manager");
+  const auto& records = As<TSLArray>(definition.GetObjWithName("ParameterArray"));
+  TParameter* insertion = root_.get();
+  for (int32_t i = 0; i < records.GetCount(); ++i) {
+    const auto& record = As<TSLRecord>(records.GetObjAtIndex(i));
+    std::unique_ptr<TParameter> node =
+        ParameterManager->GetParameterClass(record.GetTypeName())(*this, record);
+    // The node is made and indexed; refused, it is taken out and freed on leaving.
+    const int64_t level = record.GetInteger("Level");
+    if (level < 1 || level >= insertion->Level() + 2 || level > kMaxLevel) {
+      throw Exception(Format("%s.LoadTree: can't insert parameter '%s' at level %s",
+                             ClassNameOf(typeid(*this)), node->Caption(), std::to_string(level)));
+    }
+    while (insertion->Level() >= level) insertion = insertion->Parent();
+    insertion = &insertion->AddChild(std::move(node));
+  }
+}
+
+void TParameterService::IterateAll(const TParameter::TVisitor& visit) {
+  root_->Iterate(false, visit);
+}
+
+void TParameterService::GatherTopDirectories() {
+  top_directories_.clear();
+  for (int32_t i = 0; i < upid_index_.Count(); ++i) {
+    auto* directory = dynamic_cast<TDirectoryParameter*>(upid_index_.Value(i));
+    if (directory && directory->Level() == 1) top_directories_.push_back(directory);
+  }
+}
+
 TParameter* TParameterService::GetParameter(int32_t upid) const {
   const int32_t index = upid_index_.IndexOf(std::to_string(upid));
   return index < 0 ? nullptr : upid_index_.Value(index);
@@ -98,6 +169,104 @@ TParameter* TParameterService::GetParameter(int32_t upid) const {
 TParameter* TParameterService::GetParameterByDeviceUPID(int32_t device_upid) const {
   const int32_t index = device_upid_index_.IndexOf(std::to_string(device_upid));
   return index < 0 ? nullptr : device_upid_index_.Value(index);
+}
+
+TParameter* TParameterService::FindNextByCaption(const TParameter* after,
+                                                 const std::string& text) const {
+  const std::string wanted = UpperCase(text);
+  const int32_t start =
+      after ? device_upid_index_.IndexOf(std::to_string(after->DeviceUPID())) + 1 : 0;
+  for (int32_t i = start; i < device_upid_index_.Count(); ++i) {
+    TParameter* node = device_upid_index_.Value(i);
+    if (UpperCase(node->Caption()).find(wanted) != std::string::npos) return node;
+  }
+  return nullptr;
+}
+
+TDirectoryParameter* TParameterService::FindTopDirectory(const std::string& caption) const {
+  for (TDirectoryParameter* directory : top_directories_) {
+    if (directory->Caption() == caption) return directory;
+  }
+  return nullptr;
+}
+
+TDirectoryParameter& TParameterService::GetTopDirectory(int32_t index) const {
+  if (index < 0 || index >= GetTopDirectoryCount()) {
+    throw Exception(Format("%s.GetTopDirectory: index %d out of range",
+                           ClassNameOf(typeid(*this)), index));
+  }
+  return *top_directories_[static_cast<size_t>(index)];
+}
+
+void TParameterService::UpdateVisibility() {
+  visibility_.ClearAll();
+  for (int32_t round = 1;; ++round) {
+    visibility_.StoreValues();
+    if (round > kMaxVisibilityRounds) {
+      throw Exception("Visibility update needs to many recursions!");
+    }
+    IterateAll([](TParameter& node, bool&) {
+      const TVisibilityFlag* flag = node.VisibilityFlag();
+      if (flag && !flag->Value) {
+        node.ClearFlag(pfVisible);
+      } else {
+        node.SetFlag(pfVisible);
+      }
+    });
+    IterateAll([](TParameter& node, bool&) {
+      auto* boolean = dynamic_cast<TGenericBoolParameter*>(&node);
+      // Without a valid value it sets nothing, as false would not.
+      if (boolean && boolean->IsValid()) boolean->SetVFlags();
+    });
+    visibility_.CalculateAll();
+    if (visibility_.Unchanged()) break;
+  }
+  TModelUpdate update(Device().Manager().Model());
+  ShowRootForGuest();
+  UpdateDirectoryVisibility(*root_, ParameterUserMask(Device().GetUserLevel()));
+}
+
+void TParameterService::ShowRootForGuest() {
+  if (Device().GetUserLevel() != kGuestLevel) return;
+  if (const TParameter* access = GetParameter(kGuestAccessUPID)) {
+    root_->ModelItem().SetVisible(IsTrue(*access));
+  }
+}
+
+void TParameterService::UpdateDirectoryVisibility(TParameter& directory, uint8_t mask) {
+  directory.IterateChildren([this, mask](TParameter& child, bool&) {
+    auto* subdirectory = dynamic_cast<TGenericDirParameter*>(&child);
+    if (!subdirectory) return;
+    subdirectory->ModelItem().SetVisible(child.IsRelevant() && (child.Permission() & mask) != 0);
+    UpdateDirectoryVisibility(child, mask);
+  });
+}
+
+void TParameterService::ResolveHelpTextUPIDs() {
+  const TVariableLookup* variables =
+      Device().HasService("VariableService")
+          ? dynamic_cast<const TVariableLookup*>(&Device().GetService("VariableService"))
+          : nullptr;
+  const auto name_of = [this, variables](int32_t upid) -> std::optional<std::string> {
+    if (const TParameter* node = GetParameter(upid)) {
+      return node->GetPropertyText(2) + " (" + node->Caption() + ")";
+    }
+    if (variables) {
+      if (const auto names = variables->FindVariableNames(upid)) {
+        return names->UPIDText + " (" + names->Name + ")";
+      }
+    }
+    return std::nullopt;
+  };
+  for (int32_t i = 0; i < upid_index_.Count(); ++i) {
+    TPropertyList& texts = upid_index_.Value(i)->Properties();
+    for (int32_t j = 0; j < texts.GetInfoCount(); ++j) {
+      const std::string language = texts.GetInfoLanguage(j);
+      const std::string text = texts.GetInfoText(language);
+      const std::string resolved = ReplaceUPIDMarkers(text, name_of);
+      if (resolved != text) texts.SetInfoText(language, resolved);
+    }
+  }
 }
 
 std::string TParameterService::GetTreeName(int32_t index) const {

@@ -17,7 +17,9 @@ namespace tav {
 
 class TCustomPattern;
 class TDeviceUnit;
+class TDirectoryParameter;
 class TRootDirParameter;
+class TSLDictionary;
 class TUnitService;
 
 // The device service "ParameterService": one drive's parameter tree under a root node, indexed
@@ -54,9 +56,40 @@ class TParameterService : public TDeviceService {
   // The data after the status in the answer of the actor's current record.
   std::string AnswerData(TVeskActor& actor) const;
 
+  // Loads one module's tree under the root: its tree name joins the list, its units go to the
+  // unit service and its visibility flags to the controller, then its "ParameterArray" (none
+  // without it) becomes nodes, each record one level below its predecessor at the most. An error
+  // is shown in one message box with its text; the nodes made before it stay, the rest of the
+  // module is skipped. The top directories are gathered anew in any case.
+  void LoadModule(const std::string& tree_name, const TSLDictionary& module);
+  // Every node but the root, parents before children.
+  void IterateAll(const TParameter::TVisitor& visit);
+
   // The node, or nullptr.
   TParameter* GetParameter(int32_t upid) const;
   TParameter* GetParameterByDeviceUPID(int32_t device_upid) const;
+  // The first node after after (from the first when nullptr), in the order of the decimal texts
+  // of the DEVICE_UPIDs ("1000" before "2"), whose caption holds text in any letter case.
+  TParameter* FindNextByCaption(const TParameter* after, const std::string& text) const;
+  // The directories of level 1, in the order of the decimal texts of their UPIDs; each is one
+  // item of a configuration file.
+  TDirectoryParameter* FindTopDirectory(const std::string& caption) const;  // exact caption
+  int32_t GetTopDirectoryCount() const { return static_cast<int32_t>(top_directories_.size()); }
+  TDirectoryParameter& GetTopDirectory(int32_t index) const;
+
+  // Brings the visibility flags and the nodes' visible flag in step with the boolean nodes, in
+  // rounds until no flag changes (a node without valid value counts as false; more than 20
+  // rounds raise "Visibility update needs to many recursions!"), then, in one update of the
+  // model tree, shows the entries of the directories that the user level may read. At level
+  // GUEST the root's entry shows only while parameter 3274 is true.
+  void UpdateVisibility();
+  // Shows the entry of each directory below directory exactly when its Permission and mask
+  // have a bit in common.
+  void UpdateDirectoryVisibility(TParameter& directory, uint8_t mask);
+  // In every help text, "<UPID>" and five digits become the UPID text and caption of the
+  // parameter of that UPID, else those of the device's variable of that key, else the digits
+  // alone; five characters that are no integer raise, the texts before keep their changes.
+  void ResolveHelpTextUPIDs();
 
   // The module being loaded; its nodes get its index.
   void AddTreeName(const std::string& tree_name) { tree_names_.push_back(tree_name); }
@@ -83,12 +116,18 @@ class TParameterService : public TDeviceService {
   // Takes out the node's own entries.
   void RemoveNode(TParameter& node);
   bool Send(TCustomPattern* pattern, const std::string& request, TParameter::TDone done);
+  // Makes a node of each record of the definition's "ParameterArray".
+  void LoadTree(const TSLDictionary& definition);
+  void GatherTopDirectories();
+  // At level GUEST, where the tree has parameter 3274, the root's entry shows while it is true.
+  void ShowRootForGuest();
 
   std::unique_ptr<TParameterServiceCollection> command_set_;
   TNameIndex<TParameter*> upid_index_;
   TNameIndex<TParameter*> device_upid_index_;
   std::unique_ptr<TRootDirParameter> root_;
   std::vector<std::string> tree_names_;
+  std::vector<TDirectoryParameter*> top_directories_;
   bool online_ = false;
   TServiceProvider provider_{this};
   TVisibilityController visibility_;

@@ -11,20 +11,6 @@
 
 namespace tav {
 
-namespace {
-// Runs the changes of one operation inside an update bracket of the manager.
-class TUpdateBracket {
- public:
-  explicit TUpdateBracket(TModelManager& manager) : manager_(manager) { manager_.BeginUpdate(); }
-  ~TUpdateBracket() { manager_.EndUpdate(); }
-  TUpdateBracket(const TUpdateBracket&) = delete;
-  TUpdateBracket& operator=(const TUpdateBracket&) = delete;
-
- private:
-  TModelManager& manager_;
-};
-}  // namespace
-
 TModelItem::TModelItem(TModelManager& manager, TModelObject* data_object)
     : manager_(manager), data_object_(data_object) {
   manager_.AddItem(*this);
@@ -51,7 +37,7 @@ void TModelItem::InsertChild(int index, TModelItem& child) {
   if (index < 0 || index > GetChildCount()) {
     throw Exception(Format("%s.InsertChild: index out of bounds (%d)", name.c_str(), index));
   }
-  TUpdateBracket bracket(manager_);
+  TModelUpdate bracket(manager_);
   children_.insert(children_.begin() + index, &child);
   child.parent_ = this;
   child.Change(mcInserted);
@@ -66,7 +52,7 @@ int TModelItem::AddChild(TModelItem& child) {
 
 void TModelItem::DeleteChild(int index) {
   TModelItem& child = GetChild(index);
-  TUpdateBracket bracket(manager_);
+  TModelUpdate bracket(manager_);
   children_.erase(children_.begin() + index);
   child.parent_ = nullptr;
   child.Change(mcRemoved);
@@ -88,13 +74,13 @@ TModelItem& TModelItem::GetChild(int index) const {
 }
 
 void TModelItem::SetCaption(const std::string& caption) {
-  TUpdateBracket bracket(manager_);
+  TModelUpdate bracket(manager_);
   caption_ = caption;
   Change(mcCaption);
 }
 
 void TModelItem::SetImageIndex(int index) {
-  TUpdateBracket bracket(manager_);
+  TModelUpdate bracket(manager_);
   image_index_ = index;
   Change(mcCaption);
 }

@@ -68,4 +68,17 @@ class TModelManager {
   TKxTask task_;  // last: its step uses the members above
 };
 
+// Holds an update bracket of a model manager for its own lifetime, so that the bracket ends
+// however the changes inside it end.
+class TModelUpdate {
+ public:
+  explicit TModelUpdate(TModelManager& manager) : manager_(manager) { manager_.BeginUpdate(); }
+  ~TModelUpdate() { manager_.EndUpdate(); }
+  TModelUpdate(const TModelUpdate&) = delete;
+  TModelUpdate& operator=(const TModelUpdate&) = delete;
+
+ private:
+  TModelManager& manager_;
+};
+
 }  // namespace tav
