@@ -155,29 +155,27 @@ void TParameterService::IterateAll(const TParameter::TVisitor& visit) {
 
 void TParameterService::GatherTopDirectories() {
   top_directories_.clear();
-  for (int32_t i = 0; i < upid_index_.Count(); ++i) {
-    auto* directory = dynamic_cast<TDirectoryParameter*>(upid_index_.Value(i));
+  for (const auto& [key, node] : upid_index_) {
+    auto* directory = dynamic_cast<TDirectoryParameter*>(node);
     if (directory && directory->Level() == 1) top_directories_.push_back(directory);
   }
 }
 
 TParameter* TParameterService::GetParameter(int32_t upid) const {
-  const int32_t index = upid_index_.IndexOf(std::to_string(upid));
-  return index < 0 ? nullptr : upid_index_.Value(index);
+  return upid_index_.Find(std::to_string(upid));
 }
 
 TParameter* TParameterService::GetParameterByDeviceUPID(int32_t device_upid) const {
-  const int32_t index = device_upid_index_.IndexOf(std::to_string(device_upid));
-  return index < 0 ? nullptr : device_upid_index_.Value(index);
+  return device_upid_index_.Find(std::to_string(device_upid));
 }
 
 TParameter* TParameterService::FindNextByCaption(const TParameter* after,
                                                  const std::string& text) const {
   const std::string wanted = UpperCase(text);
-  const int32_t start =
-      after ? device_upid_index_.IndexOf(std::to_string(after->DeviceUPID())) + 1 : 0;
-  for (int32_t i = start; i < device_upid_index_.Count(); ++i) {
-    TParameter* node = device_upid_index_.Value(i);
+  auto entry = after ? device_upid_index_.After(std::to_string(after->DeviceUPID()))
+                     : device_upid_index_.begin();
+  for (; entry != device_upid_index_.end(); ++entry) {
+    TParameter* node = entry->second;
     if (UpperCase(node->Caption()).find(wanted) != std::string::npos) return node;
   }
   return nullptr;
@@ -258,8 +256,8 @@ void TParameterService::ResolveHelpTextUPIDs() {
     }
     return std::nullopt;
   };
-  for (int32_t i = 0; i < upid_index_.Count(); ++i) {
-    TPropertyList& texts = upid_index_.Value(i)->Properties();
+  for (const auto& [key, node] : upid_index_) {
+    TPropertyList& texts = node->Properties();
     for (int32_t j = 0; j < texts.GetInfoCount(); ++j) {
       const std::string language = texts.GetInfoLanguage(j);
       const std::string text = texts.GetInfoText(language);
@@ -281,25 +279,23 @@ const TDeviceUnit* TParameterService::GetUnit(int32_t uuid) const {
 void TParameterService::EnterNode(TParameter& node) {
   const std::string key = node.UPIDIndexKey();
   if (node.root_) {
-    upid_index_.Add(key, &node);
+    upid_index_.Add(key, node);
     return;
   }
-  // Both keys are checked before either is entered.
+  // Refused by either index, the node is in neither.
   const std::string device_key = std::to_string(node.device_upid_);
-  if (upid_index_.IndexOf(key) >= 0 || device_upid_index_.IndexOf(device_key) >= 0) {
-    RaiseDuplicateName();
+  upid_index_.Add(key, node);
+  try {
+    device_upid_index_.Add(device_key, node);
+  } catch (const Exception&) {
+    upid_index_.Remove(key, node);
+    throw;
   }
-  upid_index_.Add(key, &node);
-  device_upid_index_.Add(device_key, &node);
 }
 
 void TParameterService::RemoveNode(TParameter& node) {
-  const auto remove = [&node](TNameIndex<TParameter*>& index, const std::string& key) {
-    const int32_t position = index.IndexOf(key);
-    if (position >= 0 && index.Value(position) == &node) index.Delete(position);
-  };
-  remove(upid_index_, node.UPIDIndexKey());
-  if (!node.root_) remove(device_upid_index_, std::to_string(node.device_upid_));
+  upid_index_.Remove(node.UPIDIndexKey(), node);
+  if (!node.root_) device_upid_index_.Remove(std::to_string(node.device_upid_), node);
 }
 
 }  // namespace tav

@@ -8,6 +8,7 @@
 #include "comm/client/vesk_actor.h"
 #include "comm/patterns/parameter_service_collection.h"
 #include "data/parameters/parameter.h"
+#include "data/parameters/parameter_index.h"
 #include "data/visibility/visibility_controller.h"
 #include "device/services/device_service.h"
 #include "device/services/service_provider.h"
@@ -123,8 +124,8 @@ class TParameterService : public TDeviceService {
   void ShowRootForGuest();
 
   std::unique_ptr<TParameterServiceCollection> command_set_;
-  TNameIndex<TParameter*> upid_index_;
-  TNameIndex<TParameter*> device_upid_index_;
+  TParameterIndex upid_index_;
+  TParameterIndex device_upid_index_;
   std::unique_ptr<TRootDirParameter> root_;
   std::vector<std::string> tree_names_;
   std::vector<TDirectoryParameter*> top_directories_;
