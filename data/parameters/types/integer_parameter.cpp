@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "comm/server/protocol_values.h"
-#include "data/parameters/parameter_service.h"
 #include "data/units/device_unit.h"
-#include "runtime/debug/debug_manager.h"
-#include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
 #include "script/composites/sl_named_collection.h"
 
@@ -138,40 +137,30 @@ void TIntegerParameter<TValue>::SetDefault(TUnitSystem system) {
 
 template <class TValue>
 void TIntegerParameter<TValue>::ApplyValue() {
-  if (pending_ == current_ && TestFlag(pfValid)) return;
-  current_ = pending_;
-  SetFlag(pfChanged | pfValid);
+  ApplyPending(pending_, current_);
 }
 
 template <class TValue>
 bool TIntegerParameter<TValue>::ReadFromDevice(TDone done) {
-  const std::string head = ReadRequestHead();
-  return !head.empty() && Service().SendRead(head, std::move(done));
+  return SendValueRead(std::move(done));
 }
 
 template <class TValue>
 void TIntegerParameter<TValue>::ReadDone(TVeskActor& actor) {
-  if (!IsReadable() || actor.GetResult() != 0) return;
-  const std::string data = Service().AnswerData(actor);
-  if (data.size() < sizeof(TValue)) {
-    DebugError(Format("%s parameter %d: the answer of %d bytes is shorter than the value",
-                      TypeWord().c_str(), UPID(), static_cast<int32_t>(data.size())));
-    return;
-  }
-  pending_ = static_cast<TValue>(BytesToInt64LE(data, sizeof(TValue)));
+  const std::optional<int64_t> value = AnswerValue(actor, sizeof(TValue));
+  if (!value) return;
+  pending_ = static_cast<TValue>(*value);
   ApplyValue();
 }
 
 template <class TValue>
 bool TIntegerParameter<TValue>::WriteToDevice(TDone done) {
-  const std::string head = WriteRequestHead();
-  return !head.empty() &&
-         Service().SendWrite(head + Int64ToBytesLE(sizeof(TValue), pending_), std::move(done));
+  return SendValueWrite(sizeof(TValue), pending_, std::move(done));
 }
 
 template <class TValue>
 void TIntegerParameter<TValue>::WriteDone(TVeskActor& actor, int32_t kind) {
-  if (kind == 2 || (kind == 1 && IsWritable() && actor.GetResult() == 0)) ApplyValue();
+  if (WriteTaken(actor, kind)) ApplyValue();
 }
 
 template <class TValue>

@@ -30,16 +30,7 @@ class IntegerTransferTest : public test::ParameterFixture {
         root);
   }
 
-  // What the drive got since the last call.
-  std::vector<std::string> NewRequests() {
-    std::vector<std::string> requests = drive_.Requests();
-    requests.erase(requests.begin(), requests.begin() + static_cast<ptrdiff_t>(seen_));
-    seen_ += requests.size();
-    return requests;
-  }
-
   int32_t devices_ = 0;
-  size_t seen_ = 0;
 };
 
 TEST_F(IntegerTransferTest, AReadAsksForROMFirstThenRAM) {
