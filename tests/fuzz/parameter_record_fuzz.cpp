@@ -6,32 +6,20 @@
 // Every failure must be a program exception.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "comm/client/vesk_client.h"
 #include "comm/patterns/custom_pattern.h"
-#include "comm/patterns/parameter_service_collection.h"
-#include "comm/patterns/register_vesk_patterns.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/parameter_service.h"
-#include "data/parameters/register_parameter_classes.h"
 #include "data/parameters/types/generic_int_parameter.h"
 #include "data/parameters/types/root_dir_parameter.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
-#include "device/devices/device_manager.h"
-#include "device/model/model_manager.h"
 #include "runtime/exception.h"
-#include "runtime/messages/kx_buffer_segment_pool.h"
-#include "runtime/messages/kx_message_dispatcher.h"
-#include "runtime/messages/kx_message_pool.h"
-#include "runtime/tasks/kx_scheduler.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/composites/sl_record.h"
-#include "script/storage/program_registry.h"
-#include "tests/comm/fake_vesk_connection.h"
+#include "tests/data/parameters/parameter_world.h"
 #include "tests/fuzz/try.h"
 #include "tests/script/script_text_support.h"
 #include "tests/slfmt/break_cycles.h"
@@ -42,39 +30,6 @@ using namespace tav;
 
 using fuzz::Try;
 using test::DecodeText;
-
-// What every input shares: the runtime, the Vesk client and the registries of an offline drive
-// "FUZZ" with a unit service and a parameter service.
-struct TWorld {
-  TWorld() {
-    KxCreateBufferSegmentPool();
-    KxCreateMessagePool();
-    KxCreateMessageDispatcher();
-    MainScheduler = &scheduler;
-    RegisterVeskPatterns(client);
-    VeskClient = &client;
-    RegisterParameterClasses(parameters);
-    ParameterManager = &parameters;
-    settings.Root().AddObject(
-        "Devices", DecodeText("[D /Profiles [D /Fuzz [D /DeviceType 'Offline' /Services [A "
-                              "[D /Name 'UnitService' /Profile 'Services\\Units'] "
-                              "[D /Name 'ParameterService' /Profile 'Services\\Parameters']]]]]")
-                       .Get());
-    settings.Root().AddObject("Services", DecodeText("[D /Units [D /Name 'UnitService'] "
-                                                     "/Parameters [D /Name 'ParameterService']]")
-                                              .Get());
-    devices = std::make_unique<TDeviceManager>(settings);  // its tasks need the scheduler
-    devices->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
-    devices->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
-  }
-
-  TKxScheduler scheduler;
-  TVeskClient client;
-  TParameterManager parameters;
-  TProgramRegistry settings;
-  test::FakeVeskConnection connection;
-  std::unique_ptr<TDeviceManager> devices;
-};
 
 // The bytes of every text of the record, which the node reads as values and answers.
 void UseTexts(TParameter& node, const TSLNamedCollection& record, TParameterService& service) {
@@ -113,20 +68,17 @@ void UseTexts(TParameter& node, const TSLNamedCollection& record, TParameterServ
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Never freed: the objects it holds outlive every thread-local pool at exit.
-  static TWorld& world = *new TWorld;
+  static test::ParameterWorld& world =
+      *new test::ParameterWorld([](const std::string& text) { return DecodeText(text); });
   TRef<TSLObject> value;
   try {
     value = DecodeText(std::string(reinterpret_cast<const char*>(data), size));
   } catch (const Exception&) {
     return 0;
   }
-  TDevice& device = world.devices->CreateDevice("FUZZ", "Fuzz");
-  device.CreateServices();
+  TDevice& device = world.OpenDrive("");
   auto& units = dynamic_cast<TUnitService&>(device.GetService("UnitService"));
-  auto& service = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
-  service.SetUnitService(&units);
-  service.SetCommandSet(std::make_unique<TParameterServiceCollection>(world.connection, 0x20));
+  TParameterService& service = test::ParameterWorld::Parameters(device);
   service.Visibility().AddFlag("ShowAdv");
   service.AddTreeName("Fuzz");
 
@@ -138,19 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Is<TSLDictionary>(element)) Try([&] { units.LoadUnits(As<TSLDictionary>(element)); });
     if (!Is<TSLRecord>(element)) continue;
     const auto& record = As<TSLRecord>(element);
-    if (!world.parameters.ParameterClassExists(record.GetTypeName())) continue;
+    if (!ParameterManager->ParameterClassExists(record.GetTypeName())) continue;
     // Each node goes under the one before it, so that the tree grows deep, as deep as the levels
     // of a module go.
     if (parent->Level() >= 255) parent = &service.Root();
     Try([&] {
       parent = &parent->AddChild(
-          world.parameters.GetParameterClass(record.GetTypeName())(service, record));
+          ParameterManager->GetParameterClass(record.GetTypeName())(service, record));
       UseTexts(*parent, record, service);
     });
   }
   service.Root().Iterate(false, [](TParameter& node, bool&) { node.GetPathName(); });
-  world.devices->DestroyDevice(device);
-  world.devices->Model().Refresh();
+  world.CloseDrive(device);
   test::BreakCycles(value.Get());
   return 0;
 }

@@ -11,33 +11,18 @@
 
 #include "data/parameters/types/root_dir_parameter.h"
 #include "runtime/exception.h"
-#include "runtime/message_dlg_handler.h"
 #include "script/composites/sl_array.h"
-#include "script/text/script_text_decoder.h"
-#include "script/text/sl_lookahead_stream.h"
-#include "script/values/sl_string_stream.h"
 #include "tests/data/parameters/parameter_world.h"
+#include "tests/fuzz/try.h"
+#include "tests/script/script_text_support.h"
 #include "tests/slfmt/break_cycles.h"
 
 namespace {
 
 using namespace tav;
 
-TRef<TSLObject> Decode(const std::string& text) {
-  const TRef<TSLStreamDecoder> decoder = CreateScriptTextDecoder();
-  const auto stream = MakeRef<TSLStringStream>();
-  stream->SetText(text);
-  TSLLookaheadStream reader(stream.Get());
-  return decoder->Decode(reader, false);
-}
-
-template <class TAction>
-void Try(TAction action) {
-  try {
-    action();
-  } catch (const Exception&) {
-  }
-}
+using fuzz::Try;
+using test::DecodeText;
 
 std::vector<const TSLDictionary*> Modules(TSLObject* value) {
   std::vector<const TSLDictionary*> modules;
@@ -65,15 +50,11 @@ void CheckTree(TParameterService& service) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static test::ParameterWorld& world = *new test::ParameterWorld(Decode);
-  static const bool quiet = [] {
-    SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons) { return 0; });
-    return true;
-  }();
-  (void)quiet;
+  static test::ParameterWorld& world =
+      *new test::ParameterWorld([](const std::string& text) { return DecodeText(text); });
   TRef<TSLObject> value;
   try {
-    value = Decode(std::string(reinterpret_cast<const char*>(data), size));
+    value = DecodeText(std::string(reinterpret_cast<const char*>(data), size));
   } catch (const Exception&) {
     return 0;
   }
