@@ -203,6 +203,8 @@ void TParameterService::UpdateVisibility() {
     if (round > kMaxVisibilityRounds) {
       throw Exception("Visibility update needs to many recursions!");
     }
+    // One walk: a node's visible flag may see a flag that a boolean before it set in this
+    // round, but the last round changes no flag, so its visible flags are those of the flags.
     IterateAll([](TParameter& node, bool&) {
       const TVisibilityFlag* flag = node.VisibilityFlag();
       if (flag && !flag->Value) {
@@ -210,8 +212,6 @@ void TParameterService::UpdateVisibility() {
       } else {
         node.SetFlag(pfVisible);
       }
-    });
-    IterateAll([](TParameter& node, bool&) {
       auto* boolean = dynamic_cast<TGenericBoolParameter*>(&node);
       // Without a valid value it sets nothing, as false would not.
       if (boolean && boolean->IsValid()) boolean->SetVFlags();
