@@ -1,11 +1,14 @@
 #include "script/composites/sl_array.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
-#include "script/text/encoder_interface.h"
+#include "script/composites/bounded_growth.h"
 #include "script/composites/sl_comp_data.h"
+#include "script/text/encoder_interface.h"
+#include "script/values/script_limits.h"
 
 namespace tav {
 
@@ -23,6 +26,7 @@ TRef<TSLArray> TSLArray::Copy() const {
 
 void TSLArray::SetCount(int32_t count) {
   if (count < 0) throw Exception(Format("%s.SetCount: count (%d) is negative", ClassName(), count));
+  if (count > MaxCount()) RaiseFull();
   while (GetCount() < count) Add(nullptr);
   while (GetCount() > count) DelObjAtIndex(GetCount() - 1);
 }
@@ -31,10 +35,19 @@ void TSLArray::RaiseNoObjectAt(int32_t index) const {
   throw Exception(Format("%s.ObjectAtIndex: no object to fetch at index %d", ClassName(), index));
 }
 
+int32_t TSLArray::MaxCount() const { return ScriptLimits().collection_count; }
+
+void TSLArray::RaiseFull() const { RaiseOutOfMemory(); }
+
+void TSLArray::Grow() {
+  if (!GrowWithin(items_, static_cast<size_t>(std::max(MaxCount(), 0)))) RaiseFull();
+}
+
 void TSLArray::SetObjAtIndex(int32_t index, TSLObject* object) {
   if (InRange(index, items_.size())) {
     items_[static_cast<size_t>(index)] = object;
   } else if (index == GetCount()) {
+    MakeRoomForOne();
     items_.emplace_back(object);
   } else {
     throw Exception(
@@ -57,6 +70,7 @@ void TSLArray::InsObjAtIndex(int32_t index, TSLObject* object) {
     throw Exception(
         Format("%s.InsObjAtIndex: index (%d) out of bounds (%d)", ClassName(), index, GetCount()));
   }
+  MakeRoomForOne();
   items_.emplace(items_.begin() + index, object);
 }
 
@@ -74,7 +88,8 @@ void TSLArray::Clear() {
 }
 
 void TSLArray::SetCapacity(int32_t count) {
-  if (count > 0) items_.reserve(static_cast<size_t>(count));
+  if (const int32_t room = std::min(count, MaxCount()); room > 0)
+    items_.reserve(static_cast<size_t>(room));
 }
 
 TRef<TSLComposite> TSLArray::CreateInstance() const { return MakeRef<TSLArray>(); }

@@ -40,6 +40,7 @@ class TSLArray : public TSLCollection {
   void InsObjAtIndex(int32_t index, TSLObject* object) override;
   int32_t IndexOfObject(const TSLObject* object) const override;
   void Clear() override;
+  // A hint: at most the count the array may hold.
   void SetCapacity(int32_t count) override;
 
   TRef<TSLComposite> CreateInstance() const override;
@@ -53,8 +54,20 @@ class TSLArray : public TSLCollection {
   explicit TSLArray(TSLKind kind) : TSLCollection(kind) {}
 
   [[noreturn]] void RaiseNoObjectAt(int32_t index) const;
+  // Room for one more entry. The entries only grow when they are full, and never past
+  // MaxCount(), so that adding to an array with room costs no check of its own.
+  void MakeRoomForOne() {
+    if (items_.size() == items_.capacity()) [[unlikely]] Grow();
+  }
+  // The most elements the array may hold (the limit of scripts' collections), and the failure
+  // of growing past it ("out of memory").
+  virtual int32_t MaxCount() const;
+  [[noreturn]] virtual void RaiseFull() const;
 
   std::vector<TRef<TSLObject>> items_;
+
+ private:
+  void Grow();
 };
 
 }  // namespace tav

@@ -1,14 +1,17 @@
 #include "script/composites/sl_dictionary.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <utility>
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
+#include "script/composites/bounded_growth.h"
 #include "script/text/dbg_info.h"
 #include "script/text/encoder_interface.h"
 #include "script/composites/sl_comp_data.h"
 #include "script/values/sl_ident.h"
+#include "script/values/script_limits.h"
 #include "script/values/sl_name_versions.h"
 
 namespace tav {
@@ -27,7 +30,13 @@ TRef<TSLDictionary> TSLDictionary::Copy() const {
 }
 
 void TSLDictionary::SetCapacity(int32_t count) {
-  if (count > 0) entries_.reserve(static_cast<size_t>(count));
+  if (const int32_t room = std::min(count, ScriptLimits().collection_count); room > 0)
+    entries_.reserve(static_cast<size_t>(room));
+}
+
+void TSLDictionary::Grow() {
+  if (!GrowWithin(entries_, static_cast<size_t>(std::max(ScriptLimits().collection_count, 0))))
+    RaiseOutOfMemory();
 }
 
 void TSLDictionary::CheckIndex(int32_t index, const char* operation) const {
@@ -82,6 +91,7 @@ void TSLDictionary::AddNew(const std::string& name, uint32_t hash, TSLObject* ob
     throw Exception(
         Format("%s.%s: object with name '%s' already exists", ClassName(), operation, name));
   }
+  if (entries_.size() == entries_.capacity()) [[unlikely]] Grow();
   entries_.push_back({name, hash, object});
   if (!slots_.empty()) IndexEntry(GetCount() - 1);
   TSLNameVersions::Changed(hash);

@@ -21,7 +21,8 @@ class TSLDictionary : public TSLNamedCollection {
   TSLObject* GetObjAtIndex(int32_t index) const override;
   int32_t IndexOfObject(const TSLObject* object) const override;
   void Clear() override;
-  void SetCapacity(int32_t count) override;  // contents unchanged
+  // Contents unchanged; at most the count a dictionary may hold.
+  void SetCapacity(int32_t count) override;
 
   // A missing name raises "<class> error: no object named <name>".
   TSLObject* GetObjWithName(const std::string& name) const override;
@@ -71,6 +72,8 @@ class TSLDictionary : public TSLNamedCollection {
   int32_t FindIndexed(const std::string& name, uint32_t hash) const;
   // Appends an entry whose name is not there yet; one that is raises "<class>.<operation>: ...".
   void AddNew(const std::string& name, uint32_t hash, TSLObject* object, const char* operation);
+  // Room for one more entry in full entries, up to the limit of scripts' collections.
+  void Grow();
   // Removes the entry at index; its element is released after.
   void RemoveEntry(int32_t index);
   void IndexEntry(int32_t position) const;

@@ -4,6 +4,7 @@
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
+#include "script/values/script_limits.h"
 
 namespace tav {
 
@@ -17,6 +18,15 @@ void TSLStack::RaiseEmpty(bool fetching) {
   if (fetching) TSLArray::GetObjAtIndex(EntryOf(0));
   TSLArray::DelObjAtIndex(EntryOf(0));
   throw Exception(Format("%s: stack is empty", ClassName()));
+}
+
+int32_t TSLStack::MaxCount() const {
+  return overflow_text_ ? max_depth_ : TSLArray::MaxCount();
+}
+
+void TSLStack::RaiseFull() const {
+  if (overflow_text_) throw TLimitExceeded(overflow_text_);
+  TSLArray::RaiseFull();
 }
 
 void TSLStack::DropChecked(int32_t count) {

@@ -13,10 +13,25 @@ class TSLStack final : public TSLArray {
  public:
   TSLStack() : TSLArray(skStack) {}
 
+  // Makes the stack, still empty, one of a context's: it holds at most max_depth elements, and
+  // growing past them raises overflow_text ("operand stack overflow") as a TLimitExceeded.
+  void SetMaxDepth(int32_t max_depth, const char* overflow_text) {
+    max_depth_ = max_depth;
+    overflow_text_ = overflow_text;
+  }
+  // True when a push would overflow the stack.
+  bool IsFull() const { return GetCount() >= MaxCount(); }
+
   // Retains object; it becomes index 0.
-  void Push(TSLObject* object) { items_.emplace_back(object); }
+  void Push(TSLObject* object) {
+    MakeRoomForOne();
+    items_.emplace_back(object);
+  }
   // Takes over the reference; it becomes index 0.
-  void Push(TRef<TSLObject> object) { items_.push_back(std::move(object)); }
+  void Push(TRef<TSLObject> object) {
+    MakeRoomForOne();
+    items_.push_back(std::move(object));
+  }
   // Removes the top; with return_it it is handed to the caller, else released. An empty stack
   // raises the range error of the underlying operation.
   TRef<TSLObject> Pop(bool return_it) {
@@ -75,12 +90,19 @@ class TSLStack final : public TSLArray {
   char GetCompositeType() const override { return 'S'; }
   TRef<TSLObject> CopyObject() const override;
 
+ protected:
+  int32_t MaxCount() const override;
+  [[noreturn]] void RaiseFull() const override;
+
  private:
   int32_t EntryOf(int32_t index) const;
   // Drop and Replace with a count the stack does not hold: they raise where the Pops would.
   void DropChecked(int32_t count);
   void ReplaceChecked(int32_t count, TSLObject* object);
   [[noreturn]] void RaiseEmpty(bool fetching);
+
+  int32_t max_depth_ = 0;
+  const char* overflow_text_ = nullptr;  // none: the stack is any script value
 };
 
 }  // namespace tav

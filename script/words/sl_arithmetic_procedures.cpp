@@ -9,6 +9,7 @@
 #include "script/values/sl_double.h"
 #include "script/values/sl_longint.h"
 #include "script/interpreter/sl_operands.h"
+#include "script/values/script_limits.h"
 #include "script/values/sl_string.h"
 
 namespace tav {
@@ -71,6 +72,7 @@ void RealFirst(TSLContext& context) {
 void ConcatenateStrings(TSLContext& context) {
   const std::string& a = OperandAs<TSLString>(context, 1).Value();
   const std::string& b = OperandAs<TSLString>(context, 0).Value();
+  CheckStringLength(a.size() + b.size());
   std::string sum;
   sum.reserve(a.size() + b.size());
   sum.append(a).append(b);

@@ -6,6 +6,7 @@
 #include "script/interpreter/raise_script_error.h"
 #include "script/values/sl_longint.h"
 #include "script/interpreter/sl_operands.h"
+#include "script/values/script_limits.h"
 #include "script/values/sl_string.h"
 
 namespace tav {
@@ -22,6 +23,7 @@ void Pad(TSLContext& context, TPadSide side) {
     return;
   }
   if (length > static_cast<int64_t>(text.size())) {
+    CheckStringLength(static_cast<uint64_t>(length));
     const std::string padding(static_cast<size_t>(length) - text.size(), pad_text[0]);
     text = side == psLeft ? padding + text : text + padding;
   }
