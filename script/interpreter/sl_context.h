@@ -27,7 +27,9 @@ enum TSLContextState : uint8_t {
 
 // Everything one running script owns: its operand, execution and dictionary stacks, its
 // namespaces and its state. The interpreter is shared; the built-in words and native classes
-// read and change the script through this class.
+// read and change the script through this class. Each stack holds at most the depth that
+// ScriptLimits() gives when the context is made; a push past it raises "operand stack
+// overflow", "execution stack overflow" or "dictionary stack overflow".
 class TSLContext : public TSLObject {
  public:
   using THandler = std::function<void(TSLContext& context)>;

@@ -64,6 +64,9 @@ void TSLContextImplementation::RegisterNamespace(const std::string& name,
 void TSLContextImplementation::PushBlock(TSLBlock* block) {
   if (state_ != csIdle && state_ != csFinished)
     throw Exception("PushBlock is only allowed in finished or idle state");
+  start_operands_ = OperandStack().GetCount();
+  start_tokenizers_ = ExecutionStack().GetCount();
+  start_dictionaries_ = DictionaryStack().GetCount();
   // A procedure runs as a call.
   As<TSLBlock>(block).Execute(*this);
   state_ = csRunning;
@@ -95,6 +98,13 @@ void TSLContextImplementation::ResumeBreakpoint() {
 void TSLContextImplementation::ClearError() {
   error_flag_ = false;
   error_token_ = nullptr;
+}
+
+void TSLContextImplementation::CutBackToStart() {
+  ExecutionStack().CutBack(start_tokenizers_);
+  OperandStack().CutBack(start_operands_);
+  DictionaryStack().CutBack(start_dictionaries_);
+  if (state_ != csWaiting) state_ = csFinished;
 }
 
 TSLObject* TSLContextImplementation::FindInDictionaryStack(const std::string& name, uint32_t hash,
@@ -151,6 +161,14 @@ TSLObject* TSLContextImplementation::FindObject(const std::string& name,
 TSLObject* TSLContextImplementation::CurrentSourceToken() const {
   const TSLTokenizer* top = TopTokenizer();
   return top ? top->SourceToken() : nullptr;
+}
+
+TSLObject* TSLContextImplementation::LatestSourceToken() const {
+  const TContextStackInterface& tokenizers = ExecutionStack();
+  for (int32_t depth = 0; depth < tokenizers.GetCount(); ++depth) {
+    if (TSLObject* token = As<TSLTokenizer>(tokenizers.Peek(depth)).SourceToken()) return token;
+  }
+  return nullptr;
 }
 
 void TSLContextImplementation::ClearCurrentToken() {

@@ -34,6 +34,7 @@ class TSLContextImplementation final : public TSLContext {
   void PushDictionary(TSLDictionary* dictionary) override;
   void AddNamespace(const std::string& name, TSLDictionary* dictionary) override;
   void RegisterNamespace(const std::string& name, TSLDictionary* dictionary) override;
+  // Also notes the depths of the stacks, to which CutBackToStart returns.
   void PushBlock(TSLBlock* block) override;
   void Wait(const void* waiter, uint32_t timeout_ms) override;
   void Continue(const void* waiter) override;
@@ -57,6 +58,10 @@ class TSLContextImplementation final : public TSLContext {
   TSLObject* ErrorToken() const { return error_token_.Get(); }
   void SetErrorToken(TSLObject* token) { error_token_ = token; }
   void ClearError();
+  // After a run that failed: the stacks go back to what they held when the script began, which
+  // frees what the run left on them, and the context is finished, so that it can run another
+  // block. A waiting context stays waiting for the word that will continue it.
+  void CutBackToStart();
 
   // The object a name stands for, or nullptr; found_in receives the dictionary where the last
   // part of a namespace or dotted name was found or belongs, when that is known.
@@ -69,6 +74,9 @@ class TSLContextImplementation final : public TSLContext {
   }
   // The source token of the top tokenizer, nullptr when there is none.
   TSLObject* CurrentSourceToken() const;
+  // The source token of the topmost tokenizer that has one: where the script stands, also
+  // while the tokenizer on top has not delivered anything yet.
+  TSLObject* LatestSourceToken() const;
   // The source token of the word now executing, also after the word has dropped its tokenizer;
   // nullptr between words.
   TSLObject* WordToken() const { return word_token_; }
@@ -90,6 +98,10 @@ class TSLContextImplementation final : public TSLContext {
   TRef<TSLDictionary> namespaces_;
   TSLContextState state_ = csIdle;
   int32_t step_over_depth_ = 0;
+  // The depths of the stacks when the script began.
+  int32_t start_operands_ = 0;
+  int32_t start_tokenizers_ = 0;
+  int32_t start_dictionaries_ = 0;
   bool debug_mode_ = false;
   TScriptTaskInterface* script_task_ = nullptr;
   TRef<TSLObject> error_token_;

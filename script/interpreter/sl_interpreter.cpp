@@ -1,10 +1,12 @@
 #include "script/interpreter/sl_interpreter.h"
 
-#include <exception>
+#include <utility>
 
 #include "runtime/exception.h"
-#include "script/text/dbg_info.h"
+#include "script/interpreter/current_failure.h"
+#include "script/interpreter/raise_exception.h"
 #include "script/interpreter/raise_script_error.h"
+#include "script/text/dbg_info.h"
 #include "script/composites/sl_block.h"
 #include "script/interpreter/sl_context_implementation.h"
 #include "script/values/sl_ident.h"
@@ -31,16 +33,29 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
   if (context.state_ == csIdle) throw Exception("interpreter called in idle state");
   if (context.state_ == csFinished) throw Exception("interpreter called in finished state");
   context.SetWaitTime(TSLContext::kNoTimeOut);
-  TContextStackInterface& tokenizers = context.ExecutionStack();
   // A step over that goes on after a time slice keeps the depth it began at.
   if (mode == mStepOver && context.state_ == csRunning)
-    context.step_over_depth_ = tokenizers.GetCount();
+    context.step_over_depth_ = context.ExecutionStack().GetCount();
   if (context.state_ == csTimeSliceOver) context.state_ = csRunning;
-  // What a word lets go is freed before the next word runs; the token the script goes on with
-  // is pinned before the hold ends.
+  // What a word lets go is freed before the next word runs, and what a failing step let go
+  // only after its failure has been raised. The slice counts from here, however many
+  // failures the steps raise.
   TFreeHold hold;
-  const TPinOnReturn pin(context);
   const int64_t start = clock_();
+  for (;;) {
+    try {
+      return RunSlice(context, mode, start, hold);
+    } catch (...) {
+      RaiseStepFailure(context);
+    }
+  }
+}
+
+bool TSLInterpreter::RunSlice(TSLContextImplementation& context, TMode mode, int64_t start,
+                              TFreeHold& hold) {
+  // The token the script goes on with is pinned before the hold ends.
+  const TPinOnReturn pin(context);
+  TContextStackInterface& tokenizers = context.ExecutionStack();
   int32_t steps_to_clock_read = kStepsPerClockRead;
   const auto slice_over = [&] {
     if (--steps_to_clock_read != 0) return false;
@@ -157,12 +172,12 @@ void TSLInterpreter::RunWord(TSLContextImplementation& context, TSLTokenizer& to
   context.word_token_ = source_token;
   try {
     word->Execute(context);
-  } catch (const std::exception& failure) {
+  } catch (...) {
     context.word_token_ = nullptr;
     // A failure while an exception travels to its handler ends the run, as does one of a
     // continued word that has left the continuing state.
     if (context.ErrorFlag() || (continued && context.state_ != csContinuing)) throw;
-    RaiseFailure(context, source_token, failure);
+    RaiseFailure(context, source_token);
   }
   context.word_token_ = nullptr;
 }
@@ -180,11 +195,23 @@ void TSLInterpreter::ContinueSuspended(TSLContextImplementation& context, TFreeH
   context.ClearCurrentToken();
 }
 
-void TSLInterpreter::RaiseFailure(TSLContextImplementation& context, TSLObject* source_token,
-                                  const std::exception& failure) {
+void TSLInterpreter::RaiseFailure(TSLContextImplementation& context, TSLObject* source_token) {
+  const TFailure failure = CurrentFailure();
   context.SetErrorFlag();
   context.SetErrorToken(source_token);
-  RaiseScriptError(context, failure.what());
+  if (failure.exceeds_limit) {
+    RaiseMessageNow(context, failure.message);
+  } else {
+    RaiseScriptError(context, failure.message);
+  }
+}
+
+void TSLInterpreter::RaiseStepFailure(TSLContextImplementation& context) {
+  TFailure failure = CurrentFailure();
+  if (!failure.exceeds_limit || context.ErrorFlag()) throw Exception(std::move(failure.message));
+  context.SetErrorFlag();
+  context.SetErrorToken(context.LatestSourceToken());
+  RaiseMessageNow(context, failure.message);
 }
 
 TSLInterpreter::TPinOnReturn::~TPinOnReturn() {

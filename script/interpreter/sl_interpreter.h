@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 
 #include "runtime/tasks/kx_clock.h"
@@ -58,7 +57,14 @@ class TSLInterpreter final : public TSLObject {
     TSLContextImplementation& context_;
   };
 
+  // Runs a slice of steps; a limit that a step exceeds outside a word is raised as a script
+  // exception there, and the slice goes on.
   bool Interpret(TSLContextImplementation& context, TMode mode);
+  // Runs steps, from start on the clock, until the mode, the state or the slice
+  // says to return, and pins the token the script goes on with. Kept apart from the failure
+  // handling of Interpret, so that the loop keeps its values in registers.
+  [[gnu::noinline]] bool RunSlice(TSLContextImplementation& context, TMode mode, int64_t start,
+                                  TFreeHold& hold);
   // Runs the token that top, the top tokenizer, fetched in the previous step, then fetches the
   // next one; returns the tokenizer that holds it, nullptr at the end of the script. Step,
   // Fetch and RunWord are inline, defined beside the run loop only: they run at every token.
@@ -74,9 +80,13 @@ class TSLInterpreter final : public TSLObject {
                       TFreeHold& hold);
   // Runs a continued word again when it asks for that.
   void ContinueSuspended(TSLContextImplementation& context, TFreeHold& hold);
-  // Turns the failure of a native word into a script exception raised at the word.
-  static void RaiseFailure(TSLContextImplementation& context, TSLObject* source_token,
-                           const std::exception& failure);
+  // Turns the failure of a native word, now being handled, into a script exception raised at
+  // the word: an exceeded limit at once, any other through "raisese".
+  static void RaiseFailure(TSLContextImplementation& context, TSLObject* source_token);
+  // For the failure now being handled that left a step outside a word: an exceeded limit while
+  // no error is in progress becomes a script exception raised at once; anything else ends the
+  // run as an Exception.
+  static void RaiseStepFailure(TSLContextImplementation& context);
   // Calls the hook, which must be installed, when the next token carries a breakpoint.
   bool AtBreakpoint(TSLContextImplementation& context);
   void Trace(TSLContextImplementation& context);

@@ -22,6 +22,10 @@ class TContextStackInterface : public TStackInterface {
   void Delete(int32_t depth) override { stack_->DelObjAtIndex(depth); }
   void Push(TSLObject* object) override { stack_->Push(object); }
   TRef<TSLObject> Pop(bool return_it) override { return stack_->Pop(return_it); }
+  // Pops elements until no more than depth are left.
+  void CutBack(int32_t depth) {
+    while (GetCount() > depth) Pop(false);
+  }
 
  private:
   TRef<TSLStack> stack_;

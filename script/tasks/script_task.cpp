@@ -4,6 +4,7 @@
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
+#include "script/interpreter/current_failure.h"
 #include "script/tasks/auto_free.h"
 #include "script/text/dbg_info.h"
 #include "script/paths/file_name_part.h"
@@ -164,13 +165,12 @@ void TScriptTask::TaskStep() {
       step_task_.WaitFor(signal_, KxInfinite);
       return;
     case stFinished:
-      Finish(false);
-      return;
     case stFailed:
       try {
-        Finish(true);
-      } catch (const std::exception&) {
+        Finish(state_ == stFailed);
+      } catch (...) {
         // The run has ended either way; its owner was told as far as it could be.
+        DebugError(CurrentFailure().message + " - " + ClassName() + ".OnFinished");
       }
       return;
     default:
@@ -189,8 +189,8 @@ void TScriptTask::TaskStep() {
       default:
         ExecRun(state_);
     }
-  } catch (const std::exception& failure) {
-    ReportFailure(failure);
+  } catch (...) {
+    ReportFailure(CurrentFailure().message);
   }
 }
 
@@ -253,18 +253,24 @@ void TScriptTask::Finish(bool failed) {
   }
 }
 
-void TScriptTask::ReportFailure(const std::exception& failure) {
+void TScriptTask::ReportFailure(const std::string& message) {
   state_ = stFailed;
   std::string text = "Runtime error: internal error";
   try {
-    text = RuntimeErrorText(failure.what());
-  } catch (const std::exception&) {
+    text = RuntimeErrorText(message);
+  } catch (...) {
     // The text stays as far as it was made.
   }
   error_text_ = text;
   DebugError(text);
   if (debug_mode_ && debugger_) debugger_->SetStatusText(text);
   // The system beep of the original has no counterpart here.
+  // What the run left on the stacks goes, once the debugger has been shown where it failed.
+  try {
+    if (context_) Context().CutBackToStart();
+  } catch (...) {
+    // What is left goes with the context.
+  }
 }
 
 std::string TScriptTask::RuntimeErrorText(const std::string& message) {

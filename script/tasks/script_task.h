@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 
@@ -70,7 +69,8 @@ class TScriptTask final : public TScriptTaskInterface {
   void TaskStep();
   void ExecRun(TScriptTaskState mode);
   void Finish(bool failed);
-  void ReportFailure(const std::exception& failure);
+  // Ends the run with the error line of the message, and cuts the context's stacks back.
+  void ReportFailure(const std::string& message);
   // The error line of a failure: "[file, line] Runtime error: " and the message when the
   // failing token knows where it stood, else "Runtime error: " and the message.
   std::string RuntimeErrorText(const std::string& message);

@@ -1,12 +1,11 @@
 #include "script/words/sl_exception_procedures.h"
 
-#include "runtime/exception.h"
+#include "script/interpreter/raise_exception.h"
 #include "script/interpreter/raise_script_error.h"
 #include "script/composites/sl_block.h"
 #include "script/interpreter/sl_context_implementation.h"
 #include "script/interpreter/sl_operands.h"
 #include "script/interpreter/sl_proc_tokenizer.h"
-#include "script/values/sl_string.h"
 #include "script/interpreter/sl_try_tokenizer.h"
 
 namespace tav {
@@ -25,64 +24,12 @@ void RunProtected(TSLContext& context) {
                                     .Get());
 }
 
-void CutBack(TContextStackInterface& stack, int32_t depth) {
-  while (stack.GetCount() > depth) stack.Pop(false);
-}
-
-std::string UnhandledMessage(const TSLObject* exception) {
-  if (Is<TSLDictionary>(exception)) {
-    const auto* dictionary = static_cast<const TSLDictionary*>(exception);
-    if (dictionary->Exists("Msg")) return dictionary->GetString("Msg");
-  } else if (Is<TSLString>(exception)) {
-    return static_cast<const TSLString*>(exception)->Value();
-  }
-  return "exception object is not a dictionary";
-}
-
-// Hands the exception to the innermost handler: the stacks are cut back to where its
-// protected block began, and the exception is no longer in progress.
-void Handle(TSLContextImplementation& context, TSLTryTokenizer& try_tokenizer,
-            TSLObject* exception) {
-  CutBack(context.OperandStack(), try_tokenizer.OperandDepth());
-  CutBack(context.DictionaryStack(), try_tokenizer.DictionaryDepth());
-  TContextStackInterface& tokenizers = context.ExecutionStack();
-  tokenizers.Pop(false);
-  TSLObject* partner = tokenizers.GetCount() > 0 ? tokenizers.Peek(0) : nullptr;
-  if (auto* except = dynamic_cast<TSLExceptTokenizer*>(partner)) {
-    except->Trigger();
-    context.OperandStack().Push(exception);
-  } else if (auto* final_block = dynamic_cast<TSLFinallyTokenizer*>(partner)) {
-    final_block->SetPendingException(exception, context.ErrorToken());
-  }
-  context.ClearError();
-}
-
-// Any failure on the way leaves the error in progress, so that it ends the run.
-void Raise(TSLContextImplementation& context, TSLObject* exception) {
-  try {
-    if (!context.ErrorFlag()) context.SetErrorToken(context.CurrentSourceToken());
-    TContextStackInterface& tokenizers = context.ExecutionStack();
-    while (tokenizers.GetCount() > 0) {
-      const TRef<TSLObject> top = tokenizers.Peek(0);
-      if (auto* try_tokenizer = dynamic_cast<TSLTryTokenizer*>(top.Get())) {
-        Handle(context, *try_tokenizer, exception);
-        return;
-      }
-      tokenizers.Pop(false);
-    }
-    throw Exception(UnhandledMessage(exception));
-  } catch (...) {
-    context.SetErrorFlag();
-    throw;
-  }
-}
-
 // Drops the top tokenizer; a procedure left this way takes its locals along.
 TRef<TSLObject> PopTokenizer(TSLContext& context) {
   TRef<TSLObject> tokenizer = context.ExecutionStack().Pop(true);
   if (const auto* procedure = dynamic_cast<const TSLProcTokenizer*>(tokenizer.Get());
       procedure && procedure->Started()) {
-    CutBack(context.DictionaryStack(), procedure->DictionaryDepth());
+    context.DictionaryStack().CutBack(procedure->DictionaryDepth());
   }
   return tokenizer;
 }
@@ -117,13 +64,11 @@ void TSLRaiseProcedure::Execute(TSLContext& context) {
   auto& implementation = As<TSLContextImplementation>(&context);
   // Without an exception to raise, raising fails like any failure inside it.
   if (context.OperandStack().GetCount() == 0) implementation.SetErrorFlag();
-  Raise(implementation, PopObject(context).Get());
+  RaiseException(implementation, PopObject(context).Get());
 }
 
 void TSLRaiseSEProcedure::Execute(TSLContext& context) {
-  const auto exception = MakeRef<TSLDictionary>();
-  exception->AddObject("Msg", MakeRef<TSLString>(PopString(context)).Get());
-  Raise(As<TSLContextImplementation>(&context), exception.Get());
+  RaiseMessageNow(As<TSLContextImplementation>(&context), PopString(context));
 }
 
 void TSLExitBlockProcedure::Execute(TSLContext& context) {
