@@ -1,11 +1,16 @@
-# Runs SLRUN on SCRIPT in the empty folder WORK and compares standard output and exit status
-# with <case>.out and <case>.status beside the script (no output and status 2 for a script
-# that does not exist).
+# Runs SLRUN on SCRIPT in the empty folder WORK, with the options in <case>.args when there is
+# one, and compares standard output and exit status with <case>.out and <case>.status beside
+# the script (no output and status 2 for a script that does not exist).
 get_filename_component(folder ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${SLRUN} ${SCRIPT} WORKING_DIRECTORY ${WORK}
+set(options "")
+if(EXISTS ${folder}/${name}.args)
+  file(READ ${folder}/${name}.args options)
+  separate_arguments(options UNIX_COMMAND "${options}")
+endif()
+execute_process(COMMAND ${SLRUN} ${options} ${SCRIPT} WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(EXISTS ${SCRIPT})
   set(expected_output "")
