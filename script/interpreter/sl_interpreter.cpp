@@ -42,21 +42,24 @@ bool TSLInterpreter::Interpret(TSLContextImplementation& context, TMode mode) {
   // failures the steps raise.
   TFreeHold hold;
   const int64_t start = clock_();
+  int32_t steps_to_clock_read = kStepsPerClockRead;
   for (;;) {
     try {
-      return RunSlice(context, mode, start, hold);
+      return RunSlice(context, mode, start, steps_to_clock_read, hold);
     } catch (...) {
       RaiseStepFailure(context);
     }
+    // The clock is read at the first step after a failure, so that a script that fails over
+    // and over within fewer steps still ends its slice.
+    steps_to_clock_read = 1;
   }
 }
 
 bool TSLInterpreter::RunSlice(TSLContextImplementation& context, TMode mode, int64_t start,
-                              TFreeHold& hold) {
+                              int32_t steps_to_clock_read, TFreeHold& hold) {
   // The token the script goes on with is pinned before the hold ends.
   const TPinOnReturn pin(context);
   TContextStackInterface& tokenizers = context.ExecutionStack();
-  int32_t steps_to_clock_read = kStepsPerClockRead;
   const auto slice_over = [&] {
     if (--steps_to_clock_read != 0) return false;
     steps_to_clock_read = kStepsPerClockRead;

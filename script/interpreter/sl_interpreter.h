@@ -60,11 +60,12 @@ class TSLInterpreter final : public TSLObject {
   // Runs a slice of steps; a limit that a step exceeds outside a word is raised as a script
   // exception there, and the slice goes on.
   bool Interpret(TSLContextImplementation& context, TMode mode);
-  // Runs steps, from start on the clock, until the mode, the state or the slice
-  // says to return, and pins the token the script goes on with. Kept apart from the failure
-  // handling of Interpret, so that the loop keeps its values in registers.
+  // Runs steps, from start on the clock, which it reads first after steps_to_clock_read steps,
+  // until the mode, the state or the slice says to return, and pins the token the script goes
+  // on with. Kept apart from the failure handling of Interpret, so that the loop keeps its
+  // values in registers.
   [[gnu::noinline]] bool RunSlice(TSLContextImplementation& context, TMode mode, int64_t start,
-                                  TFreeHold& hold);
+                                  int32_t steps_to_clock_read, TFreeHold& hold);
   // Runs the token that top, the top tokenizer, fetched in the previous step, then fetches the
   // next one; returns the tokenizer that holds it, nullptr at the end of the script. Step,
   // Fetch and RunWord are inline, defined beside the run loop only: they run at every token.

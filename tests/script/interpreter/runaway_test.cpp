@@ -112,9 +112,18 @@ TEST_F(RunawayTest, TheContextRunsAgainAfterAHandledRunaway) {
 }
 
 TEST_F(RunawayTest, ARunawayCaughtOverAndOverStillEndsTheSlice) {
-  runner_.Start("[B [B [B [B 1 ] loop ] [B pop ] tryexcept ] loop ]");
-  EXPECT_FALSE(runner_.Interpreter().Run(runner_.Context()));
-  EXPECT_EQ(runner_.Context().GetState(), csTimeSliceOver);
+  // A clock that moves on a millisecond at each reading; each runaway fails within far fewer
+  // steps than the interpreter takes between two readings.
+  int64_t readings = 0;
+  runner_.Interpreter().SetClock([&] { return readings++; });
+  for (const char* runaway : {"[B 1 ] loop", "/g [B g ] def g", "[B [D ] begin ] loop"}) {
+    runner_.Start(std::string("[B [B [B ") + runaway + " ] [B pop ] tryexcept ] loop ]");
+    readings = 0;
+    EXPECT_FALSE(runner_.Interpreter().Run(runner_.Context())) << runaway;
+    EXPECT_EQ(runner_.Context().GetState(), csTimeSliceOver) << runaway;
+    EXPECT_EQ(readings, 1 + TSLInterpreter::kDefaultTimeSliceMs) << runaway;
+    runner_.Context().CutBackToStart();
+  }
 }
 
 TEST_F(RunawayTest, MemoryThatRunsOutInAWordIsTheScriptErrorOutOfMemory) {
