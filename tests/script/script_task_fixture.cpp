@@ -1,5 +1,8 @@
 #include "tests/script/script_task_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "script/words/register_system_procedures.h"
 #include "script/tasks/script_task_factory.h"
 #include "script/text/sl_stream_decoder.h"
@@ -88,6 +91,20 @@ std::unique_ptr<TScriptTask> ScriptTaskFixture::LoadedTask(const std::string& na
   task->LoadScript(name);
   task->SetDebugMode(false);
   return task;
+}
+
+std::unique_ptr<TScriptTask> ScriptTaskFixture::Started(const std::string& name,
+                                                        const std::string& text,
+                                                        bool with_positions) {
+  AddScript(name, text);
+  auto task = LoadedTask(name, with_positions);
+  task->Start();
+  return task;
+}
+
+bool ScriptTaskFixture::Logged(const std::string& line) const {
+  const std::vector<std::string> lines = debug_.Lines();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 bool ScriptTaskFixture::RunUntilIdle(const TScriptTask& task) {

@@ -27,6 +27,11 @@ class ScriptTaskFixture : public ::testing::Test {
   void AddScript(const std::string& name, const std::string& text);
   // A new task with the stored script loaded, with positions when with_positions.
   std::unique_ptr<TScriptTask> LoadedTask(const std::string& name, bool with_positions = true);
+  // Stores the script text under the name and starts a new task with it.
+  std::unique_ptr<TScriptTask> Started(const std::string& name, const std::string& text,
+                                       bool with_positions = true);
+  // Whether the debug log holds the line.
+  bool Logged(const std::string& line) const;
   // Steps the scheduler until the task is idle again; false when it is not within the time.
   bool RunUntilIdle(const TScriptTask& task);
   bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 10000);

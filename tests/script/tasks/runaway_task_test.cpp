@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "script/interpreter/sl_internal_procedure.h"
 #include "script/tasks/script_task.h"
@@ -22,20 +20,6 @@ class TExhaustingWord final : public TSLInternalProcedure {
 
 class RunawayTaskTest : public test::ScriptTaskFixture {
  protected:
-  std::unique_ptr<TScriptTask> Loaded(const std::string& name, const std::string& text) {
-    AddScript(name, text);
-    return LoadedTask(name);
-  }
-  std::unique_ptr<TScriptTask> Started(const std::string& name, const std::string& text) {
-    auto task = Loaded(name, text);
-    task->Start();
-    return task;
-  }
-  bool Logged(const std::string& line) {
-    const std::vector<std::string> lines = debug_.Lines();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-
   // Before the tasks, whose contexts take their stack maxima when they are made.
   test::TScopedScriptLimits limits_{test::kSmallScriptLimits};
 };
@@ -52,7 +36,8 @@ TEST_F(RunawayTaskTest, OneTaskRunsAwayWhileAnotherOnTheSameSchedulerFinishesNor
 }
 
 TEST_F(RunawayTaskTest, AFailedRunLeavesTheContextAsTheScriptFoundItReadyToRunAgain) {
-  auto task = Loaded("Values.sct", "[B [B 1 ] loop ]");
+  AddScript("Values.sct", "[B [B 1 ] loop ]");
+  auto task = LoadedTask("Values.sct");
   task->PushParameter(MakeRef<TSLLongint>(5).Get());
   for (int run = 0; run < 2; ++run) {
     task->Start();

@@ -17,21 +17,7 @@ namespace {
 
 using test::MessageOf;
 
-class ScriptTaskTest : public test::ScriptTaskFixture {
- protected:
-  std::unique_ptr<TScriptTask> Started(const std::string& name, const std::string& text,
-                                       bool with_positions = true) {
-    AddScript(name, text);
-    auto task = LoadedTask(name, with_positions);
-    task->Start();
-    return task;
-  }
-
-  bool Logged(const std::string& line) {
-    const std::vector<std::string> lines = debug_.Lines();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-};
+using ScriptTaskTest = test::ScriptTaskFixture;
 
 TEST_F(ScriptTaskTest, AScriptThatEndsWellPassesStartRunFinishAndIdleAndLeavesItsResult) {
   auto task = Started("Add.sct", "[B 1 2 add ]");
