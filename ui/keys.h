@@ -9,6 +9,8 @@ enum TVirtualKey : uint16_t {
   VK_BACK = 8,
   VK_TAB = 9,
   VK_RETURN = 13,
+  VK_SHIFT = 16,
+  VK_CONTROL = 17,
   VK_ESCAPE = 27,
   VK_SPACE = 32,
   VK_PRIOR = 33,
@@ -21,7 +23,13 @@ enum TVirtualKey : uint16_t {
   VK_DOWN = 40,
   VK_INSERT = 45,
   VK_DELETE = 46,
+  VK_NUMPAD0 = 96,  // to VK_NUMPAD9 = 105
+  VK_DECIMAL = 110,
   VK_F1 = 112,  // to VK_F12 = 123
+  VK_LSHIFT = 160,
+  VK_RSHIFT = 161,
+  VK_LCONTROL = 162,
+  VK_RCONTROL = 163,
 };
 
 enum TShiftStateBit : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
