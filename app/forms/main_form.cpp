@@ -121,6 +121,7 @@ void TMainForm::FormCreate() {
 
   options_ = std::make_unique<TCommandLineOptions>(start_.Parameters);
   for (const std::string& error : options_->Errors()) ShowMessage(error);
+  start_config_file_ = options_->Value("TVK");
   comm_port_manager_ = std::make_unique<TCommPortManager>();
   CommPortManager = comm_port_manager_.get();
   folders_.StartDir = CurrentFolder();
@@ -258,6 +259,10 @@ TTreeAppForm& TMainForm::OpenTreeWindow() {
     LanguageMenuList->MenuListRequest(anchor, attach);
   };
   if (++main_window_count_ == 1) {
+    if (!start_config_file_.empty()) {
+      state_ = stOpenDevice;
+      main_signal_->SetSignal(true);
+    }
     const std::vector<std::string> languages = GetInfoSystemLanguages();
     if (!languages.empty() && std::find(languages.begin(), languages.end(),
                                         ProgramLanguages.InfoSysLanguage) == languages.end()) {
@@ -320,8 +325,27 @@ void TMainForm::MainTaskWork(TKxTask& task) {
     case stReady:
       ReadyStep(task);
       break;
-    default:  // the states of logins and scans take their requests with their windows
+    case stServer:
+      SetCaption("Server");
+      Show();
       Wait(task, KxInfinite);
+      break;
+    case stOpenDevice:
+      OpenDeviceStep();
+      break;
+    case stOpenDeviceOffline:
+      OpenDeviceOfflineStep();
+      break;
+    case stAutoOpenDevice:
+      AutoOpenDeviceStep();
+      break;
+    case stWaitDevice:
+      WaitDeviceStep(task);
+      break;
+    case stOpenDeviceWithPar:
+      OpenDeviceWithParStep();
+      break;
+    default:
       break;
   }
 }
@@ -334,6 +358,7 @@ void TMainForm::StartStep() {
         remote_node_ = std::make_unique<TKxRemoteNode>();
         remote_node_->Connect("22", "8000", options_->Parameter(2));
       });
+      LoadLoginSettings();
       state_ = stReady;
       break;
     case smServer:
@@ -348,9 +373,11 @@ void TMainForm::StartStep() {
       break;
     case smDevelop:
       DebugInfo("Started as DEVELOP");
+      LoadLoginSettings();
       state_ = stReady;
       break;
     case smNormal: {
+      LoadLoginSettings();
       const bool auto_open = auto_login_->Exists("Auto") && auto_login_->GetBoolean("Auto");
       state_ = auto_open ? stAutoOpenDevice : stReady;
       break;
@@ -428,6 +455,7 @@ void TMainForm::FormClose(TComponent&, TCloseAction&) {
   const std::function<void()> saves[] = {
       [this] { view_settings_.SaveViewValues(folders_); },
       [this] { view_settings_.SaveCANValues(folders_, system_->CANDriver()); },
+      [this] { SaveLoginValues(); },
   };
   for (const auto& save : saves) {
     try {

@@ -24,6 +24,7 @@ namespace tav {
 
 class TAutoReleaseTask;
 class TCommPortManager;
+class TDevice;
 class TKxRemoteNode;
 class TKxRemoteServer;
 class TKxScheduler;
@@ -53,7 +54,16 @@ struct TProgramStart {
 class TMainForm : public TForm {
  public:
   // The states of the main task.
-  enum TState : uint8_t { stStart = 0, stReady = 1, stServer = 2, stAutoOpenDevice = 5 };
+  enum TState : uint8_t {
+    stStart = 0,
+    stReady = 1,
+    stServer = 2,
+    stOpenDevice = 3,
+    stOpenDeviceOffline = 4,
+    stAutoOpenDevice = 5,
+    stWaitDevice = 6,
+    stOpenDeviceWithPar = 8,
+  };
 
   TMainForm(TComponent* owner, TProgramStart start);
   ~TMainForm() override;  // the windows and forms first, then the system in reverse order
@@ -103,6 +113,20 @@ class TMainForm : public TForm {
   int64_t GetCompanyID() const { return vendor_data_.GetCompanyID(); }
   int GetExpectedScriptCount() const;
 
+  // Requests to open a device, taken only while the main task is ready. Mode "TavrioOnline" or
+  // "Zeb" asks with the login dialog, "TavrioOffline" for a configuration file; another word
+  // only wakes the task.
+  void RequestLogin(TComponent* caller, const std::string& mode);
+  // Opens a device of the profile on the port, without asking.
+  void RequestLoginOnPort(TComponent* caller, const std::string& profile,
+                          const std::string& port);
+  // The scans come with their windows; until then a request changes nothing.
+  void RequestCANScan() {}
+  void RequestETHScan() {}
+  bool IsReady() const { return state_ == stReady; }
+  const std::string& DeviceName() const { return device_name_; }
+  TDevice* OpeningDevice() const { return opening_device_; }
+
  private:
   void SetDebugWriter(const TDebugWriter& writer) { debug_writer_ = writer; }
   void CreateRuntimeObjects();
@@ -120,6 +144,30 @@ class TMainForm : public TForm {
   void ReadyStep(TKxTask& task);
   void Wait(TKxTask& task, int32_t timeout_ms);
   void ScriptTasksChanged();
+  // The login steps of the main task and their callbacks.
+  std::string NextDeviceName() const;
+  void LoadLoginSettings();
+  void OpenDeviceStep();
+  void OpenOnlineDevice();
+  void OpenOfflineDevice();
+  void CheckOfflineFile(const std::string& file, const std::string& user_name,
+                        const std::string& password) const;
+  void OpenDeviceOfflineStep();
+  void AutoOpenDeviceStep();
+  void OpenDeviceWithParStep();
+  void WaitDeviceStep(TKxTask& task);
+  // Runs an open step; an error destroys the device it made, is shown (or only logged) and
+  // makes the task ready.
+  void RunOpenStep(bool show_error, const std::function<void()>& step);
+  TDevice& CreateDevice(const std::string& profile);
+  void OpenDevice(TDevice& device);
+  void ShowWaitWindow();
+  void WMWaitLogin();
+  void DeviceStarted(TDevice& device);
+  void DeviceFailed(TDevice& device);
+  void FinishDevice(TDevice& device);
+  void FailDevice(TDevice& device);
+  void SaveLoginValues();
   void WindowClosed(TTreeAppForm& window);
   void FormClose(TComponent& sender, TCloseAction& action);
 
@@ -148,6 +196,13 @@ class TMainForm : public TForm {
   std::unique_ptr<TKxRemoteNode> remote_node_;  // in client mode
   std::unique_ptr<TKxRemoteServer> remote_server_;  // in server mode
   uint8_t state_ = stStart;
+  std::string device_name_;
+  std::string request_mode_;
+  std::string request_port_;
+  std::string start_config_file_;  // the switch "TVK", until a device opens it
+  TDevice* created_device_ = nullptr;  // made by the running open step
+  TDevice* opening_device_ = nullptr;
+  bool wait_window_shown_ = false;
   int start_scripts_run_ = 0;
   int main_window_count_ = 0;
 };

@@ -3,11 +3,15 @@
 namespace tav {
 
 class TCanManagerViewForm;
+class TChoosePortForm;
 class TDebugWindow;
+class TDeviceLoginDialog;
 class TFilterDialog;
 class TFilterEditor;
 class TInputDialog;
 class TLanguageSelForm;
+class TLoginInfoForm;
+class TLoginMsgForm;
 class TMainForm;
 class TProgramViewer;
 
@@ -21,6 +25,10 @@ struct TProgramForms {
   TDebugWindow* DebugWindow = nullptr;
   TCanManagerViewForm* CanManagerViewForm = nullptr;
   TLanguageSelForm* LanguageSelForm = nullptr;
+  TDeviceLoginDialog* DeviceLoginDialog = nullptr;
+  TLoginInfoForm* LoginInfoForm = nullptr;
+  TLoginMsgForm* LoginMsgForm = nullptr;
+  TChoosePortForm* ChoosePortForm = nullptr;
 };
 
 extern TProgramForms ProgramForms;

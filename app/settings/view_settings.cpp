@@ -1,5 +1,6 @@
 #include "app/settings/view_settings.h"
 
+#include "app/settings/login_values.h"
 #include "app/settings/program_folders.h"
 #include "comm/can/can_driver.h"
 #include "data/display/display_modes.h"
@@ -100,6 +101,33 @@ void TViewSettings::SaveCANValues(const TProgramFolders& folders, const TCANDriv
   }
   if (!changed) return;
   for (const auto& [key, value] : values) settings.SetInteger(key, value);
+  Save(copy, folders);
+}
+
+void TViewSettings::SaveLoginValues(const TProgramFolders& folders, const TLoginValues& values) {
+  TProgramRegistry& copy = copies_[vcLogin];
+  copy.Load(FileToRead(folders));
+  TSLDictionary& root = copy.Root();
+  if (!root.Exists("LoginConfig")) root.AddObject("LoginConfig", MakeRef<TSLDictionary>().Get());
+  TSLDictionary& settings = copy.GetDirKey("LoginConfig");
+  const TLoginValues defaults;
+  const std::pair<const char*, int64_t> numbers[] = {{"DevMACID", values.DevMACID},
+                                                    {"IPAddress", values.IPAddress}};
+  const std::pair<const char*, std::string> texts[] = {
+      {"PortName", values.PortName},
+      {"UserName", values.UserName},
+      {"ShowObjectInspector", values.ShowObjectInspector ? "TRUE" : "FALSE"}};
+  if (!settings.Exists("DevMACID")) settings.SetInteger("DevMACID", defaults.DevMACID);
+  if (!settings.Exists("IPAddress")) settings.SetInteger("IPAddress", defaults.IPAddress);
+  if (!settings.Exists("PortName")) settings.SetString("PortName", defaults.PortName);
+  if (!settings.Exists("UserName")) settings.SetString("UserName", defaults.UserName);
+  if (!settings.Exists("ShowObjectInspector")) settings.SetString("ShowObjectInspector", "TRUE");
+  bool changed = false;
+  for (const auto& [key, value] : numbers) changed = changed || settings.GetInteger(key) != value;
+  for (const auto& [key, value] : texts) changed = changed || settings.GetString(key) != value;
+  if (!changed) return;
+  for (const auto& [key, value] : numbers) settings.SetInteger(key, value);
+  for (const auto& [key, value] : texts) settings.SetString(key, value);
   Save(copy, folders);
 }
 

@@ -7,6 +7,7 @@
 namespace tav {
 
 class TCANDriver;
+struct TLoginValues;
 struct TProgramFolders;
 
 // The view settings "ViewConfig.ini", in three copies of the one file: the view values
@@ -35,6 +36,9 @@ class TViewSettings {
   // Writes the driver's three selections when one differs from the file's (missing keys count
   // as 0), and saves the third copy; else nothing.
   void SaveCANValues(const TProgramFolders& folders, const TCANDriver& driver);
+  // Writes the login dialog's values into "LoginConfig" (made when missing, its missing keys
+  // given their defaults) when one differs, and saves the second copy; else nothing.
+  void SaveLoginValues(const TProgramFolders& folders, const TLoginValues& values);
 
  private:
   static std::string FileToRead(const TProgramFolders& folders);

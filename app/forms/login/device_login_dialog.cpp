@@ -85,6 +85,7 @@ TDeviceLoginDialog::TDeviceLoginDialog(TComponent* owner, TPasswordCheck develop
   ShowObjInspChk = new TCheckBox(this);
   ShowObjInspChk->SetCaption("Show Object Inspector");
   ShowObjInspChk->SetBounds(114, 198, 200, 19);
+  ShowObjInspChk->SetChecked(true);
   ShowObjInspChk->SetParent(this);
 
   ActionList = new TActionList(this);
@@ -153,6 +154,7 @@ void TDeviceLoginDialog::LoadSettings(const TSLDictionary& login,
   });
   ForEachEntry<TLoginDeviceType>(login, "DeviceType",
                                  [this](TLoginDeviceType type) { device_types_.push_back(type); });
+  if (CbRSPort->Items().Count() > 0) CbRSPort->SetItemIndex(0);
   CBDevMACID->Items().Clear();
   for (int i = 0; i < kMACIDs; ++i) CBDevMACID->Items().Add(std::to_string(i));
   CBDevMACID->SetItemIndex(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/forms/login/login_objects.h"
+#include "app/settings/login_values.h"
 #include "ui/action_list.h"
 #include "ui/controls/button.h"
 #include "ui/controls/check_box.h"
@@ -25,15 +26,6 @@ struct TProgramFolders;
 
 // The interface a login reaches the drive by.
 enum TLoginInterface : uint8_t { liRS232 = 0, liCAN = 1, liOffline = 2, liEthernet = 3 };
-
-// What the login dialog keeps between runs (the view settings' "LoginConfig").
-struct TLoginValues {
-  int64_t DevMACID = 0;
-  std::string PortName = "COM1";
-  std::string UserName = "USER";
-  int64_t IPAddress = 0;
-  bool ShowObjectInspector = true;
-};
 
 // "Login": how to reach a drive (RS232 with a serial port, CAN with a MAC-ID, ETHERNET with an
 // IPv4 address, or OFFLINE with a configuration file), the login id and the password. OK checks

@@ -1,0 +1,356 @@
+// The main task's opening of devices: the requests of the windows, the steps that open a
+// device online, offline or automatically, and the end of each open.
+#include <exception>
+
+#include "app/forms/login/developer_password.h"
+#include "app/forms/login/device_login_dialog.h"
+#include "app/forms/login/login_info_form.h"
+#include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/language/language_manager.h"
+#include "device/language/program_languages.h"
+#include "device/model/model_item.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/exception.h"
+#include "runtime/tasks/kx_task.h"
+#include "runtime/tasks/kx_task_control.h"
+#include "runtime/text/format.h"
+#include "runtime/text/md5_digest.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "ui/application.h"
+#include "ui/dialogs/message_dlg.h"
+
+namespace tav {
+
+namespace {
+
+// Equal texts, compared in a time that tells nothing of where they differ.
+bool SecretsEqual(const std::string& a, const std::string& b) {
+  return DigestsEqual(DigestOfString(a), DigestOfString(b));
+}
+
+std::string InfoText(const std::string& key) {
+  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : key;
+}
+
+}  // namespace
+
+std::string TMainForm::NextDeviceName() const {
+  for (int n = 1;; ++n) {
+    const std::string name = "BOX" + std::to_string(n);
+    if (!system_->DeviceManager().DeviceExists(name)) return name;
+  }
+}
+
+void TMainForm::LoadLoginSettings() {
+  TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
+  dialog.Folders = &folders_;
+  dialog.ZebEdition = IsZebEdition();
+  dialog.RequestCANScan = [this] { RequestCANScan(); };
+  dialog.RequestETHScan = [this] { RequestETHScan(); };
+  // Settings without the section offer no ports.
+  const TRef<TSLDictionary> no_login = MakeRef<TSLDictionary>();
+  const TSLDictionary& root = view_settings_.Copy(TViewSettings::vcLogin).Root();
+  dialog.LoadSettings(
+      program_registry_.Root().Exists("Login") ? program_registry_.GetDirKey("Login") : *no_login,
+      root.Exists("LoginConfig") ? &As<TSLDictionary>(root.GetObjWithName("LoginConfig"))
+                                 : nullptr);
+}
+
+void TMainForm::RequestLogin(TComponent*, const std::string& mode) {
+  TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
+  dialog.EnableChoices(true);
+  if (state_ != stReady) return;
+  device_name_ = NextDeviceName();
+  dialog.DeviceName = device_name_;
+  request_mode_ = mode;
+  if (SameText(mode, "TavrioOnline") || SameText(mode, "Zeb")) {
+    if (dialog.ShowModal() == mrOk) state_ = stOpenDevice;
+  } else if (SameText(mode, "TavrioOffline")) {
+    state_ = stOpenDeviceOffline;
+  }
+  main_signal_->SetSignal(true);
+}
+
+void TMainForm::RequestLoginOnPort(TComponent*, const std::string& profile,
+                                   const std::string& port) {
+  request_port_ = port;
+  request_mode_ = profile;
+  if (state_ != stReady) return;
+  device_name_ = NextDeviceName();
+  state_ = stOpenDeviceWithPar;
+  main_signal_->SetSignal(true);
+}
+
+void TMainForm::RunOpenStep(bool show_error, const std::function<void()>& step) {
+  created_device_ = nullptr;
+  try {
+    step();
+  } catch (const std::exception& e) {
+    if (show_error) MessageDlg(e.what(), mtError, mbOK);
+    DebugError(e.what());
+    // A device half made is not left behind.
+    if (created_device_) system_->DeviceManager().DestroyDevice(*created_device_);
+    if (opening_device_ == created_device_) opening_device_ = nullptr;
+    start_config_file_.clear();
+    state_ = stReady;
+  }
+  created_device_ = nullptr;
+}
+
+TDevice& TMainForm::CreateDevice(const std::string& profile) {
+  created_device_ = &system_->DeviceManager().CreateDevice(device_name_, profile);
+  return *created_device_;
+}
+
+void TMainForm::OpenDevice(TDevice& device) {
+  device.CreateServices();
+  opening_device_ = &device;
+  state_ = stWaitDevice;
+  device.StartupServices([this](TDevice& started) { DeviceStarted(started); });
+}
+
+void TMainForm::OpenDeviceStep() {
+  TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
+  dialog.EnableChoices(true);
+  if (!start_config_file_.empty()) {
+    device_name_ = NextDeviceName();
+    dialog.DeviceName = device_name_;
+    dialog.EnableChoices(false);
+    dialog.OfflineRadio->SetChecked(true);
+    dialog.OfflineEdit->SetText(start_config_file_);
+    if (dialog.ShowModal() != mrOk) {
+      state_ = stReady;
+      start_config_file_.clear();
+      return;
+    }
+  }
+  RunOpenStep(true, [this, &dialog] {
+    if (dialog.GetInterfaceType() == liOffline) {
+      OpenOfflineDevice();
+    } else {
+      OpenOnlineDevice();
+    }
+  });
+  dialog.Password.clear();
+}
+
+void TMainForm::OpenOnlineDevice() {
+  const TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
+  TDeviceManager& devices = system_->DeviceManager();
+  if (dialog.GetInterfaceType() == liCAN) {
+    for (int32_t i = 0; i < devices.GetDeviceCount(); ++i) {
+      const TDevice& open = devices.GetDeviceAtIndex(i);
+      if (open.GetDeviceVar("PortName") == "CAN" && open.NodeNumber == dialog.GetDevMACID()) {
+        MessageDlg(Format("You are already logged in a device with CAN ID = %d!",
+                          dialog.GetDevMACID()),
+                   mtWarning, mbOK);
+        state_ = stReady;
+        return;
+      }
+    }
+  }
+  TDevice& device = CreateDevice(request_mode_ == "Zeb" ? "ZebOnline" : "TavrioOnline");
+  device.SetDeviceVar("PortName", dialog.GetPortName());
+  device.SetDeviceVar("UserName", UpperCase(dialog.LoginID()));
+  device.SetDeviceVar("Password", dialog.Password);
+  device.InterfaceType = static_cast<TInterfaceType>(dialog.GetInterfaceType());
+  device.NodeNumber = dialog.GetDevMACID();
+  device.IPAddress = dialog.GetIPAddress();
+  OpenDevice(device);
+  ShowWaitWindow();
+}
+
+void TMainForm::OpenOfflineDevice() {
+  const TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
+  TDevice& device = CreateDevice(request_mode_ == "Zeb" ? "ZebOffline" : "TavrioOffline");
+  std::string file = start_config_file_;
+  if (file.empty()) {
+    file = dialog.OfflineEdit->Text();
+    if (!FileExists(file)) {
+      throw Exception(LanguageManager ? LanguageManager->GetFormattedText(
+                                            "Login_File_Not_Found", {file},
+                                            ProgramLanguages.InfoSysLanguage)
+                                      : "Login_File_Not_Found");
+    }
+  }
+  const std::string user_name = UpperCase(dialog.LoginID());
+  device.SetDeviceVar("ConfigFile", file);
+  device.SetDeviceVar("UserName", user_name);
+  device.SetDeviceVar("Password", dialog.Password);
+  CheckOfflineFile(file, user_name, dialog.Password);
+  start_config_file_.clear();
+  OpenDevice(device);
+  ShowWaitWindow();
+}
+
+void TMainForm::CheckOfflineFile(const std::string& file, const std::string& user_name,
+                                 const std::string& password) const {
+  const TRef<TSLObject> root = StorageManager->GetObjectForReading(file)->GetData();
+  const auto& info = As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("Info"));
+  const std::string release = info.Exists("FirmwareRelease") ? info.GetString("FirmwareRelease") : "";
+  const int64_t version = info.GetInteger("Version");
+  if (version < 3) {
+    throw Exception("Login aborted!\r Old configuration format version! This configuration cannot "
+                    "be opened!");
+  }
+  if (version > 3 && release.empty()) {
+    throw Exception("Login aborted!\r Unknown configuration format version! This configuration "
+                    "cannot be opened!");
+  }
+  if (version > 3) {
+    throw Exception("Login aborted!\rThis configuration was set up with the software version: " +
+                    release + " and cannot be opened.\rPlease update " +
+                    GetProductInfo("ProgramName") + " available from " +
+                    GetCompanyInfo("HomePage") + ".");
+  }
+  const auto stored = [&info](const char* key) {
+    return info.Exists(key) ? info.GetString(key) : std::string();
+  };
+  bool accepted = false;
+  if (user_name == "DEVELOPER") {
+    accepted = IsDeveloperPassword(program_registry_, password);
+  } else if (user_name == "GUEST") {
+    accepted = true;
+  } else if (user_name == "USER") {
+    accepted = SecretsEqual(password, stored("L1PW"));
+  } else if (user_name == "SERVICE") {
+    accepted = SecretsEqual(password, stored("L2PW"));
+  } else {
+    throw Exception("Unknown login ID!");
+  }
+  if (!accepted) throw Exception("Wrong password!");
+}
+
+void TMainForm::OpenDeviceOfflineStep() {
+  RunOpenStep(false, [this] {
+    OpenDialog->SetFileName("");
+    OpenDialog->InitialDir = "";
+    OpenDialog->Filter = "Configuration file (*.tvk)|*.tvk";
+    OpenDialog->DefaultExt = "tvk";
+    if (!OpenDialog->Execute()) {
+      state_ = stReady;
+      return;
+    }
+    TDevice& device = CreateDevice("TavrioOffline");
+    device.SetDeviceVar("UserName", "USER");
+    device.ModelItem().SetCaption(ProgramForms.DeviceLoginDialog->DeviceName + " offline");
+    device.SetDeviceVar("ConfigFile", OpenDialog->FileName());
+    OpenDevice(device);
+    ShowWaitWindow();
+  });
+}
+
+void TMainForm::AutoOpenDeviceStep() {
+  RunOpenStep(false, [this] {
+    device_name_ = "Box1";
+    TDevice& device = CreateDevice(auto_login_->GetString("Profile"));
+    if (auto_login_->Exists("ComPort")) {
+      device.SetDeviceVar("PortName", auto_login_->GetString("ComPort"));
+    }
+    device.SetDeviceVar("UserName", "USER");
+    const std::string port = device.GetDeviceVar("PortName");
+    device.ModelItem().SetCaption(port.empty() ? "Box1 offline" : "Box1 on " + port);
+    OpenDevice(device);
+  });
+}
+
+void TMainForm::OpenDeviceWithParStep() {
+  RunOpenStep(false, [this] {
+    TDevice& device = CreateDevice(request_mode_);
+    device.SetDeviceVar("PortName", request_port_);
+    device.SetDeviceVar("UserName", "USER");
+    OpenDevice(device);
+  });
+}
+
+void TMainForm::WaitDeviceStep(TKxTask& task) {
+  TDevice* device = opening_device_;
+  if (!device) {
+    state_ = stReady;
+    return;
+  }
+  try {
+    switch (device->State()) {
+      case dsStarted:
+        FinishDevice(*device);
+        break;
+      case dsError:
+        FailDevice(*device);
+        break;
+      default:
+        Wait(task, KxInfinite);
+        break;
+    }
+  } catch (const std::exception& e) {
+    DebugError(e.what());
+    state_ = stReady;
+  }
+}
+
+void TMainForm::ShowWaitWindow() {
+  RequireApplication().Post([this] { WMWaitLogin(); });
+}
+
+void TMainForm::WMWaitLogin() {
+  if (wait_window_shown_) return;
+  wait_window_shown_ = true;
+  TLoginInfoForm& info = *ProgramForms.LoginInfoForm;
+  info.Memo1->Lines().Clear();
+  info.CloseBtn->SetEnabled(false);
+  info.AddLine(InfoText("WaitLogin"));
+  info.AddLine(" ");
+  info.ShowModal();
+  wait_window_shown_ = false;
+}
+
+void TMainForm::DeviceStarted(TDevice& device) {
+  if (&device == opening_device_) main_signal_->SetSignal(true);
+}
+
+void TMainForm::DeviceFailed(TDevice& device) {
+  if (&device != opening_device_) return;
+  system_->DeviceManager().DestroyDevice(device);
+  opening_device_ = nullptr;
+  state_ = stReady;
+  main_signal_->SetSignal(true);
+}
+
+// The device joins the project tree. Importing an offline configuration and showing the Object
+// Inspector come with their services.
+void TMainForm::FinishDevice(TDevice& device) {
+  TDeviceManager& devices = system_->DeviceManager();
+  devices.Model().BeginUpdate();
+  devices.Provider().BeginUpdate();
+  state_ = stReady;
+  devices.Model().Root().AddChild(device.ModelItem());
+  devices.Changed = true;
+  opening_device_ = nullptr;
+  devices.Model().EndUpdate();
+  devices.Provider().EndOfUpdate();
+  TLoginInfoForm& info = *ProgramForms.LoginInfoForm;
+  info.AddLine(" ");
+  info.AddLine("Login process successfull completed!");
+  info.CloseBtn->SetEnabled(true);
+  info.Close();
+}
+
+void TMainForm::FailDevice(TDevice& device) {
+  device.ShutDownServices([this](TDevice& failed) { DeviceFailed(failed); });
+  TLoginInfoForm& info = *ProgramForms.LoginInfoForm;
+  info.AddLine(" ");
+  info.AddLine("An error has occurred during the login process!");
+  info.CloseBtn->SetEnabled(true);
+  state_ = stReady;
+}
+
+void TMainForm::SaveLoginValues() {
+  const TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
+  if (dialog.SettingsLoaded()) view_settings_.SaveLoginValues(folders_, dialog.Values());
+}
+
+}  // namespace tav
