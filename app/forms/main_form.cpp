@@ -249,6 +249,7 @@ TTreeAppForm& TMainForm::OpenTreeWindow() {
   window->SetCaption(GetProductInfo("ProgramName") + " - " + GetProductInfo("ProgramVersion"));
   AddWindow(*window);
   window->OnCloseCallback = [this](TTreeAppForm& closed) { WindowClosed(closed); };
+  window->LoginRequest = [this](TTreeAppForm& caller) { RequestLogin(&caller, "TavrioOnline"); };
   window->WindowListRequest = [this](TMenuItem& anchor, bool attach) {
     WindowMenuList->MenuListRequest(anchor, attach);
   };

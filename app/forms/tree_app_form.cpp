@@ -44,12 +44,19 @@ TTreeAppForm::TTreeAppForm(TComponent* owner) : TForm(owner) {
   Panel = MakePanel(RightPanel, alClient);
 
   ActionList = new TActionList(this);
+  LoginAct = new TAction(ActionList);
+  LoginAct->SetCaption("&Login/Offline...");
+  LoginAct->OnExecute = [this](TComponent&) {
+    if (LoginRequest) LoginRequest(*this);
+  };
   ExitAct = new TAction(ActionList);
   ExitAct->SetCaption("E&xit");
   ExitAct->OnExecute = [this](TComponent& sender) { ExitActExecute(sender); };
 
   MainMenu1 = new TMainMenu(this);
   FileMenu = MakeMenu(&MainMenu1->Items(), "&File", "FileMenu");
+  LoginItem = new TMenuItem(FileMenu);
+  LoginItem->SetAction(LoginAct);
   ExitItem = new TMenuItem(FileMenu);
   ExitItem->SetAction(ExitAct);
   OptionsMenu = MakeMenu(&MainMenu1->Items(), "&Options", "OptionsMenu");
@@ -127,6 +134,7 @@ void TTreeAppForm::UpdateMenuLanguage() {
       {LanguageMenu, "MenuCap_Language"},
   };
   for (const auto& [menu, key] : menus) menu->SetCaption(MenuText(key));
+  LoginAct->SetCaption(MenuText("MenuCap_Login"));
   ExitAct->SetCaption(MenuText("MenuCap_Exit"));
 }
 

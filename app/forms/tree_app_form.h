@@ -38,6 +38,7 @@ class TTreeAppForm : public TForm {
   TStatusBar* StatusBar1;
   TMainMenu* MainMenu1;
   TMenuItem* FileMenu;
+  TMenuItem* LoginItem;
   TMenuItem* ExitItem;
   TMenuItem* OptionsMenu;
   TMenuItem* LanguageMenu;
@@ -47,6 +48,7 @@ class TTreeAppForm : public TForm {
   TMenuItem* ToolsMenu;
   TMenuItem* ViewList;  // "_ViewList": the anchor of the tool windows
   TActionList* ActionList;
+  TAction* LoginAct;  // File > Login/Offline
   TAction* ExitAct;
 
   // Shows the model tree in the tree view, the root expanded and selected; before showing.
@@ -56,6 +58,7 @@ class TTreeAppForm : public TForm {
 
   // Set by the main form before showing.
   std::function<void(TTreeAppForm& window)> OnCloseCallback;
+  std::function<void(TTreeAppForm& window)> LoginRequest;
   TMenuListRequest WindowListRequest;
   TMenuListRequest ToolsListRequest;
   TMenuListRequest LanguageListRequest;
