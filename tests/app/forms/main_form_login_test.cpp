@@ -74,10 +74,10 @@ class MainFormLoginTest : public testing::Test {
 
   // Runs the program, asks for logins through File > Login/Offline the given number of times,
   // each once the main task is ready again, and closes the window after the last.
-  TLoginOutcome Login(int logins = 1) {
+  TLoginOutcome Login(int logins = 1, const std::vector<std::string>& parameters = {"-NoAuto"}) {
     TLoginOutcome outcome;
     int asked = 0;
-    EXPECT_EQ(run_.Run({"-NoAuto"},
+    EXPECT_EQ(run_.Run(parameters,
                        [&] {
                          RequireApplication().AddIdleHandler([&] {
                            if (!MainForm || !MainForm->IsReady() ||
@@ -149,6 +149,35 @@ TEST_F(MainFormLoginTest, TheSecondDeviceIsBox2) {
   ExpectOfflineDialog(file, "SERVICE", "s2");
   ExpectLoginWindow();
   EXPECT_EQ(Login(2).devices, (std::vector<std::string>{"BOX1", "BOX2"}));
+}
+
+TEST_F(MainFormLoginTest, ACANLoginOnTheMACIDOfAnOpenCANDeviceWarnsAndCreatesNothing) {
+  const auto can_login = [](TDeviceLoginDialog& dialog) {
+    dialog.CANRadio->UserClick();
+    dialog.CBDevMACID->UserSelect(5);
+    dialog.UserEdt->UserEditText("GUEST");
+  };
+  ExpectDialog(can_login);
+  ExpectLoginWindow();
+  ExpectDialog(can_login);
+  run_.dialogs.ExpectMessage("You are already logged in a device with CAN ID = 5!", mrOk);
+  EXPECT_EQ(Login(2).devices, std::vector<std::string>{"BOX1"});
+}
+
+TEST_F(MainFormLoginTest, TheStartFileOpensOfflineWithTheOtherChoicesDisabled) {
+  const std::string file = ConfigFile("start.tvk", "/Version 3");
+  ExpectDialog([file](TDeviceLoginDialog& dialog) {
+    EXPECT_TRUE(dialog.OfflineRadio->Checked());
+    EXPECT_EQ(dialog.OfflineEdit->Text(), file);
+    EXPECT_TRUE(dialog.OfflineEdit->ReadOnly());
+    EXPECT_FALSE(dialog.RS232Radio->Enabled());
+    EXPECT_FALSE(dialog.CANRadio->Enabled());
+    EXPECT_FALSE(dialog.ETHRadio->Enabled());
+    EXPECT_FALSE(dialog.OfflineBtn->Enabled());
+    dialog.UserEdt->UserEditText("GUEST");
+  });
+  ExpectLoginWindow();
+  EXPECT_EQ(Login(0, {"-NoAuto", "-TVK:" + file}).devices, std::vector<std::string>{"BOX1"});
 }
 
 // An offline login that the main task refuses with a message, leaving no device.
