@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -221,9 +223,17 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"MissingFile", nullptr, "GUEST", "", "missing.tvk was not found!"}),
     [](const testing::TestParamInfo<TRefusal>& param) { return std::string(param.param.name); });
 
+TEST_F(MainFormLoginTest, TheAutomaticLoginOpensItsProfileOnItsPortWithoutAWaitWindow) {
+  EXPECT_EQ(Login(0, {"-NoAuto", "-INIFile:AutoLogin.ini"}).devices,
+            std::vector<std::string>{"Box1 on COM3"});
+}
+
 TEST_F(MainFormLoginTest, TheLoginValuesAreSavedAtCloseWithoutThePassword) {
-  const std::string file = ConfigFile("v3.tvk", "/Version 3 /L2PW 's2'");
-  ExpectOfflineDialog(file, "service", "s2");
+  ExpectDialog([](TDeviceLoginDialog& dialog) {
+    dialog.CbRSPort->UserSelect(2);
+    dialog.UserEdt->UserEditText("service");
+    dialog.PasswordEdt->UserEditText("s2");
+  });
   ExpectLoginWindow();
   Login();
   CreateStorageManager();
@@ -234,8 +244,10 @@ TEST_F(MainFormLoginTest, TheLoginValuesAreSavedAtCloseWithoutThePassword) {
   const auto& saved =
       As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("LoginConfig"));
   EXPECT_EQ(saved.GetString("UserName"), "service");
-  EXPECT_EQ(saved.GetString("PortName"), "");
-  EXPECT_FALSE(saved.Exists("Password"));
+  EXPECT_EQ(saved.GetString("PortName"), "COM3");
+  std::ifstream text(run_.UserFile("ViewConfig.ini"));
+  const std::string written{std::istreambuf_iterator<char>(text), {}};
+  EXPECT_EQ(written.find("s2"), std::string::npos);
 }
 
 }  // namespace
