@@ -2,7 +2,6 @@
 // device online, offline or automatically, and the end of each open.
 #include <exception>
 
-#include "app/forms/login/developer_password.h"
 #include "app/forms/login/device_login_dialog.h"
 #include "app/forms/login/login_info_form.h"
 #include "app/forms/main_form.h"
@@ -12,6 +11,7 @@
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "device/model/model_item.h"
+#include "device/vesk/developer_password.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/tasks/kx_task.h"
@@ -192,7 +192,10 @@ void TMainForm::CheckOfflineFile(const std::string& file, const std::string& use
                                  const std::string& password) const {
   const TRef<TSLObject> root = StorageManager->GetObjectForReading(file)->GetData();
   const auto& info = As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("Info"));
-  const std::string release = info.Exists("FirmwareRelease") ? info.GetString("FirmwareRelease") : "";
+  const auto stored = [&info](const char* key) {
+    return info.Exists(key) ? info.GetString(key) : std::string();
+  };
+  const std::string release = stored("FirmwareRelease");
   const int64_t version = info.GetInteger("Version");
   if (version < 3) {
     throw Exception("Login aborted!\r Old configuration format version! This configuration cannot "
@@ -208,9 +211,6 @@ void TMainForm::CheckOfflineFile(const std::string& file, const std::string& use
                     GetProductInfo("ProgramName") + " available from " +
                     GetCompanyInfo("HomePage") + ".");
   }
-  const auto stored = [&info](const char* key) {
-    return info.Exists(key) ? info.GetString(key) : std::string();
-  };
   bool accepted = false;
   if (user_name == "DEVELOPER") {
     accepted = IsDeveloperPassword(program_registry_, password);

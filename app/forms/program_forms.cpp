@@ -2,12 +2,12 @@
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/login/choose_port_form.h"
-#include "app/forms/login/developer_password.h"
 #include "app/forms/login/device_login_dialog.h"
 #include "app/forms/login/login_info_form.h"
 #include "app/forms/login/login_msg_form.h"
 #include "app/forms/main_form.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "device/vesk/developer_password.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
 #include "runtime/forms/filter_editor.h"
@@ -29,9 +29,10 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.CanManagerViewForm = new TCanManagerViewForm(&main_form, main_form.System().CANManager());
   forms.LanguageSelForm = new TLanguageSelForm(&main_form);
   const TProgramRegistry& settings = main_form.ProgramRegistry();
-  forms.DeviceLoginDialog = new TDeviceLoginDialog(&main_form, [&settings](const std::string& password) {
-    return IsDeveloperPassword(settings, password);
-  });
+  forms.DeviceLoginDialog =
+      new TDeviceLoginDialog(&main_form, [&settings](const std::string& password) {
+        return IsDeveloperPassword(settings, password);
+      });
   forms.LoginInfoForm = new TLoginInfoForm(&main_form);
   forms.LoginMsgForm = new TLoginMsgForm(&main_form);
   forms.ChoosePortForm = new TChoosePortForm(&main_form, settings);
