@@ -144,6 +144,18 @@ TEST_F(MainFormLoginTest, TheDialogKeepsAWrongDeveloperPasswordAndCancelOpensNot
   EXPECT_EQ(Login().devices, std::vector<std::string>{});
 }
 
+TEST_F(MainFormLoginTest, ALoginRequestWhileADeviceOpensIsIgnored) {
+  const std::string file = ConfigFile("v3.tvk", "/Version 3");
+  ExpectOfflineDialog(file, "GUEST", "");
+  run_.dialogs.ExpectModal("LoginInfoForm", [](TForm& form) {
+    EXPECT_FALSE(MainForm->IsReady());
+    MainForm->RequestLogin(nullptr, "TavrioOnline");  // no second dialog
+    auto& info = dynamic_cast<TLoginInfoForm&>(form);
+    RequireApplication().RunUntil([&info] { return info.CloseBtn->Enabled(); });
+  });
+  EXPECT_EQ(Login().devices, std::vector<std::string>{"BOX1"});
+}
+
 TEST_F(MainFormLoginTest, TheSecondDeviceIsBox2) {
   const std::string file = ConfigFile("v3.tvk", "/Version 3 /L2PW 's2'");
   ExpectOfflineDialog(file, "service", "s2");
