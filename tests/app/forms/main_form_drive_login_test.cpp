@@ -1,0 +1,172 @@
+// Logins on "COM3", which leads to the drive simulator on a pseudo-terminal. The timer clock stands
+// still, so that no answer comes too late however slow the machine; only the silent drive's test
+// moves it on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/forms/login/device_login_dialog.h"
+#include "app/forms/login/login_info_form.h"
+#include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
+#include "device/devices/device_manager.h"
+#include "device/model/model_item.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
+#include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/hex_text.h"
+#include "tests/support/manual_timer_clock.h"
+#include "ui/application.h"
+
+namespace tav {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class MainFormDriveLoginTest : public testing::Test, public test::MainFormLoginFixture {
+ protected:
+  MainFormDriveLoginTest() {
+    drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
+    drive_.Memory().SetParameter(0x0CC0, "u1");
+    drive_.Memory().SetParameter(0x0CC5, "s2");
+    std::filesystem::create_directories(run_.UserFile(""));
+    run_.data_home.WriteFile(
+        "Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+        "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] /LoginConfig [D ] "
+        "/CANDriverConfig [D /InterfaceSelection 0 /BaudRateSelection 2 /VeskMasterMACID 255 ] "
+        "/SerialPorts [D /COM3 '" + line_.DevicePath() + "' ] ]");
+  }
+
+  void ExpectSerialDialog(const std::string& id, const std::string& password) {
+    ExpectDialog([=](TDeviceLoginDialog& dialog) {
+      dialog.RS232Radio->UserClick();
+      dialog.CbRSPort->UserSelect(2);  // "COM3"
+      dialog.UserEdt->UserEditText(id);
+      dialog.PasswordEdt->UserEditText(password);
+    });
+  }
+
+  // One login on "COM3" from a program whose serial line waits for a slow machine.
+  test::TLoginOutcome LoginOnCOM3() {
+    return Login(1, {"-NoAuto"}, [] {
+      auto& driver = dynamic_cast<TRsDriver&>(
+          *MainForm->System().VeskServer().GetPortDriver("COM3"));
+      driver.SetOpenDelay(0);
+      driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+    });
+  }
+
+  // The drive's requests in hexadecimal.
+  Strings Requests() const {
+    Strings hex;
+    for (const std::string& request : drive_.Requests()) hex.push_back(test::Hex(request));
+    return hex;
+  }
+
+  test::ManualTimerClock clock_;
+  sim::DriveModel drive_;
+  sim::PtyTransport line_{drive_};
+};
+
+// A login on the drive that opens the device, and what the drive was asked.
+struct TDriveLogin {
+  const char* name;
+  const char* id;
+  const char* password;
+  Strings requests;
+};
+
+std::ostream& operator<<(std::ostream& out, const TDriveLogin& login) { return out << login.name; }
+
+class MainFormDriveLoginTableTest : public MainFormDriveLoginTest,
+                                    public testing::WithParamInterface<TDriveLogin> {};
+
+TEST_P(MainFormDriveLoginTableTest, OpensTheDeviceAndAsksTheDriveOnlyForItsPassword) {
+  const TDriveLogin& login = GetParam();
+  ExpectSerialDialog(login.id, login.password);
+  ExpectLoginWindow();
+  const test::TLoginOutcome outcome = LoginOnCOM3();
+  EXPECT_EQ(outcome.devices, Strings{"BOX1"});
+  ASSERT_FALSE(outcome.info.empty());
+  EXPECT_EQ(outcome.info.back(), "Login process successfull completed!");
+  EXPECT_EQ(Requests(), login.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainFormDriveLoginTableTest,
+    testing::Values(TDriveLogin{"Guest", "GUEST", "", {"01", "30 48 07 20 20"}},
+                    TDriveLogin{"User", "USER", "u1", {"01", "30 48 07 20 20", "88 00 C0 0C"}},
+                    TDriveLogin{"Service", "service", "s2",
+                                {"01", "30 48 07 20 20", "88 00 C5 0C"}},
+                    TDriveLogin{"Developer", "DEVELOPER", "dev-secret", {"01", "30 48 07 20 20"}}),
+    [](const testing::TestParamInfo<TDriveLogin>& param) { return std::string(param.param.name); });
+
+TEST_F(MainFormDriveLoginTest, AWrongPasswordEndsWithTheErrorAndTheLogout) {
+  ExpectSerialDialog("USER", "u2");
+  ExpectLoginWindow();
+  run_.dialogs.ExpectMessage("Wrong password!", mrOk);
+  const test::TLoginOutcome outcome = LoginOnCOM3();
+  EXPECT_EQ(outcome.devices, Strings{});
+  ASSERT_FALSE(outcome.info.empty());
+  EXPECT_EQ(outcome.info.back(), "An error has occurred during the login process!");
+  EXPECT_EQ(Requests(), (Strings{"01", "30 48 07 20 20", "88 00 C0 0C", "02"}));
+}
+
+TEST_F(MainFormDriveLoginTest, ASilentDriveEndsWithTheTimeOutText) {
+  drive_.SetSilent(true);
+  ExpectSerialDialog("GUEST", "");
+  ExpectLoginWindow();
+  run_.dialogs.ExpectMessage("The controller does not answer.", mrOk);
+  const test::TLoginOutcome outcome = Login(1, {"-NoAuto"}, [this] {
+    auto& driver =
+        dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+    driver.SetOpenDelay(0);
+    // While the login waits for the drive and the failed device for its logout, the clock runs.
+    RequireApplication().AddIdleHandler([this] {
+      const TLoginInfoForm& info = *ProgramForms.LoginInfoForm;
+      TDeviceManager& devices = MainForm->System().DeviceManager();
+      if ((!info.Visible() || info.CloseBtn->Enabled()) &&
+          devices.GetDeviceCount() == devices.Model().Root().GetChildCount()) {
+        return true;
+      }
+      clock_.Advance(100);
+      return false;
+    });
+  });
+  EXPECT_EQ(outcome.devices, Strings{});
+  ASSERT_FALSE(outcome.info.empty());
+  EXPECT_EQ(outcome.info.back(), "An error has occurred during the login process!");
+}
+
+TEST_F(MainFormDriveLoginTest, TheLoginValuesAreSavedAtCloseWithoutThePassword) {
+  ExpectSerialDialog("service", "s2");
+  ExpectLoginWindow();
+  EXPECT_EQ(LoginOnCOM3().devices, Strings{"BOX1"});
+  CreateStorageManager();
+  const std::unique_ptr<TStorageManager> storage(StorageManager);
+  const TRef<TSLObject> root =
+      storage->GetObjectForReading(ProgramPath(run_.UserFile("ViewConfig.ini")))->GetData();
+  StorageManager = nullptr;
+  const auto& saved =
+      As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("LoginConfig"));
+  EXPECT_EQ(saved.GetString("UserName"), "service");
+  EXPECT_EQ(saved.GetString("PortName"), "COM3");
+  std::ifstream text(run_.UserFile("ViewConfig.ini"));
+  const std::string written{std::istreambuf_iterator<char>(text), {}};
+  EXPECT_EQ(written.find("s2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tav

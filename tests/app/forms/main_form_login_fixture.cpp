@@ -1,0 +1,92 @@
+#include "tests/app/forms/main_form_login_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "app/forms/language_sel_form.h"
+#include "app/forms/login/device_login_dialog.h"
+#include "app/forms/login/login_info_form.h"
+#include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
+#include "app/forms/tree_app_form.h"
+#include "device/devices/device_manager.h"
+#include "device/model/model_item.h"
+#include "script/paths/program_path.h"
+#include "ui/application.h"
+
+namespace tav::test {
+
+MainFormLoginFixture::MainFormLoginFixture() {
+  run_.dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
+    static_cast<TLanguageSelForm&>(form).OKBtn->Click();
+  });
+}
+
+MainFormLoginFixture::~MainFormLoginFixture() { EXPECT_EQ(run_.dialogs.Verify(), ""); }
+
+std::string MainFormLoginFixture::ConfigFile(const std::string& name, const std::string& info) {
+  run_.data_home.WriteFile(name, "[D /Info [D " + info + " ] ]");
+  return ProgramPath(run_.data_home.Path(name));
+}
+
+void MainFormLoginFixture::ExpectDialog(const std::function<void(TDeviceLoginDialog&)>& fill) {
+  run_.dialogs.ExpectModal("DeviceLoginDialog", [fill](TForm& form) {
+    auto& dialog = dynamic_cast<TDeviceLoginDialog&>(form);
+    fill(dialog);
+    dialog.OKBtn->Click();
+  });
+}
+
+void MainFormLoginFixture::ExpectOfflineDialog(const std::string& file, const std::string& id,
+                                               const std::string& password) {
+  ExpectDialog([=](TDeviceLoginDialog& dialog) {
+    dialog.OfflineRadio->UserClick();
+    dialog.OfflineEdit->UserEditText(file);
+    dialog.UserEdt->UserEditText(id);
+    dialog.PasswordEdt->UserEditText(password);
+  });
+}
+
+void MainFormLoginFixture::ExpectLoginWindow() {
+  run_.dialogs.ExpectModal("LoginInfoForm", [](TForm& form) {
+    auto& info = dynamic_cast<TLoginInfoForm&>(form);
+    RequireApplication().RunUntil([&info] { return info.CloseBtn->Enabled(); });
+    if (info.Visible()) info.CloseBtn->Click();
+  });
+}
+
+TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::string>& parameters,
+                                          const std::function<void()>& ready) {
+  TLoginOutcome outcome;
+  int asked = 0;
+  EXPECT_EQ(run_.Run(parameters,
+                     [&] {
+                       if (ready) ready();
+                       RequireApplication().AddIdleHandler([&] {
+                         if (!MainForm || !MainForm->IsReady() ||
+                             ProgramForms.LoginInfoForm->Visible() || asked > logins) {
+                           return true;
+                         }
+                         TDeviceManager& devices = MainForm->System().DeviceManager();
+                         const TModelItem& root = devices.Model().Root();
+                         // A device that failed is destroyed once its services have shut down.
+                         if (devices.GetDeviceCount() != root.GetChildCount()) return true;
+                         auto& window =
+                             dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().front().second);
+                         if (asked++ < logins) {
+                           window.LoginAct->Execute();
+                           return true;
+                         }
+                         for (int i = 0; i < root.GetChildCount(); ++i) {
+                           outcome.devices.push_back(root.GetChild(i).Caption());
+                         }
+                         const TStrings& lines = ProgramForms.LoginInfoForm->Memo1->Lines();
+                         for (int i = 0; i < lines.Count(); ++i) outcome.info.push_back(lines[i]);
+                         window.Close();
+                         return true;
+                       });
+                     }),
+            0);
+  return outcome;
+}
+
+}  // namespace tav::test

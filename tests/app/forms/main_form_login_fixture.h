@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_run.h"
+
+namespace tav {
+class TDeviceLoginDialog;
+}
+
+namespace tav::test {
+
+// What a login through File > Login/Offline left once the main task was ready again.
+struct TLoginOutcome {
+  std::vector<std::string> devices;  // the captions of the devices under "Project"
+  std::vector<std::string> info;     // the lines of the login window
+};
+
+// Runs the program with the dialogs scripted as a user answers them and asks for logins
+// through File > Login/Offline.
+class MainFormLoginFixture {
+ protected:
+  MainFormLoginFixture();
+  ~MainFormLoginFixture();
+
+  // A configuration file of the temporary folder with the "Info" entries; its program path.
+  std::string ConfigFile(const std::string& name, const std::string& info);
+
+  // The login dialog's answer: fills it and presses OK.
+  void ExpectDialog(const std::function<void(TDeviceLoginDialog&)>& fill);
+  void ExpectOfflineDialog(const std::string& file, const std::string& id,
+                           const std::string& password);
+  // The login window, shown while the device opens, waits for its end as the user does and is
+  // closed by the user when it stays.
+  void ExpectLoginWindow();
+
+  // Runs the program, calls ready once the main task is first ready, asks for logins through
+  // File > Login/Offline the given number of times, each once the main task is ready again, and
+  // closes the window after the last.
+  TLoginOutcome Login(int logins = 1, const std::vector<std::string>& parameters = {"-NoAuto"},
+                      const std::function<void()>& ready = {});
+
+  TProgramRun run_;
+};
+
+}  // namespace tav::test
