@@ -161,6 +161,7 @@ void TMainForm::OpenOnlineDevice() {
   device.InterfaceType = static_cast<TInterfaceType>(dialog.GetInterfaceType());
   device.NodeNumber = dialog.GetDevMACID();
   device.IPAddress = dialog.GetIPAddress();
+  devices.UpdateDeviceCaption(device);  // the tree names the link and the user
   OpenDevice(device);
   ShowWaitWindow();
 }
@@ -183,6 +184,7 @@ void TMainForm::OpenOfflineDevice() {
   device.SetDeviceVar("UserName", user_name);
   device.SetDeviceVar("Password", dialog.Password);
   CheckOfflineFile(file, user_name, dialog.Password);
+  system_->DeviceManager().UpdateDeviceCaption(device);
   start_config_file_.clear();
   OpenDevice(device);
   ShowWaitWindow();

@@ -85,6 +85,7 @@ struct TDriveLogin {
   const char* name;
   const char* id;
   const char* password;
+  const char* user;  // as the tree shows it
   Strings requests;
 };
 
@@ -98,7 +99,7 @@ TEST_P(MainFormDriveLoginTableTest, OpensTheDeviceAndAsksTheDriveOnlyForItsPassw
   ExpectSerialDialog(login.id, login.password);
   ExpectLoginWindow();
   const test::TLoginOutcome outcome = LoginOnCOM3();
-  EXPECT_EQ(outcome.devices, Strings{"BOX1"});
+  EXPECT_EQ(outcome.devices, Strings{std::string("BOX1 on COM3 (") + login.user + ")"});
   ASSERT_FALSE(outcome.info.empty());
   EXPECT_EQ(outcome.info.back(), "Login process successfull completed!");
   EXPECT_EQ(Requests(), login.requests);
@@ -106,11 +107,12 @@ TEST_P(MainFormDriveLoginTableTest, OpensTheDeviceAndAsksTheDriveOnlyForItsPassw
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MainFormDriveLoginTableTest,
-    testing::Values(TDriveLogin{"Guest", "GUEST", "", {"01", "30 48 07 20 20"}},
-                    TDriveLogin{"User", "USER", "u1", {"01", "30 48 07 20 20", "88 00 C0 0C"}},
-                    TDriveLogin{"Service", "service", "s2",
-                                {"01", "30 48 07 20 20", "88 00 C5 0C"}},
-                    TDriveLogin{"Developer", "DEVELOPER", "dev-secret", {"01", "30 48 07 20 20"}}),
+    testing::Values(
+        TDriveLogin{"Guest", "guest", "", "GUEST", {"01", "30 48 07 20 20"}},
+        TDriveLogin{"User", "USER", "u1", "USER", {"01", "30 48 07 20 20", "88 00 C0 0C"}},
+        TDriveLogin{"Service", "service", "s2", "SERVICE",
+                    {"01", "30 48 07 20 20", "88 00 C5 0C"}},
+        TDriveLogin{"Developer", "DEVELOPER", "dev-secret", "DEVELOPER", {"01", "30 48 07 20 20"}}),
     [](const testing::TestParamInfo<TDriveLogin>& param) { return std::string(param.param.name); });
 
 TEST_F(MainFormDriveLoginTest, AWrongPasswordEndsWithTheErrorAndTheLogout) {
@@ -153,7 +155,7 @@ TEST_F(MainFormDriveLoginTest, ASilentDriveEndsWithTheTimeOutText) {
 TEST_F(MainFormDriveLoginTest, TheLoginValuesAreSavedAtCloseWithoutThePassword) {
   ExpectSerialDialog("service", "s2");
   ExpectLoginWindow();
-  EXPECT_EQ(LoginOnCOM3().devices, Strings{"BOX1"});
+  EXPECT_EQ(LoginOnCOM3().devices, Strings{"BOX1 on COM3 (SERVICE)"});
   CreateStorageManager();
   const std::unique_ptr<TStorageManager> storage(StorageManager);
   const TRef<TSLObject> root =

@@ -21,7 +21,7 @@ TEST_F(MainFormLoginTest, AGuestOpensAnOfflineFileWithoutAPassword) {
   ExpectOfflineDialog(file, "guest", "");
   ExpectLoginWindow();
   const test::TLoginOutcome outcome = Login();
-  EXPECT_EQ(outcome.devices, std::vector<std::string>{"BOX1"});
+  EXPECT_EQ(outcome.devices, std::vector<std::string>{"BOX1 offline"});
   ASSERT_FALSE(outcome.info.empty());
   EXPECT_EQ(outcome.info.front(), "Please wait ...");
   EXPECT_EQ(outcome.info.back(), "Login process successfull completed!");
@@ -31,7 +31,7 @@ TEST_F(MainFormLoginTest, TheDeveloperOpensAnOfflineFileWithTheDeveloperPassword
   const std::string file = ConfigFile("v3.tvk", "/Version 3");
   ExpectOfflineDialog(file, "DEVELOPER", "dev-secret");
   ExpectLoginWindow();
-  EXPECT_EQ(Login().devices, std::vector<std::string>{"BOX1"});
+  EXPECT_EQ(Login().devices, std::vector<std::string>{"BOX1 offline"});
 }
 
 TEST_F(MainFormLoginTest, TheDialogKeepsAWrongDeveloperPasswordAndCancelOpensNothing) {
@@ -56,7 +56,7 @@ TEST_F(MainFormLoginTest, ALoginRequestWhileADeviceOpensIsIgnored) {
     auto& info = dynamic_cast<TLoginInfoForm&>(form);
     RequireApplication().RunUntil([&info] { return info.CloseBtn->Enabled(); });
   });
-  EXPECT_EQ(Login().devices, std::vector<std::string>{"BOX1"});
+  EXPECT_EQ(Login().devices, std::vector<std::string>{"BOX1 offline"});
 }
 
 TEST_F(MainFormLoginTest, TheSecondDeviceIsBox2) {
@@ -65,7 +65,7 @@ TEST_F(MainFormLoginTest, TheSecondDeviceIsBox2) {
   ExpectLoginWindow();
   ExpectOfflineDialog(file, "SERVICE", "s2");
   ExpectLoginWindow();
-  EXPECT_EQ(Login(2).devices, (std::vector<std::string>{"BOX1", "BOX2"}));
+  EXPECT_EQ(Login(2).devices, (std::vector<std::string>{"BOX1 offline", "BOX2 offline"}));
 }
 
 TEST_F(MainFormLoginTest, ACANLoginOnTheMACIDOfAnOpenCANDeviceWarnsAndCreatesNothing) {
@@ -79,7 +79,7 @@ TEST_F(MainFormLoginTest, ACANLoginOnTheMACIDOfAnOpenCANDeviceWarnsAndCreatesNot
   ExpectDialog(can_login);
   run_.dialogs.ExpectMessage("You are already logged in a device with CAN ID = 5!", mrOk);
   EXPECT_EQ(Login(2, {"-NoAuto", "-INIFile:NoServices.ini"}).devices,
-            std::vector<std::string>{"BOX1"});
+            std::vector<std::string>{"BOX1, ID 5 on CAN (GUEST)"});
 }
 
 TEST_F(MainFormLoginTest, TheStartFileOpensOfflineWithTheOtherChoicesDisabled) {
@@ -95,7 +95,8 @@ TEST_F(MainFormLoginTest, TheStartFileOpensOfflineWithTheOtherChoicesDisabled) {
     dialog.UserEdt->UserEditText("GUEST");
   });
   ExpectLoginWindow();
-  EXPECT_EQ(Login(0, {"-NoAuto", "-TVK:" + file}).devices, std::vector<std::string>{"BOX1"});
+  EXPECT_EQ(Login(0, {"-NoAuto", "-TVK:" + file}).devices,
+            std::vector<std::string>{"BOX1 offline"});
 }
 
 // An offline login that the main task refuses with a message, leaving no device.
