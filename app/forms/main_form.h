@@ -115,14 +115,11 @@ class TMainForm : public TForm {
 
   // Requests to open a device, taken only while the main task is ready. Mode "TavrioOnline" or
   // "Zeb" asks with the login dialog, "TavrioOffline" for a configuration file; another word
-  // only wakes the task.
+  // (the creation of an offline configuration among them, until it comes) only wakes the task.
   void RequestLogin(TComponent* caller, const std::string& mode);
   // Opens a device of the profile on the port, without asking.
   void RequestLoginOnPort(TComponent* caller, const std::string& profile,
                           const std::string& port);
-  // The scans come with their windows; until then a request changes nothing.
-  void RequestCANScan() {}
-  void RequestETHScan() {}
   bool IsReady() const { return state_ == stReady; }
   const std::string& DeviceName() const { return device_name_; }
   TDevice* OpeningDevice() const { return opening_device_; }

@@ -50,8 +50,7 @@ void TMainForm::LoadLoginSettings() {
   TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
   dialog.Folders = &folders_;
   dialog.ZebEdition = IsZebEdition();
-  dialog.RequestCANScan = [this] { RequestCANScan(); };
-  dialog.RequestETHScan = [this] { RequestETHScan(); };
+  // The CAN and Ethernet scans come with their windows: until then the dialog offers none.
   // Settings without the section offer no ports.
   const TRef<TSLDictionary> no_login = MakeRef<TSLDictionary>();
   const TSLDictionary& root = view_settings_.Copy(TViewSettings::vcLogin).Root();

@@ -99,7 +99,8 @@ TDeviceLoginDialog::TDeviceLoginDialog(TComponent* owner, TPasswordCheck develop
     }
   };
   Scanning->OnUpdate = [this](TComponent&) {
-    Scanning->SetEnabled(CANRadio->Checked() || ETHRadio->Checked());
+    Scanning->SetEnabled((CANRadio->Checked() && RequestCANScan) ||
+                         (ETHRadio->Checked() && RequestETHScan));
   };
   const auto make_button = [this](const char* caption, int left, int result) {
     auto* button = new TButton(this);

@@ -30,7 +30,8 @@ enum TLoginInterface : uint8_t { liRS232 = 0, liCAN = 1, liOffline = 2, liEthern
 // "Login": how to reach a drive (RS232 with a serial port, CAN with a MAC-ID, ETHERNET with an
 // IPv4 address, or OFFLINE with a configuration file), the login id and the password. OK checks
 // the login id and, for DEVELOPER, the password; the main task reads the choices after OK. The
-// Scanning button hands a CAN or Ethernet scan to the main task and closes the dialog.
+// Scanning button hands a CAN or Ethernet scan to the main task, when it offers one, and closes
+// the dialog.
 class TDeviceLoginDialog : public TForm {
  public:
   // Whether the password is the developer's.
@@ -83,6 +84,7 @@ class TDeviceLoginDialog : public TForm {
   // The password of the last OK; the reader clears it once it took it.
   std::string Password;
 
+  // The scans that Scanning hands on; without one it stays disabled for that interface.
   std::function<void()> RequestCANScan;
   std::function<void()> RequestETHScan;
   TProgramFolders* Folders = nullptr;  // Browse starts in and keeps the configuration folder

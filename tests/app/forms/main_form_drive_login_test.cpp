@@ -115,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
         TDriveLogin{"Developer", "DEVELOPER", "dev-secret", "DEVELOPER", {"01", "30 48 07 20 20"}}),
     [](const testing::TestParamInfo<TDriveLogin>& param) { return std::string(param.param.name); });
 
+TEST_F(MainFormDriveLoginTest, CancelSendsNoFrame) {
+  run_.dialogs.ExpectModal("DeviceLoginDialog", [](TForm& form) {
+    auto& dialog = dynamic_cast<TDeviceLoginDialog&>(form);
+    dialog.CbRSPort->UserSelect(2);
+    dialog.Button1->Click();
+  });
+  EXPECT_EQ(LoginOnCOM3().devices, Strings{});
+  EXPECT_EQ(Requests(), Strings{});
+}
+
 TEST_F(MainFormDriveLoginTest, AWrongPasswordEndsWithTheErrorAndTheLogout) {
   ExpectSerialDialog("USER", "u2");
   ExpectLoginWindow();

@@ -73,7 +73,11 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                          auto& window =
                              dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().front().second);
                          if (asked++ < logins) {
-                           window.LoginAct->Execute();
+                           if (request_login_) {
+                             request_login_();
+                           } else {
+                             window.LoginAct->Execute();
+                           }
                            return true;
                          }
                          for (int i = 0; i < root.GetChildCount(); ++i) {

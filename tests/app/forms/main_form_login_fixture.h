@@ -37,12 +37,13 @@ class MainFormLoginFixture {
   void ExpectLoginWindow();
 
   // Runs the program, calls ready once the main task is first ready, asks for logins through
-  // File > Login/Offline the given number of times, each once the main task is ready again, and
-  // closes the window after the last.
+  // File > Login/Offline (or request_login_) the given number of times, each once the main task
+  // is ready again, and closes the window after the last.
   TLoginOutcome Login(int logins = 1, const std::vector<std::string>& parameters = {"-NoAuto"},
                       const std::function<void()>& ready = {});
 
   TProgramRun run_;
+  std::function<void()> request_login_;
 };
 
 }  // namespace tav::test

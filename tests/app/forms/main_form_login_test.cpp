@@ -99,6 +99,29 @@ TEST_F(MainFormLoginTest, TheStartFileOpensOfflineWithTheOtherChoicesDisabled) {
             std::vector<std::string>{"BOX1 offline"});
 }
 
+TEST_F(MainFormLoginTest, AnOfflineRequestOpensTheChosenFileWithoutTheDialog) {
+  const std::string file = ConfigFile("chosen.tvk", "/Version 3");
+  request_login_ = [] { MainForm->RequestLogin(nullptr, "TavrioOffline"); };
+  run_.dialogs.ExpectFileDialog(file);
+  ExpectLoginWindow();
+  EXPECT_EQ(Login().devices, std::vector<std::string>{"BOX1 offline"});
+}
+
+TEST_F(MainFormLoginTest, ALoginOnAPortOpensTheProfileWithoutAsking) {
+  request_login_ = [] { MainForm->RequestLoginOnPort(nullptr, "TavrioOnline", "COM3"); };
+  EXPECT_EQ(Login(1, {"-NoAuto", "-INIFile:NoServices.ini"}).devices,
+            std::vector<std::string>{"BOX1"});
+}
+
+TEST_F(MainFormLoginTest, TheCreationOfOfflineConfigurationsLeavesTheMainTaskReady) {
+  int requests = 0;
+  request_login_ = [&requests] {
+    MainForm->RequestLogin(nullptr,
+                           requests++ == 0 ? "TavrioCreateOffline" : "TavrioCreateOfflineOldRel");
+  };
+  EXPECT_EQ(Login(2).devices, std::vector<std::string>{});
+}
+
 // An offline login that the main task refuses with a message, leaving no device.
 struct TRefusal {
   const char* name;

@@ -143,7 +143,7 @@ TEST_F(DeviceLoginDialogTest, AnUnknownIDOrAZeroEthernetAddressKeepsTheDialogOpe
   EXPECT_EQ(dialog_->LoginID(), "USER");
 }
 
-TEST_F(DeviceLoginDialogTest, ScanningIsOnlyForCANAndEthernetAndClosesTheDialog) {
+TEST_F(DeviceLoginDialogTest, ScanningIsOnlyForTheScansOnOfferAndClosesTheDialog) {
   dialog_->LoadSettings(*login_, nullptr);
   int can_scans = 0;
   dialog_->RequestCANScan = [&] { ++can_scans; };
@@ -151,6 +151,9 @@ TEST_F(DeviceLoginDialogTest, ScanningIsOnlyForCANAndEthernetAndClosesTheDialog)
     auto& dialog = dynamic_cast<TDeviceLoginDialog&>(form);
     dialog.Scanning->Update();
     EXPECT_FALSE(dialog.Scanning->Enabled());
+    dialog.ETHRadio->UserClick();
+    dialog.Scanning->Update();
+    EXPECT_FALSE(dialog.Scanning->Enabled());  // no Ethernet scan on offer
     dialog.CANRadio->UserClick();
     dialog.Scanning->Update();
     EXPECT_TRUE(dialog.Scanning->Enabled());
