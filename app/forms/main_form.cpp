@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
+#include "comm/client/vesk_server_domain.h"
 #include "comm/forms/can_manager_view_form.h"
 #include "comm/serial/comm_port_manager.h"
 #include "data/display/display_modes.h"
@@ -47,6 +49,8 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 constexpr int kMainDebugChannel = 2;
+// The server's node id on the remote link, which is the domain of the messages it serves.
+constexpr uint8_t kRemoteServerDomain = 22;
 
 // The folder of a program path, with its trailing "\".
 std::string FolderOf(const std::string& path) {
@@ -76,6 +80,7 @@ TMainForm::TMainForm(TComponent* owner, TProgramStart start)
 }
 
 TMainForm::~TMainForm() {
+  VeskServerDomain = 0;
   DestroyComponents();  // the windows and forms, while what they use is there
   if (LogWindowManager == log_window_manager_.get()) LogWindowManager = nullptr;
   log_window_manager_.reset();  // with the log windows still open
@@ -355,9 +360,10 @@ void TMainForm::StartStep() {
   switch (system_->StartMode()) {
     case smClient:
       DebugInfo("Started as CLIENT");
+      VeskServerDomain = kRemoteServerDomain;
       StartRemoteLink([this] {
         remote_node_ = std::make_unique<TKxRemoteNode>();
-        remote_node_->Connect("22", "8000", options_->Parameter(2));
+        remote_node_->Connect(std::to_string(kRemoteServerDomain), "8000", options_->Parameter(2));
       });
       LoadLoginSettings();
       state_ = stReady;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "comm/client/login_telegrams.h"
+#include "comm/client/vesk_server_domain.h"
 #include "comm/server/password_parameters.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
@@ -31,7 +32,6 @@ constexpr uint8_t kUnsolicitedType = 5;  // the drive's own telegrams
 constexpr uint8_t kPasswordType = 6;
 constexpr uint8_t kFirmwareNameType = 7;
 
-constexpr uint8_t kDomain = 0;
 constexpr uint8_t kRequestId = 0xFF;  // the connection's own: no pattern has it
 const std::string kVersionRequest(1, '\x01');
 const std::string kLogoutRequest(1, '\x02');
@@ -304,7 +304,7 @@ void TVeskService::ShowError() {
 
 void TVeskService::SendOpen() {
   answer_ = arNone;
-  writer_.NewMessage().SetReceiver(kVeskCommandNode, kDomain, kOpenType);
+  writer_.NewMessage().SetReceiver(kVeskCommandNode, VeskServerDomain, kOpenType);
   writer_.PutCommand("OpenDevice");
   writer_.PutParameter(port_name_);
   writer_.PutHexParameter(static_cast<uint32_t>(node_number_));
@@ -316,7 +316,7 @@ void TVeskService::SendOpen() {
 
 void TVeskService::SendClose(TWorkState next) {
   answer_ = arNone;
-  writer_.NewMessage().SetReceiver(kVeskCommandNode, kDomain, kCloseType);
+  writer_.NewMessage().SetReceiver(kVeskCommandNode, VeskServerDomain, kCloseType);
   writer_.PutCommand("CloseDevice");
   writer_.PutHexParameter(device_handle_);
   queue_.SendMessage(writer_.TakeMessage());
@@ -325,7 +325,7 @@ void TVeskService::SendClose(TWorkState next) {
 
 void TVeskService::SendTelegram(uint8_t type, const std::string& telegram) {
   answer_ = arNone;
-  writer_.NewMessage().SetReceiver(kVeskRequestNode, kDomain, type);
+  writer_.NewMessage().SetReceiver(kVeskRequestNode, VeskServerDomain, type);
   writer_.PutHexCommand(kRequestId);
   writer_.PutHexParameter(device_handle_);
   writer_.PutHexBytes(telegram);

@@ -44,7 +44,10 @@ int TProgramRun::Run(const std::vector<std::string>& parameters,
   application.SetDialogs(&dialogs);
   bool ready = false;
   application.AddIdleHandler([&] {
-    if (ready || !MainForm || MainForm->State() != TMainForm::stReady) return true;
+    if (ready || !MainForm ||
+        (MainForm->State() != TMainForm::stReady && MainForm->State() != TMainForm::stServer)) {
+      return true;
+    }
     const auto& windows = MainForm->WindowList();
     if (!MainForm->CommandLineOptions().Has("NoForm") &&
         (windows.empty() || !windows.front().second->Visible())) {

@@ -29,7 +29,8 @@ class TProgramRun {
   TProgramRun& operator=(const TProgramRun&) = delete;
 
   // Runs the program with the command line; when_ready runs once, as soon as the main task is
-  // ready and, unless with -NoForm, the first main window shows. Gives the exit status.
+  // ready (or serves, as the server) and, unless with -NoForm, the first main window shows. Gives
+  // the exit status.
   int Run(const std::vector<std::string>& parameters,
           const std::function<void()>& when_ready = {});
 

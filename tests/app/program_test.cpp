@@ -11,6 +11,7 @@
 #include "app/forms/tree_app_form.h"
 #include "comm/can/can_driver.h"
 #include "comm/client/vesk_interface_factory.h"
+#include "comm/client/vesk_server_domain.h"
 #include "comm/gateway/vp1_driver.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/ports/serial_device_paths.h"
@@ -26,6 +27,7 @@
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
 #include "tests/app/program_run.h"
+#include "ui/application.h"
 
 namespace tav {
 namespace {
@@ -117,6 +119,32 @@ TEST_F(ProgramTest, AViewSettingsFileWithoutLanguageAndUnitSystemGetsThemAtClose
   const TRef<TSLDictionary> saved = SectionOf(run_.UserFile("ViewConfig.ini"));
   EXPECT_EQ(saved->GetString("Language"), "English");
   EXPECT_EQ(saved->GetString("UnitSystem"), "Metric");
+}
+
+TEST_F(ProgramTest, TheServerShowsTheMainFormAsServer) {
+  std::string caption;
+  EXPECT_EQ(run_.Run({"SERVER", "-NoForm", "-NoAuto"},
+                     [&caption] {
+                       // The serving main task shows the main form in its next step.
+                       RequireApplication().AddIdleHandler([&caption] {
+                         if (!MainForm || !MainForm->Visible() || !caption.empty()) return true;
+                         caption = MainForm->Caption();
+                         RequireApplication().Terminate();
+                         return true;
+                       });
+                     }),
+            0);
+  EXPECT_EQ(caption, "Server");
+}
+
+TEST_F(ProgramTest, AClientSendsTheConnectionsToTheServersDomainForTheRun) {
+  int domain = -1;
+  // A host that nothing answers on: the link stays down.
+  EXPECT_EQ(run_.Run({"CLIENT", "-NoForm", "-NoAuto", "0.0.0.1"},
+                     [&domain] { domain = VeskServerDomain; }),
+            0);
+  EXPECT_EQ(domain, 22);
+  EXPECT_EQ(VeskServerDomain, 0);
 }
 
 TEST_F(ProgramTest, TheViewSettingsMapSerialPortsToDevicePathsForTheRun) {

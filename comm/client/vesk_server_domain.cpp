@@ -1,0 +1,7 @@
+#include "comm/client/vesk_server_domain.h"
+
+namespace tav {
+
+uint8_t VeskServerDomain = 0;
+
+}  // namespace tav

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tav {
+
+// The message domain by which the drive connections reach the Vesk server: 0 for the server of
+// this program, the remote link's domain while the program is the client of another one's.
+extern uint8_t VeskServerDomain;
+
+}  // namespace tav
