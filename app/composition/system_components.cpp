@@ -12,6 +12,7 @@
 #include "comm/ports/serial_device_paths.h"
 #include "comm/ports/vesk_ports.h"
 #include "comm/server/vesk_server.h"
+#include "data/modules/module_service.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/register_parameter_classes.h"
@@ -93,6 +94,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   device_manager_ = std::make_unique<TDeviceManager>(program_settings, images);
   vesk_interface_factory_ = RegisterVeskInterfaceFactory(*device_manager_);
   // The service classes that exist so far, each at its place in the order of registration.
+  device_manager_->RegisterDeviceService("ModuleService", ServiceClassOf<TModuleService>());
   device_manager_->RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
   device_manager_->RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
   device_manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());

@@ -162,6 +162,18 @@ bool TParameter::IsStringType() const { return dynamic_cast<const TGenericStrPar
 
 bool TParameter::IsDirType() const { return dynamic_cast<const TGenericDirParameter*>(this); }
 
+void TParameter::Update(TServiceClient& client) {
+  service_.ParameterUpdate(ValueNode(), client);
+}
+
+void TParameter::Modify(TServiceClient& client) {
+  service_.ParameterModify(ValueNode(), client);
+}
+
+void TParameter::Invalidate(TServiceClient& client) {
+  service_.ParameterInvalidate(ValueNode(), client);
+}
+
 void TParameter::Iterate(bool include_self, const TVisitor& visit) {
   bool stop = false;
   if (include_self) {

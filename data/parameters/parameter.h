@@ -15,6 +15,7 @@
 namespace tav {
 
 class TParameterService;
+class TServiceClient;
 class TSLNamedCollection;
 class TVisibilityFlag;
 
@@ -127,6 +128,12 @@ class TParameter : public TPropertyObject {
   // The node's display mode; for a node whose value is a UPID the windows' UPID display mode.
   virtual std::string GetDisplayMode() const { return display_mode_; }
 
+  // Queue the node in the client's open read or write batch, or clear its valid flag, at its
+  // service; an enumeration or radio child does so for its directory, which holds its value.
+  void Update(TServiceClient& client);
+  void Modify(TServiceClient& client);
+  void Invalidate(TServiceClient& client);
+
   // The Permission tests with a user mask.
   bool CanRead(uint8_t mask) const { return (permission_ & 0x55 & mask) != 0; }
   bool CanWrite(uint8_t mask) const { return (permission_ & 0xAA & mask) != 0; }
@@ -180,6 +187,9 @@ class TParameter : public TPropertyObject {
  protected:
   // The root: in the UPID index as "_ROOT", Permission 0x55, everything else empty.
   explicit TParameter(TParameterService& service);
+
+  // The node that holds the value in a batch.
+  virtual TParameter& ValueNode() { return *this; }
 
   // The type word and the property list title made of it and " Parameter".
   void SetTypeName(const std::string& type_name);

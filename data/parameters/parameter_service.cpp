@@ -17,26 +17,23 @@
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
+#include "device/services/service_job.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
 #include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
+#include "script/composites/sl_block.h"
 #include "script/composites/sl_record.h"
+#include "script/tasks/script_task_interface.h"
 
 namespace tav {
 
 namespace {
 constexpr int32_t kMaxVisibilityRounds = 20;
-constexpr int32_t kGuestLevel = 1;
-constexpr int32_t kGuestAccessUPID = 3274;  // while false, a guest sees no parameter
 constexpr int64_t kMaxLevel = 255;
-
-// A node whose value is a valid true.
-bool IsTrue(const TParameter& node) {
-  return node.IsBoolType() && node.IsValid() && node.GetBoolValue();
-}
 }  // namespace
 
 TParameterService::TParameterService(TDevice& device, TSLNamedCollection& config)
@@ -49,9 +46,22 @@ TParameterService::TParameterService(TDevice& device, TSLNamedCollection& config
   device.ModelItem().AddChild(item);
   actor_ = VeskClient->AllocActor();
   actor_->SetName("Parameter Service Actor");
+  provider_.OnUpdate = [this](TServiceProvider&) {
+    DebugInfo("ProviderUpdateDone");
+    batch_changed_ = false;
+  };
+  provider_.OnExecuteJob = [](TServiceJob& job, bool& handled) {
+    handled = true;
+    if (job.Code != 0) DebugWarning("undefined job info tag in TParameterService.ProviderExecuteJob");
+  };
+  startup_client_.OnRequest = [this](TServiceClient& client) { StartupStep(client); };
+  startup_client_.OnNotify = [](TDeviceService*, TServiceClient& client) { client.Continue(); };
+  startup_client_.Connect(provider_);
+  status_client_.OnUpdate = [this](TServiceClient&) { StatusUpdate(); };
 }
 
 TParameterService::~TParameterService() {
+  if (script_task_) script_task_->OnFinished = nullptr;
   // Emptied first, so that each node's end finds nothing to take out.
   upid_index_.Clear();
   device_upid_index_.Clear();
@@ -59,10 +69,6 @@ TParameterService::~TParameterService() {
   actor_->OnDone = nullptr;
   if (!actor_->IsBusy()) actor_->Client().ReleaseActor(std::move(actor_));
 }
-
-void TParameterService::Initialize() { online_ = Device().DeviceType() == dtOnline; }
-
-void TParameterService::Startup(bool&) {}
 
 void TParameterService::ShutDown(bool&) {
   if (GetServiceStatus() != ssStarted) return;
@@ -222,13 +228,6 @@ void TParameterService::UpdateVisibility() {
   TModelUpdate update(Device().Manager().Model());
   ShowRootForGuest();
   UpdateDirectoryVisibility(*root_, ParameterUserMask(Device().GetUserLevel()));
-}
-
-void TParameterService::ShowRootForGuest() {
-  if (Device().GetUserLevel() != kGuestLevel) return;
-  if (const TParameter* access = GetParameter(kGuestAccessUPID)) {
-    root_->ModelItem().SetVisible(IsTrue(*access));
-  }
 }
 
 void TParameterService::UpdateDirectoryVisibility(TParameter& directory, uint8_t mask) {

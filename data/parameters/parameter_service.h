@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/parameters/parameter_index.h"
 #include "data/visibility/visibility_controller.h"
 #include "device/services/device_service.h"
+#include "device/services/service_client.h"
 #include "device/services/service_provider.h"
 #include "runtime/objects/name_index.h"
 
@@ -19,9 +21,14 @@ namespace tav {
 class TCustomPattern;
 class TDeviceUnit;
 class TDirectoryParameter;
+class TModuleService;
 class TRootDirParameter;
+class TScriptTaskInterface;
+class TSLBlock;
 class TSLDictionary;
+class TStatusService;
 class TUnitService;
+class TVeskService;
 
 // The device service "ParameterService": one drive's parameter tree under a root node, indexed
 // by UPID and by DEVICE_UPID, with the visibility flags of its modules and the one actor
@@ -34,13 +41,61 @@ class TParameterService : public TDeviceService {
   TParameterService(TDevice& device, TSLNamedCollection& config);
   ~TParameterService() override;  // frees the whole tree
 
+  using TDoneHandler = std::function<void()>;
+
+  // What the open batch does.
+  enum TBatchState : uint8_t { bsIdle = 0, bsUpdate = 1, bsModify = 2, bsSave = 3 };
+
   void Initialize() override;
-  // The start sequence, which loads the trees and reads every value, is not the service's yet:
-  // it stays Stopped.
+  // The start sequence: once the device's "VeskService", "ModuleService", "UnitService" and
+  // "StatusService" run, the service's own start-up client runs the init script, loads the
+  // module service's trees and reads every value (Busy until it ends Started or in Error). A
+  // missing service ends the start in Error with its name in the debug log.
   void Startup(bool& busy) override;
   // When Started: the root's item leaves the device's item; Stopped.
   void ShutDown(bool& busy) override;
   void Kill() override;
+
+  // The batches of the client that holds the provider's turn: Prepare, queue nodes, wait
+  // without time-out, Execute; the end notifies the client, or continues it when nothing was
+  // transferred or the batch was given up. A client that is not served raises "%s.%s: caller
+  // isn't the current client", a call in another batch state "%s.%s: not allowed in current
+  // state". Nodes whose DEVICE_UPID has no value on the drive, and nodes that send nothing, are
+  // passed over. Offline and archive batches take the defaults (reads) and the pending values
+  // (writes) without the drive; after a lost connection a batch is given up.
+  void PrepareUpdate(TServiceClient& client);
+  // Queues a node that is neither valid nor queued already.
+  void ParameterUpdate(TParameter& node, TServiceClient& client);
+  void ExecuteUpdate(TServiceClient& client);
+  // Empties the batch; its nodes may be queued again.
+  void DiscardUpdate(TServiceClient& client);
+  void PrepareModify(TServiceClient& client);
+  // Queues a node that is not queued already. On a drive whose firmware runs, a batch that
+  // writes a node that is not live asks once whether to stop the firmware first.
+  void ParameterModify(TParameter& node, TServiceClient& client);
+  void ExecuteModify(TServiceClient& client);
+  void DiscardModify(TServiceClient& client);
+  // A save sends nothing: it ends at once.
+  void PrepareSave(TServiceClient& client);
+  void ExecuteSave(TServiceClient& client);
+  void ParameterInvalidate(TParameter& node, TServiceClient& client);
+  TBatchState BatchState() const { return batch_state_; }
+
+  // Loads every module of the module service, in its order, in one update of the model tree,
+  // lets every node know the trees are loaded and runs the script queue; done follows its end.
+  void LoadTrees(TDoneHandler done);
+  // Reads every node in one batch, telling the login window of each tree and of every sixteen
+  // further parameters.
+  void LoadPreloadParameters();
+  // Queues the script that connects the script classes "ParameterService" and "UnitService" to
+  // the device, and runs the queue.
+  void RunInitScript(TDoneHandler done);
+  // Runs the queued script blocks one after the other, empties the queue and calls done (at
+  // once for an empty queue). A script that fails is logged and the next one runs.
+  void RunScriptQueue(TDoneHandler done);
+  void QueueScript(TSLBlock& block);
+  // UpdateVisibility, then the script queue.
+  void RunParameterScripts(TDoneHandler done);
 
   // What the start sequence hands over: the device's unit service, whose units the integer nodes
   // made afterwards use, and the commands of the drive's connection.
@@ -107,6 +162,7 @@ class TParameterService : public TDeviceService {
   TVeskActor& Actor() const { return *actor_; }
   const TParameterServiceCollection* CommandSet() const { return command_set_.get(); }
   bool Online() const { return online_; }
+  TServiceClient& StartupClient() { return startup_client_; }
 
  private:
   friend class TParameter;
@@ -123,6 +179,39 @@ class TParameterService : public TDeviceService {
   // At level GUEST, where the tree has parameter 3274, the root's entry shows while it is true.
   void ShowRootForGuest();
 
+  // The start sequence.
+  void FindServices();
+  void BeginStartSequence(bool& busy);
+  void StartupStep(TServiceClient& client);
+  void RunNextScript();
+
+  // The batches.
+  void CheckClient(const TServiceClient& client, const char* operation) const;
+  void CheckState(TBatchState state, const char* operation) const;
+  void OpenBatch(TServiceClient& client, TBatchState state, const char* operation);
+  void Execute(TServiceClient& client, TBatchState state, const char* operation);
+  void Discard(TServiceClient& client, TBatchState state, const char* operation);
+  void TransferNext();
+  // Sends the node's request; false when it sends none.
+  bool SendNode(TParameter& node);
+  void TransferDone(TVeskActor& actor);
+  // A node that was transferred: pending flag cleared, its change counted.
+  void NodeTransferred(TParameter& node);
+  void TransferOffline();
+  // True when the question was asked: the transfer goes on after the stop, or not at all.
+  bool AskStopBeforeWrite();
+  void StatusUpdate();
+  void ShowProgress(const TParameter& node);
+  // The end of a batch that transferred: the scripts when asked, the client notified, idle, and
+  // an update round of the provider when a value changed.
+  void FinishBatch(bool run_scripts);
+  // The end of a batch without transfer: the client continued, idle.
+  void AbandonBatch();
+  void ClearBatch();
+  void ContinueClient();
+  // Logs what a node raised, with its UPID.
+  void LogNodeError(const TParameter& node, const std::exception& error) const;
+
   std::unique_ptr<TParameterServiceCollection> command_set_;
   TParameterIndex upid_index_;
   TParameterIndex device_upid_index_;
@@ -134,6 +223,28 @@ class TParameterService : public TDeviceService {
   TVisibilityController visibility_;
   TUnitService* unit_service_ = nullptr;
   std::unique_ptr<TVeskActor> actor_;
+
+  TVeskService* vesk_service_ = nullptr;
+  TModuleService* module_service_ = nullptr;
+  TStatusService* status_service_ = nullptr;
+  TServiceClient startup_client_;
+  TServiceClient status_client_;
+  uint8_t startup_step_ = 0;
+  bool start_pending_ = false;
+
+  TBatchState batch_state_ = bsIdle;
+  bool batch_changed_ = false;
+  bool stop_requested_ = false;
+  std::vector<TParameter*> batch_;  // in queue order
+  size_t transfer_index_ = 0;
+  int32_t retry_count_ = 0;
+  std::string shown_tree_name_;
+  int32_t dot_count_ = 0;
+
+  std::unique_ptr<TScriptTaskInterface> script_task_;
+  std::vector<TRef<TSLBlock>> script_queue_;
+  size_t script_position_ = 0;
+  TDoneHandler script_done_;
 };
 
 }  // namespace tav

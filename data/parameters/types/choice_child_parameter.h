@@ -42,6 +42,9 @@ class TChoiceChildParameter : public TBase, public TChoiceChild {
   void TreeLoaded(bool online) override;
   bool IsValid() const override;
   int64_t GetChildValue() const override { return ChildValue(); }
+
+ protected:
+  TParameter& ValueNode() override { return *this->Parent(); }
 };
 
 extern template class TChoiceChildParameter<TParameter>;

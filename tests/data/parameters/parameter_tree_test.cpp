@@ -68,7 +68,7 @@ class ParameterTreeTest : public test::ParameterFixture {
     TParameterService& service = Empty(user);
     LoadModule(service, "OsTr_T1_V1", storage_.LoadFixture("program/Firmware/OsTr_T1_V1.IN2"));
     LoadModule(service, "AppTr_T2_V1",
-               storage_.LoadFixture("program/Firmware/sub/AppTr_T2_V1.IN2"));
+               storage_.LoadFixture("program/Firmware/sub/apptr_t2_v1.in2"));
     return service;
   }
   void LoadModule(TParameterService& service, const std::string& tree_name,

@@ -1,6 +1,7 @@
 #include "tests/device/status/status_service_fixture.h"
 
 #include <memory>
+#include <utility>
 
 #include "runtime/objects/ref_obj_manager.h"
 #include "script/paths/program_path.h"
@@ -11,8 +12,8 @@
 
 namespace tav::test {
 
-StatusServiceFixture::StatusServiceFixture() {
-  manager_.RegisterDeviceService("ModuleService", ServiceClassOf<TFixtureModuleService>());
+StatusServiceFixture::StatusServiceFixture(TDeviceServiceClass module_service) {
+  manager_.RegisterDeviceService("ModuleService", std::move(module_service));
   manager_.RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
   delete StorageManager;
   CreateStorageManager(ProgramPath(std::string(TAV_TEST_DATA) + "/program/"));

@@ -18,7 +18,9 @@ namespace tav::test {
 // folder of the tests.
 class StatusServiceFixture : public VeskServiceFixture {
  protected:
-  StatusServiceFixture();
+  // The "ModuleService" is the fixture's unless another class is given.
+  explicit StatusServiceFixture(
+      TDeviceServiceClass module_service = ServiceClassOf<TFixtureModuleService>());
   ~StatusServiceFixture();
 
   // A device of the profile with its services, logged in as GUEST, not started yet.

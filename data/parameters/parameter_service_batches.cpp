@@ -1,0 +1,339 @@
+#include <typeinfo>
+
+#include "data/parameters/parameter_service.h"
+#include "data/units/unit_manager.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/language/language_manager.h"
+#include "device/language/program_languages.h"
+#include "device/status/status_service.h"
+#include "device/vesk/vesk_service.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/exception.h"
+#include "runtime/message_dlg_handler.h"
+#include "runtime/objects/class_name.h"
+#include "runtime/text/format.h"
+#include "script/composites/sl_block.h"
+
+namespace tav {
+
+namespace {
+constexpr int32_t kDeviceNameUPID = 1000;
+constexpr uint8_t kUnknownUPID = 0xC0;
+constexpr int32_t kMaxAttempts = 3;
+
+bool HasDeviceValue(const TParameter& node) {
+  return node.DeviceUPID() < TParameter::kNoDeviceValue;
+}
+}  // namespace
+
+void TParameterService::CheckClient(const TServiceClient& client, const char* operation) const {
+  if (provider_.CurrentClient() != &client) {
+    throw Exception(Format("%s.%s: caller isn't the current client", ClassNameOf(typeid(*this)),
+                           operation));
+  }
+}
+
+void TParameterService::CheckState(TBatchState state, const char* operation) const {
+  if (batch_state_ != state) {
+    throw Exception(Format("%s.%s: not allowed in current state", ClassNameOf(typeid(*this)),
+                           operation));
+  }
+}
+
+void TParameterService::OpenBatch(TServiceClient& client, TBatchState state,
+                                  const char* operation) {
+  CheckClient(client, operation);
+  CheckState(bsIdle, operation);
+  if (state != bsSave) batch_.clear();
+  batch_state_ = state;
+}
+
+void TParameterService::Execute(TServiceClient& client, TBatchState state,
+                                const char* operation) {
+  CheckClient(client, operation);
+  CheckState(state, operation);
+  transfer_index_ = 0;
+  retry_count_ = 0;
+  TransferNext();
+}
+
+void TParameterService::Discard(TServiceClient& client, TBatchState state,
+                                const char* operation) {
+  CheckClient(client, operation);
+  CheckState(state, operation);
+  ClearBatch();
+  batch_state_ = bsIdle;
+}
+
+void TParameterService::PrepareUpdate(TServiceClient& client) {
+  OpenBatch(client, bsUpdate, "PrepareUpdate");
+}
+
+void TParameterService::ParameterUpdate(TParameter& node, TServiceClient& client) {
+  CheckClient(client, "ParameterUpdate");
+  CheckState(bsUpdate, "ParameterUpdate");
+  if (node.IsValid() || node.TestFlag(pfReadPending)) return;
+  node.SetFlag(pfReadPending);
+  batch_.push_back(&node);
+}
+
+void TParameterService::ExecuteUpdate(TServiceClient& client) {
+  Execute(client, bsUpdate, "ExecuteUpdate");
+}
+
+void TParameterService::DiscardUpdate(TServiceClient& client) {
+  Discard(client, bsUpdate, "DiscardUpdate");
+}
+
+void TParameterService::PrepareModify(TServiceClient& client) {
+  DebugInfo("PrepareModify");
+  OpenBatch(client, bsModify, "PrepareModify");
+}
+
+void TParameterService::ParameterModify(TParameter& node, TServiceClient& client) {
+  CheckClient(client, "ParameterModify");
+  CheckState(bsModify, "ParameterModify");
+  if (node.TestFlag(pfWritePending)) return;
+  node.SetFlag(pfWritePending);
+  batch_.push_back(&node);
+}
+
+void TParameterService::ExecuteModify(TServiceClient& client) {
+  DebugInfo("ExecuteModify");
+  Execute(client, bsModify, "ExecuteModify");
+}
+
+void TParameterService::DiscardModify(TServiceClient& client) {
+  Discard(client, bsModify, "DiscardModify");
+}
+
+void TParameterService::PrepareSave(TServiceClient& client) {
+  DebugInfo("PrepareSave");
+  OpenBatch(client, bsSave, "PrepareSave");
+}
+
+void TParameterService::ExecuteSave(TServiceClient& client) {
+  DebugInfo("ExecuteSave");
+  CheckClient(client, "ExecuteSave");
+  CheckState(bsSave, "ExecuteSave");
+  // Nothing to send: the save ends at once, also on a batch list left from a given-up write.
+  batch_state_ = bsIdle;
+  ContinueClient();
+}
+
+void TParameterService::ParameterInvalidate(TParameter& node, TServiceClient& client) {
+  CheckClient(client, "ParameterInvalidate");
+  node.ClearFlag(pfValid);
+}
+
+void TParameterService::TransferNext() {
+  switch (Device().DeviceType()) {
+    case dtOnline:
+      break;
+    case dtConnectionLost:
+      // Without the drive nothing can be read or written: values and flags stay as they were.
+      DebugWarning("TParameterService: batch given up, the connection to the drive is lost");
+      AbandonBatch();
+      return;
+    default:  // offline and archive devices have no drive
+      TransferOffline();
+      return;
+  }
+  while (true) {
+    if (AskStopBeforeWrite()) return;
+    if (batch_.empty()) {
+      AbandonBatch();
+      return;
+    }
+    if (transfer_index_ >= batch_.size()) {
+      FinishBatch(true);
+      return;
+    }
+    TParameter& node = *batch_[transfer_index_];
+    if (HasDeviceValue(node)) {
+      if (batch_state_ == bsUpdate && GetServiceStatus() == ssStarting) ShowProgress(node);
+      if (SendNode(node)) return;
+      NodeTransferred(node);  // it sends nothing: passed over
+    }
+    ++transfer_index_;
+    retry_count_ = 0;
+  }
+}
+
+bool TParameterService::SendNode(TParameter& node) {
+  const TParameter::TDone done = [this](TVeskActor& actor) { TransferDone(actor); };
+  try {
+    return batch_state_ == bsUpdate ? node.ReadFromDevice(done) : node.WriteToDevice(done);
+  } catch (const std::exception& error) {
+    LogNodeError(node, error);
+    return false;
+  }
+}
+
+bool TParameterService::AskStopBeforeWrite() {
+  stop_requested_ = false;
+  if (batch_state_ != bsModify || !status_service_ ||
+      !status_service_->FirmwareRunning()) {
+    return false;
+  }
+  for (const TParameter* node : batch_) {
+    if (HasDeviceValue(*node) && (node->AddrUsage() & auLive) == 0) stop_requested_ = true;
+  }
+  if (!stop_requested_) return false;
+  const std::string text = LanguageManager ? LanguageManager->GetText(
+                                                 "StopBeforeDownload", ProgramLanguages.InfoSysLanguage)
+                                           : "";
+  if (AskMessageDlg(text, mtWarning, mbYes | mbCancel) == mrYes) {
+    if (!status_client_.IsConnected()) status_client_.Connect(status_service_->Provider());
+    status_service_->StopFirmware();
+    return true;  // StatusUpdate takes the transfer up again
+  }
+  stop_requested_ = false;
+  for (TParameter* node : batch_) {
+    if (HasDeviceValue(*node)) node->ClearFlag(pfWritePending);
+  }
+  batch_.clear();
+  batch_state_ = bsIdle;
+  ContinueClient();
+  return true;
+}
+
+void TParameterService::StatusUpdate() {
+  // The status service's round may come before the firmware has stopped.
+  if (!stop_requested_ || status_service_->FirmwareRunning()) return;
+  stop_requested_ = false;
+  status_client_.Disconnect();
+  TransferNext();
+}
+
+void TParameterService::TransferDone(TVeskActor& actor) {
+  bool failed = false;
+  const uint8_t result = actor.GetResult();
+  if (result != 0 && GetServiceStatus() == ssStarting) {
+    if (result == kUnknownUPID) {
+      const TParameter& node = *batch_[transfer_index_];
+      const int answer =
+          AskMessageDlg(Format("UPID = %4.4xh does not exist!", node.DeviceUPID()), mtWarning,
+                        mbAbort | mbIgnore);
+      if (answer != mrIgnore) {
+        SetServiceStatus(ssError);
+        return;
+      }
+    } else {
+      failed = true;
+    }
+  }
+  actor.Reset();  // back to its first record
+  TParameter& node = *batch_[transfer_index_];
+  try {
+    if (batch_state_ == bsUpdate) {
+      node.ReadDone(actor);
+    } else {
+      node.WriteDone(actor, 1);
+    }
+  } catch (const std::exception& error) {
+    LogNodeError(node, error);
+  }
+  NodeTransferred(node);
+  if (failed) {
+    if (++retry_count_ >= kMaxAttempts) {
+      retry_count_ = 0;
+      SetServiceStatus(ssError);
+      return;
+    }
+    node.SetFlag(batch_state_ == bsUpdate ? pfReadPending : pfWritePending);
+  } else {
+    ++transfer_index_;
+    retry_count_ = 0;
+  }
+  if (transfer_index_ >= batch_.size()) {
+    FinishBatch(batch_changed_);
+  } else {
+    TransferNext();
+  }
+}
+
+void TParameterService::NodeTransferred(TParameter& node) {
+  node.ClearFlag(batch_state_ == bsUpdate ? pfReadPending : pfWritePending);
+  if (node.TestFlag(pfChanged)) {
+    batch_changed_ = true;
+    node.ClearFlag(pfChanged);
+  }
+}
+
+void TParameterService::TransferOffline() {
+  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  for (TParameter* node : batch_) {
+    if (!HasDeviceValue(*node)) continue;
+    try {
+      if (batch_state_ == bsUpdate) {
+        node->SetDefault(system);
+        if (node->UPID() == kDeviceNameUPID && node->IsStringType()) {
+          Device().Manager().ChangeDeviceName(Device().Name(), node->GetStringValue());
+        }
+      } else if (batch_state_ == bsModify) {
+        node->WriteDone(*actor_, 2);
+      }
+    } catch (const std::exception& error) {
+      LogNodeError(*node, error);
+    }
+    if (batch_state_ != bsSave) NodeTransferred(*node);
+  }
+  transfer_index_ = batch_.size();
+  FinishBatch(true);
+}
+
+void TParameterService::FinishBatch(bool run_scripts) {
+  ClearBatch();
+  const bool changed = batch_changed_;
+  const auto notify = [this] {
+    batch_state_ = bsIdle;
+    provider_.NotifyCurrentClient(this);
+  };
+  if (!run_scripts) {
+    notify();
+    return;
+  }
+  try {
+    RunParameterScripts(notify);
+  } catch (const std::exception& error) {
+    // The batch still ends, with the usual notice.
+    DebugError(Format("%s: %s", ClassNameOf(typeid(*this)), error.what()));
+    script_queue_.clear();
+    script_done_ = nullptr;
+    notify();
+  }
+  if (changed) {
+    provider_.BeginUpdate();
+    provider_.EndOfUpdate();
+  }
+}
+
+void TParameterService::AbandonBatch() {
+  ClearBatch();
+  batch_state_ = bsIdle;
+  ContinueClient();
+}
+
+void TParameterService::ClearBatch() {
+  for (TParameter* node : batch_) node->ClearFlag(pfReadPending | pfWritePending);
+  batch_.clear();
+}
+
+void TParameterService::ContinueClient() {
+  TServiceClient* client = provider_.CurrentClient();
+  if (client && provider_.State() == psClientWaiting) client->Continue();
+}
+
+void TParameterService::RunParameterScripts(TDoneHandler done) {
+  UpdateVisibility();
+  RunScriptQueue(std::move(done));
+}
+
+void TParameterService::LogNodeError(const TParameter& node, const std::exception& error) const {
+  DebugError(Format("%s: parameter UPID %d: %s", ClassNameOf(typeid(*this)), node.UPID(),
+                    error.what()));
+}
+
+}  // namespace tav

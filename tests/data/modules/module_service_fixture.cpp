@@ -1,0 +1,61 @@
+#include "tests/data/modules/module_service_fixture.h"
+
+#include "data/parameters/register_parameter_classes.h"
+#include "data/units/unit_service.h"
+#include "runtime/message_dlg_handler.h"
+#include "script/paths/program_path.h"
+
+namespace tav::test {
+
+ModuleServiceFixture::ModuleServiceFixture()
+    : StatusServiceFixture(ServiceClassOf<TModuleService>()) {
+  manager_.RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
+  manager_.RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
+  RegisterParameterClasses(parameters_);
+  ParameterManager = &parameters_;
+  units_.SetUnitSystem(usMetric);
+  UnitManager = &units_;
+  LoginWindows = this;
+  ConfWizard = this;
+  SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    boxes_.push_back(text);
+    return box_answer_;
+  });
+}
+
+ModuleServiceFixture::~ModuleServiceFixture() {
+  ConfWizard = nullptr;
+  LoginWindows = nullptr;
+  UnitManager = nullptr;
+  ParameterManager = nullptr;
+}
+
+std::string ModuleServiceFixture::DataPath(const std::string& name) {
+  return ProgramPath(std::string(TAV_TEST_DATA) + "/" + name);
+}
+
+TDevice& ModuleServiceFixture::CreateDrive(const std::string& profile,
+                                           const std::string& config_file) {
+  TDevice& device = Create(profile);
+  if (!config_file.empty()) device.SetDeviceVar("ConfigFile", config_file);
+  return device;
+}
+
+TDevice& ModuleServiceFixture::OpenDrive(const std::string& profile,
+                                         const std::string& config_file) {
+  TDevice& device = CreateDrive(profile, config_file);
+  drive_started_ = Start(device);
+  return device;
+}
+
+void ModuleServiceFixture::AppendInfoText(const std::string& text) {
+  if (info_lines_.empty()) info_lines_.emplace_back();
+  info_lines_.back() += text;
+}
+
+int ModuleServiceFixture::Ask(const TLoginQuestion& question) {
+  questions_.push_back(question);
+  return question.YesNo ? question_answer_ : mrOk;
+}
+
+}  // namespace tav::test
