@@ -214,7 +214,7 @@ void TParameterService::TransferDone(TVeskActor& actor) {
     if (result == kUnknownUPID) {
       const TParameter& node = *batch_[transfer_index_];
       const int answer =
-          AskMessageDlg(Format("UPID = %4.4xh does not exist!", node.DeviceUPID()), mtWarning,
+          AskMessageDlg(Format("UPID = %04Xh does not exist!", node.DeviceUPID()), mtWarning,
                         mbAbort | mbIgnore);
       if (answer != mrIgnore) {
         SetServiceStatus(ssError);

@@ -136,9 +136,15 @@ std::string DriveMemory::CopyBlock(const std::string& request) {
 }
 
 // Request: the memory sub-code, the UPID low byte first and, for a text, its largest size.
-std::string DriveMemory::ReadParameter(const std::string& request, bool text) const {
+std::string DriveMemory::ReadParameter(const std::string& request, bool text) {
   if (request.size() < (text ? 5u : 4u)) return Refused(request, kBadRequest);
-  auto found = parameters_.find(static_cast<uint16_t>(LittleEndian(request, 2, 2)));
+  const auto upid = static_cast<uint16_t>(LittleEndian(request, 2, 2));
+  if (auto errors = parameter_errors_.find(upid); errors != parameter_errors_.end()) {
+    const uint8_t status = errors->second.status;
+    if (--errors->second.count <= 0) parameter_errors_.erase(errors);
+    return Refused(request, status);
+  }
+  auto found = parameters_.find(upid);
   if (found == parameters_.end()) return Refused(request, kUnknownParameter);
   if (!text) return Done(request, found->second);
   const size_t max_size = static_cast<uint8_t>(request[4]);
@@ -217,6 +223,11 @@ std::string DriveMemory::Flash(uint32_t address, size_t count) const {
 void DriveMemory::SetParameter(uint16_t upid, const std::string& value) {
   std::lock_guard guard(lock_);
   parameters_[upid] = value;
+}
+
+void DriveMemory::SetParameterErrors(uint16_t upid, uint8_t status, int count) {
+  std::lock_guard guard(lock_);
+  if (count > 0) parameter_errors_[upid] = {status, count};
 }
 
 void DriveMemory::SetStatusWords(const std::array<uint16_t, 4>& words) {

@@ -42,6 +42,8 @@ class DriveMemory {
   std::string Flash(uint32_t address, size_t count) const;
   // Parameters exist once set; their values are byte strings, texts for string parameters.
   void SetParameter(uint16_t upid, const std::string& value);
+  // The next count reads of the parameter (88, 15) are refused with the status.
+  void SetParameterErrors(uint16_t upid, uint8_t status, int count);
   void SetStatusWords(const std::array<uint16_t, 4>& words);
   std::array<uint16_t, 4> StatusWords() const;
   // The next count status requests are answered with the status alone.
@@ -60,7 +62,7 @@ class DriveMemory {
   std::string CopyBlock(const std::string& request);
   std::string Status(const std::string& request);
   std::string FindInfoNode(const std::string& request) const;
-  std::string ReadParameter(const std::string& request, bool text) const;
+  std::string ReadParameter(const std::string& request, bool text);
   std::string WriteParameter(const std::string& request, bool text);
   uint32_t AddressAt(const std::string& request, size_t position) const;
   static std::string Read(const Bytes& memory, char unwritten, uint64_t byte, size_t count);
@@ -71,6 +73,11 @@ class DriveMemory {
   Bytes ram_;
   Bytes flash_;
   std::map<uint16_t, std::string> parameters_;
+  struct ParameterErrors {
+    uint8_t status;
+    int count;
+  };
+  std::map<uint16_t, ParameterErrors> parameter_errors_;
   std::array<uint16_t, 4> status_words_{};
   uint8_t poll_status_ = 0;
   int poll_status_count_ = 0;
