@@ -48,6 +48,32 @@ TDevice& ModuleServiceFixture::OpenDrive(const std::string& profile,
   return device;
 }
 
+ModuleServiceFixture::TBatchEnd ModuleServiceFixture::RunBatch(
+    TDevice& device, const std::function<void(TServiceClient&)>& open) {
+  TBatchEnd end;
+  bool opened = false;
+  TServiceClient client;
+  client.OnNotify = [&end](TDeviceService*, TServiceClient& served) {
+    end.notified = true;
+    served.Continue();
+  };
+  client.OnRequest = [&](TServiceClient& served) {
+    if (!opened) {
+      opened = true;
+      open(served);
+      // A batch that open ended itself ends the turn with it.
+      end.ended = Parameters(device).Provider().CurrentClient() != &served;
+      return;
+    }
+    end.ended = true;
+    served.Release();
+  };
+  client.Connect(Parameters(device).Provider());
+  client.Request();
+  PumpUntil([&end] { return end.ended; });
+  return end;
+}
+
 void ModuleServiceFixture::AppendInfoText(const std::string& text) {
   if (info_lines_.empty()) info_lines_.emplace_back();
   info_lines_.back() += text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ class ModuleServiceFixture : public testing::Test,
   TParameterService& Parameters(TDevice& device) {
     return dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
   }
+
+  // How a batch ended for its client.
+  struct TBatchEnd {
+    bool ended = false;     // the client's turn came back
+    bool notified = false;  // by the service's notice, not by a bare continue
+  };
+  // Runs a batch at the parameter service: at the client's turn open(client) prepares it,
+  // queues nodes, waits and executes; the fixture steps the main scheduler until the turn comes
+  // back (the clock moving on for the status service's polls).
+  TBatchEnd RunBatch(TDevice& device, const std::function<void(TServiceClient&)>& open);
 
   void AddInfoLine(const std::string& line) override { info_lines_.push_back(line); }
   void AppendInfoText(const std::string& text) override;
