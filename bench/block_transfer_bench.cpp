@@ -24,7 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "bench/round_trip_lines.h"
+#include "bench/bare_frame_line.h"
+#include "bench/bench_loop.h"
 #include "comm/blocks/block_reader.h"
 #include "comm/blocks/block_writer.h"
 #include "device/devices/device.h"
@@ -52,9 +53,6 @@ constexpr size_t kReadRecord = 252;   // (255 - 2) div 2 × 2
 constexpr size_t kWriteRecord = 250;  // (255 - 3 - 1) div 2 × 2
 constexpr double kLineTimeUs = 69000;
 
-// A request frame and the reply frame that answers it.
-using FramePair = std::pair<std::string, std::string>;
-
 std::string Address(uint32_t address) {
   return {static_cast<char>(address & 0xFF), static_cast<char>(address >> 8 & 0xFF),
           static_cast<char>(address >> 16 & 0xFF)};
@@ -77,81 +75,6 @@ std::vector<FramePair> BlockFrames(bool read) {
   }
   return frames;
 }
-
-// The frames of a transfer on a bare pseudo-terminal pair.
-class BareBlockLine {
- public:
-  explicit BareBlockLine(std::vector<FramePair> frames)
-      : frames_(std::move(frames)),
-        program_(open(line_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)),
-        stop_(eventfd(0, 0)),
-        drive_([this] { Answer(); }) {}
-  ~BareBlockLine() {
-    const uint64_t one = 1;
-    benchmark::DoNotOptimize(write(stop_, &one, sizeof one));
-    drive_.join();
-    close(stop_);
-    close(program_);
-  }
-
-  void Transfer() {
-    std::string reply;
-    for (const auto& [request, expected] : frames_) {
-      benchmark::DoNotOptimize(write(program_, request.data(), request.size()));
-      reply.resize(expected.size());
-      ReadFully(program_, reply.data(), reply.size());
-    }
-  }
-
- private:
-  void Answer() {
-    std::string request;
-    while (true) {
-      for (const auto& [expected, reply] : frames_) {
-        request.resize(expected.size());
-        if (!ReadFully(line_.Master(), request.data(), request.size(), stop_)) return;
-        benchmark::DoNotOptimize(write(line_.Master(), reply.data(), reply.size()));
-      }
-    }
-  }
-
-  const std::vector<FramePair> frames_;
-  sim::PseudoTerminal line_;
-  const int program_;
-  const int stop_;
-  std::thread drive_;
-};
-
-// The main scheduler's message loop: the bench's thread steps it and sleeps until a task is
-// ready again, as the program's loop does.
-class BenchLoop : public TMessageLoop {
- public:
-  void AddIdleHandler(std::function<bool()>) override {}
-  void Wake() override {
-    std::lock_guard guard(lock_);
-    woken_ = true;
-    wake_.notify_one();
-  }
-  void Post(std::function<void()> work) override { work(); }
-  bool IsLoopThread() const override { return true; }
-
-  void RunUntil(TKxScheduler& scheduler, const std::function<bool()>& done) {
-    while (!done()) {
-      if (scheduler.ReadyCount() > 0) {
-        scheduler.RunStep();
-        continue;
-      }
-      std::unique_lock guard(lock_);
-      wake_.wait_for(guard, std::chrono::milliseconds(10), [this] { return woken_; });
-      woken_ = false;
-    }
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable wake_;
-  bool woken_ = false;
-};
 
 // A device logged in as GUEST through its connection on "COM1" of the real server, whose drive
 // answers block reads and writes at once.
@@ -228,7 +151,7 @@ class StackLine {
 
 void Measure(benchmark::State& state, bool read) {
   const std::vector<FramePair> frames = BlockFrames(read);
-  BareBlockLine bare(frames);
+  BareFrameLine bare(frames);
   StackLine stack;
   Clock::duration bare_time{}, stack_time{};
   double bare_cpu = 0, stack_cpu = 0;  // seconds

@@ -87,6 +87,10 @@ void PtyTransport::Run() {
 }
 
 void PtyTransport::Take(const char* bytes, size_t count) {
+  if (pending_.empty() && count > 0) {
+    std::lock_guard guard(lock_);
+    pace_.RequestBegins();
+  }
   pending_.append(bytes, count);
   while (true) {
     const size_t start = pending_.find(kStart);
@@ -104,9 +108,20 @@ void PtyTransport::Take(const char* bytes, size_t count) {
     if (Sum(telegram) != static_cast<uint8_t>(frame[2])) continue;
     for (const DriveModel::Reply& reply : model_.Answer(telegram)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(reply.delay_ms));
+      LinePace pace;
+      {
+        std::lock_guard guard(lock_);
+        pace = pace_;
+      }
+      pace.WaitToReply(frame.size(), Frame(reply.telegram).size());
       Reply(reply.telegram);
     }
   }
+}
+
+void PtyTransport::SetLineSpeed(int baud) {
+  std::lock_guard guard(lock_);
+  pace_.SetBaud(baud);
 }
 
 void PtyTransport::Reply(const std::string& telegram) {

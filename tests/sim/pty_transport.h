@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/sim/drive_model.h"
+#include "tests/sim/line_pace.h"
 #include "tests/sim/pseudo_terminal.h"
 
 namespace tav::sim {
@@ -34,6 +35,8 @@ class PtyTransport {
   void SetLeadingGarbage(const std::string& bytes);  // written before every reply
   // Every reply goes out in pieces of this many bytes, with a pause between them; 0 for whole.
   void SetSplitWrites(size_t piece, int pause_ms);
+  // Replies go out when request and reply would have crossed a line of the baud rate; 0 at once.
+  void SetLineSpeed(int baud);
 
   // Every frame read from the program as it came, good or bad; a good one is logged before the
   // model sees its request.
@@ -55,6 +58,7 @@ class PtyTransport {
   std::string leading_garbage_;
   size_t split_piece_ = 0;
   int split_pause_ms_ = 0;
+  LinePace pace_;
   std::thread reader_;
 };
 
