@@ -208,6 +208,7 @@ void TParameterService::StatusUpdate() {
 }
 
 void TParameterService::TransferDone(TVeskActor& actor) {
+  if (transfer_index_ >= batch_.size()) return;  // the batch ended meanwhile
   bool failed = false;
   const uint8_t result = actor.GetResult();
   if (result != 0 && GetServiceStatus() == ssStarting) {
