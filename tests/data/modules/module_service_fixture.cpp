@@ -24,6 +24,9 @@ ModuleServiceFixture::ModuleServiceFixture()
 }
 
 ModuleServiceFixture::~ModuleServiceFixture() {
+  // The parameter services hand their actors back to the Vesk client, which goes before the
+  // device manager.
+  while (manager_.GetDeviceCount() > 0) manager_.DestroyDevice(manager_.GetDeviceAtIndex(0));
   ConfWizard = nullptr;
   LoginWindows = nullptr;
   UnitManager = nullptr;
