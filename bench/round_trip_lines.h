@@ -113,7 +113,9 @@ class DriverLine {
 };
 
 // A thread that echoes every datagram on a UDP socket of the loopback address, and the caller
-// sending and receiving on a socket of its own.
+// sending and receiving on a socket of its own. Both wait for a datagram as the driver's listener
+// and the simulated drive do, with poll() on the socket and a stop event, so that the driver's
+// round trip differs only by its hand-over to the scheduler.
 class BareUdpLine {
  public:
   BareUdpLine()
@@ -147,10 +149,13 @@ class BareUdpLine {
 
   void RoundTrips(int count) {
     char reply[256];
+    pollfd waits[] = {{program_, POLLIN, 0}, {stop_, POLLIN, 0}};
     for (int i = 0; i < count; ++i) {
       benchmark::DoNotOptimize(sendto(program_, kTelegram.data(), kTelegram.size(), 0,
                                       reinterpret_cast<const sockaddr*>(&echo_address_),
                                       sizeof echo_address_));
+      // The stop event is set only by the destructor; recv waits on if poll was interrupted.
+      benchmark::DoNotOptimize(poll(waits, 2, -1));
       benchmark::DoNotOptimize(recv(program_, reply, sizeof reply, 0));
     }
   }
