@@ -99,10 +99,13 @@ void TETHDriver::ReadDatagram() {
 void TETHDriver::UDPServerRead(const std::string& data, uint32_t peer_address) {
   if (data.empty() || data.size() > kMaxTelegram) return;
   {
-    std::lock_guard guard(lock_);
+    std::shared_lock guard(claims_lock_);  // keeps the slave while it takes the telegram
     const int32_t index = IndexOf(peer_address);
     if (index < 0) return;
-    last_datagram_ = data;
+    {
+      std::lock_guard last(last_lock_);
+      last_datagram_ = data;
+    }
     if (TETHSlave* slave = claims_[static_cast<size_t>(index)].slave.get()) slave->Put(data);
   }
   if (OnReceive) OnReceive(*this);
@@ -117,7 +120,7 @@ uint8_t TETHDriver::SendFrame(int32_t address, const std::string& telegram) {
 
 uint8_t TETHDriver::SetChannel(int32_t address, TPortReceiveHandler on_receive) {
   {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(last_lock_);
     last_address_ = static_cast<uint32_t>(address);
   }
   if (on_receive) return Claim(static_cast<uint32_t>(address), std::move(on_receive));
@@ -128,7 +131,7 @@ uint8_t TETHDriver::SetChannel(int32_t address, TPortReceiveHandler on_receive) 
 uint8_t TETHDriver::Claim(uint32_t address, TPortReceiveHandler on_receive) {
   size_t place;
   {
-    std::lock_guard guard(lock_);
+    std::shared_lock guard(claims_lock_);
     if (IndexOf(address) >= 0) return prChannelInUse;
     place = claims_.size();  // past the last place the table refuses the claim
   }
@@ -136,14 +139,14 @@ uint8_t TETHDriver::Claim(uint32_t address, TPortReceiveHandler on_receive) {
       TPortDriver::SetChannel(static_cast<int32_t>(place), std::move(on_receive));
   if (result != prOK) return result;
   auto slave = Scheduler() ? std::make_unique<TETHSlave>(address, *this, *Scheduler()) : nullptr;
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(claims_lock_);
   claims_.push_back({address, std::move(slave)});
   return prOK;
 }
 
 void TETHDriver::Release(uint32_t address) {
   std::unique_ptr<TETHSlave> slave;  // freed after the lock: its task may be about to deliver
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(claims_lock_);
   const int32_t index = IndexOf(address);
   if (index < 0) return;
   TPortDriver::SetChannel(index, nullptr);
@@ -156,7 +159,7 @@ bool TETHDriver::HasChannel(int32_t address) const {
 }
 
 int32_t TETHDriver::IndexOfAddress(uint32_t address) const {
-  std::lock_guard guard(lock_);
+  std::shared_lock guard(claims_lock_);
   return IndexOf(address);
 }
 
@@ -167,17 +170,17 @@ int32_t TETHDriver::IndexOf(uint32_t address) const {
 }
 
 int32_t TETHDriver::OpenChannelCount() const {
-  std::lock_guard guard(lock_);
+  std::shared_lock guard(claims_lock_);
   return static_cast<int32_t>(claims_.size());
 }
 
 std::string TETHDriver::LastDatagram() const {
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(last_lock_);
   return last_datagram_;
 }
 
 uint32_t TETHDriver::LastAddress() const {
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(last_lock_);
   return last_address_;
 }
 

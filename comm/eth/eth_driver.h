@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -70,14 +71,18 @@ class TETHDriver : public TPortDriver {
   void ReadDatagram();  // on the listener thread
   uint8_t Claim(uint32_t address, TPortReceiveHandler on_receive);
   void Release(uint32_t address);
-  int32_t IndexOf(uint32_t address) const;  // under lock_
+  int32_t IndexOf(uint32_t address) const;  // under claims_lock_
 
   const uint16_t drive_port_;
   int socket_ = -1;
   std::unique_ptr<TThreadManager> listener_;
-  // The address list and the last datagram, shared with the listener thread.
-  mutable std::mutex lock_;
+  // The address list, shared with the listener thread: claims and releases change it under the
+  // exclusive lock, lookups and the listener's deliveries read it under the shared one, so that a
+  // delivery task that the listener wakes finds the place of its address without waiting for the
+  // listener to let go.
+  mutable std::shared_mutex claims_lock_;
   std::vector<TClaim> claims_;
+  mutable std::mutex last_lock_;  // the last datagram and address
   std::string last_datagram_;
   uint32_t last_address_ = 0;
 };
