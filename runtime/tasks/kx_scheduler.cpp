@@ -3,6 +3,7 @@
 #include <future>
 
 #include "runtime/message_loop.h"
+#include "runtime/tasks/kx_task_control.h"
 
 namespace tav {
 
@@ -21,7 +22,8 @@ void TKxSchedulerThread::Execute() {
 
 TKxScheduler::TKxScheduler() = default;
 
-TKxScheduler::TKxScheduler(const std::string& thread_name) : threaded_(true) {
+TKxScheduler::TKxScheduler(const std::string& thread_name)
+    : threaded_(true), wake_(std::make_shared<TKxThreadWake>()) {
   thread_ = std::make_unique<TKxSchedulerThread>(*this, thread_name);
 }
 
@@ -32,7 +34,7 @@ TKxScheduler::~TKxScheduler() {
     terminating_ = true;
     thread_->Terminate();
   }
-  event_.notify_all();
+  wake_->Wake();
   thread_->WaitFor();
 }
 
@@ -66,12 +68,18 @@ TKxTask* TKxScheduler::TakeNext() {
   return nullptr;
 }
 
+// May return spuriously: the thread's loop then looks again.
 void TKxScheduler::WaitForReady() {
-  std::unique_lock guard(lock_);
-  event_.wait(guard, [this] { return ready_count_ > 0 || terminating_; });
+  const uint32_t ticket = wake_->Ticket();
+  {
+    std::lock_guard guard(lock_);
+    if (ready_count_ > 0 || terminating_) return;
+  }
+  wake_->Sleep(ticket);
 }
 
 void TKxScheduler::AddReady(TKxTask& task) {
+  std::lock_guard wait_guard(KxWaitLock());  // held by every caller: the wake follows its release
   bool was_idle;
   {
     std::lock_guard guard(lock_);
@@ -80,7 +88,7 @@ void TKxScheduler::AddReady(TKxTask& task) {
   }
   if (!was_idle) return;
   if (threaded_) {
-    event_.notify_one();
+    KxWaitLock().WakeAfterUnlock(wake_);
   } else if (loop_) {
     loop_->Wake();
   }

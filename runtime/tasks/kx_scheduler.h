@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "runtime/tasks/kx_task.h"
+#include "runtime/tasks/kx_thread_wake.h"
 #include "runtime/tasks/our_thread.h"
 
 namespace tav {
@@ -57,7 +57,8 @@ class TKxScheduler {
   bool in_step_ = false;
   mutable std::mutex lock_;
   int32_t ready_count_ = 0;
-  std::condition_variable event_;  // signalled while ready_count_ > 0
+  // Threaded: wakes the thread when a task becomes ready on the idle scheduler.
+  std::shared_ptr<TKxThreadWake> wake_;
   TMessageLoop* loop_ = nullptr;
   std::unique_ptr<TKxSchedulerThread> thread_;
 };

@@ -5,8 +5,8 @@
 
 namespace tav {
 
-std::recursive_mutex& KxWaitLock() {
-  static std::recursive_mutex lock;
+TKxWaitLock& KxWaitLock() {
+  static TKxWaitLock lock;
   return lock;
 }
 

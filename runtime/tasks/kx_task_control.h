@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+
+#include "runtime/tasks/kx_wait_lock.h"
 
 namespace tav {
 
@@ -10,7 +11,7 @@ class TKxTask;
 // The one lock of every wait ring, task suspension and release. One lock for all wait objects
 // makes a release, a time-out and a stop of the same task exclusive whatever threads they run
 // on, so a task always ends up ready exactly once. Taken before any scheduler's lock.
-std::recursive_mutex& KxWaitLock();
+TKxWaitLock& KxWaitLock();
 
 // The base of every wait object: a ring of suspended tasks in the order they began to wait.
 class TKxTaskControl {

@@ -201,6 +201,25 @@ TEST(ThreadedSchedulerTest, StepsItsTasksOnItsOwnThread) {
   EXPECT_STREQ(thread_name, "TestScheduler");
 }
 
+// The scheduler's thread is woken once the thread that readied the task lets go of the wait lock.
+TEST(ThreadedSchedulerTest, ATaskReadiedUnderTheWaitLockIsSteppedOnceTheLockIsLetGo) {
+  TKxScheduler scheduler("Deferred");
+  for (int round = 0; round < 100; ++round) {
+    std::atomic<bool> stepped{false};
+    TKxTask task(scheduler, "Once");
+    task.OnExecute = [&](TKxTask& t) {
+      t.Terminate();
+      stepped = true;
+    };
+    {
+      std::lock_guard outer(KxWaitLock());
+      std::lock_guard inner(KxWaitLock());
+      task.Start();
+    }
+    ASSERT_TRUE(test::WaitUntil([&] { return stepped.load(); })) << "round " << round;
+  }
+}
+
 TEST(ThreadedSchedulerTest, AStoppedWaitingTaskIsNeverSteppedAgain) {
   TKxScheduler scheduler("StopRace");
   for (int round = 0; round < 200; ++round) {
