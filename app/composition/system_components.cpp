@@ -69,9 +69,19 @@ int32_t TSystemComponents::BaudRateOf(const TCommandLineOptions& options,
   return baud_rate;
 }
 
-void TSystemComponents::RegisterPorts(const TSLDictionary& can_settings) {
+uint16_t TSystemComponents::EthDrivePortOf(const TSLDictionary& view_settings) {
+  if (!view_settings.Exists("ETHDrivePort")) return kEthDrivePort;
+  const int64_t setting = view_settings.GetInteger("ETHDrivePort");
+  if (setting < 1 || setting > std::numeric_limits<uint16_t>::max()) {
+    throw Exception(
+        Format("ETHDrivePort: %lld is no UDP port", static_cast<long long>(setting)));
+  }
+  return static_cast<uint16_t>(setting);
+}
+
+void TSystemComponents::RegisterPorts(const TSLDictionary& can_settings, uint16_t eth_drive_port) {
   vesk_server_ = std::make_unique<TVeskServer>();
-  RegisterVeskPorts(*vesk_server_, serial_baud_rate_);
+  RegisterVeskPorts(*vesk_server_, serial_baud_rate_, eth_drive_port);
   can_driver_ = static_cast<TCANDriver*>(vesk_server_->GetPortDriver("CAN"));
   can_driver_->LoadSettings(can_settings);
   can_manager_ = std::make_unique<TCANManager>();
@@ -84,8 +94,10 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
                                  TImageList* images) {
   start_mode_ = options.StartMode();
   serial_baud_rate_ = BaudRateOf(options, program_settings);
-  MapSerialPorts(view_settings.Copy(TViewSettings::vcView).Root());
-  RegisterPorts(view_settings.Copy(TViewSettings::vcCAN).GetDirKey("CANDriverConfig"));
+  const TSLDictionary& view = view_settings.Copy(TViewSettings::vcView).Root();
+  MapSerialPorts(view);
+  RegisterPorts(view_settings.Copy(TViewSettings::vcCAN).GetDirKey("CANDriverConfig"),
+                EthDrivePortOf(view));
 
   vesk_client_ = std::make_unique<TVeskClient>();
   RegisterVeskPatterns(*vesk_client_);

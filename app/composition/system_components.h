@@ -38,7 +38,7 @@ class TSystemComponents {
   TSystemComponents& operator=(const TSystemComponents&) = delete;
 
   // Makes everything in order; a missing settings section ("COMMUNICATION", "Devices",
-  // "CANDriverConfig") or a bad "VP2BAUD" raises and ends it there (what was made is freed with
+  // "CANDriverConfig") or a bad "VP2BAUD" or "ETHDrivePort" raises and ends it there (what was made is freed with
   // this object).
   void Register(const TCommandLineOptions& options, const TProgramRegistry& program_settings,
                 TViewSettings& view_settings, const TProgramFolders& folders, TImageList* images);
@@ -56,7 +56,9 @@ class TSystemComponents {
  private:
   // The device paths of the serial ports that the view settings' section "SerialPorts" names.
   void MapSerialPorts(const TSLDictionary& view_settings);
-  void RegisterPorts(const TSLDictionary& can_settings);
+  // The UDP port of the drives that the view setting "ETHDrivePort" gives, else the usual one.
+  static uint16_t EthDrivePortOf(const TSLDictionary& view_settings);
+  void RegisterPorts(const TSLDictionary& can_settings, uint16_t eth_drive_port);
   static int32_t BaudRateOf(const TCommandLineOptions& options,
                             const TProgramRegistry& program_settings);
 

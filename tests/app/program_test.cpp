@@ -10,6 +10,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/can/can_driver.h"
+#include "comm/eth/eth_driver.h"
 #include "comm/client/vesk_interface_factory.h"
 #include "comm/client/vesk_server_domain.h"
 #include "comm/gateway/vp1_driver.h"
@@ -162,6 +163,36 @@ TEST_F(ProgramTest, TheViewSettingsMapSerialPortsToDevicePathsForTheRun) {
   EXPECT_EQ(com3, "/dev/ttyUSB0");
   EXPECT_EQ(com4, "/dev/ttyS3");
   EXPECT_EQ(SerialDevicePath("COM3"), "/dev/ttyS2");
+}
+
+// The drives of a site may take telegrams on another UDP port; a machine's view settings say so.
+TEST_F(ProgramTest, TheViewSettingsGiveTheEthernetDriversDrivePort) {
+  const auto drive_port = [&] {
+    uint16_t port = 0;
+    EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                       [&] {
+                         port = static_cast<TETHDriver*>(
+                                    MainForm->System().VeskServer().GetPortDriver("ETH"))
+                                    ->DrivePort();
+                       }),
+              0);
+    return port;
+  };
+  EXPECT_EQ(drive_port(), kEthDrivePort);
+  fs::create_directories(run_.UserFile(""));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                           "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] "
+                           "/CANDriverConfig [D ] /ETHDrivePort 20123 ]");
+  EXPECT_EQ(drive_port(), 20123);
+}
+
+TEST_F(ProgramTest, ADrivePortOutsideTheUdpPortsEndsTheStart) {
+  fs::create_directories(run_.UserFile(""));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                           "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] "
+                           "/CANDriverConfig [D ] /ETHDrivePort 65536 ]");
+  run_.dialogs.ExpectMessage("ETHDrivePort: 65536 is no UDP port", mrOk);
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}), 1);
 }
 
 TEST_F(ProgramTest, TheCANDriverStartsWithItsViewSettingsAndAChangedChoiceIsSaved) {
