@@ -191,6 +191,41 @@ TEST_F(ETHDriverTest, ATelegramForAnAddressReleasedBeforeItsDeliveryIsDropped) {
   EXPECT_TRUE(received_.empty());
 }
 
+// The listener hands telegrams over while claims and releases change the address list: each
+// still reaches its drive's handler, in order, at the drive's place of the moment.
+TEST_F(ETHDriverTest, TelegramsKeepComingWhileAnotherAddressIsReleasedAndClaimedAgain) {
+  OpenAndClaimBoth();
+  ASSERT_EQ(driver_->Send(Channel(kSecond), "\x01"), prOK);  // lets the second drive answer us
+  ASSERT_TRUE(ReceiveCount(1));
+  received_.clear();
+  std::vector<Bytes> telegrams;
+  ASSERT_EQ(driver_->SetChannel(Channel(kSecond), nullptr), prOK);
+  ASSERT_EQ(driver_->SetChannel(Channel(kSecond),
+                                [&](uint8_t place, const Bytes& telegram) {
+                                  EXPECT_EQ(place, driver_->IndexOfAddress(kSecond));
+                                  telegrams.push_back(telegram);
+                                }),
+            prOK);
+  constexpr int kTelegrams = 100;
+  std::thread drive([&] {
+    for (int i = 0; i < kTelegrams; ++i) {
+      const Bytes telegram(1, static_cast<char>(i));
+      lines_[1].SendUnsolicited(telegram);
+      // One at a time, so that no datagram overflows the socket on a slow machine.
+      test::WaitUntil([&] { return driver_->LastDatagram() == telegram; });
+    }
+  });
+  test::PumpUntil(scheduler_, [&] {
+    driver_->SetChannel(Channel(kFirst), nullptr);
+    driver_->SetChannel(Channel(kFirst), HandlerOf('A'));
+    return telegrams.size() >= kTelegrams;
+  }, 30000);
+  drive.join();
+  ASSERT_EQ(telegrams.size(), static_cast<size_t>(kTelegrams));
+  for (int i = 0; i < kTelegrams; ++i) EXPECT_EQ(telegrams[i], Bytes(1, static_cast<char>(i)));
+  EXPECT_TRUE(received_.empty());
+}
+
 TEST_F(ETHDriverTest, ASendThatFailsGivesSendingFailed) {
   OpenAndClaimBoth();
   // Broadcasts are not allowed on the driver's socket.
