@@ -1,0 +1,210 @@
+#include "device/config/mod_check_form.h"
+
+#include <algorithm>
+
+#include "device/config/data_interface.h"
+#include "device/config/data_item.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/values/sl_boolean.h"
+
+namespace tav {
+
+TModCheckForm* ModCheckForm = nullptr;
+
+namespace {
+
+// Whether a curve item of a file was downloaded: its "Data" "Info" "Downloaded"
+// is true.
+bool IsDownloadedCurve(const TSLDictionary& item) {
+  if (!item.Exists("Data") || !Is<TSLDictionary>(item.GetObjWithName("Data"))) return false;
+  const auto& data = As<TSLDictionary>(item.GetObjWithName("Data"));
+  if (!data.Exists("Info") || !Is<TSLDictionary>(data.GetObjWithName("Info"))) return false;
+  const auto& info = As<TSLDictionary>(data.GetObjWithName("Info"));
+  return info.Exists("Downloaded") && Is<TSLBoolean>(info.GetObjWithName("Downloaded")) &&
+         info.GetBoolean("Downloaded");
+}
+
+// The leaves below node, in tree order.
+void CollectLeaves(TTreeNode* node, std::vector<TTreeNode*>& leaves) {
+  if (node->Count() == 0) {
+    leaves.push_back(node);
+    return;
+  }
+  for (int i = 0; i < node->Count(); ++i) CollectLeaves(node->Item(i), leaves);
+}
+
+}  // namespace
+
+TModCheckForm::TModCheckForm(TComponent* owner) : TForm(owner) {
+  SetName("ModCheckForm");
+  SetBorderStyle(bsDialog);
+  SetClientSize(223, 397);
+
+  StateImg = new TImageList(this);
+
+  Panel1 = new TPanel(this);
+  Panel1->SetHeight(41);
+  Panel1->SetAlign(alBottom);
+  Panel1->SetParent(this);
+  Button1 = new TButton(this);
+  Button1->SetCaption("Ok");
+  Button1->SetBounds(24, 8, 75, 25);
+  Button1->ModalResult = mrOk;
+  Button1->SetParent(Panel1);
+  Button2 = new TButton(this);
+  Button2->SetCaption("Cancel");
+  Button2->SetBounds(124, 8, 75, 25);
+  Button2->ModalResult = mrCancel;
+  Button2->SetParent(Panel1);
+
+  TreeView = new TTreeView(this);
+  TreeView->ReadOnly = true;
+  TreeView->SetStateImages(StateImg);
+  TreeView->SetAlign(alClient);
+  TreeView->SetParent(this);
+  TreeView->OnCollapsing = [](TComponent&, TTreeNode*, bool& allow) { allow = false; };
+
+  OnClose = [this](TComponent& sender, TCloseAction& action) { FormClose(sender, action); };
+}
+
+void TModCheckForm::InitExport(std::vector<TDataInterface*>& interfaces, int32_t device_type) {
+  ready_ = false;
+  mode_ = cmExport;
+  interfaces_ = &interfaces;
+  items_ = nullptr;
+  SetCaption("Select the data to be exported.");
+  for (size_t i = interfaces.size(); i-- > 0;) {
+    const TDataInterface& candidate = *interfaces[i];
+    const bool offered = (device_type == 1 && (candidate.ExportFlags & TDataInterface::kOnline)) ||
+                         (device_type == 2 && (candidate.ExportFlags & TDataInterface::kOffline)) ||
+                         (device_type != 1 && device_type != 2);
+    if (candidate.GetItemCount() == 0 || !offered)
+      interfaces.erase(interfaces.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  TreeView->BeginUpdate();
+  TreeView->Clear();
+  TTreeNode* root = AddNode(nullptr, "Export All");
+  for (TDataInterface* data_interface : interfaces) {
+    TTreeNode* group = AddNode(root, data_interface->Name);
+    group->SetImageIndex(data_interface->ImageIndex);
+    data_interface->ClearItemSelection();
+    for (int32_t index = 0; index < data_interface->GetItemCount(); ++index) {
+      TDataItem scratch;
+      scratch.InitDictionary();
+      data_interface->GetItem(index, scratch);
+      AddNode(group, scratch.GetName());
+      data_interface->AddItemSelection("TRUE");
+    }
+  }
+  TreeView->EndUpdate();
+  ready_ = true;
+}
+
+void TModCheckForm::InitImport(TSLArray& items) {
+  ready_ = false;
+  mode_ = cmImport;
+  interfaces_ = nullptr;
+  items_ = &items;
+  SetCaption("Select the data to be imported.");
+  TreeView->BeginUpdate();
+  TreeView->Clear();
+  TTreeNode* root = AddNode(nullptr, "Import All");
+  TTreeNode* group = nullptr;
+  std::string group_type;
+  for (int32_t i = 0; i < items.GetCount(); ++i) {
+    const auto& item = As<TSLDictionary>(items.GetObjAtIndex(i));
+    const auto& info = As<TSLDictionary>(item.GetObjWithName("Info"));
+    const std::string type = info.GetString("Type");
+    if (!group || type != group_type) {
+      group = AddNode(root, type);
+      group_type = type;
+    }
+    TTreeNode* parent = group;
+    if (type == "Curves")
+      parent = SubGroup(group, IsDownloadedCurve(item) ? "Download Curve" : "Help Curve");
+    AddNode(parent, info.GetString("Name"));
+  }
+  TreeView->EndUpdate();
+  ready_ = true;
+}
+
+TTreeNode* TModCheckForm::AddNode(TTreeNode* parent, const std::string& text) {
+  TTreeNode* node = TreeView->AddChild(parent, text);
+  node->SetStateIndex(kChecked);
+  if (parent) parent->SetExpanded(true);
+  return node;
+}
+
+TTreeNode* TModCheckForm::SubGroup(TTreeNode* group, const std::string& caption) {
+  for (int i = 0; i < group->Count(); ++i) {
+    if (group->Item(i)->Text() == caption) return group->Item(i);
+  }
+  return AddNode(group, caption);
+}
+
+void TModCheckForm::TreeViewClick(TTreeNode* node) {
+  if (!node) return;
+  if (!ready_ || node != TreeView->Selected()) {
+    TreeView->SetSelected(node);
+    return;
+  }
+  SetChecked(node, node->StateIndex() != kChecked);
+}
+
+void TModCheckForm::SetChecked(TTreeNode* node, bool checked) {
+  const int state = checked ? kChecked : kUnchecked;
+  std::vector<TTreeNode*> pending{node};
+  while (!pending.empty()) {
+    TTreeNode* next = pending.back();
+    pending.pop_back();
+    next->SetStateIndex(state);
+    for (int i = 0; i < next->Count(); ++i) pending.push_back(next->Item(i));
+  }
+  for (TTreeNode* parent = node->Parent(); parent; parent = parent->Parent()) {
+    if (!checked) {
+      for (int i = 0; i < parent->Count(); ++i) {
+        if (parent->Item(i)->StateIndex() == kChecked) return;
+      }
+    }
+    parent->SetStateIndex(state);
+  }
+}
+
+void TModCheckForm::FormClose(TComponent&, TCloseAction&) {
+  if (ModalResult() != mrOk || TreeView->Count() == 0) return;
+  if (mode_ == cmExport) TakeExportChoice();
+  if (mode_ == cmImport) TakeImportChoice();
+}
+
+void TModCheckForm::TakeExportChoice() {
+  TTreeNode* root = TreeView->Item(0);
+  for (int g = 0; g < root->Count(); ++g) {
+    TTreeNode* group = root->Item(g);
+    auto found = std::find_if(interfaces_->begin(), interfaces_->end(),
+                              [&](TDataInterface* each) { return each->Name == group->Text(); });
+    if (found == interfaces_->end()) continue;
+    if (group->StateIndex() == kUnchecked) {
+      interfaces_->erase(found);
+      continue;
+    }
+    std::vector<TTreeNode*> leaves;
+    for (int i = 0; i < group->Count(); ++i) CollectLeaves(group->Item(i), leaves);
+    for (size_t i = 0; i < leaves.size() && i < (*found)->Selection.size(); ++i)
+      (*found)->SetItemSelected(static_cast<int32_t>(i), leaves[i]->StateIndex() != kUnchecked);
+  }
+}
+
+void TModCheckForm::TakeImportChoice() {
+  std::vector<TTreeNode*> leaves;
+  TTreeNode* root = TreeView->Item(0);
+  for (int g = 0; g < root->Count(); ++g) {
+    for (int i = 0; i < root->Item(g)->Count(); ++i) CollectLeaves(root->Item(g)->Item(i), leaves);
+  }
+  const auto count = std::min<int32_t>(static_cast<int32_t>(leaves.size()), items_->GetCount());
+  for (int32_t i = count; i-- > 0;) {
+    if (leaves[static_cast<size_t>(i)]->StateIndex() == kUnchecked) items_->DelObjAtIndex(i);
+  }
+}
+
+}  // namespace tav

@@ -1,0 +1,105 @@
+#include "device/config/imp_warn_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
+#include "tests/support/temp_folder.h"
+#include "ui/application.h"
+#include "ui/dialogs/scripted_dialogs.h"
+
+namespace tav {
+namespace {
+
+class ImpWarnFormTest : public testing::Test {
+ protected:
+  ImpWarnFormTest() {
+    CreateStorageManager(ProgramPath(folder_.Path("")));
+    application_.SetDialogs(&dialogs_);
+    form_.Clock = [] {
+      TLocalTime time;
+      time.calendar.tm_year = 2024 - 1900;
+      time.calendar.tm_mon = 0;
+      time.calendar.tm_mday = 31;
+      time.calendar.tm_hour = 17;
+      time.calendar.tm_min = 45;
+      time.calendar.tm_sec = 2;
+      return time;
+    };
+  }
+  ~ImpWarnFormTest() override {
+    delete StorageManager;
+    StorageManager = nullptr;
+  }
+
+  test::TTempFolder folder_;
+  TApplication application_;
+  TScriptedDialogs dialogs_;
+  TImpWarnForm form_{nullptr};
+};
+
+TEST_F(ImpWarnFormTest, AnAutomaticSaveWritesTheHeaderAndOneLinePerEntryInTheLogFolder) {
+  std::filesystem::create_directory(folder_.Path("LOG"));
+  form_.AddWarning(iwWarning, "Motor\\Max Speed", 0x0A2C, "Minimal value has changed!");
+  form_.AddWarning(iwChange, "Motor\\Name", 1234, "String size too big!");
+  form_.AddWarning(iwInfo, "Top", 1, "Unit changed!");
+  form_.FileName = "C:\\Configurations\\a.tvk";
+  ASSERT_TRUE(form_.SaveLog(false));
+  EXPECT_EQ(form_.FileName, ProgramPath(folder_.Path("")) + "LOG\\ImpLog_20240131_174502.log");
+  EXPECT_EQ(folder_.ReadFile("LOG/ImpLog_20240131_174502.log"),
+            "Date: 31.01.2024\r\nTime: 17:45:02\r\n"
+            "Configuration File Name: C:\\Configurations\\a.tvk\r\n\r\n"
+            "Type of Message, UPID, Path, Message\r\n\r\n"
+            "Warning,0A2Ch, Motor\\Max Speed, Minimal value has changed!\r\n"
+            "Change,04D2h, Motor\\Name, String size too big!\r\n"
+            "Info,0001h, Top, Unit changed!\r\n");
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(ImpWarnFormTest, AnEmptyLogWritesTheFourHeaderLinesAndAManualSaveNamesTheAutomaticFile) {
+  std::filesystem::create_directory(folder_.Path("LOG"));
+  form_.FileName = "a.tvk";
+  ASSERT_TRUE(form_.SaveLog(false));
+  const std::string automatic = form_.FileName;
+  EXPECT_EQ(folder_.ReadFile("LOG/ImpLog_20240131_174502.log"),
+            "Date: 31.01.2024\r\nTime: 17:45:02\r\nConfiguration File Name: "
+            "a.tvk\r\n\r\n");
+  dialogs_.ExpectFileDialog(folder_.Path("mine.log"));
+  ASSERT_TRUE(form_.SaveLog(true));
+  EXPECT_NE(folder_.ReadFile("mine.log").find("Configuration File Name: " + automatic + "\r\n"),
+            std::string::npos);
+  dialogs_.ExpectFileDialog("");
+  EXPECT_FALSE(form_.SaveLog(true));
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(ImpWarnFormTest, AMissingLogFolderIsShownAndTheEntriesStay) {
+  form_.AddWarning(iwInfo, "Top", 1, "Unit changed!");
+  dialogs_.ExpectMessage("Cannot create file", mrOk);
+  EXPECT_FALSE(form_.SaveLog(false));
+  EXPECT_EQ(form_.GetWarningCount(), 1);
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(ImpWarnFormTest, TheListShowsOneRowPerEntryWithItsKindsImage) {
+  form_.AddWarning(iwInfo, "A", 0x1F, "one");
+  form_.AddWarning(iwWarning, "B", 2, "two");
+  form_.AddWarning(iwChange, "C", 3, "three");
+  form_.ShowWarnings();
+  form_.ShowWarnings();
+  ASSERT_EQ(form_.ListView1->Count(), 3);
+  EXPECT_EQ(form_.ListView1->Item(0)->Caption(), "001Fh");
+  EXPECT_EQ(form_.ListView1->Item(0)->SubItem(0), "A");
+  EXPECT_EQ(form_.ListView1->Item(0)->SubItem(1), "one");
+  EXPECT_EQ(form_.ListView1->Item(0)->ImageIndex(), 116);
+  EXPECT_EQ(form_.ListView1->Item(1)->ImageIndex(), 115);
+  EXPECT_EQ(form_.ListView1->Item(2)->ImageIndex(), 117);
+  form_.ClearWarnings();
+  EXPECT_EQ(form_.GetWarningCount(), 0);
+}
+
+}  // namespace
+}  // namespace tav
