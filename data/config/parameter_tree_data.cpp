@@ -1,0 +1,358 @@
+#include "data/config/parameter_tree_data.h"
+
+#include <map>
+
+#include "data/parameters/parameter_service.h"
+#include "data/parameters/types/choice_child_parameter.h"
+#include "data/parameters/types/generic_int_parameter.h"
+#include "data/parameters/types/radio_parameters.h"
+#include "data/parameters/types/string_parameter.h"
+#include "data/units/device_unit.h"
+#include "data/variables/var_item.h"
+#include "data/variables/variable_service.h"
+#include "device/config/imp_warn_form.h"
+#include "device/devices/device.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/exception.h"
+#include "runtime/text/format.h"
+#include "runtime/text/number_text.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_record.h"
+#include "script/storage/storage_manager.h"
+#include "ui/dialogs/message_dlg.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int32_t kMaxStoredUPID = 0xFFFF;
+const char* const kScaled = "SCALED";
+
+void Report(TImportWarningKind kind, const std::string& path, int32_t upid,
+            const std::string& message) {
+  if (ImpWarnForm) ImpWarnForm->AddWarning(kind, path, upid, message);
+}
+
+bool IsChoiceChild(const TParameter& node) { return dynamic_cast<const TChoiceChild*>(&node); }
+
+const TGenericIntParameter* UPIDValued(const TParameter* node) {
+  const auto* number = dynamic_cast<const TGenericIntParameter*>(node);
+  return number && number->ValueIsUPID() ? number : nullptr;
+}
+
+const TVariableService* Variables(const TParameterService& service) {
+  const TDevice& device = service.Device();
+  return device.HasService("VariableService")
+             ? dynamic_cast<const TVariableService*>(&device.GetService("VariableService"))
+             : nullptr;
+}
+
+// The 16- and 32-bit radio directories replace a value that none of their
+// children holds.
+const TGenericRadioDirParameter* CheckedRadioDirectory(const TParameter& node) {
+  if (dynamic_cast<const TRadioDir16Parameter*>(&node) ||
+      dynamic_cast<const TRadioDir32Parameter*>(&node)) {
+    return static_cast<const TGenericRadioDirParameter*>(&node);
+  }
+  return nullptr;
+}
+
+// The UPID a stored text names; -1 for a text that is no integer.
+int32_t StoredUPID(const std::string& text) {
+  try {
+    return StrToInt(text);
+  } catch (const Exception&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+TParameterTreeData& SharedParameterTreeData() {
+  static TParameterTreeData* shared = new TParameterTreeData;  // lives until the program ends
+  return *shared;
+}
+
+TParameterTreeData::TParameterTreeData()
+    : row_type_(MakeRef<TSLDictionary>()), batch_(std::make_unique<TOfflineParameterBatch>()) {
+  row_type_->SetInteger("Attribute", 0);
+  row_type_->SetString("Caption", "");
+  row_type_->SetString("Data", "");
+  row_type_->SetString("Default", "");
+  row_type_->SetString("Max", "");
+  row_type_->SetString("Min", "");
+  row_type_->SetInteger("UPID", 0);
+  row_type_->SetInteger("UUID", -1);
+}
+
+void TParameterTreeData::RequireIdle(const char* operation) const {
+  if (state_ == tsIdle) return;
+  if (std::string(operation) == "Clear")
+    throw Exception("TParameterTreeData.Clear: is not allowed in this state");
+  throw Exception(Format("TParameterTreeData.%s: wrong state", operation));
+}
+
+void TParameterTreeData::Clear() {
+  RequireIdle("Clear");
+  rows_.clear();
+  tree_name_.clear();
+}
+
+void TParameterTreeData::AddRow(int32_t upid, const std::string& tree_name) {
+  if (rows_.empty()) {
+    tree_name_ = tree_name;
+  } else if (tree_name != tree_name_) {
+    throw Exception(
+        Format("Parameter %d belongs to the tree '%s', not to '%s'", upid, tree_name, tree_name_));
+  }
+  rows_.push_back({});
+  rows_.back().UPID = upid;
+}
+
+void TParameterTreeData::GetData(TParameterService& service, TParameter& root, TDone done) {
+  RequireIdle("GetData");
+  service_ = &service;
+  Clear();
+  error_.clear();
+  on_done_ = std::move(done);
+  root.IterateChildren([this](TParameter& node, bool&) {
+    if (!node.IsValid() || IsChoiceChild(node)) return;
+    AddRow(node.UPID(), node.GetTreeName());
+    rows_.back().Caption = node.GetPathName();
+  });
+  std::vector<TParameter*> reads;
+  for (const TParameterDataItem& row : rows_) {
+    TParameter* node = service.GetParameter(row.UPID);
+    if (node && !node->IsValid()) reads.push_back(node);
+  }
+  state_ = tsReading;
+  batch_->Read(service, reads, [this] {
+    CollectValues();
+    Finish();
+  });
+}
+
+void TParameterTreeData::CollectValues() {
+  for (TParameterDataItem& row : rows_) {
+    try {
+      const TParameter* node = service_->GetParameter(row.UPID);
+      if (!node || !node->IsValid()) continue;
+      row.Data = node->GetValueText(usSI, kScaled).Value;
+      row.Default = node->GetDefaultText(usSI, kScaled).Value;
+      if (const auto* number = dynamic_cast<const TGenericIntParameter*>(node)) {
+        row.Min = number->GetMinText(usSI, kScaled).Value;
+        row.Max = number->GetMaxText(usSI, kScaled).Value;
+        row.UUID = number->UUID();
+      }
+      row.Attribute = node->AddrUsage();
+    } catch (const Exception& e) {
+      error_ = Format("parameter %d could not be read (%s)", row.UPID, e.Message());
+      ShowMessage("Parameter " + error_);
+      return;
+    }
+  }
+}
+
+void TParameterTreeData::SetData(TParameterService& service, TParameter* root, TDone done) {
+  RequireIdle("SetData");
+  service_ = &service;
+  on_done_ = std::move(done);
+  state_ = tsWriting;
+  std::vector<TParameter*> writes;
+  try {
+    writes = ApplyRows(root);
+  } catch (...) {
+    state_ = tsIdle;
+    throw;
+  }
+  batch_->Write(service, writes, [this] { Finish(); });
+}
+
+void TParameterTreeData::Finish() {
+  state_ = tsIdle;
+  TDone done = std::move(on_done_);
+  on_done_ = nullptr;
+  if (done) done(*this);
+}
+
+std::vector<TParameter*> TParameterTreeData::ApplyRows(TParameter* root) {
+  // The writable parameters of the sub-tree the rows came from, by UPID; a row
+  // takes its own out.
+  std::map<int32_t, TParameter*> leftovers;
+  if (root) {
+    root->IterateChildren([&](TParameter& node, bool&) {
+      if (node.UPID() <= kMaxStoredUPID && (node.AddrUsage() & auROMWritable) &&
+          !IsChoiceChild(node))
+        leftovers.emplace(node.UPID(), &node);
+    });
+  }
+  std::vector<TParameter*> writes;
+  for (const TParameterDataItem& row : rows_) {
+    leftovers.erase(row.UPID);
+    TParameter* node = service_->GetParameter(row.UPID);
+    try {
+      ApplyRow(row, writes);
+    } catch (const Exception& e) {
+      DebugError("can't set parameter '" + (node ? node->Caption() : row.Caption) +
+                 "': " + e.Message());
+    }
+  }
+  for (const auto& [upid, node] : leftovers) {
+    try {
+      node->SetDefault(usSI);
+      writes.push_back(node);
+      Report(iwChange, node->GetPathName(), node->DeviceUPID(),
+             "The parameter exists in the destination system but not in the "
+             "source system. The "
+             "parameter has been set to default!");
+    } catch (const Exception& e) {
+      DebugError("can't set parameter '" + node->Caption() + "': " + e.Message());
+    }
+  }
+  return writes;
+}
+
+void TParameterTreeData::ApplyRow(const TParameterDataItem& row, std::vector<TParameter*>& writes) {
+  TParameter* node = service_->GetParameter(row.UPID);
+  const bool offline = service_->Device().DeviceType() == dtOffline;
+  if (!node) {
+    if (row.Attribute & auROMWritable)
+      Report(iwWarning, row.Caption, row.UPID,
+             "Parameter does not exist in the destination system!");
+    return;
+  }
+  const std::string path = node->GetPathName();
+  const int32_t upid = node->DeviceUPID();
+  if (node->DeviceUPID() <= kMaxStoredUPID && (offline || (node->AddrUsage() & auROMWritable))) {
+    std::string value = row.Data.substr(0, TParameterValueText::kMaxValue);
+    if (row.Default == row.Data && node->GetDefaultText(usSI, kScaled).Value != row.Data) {
+      Report(iwWarning, path, upid,
+             "Parameter was set to default value in the source system. The "
+             "default value in the "
+             "destination system is not the same! This will impact the pvl list.");
+    }
+    if (const auto* number = dynamic_cast<const TGenericIntParameter*>(node)) {
+      const TDeviceUnit& unit = number->Unit();
+      if (unit.TextToRaw(row.Min, usSI) != number->GetRawMin())
+        Report(iwInfo, path, upid, "Minimal value has changed!");
+      if (unit.TextToRaw(row.Max, usSI) != number->GetRawMax())
+        Report(iwInfo, path, upid, "Maximal value has changed!");
+      const int64_t raw = unit.TextToRaw(value, usSI);
+      if (raw < number->GetRawMin()) {
+        Report(iwChange, path, upid,
+               "Parameter value too small! It has been set to the minimal value!");
+        value = number->GetMinText(usSI, kScaled).Value;
+      } else if (raw > number->GetRawMax()) {
+        Report(iwChange, path, upid,
+               "Parameter value too big! It has been set to the maximal value!");
+        value = number->GetMaxText(usSI, kScaled).Value;
+      }
+      if (number->UUID() != row.UUID) Report(iwInfo, path, upid, "Unit changed!");
+    } else if (const auto* text = dynamic_cast<const TStringParameter*>(node)) {
+      if (value.size() > text->MaxSize()) {
+        Report(iwChange, path, upid, "String size too big! The string has been truncated!");
+        value.resize(text->MaxSize());
+      }
+    } else if (const auto* radio = CheckedRadioDirectory(*node)) {
+      bool known = false;
+      for (const TParameter* child : radio->GetChildren())
+        known = known || Format("%d", child->GetChildValue()) == value;
+      if (!known) {
+        Report(iwChange, path, upid,
+               "The selected child in the source system does not exist in the "
+               "destination "
+               "system! The parameter has been set to default!");
+        value = Format("%d", radio->DefValue());
+      }
+    }
+    node->SetValueText(value, usSI, kScaled);
+    writes.push_back(node);
+  } else if (!offline && (row.Attribute & auROMWritable)) {
+    if (row.Data == node->GetDefaultText(usSI, kScaled).Value) {
+      Report(iwInfo, path, upid, "The parameter is read only in the destination system!");
+    } else {
+      Report(iwWarning, path, upid,
+             "The parameter is read only in the destination system! The value "
+             "in the source and "
+             "destination system are different!");
+    }
+  }
+}
+
+void TParameterTreeData::SaveToDictionary(TSLDictionary& dictionary) const {
+  const TRef<TSLDictionary> stored = MakeRef<TSLDictionary>();
+  const TRef<TSLArray> records = MakeRef<TSLArray>();
+  for (const TParameterDataItem& row : rows_) {
+    if (row.UPID > kMaxStoredUPID) continue;
+    std::string data = row.Data;
+    const TParameter* node = service_ ? service_->GetParameter(row.UPID) : nullptr;
+    if (const TGenericIntParameter* number = UPIDValued(node); number && !data.empty()) {
+      const auto target = static_cast<int32_t>(number->Unit().TextToRaw(data, usSI));
+      if (const TParameter* named = service_->GetParameterByDeviceUPID(target)) {
+        data = Format("%d", named->UPID());
+      } else if (const TVariableService* variables = Variables(*service_)) {
+        if (const TVarItem* variable = variables->FindVarItemByUPID(target))
+          data = Format("%d", variable->UPID());
+      }
+    }
+    const TRef<TSLRecord> record = MakeRef<TSLRecord>(row_type_.Get());
+    record->SetInteger("Attribute", row.Attribute);
+    record->SetString("Caption", row.Caption);
+    record->SetString("Data", data);
+    record->SetString("Default", row.Default);
+    record->SetString("Min", row.Min);
+    record->SetString("Max", row.Max);
+    record->SetInteger("UPID", row.UPID);
+    record->SetInteger("UUID", row.UUID);
+    records->InsObjAtIndex(records->GetCount(), record.Get());
+  }
+  stored->SetObjWithName("DataArray", records.Get());
+  stored->SetString("TreeName", tree_name_);
+  dictionary.SetObjWithName("ParameterTreeData", stored.Get());
+}
+
+void TParameterTreeData::LoadFromDictionary(TParameterService& service,
+                                            const TSLDictionary& dictionary) {
+  service_ = &service;
+  const auto& stored = As<TSLDictionary>(dictionary.GetObjWithName("ParameterTreeData"));
+  const std::string tree_name = stored.GetString("TreeName");
+  const auto& records = As<TSLArray>(stored.GetObjWithName("DataArray"));
+  Clear();
+  for (int32_t i = 0; i < records.GetCount(); ++i) {
+    const auto& record = As<TSLNamedCollection>(records.GetObjAtIndex(i));
+    AddRow(static_cast<int32_t>(record.GetInteger("UPID")), tree_name);
+    TParameterDataItem& row = rows_.back();
+    row.Caption = record.GetString("Caption");
+    row.Data = record.GetString("Data");
+    row.Default = record.GetString("Default");
+    row.Min = record.GetString("Min");
+    row.Max = record.GetString("Max");
+    row.Attribute = static_cast<int32_t>(record.GetInteger("Attribute"));
+    row.UUID = static_cast<int32_t>(record.GetInteger("UUID"));
+    const TGenericIntParameter* number = UPIDValued(service.GetParameter(row.UPID));
+    if (!number) continue;
+    // The stored number names a parameter or variable by UPID; the drive knows
+    // it by DEVICE_UPID.
+    const TParameter* named = service.GetParameter(StoredUPID(row.Data));
+    const TVarItem* variable =
+        named || !Variables(service) ? nullptr : Variables(service)->FindVarItem(row.Data);
+    const int64_t target = named ? named->DeviceUPID() : variable ? variable->DeviceUPID() : 0;
+    row.Data = number->Unit().RawToText(usSI, target);
+  }
+}
+
+void TParameterTreeData::SaveToFile(const std::string& file_name) const {
+  const TRef<TSLDictionary> dictionary = MakeRef<TSLDictionary>();
+  SaveToDictionary(*dictionary);
+  const TRef<TSLStorageObject> target = CurrentStorageManager().CreateObject(file_name);
+  target->SetData(dictionary.Get());
+  target->Write();
+}
+
+void TParameterTreeData::LoadFromFile(const std::string& file_name) {
+  if (!service_) throw Exception("TParameterTreeData.LoadFromFile: no parameter service");
+  const TRef<TSLStorageObject> stored = CurrentStorageManager().GetObjectForReading(file_name);
+  LoadFromDictionary(*service_, As<TSLDictionary>(stored->GetData()));
+}
+
+}  // namespace tav

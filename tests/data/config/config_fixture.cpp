@@ -1,0 +1,30 @@
+#include "tests/data/config/config_fixture.h"
+
+#include "runtime/text/format.h"
+#include "script/composites/sl_dictionary.h"
+
+namespace tav::test {
+
+ConfigFixture::ConfigFixture() {
+  application_.SetDialogs(&dialogs_);
+  ImpWarnForm = &import_log_;
+}
+
+ConfigFixture::~ConfigFixture() { ImpWarnForm = nullptr; }
+
+TParameterService& ConfigFixture::Drive(const std::string& user) {
+  TParameterService& service = Service(Open("CFG" + std::to_string(++drives_), user));
+  service.LoadModule("Config_T1_V1",
+                     As<TSLDictionary>(storage_.LoadFixture("config/Config_T1_V1.IN2").Get()));
+  service.IterateAll([](TParameter& node, bool&) { node.SetDefault(usSI); });
+  return service;
+}
+
+std::vector<std::string> ConfigFixture::LogLines() const {
+  std::vector<std::string> lines;
+  for (const TImpWarnItem& warning : import_log_.Warnings())
+    lines.push_back(Format("%d,%d,", warning.Kind, warning.UPID) + warning.Message);
+  return lines;
+}
+
+}  // namespace tav::test

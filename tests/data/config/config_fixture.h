@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/parameters/parameter_service.h"
+#include "device/config/imp_warn_form.h"
+#include "tests/data/parameters/parameter_fixture.h"
+#include "ui/application.h"
+#include "ui/dialogs/scripted_dialogs.h"
+
+namespace tav::test {
+
+// Offline drives whose parameter service loaded the configuration tests'
+// module, every node at its default, with the import log and scripted dialogs.
+class ConfigFixture : public ParameterFixture {
+ protected:
+  ConfigFixture();
+  ~ConfigFixture() override;
+
+  // The parameter service of a new offline drive of the user.
+  TParameterService& Drive(const std::string& user = "USER");
+  // The import log's entries as "kind,UPID,message" lines.
+  std::vector<std::string> LogLines() const;
+
+  TApplication application_;
+  TScriptedDialogs dialogs_;
+  TImpWarnForm import_log_{nullptr};
+
+ private:
+  int drives_ = 0;
+};
+
+}  // namespace tav::test
