@@ -2,15 +2,30 @@
 
 #include "runtime/text/format.h"
 #include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
 
 namespace tav::test {
 
 ConfigFixture::ConfigFixture() {
   application_.SetDialogs(&dialogs_);
   ImpWarnForm = &import_log_;
+  languages_.LoadFromFile(ProgramPath(std::string(TAV_TEST_DATA) + "/language/LanguageDef.csv"));
+  LanguageManager = &languages_;
+  for (const auto& [section, key, text] :
+       {std::tuple{"ProductInfos", "ProgramName", "Revuzaviz"},
+        std::tuple{"CompanyInfos", "HomePage", "www.tavrio.example"}}) {
+    auto dictionary = MakeRef<TSLDictionary>();
+    dictionary->SetString(key, text);
+    vendor_.Registry().Root().AddObject(section, dictionary.Get());
+  }
+  VendorData = &vendor_;
 }
 
-ConfigFixture::~ConfigFixture() { ImpWarnForm = nullptr; }
+ConfigFixture::~ConfigFixture() {
+  ImpWarnForm = nullptr;
+  LanguageManager = nullptr;
+  VendorData = nullptr;
+}
 
 TParameterService& ConfigFixture::Drive(const std::string& user) {
   TParameterService& service = Service(Open("CFG" + std::to_string(++drives_), user));

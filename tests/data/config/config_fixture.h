@@ -5,6 +5,8 @@
 
 #include "data/parameters/parameter_service.h"
 #include "device/config/imp_warn_form.h"
+#include "device/language/language_manager.h"
+#include "device/language/vendor_data.h"
 #include "tests/data/parameters/parameter_fixture.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
@@ -26,6 +28,8 @@ class ConfigFixture : public ParameterFixture {
   TApplication application_;
   TScriptedDialogs dialogs_;
   TImpWarnForm import_log_{nullptr};
+  TLanguageManager languages_;
+  TVendorData vendor_;
 
  private:
   int drives_ = 0;

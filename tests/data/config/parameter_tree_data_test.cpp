@@ -46,7 +46,7 @@ TEST_F(ParameterTreeDataTest, AReadKeepsOneRowPerValidParameterBelowTheDirectory
   Read(service, "Motion");
   std::vector<int32_t> upids;
   for (const TParameterDataItem& row : data_.Rows()) upids.push_back(row.UPID);
-  EXPECT_EQ(upids, (std::vector<int32_t>{1234, 1235, 1236, 1240, 1310, 1250}));
+  EXPECT_EQ(upids, (std::vector<int32_t>{1234, 1235, 1236, 1245, 1310, 1250}));
   EXPECT_EQ(data_.TreeName(), "Config_T1_V1");
   const TParameterDataItem& speed = data_.Rows()[0];
   EXPECT_EQ(speed.Caption, "Motion\\Max speed");
@@ -113,7 +113,7 @@ TEST_F(ParameterTreeDataTest, TheImportComparisonReportsAndCorrectsEachDifferenc
         "[D /UPID 1234 /Caption 'Motion\\Max speed' /Data '5E-6' /Default "
         "'0.002' /Min '1E-6' "
         "/Max '0.07' /UUID 2 /Attribute 15] "
-        "[D /UPID 1240 /Caption 'Motion\\Label' /Data 'a long label' /Default "
+        "[D /UPID 1245 /Caption 'Motion\\Label' /Data 'a long label' /Default "
         "'x' /Min '' /Max "
         "'' /UUID 0 /Attribute 15] "
         "[D /UPID 1310 /Caption 'Motion\\Direction' /Data '7' /Default '7' "
@@ -135,7 +135,7 @@ TEST_F(ParameterTreeDataTest, TheImportComparisonReportsAndCorrectsEachDifferenc
                             "3,1234,Parameter value too small! It has been set to the "
                             "minimal value!",
                             "1,1234,Unit changed!",
-                            "3,1240,String size too big! The string has been truncated!",
+                            "3,1245,String size too big! The string has been truncated!",
                             "2,1310,Parameter was set to default value in the source "
                             "system. The default "
                             "value in the destination system is not the same! This will "
@@ -152,7 +152,7 @@ TEST_F(ParameterTreeDataTest, TheImportComparisonReportsAndCorrectsEachDifferenc
                             "system. The parameter has been set to default!",
                         }));
   EXPECT_EQ(Value(service, 1234), "1E-5");
-  EXPECT_EQ(Value(service, 1240), "a long l");
+  EXPECT_EQ(Value(service, 1245), "a long l");
   EXPECT_EQ(Value(service, 1310), "0");
   EXPECT_EQ(Value(service, 1236),
             "9E-6");  // an offline drive takes read-only parameters too

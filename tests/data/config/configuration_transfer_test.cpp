@@ -1,0 +1,388 @@
+#include "data/config/configuration_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/config/parameter_data_interface.h"
+#include "device/config/data_interface.h"
+#include "device/config/data_interface_registry.h"
+#include "device/config/mod_check_form.h"
+#include "device/devices/device.h"
+#include "script/composites/sl_dictionary.h"
+#include "tests/data/config/config_fixture.h"
+#include "ui/dialogs/show_warn_form.h"
+
+namespace tav {
+namespace {
+
+// The module service as far as a configuration transfer needs it.
+class Host final : public TConfigurationHost {
+ public:
+  explicit Host(TDevice& device) : device_(device) {}
+  TDevice& Device() const override { return device_; }
+  std::vector<TModuleTree> ModuleTrees() const override { return trees; }
+  void NotifyCurrentClient() override { ++notified; }
+
+  std::vector<TModuleTree> trees{{1, "Config_T1_V1"}};
+  int notified = 0;
+
+ private:
+  TDevice& device_;
+};
+
+// "Messages": one item, taken offline only; it notes the items it is given to write.
+class MessagesInterface : public TDataInterface {
+ public:
+  MessagesInterface() {
+    Name = "Messages";
+    ImportFlags = kOffline;
+  }
+  int32_t GetTypeCount() const override { return 1; }
+  std::string GetTypeName(int32_t) const override { return "Messages"; }
+  int32_t GetItemCount() const override { return 1; }
+  void Execute(TExecuteControl& control) override {
+    if (control.StepType == dsExport) control.Item->Dictionary()->SetString("Text", "hello");
+    if (control.StepType == dsImport) imported.push_back(control.Item->GetName());
+  }
+  void GetItem(int32_t, TDataItem& item) const override {
+    item.SetType("Messages");
+    item.SetVersion(1);
+    item.SetName("All");
+    item.SetPath("Configuration");
+  }
+
+  std::vector<std::string> imported;
+};
+
+// One offline drive with its transfer and the interfaces "Parameters" and "Messages".
+struct Stand {
+  Stand(TParameterService& service) : parameters(service), host(service.Device()), data(service) {
+    registry.RegisterDataInterface(data);
+    registry.RegisterDataInterface(messages);
+  }
+
+  TParameterService& parameters;
+  Host host;
+  TDataInterfaceRegistry registry{"TModuleService"};
+  TParameterDataInterface data;
+  MessagesInterface messages;
+  TConfigurationTransfer transfer{host, registry};
+};
+
+class ConfigurationTransferTest : public test::ConfigFixture {
+ protected:
+  ConfigurationTransferTest() {
+    std::filesystem::create_directory(storage_.folder.Path("LOG"));
+    ModCheckForm = &check_form_;
+    ShowWarnForm = &result_box_;
+  }
+  ~ConfigurationTransferTest() override {
+    ModCheckForm = nullptr;
+    ShowWarnForm = nullptr;
+  }
+
+  std::unique_ptr<Stand> Open(const std::string& user = "USER") {
+    return std::make_unique<Stand>(Drive(user));
+  }
+  // Starts the operation and steps the main scheduler until it has ended.
+  void Run(Stand& stand, const std::string& file, void (TConfigurationTransfer::*start)()) {
+    stand.transfer.ConfigFileName = file;
+    bool done = false;
+    stand.transfer.OnDone = [&](TConfigurationTransfer&) { done = true; };
+    (stand.transfer.*start)();
+    for (int step = 0; step < 10000 && !done; ++step) main_.Scheduler().RunStep();
+    ASSERT_TRUE(done);
+  }
+  std::string Export(Stand& stand, const std::string& name) {
+    Run(stand, storage_.WriteFile(name, ""), &TConfigurationTransfer::StartExportAll);
+    return storage_.folder.ReadFile(name);
+  }
+  void Import(Stand& stand, const std::string& file,
+              void (TConfigurationTransfer::*start)() = &TConfigurationTransfer::StartImportAll) {
+    Run(stand, file, start);
+  }
+  static std::string Value(Stand& stand, int32_t upid) {
+    return stand.parameters.GetParameter(upid)->GetValueText(usSI, "SCALED").Value;
+  }
+  static void SetValue(Stand& stand, int32_t upid, const std::string& text) {
+    TParameter& node = *stand.parameters.GetParameter(upid);
+    node.SetValueText(text, usSI, "SCALED");
+    node.ApplyValue();
+  }
+  // The exported file with the first occurrence of from replaced by to.
+  std::string Edited(const std::string& text, const std::string& from, const std::string& to) {
+    std::string edited = text;
+    const size_t at = edited.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) edited.replace(at, from.size(), to);
+    return edited;
+  }
+
+  TModCheckForm check_form_{nullptr};
+  TShowWarnForm result_box_{nullptr};
+};
+
+TEST_F(ConfigurationTransferTest, AnExportAllWritesTheConfigurationFile) {
+  auto stand = Open();
+  const std::string written = Export(*stand, "a.tvk");
+  std::ifstream golden(std::string(TAV_TEST_DATA) + "/config/exported.tvk", std::ios::binary);
+  EXPECT_EQ(written, std::string(std::istreambuf_iterator<char>(golden), {}));
+  EXPECT_EQ(stand->host.notified, 1);
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(ConfigurationTransferTest, ARoundTripKeepsTheValuesAndASecondExportIsTheSame) {
+  auto source = Open();
+  SetValue(*source, 1234, "0.005");
+  SetValue(*source, 1310, "1");
+  SetValue(*source, 1400, "700");
+  const std::string written = Export(*source, "a.tvk");
+
+  auto destination = Open();
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);
+  Import(*destination, storage_.WriteFile("b.tvk", written));
+  EXPECT_EQ(Value(*destination, 1234), "0.005");
+  EXPECT_EQ(Value(*destination, 1310), "1");
+  EXPECT_EQ(Value(*destination, 1400), "700");
+  EXPECT_EQ(destination->messages.imported, std::vector<std::string>{"All"});
+  EXPECT_FALSE(destination->transfer.Aborted());
+  EXPECT_EQ(Export(*destination, "c.tvk"), written);
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(ConfigurationTransferTest, AnImportLogsEveryDifferenceAndTheResultBoxNamesItsLog) {
+  auto stand = Open();
+  std::string log_caption;
+  dialogs_.ExpectModal("ShowWarnForm", [&](TForm& form) {
+    log_caption = dynamic_cast<TShowWarnForm&>(form).MsgLabel->Caption();
+    EXPECT_EQ(dynamic_cast<TShowWarnForm&>(form).ShowBtn->Caption(), "&Show Log File");
+    form.SetModalResult(mrOk);
+  });
+  Import(*stand, test::TDataStorage::FixturePath("config/import.tvk"));
+  EXPECT_EQ(dialogs_.Verify(), "");
+  EXPECT_EQ(
+      LogLines(),
+      (std::vector<std::string>{
+          "3,1234,Parameter value too big! It has been set to the maximal value!",
+          "2,1235,Parameter was set to default value in the source system. The default "
+          "value in the destination system is not the same! This will impact the pvl list.",
+          "3,1235,Parameter value too small! It has been set to the minimal value!",
+          "1,1236,Minimal value has changed!", "1,1236,Maximal value has changed!",
+          "1,1236,Unit changed!", "3,1245,String size too big! The string has been truncated!",
+          "3,1310,The selected child in the source system does not exist in the "
+          "destination system! The parameter has been set to default!",
+          "2,4321,Parameter does not exist in the destination system!",
+          "3,1250,The parameter exists in the destination system but not in the source "
+          "system. The parameter has been set to default!"}));
+  EXPECT_EQ(Value(*stand, 1234), "0.06");
+  EXPECT_EQ(Value(*stand, 1235), "1E-6");
+  EXPECT_EQ(Value(*stand, 1245), "much too");
+  EXPECT_EQ(stand->messages.imported, std::vector<std::string>{"All"});
+
+  const std::string log_path = import_log_.FileName;
+  const std::string log_name = log_path.substr(log_path.find_last_of('\\') + 1);
+  EXPECT_TRUE(log_name.starts_with("ImpLog_")) << log_name;
+  EXPECT_EQ(log_caption,
+            "The configuration was imported. Its differences to this controller "
+            "are written in the log file " +
+                log_name + ".");
+  const std::string log = storage_.folder.ReadFile("LOG/" + log_name);
+  EXPECT_NE(log.find("\r\nConfiguration File Name: " +
+                     test::TDataStorage::FixturePath("config/import.tvk") +
+                     "\r\n\r\nType of Message, UPID, Path, Message\r\n\r\n"
+                     "Change,04D2h, Motion\\Max speed, Parameter value too big! It has been set "
+                     "to the maximal value!\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(import_log_.Visible());
+  EXPECT_EQ(import_log_.ListView1->Count(), 10);
+}
+
+TEST_F(ConfigurationTransferTest, RefusedFilesWriteNothingAndShowNoResultBox) {
+  const std::string exported = [&] {
+    auto source = Open();
+    SetValue(*source, 3264, "user secret");
+    SetValue(*source, 3269, "service secret");
+    SetValue(*source, 1234, "0.005");
+    return Export(*source, "a.tvk");
+  }();
+  struct Case {
+    std::string user;
+    std::string from;
+    std::string to;
+    std::string message;  // empty: imported
+  };
+  const std::string version4 =
+      "Import aborted!\rThis configuration was set up with the software version: R 1.0 and "
+      "cannot be imported.\rPlease update Revuzaviz from www.tavrio.example.";
+  const std::string password =
+      "Import aborted!\rThe configuration is protected by password, please log in as \"Guest\" "
+      "to import it!";
+  for (const Case& test : std::vector<Case>{
+           {"USER", "/Version 3", "/Version 2",
+            "Import aborted!\rOld configuration format version!"},
+           {"USER", "/Version 3", "/Version 4", version4},
+           {"USER", "/FirmwareRelease 'R 1.0' ] /Items", "/FirmwareRelease '' ] /Items",
+            "Import aborted!\rUnknown configuration format version!"},
+           {"USER", "", "", password},
+           {"SERVICE", "", "", password},
+           {"GUEST", "", "", ""},
+           {"DEVELOPER", "", "", ""},
+           {"USER", "/L1PW 'user secret'", "/L1PW ''", ""},
+       }) {
+    SCOPED_TRACE(test.user + " " + test.to);
+    std::string text = test.from.empty() ? exported : Edited(exported, test.from, test.to);
+    if (test.message.starts_with("Import aborted!\rUnknown"))
+      text = Edited(text, "/Version 3", "/Version 4");
+    auto stand = Open(test.user);
+    SetValue(*stand, 3264, "user other");
+    SetValue(*stand, 3269, "service other");
+    dialogs_ = TScriptedDialogs();
+    if (!test.message.empty()) dialogs_.ExpectMessage(test.message, mrOk);
+    if (test.message.empty()) dialogs_.ExpectMessage("The configuration was imported", mrOk);
+    Import(*stand, storage_.WriteFile("r.tvk", text));
+    EXPECT_EQ(dialogs_.Verify(), "");
+    if (!test.message.empty()) {
+      EXPECT_EQ(dialogs_.Messages().at(0), test.message);
+    }
+    EXPECT_EQ(Value(*stand, 1234), test.message.empty() ? "0.005" : "0.001");
+    EXPECT_EQ(stand->transfer.Aborted(), !test.message.empty());
+  }
+}
+
+TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
+  auto stand = Open();
+  const std::string exported = Export(*stand, "a.tvk");
+  dialogs_.ExpectMessage("Importing aborted: '", mrOk);
+  Import(*stand, storage_.WriteFile("d.tvk", "[D /Info [D /Version 3] /Items 5]"));
+  dialogs_.ExpectMessage("(File corrupted!)", mrOk);
+  Import(*stand, storage_.WriteFile("e.tvk", "[D /Info"));
+  dialogs_.ExpectMessage("(TSLArray.ObjectAtIndex: no object to fetch at index 6)", mrOk);
+  Import(*stand, storage_.WriteFile("f.tvk", Edited(exported, " 1400 0 ]", " ]")));
+  // A row without "UPID": that item is skipped, the others are imported.
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);
+  Import(*stand,
+         storage_.WriteFile("g.tvk", Edited(exported,
+                                            "[R @16 [A 15 'Service\\Current limit' '500' '500' "
+                                            "'1000' '0' 1400 0 ] ]",
+                                            "[D /Caption 'x']")));
+  EXPECT_EQ(dialogs_.Verify(), "");
+  EXPECT_EQ(stand->messages.imported, std::vector<std::string>{"All"});
+}
+
+TEST_F(ConfigurationTransferTest, IncompatibleAndNewerTreesAreAskedFor) {
+  auto stand = Open();
+  const std::string exported = Export(*stand, "a.tvk");
+  const std::string other = [&] {
+    std::string text = exported;
+    for (size_t at; (at = text.find("/TreeName 'Config_T1_V1' ] ]")) != std::string::npos;)
+      text.replace(at, 24, "/TreeName 'Other_T1_V1'");
+    return text;
+  }();
+  dialogs_.ExpectMessage("", mrOk);
+  dialogs_.ExpectMessage("", mrOk);  // the result: only "Messages" was imported
+  Import(*stand, storage_.WriteFile("i.tvk", other));
+  EXPECT_EQ(dialogs_.Verify(), "");
+  EXPECT_EQ(dialogs_.Messages().at(0),
+            "This configuration was set up with the software version: R 1.0!\r\r"
+            "The parameter trees in the source system are not compatible with those in the "
+            "destination system!\rThis configuration cannot be imported!\r"
+            "Please update Revuzaviz from www.tavrio.example.\r\r"
+            "Source system parameter trees: \r   Other_T1_V1\r\r"
+            "Destination system parameter trees: \r   Config_T1_V1\r\r"
+            "Compatible parameter trees: \r");
+  EXPECT_EQ(stand->messages.imported, std::vector<std::string>{"All"});
+
+  std::string newer = exported;
+  for (size_t at; (at = newer.find("/TreeName 'Config_T1_V1' ] ]")) != std::string::npos;)
+    newer.replace(at, 24, "/TreeName 'Config_T1_V1S1'");
+  stand->host.trees = {{1, "Config_T1_V1S0"}};
+  dialogs_ = TScriptedDialogs();
+  dialogs_.ExpectMessage("This offline configuration has R 1.0", mrNo);
+  Import(*stand, storage_.WriteFile("n.tvk", newer));
+  EXPECT_EQ(dialogs_.Verify(), "");
+  EXPECT_TRUE(stand->transfer.Aborted());
+}
+
+TEST_F(ConfigurationTransferTest, TheSelectionDialogListsTheItemsTakenAndUntickedOnesStayOut) {
+  auto stand = Open();
+  SetValue(*stand, 1234, "0.005");
+  const std::string exported = Export(*stand, "a.tvk");
+  auto destination = Open();
+  dialogs_.ExpectModal("ModCheckForm", [&](TForm& form) {
+    auto& check = dynamic_cast<TModCheckForm&>(form);
+    TTreeNode* root = check.TreeView->Item(0);
+    ASSERT_EQ(root->Count(), 2);  // "Parameters" and "Messages"; never "Bogus"
+    EXPECT_EQ(root->Item(1)->Text(), "Messages");
+    check.TreeViewClick(root->Item(0)->Item(1));  // "Motion"
+    check.TreeViewClick(root->Item(0)->Item(1));
+    check.TreeViewClick(root->Item(1));
+    check.TreeViewClick(root->Item(1));
+    form.SetModalResult(mrOk);
+  });
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);
+  Import(*destination,
+         storage_.WriteFile("s.tvk", Edited(exported, "/Text 'hello' ] ]",
+                                            "/Text 'hello' ] [D /Info [D /Type 'Bogus' ] ] ]")),
+         &TConfigurationTransfer::StartImport);
+  EXPECT_EQ(dialogs_.Verify(), "");
+  EXPECT_EQ(Value(*destination, 1234), "0.001");
+  EXPECT_TRUE(destination->messages.imported.empty());
+}
+
+TEST_F(ConfigurationTransferTest, UntickedTopDirectoriesAreLeftOutOfAnExport) {
+  auto stand = Open();
+  dialogs_.ExpectModal("ModCheckForm", [&](TForm& form) {
+    auto& check = dynamic_cast<TModCheckForm&>(form);
+    TTreeNode* parameters = check.TreeView->Item(0)->Item(0);
+    check.TreeViewClick(parameters->Item(0));  // "Info"
+    check.TreeViewClick(parameters->Item(0));
+    form.SetModalResult(mrOk);
+  });
+  Run(*stand, storage_.WriteFile("x.tvk", ""), &TConfigurationTransfer::StartExport);
+  const std::string written = storage_.folder.ReadFile("x.tvk");
+  EXPECT_EQ(written.find("/Name 'Info'"), std::string::npos);
+  EXPECT_NE(written.find("/Name 'Motion'"), std::string::npos);
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(ConfigurationTransferTest, AFailedExportLeavesTheOldFileAsItWas) {
+  auto stand = Open();
+  stand->parameters.GetParameter(1020)->ClearFlag(pfValid);
+  dialogs_.ExpectMessage("couldn't save file '", mrOk);
+  Run(*stand, storage_.WriteFile("old.tvk", "old"), &TConfigurationTransfer::StartExportAll);
+  EXPECT_EQ(storage_.folder.ReadFile("old.tvk"), "old");
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(ConfigurationTransferTest, PasswordsAppearInNoLogMessageOrWindow) {
+  auto source = Open();
+  SetValue(*source, 3264, "user secret");
+  SetValue(*source, 3269, "service secret");
+  const std::string exported = Export(*source, "a.tvk");
+  EXPECT_NE(exported.find("/L1PW 'user secret'"), std::string::npos);
+  auto refused = Open("USER");
+  dialogs_.ExpectMessage("protected by password", mrOk);
+  Import(*refused, storage_.WriteFile("p.tvk", exported));
+  auto accepted = Open("USER");
+  SetValue(*accepted, 3264, "user secret");
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);
+  Import(*accepted, storage_.WriteFile("q.tvk", exported));
+  EXPECT_EQ(dialogs_.Verify(), "");
+  std::vector<std::string> seen = debug_.Lines();
+  seen.insert(seen.end(), dialogs_.Messages().begin(), dialogs_.Messages().end());
+  for (const TImpWarnItem& warning : import_log_.Warnings()) seen.push_back(warning.Message);
+  for (const std::string& line : seen) {
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace tav
