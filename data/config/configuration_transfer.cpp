@@ -16,12 +16,12 @@
 #include "device/status/status_service.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
+#include "runtime/message_dlg_handler.h"
 #include "runtime/text/format.h"
 #include "runtime/text/md5_digest.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/storage_manager.h"
-#include "ui/dialogs/message_dlg.h"
 #include "ui/dialogs/show_warn_form.h"
 
 namespace tav {
@@ -103,14 +103,15 @@ void TConfigurationTransfer::ExportStep() {
       if (!HandToNextInterface(dsBegin)) step_ = 2;
       break;
     case 2:
-      step_ = ChooseExportItems() ? 3 : 5;
+      step_ = 5;  // a step that raises is not run again
+      if (ChooseExportItems()) step_ = 3;
       break;
     case 3:
       if (!HandToNextItem(dsExport)) step_ = 4;
       break;
     case 4:
-      WriteFile();
       step_ = 5;
+      WriteFile();
       break;
     default:
       if (!HandToNextInterface(dsEnd)) Finish();
@@ -127,9 +128,9 @@ void TConfigurationTransfer::ImportStep() {
       if (!HandToNextInterface(dsBegin)) step_ = 2;
       break;
     case 2:
+      step_ = 3;
       if (ImpWarnForm) ImpWarnForm->ClearWarnings();
       ReadFile();
-      step_ = 3;
       if (stop_drive_) {
         dynamic_cast<TStatusService&>(host_.Device().GetService("StatusService")).StopFirmware();
         step_ = 6;
@@ -307,7 +308,7 @@ void TConfigurationTransfer::WriteFile() {
   } catch (const Exception& e) {
     const std::string text = Format("couldn't save file '%s' (%s)", ConfigFileName, e.Message());
     DebugError(text);
-    MessageDlg(text, mtError, mbOK);
+    AskMessageDlg(text, mtError, mbOK);
   }
 }
 
@@ -334,20 +335,20 @@ void TConfigurationTransfer::ReadFile() {
     if (version == kFormatVersion) {
       ReadVersion3(info, root, file_release, device_release);
     } else if (version > kFormatVersion && !file_release.empty()) {
-      MessageDlg("Import aborted!\rThis configuration was set up with the software version: " +
-                     file_release + " and cannot be imported.\r" + UpdateHint(),
-                 mtError, mbOK);
+      AskMessageDlg("Import aborted!\rThis configuration was set up with the software version: " +
+                        file_release + " and cannot be imported.\r" + UpdateHint(),
+                    mtError, mbOK);
     } else if (version > kFormatVersion) {
-      MessageDlg("Import aborted!\rUnknown configuration format version!", mtError, mbOK);
+      AskMessageDlg("Import aborted!\rUnknown configuration format version!", mtError, mbOK);
     } else {
-      MessageDlg("Import aborted!\rOld configuration format version!", mtError, mbOK);
+      AskMessageDlg("Import aborted!\rOld configuration format version!", mtError, mbOK);
     }
   } catch (const Exception& e) {
     data_items_.clear();
     aborted_ = true;
     const std::string text = Format("Importing aborted: '%s' (%s)", ConfigFileName, e.Message());
     DebugError(text);
-    MessageDlg(text, mtError, mbOK);
+    AskMessageDlg(text, mtError, mbOK);
   }
 }
 
@@ -368,7 +369,7 @@ void TConfigurationTransfer::ReadVersion3(const TSLDictionary& info, const TSLDi
                                           const std::string& file_release,
                                           const std::string& device_release) {
   if (PasswordRefused(info)) {
-    MessageDlg(
+    AskMessageDlg(
         "Import aborted!\rThe configuration is protected by password, please log in as "
         "\"Guest\" to import it!",
         mtError, mbOK);
@@ -437,7 +438,8 @@ bool TConfigurationTransfer::CheckTrees(const std::string& file_release,
     const std::string key = host_.Device().DeviceType() == dtOnline
                                 ? "ImportWarningNewerFirmwareOnline"
                                 : "ImportWarningNewerFirmwareOffline";
-    if (MessageDlg(LanguageText(key, {file_release, device_release}), mtWarning, mbYesNo) != mrYes)
+    if (AskMessageDlg(LanguageText(key, {file_release, device_release}), mtWarning, mbYesNo) !=
+        mrYes)
       return false;
   }
   if (compatible_trees_.size() == source_trees_.size() && !newer) return true;
@@ -459,7 +461,7 @@ bool TConfigurationTransfer::CheckTrees(const std::string& file_release,
   text += "Source system parameter trees: \r" + TreeLines(source_trees_) +
           "\rDestination system parameter trees: \r" + TreeLines(destination) +
           "\rCompatible parameter trees: \r" + TreeLines(compatible_trees_);
-  return MessageDlg(text, mtConfirmation, mbOKCancel) == mrOk;
+  return AskMessageDlg(text, mtConfirmation, mbOKCancel) == mrOk;
 }
 
 // Declining to stop the drive takes no item at all: nothing is written.
@@ -470,7 +472,8 @@ void TConfigurationTransfer::TakeItems(TSLArray& items) {
         host_.Device().DeviceType() == dtOnline &&
         dynamic_cast<TStatusService&>(host_.Device().GetService("StatusService"))
             .FirmwareRunning()) {
-      if (MessageDlg(LanguageText("StopBeforeDownload", {}), mtWarning, mbYes | mbCancel) != mrYes)
+      if (AskMessageDlg(LanguageText("StopBeforeDownload", {}), mtWarning, mbYes | mbCancel) !=
+          mrYes)
         return;
       stop_drive_ = true;
     }
@@ -488,7 +491,7 @@ void TConfigurationTransfer::ShowImportResult() {
   ImpWarnForm->SaveLog(false);
   if (aborted_) return;
   if (ImpWarnForm->GetWarningCount() == 0) {
-    MessageDlg(LanguageText("ImportSuccessfully", {}), mtInformation, mbOK);
+    AskMessageDlg(LanguageText("ImportSuccessfully", {}), mtInformation, mbOK);
     return;
   }
   std::unique_ptr<TShowWarnForm> own_form;

@@ -14,12 +14,12 @@
 #include "device/devices/device.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
+#include "runtime/message_dlg_handler.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_record.h"
 #include "script/storage/storage_manager.h"
-#include "ui/dialogs/message_dlg.h"
 
 namespace tav {
 
@@ -73,8 +73,7 @@ TParameterTreeData& SharedParameterTreeData() {
   return *shared;
 }
 
-TParameterTreeData::TParameterTreeData()
-    : row_type_(MakeRef<TSLDictionary>()), batch_(std::make_unique<TOfflineParameterBatch>()) {
+TParameterTreeData::TParameterTreeData() : row_type_(MakeRef<TSLDictionary>()) {
   row_type_->SetInteger("Attribute", 0);
   row_type_->SetString("Caption", "");
   row_type_->SetString("Data", "");
@@ -126,7 +125,7 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
     if (node && !node->IsValid()) reads.push_back(node);
   }
   state_ = tsReading;
-  batch_->Read(service, reads, [this] {
+  Transfer(reads, false, [this] {
     CollectValues();
     Finish();
   });
@@ -147,7 +146,7 @@ void TParameterTreeData::CollectValues() {
       row.Attribute = node->AddrUsage();
     } catch (const Exception& e) {
       error_ = Format("parameter %d could not be read (%s)", row.UPID, e.Message());
-      ShowMessage("Parameter " + error_);
+      AskMessageDlg("Parameter " + error_, mtError, mbOK);
       return;
     }
   }
@@ -165,7 +164,39 @@ void TParameterTreeData::SetData(TParameterService& service, TParameter* root, T
     state_ = tsIdle;
     throw;
   }
-  batch_->Write(service, writes, [this] { Finish(); });
+  Transfer(writes, true, [this] { Finish(); });
+}
+
+void TParameterTreeData::Transfer(const std::vector<TParameter*>& nodes, bool write,
+                                  std::function<void()> next) {
+  if (nodes.empty()) return next();
+  if (client_.IsConnected()) client_.Disconnect();
+  TParameterService& service = *service_;
+  client_.OnNotify = [](TDeviceService*, TServiceClient& client) { client.Continue(); };
+  client_.OnRequest = [this, &service, nodes, write, next,
+                       opened = false](TServiceClient& client) mutable {
+    if (opened) {
+      client.Release();
+      return next();
+    }
+    opened = true;
+    try {
+      write ? service.PrepareModify(client) : service.PrepareUpdate(client);
+      for (TParameter* node : nodes)
+        write ? service.ParameterModify(*node, client) : service.ParameterUpdate(*node, client);
+      client.Wait(KxInfinite);
+      write ? service.ExecuteModify(client) : service.ExecuteUpdate(client);
+    } catch (const Exception& e) {
+      // The transfer ends here, so that its caller goes on.
+      DebugError(Format("%s.Transfer: %s", "TParameterTreeData", e.Message()));
+      if (service.BatchState() != TParameterService::bsIdle)
+        write ? service.DiscardModify(client) : service.DiscardUpdate(client);
+      client.Release();
+      next();
+    }
+  };
+  client_.Connect(service.Provider());
+  client_.Request();
 }
 
 void TParameterTreeData::Finish() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/config/parameter_batch.h"
+#include "device/services/service_client.h"
 #include "runtime/objects/ref_obj.h"
 #include "script/composites/sl_dictionary.h"
 
@@ -70,9 +70,6 @@ class TParameterTreeData {
   const std::string& Error() const { return error_; }
   TSLDictionary& RowType() const { return *row_type_; }
 
-  // How nodes are read and written; the offline batch unless set.
-  void SetBatch(std::unique_ptr<TParameterBatch> batch) { batch_ = std::move(batch); }
-
   // Set by the parameter window while it loads a class file into a drive.
   bool InUse = false;
 
@@ -85,6 +82,9 @@ class TParameterTreeData {
   // the values and gives the nodes to write.
   std::vector<TParameter*> ApplyRows(TParameter* root);
   void ApplyRow(const TParameterDataItem& row, std::vector<TParameter*>& writes);
+  // In the service's turn: the nodes read (or written) in one batch, then next; without nodes
+  // next follows at once.
+  void Transfer(const std::vector<TParameter*>& nodes, bool write, std::function<void()> next);
   void Finish();
 
   TRef<TSLDictionary> row_type_;
@@ -94,7 +94,7 @@ class TParameterTreeData {
   TState state_ = tsIdle;
   std::string error_;
   TDone on_done_;
-  std::unique_ptr<TParameterBatch> batch_;
+  TServiceClient client_;  // of the parameter service's provider
 };
 
 // The one tree data, made on first use.

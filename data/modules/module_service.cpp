@@ -72,10 +72,36 @@ std::string CompanyInfo(const char* key) {
 }
 }  // namespace
 
+// What a configuration transfer needs of its module service.
+class TModuleService::TConfigurationLink final : public TConfigurationHost {
+ public:
+  explicit TConfigurationLink(TModuleService& service) : service_(service) {}
+  TDevice& Device() const override { return service_.Device(); }
+  std::vector<TModuleTree> ModuleTrees() const override {
+    std::vector<TModuleTree> trees;
+    for (const auto& module : service_.modules_)
+      trees.push_back({module->TreeLevel, module->TreeName});
+    return trees;
+  }
+  void NotifyCurrentClient() override { service_.provider_.NotifyCurrentClient(&service_); }
+
+ private:
+  TModuleService& service_;
+};
+
 TModuleService::TModuleService(TDevice& device, TSLNamedCollection& config)
     : TModuleServiceBase(device, config) {}
 
 TModuleService::~TModuleService() = default;
+
+TConfigurationTransfer& TModuleService::Configuration() {
+  if (!configuration_) {
+    configuration_link_ = std::make_unique<TConfigurationLink>(*this);
+    configuration_ =
+        std::make_unique<TConfigurationTransfer>(*configuration_link_, data_interfaces_);
+  }
+  return *configuration_;
+}
 
 std::string TModuleService::FirmwareFolder() {
   return CurrentStorageManager().ProgramFolder() + "Firmware";

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/config/configuration_transfer.h"
 #include "data/modules/module_file_search.h"
 #include "data/modules/module_item.h"
+#include "device/config/data_interface_registry.h"
 #include "device/info/info_node_list.h"
 #include "device/services/module_service_base.h"
 #include "device/services/service_provider.h"
@@ -70,6 +72,11 @@ class TModuleService : public TModuleServiceBase {
   std::optional<uint32_t> ProgramStartAddr() const { return program_start_addr_; }
   TServiceProvider& Provider() { return provider_; }
 
+  // The data interfaces that the device's services register, and the export and import of
+  // configuration files over them (made on first use).
+  TDataInterfaceRegistry& DataInterfaces() { return data_interfaces_; }
+  TConfigurationTransfer& Configuration();
+
   // The folder searched for description files: the program folder's "Firmware".
   static std::string FirmwareFolder();
 
@@ -117,6 +124,10 @@ class TModuleService : public TModuleServiceBase {
   int32_t cmd_tab_entry_count_ = -1;
   int32_t cmd_tab_erase_mode_ = 3;
   TDeviceService* status_service_ = nullptr;
+  class TConfigurationLink;
+  TDataInterfaceRegistry data_interfaces_{"TModuleService"};
+  std::unique_ptr<TConfigurationLink> configuration_link_;
+  std::unique_ptr<TConfigurationTransfer> configuration_;  // after the link it uses
 };
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 
 #include "comm/client/vesk_client.h"
 #include "comm/patterns/custom_pattern.h"
+#include "data/config/parameter_data_interface.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/types/directory_parameter.h"
 #include "data/parameters/types/generic_bool_parameter.h"

@@ -22,6 +22,7 @@ class TCustomPattern;
 class TDeviceUnit;
 class TDirectoryParameter;
 class TModuleService;
+class TParameterDataInterface;
 class TRootDirParameter;
 class TScriptTaskInterface;
 class TSLBlock;
@@ -226,6 +227,8 @@ class TParameterService : public TDeviceService {
 
   TVeskService* vesk_service_ = nullptr;
   TModuleService* module_service_ = nullptr;
+  // "Parameters", registered with the module service when the service first starts.
+  std::unique_ptr<TParameterDataInterface> data_interface_;
   TStatusService* status_service_ = nullptr;
   TServiceClient startup_client_;
   TServiceClient status_client_;

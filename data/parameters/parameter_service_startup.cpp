@@ -1,5 +1,6 @@
 #include <typeinfo>
 
+#include "data/config/parameter_data_interface.h"
 #include "data/modules/module_service.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/root_dir_parameter.h"
@@ -105,6 +106,10 @@ void TParameterService::StartupStep(TServiceClient& client) {
       if (!start_pending_) break;
       ShowRootForGuest();
       start_pending_ = false;
+      if (!data_interface_) {
+        data_interface_ = std::make_unique<TParameterDataInterface>(*this);
+        module_service_->DataInterfaces().RegisterDataInterface(*data_interface_);
+      }
       SetServiceStatus(ssStarted);
       break;
     default:

@@ -20,6 +20,11 @@ class ParameterTreeDataTest : public test::ConfigFixture {
   void Read(TParameterService& service, const std::string& top) {
     int done = 0;
     data_.GetData(service, *service.FindTopDirectory(top), [&](TParameterTreeData&) { ++done; });
+    Settle(done);
+  }
+  // Steps the main scheduler until the transfer has ended once.
+  void Settle(const int& done) {
+    for (int step = 0; step < 10000 && done == 0; ++step) main_.Scheduler().RunStep();
     ASSERT_EQ(done, 1);
   }
   // The stored form of the rows as script text.
@@ -32,7 +37,7 @@ class ParameterTreeDataTest : public test::ConfigFixture {
     data_.LoadFromDictionary(service, As<TSLDictionary>(storage_.Decode(text).Get()));
     int done = 0;
     data_.SetData(service, service.FindTopDirectory(top), [&](TParameterTreeData&) { ++done; });
-    ASSERT_EQ(done, 1);
+    Settle(done);
   }
   static std::string Value(TParameterService& service, int32_t upid) {
     return service.GetParameter(upid)->GetValueText(usSI, "SCALED").Value;
@@ -166,25 +171,12 @@ TEST_F(ParameterTreeDataTest, ALeftoverOutsideTheItemsDirectoryKeepsItsValue) {
   const TRef<TSLDictionary> dictionary = MakeRef<TSLDictionary>();
   data_.SaveToDictionary(*dictionary);
   data_.LoadFromDictionary(service, *dictionary);
-  data_.SetData(service, service.FindTopDirectory("Motion"), nullptr);
+  int done = 0;
+  data_.SetData(service, service.FindTopDirectory("Motion"), [&](TParameterTreeData&) { ++done; });
+  Settle(done);
   EXPECT_EQ(Value(service, 1400), "700");
   EXPECT_TRUE(LogLines().empty());
 }
-
-// A batch whose transfers end when the test says so.
-class HeldBatch : public TParameterBatch {
- public:
-  explicit HeldBatch(TDone& release) : release_(release) {}
-  void Read(TParameterService&, const std::vector<TParameter*>&, TDone done) override {
-    release_ = std::move(done);
-  }
-  void Write(TParameterService&, const std::vector<TParameter*>&, TDone done) override {
-    release_ = std::move(done);
-  }
-
- private:
-  TDone& release_;
-};
 
 TEST_F(ParameterTreeDataTest, TransfersRefuseWhileOneRunsAndLoadFromFileNeedsAService) {
   EXPECT_THROW(
@@ -198,10 +190,9 @@ TEST_F(ParameterTreeDataTest, TransfersRefuseWhileOneRunsAndLoadFromFileNeedsASe
       },
       Exception);
   TParameterService& service = Drive();
-  TParameterBatch::TDone release;
-  data_.SetBatch(std::make_unique<HeldBatch>(release));
-  int done = 0;
-  data_.GetData(service, *service.FindTopDirectory("Motion"), [&](TParameterTreeData&) { ++done; });
+  Read(service, "Motion");
+  int done = 0;  // the write waits for the service's turn
+  data_.SetData(service, service.FindTopDirectory("Motion"), [&](TParameterTreeData&) { ++done; });
   std::vector<std::string> refused;
   for (const auto& call : std::vector<std::function<void()>>{
            [&] { data_.Clear(); },
@@ -218,8 +209,7 @@ TEST_F(ParameterTreeDataTest, TransfersRefuseWhileOneRunsAndLoadFromFileNeedsASe
                                       "TParameterTreeData.GetData: wrong state",
                                       "TParameterTreeData.SetData: wrong state"}));
   EXPECT_EQ(done, 0);
-  release();
-  EXPECT_EQ(done, 1);
+  Settle(done);
   EXPECT_EQ(data_.State(), TParameterTreeData::tsIdle);
 
   data_.SaveToFile(storage_.WriteFile("motion.stx", ""));
