@@ -34,14 +34,12 @@ std::string ModuleText(int32_t parameters) {
   const std::string base =
       "/UPID 0 /DEVICE_UPID 0 /Level 0 /Caption '' /Permission 0 /AddrUsage 0 /UseVFlag '' ";
   std::string text =
-      "[D /Units [A [D /UUID 1 /UnitName 'Position' /SICaption 'm' /SIOffset 0.0 "
-      "/SIScale 1.0E-6 /MetricCaption 'mm' /MetricOffset 0.0 /MetricScale 0.001 "
-      "/ImperialCaption 'in' /ImperialOffset 0.0 /ImperialScale 3.937007874015748E-5]]\n"
-      "/RecordTypes [A [D:Directory " +
+      "[D /Units [A [D /UUID 1 /UnitName 'Position' /SICaption 'm' /SIOffset 0.0 /SIScale 1.0E-6 "
+      "/MetricCaption 'mm' /MetricOffset 0.0 /MetricScale 0.001 /ImperialCaption 'in' "
+      "/ImperialOffset 0.0 /ImperialScale 3.937007874015748E-5]]\n/RecordTypes [A [D:Directory " +
       base + "] [D:UInt16 " + base + "/UUID 0 /DefValue 0 /MinValue 0 /MaxValue 0] [D:String " +
       base + "/DefValue '' /MaxSize 0] [D:Bool " + base +
-      "/SetVFlag [A] /DefValue 0]]\n"
-      "/ParameterArray [A\n";
+      "/SetVFlag [A] /DefValue 0]]\n/ParameterArray [A\n";
   int32_t upid = 10'000;
   for (int32_t directory = 0; directory < kDirectories; ++directory) {
     text += "[R @Directory [A " + std::to_string(0x10000 + directory) + " " +

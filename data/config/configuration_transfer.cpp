@@ -370,8 +370,8 @@ void TConfigurationTransfer::ReadVersion3(const TSLDictionary& info, const TSLDi
                                           const std::string& device_release) {
   if (PasswordRefused(info)) {
     AskMessageDlg(
-        "Import aborted!\rThe configuration is protected by password, please log in as "
-        "\"Guest\" to import it!",
+        "Import aborted!\rThe configuration is protected by password, please log in as \"Guest\" "
+        "to import it!",
         mtError, mbOK);
     return;
   }
@@ -447,14 +447,13 @@ bool TConfigurationTransfer::CheckTrees(const std::string& file_release,
       "This configuration was set up with the software version: " + file_release + "!\r\r";
   if (compatible_trees_.empty()) {
     text +=
-        "The parameter trees in the source system are not compatible with those in the "
-        "destination system!\rThis configuration cannot be imported!\r" +
+        "The parameter trees in the source system are not compatible with those in the destination "
+        "system!\rThis configuration cannot be imported!\r" +
         UpdateHint() + "\r\r";
   } else if (compatible_trees_.size() != source_trees_.size()) {
     text +=
         "The parameter trees in the source system are not all compatible with those in the "
-        "destination system!\rOnly the compatible parameter trees can be imported! "
-        "Continue?\r\r";
+        "destination system!\rOnly the compatible parameter trees can be imported! Continue?\r\r";
   }
   std::vector<std::string> destination;
   for (const TModuleTree& module : modules) destination.push_back(module.TreeName);

@@ -94,6 +94,7 @@ void TParameterTreeData::RequireIdle(const char* operation) const {
 void TParameterTreeData::Clear() {
   RequireIdle("Clear");
   rows_.clear();
+  nodes_.clear();
   tree_name_.clear();
 }
 
@@ -118,11 +119,11 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
     if (!node.IsValid() || IsChoiceChild(node)) return;
     AddRow(node.UPID(), node.GetTreeName());
     rows_.back().Caption = node.GetPathName();
+    nodes_.push_back(&node);
   });
   std::vector<TParameter*> reads;
-  for (const TParameterDataItem& row : rows_) {
-    TParameter* node = service.GetParameter(row.UPID);
-    if (node && !node->IsValid()) reads.push_back(node);
+  for (TParameter* node : nodes_) {
+    if (!node->IsValid()) reads.push_back(node);
   }
   state_ = tsReading;
   Transfer(reads, false, [this] {
@@ -132,10 +133,11 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
 }
 
 void TParameterTreeData::CollectValues() {
-  for (TParameterDataItem& row : rows_) {
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    TParameterDataItem& row = rows_[i];
     try {
-      const TParameter* node = service_->GetParameter(row.UPID);
-      if (!node || !node->IsValid()) continue;
+      const TParameter* node = nodes_[i];
+      if (!node->IsValid()) continue;
       row.Data = node->GetValueText(usSI, kScaled).Value;
       row.Default = node->GetDefaultText(usSI, kScaled).Value;
       if (const auto* number = dynamic_cast<const TGenericIntParameter*>(node)) {
@@ -201,6 +203,7 @@ void TParameterTreeData::Transfer(const std::vector<TParameter*>& nodes, bool wr
 
 void TParameterTreeData::Finish() {
   state_ = tsIdle;
+  nodes_.clear();
   TDone done = std::move(on_done_);
   on_done_ = nullptr;
   if (done) done(*this);
@@ -222,7 +225,7 @@ std::vector<TParameter*> TParameterTreeData::ApplyRows(TParameter* root) {
     leftovers.erase(row.UPID);
     TParameter* node = service_->GetParameter(row.UPID);
     try {
-      ApplyRow(row, writes);
+      ApplyRow(row, node, writes);
     } catch (const Exception& e) {
       DebugError("can't set parameter '" + (node ? node->Caption() : row.Caption) +
                  "': " + e.Message());
@@ -233,8 +236,7 @@ std::vector<TParameter*> TParameterTreeData::ApplyRows(TParameter* root) {
       node->SetDefault(usSI);
       writes.push_back(node);
       Report(iwChange, node->GetPathName(), node->DeviceUPID(),
-             "The parameter exists in the destination system but not in the "
-             "source system. The "
+             "The parameter exists in the destination system but not in the source system. The "
              "parameter has been set to default!");
     } catch (const Exception& e) {
       DebugError("can't set parameter '" + node->Caption() + "': " + e.Message());
@@ -243,8 +245,8 @@ std::vector<TParameter*> TParameterTreeData::ApplyRows(TParameter* root) {
   return writes;
 }
 
-void TParameterTreeData::ApplyRow(const TParameterDataItem& row, std::vector<TParameter*>& writes) {
-  TParameter* node = service_->GetParameter(row.UPID);
+void TParameterTreeData::ApplyRow(const TParameterDataItem& row, TParameter* node,
+                                  std::vector<TParameter*>& writes) {
   const bool offline = service_->Device().DeviceType() == dtOffline;
   if (!node) {
     if (row.Attribute & auROMWritable)
@@ -258,8 +260,7 @@ void TParameterTreeData::ApplyRow(const TParameterDataItem& row, std::vector<TPa
     std::string value = row.Data.substr(0, TParameterValueText::kMaxValue);
     if (row.Default == row.Data && node->GetDefaultText(usSI, kScaled).Value != row.Data) {
       Report(iwWarning, path, upid,
-             "Parameter was set to default value in the source system. The "
-             "default value in the "
+             "Parameter was set to default value in the source system. The default value in the "
              "destination system is not the same! This will impact the pvl list.");
     }
     if (const auto* number = dynamic_cast<const TGenericIntParameter*>(node)) {
@@ -290,9 +291,8 @@ void TParameterTreeData::ApplyRow(const TParameterDataItem& row, std::vector<TPa
         known = known || Format("%d", child->GetChildValue()) == value;
       if (!known) {
         Report(iwChange, path, upid,
-               "The selected child in the source system does not exist in the "
-               "destination "
-               "system! The parameter has been set to default!");
+               "The selected child in the source system does not exist in the destination system! "
+               "The parameter has been set to default!");
         value = Format("%d", radio->DefValue());
       }
     }
@@ -303,8 +303,7 @@ void TParameterTreeData::ApplyRow(const TParameterDataItem& row, std::vector<TPa
       Report(iwInfo, path, upid, "The parameter is read only in the destination system!");
     } else {
       Report(iwWarning, path, upid,
-             "The parameter is read only in the destination system! The value "
-             "in the source and "
+             "The parameter is read only in the destination system! The value in the source and "
              "destination system are different!");
     }
   }

@@ -81,7 +81,8 @@ class TParameterTreeData {
   // Compares every row with the destination, reports each difference, corrects
   // the values and gives the nodes to write.
   std::vector<TParameter*> ApplyRows(TParameter* root);
-  void ApplyRow(const TParameterDataItem& row, std::vector<TParameter*>& writes);
+  // The row against its destination node (none: nullptr).
+  void ApplyRow(const TParameterDataItem& row, TParameter* node, std::vector<TParameter*>& writes);
   // In the service's turn: the nodes read (or written) in one batch, then next; without nodes
   // next follows at once.
   void Transfer(const std::vector<TParameter*>& nodes, bool write, std::function<void()> next);
@@ -90,6 +91,7 @@ class TParameterTreeData {
   TRef<TSLDictionary> row_type_;
   std::string tree_name_;
   std::vector<TParameterDataItem> rows_;
+  std::vector<TParameter*> nodes_;  // of the rows, while a read runs
   TParameterService* service_ = nullptr;
   TState state_ = tsIdle;
   std::string error_;

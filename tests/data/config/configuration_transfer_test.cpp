@@ -171,16 +171,16 @@ TEST_F(ConfigurationTransferTest, AnImportLogsEveryDifferenceAndTheResultBoxName
       LogLines(),
       (std::vector<std::string>{
           "3,1234,Parameter value too big! It has been set to the maximal value!",
-          "2,1235,Parameter was set to default value in the source system. The default "
-          "value in the destination system is not the same! This will impact the pvl list.",
+          "2,1235,Parameter was set to default value in the source system. The default value in "
+          "the destination system is not the same! This will impact the pvl list.",
           "3,1235,Parameter value too small! It has been set to the minimal value!",
           "1,1236,Minimal value has changed!", "1,1236,Maximal value has changed!",
           "1,1236,Unit changed!", "3,1245,String size too big! The string has been truncated!",
-          "3,1310,The selected child in the source system does not exist in the "
-          "destination system! The parameter has been set to default!",
+          "3,1310,The selected child in the source system does not exist in the destination "
+          "system! The parameter has been set to default!",
           "2,4321,Parameter does not exist in the destination system!",
-          "3,1250,The parameter exists in the destination system but not in the source "
-          "system. The parameter has been set to default!"}));
+          "3,1250,The parameter exists in the destination system but not in the source system. The "
+          "parameter has been set to default!"}));
   EXPECT_EQ(Value(*stand, 1234), "0.06");
   EXPECT_EQ(Value(*stand, 1235), "1E-6");
   EXPECT_EQ(Value(*stand, 1245), "much too");
@@ -190,16 +190,16 @@ TEST_F(ConfigurationTransferTest, AnImportLogsEveryDifferenceAndTheResultBoxName
   const std::string log_name = log_path.substr(log_path.find_last_of('\\') + 1);
   EXPECT_TRUE(log_name.starts_with("ImpLog_")) << log_name;
   EXPECT_EQ(log_caption,
-            "The configuration was imported. Its differences to this controller "
-            "are written in the log file " +
+            "The configuration was imported. Its differences to this controller are written in the "
+            "log file " +
                 log_name + ".");
   const std::string log = storage_.folder.ReadFile("LOG/" + log_name);
-  EXPECT_NE(log.find("\r\nConfiguration File Name: " +
-                     test::TDataStorage::FixturePath("config/import.tvk") +
-                     "\r\n\r\nType of Message, UPID, Path, Message\r\n\r\n"
-                     "Change,04D2h, Motion\\Max speed, Parameter value too big! It has been set "
-                     "to the maximal value!\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find(
+          "\r\nConfiguration File Name: " + test::TDataStorage::FixturePath("config/import.tvk") +
+          "\r\n\r\nType of Message, UPID, Path, Message\r\n\r\nChange,04D2h, Motion\\Max speed, "
+          "Parameter value too big! It has been set to the maximal value!\r\n"),
+      std::string::npos)
       << log;
   EXPECT_TRUE(import_log_.Visible());
   EXPECT_EQ(import_log_.ListView1->Count(), 10);
@@ -220,11 +220,11 @@ TEST_F(ConfigurationTransferTest, RefusedFilesWriteNothingAndShowNoResultBox) {
     std::string message;  // empty: imported
   };
   const std::string version4 =
-      "Import aborted!\rThis configuration was set up with the software version: R 1.0 and "
-      "cannot be imported.\rPlease update Revuzaviz from www.tavrio.example.";
+      "Import aborted!\rThis configuration was set up with the software version: R 1.0 and cannot "
+      "be imported.\rPlease update Revuzaviz from www.tavrio.example.";
   const std::string password =
-      "Import aborted!\rThe configuration is protected by password, please log in as \"Guest\" "
-      "to import it!";
+      "Import aborted!\rThe configuration is protected by password, please log in as \"Guest\" to "
+      "import it!";
   for (const Case& test : std::vector<Case>{
            {"USER", "/Version 3", "/Version 2",
             "Import aborted!\rOld configuration format version!"},
@@ -268,11 +268,12 @@ TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
   Import(*stand, storage_.WriteFile("f.tvk", Edited(exported, " 1400 0 ]", " ]")));
   // A row without "UPID": that item is skipped, the others are imported.
   dialogs_.ExpectMessage("The configuration was imported", mrOk);
-  Import(*stand,
-         storage_.WriteFile("g.tvk", Edited(exported,
-                                            "[R @16 [A 15 'Service\\Current limit' '500' '500' "
-                                            "'1000' '0' 1400 0 ] ]",
-                                            "[D /Caption 'x']")));
+  Import(
+      *stand,
+      storage_.WriteFile(
+          "g.tvk", Edited(exported,
+                          "[R @16 [A 15 'Service\\Current limit' '500' '500' '1000' '0' 1400 0 ] ]",
+                          "[D /Caption 'x']")));
   EXPECT_EQ(dialogs_.Verify(), "");
   EXPECT_EQ(stand->messages.imported, std::vector<std::string>{"All"});
 }
@@ -291,13 +292,11 @@ TEST_F(ConfigurationTransferTest, IncompatibleAndNewerTreesAreAskedFor) {
   Import(*stand, storage_.WriteFile("i.tvk", other));
   EXPECT_EQ(dialogs_.Verify(), "");
   EXPECT_EQ(dialogs_.Messages().at(0),
-            "This configuration was set up with the software version: R 1.0!\r\r"
-            "The parameter trees in the source system are not compatible with those in the "
-            "destination system!\rThis configuration cannot be imported!\r"
-            "Please update Revuzaviz from www.tavrio.example.\r\r"
-            "Source system parameter trees: \r   Other_T1_V1\r\r"
-            "Destination system parameter trees: \r   Config_T1_V1\r\r"
-            "Compatible parameter trees: \r");
+            "This configuration was set up with the software version: R 1.0!\r\rThe parameter "
+            "trees in the source system are not compatible with those in the destination "
+            "system!\rThis configuration cannot be imported!\rPlease update Revuzaviz from "
+            "www.tavrio.example.\r\rSource system parameter trees: \r   Other_T1_V1\r\rDestination "
+            "system parameter trees: \r   Config_T1_V1\r\rCompatible parameter trees: \r");
   EXPECT_EQ(stand->messages.imported, std::vector<std::string>{"All"});
 
   std::string newer = exported;

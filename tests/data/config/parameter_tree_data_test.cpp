@@ -79,10 +79,8 @@ TEST_F(ParameterTreeDataTest, ASubTreeNeverReadHasNoRowsAndRowsAboveFFFFStayOutO
   ASSERT_EQ(data_.Rows().size(), 2u);
   EXPECT_EQ(data_.Rows()[1].UPID, 70000);
   EXPECT_EQ(Stored(),
-            "[D /ParameterTreeData [D /DataArray [A [R [D /Attribute 0 "
-            "/Caption '' /Data '' "
-            "/Default '' /Max '' /Min '' /UPID 0 /UUID -1 ] [A 15 "
-            "'Service\\Current limit' '500' "
+            "[D /ParameterTreeData [D /DataArray [A [R [D /Attribute 0 /Caption '' /Data '' "
+            "/Default '' /Max '' /Min '' /UPID 0 /UUID -1 ] [A 15 'Service\\Current limit' '500' "
             "'500' '1000' '0' 1400 0 ] ] ] /TreeName 'Config_T1_V1' ] ] ");
 }
 
@@ -114,48 +112,33 @@ TEST_F(ParameterTreeDataTest, AValueNamingAParameterIsStoredAsItsUPIDAndMappedBa
 TEST_F(ParameterTreeDataTest, TheImportComparisonReportsAndCorrectsEachDifference) {
   TParameterService& service = Drive();
   Write(service,
-        "[D /ParameterTreeData [D /TreeName 'Config_T1_V1' /DataArray [A "
-        "[D /UPID 1234 /Caption 'Motion\\Max speed' /Data '5E-6' /Default "
-        "'0.002' /Min '1E-6' "
-        "/Max '0.07' /UUID 2 /Attribute 15] "
-        "[D /UPID 1245 /Caption 'Motion\\Label' /Data 'a long label' /Default "
-        "'x' /Min '' /Max "
-        "'' /UUID 0 /Attribute 15] "
-        "[D /UPID 1310 /Caption 'Motion\\Direction' /Data '7' /Default '7' "
-        "/Min '' /Max '' "
-        "/UUID 0 /Attribute 15] "
-        "[D /UPID 1236 /Caption 'Motion\\Firmware limit' /Data '9E-6' /Default "
-        "'7E-6' /Min "
-        "'0' /Max '0.065535' /UUID 1 /Attribute 15] "
-        "[D /UPID 4321 /Caption 'Motion\\Gone' /Data '1' /Default '1' /Min '' "
-        "/Max '' /UUID 0 "
-        "/Attribute 15] "
-        "[D /UPID 4322 /Caption 'Motion\\Gone too' /Data '1' /Default '1' /Min "
-        "'' /Max '' "
-        "/UUID 0 /Attribute 5]]]]",
+        "[D /ParameterTreeData [D /TreeName 'Config_T1_V1' /DataArray [A [D /UPID 1234 /Caption "
+        "'Motion\\Max speed' /Data '5E-6' /Default '0.002' /Min '1E-6' /Max '0.07' /UUID 2 "
+        "/Attribute 15] [D /UPID 1245 /Caption 'Motion\\Label' /Data 'a long label' /Default 'x' "
+        "/Min '' /Max '' /UUID 0 /Attribute 15] [D /UPID 1310 /Caption 'Motion\\Direction' /Data "
+        "'7' /Default '7' /Min '' /Max '' /UUID 0 /Attribute 15] [D /UPID 1236 /Caption "
+        "'Motion\\Firmware limit' /Data '9E-6' /Default '7E-6' /Min '0' /Max '0.065535' /UUID 1 "
+        "/Attribute 15] [D /UPID 4321 /Caption 'Motion\\Gone' /Data '1' /Default '1' /Min '' /Max "
+        "'' /UUID 0 /Attribute 15] [D /UPID 4322 /Caption 'Motion\\Gone too' /Data '1' /Default "
+        "'1' /Min '' /Max '' /UUID 0 /Attribute 5]]]]",
         "Motion");
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "1,1234,Minimal value has changed!",
-                            "1,1234,Maximal value has changed!",
-                            "3,1234,Parameter value too small! It has been set to the "
-                            "minimal value!",
-                            "1,1234,Unit changed!",
-                            "3,1245,String size too big! The string has been truncated!",
-                            "2,1310,Parameter was set to default value in the source "
-                            "system. The default "
-                            "value in the destination system is not the same! This will "
-                            "impact the pvl list.",
-                            "3,1310,The selected child in the source system does not exist "
-                            "in the "
-                            "destination system! The parameter has been set to default!",
-                            "2,4321,Parameter does not exist in the destination system!",
-                            "3,1235,The parameter exists in the destination system but not "
-                            "in the source "
-                            "system. The parameter has been set to default!",
-                            "3,1250,The parameter exists in the destination system but not "
-                            "in the source "
-                            "system. The parameter has been set to default!",
-                        }));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{
+                "1,1234,Minimal value has changed!",
+                "1,1234,Maximal value has changed!",
+                "3,1234,Parameter value too small! It has been set to the minimal value!",
+                "1,1234,Unit changed!",
+                "3,1245,String size too big! The string has been truncated!",
+                "2,1310,Parameter was set to default value in the source system. The default value "
+                "in the destination system is not the same! This will impact the pvl list.",
+                "3,1310,The selected child in the source system does not exist in the destination "
+                "system! The parameter has been set to default!",
+                "2,4321,Parameter does not exist in the destination system!",
+                "3,1235,The parameter exists in the destination system but not in the source "
+                "system. The parameter has been set to default!",
+                "3,1250,The parameter exists in the destination system but not in the source "
+                "system. The parameter has been set to default!",
+            }));
   EXPECT_EQ(Value(service, 1234), "1E-5");
   EXPECT_EQ(Value(service, 1245), "a long l");
   EXPECT_EQ(Value(service, 1310), "0");
@@ -221,10 +204,10 @@ TEST_F(ParameterTreeDataTest, TransfersRefuseWhileOneRunsAndLoadFromFileNeedsASe
 
 TEST_F(ParameterTreeDataTest, ADamagedDictionaryRaisesWhileLoading) {
   TParameterService& service = Drive();
-  for (const char* text : {"[D]", "[D /ParameterTreeData [D /TreeName 'T']]",
-                           "[D /ParameterTreeData [D /TreeName 'T' /DataArray 5]]",
-                           "[D /ParameterTreeData [D /TreeName 'T' /DataArray [A [D /Caption "
-                           "'x']]]]"}) {
+  for (const char* text :
+       {"[D]", "[D /ParameterTreeData [D /TreeName 'T']]",
+        "[D /ParameterTreeData [D /TreeName 'T' /DataArray 5]]",
+        "[D /ParameterTreeData [D /TreeName 'T' /DataArray [A [D /Caption 'x']]]]"}) {
     EXPECT_THROW(data_.LoadFromDictionary(service, As<TSLDictionary>(storage_.Decode(text).Get())),
                  Exception)
         << text;

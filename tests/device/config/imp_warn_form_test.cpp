@@ -49,13 +49,12 @@ TEST_F(ImpWarnFormTest, AnAutomaticSaveWritesTheHeaderAndOneLinePerEntryInTheLog
   form_.FileName = "C:\\Configurations\\a.tvk";
   ASSERT_TRUE(form_.SaveLog(false));
   EXPECT_EQ(form_.FileName, ProgramPath(folder_.Path("")) + "LOG\\ImpLog_20240131_174502.log");
-  EXPECT_EQ(folder_.ReadFile("LOG/ImpLog_20240131_174502.log"),
-            "Date: 31.01.2024\r\nTime: 17:45:02\r\n"
-            "Configuration File Name: C:\\Configurations\\a.tvk\r\n\r\n"
-            "Type of Message, UPID, Path, Message\r\n\r\n"
-            "Warning,0A2Ch, Motor\\Max Speed, Minimal value has changed!\r\n"
-            "Change,04D2h, Motor\\Name, String size too big!\r\n"
-            "Info,0001h, Top, Unit changed!\r\n");
+  EXPECT_EQ(
+      folder_.ReadFile("LOG/ImpLog_20240131_174502.log"),
+      "Date: 31.01.2024\r\nTime: 17:45:02\r\nConfiguration File Name: "
+      "C:\\Configurations\\a.tvk\r\n\r\nType of Message, UPID, Path, Message\r\n\r\nWarning,0A2Ch, "
+      "Motor\\Max Speed, Minimal value has changed!\r\nChange,04D2h, Motor\\Name, String size too "
+      "big!\r\nInfo,0001h, Top, Unit changed!\r\n");
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 
@@ -65,8 +64,7 @@ TEST_F(ImpWarnFormTest, AnEmptyLogWritesTheFourHeaderLinesAndAManualSaveNamesThe
   ASSERT_TRUE(form_.SaveLog(false));
   const std::string automatic = form_.FileName;
   EXPECT_EQ(folder_.ReadFile("LOG/ImpLog_20240131_174502.log"),
-            "Date: 31.01.2024\r\nTime: 17:45:02\r\nConfiguration File Name: "
-            "a.tvk\r\n\r\n");
+            "Date: 31.01.2024\r\nTime: 17:45:02\r\nConfiguration File Name: a.tvk\r\n\r\n");
   dialogs_.ExpectFileDialog(folder_.Path("mine.log"));
   ASSERT_TRUE(form_.SaveLog(true));
   EXPECT_NE(folder_.ReadFile("mine.log").find("Configuration File Name: " + automatic + "\r\n"),

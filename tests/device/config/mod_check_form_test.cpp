@@ -117,12 +117,9 @@ TEST_F(ModCheckFormTest, UncheckingTheLastCheckedChildUnchecksTheAncestorsAndChe
 
 TEST_F(ModCheckFormTest, AnImportGroupsRunsOfEqualTypesAndOkDeletesTheUntickedItems) {
   TRef<TSLObject> items = CurrentStorageManager().StringToObject(
-      "[A [D /Info [D /Type 'Parameters' /Name 'Motor']] [D /Info [D /Type "
-      "'Parameters' /Name "
-      "'Axis']] [D /Info [D /Type 'Curves' /Name 'C1'] /Data [D /Info [D "
-      "/Downloaded #1]]] "
-      "[D /Info [D /Type 'Curves' /Name 'C2']] [D /Info [D /Type 'Parameters' "
-      "/Name 'IO']]]");
+      "[A [D /Info [D /Type 'Parameters' /Name 'Motor']] [D /Info [D /Type 'Parameters' /Name "
+      "'Axis']] [D /Info [D /Type 'Curves' /Name 'C1'] /Data [D /Info [D /Downloaded #1]]] [D "
+      "/Info [D /Type 'Curves' /Name 'C2']] [D /Info [D /Type 'Parameters' /Name 'IO']]]");
   auto& array = As<TSLArray>(items.Get());
   form_.InitImport(array);
   EXPECT_EQ(form_.Caption(), "Select the data to be imported.");
