@@ -35,6 +35,12 @@ TParameter& TParameterDataInterface::ItemDirectory(const TExecuteControl& contro
   return *directory;
 }
 
+// A tree data busy with another transfer ends the step before the control waits.
+void TParameterDataInterface::RequireIdle(const TParameterTreeData& data, const char* operation) {
+  if (data.State() != TParameterTreeData::tsIdle)
+    throw Exception(Format("TParameterTreeData.%s: wrong state", operation));
+}
+
 void TParameterDataInterface::Execute(TExecuteControl& control) {
   if (control.StepType != dsExport && control.StepType != dsImport) return;
   TParameterTreeData& data = SharedParameterTreeData();
@@ -59,7 +65,7 @@ void TParameterDataInterface::BeginExport(TExecuteControl& control) {
   TParameterTreeData& data = SharedParameterTreeData();
   TParameter& directory = ItemDirectory(control);
   control.WriteLog("Get Parameter Data " + control.Item->GetName());
-  data.Clear();  // raises while another transfer runs, before the control waits
+  RequireIdle(data, "GetData");
   control.Repeat = true;
   continuing_ = true;
   control.Wait(this);
@@ -70,6 +76,7 @@ void TParameterDataInterface::BeginExport(TExecuteControl& control) {
 void TParameterDataInterface::BeginImport(TExecuteControl& control) {
   TParameterTreeData& data = SharedParameterTreeData();
   control.WriteLog("Set Parameter Data " + control.Item->GetName());
+  RequireIdle(data, "SetData");
   data.Clear();
   data.LoadFromDictionary(service_, *control.Item->Dictionary());
   TParameter* directory = service_.FindTopDirectory(control.Item->GetName());

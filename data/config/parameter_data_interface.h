@@ -9,6 +9,7 @@ namespace tav {
 
 class TParameter;
 class TParameterService;
+class TParameterTreeData;
 
 // The data interface "Parameters": one configuration-file item per top
 // directory of a drive's parameter tree, filled and written back through the
@@ -33,6 +34,7 @@ class TParameterDataInterface : public TDataInterface {
  private:
   void BeginExport(TExecuteControl& control);
   void BeginImport(TExecuteControl& control);
+  static void RequireIdle(const TParameterTreeData& data, const char* operation);
   // The top directory the item names; none raises.
   TParameter& ItemDirectory(const TExecuteControl& control) const;
 

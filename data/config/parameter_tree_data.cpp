@@ -148,7 +148,8 @@ void TParameterTreeData::CollectValues() {
       row.Attribute = node->AddrUsage();
     } catch (const Exception& e) {
       error_ = Format("parameter %d could not be read (%s)", row.UPID, e.Message());
-      AskMessageDlg("Parameter " + error_, mtError, mbOK);
+      AskMessageDlg(Format("Parameter %d could not be read (%s)", row.UPID, e.Message()), mtError,
+                    mbOK);
       return;
     }
   }
