@@ -7,6 +7,8 @@
 #include "app/forms/login/login_msg_form.h"
 #include "app/forms/main_form.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "device/config/imp_warn_form.h"
+#include "device/config/mod_check_form.h"
 #include "device/vesk/developer_password.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
@@ -14,6 +16,7 @@
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
 #include "ui/dialogs/input_dialog.h"
+#include "ui/dialogs/show_warn_form.h"
 
 namespace tav {
 
@@ -36,6 +39,10 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.LoginInfoForm = new TLoginInfoForm(&main_form);
   forms.LoginMsgForm = new TLoginMsgForm(&main_form);
   forms.ChoosePortForm = new TChoosePortForm(&main_form, settings);
+  // The configuration import's log, selection dialog and result box, reached by their globals.
+  ImpWarnForm = new TImpWarnForm(&main_form);
+  ModCheckForm = new TModCheckForm(&main_form);
+  ShowWarnForm = new TShowWarnForm(&main_form);
 }
 
 }  // namespace tav
