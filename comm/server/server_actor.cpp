@@ -124,10 +124,12 @@ void TServerActor::SendTelegram(TKxTask& task) {
   }
   sent_at_ms_ = KxGetMilliseconds();
   state_ = asReply;
+  awaits_reply_ = true;
   task.WaitFor(reply_queue_, timeouts_.reply_ms);
 }
 
 void TServerActor::TakeReply(TKxTask& task) {
+  awaits_reply_ = false;
   TKxMessage* reply = reply_queue_.GetMessage();
   if (!reply) {
     result_ = vrTimeout;
@@ -156,6 +158,7 @@ void TServerActor::TakeReply(TKxTask& task) {
     state_ = asAnswer;
     return;
   }
+  awaits_reply_ = true;
   task.WaitFor(reply_queue_, static_cast<int32_t>(std::min(wait_ms, left_ms)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,8 @@ class TServerActor {
   TServerActor& operator=(const TServerActor&) = delete;
 
   void Stop();  // on the server's scheduler thread
+  // Whether a telegram sent waits for its reply, whose time-out runs; from any thread.
+  bool AwaitsReply() const { return awaits_reply_; }
 
  private:
   void Execute(TKxTask& task);
@@ -73,6 +76,7 @@ class TServerActor {
   uint8_t result_ = 0;
   std::string telegram_;  // the request, then the reply
   int64_t sent_at_ms_ = 0;
+  std::atomic<bool> awaits_reply_ = false;
 };
 
 }  // namespace tav

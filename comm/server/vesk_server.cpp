@@ -107,6 +107,12 @@ TPortDriver* TVeskServer::GetPortDriver(const std::string& name) const {
   return nullptr;
 }
 
+int32_t TVeskServer::RepliesAwaited() const {
+  int32_t awaited = 0;
+  for (const auto& actor : actors_) awaited += actor->AwaitsReply();
+  return awaited;
+}
+
 int32_t TVeskServer::OpenDevice(const std::string& port, uint32_t index, uint32_t ip_address,
                                 uint16_t sender_node, uint8_t sender_domain,
                                 uint8_t message_type) {

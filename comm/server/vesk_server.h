@@ -56,6 +56,8 @@ class TVeskServer {
   void CloseDevice(uint32_t handle);  // a handle without device does nothing
 
   TReplyTimeouts& Timeouts() { return timeouts_; }
+  // How many telegrams sent wait for their replies; from any thread.
+  int32_t RepliesAwaited() const;
 
  private:
   std::unique_ptr<TVeskDevice> CreateDevice(const std::string& port, uint32_t index,

@@ -308,6 +308,7 @@ TEST_F(VeskServerTest, ClosingADeviceInUseEndsItsRequests) {
   client_->Send(kVeskRequestNode, Line(1, 0, "\x01"));  // waits for the silent drive
   client_->Send(kVeskRequestNode, Line(2, 0, "\x01"));  // waits for the device
   ASSERT_TRUE(drives_[0].WaitForRequests(1));
+  EXPECT_TRUE(test::WaitUntil([&] { return server_.RepliesAwaited() == 1; }));
   EXPECT_EQ(Command("CloseDevice\t0"), "CloseDevice\tOK");
   // The request at the drive ends at its time-out, the other one then finds the device gone.
   std::vector<std::string> replies;
@@ -317,6 +318,7 @@ TEST_F(VeskServerTest, ClosingADeviceInUseEndsItsRequests) {
   }));
   std::sort(replies.begin(), replies.end());
   EXPECT_EQ(replies, (std::vector<std::string>{"1\tB2", "2\tB0"}));
+  EXPECT_EQ(server_.RepliesAwaited(), 0);
   EXPECT_EQ(drives_[0].Requests().size(), 1u);
   EXPECT_EQ(Open("COM1"), "OpenDevice\tOK\t1");  // the port was closed and opens again
 }

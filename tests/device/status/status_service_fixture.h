@@ -13,9 +13,9 @@ namespace tav::test {
 
 // Devices with the fixture "ModuleService", the connection and the status service on the real
 // Vesk server, whose "COM1" leads to the drive simulator. The timer clock moves on by a poll
-// period only while the status service runs with nothing in flight, so that its next poll comes
-// and no answer times out however slow the machine. Scripts load from tests/data/program/, the program
-// folder of the tests.
+// period only while the status service runs and no request waits for its reply, so that its
+// next poll comes and no answer times out however slow the machine. Scripts load from
+// tests/data/program/, the program folder of the tests.
 class StatusServiceFixture : public VeskServiceFixture {
  protected:
   // The "ModuleService" is the fixture's unless another class is given.
