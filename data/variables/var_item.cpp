@@ -166,6 +166,20 @@ void TVarItem::LoadDefinition(const TSLNamedCollection& definition) {
   if (definition.Exists("UUID")) uuid_ = ReadField<int32_t>(definition, "UUID", *this);
 }
 
+TRef<TSLDictionary> TVarItem::CommonDefinition() const {
+  TRef<TSLDictionary> definition = definition_template_->Copy();
+  definition->SetString("VarType", var_type_);
+  definition->SetString("Caption", name_);
+  definition->SetInteger("Permission", permission_);
+  definition->SetString("Data", data_);
+  if (IsUserDefined()) {
+    definition->SetString("Address", GetAddressText());
+  } else {
+    definition->SetInteger("UPID", device_upid_);
+  }
+  return definition;
+}
+
 std::string TVarItem::GetValueText() const { return IsValid() ? DataToText(data_) : ""; }
 
 void TVarItem::SetValueText(const std::string& text) { SetData(TextToData(text)); }
@@ -175,10 +189,13 @@ void TVarItem::SetData(const std::string& data) {
     throw Exception(Format("%s.SetData: %d bytes, %d needed", ClassNameOf(typeid(*this)),
                            static_cast<int32_t>(data.size()), static_cast<int32_t>(data_.size())));
   }
-  const std::string value = data.substr(0, data_.size());
-  if (value == data_ && IsValid()) return;
+  StoreData(data.substr(0, data_.size()));
+}
+
+void TVarItem::StoreData(const std::string& data) {
+  if (data == data_ && IsValid()) return;
   TUpdateBracket bracket(service_.Provider());
-  data_ = value;
+  data_ = data;
   SetState(vsValid);
 }
 

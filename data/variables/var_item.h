@@ -75,7 +75,7 @@ class TVarItem : public TPropertyObject {
   void SetValueText(const std::string& text);
   // Stores the first DataSize bytes and makes the variable valid; nothing when they equal Data and
   // the variable is valid. Fewer bytes raise "<class>.SetData: <n> bytes, <size> needed".
-  void SetData(const std::string& data);
+  virtual void SetData(const std::string& data);
   const std::string& GetData() const { return data_; }
   // Data becomes size zero bytes.
   void SetDataSize(int32_t size);
@@ -92,7 +92,7 @@ class TVarItem : public TPropertyObject {
   void SetBitNumber(uint8_t bit);         // as well
   // The low 16 bits of the address as four upper-case hexadecimal digits, after the high 16 bits
   // and ":" when the address is above FFFF.
-  std::string GetAddressText() const;
+  virtual std::string GetAddressText() const;
   // The first ":" goes; hexadecimal digits after "." give the bit number, those before it the
   // address. A text that is no hexadecimal number raises the number reader's error, a bit number
   // above 15 "Bit number <bit> out of range (0 to 15)".
@@ -180,6 +180,14 @@ class TVarItem : public TPropertyObject {
   virtual void PutReadRequest(TVeskActor& actor, const TVeskConnection& connection) const;
   // The data of the answer to the read in the actor's current record.
   virtual std::string ReadAnswer(TVeskActor& actor, const TVeskConnection& connection) const;
+  // A copy of the definition template with "VarType", "Caption", "Permission" and "Data", then
+  // "Address" for a user-defined variable or "UPID" (the DeviceUPID) for a device variable: what
+  // every type writes.
+  TRef<TSLDictionary> CommonDefinition() const;
+  // The sub-code and the DeviceUPID, low byte first, that a value by UPID begins with.
+  std::string ValueRequest() const;
+  // Data as it stands, without the size check of SetData; inside the provider's update bracket.
+  void StoreData(const std::string& data);
 
   TRef<TSLDictionary> definition_template_;
   TPropertyList properties_;
@@ -188,9 +196,6 @@ class TVarItem : public TPropertyObject {
   std::string unit_str_;
 
  private:
-  // The sub-code and the DeviceUPID, low byte first, that a value by UPID begins with.
-  std::string ValueRequest() const;
-
   TVariableService& service_;
   TDirItem& section_;
   TVarKind kind_;

@@ -4,6 +4,7 @@
 
 #include "comm/server/protocol_values.h"
 #include "data/units/device_unit.h"
+#include "data/variables/types/var_text.h"
 #include "data/variables/variable_service.h"
 #include "device/properties/double_property.h"
 #include "device/properties/string_property.h"
@@ -22,19 +23,7 @@ constexpr int32_t kOffsetIndex = 5;
 constexpr int32_t kUnitIndex = 6;
 constexpr int32_t kDisplayModeIndex = 13;
 
-// The low bytes × 8 bits set.
-uint64_t WidthMask(int32_t bytes) {
-  return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * bytes) - 1;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string TrimBlanks(const std::string& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
 
 std::string ReadPropertyText(TPropertyObject& item, int32_t index) {
   return dynamic_cast<TIntVarItem&>(item).GetPropertyText(index);
@@ -86,7 +75,7 @@ std::string TIntVarItem::TextToData(const std::string& text) const {
   } else if (mode == "DEC") {
     value = StrToInt64(text);
   } else if (mode == "HEX") {
-    const uint64_t hex = ReadHexText(text);
+    const uint64_t hex = ReadVarHexText(text);
     const uint64_t mask = WidthMask(GetDataSize());
     if (hex > mask) {
       throw Exception(Format("Value out of %d bit integer range!", 8 * GetDataSize()));
@@ -184,14 +173,6 @@ int64_t TIntVarItem::ReadScaledText(const std::string& text) const {
                     "' found!");
   }
   return ScaledToRaw(StrToFloat(text.substr(begin, end - begin)), info.Offset, info.Scale);
-}
-
-uint64_t TIntVarItem::ReadHexText(const std::string& text) {
-  std::string digits = TrimBlanks(text);
-  if (digits.empty()) throw Exception("Invalid Hexadecimal Value!");
-  if (digits.back() == 'h' || digits.back() == 'H') digits.pop_back();
-  if (!digits.starts_with('$')) digits.insert(0, "$");
-  return static_cast<uint64_t>(StrToInt64(digits));
 }
 
 void TIntVarItem::RaiseUnknownMode() const {

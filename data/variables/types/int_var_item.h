@@ -42,9 +42,9 @@ class TIntVarItem : public TVarItem {
   std::string GetRawText(const std::string& mode) const override;
 
   // The scaled value in the current unit system, 0 when not valid or without unit.
-  double GetScaledValue() const;
+  virtual double GetScaledValue() const;
   // The same in the SI system; for a user-defined variable GetScaledValue.
-  double GetSIValue() const;
+  virtual double GetSIValue() const;
 
   // Also 4 Scale and 5 Offset (as reals), 6 the unit text, 13 the display mode.
   std::string GetPropertyText(int32_t index) const override;
@@ -55,8 +55,6 @@ class TIntVarItem : public TVarItem {
  protected:
   // The "SCALED" text as raw value, before the range check.
   int64_t ReadScaledText(const std::string& text) const;
-  // The "HEX" text as an unsigned number.
-  static uint64_t ReadHexText(const std::string& text);
   // "Unknown display mode '<mode>'".
   [[noreturn]] void RaiseUnknownMode() const;
   // The value too big or too small for the type, in the type's words.

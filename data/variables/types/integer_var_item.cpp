@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "comm/server/protocol_values.h"
+#include "data/variables/types/var_text.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
 #include "runtime/text/number_text.h"
@@ -41,7 +42,7 @@ std::string TInt48VarItem<kSigned>::TextToData(const std::string& text) const {
     value = this->ReadScaledText(text);
   } else if (mode == "HEX") {
     if (text.size() > kMaxHexText) RaiseDataLength();
-    value = static_cast<int64_t>(this->ReadHexText(text));
+    value = static_cast<int64_t>(ReadVarHexText(text));
   } else if (mode == "DEC") {
     value = StrToInt64(text);
   } else if (mode == "BIN") {

@@ -30,8 +30,8 @@ TEST_F(DirItemTest, VariablesAreAppendedOrInsertedAfterAPosition) {
   EXPECT_EQ(a.VarType(), "UInt8");
   EXPECT_EQ(&a.Section(), &section);
   EXPECT_EQ(section.GetVarItem(1).VarType(), "SInt48");
-  EXPECT_EQ(test::MessageOf([&] { section.AddVarItem("", "E", vkUserDefined, -1, "Bool"); }),
-            "TVariableManager.GetVariableClass: variable class with name Bool doesn't exist");
+  EXPECT_EQ(test::MessageOf([&] { section.AddVarItem("", "E", vkUserDefined, -1, "Bogus"); }),
+            "TVariableManager.GetVariableClass: variable class with name Bogus doesn't exist");
   EXPECT_EQ(test::MessageOf([&] { section.GetVarItem(4); }),
             "TDirItem.GetVarItem: index out of bounds");
   EXPECT_EQ(test::MessageOf([&] { section.GetVarName(-1); }),

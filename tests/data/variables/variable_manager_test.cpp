@@ -11,15 +11,16 @@
 namespace tav {
 namespace {
 
-TEST(VariableManagerTest, TheIntegerClassesAreRegisteredByTheirTypeNames) {
+TEST(VariableManagerTest, TheClassesAreRegisteredByTheirTypeNames) {
   TVariableManager manager;
   RegisterVariableClasses(manager);
-  for (const char* name :
-       {"UInt8", "sint8", "UINT16", "SInt16", "UInt32", "SInt32", "UInt48", "SInt48"}) {
+  for (const char* name : {"UInt8", "sint8", "UINT16", "SInt16", "UInt32", "SInt32", "UInt48",
+                           "SInt48", "Bool", "BOOL16", "String", "TavFloat", "FloatIEEE754",
+                           "EnumDir16", "enumdir8"}) {
     EXPECT_TRUE(manager.GetVariableClass(name)) << name;
   }
-  EXPECT_EQ(test::MessageOf([&] { manager.GetVariableClass("Bool"); }),
-            "TVariableManager.GetVariableClass: variable class with name Bool doesn't exist");
+  EXPECT_EQ(test::MessageOf([&] { manager.GetVariableClass("Bogus"); }),
+            "TVariableManager.GetVariableClass: variable class with name Bogus doesn't exist");
   EXPECT_EQ(test::MessageOf(
                 [&] { manager.RegisterVariableClass(manager.GetVariableClass("UInt8"), "uint8"); }),
             "TVariableManager.RegisterVariableClass: variable class with name uint8 already "
