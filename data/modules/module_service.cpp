@@ -98,7 +98,7 @@ TConfigurationTransfer& TModuleService::Configuration() {
   if (!configuration_) {
     configuration_link_ = std::make_unique<TConfigurationLink>(*this);
     configuration_ =
-        std::make_unique<TConfigurationTransfer>(*configuration_link_, data_interfaces_);
+        std::make_unique<TConfigurationTransfer>(*configuration_link_, DataInterfaces());
   }
   return *configuration_;
 }

@@ -9,7 +9,6 @@
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_file_search.h"
 #include "data/modules/module_item.h"
-#include "device/config/data_interface_registry.h"
 #include "device/info/info_node_list.h"
 #include "device/services/module_service_base.h"
 #include "device/services/service_provider.h"
@@ -41,9 +40,12 @@ class TModuleService : public TModuleServiceBase {
   void ShutDown(bool& busy) override;  // Stopped
   void Kill() override;
 
-  int32_t GetModuleCount() const { return static_cast<int32_t>(modules_.size()); }
+  int32_t GetModuleCount() const override { return static_cast<int32_t>(modules_.size()); }
   // An index outside raises.
   TModuleItem& GetModule(int32_t index) const;
+  const TSLDictionary* GetModuleDefinition(int32_t index) const override {
+    return GetModule(index).ModuleDict();
+  }
   // The first module in order whose "InstanceInfoDict" names the service (any letter case)
   // gives that key's boolean; with none, default_value.
   bool IsServiceAvailable(const std::string& service_name, bool default_value) const;
@@ -72,9 +74,7 @@ class TModuleService : public TModuleServiceBase {
   std::optional<uint32_t> ProgramStartAddr() const { return program_start_addr_; }
   TServiceProvider& Provider() { return provider_; }
 
-  // The data interfaces that the device's services register, and the export and import of
-  // configuration files over them (made on first use).
-  TDataInterfaceRegistry& DataInterfaces() { return data_interfaces_; }
+  // The export and import of configuration files over the data interfaces (made on first use).
   TConfigurationTransfer& Configuration();
 
   // The folder searched for description files: the program folder's "Firmware".
@@ -125,7 +125,6 @@ class TModuleService : public TModuleServiceBase {
   int32_t cmd_tab_erase_mode_ = 3;
   TDeviceService* status_service_ = nullptr;
   class TConfigurationLink;
-  TDataInterfaceRegistry data_interfaces_{"TModuleService"};
   std::unique_ptr<TConfigurationLink> configuration_link_;
   std::unique_ptr<TConfigurationTransfer> configuration_;  // after the link it uses
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "comm/client/vesk_connection.h"
+#include "data/config/variable_data_interface.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
@@ -30,10 +31,7 @@ namespace tav {
 
 namespace {
 constexpr int kServiceImage = 100;
-constexpr int32_t kUserDefinedLevel = 5;
-constexpr uint8_t kUserDefinedPermission = 255;
 constexpr uint8_t kUserSectionPermission = 3;
-const char kUserDefined[] = "User Defined";
 const char kUPIDMarker[] = "<UPID>";
 constexpr size_t kUPIDDigits = 5;
 
@@ -77,7 +75,8 @@ TVariableService::TVariableService(TDevice& device, TSLNamedCollection& config)
     : TDeviceService(device, config),
       model_item_(new TModelItem(device.Manager().Model(), this)),
       visible_mask_(VariableVisibleMask(device.GetUserLevel())),
-      write_mask_(VariableWriteMask(device.GetUserLevel())) {
+      write_mask_(VariableWriteMask(device.GetUserLevel())),
+      data_interface_(std::make_unique<TVariableDataInterface>(*this)) {
   provider_.OnExecuteJob = [this](TServiceJob& job, bool& handled) { ExecuteJob(job, handled); };
   provider_.OnUpdate = [this](TServiceProvider&) { UpdateDone(); };
   client_.OnRequest = [this](TServiceClient& client) { TurnStep(client); };
@@ -268,9 +267,18 @@ void TVariableService::StartStep() {
            vesk_service_, unit_service_, parameter_service_}) {
     if (needed->GetServiceStatus() != ssStarted) return;
   }
-  if (!FindDir(kUserDefined)) {
-    CreateDir(kUserDefined, kUserDefined, vkUserDefined, kUserDefinedPermission)
-        .SetLevel(kUserDefinedLevel);
+  if (!interface_registered_) {
+    module_service_->DataInterfaces().RegisterDataInterface(*data_interface_);
+    interface_registered_ = true;
+  }
+  if (!FindDir(kUserDefinedName)) {
+    try {
+      LoadVariables();
+    } catch (const std::exception& e) {
+      DebugError(Format("couldn't load the variables of '%s': %s", Device().Caption(), e.what()));
+      SetServiceStatus(ssError);
+      return;
+    }
   }
   ResolveHelpTextUPIDs();
   unit_client_.Connect(unit_service_->Provider());

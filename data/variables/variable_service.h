@@ -20,6 +20,7 @@ class TModuleServiceBase;
 class TParameterService;
 class TUnitService;
 class TVarItem;
+class TVariableDataInterface;
 class TVeskConnection;
 
 // What changed since the last update procedure, as the service's listeners read it.
@@ -37,6 +38,8 @@ enum TVariableChange : uint8_t {
 // device's entry lists the sections' entries. GUI thread only.
 class TVariableService : public TDeviceService {
  public:
+  static constexpr char kUserDefinedName[] = "User Defined";
+
   // The entry is captioned with config "Caption" and shown when config "Visible" is true; the
   // masks come from the device's user level now. Takes its actor from the program's Vesk client.
   TVariableService(TDevice& device, TSLNamedCollection& config);
@@ -44,9 +47,11 @@ class TVariableService : public TDeviceService {
   ~TVariableService() override;
 
   // Needs the device's connection "VeskService", its "ModuleService", "UnitService" and
-  // "ParameterService", else the start fails. Started once the
-  // module service says the drive supports the service and all four run: with the section
-  // "User Defined" and the "<UPID>" markers of the variables' information texts resolved.
+  // "ParameterService", else the start fails. Started once the module service says the drive
+  // supports the service and all four run: with the data interface "Variables" registered at the
+  // module service, the sections loaded (LoadVariables) and the "<UPID>" markers of the
+  // variables' information texts resolved. Sections that cannot be loaded end the start in Error
+  // with a debug error that names the record.
   void Startup(bool& busy) override;
   void ShutDown(bool& busy) override;
   void Kill() override;
@@ -88,6 +93,15 @@ class TVariableService : public TDeviceService {
   // without five digits stays as it is, with a debug warning.
   void ResolveHelpTextUPIDs();
 
+  // The section "User Defined" (Level 5), then for each module in order its visibility flags and
+  // the sections and variables of its "VariableArray" (a module without one is skipped): a
+  // directory record makes a module section named by its UPID and captioned by the path of
+  // captions from the nearest section of a lower level, joined by ":"; a variable record adds a
+  // variable of its type to the current section; an enumeration child joins the last
+  // enumeration when it has the child's width. Other records are ignored. A record without "Caption", "UPID",
+  // "Level" or "Permission" raises the dictionary's error.
+  void LoadVariables();
+
   // The device unit of the UUID, nullptr without it or before the start found the unit service.
   const TDeviceUnit* GetUnit(int32_t uuid) const;
 
@@ -101,6 +115,7 @@ class TVariableService : public TDeviceService {
   TModelItem& ModelItem() const { return *model_item_; }
   TServiceProvider& Provider() { return provider_; }
   TVisibilityController& Visibility() { return visibility_; }
+  TVariableDataInterface& DataInterface() { return *data_interface_; }
 
  private:
   // A variable in the batch on its way and the number of records it put.
@@ -148,6 +163,8 @@ class TVariableService : public TDeviceService {
   int32_t update_count_ = 0;
   uint8_t visible_mask_;
   uint8_t write_mask_;
+  std::unique_ptr<TVariableDataInterface> data_interface_;  // before the provider goes
+  bool interface_registered_ = false;
 };
 
 }  // namespace tav

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "device/services/device_service.h"
 #include "device/services/module_service_base.h"
+#include "runtime/objects/ref_obj.h"
+#include "script/composites/sl_dictionary.h"
 #include "tests/comm/server_vesk_connection.h"
 
 namespace tav {
@@ -30,7 +33,7 @@ class TStubVeskService : public TDeviceService, public ServerVeskConnection {
 };
 
 // "StubModuleService": takes every service as available but those its configuration's
-// "Unavailable" names.
+// "Unavailable" names; its modules are the definitions a test puts into Modules.
 class TStubModuleService : public TModuleServiceBase {
  public:
   TStubModuleService(TDevice& device, TSLNamedCollection& config);
@@ -40,6 +43,12 @@ class TStubModuleService : public TModuleServiceBase {
   void Kill() override;
 
   bool IsServiceAvailable(const std::string& service_name) const override;
+  int32_t GetModuleCount() const override { return static_cast<int32_t>(Modules.size()); }
+  const TSLDictionary* GetModuleDefinition(int32_t index) const override {
+    return Modules.at(static_cast<size_t>(index)).Get();
+  }
+
+  std::vector<TRef<TSLDictionary>> Modules;
 
  private:
   std::vector<std::string> unavailable_;

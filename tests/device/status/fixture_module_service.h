@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "device/services/module_service_base.h"
@@ -16,6 +17,8 @@ class TFixtureModuleService : public TModuleServiceBase {
   void ShutDown(bool&) override { SetServiceStatus(ssStopped); }
   void Kill() override { SetServiceStatus(ssStopped); }
   bool IsServiceAvailable(const std::string&) const override { return Available; }
+  int32_t GetModuleCount() const override { return 0; }
+  const TSLDictionary* GetModuleDefinition(int32_t) const override { return nullptr; }
 
   bool Available = true;
   std::string ProgramStartAddr;
