@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+#include "data/parameters/parameter.h"
+#include "data/parameters/types/generic_bool_parameter.h"
+#include "data/parameters/types/generic_int_parameter.h"
+#include "data/parameters/types/generic_str_parameter.h"
+#include "data/parameters/types/radio_parameters.h"
+#include "data/parameters/types/text_parameter.h"
+#include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
 #include "data/variables/var_item.h"
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
@@ -12,12 +20,55 @@
 #include "device/properties/string_property.h"
 #include "device/services/update_bracket.h"
 #include "runtime/exception.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 
 namespace {
 constexpr int kSectionImage = 35;
 constexpr int32_t kNameIndex = 2;
+constexpr uint8_t kWriteBits = 0x20 | 0x08 | 0x02;
+constexpr uint16_t kWritableUsage = 0x100;
+
+// The definition of a variable that mirrors the parameter, with the class name it takes; an
+// empty name for a parameter no variable mirrors.
+std::string ParameterDefinition(TParameter& parameter, TSLDictionary& definition) {
+  const std::string type = parameter.TypeName();
+  if (const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter)) {
+    const TUnitInfo unit =
+        integer->Unit().GetUnitInfo(UnitManager ? UnitManager->UnitSystem() : usSI);
+    definition.SetString("DisplayMode", integer->GetDisplayMode());
+    definition.SetString("VarType", type);
+    definition.SetReal("Scale", unit.Scale);
+    definition.SetReal("Offset", unit.Offset);
+    definition.SetString("UnitStr", integer->Unit().UnitName());
+    definition.SetInteger("MinValue", integer->GetRawMin());
+    definition.SetInteger("MaxValue", integer->GetRawMax());
+    definition.SetInteger("DefValue", integer->GetRawDefault());
+    definition.SetInteger("UUID", integer->UUID());
+    return type;
+  }
+  if (const auto* text = dynamic_cast<const TTextParameter<TGenericStrParameter>*>(&parameter)) {
+    definition.SetString("DisplayMode", text->GetDisplayMode());
+    definition.SetString("VarType", type);
+    definition.SetInteger("MaxSize", text->MaxSize());
+    definition.SetString("Value", "");
+    return type;
+  }
+  if (dynamic_cast<const TGenericBoolParameter*>(&parameter)) {
+    definition.SetString("DisplayMode", parameter.GetDisplayMode());
+    definition.SetString("VarType", type);
+    return type;
+  }
+  if (dynamic_cast<const TGenericRadioDirParameter*>(&parameter)) {
+    const std::string word = dynamic_cast<const TRadioDir32Parameter*>(&parameter) ? "UInt32"
+                                                                                   : "UInt16";
+    definition.SetString("DisplayMode", "DEC");
+    definition.SetString("VarType", word);
+    return word;
+  }
+  return "";
+}
 }  // namespace
 
 TDirItem::TDirItem(TVariableService& service, TVarKind kind, uint8_t permission,
@@ -92,6 +143,31 @@ TVarItem& TDirItem::AddVarItem(const std::string& key, const std::string& name, 
       **variables_.insert(variables_.begin() + static_cast<ptrdiff_t>(position), std::move(item));
   service_.AddChange(vcAdded);
   return added;
+}
+
+TVarItem* TDirItem::AddParameterVariable(TParameter& parameter, TVarKind kind) {
+  if (!VariableManager) throw Exception("TDirItem.AddParameterVariable: no variable manager");
+  const TRef<TSLDictionary> definition = MakeRef<TSLDictionary>();
+  const uint8_t permission = (parameter.AddrUsage() & kWritableUsage)
+                                 ? parameter.Permission()
+                                 : static_cast<uint8_t>(parameter.Permission() & ~kWriteBits);
+  definition->SetInteger("Permission", permission);
+  definition->SetInteger("AddrUsage", parameter.AddrUsage());
+  definition->SetInteger("UPID", parameter.DeviceUPID());
+  definition->SetString("Caption",
+                        Format("%s_(%4.4Xh)", parameter.Caption(),
+                               static_cast<uint32_t>(parameter.DeviceUPID())));
+  const std::string class_name = ParameterDefinition(parameter, *definition);
+  if (class_name.empty()) return nullptr;
+  TUpdateBracket bracket(service_.Provider());
+  std::unique_ptr<TVarItem> item =
+      VariableManager->GetVariableClass(class_name)(service_, kind, *this);
+  item->LoadDefinition(*definition);
+  item->SetKey(std::to_string(parameter.DeviceUPID()));
+  item->Properties().AssignInfoTexts(parameter.Properties());
+  variables_.push_back(std::move(item));
+  service_.AddChange(vcAdded);
+  return variables_.back().get();
 }
 
 TVarItem& TDirItem::CopyVarItem(const TVarItem& source) {

@@ -13,6 +13,7 @@
 namespace tav {
 
 class TModelItem;
+class TParameter;
 class TSLNamedCollection;
 
 // A variable section: variables of one service grouped under an entry below the service's entry
@@ -50,6 +51,14 @@ class TDirItem : public TModelObject, public TPropertyObject {
   // after that position.
   TVarItem& AddVarItem(const std::string& key, const std::string& name, TVarKind kind,
                        int32_t after, const std::string& type_name);
+  // A variable of the kind that mirrors the parameter, appended: keyed by its DEVICE_UPID,
+  // captioned "<caption>_(<DEVICE_UPID in four hexadecimal digits>h)", with its AddrUsage and its
+  // Permission (without the write bits 0x2A unless AddrUsage has 0x100) and its information
+  // texts. An integer parameter gives a variable of its type with its display mode, bounds,
+  // default and unit (the device unit's scale, offset and name in the current unit system), a
+  // text parameter one of its type and MaxSize, a bool parameter one of its type, a radio
+  // directory a "UInt16" ("UInt32" for 32 bits) in "DEC"; any other parameter gives nullptr.
+  TVarItem* AddParameterVariable(TParameter& parameter, TVarKind kind);
   // A variable of the source's type and kind, appended: not valid, with the source's key, name,
   // definition, information texts and UPID scaling.
   TVarItem& CopyVarItem(const TVarItem& source);
