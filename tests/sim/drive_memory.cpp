@@ -48,6 +48,8 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
       Write(code == 0x11 ? ram_ : flash_, layout_.ByteOf(AddressAt(request, 1)),
             request.substr(1 + width, word));
       return Done(request);
+    case 0x13:
+      return SetBits(request);
     case 0x20:
       status_words_[0] |= kFirmwareRunning;
       return Done(request);
@@ -105,6 +107,23 @@ std::string DriveMemory::WriteBlock(Bytes& memory, const std::string& request) {
   const size_t width = layout_.address_width;
   if (request.size() < 1 + width) return Refused(request, kBadRequest);
   Write(memory, layout_.ByteOf(AddressAt(request, 1)), request.substr(1 + width));
+  return Done(request);
+}
+
+// Request: the address, the mask word and the data word; the RAM word at the address takes the
+// data's bits where the mask has them.
+std::string DriveMemory::SetBits(const std::string& request) {
+  const size_t width = layout_.address_width;
+  const size_t word = layout_.word_size;
+  if (request.size() < 1 + width + 2 * word) return Refused(request, kBadRequest);
+  const uint64_t byte = layout_.ByteOf(AddressAt(request, 1));
+  std::string value = Read(ram_, '\0', byte, word);
+  for (size_t i = 0; i < word; ++i) {
+    const auto mask = static_cast<uint8_t>(request[1 + width + i]);
+    const auto data = static_cast<uint8_t>(request[1 + width + word + i]);
+    value[i] = static_cast<char>((static_cast<uint8_t>(value[i]) & ~mask) | (data & mask));
+  }
+  Write(ram_, byte, value);
   return Done(request);
 }
 

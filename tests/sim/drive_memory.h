@@ -23,15 +23,15 @@ class DriveMemory {
   static constexpr uint8_t kNoInfoNode = 0x04;        // no further node of the kind
   static constexpr uint16_t kFirmwareRunning = 0x4000;  // bit 14 of the status word
 
-  // The memory commands: get status (03), get and set word (10, 11), set a flash word (12),
-  // string parameters by UPID (15, 16), start the firmware (20, sets kFirmwareRunning), stop or
+  // The memory commands: get status (03), get and set word (10, 11), set a flash word (12), set
+  // the bits of a RAM word that a mask selects (13), string parameters by UPID (15, 16), start the firmware (20, sets kFirmwareRunning), stop or
   // reset it (21, 22, clear it), erase a flash sector or all flash (23, 27), find an info node
   // (25), the first empty flash address (26), block reads of RAM and flash (30, 36), block writes
   // of RAM, flash and the enciphered flash area (31, 32, 37), copy RAM to flash (33), parameters
   // by UPID (88, 89 with the memory sub-codes 00 to 02).
-  static constexpr std::array<uint8_t, 21> kCodes = {
-      0x03, 0x10, 0x11, 0x12, 0x15, 0x16, 0x20, 0x21, 0x22, 0x23, 0x25,
-      0x26, 0x27, 0x30, 0x31, 0x32, 0x33, 0x36, 0x37, 0x88, 0x89};
+  static constexpr std::array<uint8_t, 22> kCodes = {
+      0x03, 0x10, 0x11, 0x12, 0x13, 0x15, 0x16, 0x20, 0x21, 0x22, 0x23,
+      0x25, 0x26, 0x27, 0x30, 0x31, 0x32, 0x33, 0x36, 0x37, 0x88, 0x89};
 
   // The reply to a request of a memory command; nothing for other requests.
   std::optional<std::string> Answer(const std::string& request);
@@ -58,6 +58,7 @@ class DriveMemory {
 
   std::string ReadBlock(const Bytes& memory, char unwritten, const std::string& request) const;
   std::string WriteBlock(Bytes& memory, const std::string& request);
+  std::string SetBits(const std::string& request);
   std::string FirstEmpty(const std::string& request) const;
   std::string CopyBlock(const std::string& request);
   std::string Status(const std::string& request);

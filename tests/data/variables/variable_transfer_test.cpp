@@ -239,5 +239,49 @@ TEST_F(VariableTransferTest, ABatchThatCannotBeSentEndsAtOnce) {
   EXPECT_TRUE(item.IsValid());
 }
 
+TEST_F(VariableTransferTest, AUserWordBitIsSetAloneAndReadBack) {
+  drive_.Memory().SetRam(0x201000, HexTextToBytes("F0 FF"));
+  TVarItem& ready = AddUser("Bool16", "/Caption 'Ready' /Address '0020:1000.3'");
+  ready.SetValueText("TRUE");
+  ASSERT_TRUE(Transfer([&] {
+    ready.RequestWrite();
+    ready.RequestRead();
+  }));
+  EXPECT_EQ(HexRequests(),
+            (std::vector<std::string>{"13 00 10 20 08 00 08 00", "30 00 10 20 02"}));
+  EXPECT_EQ(Hex(ready.GetData()), "F8 FF");
+  EXPECT_EQ(ready.GetValueText(), "TRUE");
+}
+
+TEST_F(VariableTransferTest, DeviceStringsTakeTheStringCommandsOfTheirGeneration) {
+  drive_.Memory().SetParameter(0x0600, "none");
+  TVarItem& label = AddDevice("String", "/Caption 'Label' /UPID 1536 /MaxSize 4");
+  label.SetValueText("AB");
+  const auto write_and_read = [&] {
+    label.RequestWrite();
+    label.RequestRead();
+  };
+  ASSERT_TRUE(Transfer(write_and_read));  // generation 2x
+  EXPECT_EQ(label.GetValueText(), "AB");
+  Connection().patterns.BuildPatterns(0x40);
+  ASSERT_TRUE(Transfer(write_and_read));
+  EXPECT_EQ(HexRequests(),
+            (std::vector<std::string>{"89 01 00 06 41 42 00 00", "88 01 00 06",
+                                      "16 01 00 06 41 42 00 00", "15 01 00 06 04"}));
+  EXPECT_EQ(label.GetValueText(), "AB");
+  EXPECT_TRUE(label.IsValid());
+}
+
+TEST_F(VariableTransferTest, AStringAnswerLongerThanItsSizeIsCut) {
+  drive_.Memory().SetParameter(0x0600, "ABCDEFGH");
+  TVarItem& label = AddDevice("String", "/Caption 'Label' /UPID 1536 /MaxSize 4");
+  ASSERT_TRUE(Transfer([&] { label.RequestRead(); }));
+  EXPECT_TRUE(label.IsValid());
+  EXPECT_EQ(label.GetValueText(), "ABCD");
+  EXPECT_TRUE(Errors().empty());
+  ASSERT_TRUE(Transfer([&] { label.RequestRead(); }));  // the service still works
+  EXPECT_TRUE(label.IsValid());
+}
+
 }  // namespace
 }  // namespace tav
