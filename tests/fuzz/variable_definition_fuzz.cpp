@@ -1,10 +1,13 @@
 // Fuzz target: any bytes as the script text of variable definitions, as module definitions and
 // configuration files give them, with the drive's answers to their transfers. A dictionary is one
-// definition, or holds them in "Variables"; its "Units" go to the drive's unit service first. Each
-// definition is loaded into a device and a user-defined variable of every integer type, whose
-// definition goes round, whose "Texts" are taken and shown in every display mode, whose
-// "HelpTextDict" gets its UPID markers resolved, and whose write and read go into a batch that
-// "Replies" answers, one telegram per record. Every failure must be a program exception.
+// definition, or holds them in "Variables"; its "Units" go to the drive's unit service first and
+// its "Modules" (module definitions) are the drive's modules, whose "VariableArray" the variable
+// service loads at its start. Each definition is loaded into a device and a user-defined variable
+// of every type, whose definition goes round, whose "Texts" are taken and shown in every display
+// mode, whose "HelpTextDict" gets its UPID markers resolved, and whose write and read go into a
+// batch that "Replies" answers, one telegram per record. "Items" is imported as the variables of
+// a configuration file's item, exported again and imported once more. Every failure must be a
+// program exception, and the service must stay usable.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,13 +18,16 @@
 #include "comm/patterns/vesk_pattern.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
+#include "data/config/variable_data_interface.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/register_variable_classes.h"
 #include "data/variables/var_item.h"
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
 #include "device/devices/device.h"
+#include "device/config/data_item.h"
 #include "device/devices/device_manager.h"
+#include "device/info/execute_control.h"
 #include "device/properties/help_texts.h"
 #include "device/services/module_service_base.h"
 #include "runtime/exception.h"
@@ -49,8 +55,9 @@ const char kSettings[] = R"(
   [D /Name 'VariableService' /Profile 'Variables']]]]]
   /Vesk [D /Name 'Vesk'] /Modules [D /Name 'Modules'] /Units [D /Name 'UnitService']
   /Parameters [D /Name 'ParameterService'] /Variables [D /Name 'VariableService']])";
-const char* const kTypes[] = {"UInt8",  "SInt8",  "UInt16", "SInt16",
-                              "UInt32", "SInt32", "UInt48", "SInt48"};
+const char* const kTypes[] = {"UInt8",    "SInt8",  "UInt16",       "SInt16",    "UInt32",
+                              "SInt32",   "UInt48", "SInt48",       "Bool",      "Bool16",
+                              "String",   "TavFloat", "FloatIEEE754", "EnumDir16", "EnumDir8"};
 const char* const kModes[] = {"SCALED", "DEC", "HEX", "BIN"};
 
 TRef<TSLObject> Decode(const std::string& text) {
@@ -98,6 +105,12 @@ class TModules : public TModuleServiceBase {
   void ShutDown(bool&) override { SetServiceStatus(ssStopped); }
   void Kill() override { SetServiceStatus(ssStopped); }
   bool IsServiceAvailable(const std::string&) const override { return true; }
+  int32_t GetModuleCount() const override { return static_cast<int32_t>(modules.size()); }
+  const TSLDictionary* GetModuleDefinition(int32_t index) const override {
+    return modules.at(static_cast<size_t>(index));
+  }
+
+  std::vector<const TSLDictionary*> modules;
 };
 
 void RunReady(TKxScheduler& scheduler) {
@@ -149,6 +162,47 @@ void UseDefinition(TVariableService& service, TDirItem& section, TVeskActor& act
   section.DeleteAllVariables();
 }
 
+// One step of the type on the item, run to its end.
+void RunStep(TVariableService& service, TKxScheduler& scheduler, int32_t step_type,
+             TDataItem& item) {
+  TExecuteControl control;
+  control.StepType = step_type;
+  control.Item = &item;
+  control.OnExecute = [&service](TExecuteControl& running) {
+    try {
+      service.DataInterface().Execute(running);
+    } catch (const Exception&) {
+      running.Repeat = false;
+    }
+  };
+  control.Execute(nullptr);
+  for (int steps = 0; steps < 1000 && (control.State() != TExecuteControl::csIdle ||
+                                       control.Waiting());
+       ++steps) {
+    scheduler.RunStep();
+  }
+}
+
+// The input's "Items" as the item of a user's section, imported, exported and imported again.
+void ImportItems(TVariableService& service, TKxScheduler& scheduler, const TSLDictionary& input) {
+  if (!input.Exists("Items")) return;
+  TDataItem item;
+  item.InitDictionary();
+  item.SetName("Fuzz");
+  item.Dictionary()->SetObjWithName("Items", input.GetObjWithName("Items"));
+  RunStep(service, scheduler, dsImport, item);
+  TDataItem exported;
+  exported.InitDictionary();
+  exported.SetName("Fuzz");
+  RunStep(service, scheduler, dsExport, exported);
+  RunStep(service, scheduler, dsImport, exported);
+  for (int32_t i = 0; i < service.DataInterface().GetItemCount(); ++i) {
+    TDataItem listed;
+    listed.InitDictionary();
+    service.DataInterface().GetItem(i, listed);
+  }
+}
+
 void Run(const TSLDictionary& input) {
   TKxScheduler scheduler;
   MainScheduler = &scheduler;
@@ -175,6 +229,15 @@ void Run(const TSLDictionary& input) {
     device.SetDeviceVar("UserName", "DEVELOPER");
     device.CreateServices();
     device.GetService("ParameterService").SetServiceStatus(ssStarted);  // as its start sequence
+    auto& modules = dynamic_cast<TModules&>(device.GetService("ModuleService"));
+    if (input.Exists("Modules") && Is<TSLArray>(input.GetObjWithName("Modules"))) {
+      const auto& definitions = As<TSLArray>(input.GetObjWithName("Modules"));
+      for (int32_t i = 0; i < definitions.GetCount(); ++i) {
+        if (Is<TSLDictionary>(definitions.GetObjAtIndex(i))) {
+          modules.modules.push_back(&As<TSLDictionary>(definitions.GetObjAtIndex(i)));
+        }
+      }
+    }
     auto& units = dynamic_cast<TUnitService&>(device.GetService("UnitService"));
     Try([&] { units.LoadUnits(input); });
     device.StartupServices(nullptr);
@@ -182,7 +245,9 @@ void Run(const TSLDictionary& input) {
     auto& service = dynamic_cast<TVariableService&>(device.GetService("VariableService"));
     auto& connection = dynamic_cast<TConnection&>(device.GetService("VeskService"));
     TPooledActor actor("Fuzz Actor");
-    TDirItem& section = service.CreateDir("100", "Drive", vkDevice, 0x45);
+    ImportItems(service, scheduler, input);
+    TDirItem& section = service.FindDir("100") ? *service.FindDir("100")
+                                               : service.CreateDir("100", "Drive", vkDevice, 0x45);
     if (input.Exists("Variables") && Is<TSLArray>(input.GetObjWithName("Variables"))) {
       const auto& definitions = As<TSLArray>(input.GetObjWithName("Variables"));
       for (int32_t i = 0; i < definitions.GetCount(); ++i) {
