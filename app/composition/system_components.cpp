@@ -18,6 +18,9 @@
 #include "data/parameters/register_parameter_classes.h"
 #include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
+#include "data/variables/register_variable_classes.h"
+#include "data/variables/variable_manager.h"
+#include "data/variables/variable_service.h"
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
 #include "device/status/status_service.h"
@@ -36,6 +39,7 @@ TSystemComponents::TSystemComponents() = default;
 
 TSystemComponents::~TSystemComponents() {
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
+  if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
   if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
   if (VeskInterfaceFactory == vesk_interface_factory_.get()) VeskInterfaceFactory = nullptr;
@@ -111,6 +115,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   device_manager_->RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
   device_manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
+  device_manager_->RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
   unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");
@@ -128,6 +133,18 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
     DebugError(e.what());
   }
   RegisterParameterClasses(*parameter_manager_);
+
+  variable_manager_ = std::make_unique<TVariableManager>();
+  VariableManager = variable_manager_.get();
+  // The layout of the variable views is optional; a faulty one leaves the defaults.
+  try {
+    if (program_settings.Root().Exists("Variable")) {
+      variable_manager_->LoadDisplayInfo(program_settings.GetDirKey("Variable"));
+    }
+  } catch (const Exception& e) {
+    DebugError(e.what());
+  }
+  RegisterVariableClasses(*variable_manager_);
 }
 
 }  // namespace tav

@@ -19,6 +19,7 @@ class TParameterManager;
 class TProgramRegistry;
 class TSLDictionary;
 class TUnitManager;
+class TVariableManager;
 class TVeskClient;
 class TVeskInterfaceFactory;
 class TVeskServer;
@@ -74,6 +75,7 @@ class TSystemComponents {
   std::unique_ptr<TUnitManager> unit_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;
   std::unique_ptr<TParameterManager> parameter_manager_;
+  std::unique_ptr<TVariableManager> variable_manager_;
 };
 
 }  // namespace tav

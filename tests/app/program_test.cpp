@@ -19,6 +19,7 @@
 #include "comm/server/vesk_server.h"
 #include "data/display/display_modes.h"
 #include "data/parameters/parameter_manager.h"
+#include "data/variables/variable_manager.h"
 #include "device/devices/device_manager.h"
 #include "device/language/program_languages.h"
 #include "device/logs/log_window_manager.h"
@@ -263,6 +264,19 @@ TEST_F(ProgramTest, TheDeviceManagerKnowsTheServicesAndTheParameterManagerItsLay
             0);
   EXPECT_EQ(ParameterManager, nullptr);
   EXPECT_EQ(VeskInterfaceFactory, nullptr);
+}
+
+TEST_F(ProgramTest, TheVariableManagerHasEveryVariableType) {
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [] {
+                       TDeviceManager& devices = MainForm->System().DeviceManager();
+                       EXPECT_NO_THROW(devices.GetServiceClass("VariableService"));
+                       ASSERT_NE(VariableManager, nullptr);
+                       EXPECT_NO_THROW(VariableManager->GetVariableClass("UInt8"));
+                       EXPECT_NO_THROW(VariableManager->GetVariableClass("EnumDir8"));
+                     }),
+            0);
+  EXPECT_EQ(VariableManager, nullptr);
 }
 
 TEST_F(ProgramTest, LogWindowsAreListedAmongTheMainWindowsWhileTheyAreOpen) {
