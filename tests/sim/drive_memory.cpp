@@ -244,6 +244,12 @@ void DriveMemory::SetParameter(uint16_t upid, const std::string& value) {
   parameters_[upid] = value;
 }
 
+std::string DriveMemory::Parameter(uint16_t upid) const {
+  std::lock_guard guard(lock_);
+  const auto found = parameters_.find(upid);
+  return found == parameters_.end() ? std::string() : found->second;
+}
+
 void DriveMemory::SetParameterErrors(uint16_t upid, uint8_t status, int count) {
   std::lock_guard guard(lock_);
   if (count > 0) parameter_errors_[upid] = {status, count};

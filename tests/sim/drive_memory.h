@@ -42,6 +42,7 @@ class DriveMemory {
   std::string Flash(uint32_t address, size_t count) const;
   // Parameters exist once set; their values are byte strings, texts for string parameters.
   void SetParameter(uint16_t upid, const std::string& value);
+  std::string Parameter(uint16_t upid) const;  // empty for a parameter that does not exist
   // The next count reads of the parameter (88, 15) are refused with the status.
   void SetParameterErrors(uint16_t upid, uint8_t status, int count);
   void SetStatusWords(const std::array<uint16_t, 4>& words);

@@ -30,7 +30,8 @@ ConfigFixture::~ConfigFixture() {
 TParameterService& ConfigFixture::Drive(const std::string& user) {
   TParameterService& service = Service(Open("CFG" + std::to_string(++drives_), user));
   service.LoadModule("Config_T1_V1",
-                     As<TSLDictionary>(storage_.LoadFixture("config/Config_T1_V1.IN2").Get()));
+                     As<TSLDictionary>(
+                         storage_.LoadFixture("program/Firmware/config/Config_T1_V1.IN2").Get()));
   service.IterateAll([](TParameter& node, bool&) { node.SetDefault(usSI); });
   return service;
 }

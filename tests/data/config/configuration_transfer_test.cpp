@@ -17,6 +17,7 @@
 #include "device/devices/device.h"
 #include "script/composites/sl_dictionary.h"
 #include "tests/data/config/config_fixture.h"
+#include "tests/data/config/messages_interface.h"
 #include "ui/dialogs/show_warn_form.h"
 
 namespace tav {
@@ -37,30 +38,6 @@ class Host final : public TConfigurationHost {
   TDevice& device_;
 };
 
-// "Messages": one item, taken offline only; it notes the items it is given to write.
-class MessagesInterface : public TDataInterface {
- public:
-  MessagesInterface() {
-    Name = "Messages";
-    ImportFlags = kOffline;
-  }
-  int32_t GetTypeCount() const override { return 1; }
-  std::string GetTypeName(int32_t) const override { return "Messages"; }
-  int32_t GetItemCount() const override { return 1; }
-  void Execute(TExecuteControl& control) override {
-    if (control.StepType == dsExport) control.Item->Dictionary()->SetString("Text", "hello");
-    if (control.StepType == dsImport) imported.push_back(control.Item->GetName());
-  }
-  void GetItem(int32_t, TDataItem& item) const override {
-    item.SetType("Messages");
-    item.SetVersion(1);
-    item.SetName("All");
-    item.SetPath("Configuration");
-  }
-
-  std::vector<std::string> imported;
-};
-
 // One offline drive with its transfer and the interfaces "Parameters" and "Messages".
 struct Stand {
   Stand(TParameterService& service) : parameters(service), host(service.Device()), data(service) {
@@ -72,7 +49,7 @@ struct Stand {
   Host host;
   TDataInterfaceRegistry registry{"TModuleService"};
   TParameterDataInterface data;
-  MessagesInterface messages;
+  test::MessagesInterface messages;
   TConfigurationTransfer transfer{host, registry};
 };
 

@@ -69,7 +69,8 @@ TEST_F(ParameterTreeDataTest, AReadKeepsOneRowPerValidParameterBelowTheDirectory
 TEST_F(ParameterTreeDataTest, ASubTreeNeverReadHasNoRowsAndRowsAboveFFFFStayOutOfTheStoredForm) {
   TParameterService& service = Service(Open("EMPTY", "USER"));
   service.LoadModule("Config_T1_V1",
-                     As<TSLDictionary>(storage_.LoadFixture("config/Config_T1_V1.IN2").Get()));
+                     As<TSLDictionary>(
+                         storage_.LoadFixture("program/Firmware/config/Config_T1_V1.IN2").Get()));
   Read(service, "Motion");
   EXPECT_TRUE(data_.Rows().empty());
   EXPECT_EQ(data_.TreeName(), "");
