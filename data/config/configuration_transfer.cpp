@@ -19,6 +19,7 @@
 #include "runtime/message_dlg_handler.h"
 #include "runtime/text/format.h"
 #include "runtime/text/md5_digest.h"
+#include "script/composites/reachable_composites.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/storage_manager.h"
@@ -66,6 +67,7 @@ TConfigurationTransfer::TConfigurationTransfer(TConfigurationHost& host,
 }
 
 TConfigurationTransfer::~TConfigurationTransfer() {
+  ReleaseFile();
   if (LogWindowManager) LogWindowManager->CloseWindow(log_window_);
 }
 
@@ -157,6 +159,7 @@ void TConfigurationTransfer::ImportStep() {
 
 void TConfigurationTransfer::Finish() {
   mode_ = cmIdle;
+  ReleaseFile();
   if (LogWindowManager) LogWindowManager->CloseWindow(log_window_);
   log_window_ = nullptr;
   host_.NotifyCurrentClient();
@@ -318,14 +321,14 @@ void TConfigurationTransfer::ReadFile() {
   aborted_ = true;
   stop_drive_ = false;
   data_items_.clear();
+  ReleaseFile();
   try {
-    TRef<TSLStorageObject> stored;
     try {
-      stored = CurrentStorageManager().GetObjectForReading(ConfigFileName);
+      file_ = CurrentStorageManager().GetObjectForReading(ConfigFileName)->GetData();
     } catch (const Exception&) {
       throw Exception("File corrupted!");
     }
-    const auto& root = As<TSLDictionary>(stored->GetData());
+    const auto& root = As<TSLDictionary>(file_.Get());
     const auto& info = As<TSLDictionary>(root.GetObjWithName("Info"));
     const TParameter* release = Parameters().GetParameter(1060);
     const std::string device_release = release ? TrimRight(release->GetStringValue()) : "";
@@ -482,6 +485,12 @@ void TConfigurationTransfer::TakeItems(TSLArray& items) {
   }
   data_items_ = std::move(taken);
   aborted_ = false;
+}
+
+// A damaged file may hold values that hold each other: they are freed only once emptied.
+void TConfigurationTransfer::ReleaseFile() {
+  if (file_) EmptyReachableComposites(file_.Get());
+  file_ = nullptr;
 }
 
 void TConfigurationTransfer::ShowImportResult() {

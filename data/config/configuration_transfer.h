@@ -96,6 +96,8 @@ class TConfigurationTransfer {
   bool PasswordRefused(const TSLDictionary& info) const;
   void TakeItems(TSLArray& items);
   void ShowImportResult();
+  // Lets go of the file an import read.
+  void ReleaseFile();
 
   TParameterService& Parameters() const;
   std::string UpdateHint() const;
@@ -113,6 +115,7 @@ class TConfigurationTransfer {
   std::vector<std::string> source_trees_;
   std::vector<std::string> compatible_trees_;
   std::vector<std::unique_ptr<TDataItem>> data_items_;
+  TRef<TSLObject> file_;  // read by an import, until it ends
   TLogWindow* log_window_ = nullptr;
   TExecuteControl control_;  // last: its task calls the members above
 };

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
 #include "script/composites/sl_record.h"
 
 namespace tav {
@@ -26,6 +28,15 @@ std::vector<TSLComposite*> ReachableComposites(TSLObject* value) {
     }
   }
   return found;
+}
+
+void EmptyReachableComposites(TSLObject* value) {
+  std::vector<TRef<TSLComposite>> composites;
+  for (TSLComposite* composite : ReachableComposites(value)) composites.emplace_back(composite);
+  for (const TRef<TSLComposite>& composite : composites) {
+    if (Is<TSLArray>(composite.Get())) static_cast<TSLArray*>(composite.Get())->Clear();
+    if (Is<TSLDictionary>(composite.Get())) static_cast<TSLDictionary*>(composite.Get())->Clear();
+  }
 }
 
 }  // namespace tav

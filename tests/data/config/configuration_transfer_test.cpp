@@ -255,6 +255,20 @@ TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
   EXPECT_EQ(stand->messages.imported, std::vector<std::string>{"All"});
 }
 
+// Values that hold each other leak unless the import lets go of them (the sanitizer run tells).
+TEST_F(ConfigurationTransferTest, AFileWhoseValuesHoldEachOtherIsLetGo) {
+  auto stand = Open();
+  const std::string exported = Export(*stand, "a.tvk");
+  dialogs_.ExpectMessage("(TSLArray.CopyObject: a composite that contains itself cannot be copied)",
+                         mrOk);
+  Import(*stand, storage_.WriteFile("c.tvk", Edited(exported, "/Text 'hello' ]",
+                                                     "/Text 'hello' /File @1 ]")));
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);  // a record typed by an item
+  Import(*stand, storage_.WriteFile("r.tvk", Edited(exported, "[R @16 [A 15 'Service",
+                                                     "[R @44 [A 15 'Service")));
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
 TEST_F(ConfigurationTransferTest, IncompatibleAndNewerTreesAreAskedFor) {
   auto stand = Open();
   const std::string exported = Export(*stand, "a.tvk");
