@@ -51,6 +51,11 @@ uint8_t TSLCryptFile::Read() {
 
 void TSLCryptFile::Write(uint8_t byte) { TSLCharFile::Write(cipher_on_ ? Encipher(byte) : byte); }
 
+void TSLCryptFile::WriteBlock(const char* data, int64_t count) {
+  if (!cipher_on_) return TSLCharFile::WriteBlock(data, count);
+  for (int64_t i = 0; i < count; ++i) Write(static_cast<uint8_t>(data[i]));
+}
+
 void TSLCryptFile::WriteCryptHeader() {
   state_ = key_.start;
   for (int i = 0; i < kMagicSize; ++i) TSLCharFile::Write(static_cast<uint8_t>(kMagic[i]));

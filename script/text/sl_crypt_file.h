@@ -25,6 +25,7 @@ class TSLCryptFile final : public TSLCharFile {
 
   uint8_t Read() override;
   void Write(uint8_t byte) override;
+  void WriteBlock(const char* data, int64_t count) override;
 
   // Starts the cipher afresh and writes the header, its random bytes through the cipher switch.
   void WriteCryptHeader();

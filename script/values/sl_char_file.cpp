@@ -122,11 +122,18 @@ uint8_t TSLCharFile::Read() {
 }
 
 void TSLCharFile::Write(uint8_t byte) {
+  const char text = static_cast<char>(byte);
+  Append(&text, 1);
+}
+
+void TSLCharFile::WriteBlock(const char* data, int64_t count) { Append(data, count); }
+
+void TSLCharFile::Append(const char* data, int64_t count) {
   if (!IsOpen()) throw Exception("File not opened");
   if (!writable_) throw Exception("Disk full while writing to file");
-  pending_writes_ += static_cast<char>(byte);
-  if (pending_writes_.size() >= kBufferSize) FlushWrites();
-  ++position_;
+  pending_writes_.append(data, static_cast<size_t>(count));
+  if (pending_writes_.size() >= kWriteBatch) FlushWrites();
+  position_ += count;
   if (file_size_ < position_) file_size_ = position_;
 }
 

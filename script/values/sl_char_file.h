@@ -7,14 +7,16 @@
 
 namespace tav {
 
-// A byte stream in a file named by a program path (LinuxPath finds it). Files read are shared with other readers only, files written are
-// used by nobody else (among those that lock files). Reads go through a 1024-byte buffer; writes
-// are gathered in one too and reach the file before anything else moves the file position, so that
-// reads and writes land where they would without it. Reading and writing interleaved are not kept
-// in step: writes go to the file's own position, not to GetPosition.
+// A byte stream in a file named by a program path (LinuxPath finds it). Files read are shared with
+// other readers only, files written are used by nobody else (among those that lock files). Reads
+// go through a 1024-byte buffer; writes are gathered up to kWriteBatch bytes and reach the file
+// before anything else moves the file position, so that reads and writes land where they would
+// without it. Reading and writing interleaved are not kept in step: writes go to the file's own
+// position, not to GetPosition.
 class TSLCharFile : public TSLCharStream {
  public:
   static constexpr size_t kBufferSize = 1024;
+  static constexpr size_t kWriteBatch = 64 * 1024;  // writes gathered before they reach the file
 
   TSLCharFile() = default;
   ~TSLCharFile() override;
@@ -33,10 +35,13 @@ class TSLCharFile : public TSLCharStream {
   int64_t GetPosition() const override { return position_; }
   uint8_t Read() override;
   void Write(uint8_t byte) override;
+  void WriteBlock(const char* data, int64_t count) override;
   void Seek(int64_t position) override;
   bool Eof() const override { return at_end_; }
 
  private:
+  // What Write and WriteBlock write, beyond the reach of derived streams.
+  void Append(const char* data, int64_t count);
   void FlushWrites();
   void ResetState();
 

@@ -133,12 +133,15 @@ TEST_F(CharFileTest, RewriteReplacesTheFileAndWritesReachItBeforeTheNextRead) {
   file->SetFileName(folder.Path("w"));
   file->Rewrite();
   EXPECT_EQ(file->GetSize(), 0);
-  const std::string text(3000, 'q');
-  file->WriteString(text);
-  EXPECT_EQ(file->GetPosition(), 3000);
-  EXPECT_EQ(file->GetSize(), 3000);
+  // Past the writes gathered at once, a byte alone after a block.
+  const std::string text = std::string(TSLCharFile::kWriteBatch + 3000, 'q') + "r";
+  const auto size = static_cast<int64_t>(text.size());
+  file->WriteString(text.substr(0, text.size() - 1));
+  file->Write('r');
+  EXPECT_EQ(file->GetPosition(), size);
+  EXPECT_EQ(file->GetSize(), size);
   file->Seek(0);
-  EXPECT_EQ(file->ReadString(3000), text);
+  EXPECT_EQ(file->ReadString(size), text);
   file->Close();
   EXPECT_EQ(folder.ReadFile("w"), text);
 }
