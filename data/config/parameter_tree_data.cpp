@@ -19,6 +19,8 @@
 #include "runtime/text/number_text.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_record.h"
+#include "script/values/sl_longint.h"
+#include "script/values/sl_string.h"
 #include "script/storage/storage_manager.h"
 
 namespace tav {
@@ -73,6 +75,7 @@ TParameterTreeData& SharedParameterTreeData() {
   return *shared;
 }
 
+// The fields in the order in which SaveToDictionary gives their values.
 TParameterTreeData::TParameterTreeData() : row_type_(MakeRef<TSLDictionary>()) {
   row_type_->SetInteger("Attribute", 0);
   row_type_->SetString("Caption", "");
@@ -313,6 +316,7 @@ void TParameterTreeData::ApplyRow(const TParameterDataItem& row, TParameter* nod
 void TParameterTreeData::SaveToDictionary(TSLDictionary& dictionary) const {
   const TRef<TSLDictionary> stored = MakeRef<TSLDictionary>();
   const TRef<TSLArray> records = MakeRef<TSLArray>();
+  records->SetCapacity(static_cast<int32_t>(rows_.size()));
   for (const TParameterDataItem& row : rows_) {
     if (row.UPID > kMaxStoredUPID) continue;
     std::string data = row.Data;
@@ -326,16 +330,18 @@ void TParameterTreeData::SaveToDictionary(TSLDictionary& dictionary) const {
           data = Format("%d", variable->UPID());
       }
     }
-    const TRef<TSLRecord> record = MakeRef<TSLRecord>(row_type_.Get());
-    record->SetInteger("Attribute", row.Attribute);
-    record->SetString("Caption", row.Caption);
-    record->SetString("Data", data);
-    record->SetString("Default", row.Default);
-    record->SetString("Min", row.Min);
-    record->SetString("Max", row.Max);
-    record->SetInteger("UPID", row.UPID);
-    record->SetInteger("UUID", row.UUID);
-    records->InsObjAtIndex(records->GetCount(), record.Get());
+    // In the row type's field order.
+    const TRef<TSLArray> values = MakeRef<TSLArray>();
+    values->SetCapacity(row_type_->GetCount());
+    values->Add(MakeRef<TSLLongint>(row.Attribute).Get());
+    values->Add(MakeRef<TSLString>(row.Caption).Get());
+    values->Add(MakeRef<TSLString>(std::move(data)).Get());
+    values->Add(MakeRef<TSLString>(row.Default).Get());
+    values->Add(MakeRef<TSLString>(row.Max).Get());
+    values->Add(MakeRef<TSLString>(row.Min).Get());
+    values->Add(MakeRef<TSLLongint>(row.UPID).Get());
+    values->Add(MakeRef<TSLLongint>(row.UUID).Get());
+    records->Add(MakeRef<TSLRecord>(row_type_.Get(), values).Get());
   }
   stored->SetObjWithName("DataArray", records.Get());
   stored->SetString("TreeName", tree_name_);

@@ -24,6 +24,15 @@ TSLRecord::TSLRecord(TSLDictionary* record_type) : TSLRecord() {
     values_->Add(CopyOf(record_type->GetObjAtIndex(i)).Get());
 }
 
+TSLRecord::TSLRecord(TSLDictionary* record_type, TRef<TSLArray> values) : TSLRecord() {
+  if (values->GetCount() != record_type->GetCount()) {
+    throw Exception(Format("%s: %d values for %d fields", ClassName(), values->GetCount(),
+                           record_type->GetCount()));
+  }
+  record_type_ = record_type;
+  values_ = std::move(values);
+}
+
 TRef<TSLRecord> TSLRecord::Copy() const {
   auto copy = MakeRef<TSLRecord>();
   if (!record_type_) return copy;

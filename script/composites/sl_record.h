@@ -19,6 +19,8 @@ class TSLRecord final : public TSLNamedCollection {
   TSLRecord() : TSLNamedCollection(skRecord) {}
   // Every field starts with a copy of its default.
   explicit TSLRecord(TSLDictionary* record_type);
+  // Takes the values as they are, one per field in the type's order; another count raises.
+  TSLRecord(TSLDictionary* record_type, TRef<TSLArray> values);
   TRef<TSLRecord> Copy() const;
 
   TSLDictionary* RecordType() const { return record_type_.Get(); }

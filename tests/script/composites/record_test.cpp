@@ -50,6 +50,17 @@ TEST_F(RecordTest, StartsWithCopiesOfTheDefaultsAndKeepsItsType) {
   EXPECT_EQ(record->GetCompositeType(), 'R');
 }
 
+TEST_F(RecordTest, TakesValuesAsTheyAreOnlyOnePerField) {
+  const TRef<TSLArray> values = MakeRef<TSLArray>();
+  values->Add(MakeRef<TSLLongint>(3).Get());
+  EXPECT_EQ(MessageOf([&] { MakeRef<TSLRecord>(type.Get(), values); }),
+            "TSLRecord: 1 values for 2 fields");
+  values->Add(MakeRef<TSLLongint>(4).Get());
+  const TRef<TSLRecord> record = MakeRef<TSLRecord>(type.Get(), values);
+  EXPECT_EQ(record->Values(), values.Get());
+  EXPECT_EQ(record->GetInteger("y"), 4);
+}
+
 TEST_F(RecordTest, RemovingAFieldsValueKeepsTheFieldAndClearResetsIt) {
   const TRef<TSLRecord> record = NewRecord(10, 20);
   record->RemoveObjWithName("x");
