@@ -64,6 +64,7 @@ TModCheckForm::TModCheckForm(TComponent* owner) : TForm(owner) {
   TreeView->SetAlign(alClient);
   TreeView->SetParent(this);
   TreeView->OnCollapsing = [](TComponent&, TTreeNode*, bool& allow) { allow = false; };
+  TreeView->OnMouseDown = [this](TComponent&, TTreeNode* node) { TreeViewClick(node); };
 
   OnClose = [this](TComponent& sender, TCloseAction& action) { FormClose(sender, action); };
 }

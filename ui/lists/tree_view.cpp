@@ -136,6 +136,10 @@ void TTreeView::UserSelect(TTreeNode* node) {
   if (OnChange) OnChange(*this, node);
 }
 
+void TTreeView::UserMouseDown(TTreeNode* node) {
+  if (OnMouseDown) OnMouseDown(*this, node);
+}
+
 bool TTreeView::UserExpand(TTreeNode* node, bool expand) {
   if (!node || node->expanded_ == expand) return true;
   bool allow = true;

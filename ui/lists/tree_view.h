@@ -80,7 +80,8 @@ using TTreeEditedEvent =
 // fires OnChange; selecting one in code first expands its collapsed ancestors from the top, each
 // as the user would. The user expanding or collapsing a node asks OnExpanding or OnCollapsing
 // and, when allowed, fires OnExpanded or OnCollapsed; the user's in-place edit passes through
-// OnEdited.
+// OnEdited. The user pressing a mouse button on a node fires OnMouseDown before the press selects
+// it.
 class TTreeView : public TWinControl {
  public:
   explicit TTreeView(TComponent* owner);
@@ -109,12 +110,14 @@ class TTreeView : public TWinControl {
   TTreeNodeEvent OnCollapsed;
   TTreeAllowEvent OnEditing;
   TTreeEditedEvent OnEdited;
+  TTreeNodeEvent OnMouseDown;  // nullptr: the press was beside the nodes
 
   // User actions; false when the program refused.
   void UserSelect(TTreeNode* node);
   bool UserExpand(TTreeNode* node, bool expand);
   bool UserStartEdit(TTreeNode* node);
   void UserEdited(TTreeNode* node, const std::string& text);
+  void UserMouseDown(TTreeNode* node);
 
  private:
   friend class TTreeNode;

@@ -45,8 +45,8 @@ class ModCheckFormTest : public testing::Test {
 
   // Clicks the node twice: it becomes selected, then it toggles.
   void Toggle(TTreeNode* node) {
-    form_.TreeViewClick(node);
-    form_.TreeViewClick(node);
+    form_.TreeView->UserMouseDown(node);
+    form_.TreeView->UserMouseDown(node);
   }
   void CloseWith(int result) {
     form_.Show();

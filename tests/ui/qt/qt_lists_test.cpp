@@ -117,10 +117,16 @@ TEST_F(QtListsTest, TreeViewFollowsNodesAndAsksBeforeExpandingAndEditing) {
   tree->OnChange = [&](TComponent&, TTreeNode* node) {
     changes.push_back(node ? node->Text() : "-");
   };
+  std::vector<std::string> presses;  // the node pressed, and whether it was selected then
+  tree->OnMouseDown = [&](TComponent&, TTreeNode* node) {
+    presses.push_back(node ? node->Text() : "-");
+    presses.push_back(tree->Selected() == node ? "selected" : "not selected");
+  };
   QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
                     widget->visualItemRect(root_item->child(0)).center());
   EXPECT_EQ(tree->Selected(), child);
   EXPECT_EQ(changes, std::vector<std::string>{"Variables"});
+  EXPECT_EQ(presses, (std::vector<std::string>{"Variables", "not selected"}));
 
   tree->OnCollapsing = [](TComponent&, TTreeNode*, bool& allow) { allow = false; };
   widget->collapseItem(root_item);  // as the user's click on the arrow

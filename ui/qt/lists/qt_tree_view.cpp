@@ -1,5 +1,6 @@
 #include "ui/qt/lists/qt_tree_view.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeWidget>
@@ -31,12 +32,29 @@ class TQtTreeView::TEditDelegate : public QStyledItemDelegate {
   TQtTreeView* owner_;  // nullptr once the adapter is gone
 };
 
+// Tells the model of a press on the viewport before the widget selects the node under it.
+class TQtTreeView::TPressFilter : public QObject {
+ public:
+  TPressFilter(TQtTreeView& owner, QObject* parent) : QObject(parent), owner_(owner) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    TTreeNode* node = owner_.NodeOf(owner_.widget_->itemAt(at));
+    return !owner_.UserAction([&] { owner_.tree_view_.UserMouseDown(node); });
+  }
+
+ private:
+  TQtTreeView& owner_;
+};
+
 TQtTreeView::TQtTreeView(TTreeView& control)
     : TQtControl(control, new QTreeWidget(ParentWidget(control))),
       tree_view_(control),
       widget_(static_cast<QTreeWidget*>(Widget())),
       delegate_(new TEditDelegate(*this, widget_)) {
   WatchEvents(widget_->viewport());
+  // Owned by the adapter's context, so that no press reaches it once the adapter is gone.
+  widget_->viewport()->installEventFilter(new TPressFilter(*this, Context()));
   widget_->setHeaderHidden(true);
   widget_->setColumnCount(1);
   widget_->setItemDelegate(delegate_);
