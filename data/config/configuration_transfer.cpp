@@ -378,7 +378,11 @@ void TConfigurationTransfer::ReadVersion3(const TSLDictionary& info, const TSLDi
         mtError, mbOK);
     return;
   }
-  const TRef<TSLArray> items = As<TSLArray>(root.GetObjWithName("Items")).Copy();
+  // The file's items, of which those not taken leave this list only.
+  const auto& stored = As<TSLArray>(root.GetObjWithName("Items"));
+  const TRef<TSLArray> items = MakeRef<TSLArray>();
+  items->SetCapacity(stored.GetCount());
+  for (int32_t i = 0; i < stored.GetCount(); ++i) items->Add(stored.GetObjAtIndex(i));
   source_trees_.clear();
   compatible_trees_.clear();
   const TDevice& device = host_.Device();

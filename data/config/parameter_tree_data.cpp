@@ -118,10 +118,17 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
   Clear();
   error_.clear();
   on_done_ = std::move(done);
-  root.IterateChildren([this](TParameter& node, bool&) {
+  // The children's caption paths start with root's, made once.
+  std::string prefix;
+  for (const TParameter* ancestor = &root; ancestor; ancestor = ancestor->Parent()) {
+    if (!ancestor->Caption().empty())
+      prefix = prefix.empty() ? ancestor->Caption() : ancestor->Caption() + "\\" + prefix;
+  }
+  if (!prefix.empty()) prefix += "\\";
+  root.IterateChildren([this, &prefix](TParameter& node, bool&) {
     if (!node.IsValid() || IsChoiceChild(node)) return;
     AddRow(node.UPID(), node.GetTreeName());
-    rows_.back().Caption = node.GetPathName();
+    rows_.back().Caption = prefix + node.Caption();
     nodes_.push_back(&node);
   });
   std::vector<TParameter*> reads;
@@ -147,6 +154,7 @@ void TParameterTreeData::CollectValues() {
         row.Min = number->GetMinText(usSI, kScaled).Value;
         row.Max = number->GetMaxText(usSI, kScaled).Value;
         row.UUID = number->UUID();
+        row.NamesUPID = number->ValueIsUPID();
       }
       row.Attribute = node->AddrUsage();
     } catch (const Exception& e) {
@@ -320,7 +328,8 @@ void TParameterTreeData::SaveToDictionary(TSLDictionary& dictionary) const {
   for (const TParameterDataItem& row : rows_) {
     if (row.UPID > kMaxStoredUPID) continue;
     std::string data = row.Data;
-    const TParameter* node = service_ ? service_->GetParameter(row.UPID) : nullptr;
+    const TParameter* node =
+        row.NamesUPID && service_ ? service_->GetParameter(row.UPID) : nullptr;
     if (const TGenericIntParameter* number = UPIDValued(node); number && !data.empty()) {
       const auto target = static_cast<int32_t>(number->Unit().TextToRaw(data, usSI));
       if (const TParameter* named = service_->GetParameterByDeviceUPID(target)) {
@@ -368,6 +377,7 @@ void TParameterTreeData::LoadFromDictionary(TParameterService& service,
     row.UUID = static_cast<int32_t>(record.GetInteger("UUID"));
     const TGenericIntParameter* number = UPIDValued(service.GetParameter(row.UPID));
     if (!number) continue;
+    row.NamesUPID = true;
     // The stored number names a parameter or variable by UPID; the drive knows
     // it by DEVICE_UPID.
     const TParameter* named = service.GetParameter(StoredUPID(row.Data));

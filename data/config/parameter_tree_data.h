@@ -26,6 +26,7 @@ struct TParameterDataItem {
   std::string Max;        // integer parameters only
   int32_t UUID = 0;       // integer parameters only
   int32_t Attribute = 0;  // the AddrUsage word
+  bool NamesUPID = false;  // an integer whose value names a parameter or variable
 };
 
 // A snapshot of the values of one sub-tree of a drive's parameters, kept as

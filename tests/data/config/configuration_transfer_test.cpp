@@ -241,9 +241,10 @@ TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
   Import(*stand, storage_.WriteFile("d.tvk", "[D /Info [D /Version 3] /Items 5]"));
   dialogs_.ExpectMessage("(File corrupted!)", mrOk);
   Import(*stand, storage_.WriteFile("e.tvk", "[D /Info"));
-  dialogs_.ExpectMessage("(TSLArray.ObjectAtIndex: no object to fetch at index 6)", mrOk);
+  // A row without "UPID", short or of another type: that item is skipped, the others are
+  // imported.
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);
   Import(*stand, storage_.WriteFile("f.tvk", Edited(exported, " 1400 0 ]", " ]")));
-  // A row without "UPID": that item is skipped, the others are imported.
   dialogs_.ExpectMessage("The configuration was imported", mrOk);
   Import(
       *stand,
@@ -252,15 +253,15 @@ TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
                           "[R @16 [A 15 'Service\\Current limit' '500' '500' '1000' '0' 1400 0 ] ]",
                           "[D /Caption 'x']")));
   EXPECT_EQ(dialogs_.Verify(), "");
-  EXPECT_EQ(stand->messages.imported, std::vector<std::string>{"All"});
+  EXPECT_EQ(stand->messages.imported, (std::vector<std::string>{"All", "All"}));
+  EXPECT_EQ(Value(*stand, 1400), "500");
 }
 
 // Values that hold each other leak unless the import lets go of them (the sanitizer run tells).
 TEST_F(ConfigurationTransferTest, AFileWhoseValuesHoldEachOtherIsLetGo) {
   auto stand = Open();
   const std::string exported = Export(*stand, "a.tvk");
-  dialogs_.ExpectMessage("(TSLArray.CopyObject: a composite that contains itself cannot be copied)",
-                         mrOk);
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);  // an item holding the file
   Import(*stand, storage_.WriteFile("c.tvk", Edited(exported, "/Text 'hello' ]",
                                                      "/Text 'hello' /File @1 ]")));
   dialogs_.ExpectMessage("The configuration was imported", mrOk);  // a record typed by an item
