@@ -3,6 +3,7 @@
 #include "app/forms/language_sel_form.h"
 #include "app/forms/login/choose_port_form.h"
 #include "app/forms/login/device_login_dialog.h"
+#include "app/forms/login/login_form_windows.h"
 #include "app/forms/login/login_info_form.h"
 #include "app/forms/login/login_msg_form.h"
 #include "app/forms/main_form.h"
@@ -38,6 +39,8 @@ void CreateProgramForms(TMainForm& main_form) {
       });
   forms.LoginInfoForm = new TLoginInfoForm(&main_form);
   forms.LoginMsgForm = new TLoginMsgForm(&main_form);
+  // The services of a device being opened write into these two, through LoginWindows.
+  new TLoginFormWindows(&main_form, *forms.LoginInfoForm, *forms.LoginMsgForm);
   forms.ChoosePortForm = new TChoosePortForm(&main_form, settings);
   // The configuration import's log, selection dialog and result box, reached by their globals.
   ImpWarnForm = new TImpWarnForm(&main_form);
