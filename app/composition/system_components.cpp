@@ -38,11 +38,19 @@ namespace tav {
 TSystemComponents::TSystemComponents() = default;
 
 TSystemComponents::~TSystemComponents() {
+  // The devices go first: their services use the managers and hand their actors back to the
+  // Vesk client.
+  if (device_manager_) {
+    while (device_manager_->GetDeviceCount() > 0) {
+      device_manager_->DestroyDevice(device_manager_->GetDeviceAtIndex(0));
+    }
+  }
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
   if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
   if (VeskInterfaceFactory == vesk_interface_factory_.get()) VeskInterfaceFactory = nullptr;
+  if (tav::VeskClient == vesk_client_.get()) tav::VeskClient = nullptr;
   for (const std::string& port : mapped_ports_) SetSerialDevicePath(port, "");
 }
 
@@ -104,6 +112,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
                 EthDrivePortOf(view));
 
   vesk_client_ = std::make_unique<TVeskClient>();
+  tav::VeskClient = vesk_client_.get();
   RegisterVeskPatterns(*vesk_client_);
 
   program_settings.GetDirKey("Devices");  // raises when missing

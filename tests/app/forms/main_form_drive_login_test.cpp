@@ -1,8 +1,10 @@
 // Logins on "COM3", which leads to the drive simulator on a pseudo-terminal. The timer clock stands
 // still, so that no answer comes too late however slow the machine; only the silent drive's test
 // moves it on.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +27,7 @@
 #include "script/storage/storage_startup.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/sim/drive_model.h"
+#include "tests/sim/drive_trees.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/manual_timer_clock.h"
@@ -35,12 +38,28 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+constexpr uint16_t kDriveNameUPID = 1000;
+
+// The data of a script file, read outside a run of the program.
+TRef<TSLObject> ReadFile(const std::string& path) {
+  CreateStorageManager();
+  const std::unique_ptr<TStorageManager> storage(StorageManager);
+  TRef<TSLObject> data = storage->GetObjectForReading(ProgramPath(path))->GetData();
+  StorageManager = nullptr;
+  return data;
+}
+
 class MainFormDriveLoginTest : public testing::Test, public test::MainFormLoginFixture {
  protected:
   MainFormDriveLoginTest() {
     drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
     drive_.Memory().SetParameter(0x0CC0, "u1");
     drive_.Memory().SetParameter(0x0CC5, "s2");
+    // The drive runs one parameter tree, whose description the program folder holds.
+    drive_.Memory().AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "OsTr_T1_V1"));
+    const TRef<TSLObject> tree = ReadFile(run_.ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
+    sim::ProvideParameters(drive_.Memory(), As<TSLDictionary>(tree.Get()));
+    drive_.Memory().SetParameter(kDriveNameUPID, "X-Axis");  // the device takes the drive's name
     std::filesystem::create_directories(run_.UserFile(""));
     run_.data_home.WriteFile(
         "Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
@@ -75,6 +94,15 @@ class MainFormDriveLoginTest : public testing::Test, public test::MainFormLoginF
     return hex;
   }
 
+  // The requests before the module service's first search for an info node.
+  Strings LoginRequests() const {
+    Strings login = Requests();
+    login.erase(std::find_if(login.begin(), login.end(),
+                             [](const std::string& request) { return request.starts_with("25"); }),
+                login.end());
+    return login;
+  }
+
   test::ManualTimerClock clock_;
   sim::DriveModel drive_;
   sim::PtyTransport line_{drive_};
@@ -99,10 +127,14 @@ TEST_P(MainFormDriveLoginTableTest, OpensTheDeviceAndAsksTheDriveOnlyForItsPassw
   ExpectSerialDialog(login.id, login.password);
   ExpectLoginWindow();
   const test::TLoginOutcome outcome = LoginOnCOM3();
-  EXPECT_EQ(outcome.devices, Strings{std::string("BOX1 on COM3 (") + login.user + ")"});
+  EXPECT_EQ(outcome.devices, Strings{std::string("X-Axis on COM3 (") + login.user + ")"});
+  EXPECT_EQ(outcome.items, (Strings{"Parameters", "Info", "Axis", "Motion", "Advanced settings",
+                                    "Direction", "Input polarity", "Gains", "Service",
+                                    "Calibration", "Units"}));
   ASSERT_FALSE(outcome.info.empty());
   EXPECT_EQ(outcome.info.back(), "Login process successfull completed!");
-  EXPECT_EQ(Requests(), login.requests);
+  EXPECT_THAT(outcome.info, testing::Contains("in2 file found: OsTr_T1_V1.IN2"));
+  EXPECT_EQ(LoginRequests(), login.requests);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,12 +197,8 @@ TEST_F(MainFormDriveLoginTest, ASilentDriveEndsWithTheTimeOutText) {
 TEST_F(MainFormDriveLoginTest, TheLoginValuesAreSavedAtCloseWithoutThePassword) {
   ExpectSerialDialog("service", "s2");
   ExpectLoginWindow();
-  EXPECT_EQ(LoginOnCOM3().devices, Strings{"BOX1 on COM3 (SERVICE)"});
-  CreateStorageManager();
-  const std::unique_ptr<TStorageManager> storage(StorageManager);
-  const TRef<TSLObject> root =
-      storage->GetObjectForReading(ProgramPath(run_.UserFile("ViewConfig.ini")))->GetData();
-  StorageManager = nullptr;
+  EXPECT_EQ(LoginOnCOM3().devices, Strings{"X-Axis on COM3 (SERVICE)"});
+  const TRef<TSLObject> root = ReadFile(run_.UserFile("ViewConfig.ini"));
   const auto& saved =
       As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("LoginConfig"));
   EXPECT_EQ(saved.GetString("UserName"), "service");

@@ -15,6 +15,17 @@
 
 namespace tav::test {
 
+namespace {
+
+void AddItems(const TModelItem& item, std::vector<std::string>& captions) {
+  for (int i = 0; i < item.GetChildCount(); ++i) {
+    captions.push_back(item.GetChild(i).Caption());
+    AddItems(item.GetChild(i), captions);
+  }
+}
+
+}  // namespace
+
 MainFormLoginFixture::MainFormLoginFixture() {
   run_.dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
     static_cast<TLanguageSelForm&>(form).OKBtn->Click();
@@ -82,6 +93,7 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                          }
                          for (int i = 0; i < root.GetChildCount(); ++i) {
                            outcome.devices.push_back(root.GetChild(i).Caption());
+                           AddItems(root.GetChild(i), outcome.items);
                          }
                          const TStrings& lines = ProgramForms.LoginInfoForm->Memo1->Lines();
                          for (int i = 0; i < lines.Count(); ++i) outcome.info.push_back(lines[i]);

@@ -16,6 +16,7 @@ namespace tav::test {
 struct TLoginOutcome {
   std::vector<std::string> devices;  // the captions of the devices under "Project"
   std::vector<std::string> info;     // the lines of the login window
+  std::vector<std::string> items;    // the captions of the items below the devices, in tree order
 };
 
 // Runs the program with the dialogs scripted as a user answers them and asks for logins

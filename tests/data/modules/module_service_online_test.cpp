@@ -5,28 +5,16 @@
 #include "comm/server/protocol_values.h"
 #include "data/parameters/parameter.h"
 #include "script/composites/sl_array.h"
-#include "script/composites/sl_record.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "tests/data/modules/module_service_fixture.h"
+#include "tests/sim/drive_trees.h"
 #include "tests/support/hex_text.h"
 
 namespace tav {
 namespace {
 
-constexpr uint16_t kTreeFileNode = 5;
 constexpr uint16_t kProgramNode = 2;
-
-// An info node of the type as a drive of protocol version 0x20 keeps it.
-std::string InfoNode(uint16_t type, uint16_t number, const std::string& name,
-                     uint32_t start_address = 0) {
-  std::string data(140, '\0');
-  data.replace(4, 2, Int64ToBytesLE(2, type));
-  data.replace(10, 2, Int64ToBytesLE(2, number));
-  data.replace(28, 4, Int64ToBytesLE(4, start_address));
-  data.replace(74, name.size(), name);  // shorter than the node
-  return data;
-}
 
 // An online drive on the simulator, logged in as GUEST, whose info nodes name the trees and
 // whose memory holds a value for every parameter of their description files.
@@ -34,7 +22,7 @@ class ModuleServiceOnlineTest : public test::ModuleServiceFixture {
  protected:
   void AddTrees(const std::vector<std::string>& trees) {
     for (const std::string& tree : trees) {
-      Memory().AddInfoNode(address_, 0, InfoNode(kTreeFileNode, number_++, tree));
+      Memory().AddInfoNode(address_, 0, sim::InfoNodeBytes(sim::kTreeFileNode, number_++, tree));
       address_ += 0x100;
     }
   }
@@ -42,15 +30,7 @@ class ModuleServiceOnlineTest : public test::ModuleServiceFixture {
   void Provide(const std::string& module_file) {
     const TRef<TSLStorageObject> module =
         CurrentStorageManager().GetObjectForReading(DataPath("program/Firmware/" + module_file));
-    const auto& records =
-        As<TSLArray>(As<TSLDictionary>(module->GetData()).GetObjWithName("ParameterArray"));
-    for (int32_t i = 0; i < records.GetCount(); ++i) {
-      const auto& record = As<TSLRecord>(records.GetObjAtIndex(i));
-      const int64_t device_upid = record.GetInteger("DEVICE_UPID");
-      if (device_upid < TParameter::kNoDeviceValue) {
-        Memory().SetParameter(static_cast<uint16_t>(device_upid), std::string("\x05\x00", 2));
-      }
-    }
+    sim::ProvideParameters(Memory(), As<TSLDictionary>(module->GetData()));
   }
   sim::DriveMemory& Memory() { return line_.drive.Memory(); }
   // The drive's requests of the command code, in hexadecimal.
@@ -80,7 +60,7 @@ class ModuleServiceOnlineTest : public test::ModuleServiceFixture {
 
 TEST_F(ModuleServiceOnlineTest, TheLoginWindowFollowsTheStartAndEveryParameterIsReadOnce) {
   AddTrees({"OsTr_T1_V1", "AppTr_T2_V1", "OsTr_T1_V1"});
-  Memory().AddInfoNode(0x2000, 0, InfoNode(kProgramNode, 9, "Program", 74565));
+  Memory().AddInfoNode(0x2000, 0, sim::InfoNodeBytes(kProgramNode, 9, "Program", 74565));
   Provide("OsTr_T1_V1.IN2");
   Provide("sub/apptr_t2_v1.in2");
   TDevice& device = OpenDrive("Drive");

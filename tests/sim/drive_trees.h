@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tav {
+class TSLDictionary;
+}
+
+namespace tav::sim {
+
+class DriveMemory;
+
+// The info node type that names a parameter tree.
+constexpr uint16_t kTreeFileNode = 5;
+
+// The bytes of an info node of the type as a drive of protocol version 0x20 keeps it.
+std::string InfoNodeBytes(uint16_t type, uint16_t number, const std::string& name,
+                          uint32_t start_address = 0);
+
+// Every parameter of the module description ("ParameterArray") that the drive keeps gets the
+// value 5.
+void ProvideParameters(DriveMemory& memory, const TSLDictionary& module);
+
+}  // namespace tav::sim
