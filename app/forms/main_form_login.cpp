@@ -6,6 +6,8 @@
 #include "app/forms/login/login_info_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
+#include "data/config/configuration_transfer.h"
+#include "data/modules/module_service.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
@@ -321,12 +323,20 @@ void TMainForm::DeviceFailed(TDevice& device) {
   main_signal_->SetSignal(true);
 }
 
-// The device joins the project tree. Importing an offline configuration and showing the Object
-// Inspector come with their services.
+// The device joins the project tree; an offline device loads its configuration file. Filling a
+// created offline configuration and showing the Object Inspector come with their windows.
 void TMainForm::FinishDevice(TDevice& device) {
   TDeviceManager& devices = system_->DeviceManager();
   devices.Model().BeginUpdate();
   devices.Provider().BeginUpdate();
+  const std::string config_file = device.GetDeviceVar("ConfigFile");
+  if (device.DeviceType() == dtOffline && config_file != TModuleService::kCreateOffline &&
+      device.HasService("ModuleService")) {
+    TConfigurationTransfer& transfer =
+        dynamic_cast<TModuleService&>(device.GetService("ModuleService")).Configuration();
+    transfer.ConfigFileName = config_file;
+    transfer.StartImport();
+  }
   state_ = stReady;
   devices.Model().Root().AddChild(device.ModelItem());
   devices.Changed = true;

@@ -2,20 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/forms/language_sel_form.h"
 #include "app/forms/login/device_login_dialog.h"
 #include "app/forms/login/login_info_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
+#include "data/config/configuration_transfer.h"
+#include "data/modules/module_service.h"
+#include "device/config/mod_check_form.h"
+#include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
 #include "script/paths/program_path.h"
 #include "ui/application.h"
+#include "ui/dialogs/show_warn_form.h"
 
 namespace tav::test {
 
 namespace {
+
+// A device loads its configuration file after its login has ended.
+bool ImportRunning(const TDeviceManager& devices) {
+  for (int32_t i = 0; i < devices.GetDeviceCount(); ++i) {
+    const TDevice& device = devices.GetDeviceAtIndex(i);
+    if (device.HasService("ModuleService") &&
+        dynamic_cast<TModuleService&>(device.GetService("ModuleService")).Configuration().Mode() !=
+            TConfigurationTransfer::cmIdle) {
+      return true;
+    }
+  }
+  return false;
+}
 
 void AddItems(const TModelItem& item, std::vector<std::string>& captions) {
   for (int i = 0; i < item.GetChildCount(); ++i) {
@@ -27,6 +47,8 @@ void AddItems(const TModelItem& item, std::vector<std::string>& captions) {
 }  // namespace
 
 MainFormLoginFixture::MainFormLoginFixture() {
+  // Where an import writes its log; an installed program folder has it.
+  std::filesystem::create_directories(TProgramRun::ProgramFolder() + "LOG");
   run_.dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
     static_cast<TLanguageSelForm&>(form).OKBtn->Click();
   });
@@ -35,8 +57,12 @@ MainFormLoginFixture::MainFormLoginFixture() {
 MainFormLoginFixture::~MainFormLoginFixture() { EXPECT_EQ(run_.dialogs.Verify(), ""); }
 
 std::string MainFormLoginFixture::ConfigFile(const std::string& name, const std::string& info) {
-  run_.data_home.WriteFile(name, "[D /Info [D " + info + " ] ]");
+  run_.data_home.WriteFile(name, "[D /Info [D " + info + " ] /Items [A] ]");
   return ProgramPath(run_.data_home.Path(name));
+}
+
+std::string MainFormLoginFixture::TestConfigFile(const std::string& name) {
+  return ProgramPath(std::string(TAV_TEST_DATA) + "/config/" + name);
 }
 
 void MainFormLoginFixture::ExpectDialog(const std::function<void(TDeviceLoginDialog&)>& fill) {
@@ -54,6 +80,19 @@ void MainFormLoginFixture::ExpectOfflineDialog(const std::string& file, const st
     dialog.OfflineEdit->UserEditText(file);
     dialog.UserEdt->UserEditText(id);
     dialog.PasswordEdt->UserEditText(password);
+  });
+}
+
+void MainFormLoginFixture::ExpectImport(const std::string& message) {
+  run_.dialogs.ExpectModal("ModCheckForm", [](TForm& form) {
+    dynamic_cast<TModCheckForm&>(form).Button1->Click();
+  });
+  if (!message.empty()) {
+    run_.dialogs.ExpectMessage(message, mrOk);
+    return;
+  }
+  run_.dialogs.ExpectModal("ShowWarnForm", [](TForm& form) {
+    dynamic_cast<TShowWarnForm&>(form).CloseBtn->Click();
   });
 }
 
@@ -81,6 +120,7 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                          const TModelItem& root = devices.Model().Root();
                          // A device that failed is destroyed once its services have shut down.
                          if (devices.GetDeviceCount() != root.GetChildCount()) return true;
+                         if (ImportRunning(devices)) return true;
                          auto& window =
                              dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().front().second);
                          if (asked++ < logins) {
@@ -95,6 +135,7 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                            outcome.devices.push_back(root.GetChild(i).Caption());
                            AddItems(root.GetChild(i), outcome.items);
                          }
+                         if (before_close_) before_close_();
                          const TStrings& lines = ProgramForms.LoginInfoForm->Memo1->Lines();
                          for (int i = 0; i < lines.Count(); ++i) outcome.info.push_back(lines[i]);
                          window.Close();

@@ -26,25 +26,34 @@ class MainFormLoginFixture {
   MainFormLoginFixture();
   ~MainFormLoginFixture();
 
-  // A configuration file of the temporary folder with the "Info" entries; its program path.
+  // A configuration file of the temporary folder with the "Info" entries and no items; its
+  // program path.
   std::string ConfigFile(const std::string& name, const std::string& info);
+  // The program path of a configuration file of the test data.
+  static std::string TestConfigFile(const std::string& name);
 
   // The login dialog's answer: fills it and presses OK.
   void ExpectDialog(const std::function<void(TDeviceLoginDialog&)>& fill);
   void ExpectOfflineDialog(const std::string& file, const std::string& id,
                            const std::string& password);
+  // The import of the configuration file that follows an offline login: the user takes every
+  // item offered; the import ends with the message, or, when it has warnings (message empty),
+  // with the result box, which the user closes.
+  void ExpectImport(const std::string& message = "");
   // The login window, shown while the device opens, waits for its end as the user does and is
   // closed by the user when it stays.
   void ExpectLoginWindow();
 
   // Runs the program, calls ready once the main task is first ready, asks for logins through
   // File > Login/Offline (or request_login_) the given number of times, each once the main task
-  // is ready again, and closes the window after the last.
+  // is ready again and the configuration imports have ended, and closes the window after the
+  // last.
   TLoginOutcome Login(int logins = 1, const std::vector<std::string>& parameters = {"-NoAuto"},
                       const std::function<void()>& ready = {});
 
   TProgramRun run_;
   std::function<void()> request_login_;
+  std::function<void()> before_close_;  // once the last login has ended
 };
 
 }  // namespace tav::test

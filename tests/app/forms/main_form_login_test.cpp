@@ -7,6 +7,10 @@
 #include "app/forms/login/device_login_dialog.h"
 #include "app/forms/login/login_info_form.h"
 #include "app/forms/main_form.h"
+#include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "ui/application.h"
@@ -14,12 +18,15 @@
 namespace tav {
 namespace {
 
+constexpr char kImported[] = "The configuration was imported";
+
 class MainFormLoginTest : public testing::Test, public test::MainFormLoginFixture {};
 
 TEST_F(MainFormLoginTest, AGuestOpensAnOfflineFileWithoutAPassword) {
   const std::string file = ConfigFile("v3.tvk", "/Version 3 /L1PW 'u1' /L2PW 's2'");
   ExpectOfflineDialog(file, "guest", "");
   ExpectLoginWindow();
+  ExpectImport(kImported);
   const test::TLoginOutcome outcome = Login();
   EXPECT_EQ(outcome.devices, std::vector<std::string>{"BOX1 offline"});
   ASSERT_FALSE(outcome.info.empty());
@@ -31,6 +38,7 @@ TEST_F(MainFormLoginTest, TheDeveloperOpensAnOfflineFileWithTheDeveloperPassword
   const std::string file = ConfigFile("v3.tvk", "/Version 3");
   ExpectOfflineDialog(file, "DEVELOPER", "dev-secret");
   ExpectLoginWindow();
+  ExpectImport(kImported);
   EXPECT_EQ(Login().devices, std::vector<std::string>{"BOX1 offline"});
 }
 
@@ -56,15 +64,18 @@ TEST_F(MainFormLoginTest, ALoginRequestWhileADeviceOpensIsIgnored) {
     auto& info = dynamic_cast<TLoginInfoForm&>(form);
     RequireApplication().RunUntil([&info] { return info.CloseBtn->Enabled(); });
   });
+  ExpectImport(kImported);
   EXPECT_EQ(Login().devices, std::vector<std::string>{"BOX1 offline"});
 }
 
 TEST_F(MainFormLoginTest, TheSecondDeviceIsBox2) {
-  const std::string file = ConfigFile("v3.tvk", "/Version 3 /L2PW 's2'");
-  ExpectOfflineDialog(file, "service", "s2");
+  const std::string file = ConfigFile("v3.tvk", "/Version 3");
+  ExpectOfflineDialog(file, "guest", "");
   ExpectLoginWindow();
-  ExpectOfflineDialog(file, "SERVICE", "s2");
+  ExpectImport(kImported);
+  ExpectOfflineDialog(file, "GUEST", "");
   ExpectLoginWindow();
+  ExpectImport(kImported);
   EXPECT_EQ(Login(2).devices, (std::vector<std::string>{"BOX1 offline", "BOX2 offline"}));
 }
 
@@ -95,6 +106,7 @@ TEST_F(MainFormLoginTest, TheStartFileOpensOfflineWithTheOtherChoicesDisabled) {
     dialog.UserEdt->UserEditText("GUEST");
   });
   ExpectLoginWindow();
+  ExpectImport(kImported);
   EXPECT_EQ(Login(0, {"-NoAuto", "-TVK:" + file}).devices,
             std::vector<std::string>{"BOX1 offline"});
 }
@@ -104,6 +116,7 @@ TEST_F(MainFormLoginTest, AnOfflineRequestOpensTheChosenFileWithoutTheDialog) {
   request_login_ = [] { MainForm->RequestLogin(nullptr, "TavrioOffline"); };
   run_.dialogs.ExpectFileDialog(file);
   ExpectLoginWindow();
+  ExpectImport(kImported);
   EXPECT_EQ(Login().devices, std::vector<std::string>{"BOX1 offline"});
 }
 
@@ -125,7 +138,7 @@ TEST_F(MainFormLoginTest, TheCreationOfOfflineConfigurationsLeavesTheMainTaskRea
 // An offline login that the main task refuses with a message, leaving no device.
 struct TRefusal {
   const char* name;
-  const char* info;  // the file's "Info" entries; nullptr: no file
+  const char* file;  // of the test data; nullptr: a file that does not exist
   const char* id;
   const char* password;
   const char* message;
@@ -140,28 +153,85 @@ class MainFormLoginRefusalTest : public MainFormLoginTest,
 
 TEST_P(MainFormLoginRefusalTest, ShowsTheMessageAndLeavesNoDevice) {
   const TRefusal& refusal = GetParam();
-  const std::string file = refusal.info ? ConfigFile("config.tvk", refusal.info)
+  const std::string file = refusal.file ? TestConfigFile(refusal.file)
                                         : ProgramPath(run_.data_home.Path("missing.tvk"));
   ExpectOfflineDialog(file, refusal.id, refusal.password);
   run_.dialogs.ExpectMessage(refusal.message, mrOk);
-  EXPECT_EQ(Login().devices, std::vector<std::string>{});
+  // The main task is ready, and the next device is BOX1 again.
+  ExpectOfflineDialog(ConfigFile("v3.tvk", "/Version 3"), "GUEST", "");
+  ExpectLoginWindow();
+  ExpectImport(kImported);
+  EXPECT_EQ(Login(2).devices, std::vector<std::string>{"BOX1 offline"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MainFormLoginRefusalTest,
     testing::Values(
-        TRefusal{"WrongUserPassword", "/Version 3 /L1PW 'u1'", "USER", "u2", "Wrong password!"},
-        TRefusal{"UserWithoutStoredPassword", "/Version 3", "USER", "u1", "Wrong password!"},
-        TRefusal{"OldVersion", "/Version 2", "GUEST", "",
+        TRefusal{"WrongUserPassword", "login_v3.tvk", "USER", "u2", "Wrong password!"},
+        TRefusal{"WrongServicePassword", "login_v3.tvk", "SERVICE", "u1", "Wrong password!"},
+        TRefusal{"UserWithoutStoredPassword", "offline.tvk", "USER", "u1", "Wrong password!"},
+        TRefusal{"OldVersion", "login_v2.tvk", "GUEST", "",
                  "Login aborted!\r Old configuration format version! This configuration cannot "
                  "be opened!"},
-        TRefusal{"NewerVersionWithoutRelease", "/Version 4", "GUEST", "",
+        TRefusal{"NewerVersionWithoutRelease", "login_v4.tvk", "GUEST", "",
                  "Login aborted!\r Unknown configuration format version!"},
-        TRefusal{"NewerVersionWithRelease", "/Version 4 /FirmwareRelease '1.5'", "GUEST", "",
+        TRefusal{"NewerVersionWithRelease", "login_v4_release.tvk", "GUEST", "",
                  "This configuration was set up with the software version: 1.5 and cannot be "
                  "opened.\rPlease update "},
         TRefusal{"MissingFile", nullptr, "GUEST", "", "missing.tvk was not found!"}),
     [](const testing::TestParamInfo<TRefusal>& param) { return std::string(param.param.name); });
+
+// An offline login that opens the drive of the file and loads the file: the user takes every
+// item. The test drive's tree has no password parameters, so that the import of a file protected
+// by the level's password stops.
+struct TOfflineLogin {
+  const char* name;
+  const char* id;
+  const char* password;
+  const char* import_refusal;  // nullptr: the import runs, with warnings
+  int64_t max_speed;           // afterwards, in the drive's units
+};
+
+std::ostream& operator<<(std::ostream& out, const TOfflineLogin& login) {
+  return out << login.name;
+}
+
+class MainFormOfflineLoginTest : public MainFormLoginTest,
+                                 public testing::WithParamInterface<TOfflineLogin> {};
+
+TEST_P(MainFormOfflineLoginTest, OpensTheDriveOfTheFileAndLoadsTheChosenItems) {
+  const TOfflineLogin& login = GetParam();
+  ExpectOfflineDialog(TestConfigFile("login_v3.tvk"), login.id, login.password);
+  ExpectLoginWindow();
+  if (login.import_refusal) {
+    run_.dialogs.ExpectMessage(login.import_refusal, mrOk);
+  } else {
+    ExpectImport();
+  }
+  int64_t max_speed = 0;
+  before_close_ = [&max_speed] {
+    const TDevice& device = MainForm->System().DeviceManager().GetDeviceAtIndex(0);
+    max_speed = dynamic_cast<TParameterService&>(device.GetService("ParameterService"))
+                    .GetParameter(1234)
+                    ->GetRawValue();
+  };
+  const test::TLoginOutcome outcome = Login();
+  EXPECT_EQ(outcome.devices, std::vector<std::string>{"Drive offline"});  // the tree's name
+  ASSERT_FALSE(outcome.items.empty());
+  EXPECT_EQ(outcome.items.front(), "Parameters");
+  EXPECT_EQ(max_speed, login.max_speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainFormOfflineLoginTest,
+    testing::Values(
+        TOfflineLogin{"Guest", "guest", "", nullptr, 5000},
+        TOfflineLogin{"Developer", "DEVELOPER", "dev-secret", nullptr, 5000},
+        TOfflineLogin{"User", "USER", "u1", "(parameter 3264 not found)", 1000},
+        TOfflineLogin{"Service", "service", "s2", "(parameter 3269 not found)", 1000}),
+    [](const testing::TestParamInfo<TOfflineLogin>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(MainFormLoginTest, TheAutomaticLoginOpensItsProfileOnItsPortWithoutAWaitWindow) {
   EXPECT_EQ(Login(0, {"-NoAuto", "-INIFile:AutoLogin.ini"}).devices,
