@@ -28,8 +28,17 @@ void TForm::SetMenu(TMainMenu* menu) {
 }
 
 void TForm::SetActiveControl(TControl* control) {
-  active_control_ = control;
+  MoveFocus(control);
   if (control) control->Changed(asFocus);
+}
+
+void TForm::MoveFocus(TControl* control) {
+  TControl* left = active_control_;
+  active_control_ = control;
+  if (left == control) return;
+  if (auto* exited = dynamic_cast<TWinControl*>(left); exited && exited->OnExit) {
+    exited->OnExit(*exited);
+  }
 }
 
 bool TForm::Active() const {
@@ -178,7 +187,7 @@ void TForm::UserActivate() {
   if (TApplication* application = Application()) application->Activate(*this);
 }
 
-void TForm::UserActivateControl(TControl* control) { active_control_ = control; }
+void TForm::UserActivateControl(TControl* control) { MoveFocus(control); }
 
 void TForm::DestroyPeers() {
   TWinControl::DestroyPeers();

@@ -96,6 +96,8 @@ class TForm : public TWinControl {
  private:
   bool CloseQuery();
   void CloseModal();
+  // Makes control the active one and tells the one it leaves (OnExit).
+  void MoveFocus(TControl* control);
   TButton* FindButton(bool default_button) const;
 
   TFormBorderStyle border_style_ = bsSizeable;

@@ -25,6 +25,7 @@ class TWinControl : public TControl {
   void Realign();
 
   TKeyEvent OnKeyDown;
+  TNotifyEvent OnExit;  // the keyboard focus moved from it to another control of its form
 
   // A key pressed while the control has the focus; true when the program took it (the back end
   // then drops it). Return and Escape go on to the form's default and cancel buttons.

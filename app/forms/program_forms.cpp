@@ -16,7 +16,10 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "ui/dialogs/btn_right_dlg.h"
 #include "ui/dialogs/input_dialog.h"
+#include "ui/dialogs/min_max_editor.h"
+#include "ui/dialogs/select_list_dlg.h"
 #include "ui/dialogs/show_warn_form.h"
 
 namespace tav {
@@ -25,6 +28,7 @@ TProgramForms ProgramForms;
 
 void CreateProgramForms(TMainForm& main_form) {
   TProgramForms& forms = ProgramForms;
+  forms.MinMaxEditor = new TMinMaxEditor(&main_form);
   forms.InputDialog = new TInputDialog(&main_form);
   forms.FilterEditor = new TFilterEditor(&main_form, DebugManager->Filters());
   forms.FilterDialog = new TFilterDialog(&main_form);
@@ -37,6 +41,8 @@ void CreateProgramForms(TMainForm& main_form) {
       new TDeviceLoginDialog(&main_form, [&settings](const std::string& password) {
         return IsDeveloperPassword(settings, password);
       });
+  forms.SelectListDlg = new TSelectListDlg(&main_form);
+  forms.BtnRightDlg = new TBtnRightDlg(&main_form);
   forms.LoginInfoForm = new TLoginInfoForm(&main_form);
   forms.LoginMsgForm = new TLoginMsgForm(&main_form);
   // The services of a device being opened write into these two, through LoginWindows.

@@ -2,6 +2,7 @@
 
 namespace tav {
 
+class TBtnRightDlg;
 class TCanManagerViewForm;
 class TChoosePortForm;
 class TDebugWindow;
@@ -13,11 +14,14 @@ class TLanguageSelForm;
 class TLoginInfoForm;
 class TLoginMsgForm;
 class TMainForm;
+class TMinMaxEditor;
 class TProgramViewer;
+class TSelectListDlg;
 
 // The forms the program makes hidden at start, after the main form and in a fixed order, each
 // reached through its field here; the main form owns them.
 struct TProgramForms {
+  TMinMaxEditor* MinMaxEditor = nullptr;
   TInputDialog* InputDialog = nullptr;
   TFilterEditor* FilterEditor = nullptr;
   TFilterDialog* FilterDialog = nullptr;
@@ -26,6 +30,8 @@ struct TProgramForms {
   TCanManagerViewForm* CanManagerViewForm = nullptr;
   TLanguageSelForm* LanguageSelForm = nullptr;
   TDeviceLoginDialog* DeviceLoginDialog = nullptr;
+  TSelectListDlg* SelectListDlg = nullptr;
+  TBtnRightDlg* BtnRightDlg = nullptr;
   TLoginInfoForm* LoginInfoForm = nullptr;
   TLoginMsgForm* LoginMsgForm = nullptr;
   TChoosePortForm* ChoosePortForm = nullptr;

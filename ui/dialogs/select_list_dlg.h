@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/controls/button.h"
+#include "ui/controls/panel.h"
+#include "ui/form.h"
+#include "ui/lists/list_box.h"
+#include "ui/strings.h"
+
+namespace tav {
+
+// "Dialog": picks one entry of a list that the caller fills (texts with their objects) before
+// Execute, and sets the caption of.
+class TSelectListDlg : public TForm {
+ public:
+  explicit TSelectListDlg(TComponent* owner);
+
+  bool Execute() { return ShowModal() == mrOk; }  // true when closed with OK
+  TStrings& GetItems() { return ListBox->Items(); }
+  int GetItemIndex() const { return ListBox->ItemIndex(); }
+
+  TListBox* ListBox;
+  TPanel* Panel1;
+  TButton* OKBtn;
+  TButton* CancelBtn;
+};
+
+}  // namespace tav
