@@ -63,6 +63,11 @@ void TListView::AddColumn(const std::string& caption, int width, TAlignment alig
   Show(asColumns);
 }
 
+void TListView::SetColumnWidth(int index, int width) {
+  columns_.at(index).Width = width;
+  Show(asColumns);
+}
+
 TListItem* TListView::Insert(int index) {
   if (index < 0 || index > Count()) {
     throw Exception(Format("%s.Insert: list index out of bounds (%d)", Name(), index));

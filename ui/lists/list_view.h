@@ -68,6 +68,7 @@ class TListView : public TWinControl {
   void AddColumn(const std::string& caption, int width, TAlignment alignment = taLeftJustify);
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   const TListColumn& Column(int index) const { return columns_.at(index); }
+  void SetColumnWidth(int index, int width);
 
   int Count() const { return static_cast<int>(items_.size()); }
   TListItem* Item(int index) const { return items_.at(index).get(); }

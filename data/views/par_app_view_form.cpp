@@ -1,0 +1,549 @@
+#include "data/views/par_app_view_form.h"
+
+#include <cstdio>
+
+#include "data/display/display_modes.h"
+#include "data/parameters/parameter_manager.h"
+#include "data/parameters/parameter_service.h"
+#include "data/parameters/types/choice_dir_parameter.h"
+#include "data/parameters/types/generic_dir_parameter.h"
+#include "data/parameters/types/generic_int_parameter.h"
+#include "data/parameters/types/radio_parameters.h"
+#include "data/parameters/types/string_parameter.h"
+#include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
+#include "data/views/par_value_entry.h"
+#include "device/devices/device.h"
+#include "device/views/application_view.h"
+#include "runtime/clipboard.h"
+#include "runtime/exception.h"
+#include "runtime/tasks/kx_task.h"
+#include "runtime/text/format.h"
+#include "runtime/text/number_text.h"
+#include "ui/dialogs/message_dlg.h"
+
+namespace tav {
+
+namespace {
+
+TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usMetric; }
+
+std::string WithUnit(const TParameterValueText& text) {
+  return text.Unit.empty() ? text.Value : text.Value + " " + text.Unit;
+}
+
+bool IsRadioDir(const TParameter& parameter) {
+  return dynamic_cast<const TGenericRadioDirParameter*>(&parameter) != nullptr;
+}
+
+bool IsRadioChild(const TParameter& parameter) {
+  return dynamic_cast<const TGenericRadioChildParameter*>(&parameter) != nullptr;
+}
+
+// The child whose value the enumeration or radio directory holds; nullptr for other nodes or
+// when no child matches.
+const TParameter* SelectedChoice(const TParameter& parameter, bool& is_choice) {
+  if (const auto* enumeration = dynamic_cast<const TChoiceDirParameter<TParameter>*>(&parameter)) {
+    is_choice = true;
+    return enumeration->GetSelectedChild();
+  }
+  if (const auto* radio = dynamic_cast<const TGenericRadioDirParameter*>(&parameter)) {
+    is_choice = true;
+    return radio->GetSelectedChild();
+  }
+  is_choice = false;
+  return nullptr;
+}
+
+std::string RealText(double value) { return FloatToStr(value); }
+
+}  // namespace
+
+TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
+    : TForm(owner), view_(view) {
+  SetName("ParAppViewForm");
+
+  ActionList1 = new TActionList(this);
+  ActShowParDet = new TAction(ActionList1);
+  ActShowParDet->SetCaption("Show Details");
+  ActShowParDet->SetImageIndex(72);
+  ActShowParDet->OnExecute = [this](TComponent&) { ActShowParDetExecute(); };
+  ActShowParDet->OnUpdate = [this](TComponent&) { ActShowParDetUpdate(); };
+  ActEnter = new TAction(ActionList1);
+  ActEnter->SetImageIndex(71);
+  ActEnter->OnExecute = [this](TComponent&) { ActEnterExecute(); };
+  ActCancel = new TAction(ActionList1);
+  ActCancel->SetImageIndex(70);
+  ActCancel->OnExecute = [this](TComponent&) { ActCancelExecute(); };
+  ActUpdate = new TAction(ActionList1);
+  ActUpdate->SetImageIndex(39);
+  ActUpdate->OnExecute = [this](TComponent&) { RequestJob(jbRead); };
+  ActUpdate->OnUpdate = [this](TComponent&) { ActUpdate->SetEnabled(!requested_); };
+  // The UPID browser has no window yet: the action stays hidden.
+  UPIDBrowserAct = new TAction(ActionList1);
+  UPIDBrowserAct->SetCaption("UPID Browser...");
+  UPIDBrowserAct->SetImageIndex(123);
+  UPIDBrowserAct->SetVisible(false);
+
+  Panel = new TPanel(this);
+  Panel->SetAlign(alClient);
+  Panel->SetParent(this);
+  ToolBar1 = new TToolBar(this);
+  ToolBar1->SetHeight(24);
+  ToolBar1->SetAlign(alTop);
+  ToolBar1->SetParent(Panel);
+  auto add_button = [this](TAction* action) {
+    auto* button = new TToolButton(this);
+    button->SetAction(action);
+    button->SetParent(ToolBar1);
+  };
+  add_button(ActShowParDet);
+  EdValue = new TEdit(this);
+  EdValue->SetWidth(337);
+  EdValue->SetParent(ToolBar1);
+  EdValue->OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState) {
+    if (key == VK_RETURN) {
+      key = 0;
+      ActEnter->Execute();
+    } else if (key == VK_ESCAPE) {
+      key = 0;
+      ActCancel->Execute();
+    }
+  };
+  for (TAction* action : {ActEnter, ActCancel, ActUpdate}) add_button(action);
+
+  ListView = new TListView(this);
+  ListView->SetAlign(alClient);
+  ListView->SetParent(Panel);
+  const struct {
+    const char* caption;
+    int width;
+  } columns[] = {{"Name", 160}, {"Value", 100}, {"Raw Data", 50}, {"UPID", 50},
+                 {"Type", 50},  {"Scale", 50},  {"Offset", 50},   {"Min", 50},
+                 {"Max", 50},   {"Default", 50}, {"Attr.", 50}};
+  for (const auto& column : columns) ListView->AddColumn(column.caption, column.width);
+  ListView->OnSelectItem = [this](TComponent&, TListItem*, bool) {
+    if (view_.Active()) UpdateEditor();
+  };
+  ListView->OnDblClick = [this](TComponent&) { OpenSelected(); };
+  ListView->OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState) {
+    if (key == VK_RETURN) {
+      key = 0;
+      OpenSelected();
+    }
+  };
+
+  StatusBar = new TStatusBar(this);
+  StatusBar->AddPanel(100);
+  StatusBar->AddPanel(50);
+  StatusBar->SetPanelText(0, "Parameters");
+  StatusBar->SetAlign(alBottom);
+  StatusBar->SetParent(this);
+  StatusBar->OnDblClick = [this](TComponent&) { StatusBarDblClick(); };
+
+  view_.SetPanel(*Panel);
+  view_.SetStatusBar(*StatusBar);
+  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+  view_.OnExecuteAction = [this](TAction& action, bool& handled) {
+    ExecuteViewAction(action, handled);
+  };
+  view_.OnUpdateAction = [this](TAction& action, bool& handled) {
+    UpdateViewAction(action, handled);
+  };
+}
+
+TParAppViewForm::~TParAppViewForm() {
+  view_.OnNotify = nullptr;
+  view_.OnExecuteAction = nullptr;
+  view_.OnUpdateAction = nullptr;
+}
+
+uint8_t TParAppViewForm::AccessMaskOf(const std::string& user_name) {
+  if (SameText(user_name, "DEVELOPER")) return 48;
+  if (SameText(user_name, "SERVICE")) return 12;
+  if (SameText(user_name, "USER")) return 3;
+  return 64;
+}
+
+void TParAppViewForm::ViewNotify(int code) {
+  switch (code) {
+    case vnCreated: {
+      client_ = std::make_unique<TParameterClient>();
+      client_->OnRequest = [this](TServiceClient&) { ServeRequest(); };
+      client_->OnUpdate = [this](TServiceClient&) { ServiceUpdate(); };
+      client_->OnNotify = [this](TDeviceService*, TServiceClient&) { ServiceNotify(); };
+      if (ParameterManager) {
+        client_->ShowDetails = ParameterManager->ShowDetails;
+        for (int32_t i = 0; i < TParameterClient::kColumnCount; ++i) {
+          client_->SetColumnWidth(i, ParameterManager->GetColumnWidth(i));
+        }
+      } else {
+        for (int32_t i = 0; i < TParameterClient::kColumnCount; ++i) client_->SetColumnWidth(i, 50);
+      }
+      break;
+    }
+    case vnActivated:
+      Activated();
+      break;
+    case vnDeactivated:
+      Deactivated();
+      break;
+    case vnDestroyed:
+      client_.reset();
+      break;
+    default:
+      break;
+  }
+}
+
+void TParAppViewForm::Activated() {
+  TModelItem* item = view_.ModelItem();
+  directory_ = item ? dynamic_cast<TGenericDirParameter*>(item->DataObject()) : nullptr;
+  if (!directory_) return;
+  access_mask_ = AccessMaskOf(item->GetInfo("UserName"));
+  service_ = &directory_->Service();
+  device_ = &service_->Device();
+  upid_mode_ = DisplayModes.UPIDDispMode;
+  raw_mode_ = DisplayModes.RawDataDispMode;
+  client_->Connect(service_->Provider());
+  RequestJob(jbRefresh);
+  ApplyColumnWidths();
+  UpdateEditor();
+}
+
+void TParAppViewForm::Deactivated() {
+  if (client_->ShowDetails) {
+    for (int i = 0; i < TParameterClient::kColumnCount; ++i) {
+      client_->SetColumnWidth(i, ListView->Column(i).Width);
+    }
+  }
+  jobs_ = 0;
+  pending_parameter_ = nullptr;
+  pending_text_.clear();
+  client_->Disconnect();
+  requested_ = false;
+  state_ = csIdle;
+  service_ = nullptr;
+  device_ = nullptr;
+  directory_ = nullptr;
+  ListView->Clear();
+}
+
+void TParAppViewForm::ApplyColumnWidths() {
+  const bool details = client_->ShowDetails;
+  ActShowParDet->SetCaption(details ? "Hide Details" : "Show Details");
+  for (int i = 0; i < TParameterClient::kColumnCount; ++i) {
+    ListView->SetColumnWidth(i, details || i < kRawData ? client_->GetColumnWidth(i) : 0);
+  }
+}
+
+void TParAppViewForm::ActShowParDetExecute() {
+  if (client_->ShowDetails) {
+    for (int i = kRawData; i < TParameterClient::kColumnCount; ++i) {
+      client_->SetColumnWidth(i, ListView->Column(i).Width);
+    }
+  }
+  client_->ShowDetails = !client_->ShowDetails;
+  ApplyColumnWidths();
+}
+
+void TParAppViewForm::ActShowParDetUpdate() {
+  if (DisplayModes.UPIDDispMode == upid_mode_ && DisplayModes.RawDataDispMode == raw_mode_) return;
+  upid_mode_ = DisplayModes.UPIDDispMode;
+  raw_mode_ = DisplayModes.RawDataDispMode;
+  if (directory_) RequestJob(jbRefresh);
+}
+
+void TParAppViewForm::ExecuteViewAction(TAction& action, bool& handled) {
+  // Opening, saving and printing parameter files are not offered yet.
+  (void)action;
+  (void)handled;
+}
+
+void TParAppViewForm::UpdateViewAction(TAction& action, bool& handled) {
+  (void)action;
+  (void)handled;
+}
+
+void TParAppViewForm::RequestJob(uint8_t job) {
+  jobs_ |= job;
+  if (requested_ || !client_->IsConnected()) return;
+  requested_ = true;
+  client_->Request();
+}
+
+void TParAppViewForm::RequestModify(TParameter& parameter, const std::string& text) {
+  if (pending_parameter_ || !device_ || device_->DeviceType() == dtConnectionLost ||
+      !parameter.CanWrite(access_mask_)) {
+    return;
+  }
+  pending_parameter_ = &parameter;
+  pending_text_ = text;
+  RequestJob(jbWrite);
+}
+
+void TParAppViewForm::ServeRequest() {
+  switch (state_) {
+    case csIdle:
+      if (jobs_ & jbRefresh) {
+        RefreshList();
+      } else if (jobs_ & jbRead) {
+        state_ = csReading;
+        ReadValues();
+      } else if (jobs_ & jbWrite) {
+        state_ = csWriting;
+        WriteValue();
+      } else {
+        requested_ = false;
+        client_->Release();
+      }
+      break;
+    case csReading:
+    case csWriting:
+      client_->UpdateRequest();
+      state_ = csIdle;
+      break;
+  }
+}
+
+void TParAppViewForm::ServiceNotify() {
+  if (state_ != csIdle) client_->Continue();
+}
+
+void TParAppViewForm::ServiceUpdate() {
+  if (directory_) UpdateValues();
+}
+
+TListItem* TParAppViewForm::ItemOf(const TParameter& parameter) const {
+  for (int i = 0; i < ListView->Count(); ++i) {
+    if (ListView->Item(i)->Data == &parameter) return ListView->Item(i);
+  }
+  return nullptr;
+}
+
+TParameter* TParAppViewForm::SelectedParameter() const {
+  TListItem* item = ListView->Selected();
+  return item ? static_cast<TParameter*>(item->Data) : nullptr;
+}
+
+void TParAppViewForm::RefreshList() {
+  jobs_ &= static_cast<uint8_t>(~jbRefresh);
+  if (!directory_) return;
+  const TParameter* selected = SelectedParameter();
+  const int32_t select_upid = selected ? selected->DeviceUPID() : -1;
+  const bool filter = DisplayModes.RelParFilterMode != "Disabled";
+  TListItem* to_select = nullptr;
+  ListView->BeginUpdate();
+  ListView->Clear();
+  for (TParameter* child = directory_->FirstChild(); child; child = child->NextSibling()) {
+    if ((filter && !child->IsRelevant()) || !child->CanRead(access_mask_)) continue;
+    TListItem* item = ListView->Add();
+    item->Data = child;
+    if (child->IsDirType() && !IsRadioDir(*child)) {
+      item->SetCaption(child->Caption());
+      continue;
+    }
+    FillItem(*item, *child);
+    if (child->DeviceUPID() == select_upid) to_select = item;
+  }
+  ListView->EndUpdate();
+  if (to_select) ListView->SetSelected(to_select);
+  reread_count_ = 0;
+  UpdateValues();
+}
+
+std::string TParAppViewForm::UPIDText(const TParameter& parameter) const {
+  const TParameter* shown = &parameter;
+  if (parameter.DeviceUPID() > 0xFFFF) {
+    if (!IsRadioChild(parameter) || !parameter.Parent()) return "";
+    shown = parameter.Parent();
+  }
+  const bool hex = DisplayModes.UPIDDispMode == "HEX";
+  auto text = [hex](int32_t upid) {
+    return hex ? Format("%4.4X", static_cast<uint32_t>(upid)) + "h" : std::to_string(upid);
+  };
+  std::string result = text(shown->DeviceUPID());
+  if (device_ && device_->GetUserLevel() == 15 && shown->UPID() != shown->DeviceUPID()) {
+    result += " (" + text(shown->UPID()) + ")";
+  }
+  return result;
+}
+
+void TParAppViewForm::FillItem(TListItem& item, TParameter& parameter) {
+  const TUnitSystem system = CurrentUnitSystem();
+  const std::string mode = parameter.GetDisplayMode();
+  std::string scale, offset, minimum, maximum, fallback;
+  if (const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter)) {
+    const TUnitInfo unit = integer->Unit().GetUnitInfo(system);
+    scale = RealText(unit.Scale) + " " + unit.Caption;
+    offset = RealText(unit.Offset) + " " + unit.Caption;
+    try {
+      minimum = WithUnit(integer->GetMinText(system, mode));
+      maximum = WithUnit(integer->GetMaxText(system, mode));
+    } catch (const Exception&) {
+      // limits that depend on an unread value show once it is read
+    }
+    fallback = WithUnit(parameter.GetDefaultText(system, mode));
+  } else if (const auto* text = dynamic_cast<const TStringParameter*>(&parameter)) {
+    maximum = std::to_string(text->MaxSize()) + " Characters";
+    fallback = parameter.GetDefaultText(system, mode).Value;
+  } else {
+    fallback = parameter.GetDefaultText(system, mode).Value;
+  }
+  item.SetCaption(parameter.Caption());
+  const std::string columns[] = {"", "", UPIDText(parameter), parameter.TypeName(), scale,
+                                 offset, minimum, maximum, fallback,
+                                 parameter.CanWrite(access_mask_) ? "RW" : "R"};
+  int index = 0;
+  for (const std::string& column : columns) item.SetSubItem(index++, column);
+  item.SetImageIndex(-1);
+}
+
+void TParAppViewForm::UpdateValues() {
+  bool invalid = false;
+  for (int i = 0; i < ListView->Count(); ++i) {
+    TListItem& item = *ListView->Item(i);
+    auto& parameter = *static_cast<TParameter*>(item.Data);
+    if (parameter.IsDirType() && !IsRadioDir(parameter)) continue;
+    UpdateItemValue(item, parameter);
+    invalid = invalid || !parameter.IsValid();
+  }
+  if (invalid && reread_count_ < 3) {
+    ++reread_count_;
+    RequestJob(jbRead);
+  }
+}
+
+void TParAppViewForm::UpdateItemValue(TListItem& item, TParameter& parameter) {
+  if (!parameter.IsValid()) {
+    if (parameter.IsDirType() && !IsRadioDir(parameter)) return;
+    item.SetSubItem(kValue - 1, "***");
+    item.SetSubItem(kRawData - 1, "***");
+    item.SetImageIndex(-1);
+    return;
+  }
+  const TUnitSystem system = CurrentUnitSystem();
+  std::string value;
+  bool is_choice = false;
+  const TParameter* choice = SelectedChoice(parameter, is_choice);
+  if (is_choice) {
+    value = (choice ? choice->GetChildValueText(parameter.GetDisplayMode())
+                    : parameter.GetRawText("DEC")) +
+            " ";
+  } else if (IsRadioChild(parameter) && parameter.Parent()) {
+    const std::string mode = parameter.Parent()->GetDisplayMode();
+    value = mode == "SCALED" ? std::string(parameter.GetBoolValue() ? "On" : "Off") + " "
+                             : parameter.GetValueText(system, mode).Value + " ";
+  } else {
+    const TParameterValueText text = parameter.GetValueText(system, parameter.GetDisplayMode());
+    value = text.Value + " " + text.Unit;
+  }
+  if (value.size() > 96) value.resize(96);
+  item.SetSubItem(kValue - 1, value);
+  item.SetSubItem(kRawData - 1, IsRadioChild(parameter)
+                                    ? parameter.GetChildValueText(DisplayModes.RawDataDispMode)
+                                    : parameter.GetRawText(DisplayModes.RawDataDispMode));
+  if (item.Selected()) UpdateEditor();
+}
+
+void TParAppViewForm::UpdateEditor() {
+  EdValue->SetText("");
+  EdValue->SetEnabled(false);
+  TParameter* parameter = SelectedParameter();
+  if (!parameter) {
+    StatusBar->SetPanelText(1, "");
+    return;
+  }
+  if (parameter->IsDirType() && !IsRadioDir(*parameter)) return;
+  if (parameter->IsValid()) EdValue->SetText(ParEditText(*parameter, CurrentUnitSystem()));
+  EdValue->SetEnabled(parameter->CanWrite(access_mask_));
+  StatusBar->SetPanelText(1, "Path:\\\\" + parameter->GetPathName());
+}
+
+void TParAppViewForm::ActEnterExecute() {
+  TParameter* parameter = SelectedParameter();
+  if (!parameter || !parameter->CanWrite(access_mask_)) {
+    UpdateEditor();
+    ListView->SetFocus();
+    return;
+  }
+  std::string text;
+  if (!parameter->IsBoolType()) {
+    const TParValueEntry entry =
+        ReadParValueEntry(*parameter, EdValue->Text(), CurrentUnitSystem());
+    if (!entry.Accepted) {
+      MessageDlg(entry.Message, mtError, mbOK);
+      EdValue->SetText(entry.EditText);
+      EdValue->SelectAll();
+      return;
+    }
+    text = entry.WriteText;
+  }
+  RequestModify(*parameter, text);
+  UpdateEditor();
+  ListView->SetFocus();
+}
+
+void TParAppViewForm::ActCancelExecute() {
+  UpdateEditor();
+  ListView->SetFocus();
+}
+
+void TParAppViewForm::OpenSelected() {
+  TParameter* parameter = SelectedParameter();
+  if (!parameter || !parameter->CanWrite(access_mask_)) return;
+  if (parameter->IsDirType() && !IsRadioDir(*parameter)) return;
+  if (parameter->IsBoolType()) {
+    RequestModify(*parameter, "");
+  } else {
+    EdValue->SetFocus();
+  }
+}
+
+void TParAppViewForm::StatusBarDblClick() {
+  if (TClipboard* clipboard = Clipboard()) clipboard->SetText(StatusBar->PanelText(1));
+}
+
+void TParAppViewForm::ReadValues() {
+  service_->PrepareUpdate(*client_);
+  for (int i = 0; i < ListView->Count(); ++i) {
+    auto& parameter = *static_cast<TParameter*>(ListView->Item(i)->Data);
+    const int32_t device_upid = parameter.DeviceUPID();
+    if (device_upid >= 1 && device_upid <= 0xFFFF) {
+      parameter.Invalidate(*client_);
+      parameter.Update(*client_);
+    } else if (IsRadioChild(parameter) && parameter.Parent()) {
+      parameter.Parent()->Invalidate(*client_);
+      parameter.Parent()->Update(*client_);
+    }
+  }
+  client_->Wait(KxInfinite);
+  service_->ExecuteUpdate(*client_);
+  client_->UpdateRequest();
+  jobs_ &= static_cast<uint8_t>(~jbRead);
+}
+
+void TParAppViewForm::WriteValue() {
+  client_->Wait(KxInfinite);
+  service_->PrepareModify(*client_);
+  if (pending_parameter_) {
+    try {
+      TParameter& parameter = *pending_parameter_;
+      if (parameter.IsBoolType() && pending_text_.empty()) {
+        parameter.SetBoolValue(!parameter.GetBoolValue());
+      } else {
+        parameter.SetValueText(pending_text_, CurrentUnitSystem(), parameter.GetDisplayMode());
+      }
+      parameter.Modify(*client_);
+    } catch (const Exception& error) {
+      MessageDlg(error.Message(), mtError, mbOK);
+    }
+  }
+  service_->ExecuteModify(*client_);
+  pending_parameter_ = nullptr;
+  pending_text_.clear();
+  client_->UpdateRequest();
+  jobs_ &= static_cast<uint8_t>(~jbWrite);
+}
+
+}  // namespace tav

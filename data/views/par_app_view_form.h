@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "data/parameters/parameter_client.h"
+#include "ui/action_list.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/status_bar.h"
+#include "ui/controls/tool_bar.h"
+#include "ui/form.h"
+#include "ui/lists/list_view.h"
+
+namespace tav {
+
+class TApplicationView;
+class TDevice;
+class TGenericDirParameter;
+class TListItem;
+class TParameter;
+class TParameterService;
+
+// The parameter list that the device tree window shows beside the tree for a parameter
+// directory: the directory's readable children with their values and attributes, read and
+// written one batch at a time through the view's parameter client, whose turns the parameter
+// service's provider serves. The user edits one value at a time in the value edit.
+class TParAppViewForm : public TForm {
+ public:
+  // The list's columns.
+  enum TColumn {
+    kName, kValue, kRawData, kUPID, kType, kScale, kOffset, kMin, kMax, kDefault, kAttr,
+  };
+  // The jobs that the client's turn serves.
+  enum TJob : uint8_t { jbRefresh = 1, jbRead = 2, jbWrite = 4 };
+
+  TParAppViewForm(TComponent* owner, TApplicationView& view);
+  ~TParAppViewForm() override;
+
+  // The user access mask of a user name (upper case): the read and write bits of Permission
+  // that the user's level may use.
+  static uint8_t AccessMaskOf(const std::string& user_name);
+
+  void RequestJob(uint8_t job);
+  // Records the write of text into parameter (empty: invert a yes/no value); nothing while a
+  // write is pending, for a device whose connection is lost or a parameter the user may not
+  // write.
+  void RequestModify(TParameter& parameter, const std::string& text);
+
+  // The handlers that the user's actions reach.
+  void ActEnterExecute();   // the value edit's text into the selected parameter
+  void ActCancelExecute();  // the edit shows the value again
+  void ActShowParDetExecute();
+  void ActShowParDetUpdate();  // a changed UPID or raw-data display mode rebuilds the list
+  void OpenSelected();         // double click or Enter in the list
+  void StatusBarDblClick();    // the path to the clipboard
+
+  TParameterClient& Client() const { return *client_; }
+  uint8_t AccessMask() const { return access_mask_; }
+  TGenericDirParameter* Directory() const { return directory_; }
+  // The list item of a parameter, or nullptr.
+  TListItem* ItemOf(const TParameter& parameter) const;
+
+  TPanel* Panel;
+  TToolBar* ToolBar1;
+  TEdit* EdValue;
+  TListView* ListView;
+  TStatusBar* StatusBar;
+  TActionList* ActionList1;
+  TAction* ActShowParDet;
+  TAction* ActEnter;
+  TAction* ActCancel;
+  TAction* ActUpdate;
+  TAction* UPIDBrowserAct;
+
+ private:
+  enum TClientState : uint8_t { csIdle, csReading, csWriting };
+
+  void ViewNotify(int code);
+  void Activated();
+  void Deactivated();
+  void ExecuteViewAction(TAction& action, bool& handled);
+  void UpdateViewAction(TAction& action, bool& handled);
+
+  void ServeRequest();
+  void ServiceUpdate();
+  void ServiceNotify();
+  void RefreshList();
+  void FillItem(TListItem& item, TParameter& parameter);
+  void UpdateValues();
+  void UpdateItemValue(TListItem& item, TParameter& parameter);
+  void UpdateEditor();
+  void ReadValues();
+  void WriteValue();
+  void ApplyColumnWidths();
+
+  TParameter* SelectedParameter() const;
+  std::string UPIDText(const TParameter& parameter) const;
+
+  TApplicationView& view_;
+  std::unique_ptr<TParameterClient> client_;
+  TParameterService* service_ = nullptr;
+  TDevice* device_ = nullptr;
+  TGenericDirParameter* directory_ = nullptr;
+  uint8_t access_mask_ = 0;
+  uint8_t jobs_ = 0;
+  TClientState state_ = csIdle;
+  bool requested_ = false;  // the client asked for its turn and has not released it
+  TParameter* pending_parameter_ = nullptr;
+  std::string pending_text_;
+  std::string upid_mode_;
+  std::string raw_mode_;
+  int reread_count_ = 0;
+};
+
+}  // namespace tav

@@ -1,0 +1,201 @@
+#include "data/views/par_app_view_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/display/display_modes.h"
+#include "data/parameters/parameter.h"
+#include "data/parameters/types/generic_dir_parameter.h"
+#include "data/views/par_app_view_factory.h"
+#include "device/model/entry_item.h"
+#include "device/model/entry_manager.h"
+#include "device/views/application_view.h"
+#include "tests/data/modules/module_service_fixture.h"
+#include "comm/server/protocol_values.h"
+#include "tests/support/hex_text.h"
+#include "ui/application.h"
+#include "ui/dialogs/scripted_dialogs.h"
+#include "ui/lists/tree_view.h"
+
+namespace tav {
+namespace {
+
+// The parameter list of the directory "Values" of the simulator's drive, shown
+// in a host form as the tree window shows it, for a user of the name given.
+class ParAppViewFormTest : public test::ModuleServiceFixture {
+ protected:
+  ParAppViewFormTest() {
+    application_.SetDialogs(&dialogs_);
+    for (TPanel* panel : {panel_host_, status_host_}) panel->SetParent(&host_);
+  }
+  ~ParAppViewFormTest() override {
+    if (view_) view_->Deactivate();
+  }
+  void TearDown() override { EXPECT_EQ(dialogs_.Verify(), ""); }
+
+  // The drive of the module "View_T1_V1", its values all 0 but Max speed 12.5 mm and Mode 7,
+  // which no child has; the user name is the login's.
+  TDevice& Online(const std::string& user) {
+    SetWords(0x8000);
+    line_.drive.Memory().AddInfoNode(
+        0x1000, 0, std::string(140, '\0').replace(4, 1, "\x05").replace(74, 10, "View_T1_V1"));
+    for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021}) {
+      line_.drive.Memory().SetParameter(upid, std::string("\x00\x00", 2));
+    }
+    for (uint16_t upid : {5002, 5003}) line_.drive.Memory().SetParameter(upid, std::string(1, '\0'));
+    line_.drive.Memory().SetParameter(5004, "Axis");
+    line_.drive.Memory().SetParameter(1234, HexTextToBytes("D4 30"));
+    line_.drive.Memory().SetParameter(5006, HexTextToBytes("07 00"));
+    TDevice& device = OpenDrive("Drive");
+    EXPECT_EQ(device.State(), dsStarted);
+    device.SetDeviceVar("UserName", user);
+    device_ = &device;
+    return device;
+  }
+
+  // Shows the directory and waits until its list is read.
+  TParAppViewForm& Show(TDevice& device, int32_t directory_upid) {
+    auto& directory =
+        dynamic_cast<TGenericDirParameter&>(*Parameters(device).GetParameter(directory_upid));
+    view_ = &factory_.GetView();
+    entry_ = std::make_unique<TEntryItem>(entries_, directory.ModelItem());
+    view_->Activate(entry_.get(), panel_host_, status_host_, nullptr);
+    TParAppViewForm& form = *dynamic_cast<TParAppViewForm*>(view_->Panel()->Owner());
+    Settle(form);
+    requests_seen_ = line_.drive.Requests().size();
+    return form;
+  }
+  // Steps until the list's client has nothing left to do.
+  void Settle(TParAppViewForm& form) {
+    EXPECT_TRUE(PumpUntil([&form] {
+      form.ActUpdate->Update();
+      return form.ActUpdate->Enabled();
+    }));
+  }
+  std::vector<std::string> Row(TParAppViewForm& form, int32_t upid) {
+    TListItem* item = form.ItemOf(*Parameters(*device_).GetParameter(upid));
+    if (!item) return {};
+    std::vector<std::string> row{item->Caption()};
+    for (int i = 0; i < item->SubItemCount(); ++i) row.push_back(item->SubItem(i));
+    return row;
+  }
+  // The drive's requests since the last call, in hexadecimal, without the status polls.
+  std::vector<std::string> NewRequests() {
+    const std::vector<std::string> requests = line_.drive.Requests();
+    std::vector<std::string> taken;
+    for (size_t i = requests_seen_; i < requests.size(); ++i) {
+      if (requests[i][0] != '\x03') taken.push_back(test::Hex(requests[i]));
+    }
+    requests_seen_ = requests.size();
+    return taken;
+  }
+  void Select(TParAppViewForm& form, int32_t upid) {
+    form.ListView->SetSelected(form.ItemOf(*Parameters(*device_).GetParameter(upid)));
+  }
+
+  TApplication application_;
+  TScriptedDialogs dialogs_;
+  TForm host_{nullptr};
+  TPanel* panel_host_ = new TPanel(&host_);
+  TPanel* status_host_ = new TPanel(&host_);
+  TTreeView tree_view_{nullptr};
+  TParAppViewFactory factory_;
+  TApplicationView* view_ = nullptr;
+  TEntryManager entries_{manager_.Model(), tree_view_};
+  std::unique_ptr<TEntryItem> entry_;
+  TDevice* device_ = nullptr;
+  size_t requests_seen_ = 0;
+};
+
+TEST_F(ParAppViewFormTest, TheDirectoryListsItsChildrenWithTheirValuesAndAttributes) {
+  DisplayModes.UPIDDispMode = "HEX";
+  DisplayModes.RawDataDispMode = "HEX";
+  TParAppViewForm& form = Show(Online("USER"), 5000);
+  ASSERT_EQ(form.ListView->Count(), 10);  // all but the one USER cannot read
+  EXPECT_EQ(form.ListView->Item(0)->Caption(), "Max speed");
+  EXPECT_EQ(Row(form, 1234),
+            (std::vector<std::string>{"Max speed", "12.5 mm", "30D4h", "04D2h", "UInt16",
+                                      "0.001 mm", "0 mm", "0.01 mm", "60 mm", "1 mm", "RW"}));
+  EXPECT_EQ(Row(form, 5006)[1], "7 ");  // no child holds the value
+  EXPECT_EQ(Row(form, 4660)[3], "0A2Ch");
+  EXPECT_EQ(Row(form, 5004)[8], "8 Characters");
+  EXPECT_EQ(Row(form, 5020)[10], "R");
+  EXPECT_EQ(Row(form, 5021), std::vector<std::string>{});
+  EXPECT_EQ(form.AccessMask(), 3);
+}
+
+TEST_F(ParAppViewFormTest, TheValueEditWritesWhatItAcceptsAndRefusesTheRest) {
+  TParAppViewForm& form = Show(Online("USER"), 5000);
+  Select(form, 1234);
+  EXPECT_EQ(form.EdValue->Text(), "12.5 mm");
+  EXPECT_TRUE(form.EdValue->Enabled());
+  EXPECT_EQ(form.StatusBar->PanelText(1), "Path:\\\\Values\\Max speed");
+
+  const struct {
+    int32_t upid;
+    const char* text;
+    const char* request;  // "" when refused
+    const char* message;
+    const char* edit_after;
+  } cases[] = {
+      {1234, "4.66 mm", "89 02 D2 04 34 12", "", ""},
+      {1234, "4.66mm", "89 02 D2 04 34 12", "", ""},
+      {1234, "4.66", "89 02 D2 04 34 12", "", ""},
+      {1234, "4.66 m", "", "Wrong Unit! Unit 'mm' expected, but 'm' found!", "4.66 mm"},
+      {1234, "70 mm", "", "Value is too big. The maximum is 60 mm", "60 mm"},
+      {1234, "60 mm", "89 02 D2 04 60 EA", "", ""},
+      {5001, "12h", "89 02 89 13 12 00", "", ""},
+      {5001, "12H", "89 02 89 13 12 00", "", ""},
+      {5001, "$12", "89 02 89 13 12 00", "", ""},
+      {5001, " 12 ", "89 02 89 13 12 00", "", ""},
+      {5001, "", "", "Invalid Hexadecimal Value!", "0012h"},
+      {5002, "100", "", "Value out of 8 bit integer range!", "00h"},
+      {5003, "FF", "89 02 8B 13 FF", "", ""},
+      {5004, "123456789", "", "Maximal string length exceeded!", "Axis"},
+  };
+  for (const auto& c : cases) {
+    Select(form, c.upid);
+    form.EdValue->UserEditText(c.text);
+    if (*c.message) dialogs_.ExpectMessage(c.message, mrOk);
+    form.ActEnter->Execute();
+    Settle(form);
+    const std::vector<std::string> sent = NewRequests();
+    if (*c.request) {
+      EXPECT_EQ(sent, std::vector<std::string>{c.request}) << c.text;
+    } else {
+      EXPECT_EQ(sent, std::vector<std::string>{}) << c.text;
+      EXPECT_EQ(form.EdValue->Text(), c.edit_after) << c.text;
+    }
+  }
+}
+
+TEST_F(ParAppViewFormTest, EnterOnAYesNoValueInvertsItWhateverTheEditHolds) {
+  TParAppViewForm& form = Show(Online("USER"), 5000);
+  Select(form, 5005);
+  form.EdValue->UserEditText("nonsense");
+  form.ActEnter->Execute();
+  Settle(form);
+  EXPECT_EQ(NewRequests(), std::vector<std::string>{"89 02 8D 13 01 00"});
+}
+
+TEST_F(ParAppViewFormTest, AGuestOnlyReadsAndSwitchingTheUPIDModeRebuildsTheList) {
+  EXPECT_EQ(TParAppViewForm::AccessMaskOf("developer"), 48);
+  EXPECT_EQ(TParAppViewForm::AccessMaskOf("SERVICE"), 12);
+  EXPECT_EQ(TParAppViewForm::AccessMaskOf("USER"), 3);
+  EXPECT_EQ(TParAppViewForm::AccessMaskOf("GUEST"), 64);
+
+  DisplayModes.UPIDDispMode = "HEX";
+  TParAppViewForm& form = Show(Online("USER"), 5000);
+  EXPECT_EQ(Row(form, 1234)[3], "04D2h");
+  DisplayModes.UPIDDispMode = "DEC";
+  form.ActShowParDet->Update();
+  Settle(form);
+  EXPECT_EQ(Row(form, 1234)[3], "1234");
+  DisplayModes.UPIDDispMode = "HEX";
+}
+
+}  // namespace
+}  // namespace tav
