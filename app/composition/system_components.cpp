@@ -21,6 +21,7 @@
 #include "data/variables/register_variable_classes.h"
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
+#include "data/views/par_app_view_factory.h"
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
 #include "device/status/status_service.h"
@@ -141,6 +142,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   } catch (const Exception& e) {
     DebugError(e.what());
   }
+  parameter_manager_->SetViewFactory(std::make_unique<TParAppViewFactory>());
   RegisterParameterClasses(*parameter_manager_);
 
   variable_manager_ = std::make_unique<TVariableManager>();

@@ -41,7 +41,7 @@ void CreateProgramForms(TMainForm& main_form) {
       new TDeviceLoginDialog(&main_form, [&settings](const std::string& password) {
         return IsDeveloperPassword(settings, password);
       });
-  forms.SelectListDlg = new TSelectListDlg(&main_form);
+  SelectListDlg = new TSelectListDlg(&main_form);
   forms.BtnRightDlg = new TBtnRightDlg(&main_form);
   forms.LoginInfoForm = new TLoginInfoForm(&main_form);
   forms.LoginMsgForm = new TLoginMsgForm(&main_form);

@@ -16,7 +16,6 @@ class TLoginMsgForm;
 class TMainForm;
 class TMinMaxEditor;
 class TProgramViewer;
-class TSelectListDlg;
 
 // The forms the program makes hidden at start, after the main form and in a fixed order, each
 // reached through its field here; the main form owns them.
@@ -30,7 +29,6 @@ struct TProgramForms {
   TCanManagerViewForm* CanManagerViewForm = nullptr;
   TLanguageSelForm* LanguageSelForm = nullptr;
   TDeviceLoginDialog* DeviceLoginDialog = nullptr;
-  TSelectListDlg* SelectListDlg = nullptr;
   TBtnRightDlg* BtnRightDlg = nullptr;
   TLoginInfoForm* LoginInfoForm = nullptr;
   TLoginMsgForm* LoginMsgForm = nullptr;

@@ -19,6 +19,8 @@ class TParAppView : public TApplicationView {
 
 }  // namespace
 
+TParAppViewFactory::TParAppViewFactory() = default;
+
 TParAppViewFactory::~TParAppViewFactory() { DestroyViews(); }
 
 std::unique_ptr<TApplicationView> TParAppViewFactory::CreateView() {

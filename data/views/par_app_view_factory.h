@@ -10,6 +10,7 @@ namespace tav {
 // parameter manager hands it to every directory's item. Each view owns its form.
 class TParAppViewFactory : public TApplicationViewFactory {
  public:
+  TParAppViewFactory();
   ~TParAppViewFactory() override;
 
  protected:

@@ -1,11 +1,14 @@
 #include "data/views/par_app_view_form.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "data/config/parameter_tree_data.h"
 #include "data/display/display_modes.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/choice_dir_parameter.h"
+#include "data/parameters/types/class_dir_parameter.h"
 #include "data/parameters/types/generic_dir_parameter.h"
 #include "data/parameters/types/generic_int_parameter.h"
 #include "data/parameters/types/radio_parameters.h"
@@ -20,7 +23,12 @@
 #include "runtime/tasks/kx_task.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/storage/sl_storage_object.h"
+#include "script/storage/storage_manager.h"
+#include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_dlg.h"
+#include "ui/dialogs/select_list_dlg.h"
 
 namespace tav {
 
@@ -255,14 +263,92 @@ void TParAppViewForm::ActShowParDetUpdate() {
 }
 
 void TParAppViewForm::ExecuteViewAction(TAction& action, bool& handled) {
-  // Opening, saving and printing parameter files are not offered yet.
-  (void)action;
-  (void)handled;
+  if (action.Tag == kFileOpen) {
+    handled = true;
+    LoadParameterFile();
+  } else if (action.Tag == kFileSave) {
+    handled = true;
+    SaveParameterClass();
+  }
 }
 
 void TParAppViewForm::UpdateViewAction(TAction& action, bool& handled) {
-  (void)action;
-  (void)handled;
+  if (action.Tag != kFileOpen && action.Tag != kFileSave) return;
+  action.SetEnabled(true);
+  handled = true;
+}
+
+namespace {
+
+bool TreeDataBusy(const TParameterTreeData& data) {
+  return data.InUse || data.State() != TParameterTreeData::tsIdle;
+}
+
+}  // namespace
+
+void TParAppViewForm::LoadParameterFile() {
+  TParameterTreeData& data = SharedParameterTreeData();
+  if (!service_ || TreeDataBusy(data)) return;
+  TOpenDialog dialog(nullptr);
+  dialog.Filter = "Config File|*.*";
+  if (!dialog.Execute()) return;
+  try {
+    data.InUse = true;
+    data.Clear();
+    const TRef<TSLStorageObject> stored =
+        CurrentStorageManager().GetObjectForReading(dialog.FileName());
+    data.LoadFromDictionary(*service_, As<TSLDictionary>(stored->GetData()));
+    // A file never writes what the user may not: those rows are named and left out.
+    std::string refused;
+    std::erase_if(data.Rows(), [this, &refused](const TParameterDataItem& row) {
+      const TParameter* parameter = service_->GetParameter(row.UPID);
+      if (!parameter || parameter->CanWrite(access_mask_)) return false;
+      refused += "\r" + row.Caption;
+      return true;
+    });
+    if (!refused.empty()) {
+      MessageDlg("These parameters are not writable for the user and were not written:" + refused,
+                 mtWarning, mbOK);
+    }
+    data.SetData(*service_, nullptr, [](TParameterTreeData& done) { done.InUse = false; });
+  } catch (const Exception& error) {
+    data.InUse = false;
+    MessageDlg(error.Message(), mtError, mbOK);
+  }
+}
+
+void TParAppViewForm::SaveParameterClass() {
+  TParameterTreeData& data = SharedParameterTreeData();
+  if (!service_ || !SelectListDlg || TreeDataBusy(data)) return;
+  SelectListDlg->SetCaption("Save Parameter Class");
+  TStrings& items = SelectListDlg->GetItems();
+  items.Clear();
+  service_->IterateAll([&items](TParameter& node, bool&) {
+    if (auto* class_dir = dynamic_cast<TClassDirParameter*>(&node)) {
+      items.AddObject(class_dir->Caption(), class_dir);
+    }
+  });
+  if (!SelectListDlg->Execute() || SelectListDlg->GetItemIndex() < 0) return;
+  auto& class_dir =
+      *static_cast<TClassDirParameter*>(items.Objects(SelectListDlg->GetItemIndex()));
+  const std::string extension = class_dir.ClassFileExt();
+  TSaveDialog dialog(nullptr);
+  dialog.DefaultExt = extension;
+  dialog.Filter = "Config File (*." + extension + ")|*." + extension;
+  if (!dialog.Execute()) return;
+  const std::string file_name = dialog.FileName();
+  try {
+    data.Clear();
+    data.GetData(*service_, class_dir, [file_name](TParameterTreeData& done) {
+      try {
+        done.SaveToFile(file_name);
+      } catch (const Exception& error) {
+        MessageDlg(error.Message(), mtError, mbOK);
+      }
+    });
+  } catch (const Exception& error) {
+    MessageDlg(error.Message(), mtError, mbOK);
+  }
 }
 
 void TParAppViewForm::RequestJob(uint8_t job) {

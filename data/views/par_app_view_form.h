@@ -32,6 +32,9 @@ class TParAppViewForm : public TForm {
   enum TColumn {
     kName, kValue, kRawData, kUPID, kType, kScale, kOffset, kMin, kMax, kDefault, kAttr,
   };
+  // The tree window's actions that the list serves, by Tag.
+  static constexpr intptr_t kFileOpen = 11;
+  static constexpr intptr_t kFileSave = 12;
   // The jobs that the client's turn serves.
   enum TJob : uint8_t { jbRefresh = 1, jbRead = 2, jbWrite = 4 };
 
@@ -55,6 +58,10 @@ class TParAppViewForm : public TForm {
   void ActShowParDetUpdate();  // a changed UPID or raw-data display mode rebuilds the list
   void OpenSelected();         // double click or Enter in the list
   void StatusBarDblClick();    // the path to the clipboard
+  // Writes the rows of a parameter file that the user may write into the drive.
+  void LoadParameterFile();
+  // Saves a class directory of the drive, chosen from a list, into a file.
+  void SaveParameterClass();
 
   TParameterClient& Client() const { return *client_; }
   uint8_t AccessMask() const { return access_mask_; }

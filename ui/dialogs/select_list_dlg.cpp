@@ -2,6 +2,8 @@
 
 namespace tav {
 
+TSelectListDlg* SelectListDlg = nullptr;
+
 TSelectListDlg::TSelectListDlg(TComponent* owner) : TForm(owner) {
   SetName("SelectListDlg");
   SetCaption("Dialog");

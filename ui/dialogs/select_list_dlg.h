@@ -24,4 +24,7 @@ class TSelectListDlg : public TForm {
   TButton* CancelBtn;
 };
 
+// The one list selection dialog; nullptr until the start-up creates it.
+extern TSelectListDlg* SelectListDlg;
+
 }  // namespace tav

@@ -18,6 +18,9 @@
 #include "tests/support/hex_text.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
+#include "ui/dialogs/select_list_dlg.h"
+#include "data/config/parameter_tree_data.h"
+#include "tests/support/temp_folder.h"
 #include "ui/lists/tree_view.h"
 
 namespace tav {
@@ -29,10 +32,26 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
  protected:
   ParAppViewFormTest() {
     application_.SetDialogs(&dialogs_);
+    SelectListDlg = &select_list_;
     for (TPanel* panel : {panel_host_, status_host_}) panel->SetParent(&host_);
   }
   ~ParAppViewFormTest() override {
     if (view_) view_->Deactivate();
+    SelectListDlg = nullptr;
+  }
+  // Runs the tree window's action of the tag on the view; whether the view took it.
+  bool RunAction(intptr_t tag) {
+    TActionList actions(nullptr);
+    TAction action(&actions);
+    action.Tag = tag;
+    bool handled = false;
+    view_->UpdateAction(action, handled);
+    if (handled) {
+      EXPECT_TRUE(action.Enabled());
+    }
+    handled = false;
+    view_->ExecuteAction(action, handled);
+    return handled;
   }
   void TearDown() override { EXPECT_EQ(dialogs_.Verify(), ""); }
 
@@ -42,7 +61,7 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
     SetWords(0x8000);
     line_.drive.Memory().AddInfoNode(
         0x1000, 0, std::string(140, '\0').replace(4, 1, "\x05").replace(74, 10, "View_T1_V1"));
-    for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021}) {
+    for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 6001, 6002}) {
       line_.drive.Memory().SetParameter(upid, std::string("\x00\x00", 2));
     }
     for (uint16_t upid : {5002, 5003}) line_.drive.Memory().SetParameter(upid, std::string(1, '\0'));
@@ -98,6 +117,7 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
 
   TApplication application_;
   TScriptedDialogs dialogs_;
+  TSelectListDlg select_list_{nullptr};
   TForm host_{nullptr};
   TPanel* panel_host_ = new TPanel(&host_);
   TPanel* status_host_ = new TPanel(&host_);
@@ -195,6 +215,34 @@ TEST_F(ParAppViewFormTest, AGuestOnlyReadsAndSwitchingTheUPIDModeRebuildsTheList
   Settle(form);
   EXPECT_EQ(Row(form, 1234)[3], "1234");
   DisplayModes.UPIDDispMode = "HEX";
+}
+
+TEST_F(ParAppViewFormTest, ASavedClassIsWrittenBackOnlyWhereTheUserMayWrite) {
+  TParAppViewForm& form = Show(Online("USER"), 5000);
+  (void)form;
+  test::TTempFolder folder;
+  const std::string file = folder.Path("gains.cfg");
+  dialogs_.ExpectModal("SelectListDlg", [this](TForm& shown) {
+    EXPECT_EQ(shown.Caption(), "Save Parameter Class");
+    ASSERT_EQ(select_list_.GetItems().Count(), 1);
+    EXPECT_EQ(select_list_.GetItems()[0], "Gains");
+    select_list_.ListBox->UserSelect(0);
+    select_list_.OKBtn->Click();
+  });
+  dialogs_.ExpectFileDialog(file);
+  EXPECT_TRUE(RunAction(TParAppViewForm::kFileSave));
+  TParameterTreeData& data = SharedParameterTreeData();
+  EXPECT_TRUE(PumpUntil([&data] { return data.State() == TParameterTreeData::tsIdle; }));
+  ASSERT_EQ(data.Rows().size(), 2u);
+  NewRequests();
+
+  dialogs_.ExpectFileDialog(file);
+  dialogs_.ExpectMessage("not writable for the user and were not written:\rGains\\Locked gain",
+                         mrOk);
+  EXPECT_TRUE(RunAction(TParAppViewForm::kFileOpen));
+  EXPECT_TRUE(PumpUntil([&data] { return !data.InUse; }));
+  EXPECT_EQ(NewRequests(), std::vector<std::string>{"89 02 71 17 00 00"});
+  EXPECT_FALSE(RunAction(15));  // printing is not offered
 }
 
 }  // namespace
