@@ -208,13 +208,40 @@ TEST_F(ParAppViewFormTest, AGuestOnlyReadsAndSwitchingTheUPIDModeRebuildsTheList
   EXPECT_EQ(TParAppViewForm::AccessMaskOf("GUEST"), 64);
 
   DisplayModes.UPIDDispMode = "HEX";
-  TParAppViewForm& form = Show(Online("USER"), 5000);
+  TParAppViewForm& form = Show(Online("GUEST"), 5000);
+  EXPECT_EQ(form.ListView->Count(), 11);  // the one USER cannot read too
+  for (int i = 0; i < form.ListView->Count(); ++i) {
+    EXPECT_EQ(form.ListView->Item(i)->SubItem(TParAppViewForm::kAttr - 1), "R") << i;
+  }
+  Select(form, 1234);
+  EXPECT_EQ(form.EdValue->Text(), "12.5 mm");
+  EXPECT_FALSE(form.EdValue->Enabled());
+  form.EdValue->UserEditText("4 mm");
+  form.ActEnter->Execute();
+  form.OpenSelected();
+  Settle(form);
+  EXPECT_EQ(NewRequests(), std::vector<std::string>{});
+
   EXPECT_EQ(Row(form, 1234)[3], "04D2h");
   DisplayModes.UPIDDispMode = "DEC";
   form.ActShowParDet->Update();
   Settle(form);
   EXPECT_EQ(Row(form, 1234)[3], "1234");
   DisplayModes.UPIDDispMode = "HEX";
+}
+
+TEST_F(ParAppViewFormTest, ADeveloperSeesBothUPIDsAndTheDetailsColumnsComeAndGo) {
+  DisplayModes.UPIDDispMode = "HEX";
+  TParAppViewForm& form = Show(Online("DEVELOPER"), 5000);
+  EXPECT_EQ(Row(form, 4660)[3], "0A2Ch (1234h)");
+  EXPECT_EQ(Row(form, 1234)[3], "04D2h");
+  const bool details = form.Client().ShowDetails;
+  form.ActShowParDet->Execute();
+  EXPECT_EQ(form.Client().ShowDetails, !details);
+  EXPECT_EQ(form.ListView->Column(TParAppViewForm::kMin).Width == 0, details);
+  EXPECT_EQ(form.ActShowParDet->Caption(), details ? "Show Details" : "Hide Details");
+  form.ActShowParDet->Execute();
+  EXPECT_EQ(form.ListView->Column(TParAppViewForm::kMin).Width == 0, !details);
 }
 
 TEST_F(ParAppViewFormTest, ASavedClassIsWrittenBackOnlyWhereTheUserMayWrite) {
