@@ -522,7 +522,8 @@ void TParAppViewForm::UpdateItemValue(TListItem& item, TParameter& parameter) {
                              : parameter.GetValueText(system, mode).Value + " ";
   } else {
     const TParameterValueText text = parameter.GetValueText(system, parameter.GetDisplayMode());
-    value = text.Value + " " + text.Unit;
+    const auto* link = dynamic_cast<const TGenericIntParameter*>(&parameter);
+    value = text.Value + " " + (link && link->ValueIsUPID() ? LinkText(*link) : text.Unit);
   }
   if (value.size() > 96) value.resize(96);
   item.SetSubItem(kValue - 1, value);
@@ -530,6 +531,17 @@ void TParAppViewForm::UpdateItemValue(TListItem& item, TParameter& parameter) {
                                     ? parameter.GetChildValueText(DisplayModes.RawDataDispMode)
                                     : parameter.GetRawText(DisplayModes.RawDataDispMode));
   if (item.Selected()) UpdateEditor();
+}
+
+std::string TParAppViewForm::LinkText(const TGenericIntParameter& parameter) const {
+  const int64_t value = parameter.GetRawValue();
+  if (value == 0) return "";
+  const TParameter* target =
+      service_->GetParameterByDeviceUPID(static_cast<int32_t>(value & 0xFFFFFFFF));
+  if (!target || !target->CanRead(access_mask_)) return "=> unknown!";
+  const std::string text = "(" + target->Caption() + ")";
+  const bool ram_writable = (target->AddrUsage() & 0x02) != 0;
+  return parameter.RAMWriteUPID() && !ram_writable ? "=> Not writable! " + text : text;
 }
 
 void TParAppViewForm::UpdateEditor() {

@@ -61,13 +61,15 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
     SetWords(0x8000);
     line_.drive.Memory().AddInfoNode(
         0x1000, 0, std::string(140, '\0').replace(4, 1, "\x05").replace(74, 10, "View_T1_V1"));
-    for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 6001, 6002}) {
+    for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 5032, 6001, 6002}) {
       line_.drive.Memory().SetParameter(upid, std::string("\x00\x00", 2));
     }
     for (uint16_t upid : {5002, 5003}) line_.drive.Memory().SetParameter(upid, std::string(1, '\0'));
     line_.drive.Memory().SetParameter(5004, "Axis");
     line_.drive.Memory().SetParameter(1234, HexTextToBytes("D4 30"));
     line_.drive.Memory().SetParameter(5006, HexTextToBytes("07 00"));
+    line_.drive.Memory().SetParameter(5030, HexTextToBytes("D2 04"));  // Max speed
+    line_.drive.Memory().SetParameter(5031, HexTextToBytes("9D 13"));  // Hidden
     TDevice& device = OpenDrive("Drive");
     EXPECT_EQ(device.State(), dsStarted);
     device.SetDeviceVar("UserName", user);
@@ -134,7 +136,7 @@ TEST_F(ParAppViewFormTest, TheDirectoryListsItsChildrenWithTheirValuesAndAttribu
   DisplayModes.UPIDDispMode = "HEX";
   DisplayModes.RawDataDispMode = "HEX";
   TParAppViewForm& form = Show(Online("USER"), 5000);
-  ASSERT_EQ(form.ListView->Count(), 10);  // all but the one USER cannot read
+  ASSERT_EQ(form.ListView->Count(), 13);  // all but the one USER cannot read
   EXPECT_EQ(form.ListView->Item(0)->Caption(), "Max speed");
   EXPECT_EQ(Row(form, 1234),
             (std::vector<std::string>{"Max speed", "12.5 mm", "30D4h", "04D2h", "UInt16",
@@ -144,6 +146,9 @@ TEST_F(ParAppViewFormTest, TheDirectoryListsItsChildrenWithTheirValuesAndAttribu
   EXPECT_EQ(Row(form, 5004)[8], "8 Characters");
   EXPECT_EQ(Row(form, 5020)[10], "R");
   EXPECT_EQ(Row(form, 5021), std::vector<std::string>{});
+  EXPECT_EQ(Row(form, 5030)[1], "04D2h (Max speed)");
+  EXPECT_EQ(Row(form, 5031)[1], "139Dh => unknown!");
+  EXPECT_EQ(Row(form, 5032)[1], "0000h ");
   EXPECT_EQ(form.AccessMask(), 3);
 }
 
@@ -209,7 +214,7 @@ TEST_F(ParAppViewFormTest, AGuestOnlyReadsAndSwitchingTheUPIDModeRebuildsTheList
 
   DisplayModes.UPIDDispMode = "HEX";
   TParAppViewForm& form = Show(Online("GUEST"), 5000);
-  EXPECT_EQ(form.ListView->Count(), 11);  // the one USER cannot read too
+  EXPECT_EQ(form.ListView->Count(), 14);  // the one USER cannot read too
   for (int i = 0; i < form.ListView->Count(); ++i) {
     EXPECT_EQ(form.ListView->Item(i)->SubItem(TParAppViewForm::kAttr - 1), "R") << i;
   }
