@@ -16,6 +16,7 @@
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
 #include "data/views/par_value_entry.h"
+#include "device/model/model_item.h"
 #include "device/devices/device.h"
 #include "device/views/application_view.h"
 #include "runtime/clipboard.h"
@@ -64,6 +65,22 @@ const TParameter* SelectedChoice(const TParameter& parameter, bool& is_choice) {
 }
 
 std::string RealText(double value) { return FloatToStr(value); }
+
+// The image of a valid value in the model tree's image list: a yes/no value shows its state,
+// marked where the drive takes it while it runs (AddrUsage bit 0x100).
+int ImageOf(const TParameter& parameter) {
+  constexpr uint16_t kLiveWrite = 0x100;
+  if (IsRadioDir(parameter)) {
+    return dynamic_cast<const TGenericDirParameter&>(parameter).ModelItem().ImageIndex();
+  }
+  if (IsRadioChild(parameter) && parameter.Parent()) {
+    const bool live = (parameter.Parent()->AddrUsage() & kLiveWrite) != 0;
+    return (live ? 112 : 2) + (parameter.GetBoolValue() ? 1 : 0);
+  }
+  const bool live = (parameter.AddrUsage() & kLiveWrite) != 0;
+  if (parameter.IsBoolType()) return (live ? 110 : 0) + (parameter.GetBoolValue() ? 1 : 0);
+  return live ? 59 : -1;
+}
 
 }  // namespace
 
@@ -508,6 +525,7 @@ void TParAppViewForm::UpdateItemValue(TListItem& item, TParameter& parameter) {
     item.SetImageIndex(-1);
     return;
   }
+  item.SetImageIndex(ImageOf(parameter));
   const TUnitSystem system = CurrentUnitSystem();
   std::string value;
   bool is_choice = false;
