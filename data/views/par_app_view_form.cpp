@@ -49,19 +49,37 @@ bool IsRadioChild(const TParameter& parameter) {
   return dynamic_cast<const TGenericRadioChildParameter*>(&parameter) != nullptr;
 }
 
-// The child whose value the enumeration or radio directory holds; nullptr for other nodes or
-// when no child matches.
-const TParameter* SelectedChoice(const TParameter& parameter, bool& is_choice) {
+// The child of an enumeration or radio directory that holds its value (or its default); nullptr
+// for other nodes or when no child matches.
+const TParameter* ChoiceChild(const TParameter& parameter, bool selected, bool& is_choice) {
   if (const auto* enumeration = dynamic_cast<const TChoiceDirParameter<TParameter>*>(&parameter)) {
     is_choice = true;
-    return enumeration->GetSelectedChild();
+    return selected ? enumeration->GetSelectedChild() : enumeration->GetDefaultChild();
   }
   if (const auto* radio = dynamic_cast<const TGenericRadioDirParameter*>(&parameter)) {
     is_choice = true;
-    return radio->GetSelectedChild();
+    return selected ? radio->GetSelectedChild() : radio->GetDefaultChild();
   }
   is_choice = false;
   return nullptr;
+}
+
+// The Default column of a parameter that is neither integer nor string.
+std::string DefaultText(const TParameter& parameter) {
+  bool is_choice = false;
+  if (const TParameter* child = ChoiceChild(parameter, false, is_choice)) {
+    return child->GetChildValueText(parameter.GetDisplayMode());
+  }
+  if (is_choice) return "";
+  if (IsRadioChild(parameter)) {
+    const TParameter* parent = parameter.Parent();
+    bool parent_is_choice = false;
+    return parent && ChoiceChild(*parent, false, parent_is_choice) == &parameter ? "X" : "";
+  }
+  if (parameter.IsBoolType()) {
+    return parameter.GetDefaultText(usSI, "DEC").Value == "1" ? "TRUE" : "FALSE";
+  }
+  return "";
 }
 
 std::string RealText(double value) { return FloatToStr(value); }
@@ -475,7 +493,7 @@ std::string TParAppViewForm::UPIDText(const TParameter& parameter) const {
 void TParAppViewForm::FillItem(TListItem& item, TParameter& parameter) {
   const TUnitSystem system = CurrentUnitSystem();
   const std::string mode = parameter.GetDisplayMode();
-  std::string scale, offset, minimum, maximum, fallback;
+  std::string scale, offset, minimum, maximum, default_text;
   if (const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter)) {
     const TUnitInfo unit = integer->Unit().GetUnitInfo(system);
     scale = RealText(unit.Scale) + " " + unit.Caption;
@@ -486,16 +504,16 @@ void TParAppViewForm::FillItem(TListItem& item, TParameter& parameter) {
     } catch (const Exception&) {
       // limits that depend on an unread value show once it is read
     }
-    fallback = WithUnit(parameter.GetDefaultText(system, mode));
+    default_text = WithUnit(parameter.GetDefaultText(system, mode));
   } else if (const auto* text = dynamic_cast<const TStringParameter*>(&parameter)) {
     maximum = std::to_string(text->MaxSize()) + " Characters";
-    fallback = parameter.GetDefaultText(system, mode).Value;
+    default_text = parameter.GetDefaultText(system, mode).Value;
   } else {
-    fallback = parameter.GetDefaultText(system, mode).Value;
+    default_text = DefaultText(parameter);
   }
   item.SetCaption(parameter.Caption());
   const std::string columns[] = {"", "", UPIDText(parameter), parameter.TypeName(), scale,
-                                 offset, minimum, maximum, fallback,
+                                 offset, minimum, maximum, default_text,
                                  parameter.CanWrite(access_mask_) ? "RW" : "R"};
   int index = 0;
   for (const std::string& column : columns) item.SetSubItem(index++, column);
@@ -529,7 +547,7 @@ void TParAppViewForm::UpdateItemValue(TListItem& item, TParameter& parameter) {
   const TUnitSystem system = CurrentUnitSystem();
   std::string value;
   bool is_choice = false;
-  const TParameter* choice = SelectedChoice(parameter, is_choice);
+  const TParameter* choice = ChoiceChild(parameter, true, is_choice);
   if (is_choice) {
     value = (choice ? choice->GetChildValueText(parameter.GetDisplayMode())
                     : parameter.GetRawText("DEC")) +

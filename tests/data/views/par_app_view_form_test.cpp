@@ -148,6 +148,9 @@ TEST_F(ParAppViewFormTest, TheDirectoryListsItsChildrenWithTheirValuesAndAttribu
   EXPECT_EQ(Row(form, 5021), std::vector<std::string>{});
   EXPECT_EQ(form.ItemOf(*Parameters(*device_).GetParameter(5005))->ImageIndex(), 0);  // no
   EXPECT_EQ(form.ItemOf(*Parameters(*device_).GetParameter(1234))->ImageIndex(), -1);
+  EXPECT_EQ(Row(form, 5005)[9], "TRUE");
+  EXPECT_EQ(Row(form, 5006)[9], "On");
+  EXPECT_EQ(Row(form, 5010)[9], "Forward");
   EXPECT_EQ(Row(form, 5030)[1], "04D2h (Max speed)");
   EXPECT_EQ(Row(form, 5031)[1], "139Dh => unknown!");
   EXPECT_EQ(Row(form, 5032)[1], "0000h ");
