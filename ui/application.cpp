@@ -8,6 +8,7 @@
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
+#include "ui/desktop.h"
 #include "ui/event_source.h"
 #include "ui/form.h"
 #include "ui/dialogs/headless_dialogs.h"
@@ -45,7 +46,9 @@ TApplication::TApplication()
       headless_dialogs_(std::make_unique<THeadlessDialogs>()),
       dialogs_(headless_dialogs_.get()),
       memory_clipboard_(std::make_unique<TMemoryClipboard>()),
-      clipboard_(memory_clipboard_.get()) {
+      clipboard_(memory_clipboard_.get()),
+      recording_desktop_(std::make_unique<TRecordingDesktop>()),
+      desktop_(recording_desktop_.get()) {
   installed_application = this;
   SetMessageLoop(this);
   tav::SetClipboard(clipboard_);
@@ -236,6 +239,10 @@ void TApplication::SetDialogs(TDialogProvider* dialogs) {
 void TApplication::SetClipboard(TClipboard* clipboard) {
   clipboard_ = clipboard ? clipboard : memory_clipboard_.get();
   tav::SetClipboard(clipboard_);
+}
+
+void TApplication::SetDesktop(TDesktop* desktop) {
+  desktop_ = desktop ? desktop : recording_desktop_.get();
 }
 
 void TApplication::AddForm(TForm& form) { forms_.push_back(&form); }

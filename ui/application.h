@@ -16,9 +16,11 @@
 namespace tav {
 
 class TClipboard;
+class TDesktop;
 class TDialogProvider;
 class TEventSource;
 class TForm;
+class TRecordingDesktop;
 class TRenderer;
 class TTimer;
 
@@ -29,8 +31,9 @@ class TTimer;
 // the runtime's message loop, its clipboard as the runtime's clipboard, and MessageDlg as
 // the runtime's way to ask the user and show a message.
 //
-// Without a back end this is the null back end: the pure model, headless dialogs and an
-// in-process clipboard. A GUI back end plugs in its events, renderer, dialogs and clipboard.
+// Without a back end this is the null back end: the pure model, headless dialogs, an
+// in-process clipboard and a desktop that records what it is asked to open. A GUI back end
+// plugs in its events, renderer, dialogs, clipboard and desktop.
 class TApplication : public TMessageLoop {
  public:
   TApplication();
@@ -68,6 +71,8 @@ class TApplication : public TMessageLoop {
   void SetDialogs(TDialogProvider* dialogs);
   TClipboard& Clipboard() const { return *clipboard_; }
   void SetClipboard(TClipboard* clipboard);
+  TDesktop& Desktop() const { return *desktop_; }
+  void SetDesktop(TDesktop* desktop);
 
   const std::vector<TForm*>& Forms() const { return forms_; }
   void AddForm(TForm& form);
@@ -115,6 +120,8 @@ class TApplication : public TMessageLoop {
   TDialogProvider* dialogs_;
   std::unique_ptr<TClipboard> memory_clipboard_;
   TClipboard* clipboard_;
+  std::unique_ptr<TRecordingDesktop> recording_desktop_;
+  TDesktop* desktop_;
   void ActivatePrevious();
 
   std::vector<TForm*> forms_;

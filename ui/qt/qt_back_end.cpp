@@ -10,6 +10,7 @@
 #include "ui/qt/controls/qt_button.h"
 #include "ui/qt/controls/qt_check_box.h"
 #include "ui/qt/qt_clipboard.h"
+#include "ui/qt/qt_desktop.h"
 #include "ui/qt/controls/qt_combo_box.h"
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/controls/qt_edit.h"
@@ -78,6 +79,7 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
       next_timer_(std::make_unique<QTimer>()),
       dialogs_(std::make_unique<TQtDialogs>()),
       clipboard_(std::make_unique<TQtClipboard>()),
+      desktop_(std::make_unique<TQtDesktop>()),
       input_blocker_(std::make_unique<TInputBlocker>(application)) {
   qt_->installEventFilter(input_blocker_.get());
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the locale of the environment
@@ -86,11 +88,13 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
   application_.SetRenderer(this);
   application_.SetDialogs(dialogs_.get());
   application_.SetClipboard(clipboard_.get());
+  application_.SetDesktop(desktop_.get());
   application_.SetEventSource(this);
 }
 
 TQtBackEnd::~TQtBackEnd() {
   application_.SetEventSource(nullptr);
+  application_.SetDesktop(nullptr);
   application_.SetClipboard(nullptr);
   application_.SetDialogs(nullptr);
   application_.SetRenderer(nullptr);

@@ -14,6 +14,7 @@ namespace tav {
 
 class TApplication;
 class TQtClipboard;
+class TQtDesktop;
 class TQtDialogs;
 
 // The Qt 6 Widgets back end of an application object: creates the QApplication, lets the
@@ -47,6 +48,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   std::unique_ptr<QTimer> next_timer_;
   std::unique_ptr<TQtDialogs> dialogs_;
   std::unique_ptr<TQtClipboard> clipboard_;
+  std::unique_ptr<TQtDesktop> desktop_;
   std::unique_ptr<TInputBlocker> input_blocker_;
 };
 

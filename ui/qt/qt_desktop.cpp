@@ -1,0 +1,25 @@
+#include "ui/qt/qt_desktop.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+
+namespace tav {
+
+void TQtDesktop::OpenWithShell(const std::string& target) {
+  const QString text = QString::fromStdString(target);
+  // A path is a local file even when it holds a colon; only an address with a scheme is a URL.
+  const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text);
+  QDesktopServices::openUrl(url);
+}
+
+TShiftState TQtDesktop::HeldKeys() const {
+  const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+  TShiftState keys = 0;
+  if (modifiers & Qt::ShiftModifier) keys |= ssShift;
+  if (modifiers & Qt::AltModifier) keys |= ssAlt;
+  if (modifiers & Qt::ControlModifier) keys |= ssCtrl;
+  return keys;
+}
+
+}  // namespace tav
