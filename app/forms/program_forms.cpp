@@ -16,6 +16,8 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "tools/search/search_next_form.h"
+#include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
 #include "ui/dialogs/input_dialog.h"
 #include "ui/dialogs/min_max_editor.h"
@@ -52,6 +54,8 @@ void CreateProgramForms(TMainForm& main_form) {
   ImpWarnForm = new TImpWarnForm(&main_form);
   ModCheckForm = new TModCheckForm(&main_form);
   ShowWarnForm = new TShowWarnForm(&main_form);
+  forms.SearchParForm = new TSearchParForm(&main_form);
+  forms.SearchNextForm = new TSearchNextForm(&main_form);
 }
 
 }  // namespace tav

@@ -16,6 +16,8 @@ class TLoginMsgForm;
 class TMainForm;
 class TMinMaxEditor;
 class TProgramViewer;
+class TSearchNextForm;
+class TSearchParForm;
 
 // The forms the program makes hidden at start, after the main form and in a fixed order, each
 // reached through its field here; the main form owns them.
@@ -33,6 +35,8 @@ struct TProgramForms {
   TLoginInfoForm* LoginInfoForm = nullptr;
   TLoginMsgForm* LoginMsgForm = nullptr;
   TChoosePortForm* ChoosePortForm = nullptr;
+  TSearchParForm* SearchParForm = nullptr;
+  TSearchNextForm* SearchNextForm = nullptr;
 };
 
 extern TProgramForms ProgramForms;
