@@ -249,12 +249,11 @@ void TMainForm::WindowClosed(TTreeAppForm& window) {
 }
 
 TTreeAppForm& TMainForm::OpenTreeWindow() {
-  auto* window = new TTreeAppForm(this);
+  auto* window = new TTreeAppForm(this, system_->DeviceManager());
   window->CreateModItem(system_->ModelManager());
   window->SetCaption(GetProductInfo("ProgramName") + " - " + GetProductInfo("ProgramVersion"));
   AddWindow(*window);
   window->OnCloseCallback = [this](TTreeAppForm& closed) { WindowClosed(closed); };
-  window->LoginRequest = [this](TTreeAppForm& caller) { RequestLogin(&caller, "TavrioOnline"); };
   window->WindowListRequest = [this](TMenuItem& anchor, bool attach) {
     WindowMenuList->MenuListRequest(anchor, attach);
   };

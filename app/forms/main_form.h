@@ -81,6 +81,8 @@ class TMainForm : public TForm {
   TMenuList* LanguageMenuList;
 
   const TProgramFolders& Folders() const { return folders_; }
+  // The folder of the configuration file last imported or exported (a program path).
+  void SetConfigurationDir(const std::string& folder) { folders_.ConfigurationDir = folder; }
   const TCommandLineOptions& CommandLineOptions() const { return *options_; }
   TProgramRegistry& ProgramRegistry() { return program_registry_; }
   TViewSettings& ViewSettings() { return view_settings_; }
@@ -95,6 +97,8 @@ class TMainForm : public TForm {
   void AddWindow(TForm& form);
   void RemoveWindow(TForm& form);
   TTreeAppForm& OpenTreeWindow();
+  // The entry that the next main window opens with (File > New); empty: the root.
+  std::string NewWindowPath;
   // Runs the script file as a script task that frees itself; an error is shown.
   void RunScriptFile(const std::string& file_name, bool debug);
 

@@ -2,32 +2,57 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "device/services/service_client.h"
 #include "ui/action_list.h"
+#include "ui/controls/combo_box.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/splitter.h"
 #include "ui/controls/status_bar.h"
+#include "ui/controls/tool_bar.h"
 #include "ui/form.h"
 #include "ui/lists/tree_view.h"
 #include "ui/menu.h"
 
 namespace tav {
 
+class TApplicationView;
+class TDevice;
+class TDeviceManager;
+class TDeviceService;
+class TEntryItem;
 class TEntryManager;
 class TModelManager;
+class TStatusService;
 
 // Attaches (true) or detaches a shared menu list after an anchor entry of this window's menu.
 using TMenuListRequest = std::function<void(TMenuItem& anchor, bool attach)>;
 
 // The device tree window: the model tree of the project and its devices on the left, the view
 // of the selected entry on the right, and the menus whose Window, Tools and Language entries are
-// the main form's shared menu lists, which the active window shows. Closing it tells the main
-// form, which ends the program when no main window is left.
+// the main form's shared menu lists, which the active window shows. The actions go to the view
+// shown first, which tells them apart by their Tag. Every window shows the same tree with a
+// selection of its own. Closing it tells the main form, which ends the program when no main
+// window is left.
 class TTreeAppForm : public TForm {
  public:
-  explicit TTreeAppForm(TComponent* owner);
+  // The Tags by which views tell the window's standard actions apart.
+  enum TActionTag : int {
+    atFileNew = 10,
+    atFileOpen = 11,
+    atFileSave = 12,
+    atFilePrint = 15,
+  };
+
+  TTreeAppForm(TComponent* owner, TDeviceManager& devices);
   ~TTreeAppForm() override;
 
+  TPanel* TopPanel;
+  TToolBar* ToolBar1;
+  TToolButton* ToolButton1;  // Hide Tree / Show Tree
+  TComboBox* DeviceCbo;
   TPanel* MainPanel;
   TPanel* LeftPanel;
   TTreeView* MainTreeView;
@@ -37,28 +62,97 @@ class TTreeAppForm : public TForm {
   TPanel* BottomPanel;
   TStatusBar* StatusBar1;
   TMainMenu* MainMenu1;
+  TPopupMenu* TreePopup;
   TMenuItem* FileMenu;
-  TMenuItem* LoginItem;
-  TMenuItem* ExitItem;
+  TMenuItem* NewMenu;
+  TMenuItem* SearchMenu;
+  TMenuItem* ControllerMenu;
+  TMenuItem* DownloadMenu;
+  TMenuItem* ServicesMenu;
   TMenuItem* OptionsMenu;
   TMenuItem* LanguageMenu;
   TMenuItem* LanguageList;  // "_LanguageList": the anchor of the languages
+  TMenuItem* UPIDDispModeMenu;
+  TMenuItem* RawDataDispModeMenu;
   TMenuItem* WindowMenu;
   TMenuItem* FormList;  // "_FormList": the anchor of the main windows
   TMenuItem* ToolsMenu;
   TMenuItem* ViewList;  // "_ViewList": the anchor of the tool windows
+  TMenuItem* ManualsMenu;
+  TMenuItem* RelevantDocsMenu;  // "Relevant Documents": those the drive's modules name
+  TMenuItem* AllDocsMenu;       // "All Documents": the PDF files of the document folder
+  TMenuItem* HelpMenu;
+  TMenuItem* AboutItem;
+  TMenuItem* HomePageItem;
   TActionList* ActionList;
   TAction* LoginAct;  // File > Login/Offline
+  TAction* CreateOfflineAct;
+  TAction* ScanningAct;
+  TAction* ETHScanningAct;
+  TAction* LogoutAct;
+  TAction* AcOpen2;  // Import
+  TAction* AcSave2;  // Export
+  TAction* FilePrint;
+  TAction* AcRunScript;  // Install Firmware
+  TAction* InstallAndRestore;
+  TAction* NewCommanderAct;
   TAction* ExitAct;
+  TAction* FindAct;
+  TAction* FindCapAct;
+  TAction* ResetAct;
+  TAction* AcStop;
+  TAction* SetupAct;
+  TAction* LoadMotDefAct;
+  TAction* SaveParameterAct;
+  TAction* SaveParameterChangesAct;
+  TAction* ExportRawDataAct;
+  TAction* CreateUPIDList;
+  TAction* Backup;   // Save Image
+  TAction* Restore;  // Load Image
+  TAction* MotorWizardAct;
+  TAction* ShowCtrlPnl;
+  TAction* ShowParameterService;
+  TAction* ShowVariableService;
+  TAction* StartOscilloscopeAct;
+  TAction* ShowMessageService;
+  TAction* ShowErrorService;
+  TAction* ShowCurveSector;
+  TAction* ShowCommandTableService;
+  TAction* AcGoOffline;
+  TAction* UpAct;
+  TAction* ShowCanManager;
+  TAction* SetUPIDDispModeDecAct;
+  TAction* SetUPIDDispModeHexAct;
+  TAction* SetRawDataDispModeDecAct;
+  TAction* SetRawDataDispModeHexAct;
+  TAction* ObjectInspectorAct;
 
   // Shows the model tree in the tree view, the root expanded and selected; before showing.
   void CreateModItem(TModelManager& model);
+  // Refills the device combo box and selects the chosen device's entry.
+  void UpdateDeviceList();
   // Checks the language now chosen and captions the menus in it.
   void UpdateMenuLanguage();
+  void UpdateUPIDDispModeMenu();
+  void UpdateRawDataDispModeMenu();
+
+  TEntryManager& EntryManager() const { return *entry_manager_; }
+  TEntryItem* CurrentEntry() const { return current_entry_; }
+  TApplicationView* CurrentView() const { return current_view_; }
+  // The device of the current entry; nullptr when none or when it has gone.
+  TDevice* CurrentDevice() const;
+  // The current device's service of that name, or nullptr.
+  TDeviceService* Service(const std::string& name) const;
+  // The status client is connected: the current entry's device has a "StatusService".
+  bool Connected() const { return status_client_.IsConnected(); }
+  std::string GetSelectedPath() const;
+  void SelectPath(const std::string& path);
+  // The firmware files that the last Install and Restore wanted and found.
+  const std::vector<std::string>& WantedFirmwareFiles() const { return wanted_firmware_; }
+  const std::vector<std::string>& FoundFirmwareFiles() const { return found_firmware_; }
 
   // Set by the main form before showing.
   std::function<void(TTreeAppForm& window)> OnCloseCallback;
-  std::function<void(TTreeAppForm& window)> LoginRequest;
   TMenuListRequest WindowListRequest;
   TMenuListRequest ToolsListRequest;
   TMenuListRequest LanguageListRequest;
@@ -66,13 +160,76 @@ class TTreeAppForm : public TForm {
  private:
   TPanel* MakePanel(TWinControl* parent, TAlign align);
   TMenuItem* MakeMenu(TMenuItem* parent, const std::string& caption, const std::string& name);
+  TMenuItem* AddItem(TMenuItem* parent, TAction* action);
+  TToolButton* AddButton(TAction* action);
+  TToolButton* AddSeparator();
+  // An action that goes to the view shown first; update sets its state when the view does not.
+  TAction* MakeAction(const std::string& caption, std::function<void()> execute,
+                      std::function<bool()> enabled = {}, int tag = 0);
+  void CreateActions();
+  void CreateToolBar();
+  void CreateMenus();
+  void FormShow(TComponent& sender);
   void FormActivate(TComponent& sender);
   void FormDeactivate(TComponent& sender);
+  void FormCloseQuery(TComponent& sender, bool& can_close);
   void FormClose(TComponent& sender, TCloseAction& action);
-  void ExitActExecute(TComponent& sender);
   void RequestMenuLists(bool attach);
 
+  // The entry manager's change: shows the view of the entry selected.
+  void EntryChanged();
+  void SelectEntry(TEntryItem& entry);
+  void ShowView(int index);
+  void HideView();
+  bool EntryExists(const TEntryItem* entry) const;
+  void EntryInfo(const std::string& name, std::string& text) const;
+
+  void DeviceCboChange();
+  bool CanGoUp() const;
+  std::string UpPath() const;
+  void HideTree();
+  void TreeKeyDown(uint16_t& key);
+  void SelectTool(const std::string& suffix);
+  void Logout();
+  void GoOffline();
+  void NewWindow();
+  void Reboot();
+  void StopFirmware();
+
+  // The commands that exchange files with the user or hand work to a script.
+  void ImportConfiguration();
+  void ExportConfiguration();
+  void DownloadSoftware();
+  void DownloadConfiguration();
+  void InstallFirmware();
+  void SaveImage();
+  void LoadImage();
+  void InstallAndRestoreExecute();
+
+  // The search and the documents.
+  void FindParameter(bool by_upid);
+  void CreateManualsMenu(TMenuItem* items);
+  void BuildDocumentsMenu();
+  void UpdateRelevantDocuments();
+  void OpenDocument(const std::string& caption);
+  void OpenHomePage();
+
+  TStatusService* StatusService() const;
+  int32_t UserLevel() const;  // of the current device; 0 without one
+  bool Online() const;        // connected and the drive reports online
+  bool HasService(const std::string& name) const { return Service(name) != nullptr; }
+  bool ServiceAvailable(const std::string& name) const;
+
+  TDeviceManager& devices_;
   std::unique_ptr<TEntryManager> entry_manager_;
+  TApplicationView* current_view_ = nullptr;
+  TEntryItem* current_entry_ = nullptr;
+  std::string current_device_;  // its name; the device may go at any time
+  std::vector<std::string> wanted_firmware_;
+  std::vector<std::string> found_firmware_;
+  std::string last_script_file_;
+  TServiceClient status_client_;
+  TServiceClient device_list_client_;
   bool menu_lists_attached_ = false;
 };
 

@@ -363,7 +363,10 @@ TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChos
                        window.ExitAct->Execute();
                      }),
             0);
-  EXPECT_EQ(menus, (std::vector<std::string>{"&Datei", "&Optionen", "&Fenster", "&Werkzeuge"}));
+  // A German text that is empty falls back to English; a key without any text gives none.
+  EXPECT_EQ(menus, (std::vector<std::string>{"&Datei", "&Search", "&Controller", "&Services",
+                                             "&Optionen", "&Fenster", "&Werkzeuge", "",
+                                             "&Hilfe"}));
   EXPECT_EQ(windows, std::vector<std::string>{"&1 Revuzaviz - 2.5"});
   EXPECT_EQ(tools, (std::vector<std::string>{"&CANVesk Manager", "&RSVesk Debug Window"}));
   EXPECT_EQ(languages, (std::vector<std::string>{"English", "German"}));
@@ -379,7 +382,8 @@ TEST_F(ProgramTest, WithoutLanguagesOfferedNothingIsAskedAndEnglishServes) {
                        Window().Close();
                      }),
             0);
-  EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Options", "&Window", "&Tools"}));
+  EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Search", "&Controller", "&Services",
+                                             "&Options", "&Window", "&Tools", "", "&Help"}));
 }
 
 }  // namespace

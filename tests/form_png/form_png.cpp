@@ -19,6 +19,7 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
+#include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "device/model/model_item.h"
@@ -31,6 +32,7 @@
 #include "runtime/objects/object_registry_manager.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "script/paths/program_path.h"
+#include "script/storage/program_registry.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -70,17 +72,17 @@ struct TSampleData {
     languages.LoadFromFile(ProgramPath(TAV_SOURCE_FOLDER "/app/dist/LanguageDef/LanguageDef.csv"));
     LanguageManager = &languages;
     ProgramLanguages.InfoSysLanguage = "English";
-    model = std::make_unique<TModelManager>(nullptr);
-    model->Root().SetCaption("Project");
-    model->BeginUpdate();
-    auto* box = new TModelItem(*model, nullptr);
+    devices = std::make_unique<TDeviceManager>(settings);
+    TModelManager& model = devices->Model();
+    model.BeginUpdate();
+    auto* box = new TModelItem(model, nullptr);
     box->SetCaption("BOX1 on COM1 (USER)");
-    model->Root().AddChild(*box);
-    model->EndUpdate();
-    model->Refresh();
-    auto window = std::make_unique<TTreeAppForm>(nullptr);
+    model.Root().AddChild(*box);
+    model.EndUpdate();
+    model.Refresh();
+    auto window = std::make_unique<TTreeAppForm>(nullptr, *devices);
     window->SetCaption("Revuzaviz - 1.0");
-    window->CreateModItem(*model);
+    window->CreateModItem(model);
     return window;
   }
   ~TSampleData() {
@@ -93,7 +95,8 @@ struct TSampleData {
   TCANManager can_manager;
   TKxScheduler scheduler;
   TLanguageManager languages;
-  std::unique_ptr<TModelManager> model;
+  TProgramRegistry settings;
+  std::unique_ptr<TDeviceManager> devices;
 };
 
 using TFormFactory = std::function<std::unique_ptr<TForm>(TSampleData&)>;
@@ -186,7 +189,7 @@ int Render(const std::string& name, const std::string& file) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   const bool saved = Framed(*window).save(QString::fromStdString(file), "PNG");
   form.reset();
-  data.model.reset();
+  data.devices.reset();
   DebugManager = nullptr;
   if (!saved) {
     std::fprintf(stderr, "form_png: cannot write \"%s\"\n", file.c_str());

@@ -138,6 +138,10 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                          if (before_close_) before_close_();
                          const TStrings& lines = ProgramForms.LoginInfoForm->Memo1->Lines();
                          for (int i = 0; i < lines.Count(); ++i) outcome.info.push_back(lines[i]);
+                         if (!outcome.devices.empty()) {
+                           run_.dialogs.ExpectMessage(
+                               "Are you sure you want to close this window?", mrYes);
+                         }
                          window.Close();
                          return true;
                        });

@@ -1,0 +1,401 @@
+// The actions of the device tree window, its tool bar, main menu and popup, their enabling
+// rules and their captions in the program's language.
+#include <string>
+
+#include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
+#include "app/forms/tree_app_form.h"
+#include "comm/forms/can_manager_view_form.h"
+#include "data/display/display_modes.h"
+#include "data/modules/module_service.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/language/language_manager.h"
+#include "device/language/program_languages.h"
+#include "device/status/status_service.h"
+#include "device/views/application_view.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/dialogs/message_dlg.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int32_t kGuest = 1;
+constexpr int kFirmwareRunsImage = 52;
+constexpr int kFirmwareStoppedImage = 143;
+
+std::string WithoutAmpersands(std::string caption) {
+  std::erase(caption, '&');
+  return caption;
+}
+
+// The text of the key in the program's language; a language table that is not there gives none.
+std::string MenuText(const std::string& key) {
+  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
+}
+
+bool ZebEdition() { return MainForm && MainForm->IsZebEdition(); }
+
+}  // namespace
+
+TMenuItem* TTreeAppForm::MakeMenu(TMenuItem* parent, const std::string& caption,
+                                  const std::string& name) {
+  auto* item = new TMenuItem(parent);
+  item->SetCaption(caption);
+  item->SetName(name);
+  return item;
+}
+
+TMenuItem* TTreeAppForm::AddItem(TMenuItem* parent, TAction* action) {
+  auto* item = new TMenuItem(parent);
+  if (action) {
+    item->SetAction(action);
+  } else {
+    item->SetCaption("-");
+  }
+  return item;
+}
+
+TToolButton* TTreeAppForm::AddButton(TAction* action) {
+  auto* button = new TToolButton(this);
+  button->SetAction(action);
+  button->SetParent(ToolBar1);
+  return button;
+}
+
+TToolButton* TTreeAppForm::AddSeparator() {
+  auto* button = new TToolButton(this);
+  button->Style = tbsSeparator;
+  button->SetParent(ToolBar1);
+  return button;
+}
+
+TAction* TTreeAppForm::MakeAction(const std::string& caption, std::function<void()> execute,
+                                  std::function<bool()> enabled, int tag) {
+  auto* action = new TAction(ActionList);
+  action->SetCaption(caption);
+  action->Tag = tag;
+  action->OnExecute = [this, action, execute = std::move(execute)](TComponent&) {
+    bool handled = false;
+    if (current_view_) current_view_->ExecuteAction(*action, handled);
+    if (!handled && execute) execute();
+  };
+  action->OnUpdate = [this, action, enabled = std::move(enabled)](TComponent&) {
+    bool handled = false;
+    if (current_view_) current_view_->UpdateAction(*action, handled);
+    if (!handled && enabled) action->SetEnabled(enabled());
+  };
+  return action;
+}
+
+bool TTreeAppForm::ServiceAvailable(const std::string& name) const {
+  const auto* modules = dynamic_cast<const TModuleService*>(Service("ModuleService"));
+  return HasService(name) && modules && modules->IsServiceAvailable(name, true);
+}
+
+void TTreeAppForm::CreateActions() {
+  ActionList = new TActionList(this);
+  const auto never = [] { return false; };
+  const auto connected = [this] { return Connected(); };
+  const auto online_above_guest = [this] { return Online() && UserLevel() != kGuest; };
+  const auto has_parameters = [this] { return HasService("ParameterService"); };
+  const auto lost_or_not = [this](bool lost_allowed) {
+    const TDevice* device = CurrentDevice();
+    return Connected() && device &&
+           (device->DeviceType() != dtConnectionLost || lost_allowed);
+  };
+
+  LoginAct = MakeAction("&Login/Offline...", [this] {
+    if (MainForm) MainForm->RequestLogin(this, "TavrioOnline");
+  });
+  CreateOfflineAct = MakeAction("Create Offline...", [this] {
+    if (!MainForm) return;
+    const bool old_release = (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0;
+    MainForm->RequestLogin(this, old_release ? "TavrioCreateOfflineOldRel" : "TavrioCreateOffline");
+  });
+  // The scans come with their login windows; until then they stay disabled.
+  ScanningAct = MakeAction("Scanning (with CANusb)", {}, never);
+  ETHScanningAct = MakeAction("Scanning (via Ethernet)", {}, never);
+  LogoutAct = MakeAction("Lo&gout", [this] { Logout(); }, [this] {
+    const TDevice* device = CurrentDevice();
+    return Connected() && device && device->State() == dsStarted;
+  });
+  AcOpen2 = MakeAction("&Import...", [this] { ImportConfiguration(); },
+                       [lost_or_not] { return lost_or_not(false); }, atFileOpen);
+  AcSave2 = MakeAction("&Export ...", [this] { ExportConfiguration(); }, connected, atFileSave);
+  FilePrint = MakeAction("Print", {}, {}, atFilePrint);
+  AcRunScript = MakeAction("Install Firmware ...", [this] { InstallFirmware(); });
+  InstallAndRestore = MakeAction("Install and Restore", [this] { InstallAndRestoreExecute(); });
+  InstallAndRestore->SetVisible(false);
+  NewCommanderAct = MakeAction(MainForm ? MainForm->GetProductInfo("ProgramName") : "",
+                               [this] { NewWindow(); });
+  ExitAct = MakeAction("E&xit", [this] { Close(); });
+
+  const auto searchable = [this] {
+    return HasService("ParameterService") || HasService("VariableService");
+  };
+  FindAct = MakeAction("Find UPID...", [this] { FindParameter(true); }, searchable);
+  FindCapAct = MakeAction("Find Caption...", [this] { FindParameter(false); }, searchable);
+
+  ResetAct = MakeAction("&Reboot...", [this] { Reboot(); }, [this] { return Online(); });
+  AcStop = MakeAction("S&top...", [this] { StopFirmware(); }, [this] {
+    const TStatusService* status = StatusService();
+    AcStop->SetImageIndex(status && status->FirmwareRunning() ? kFirmwareRunsImage
+                                                              : kFirmwareStoppedImage);
+    return Online();
+  });
+  SetupAct = MakeAction("Software ...", [this] { DownloadSoftware(); }, online_above_guest);
+  LoadMotDefAct =
+      MakeAction("Configuration ...", [this] { DownloadConfiguration(); }, online_above_guest);
+  // The exports of raw data and of the UPID list, the motor wizard and the property inspector
+  // come with their windows; until then their commands stay disabled.
+  SaveParameterAct = MakeAction("All Parameters", {}, never);
+  SaveParameterChangesAct = MakeAction("Changed Parameters ", {}, never);
+  ExportRawDataAct = MakeAction("Export Raw Data...", {}, never);
+  CreateUPIDList = MakeAction("Create UPID List...", {}, never);
+  Backup = MakeAction("Save Image...", [this] { SaveImage(); },
+                      [this] { return CurrentDevice() && UserLevel() > kGuest; });
+  Backup->SetVisible(false);
+  Restore = MakeAction("Load Image...", [this] { LoadImage(); });
+  Restore->SetVisible(false);
+  MotorWizardAct = MakeAction("Motor &Wizard...", {}, never);
+
+  ShowCtrlPnl = MakeAction("Control &Panel", [this] { SelectTool("\\Control Panel"); },
+                           [this] { return Connected() && HasService("ControlPanelService"); });
+  ShowVariableService = MakeAction("&Variables", [this] { SelectTool("\\Variables"); },
+                                   [this] { return Connected() && HasService("VariableService"); });
+  StartOscilloscopeAct =
+      MakeAction("&Oscilloscope", [this] { SelectTool("\\Oscilloscopes\\Default"); },
+                 [this] { return Connected() && HasService("OsciService"); });
+  ShowMessageService = MakeAction("&Messages", [this] { SelectTool("\\Messages"); }, [this] {
+    return Connected() && ServiceAvailable("MessagesService");
+  });
+  ShowErrorService = MakeAction("&Errors", [this] { SelectTool("\\Errors"); },
+                                [this] { return Connected() && HasService("ErrorsService"); });
+  ShowCurveSector = MakeAction("&Curves", [this] { SelectTool("\\Curves"); },
+                               [this] { return Connected() && ServiceAvailable("CurveService"); });
+  ShowParameterService = MakeAction("&Parameters", [this] { SelectTool("\\Parameters"); }, [this, has_parameters] {
+    return Connected() && has_parameters() && UserLevel() > kGuest;
+  });
+  ShowCommandTableService =
+      MakeAction("Command &Table", [this] { SelectTool("\\Command Table"); },
+                 [this] { return Connected() && ServiceAvailable("CommandTableService"); });
+  AcGoOffline = MakeAction("Go offline", [this] { GoOffline(); }, [this] {
+    const TDevice* device = CurrentDevice();
+    return Connected() && device &&
+           (device->DeviceType() == dtOnline || device->DeviceType() == dtConnectionLost);
+  });
+  UpAct = MakeAction("Up", [this] { SelectPath(UpPath()); },
+                     [this] { return CanGoUp(); });
+
+  ShowCanManager = MakeAction("CANVesk Settings...", [] {
+    if (ProgramForms.CanManagerViewForm) ProgramForms.CanManagerViewForm->Show();
+  });
+  const auto display_mode = [this](std::string* mode, const char* value) {
+    return [this, mode, value] {
+      if (MainForm) {
+        if (mode == &DisplayModes.UPIDDispMode) MainForm->SetUPIDDispMode(value);
+        if (mode == &DisplayModes.RawDataDispMode) MainForm->SetRawDataDispMode(value);
+      } else {
+        *mode = value;
+      }
+      UpdateUPIDDispModeMenu();
+      UpdateRawDataDispModeMenu();
+    };
+  };
+  SetUPIDDispModeDecAct = MakeAction("Decimal", display_mode(&DisplayModes.UPIDDispMode, "DEC"));
+  SetUPIDDispModeHexAct =
+      MakeAction("Hexadecimal", display_mode(&DisplayModes.UPIDDispMode, "HEX"));
+  SetRawDataDispModeDecAct =
+      MakeAction("Decimal", display_mode(&DisplayModes.RawDataDispMode, "DEC"));
+  SetRawDataDispModeHexAct =
+      MakeAction("Hexadecimal", display_mode(&DisplayModes.RawDataDispMode, "HEX"));
+  ObjectInspectorAct = MakeAction("Show Object Inspector", {}, never);
+
+  if (ZebEdition()) {
+    for (TAction* action : {LoginAct, LogoutAct, AcOpen2, AcSave2, AcRunScript, NewCommanderAct,
+                            MotorWizardAct, ShowCtrlPnl, ShowCurveSector,
+                            ShowCommandTableService}) {
+      action->SetVisible(false);
+    }
+  }
+}
+
+void TTreeAppForm::CreateToolBar() {
+  ToolBar1 = new TToolBar(this);
+  ToolBar1->SetParent(TopPanel);
+  ToolBar1->SetAlign(alClient);
+  ToolButton1 = new TToolButton(this);
+  ToolButton1->SetCaption("Hide Tree");
+  ToolButton1->OnClick = [this](TComponent&) { HideTree(); };
+  ToolButton1->SetParent(ToolBar1);
+  AddButton(UpAct);
+  AddSeparator();
+  for (TAction* action : {AcOpen2, AcSave2, FilePrint}) AddButton(action);
+  AddSeparator();
+  AddButton(AcRunScript);
+  AddSeparator();
+  DeviceCbo = new TComboBox(this);
+  DeviceCbo->SetWidth(145);
+  DeviceCbo->SetParent(ToolBar1);
+  DeviceCbo->OnChange = [this](TComponent&) { DeviceCboChange(); };
+  AddSeparator();
+  AddButton(ResetAct);
+  AddButton(AcStop);
+  AddSeparator();
+  AddButton(AcGoOffline);
+  AddSeparator();
+  for (TAction* action : {Backup, Restore, MotorWizardAct}) AddButton(action);
+  AddSeparator();
+  for (TAction* action : {ShowCtrlPnl, ShowParameterService, ShowVariableService,
+                          StartOscilloscopeAct, ShowMessageService, ShowErrorService,
+                          ShowCurveSector, ShowCommandTableService}) {
+    AddButton(action);
+  }
+  AddSeparator();
+  AddButton(ObjectInspectorAct);
+  AddSeparator();
+}
+
+void TTreeAppForm::CreateMenus() {
+  MainMenu1 = new TMainMenu(this);
+  TMenuItem* items = &MainMenu1->Items();
+  FileMenu = MakeMenu(items, "&File", "FileMenu");
+  for (TAction* action : {LoginAct, CreateOfflineAct, ScanningAct, ETHScanningAct, LogoutAct,
+                          AcOpen2, AcSave2, AcRunScript, InstallAndRestore}) {
+    AddItem(FileMenu, action);
+  }
+  NewMenu = MakeMenu(FileMenu, "New", "NewMenu");
+  NewMenu->SetVisible(!ZebEdition());
+  AddItem(NewMenu, NewCommanderAct);
+  AddItem(FileMenu, nullptr);
+  AddItem(FileMenu, ExitAct);
+
+  SearchMenu = MakeMenu(items, "&Search", "SearchMenu");
+  AddItem(SearchMenu, FindAct);
+  AddItem(SearchMenu, FindCapAct);
+
+  ControllerMenu = MakeMenu(items, "&Controller", "ControllerMenu");
+  AddItem(ControllerMenu, ResetAct);
+  AddItem(ControllerMenu, AcStop);
+  DownloadMenu = MakeMenu(ControllerMenu, "Download", "DownloadMenu");
+  AddItem(DownloadMenu, SetupAct);
+  AddItem(DownloadMenu, LoadMotDefAct);
+  TMenuItem* raw_data = MakeMenu(ControllerMenu, "Export Raw Data", "ExportRawDataMenu");
+  raw_data->SetVisible(false);
+  AddItem(raw_data, SaveParameterAct);
+  AddItem(raw_data, SaveParameterChangesAct);
+  for (TAction* action : {ExportRawDataAct, CreateUPIDList, Backup, Restore, MotorWizardAct}) {
+    AddItem(ControllerMenu, action);
+  }
+
+  ServicesMenu = MakeMenu(items, "&Services", "ServicesMenu");
+  for (TAction* action : {ShowCtrlPnl, ShowVariableService, StartOscilloscopeAct,
+                          ShowMessageService, ShowErrorService, ShowCurveSector,
+                          ShowParameterService, ShowCommandTableService}) {
+    AddItem(ServicesMenu, action);
+  }
+
+  OptionsMenu = MakeMenu(items, "&Options", "OptionsMenu");
+  AddItem(OptionsMenu, ShowCanManager);
+  LanguageMenu = MakeMenu(OptionsMenu, "Language", "LanguageMenu");
+  LanguageList = MakeMenu(LanguageMenu, "", "_LanguageList");
+  UPIDDispModeMenu = MakeMenu(OptionsMenu, "UPID Display Mode", "UPIDDispModeMenu");
+  AddItem(UPIDDispModeMenu, SetUPIDDispModeDecAct);
+  AddItem(UPIDDispModeMenu, SetUPIDDispModeHexAct);
+  RawDataDispModeMenu = MakeMenu(OptionsMenu, "Raw Data Display Mode", "RawDataDispModeMenu");
+  AddItem(RawDataDispModeMenu, SetRawDataDispModeDecAct);
+  AddItem(RawDataDispModeMenu, SetRawDataDispModeHexAct);
+
+  WindowMenu = MakeMenu(items, "&Window", "WindowMenu");
+  FormList = MakeMenu(WindowMenu, "", "_FormList");
+  ToolsMenu = MakeMenu(items, "&Tools", "ToolsMenu");
+  ViewList = MakeMenu(ToolsMenu, "", "_ViewList");
+  for (TMenuItem* anchor : {LanguageList, FormList, ViewList}) anchor->SetVisible(false);
+  CreateManualsMenu(items);
+
+  HelpMenu = MakeMenu(items, "&Help", "HelpMenu");
+  AboutItem = MakeMenu(HelpMenu, "&About...", "AboutItem");
+  AboutItem->SetEnabled(false);  // the about box comes with its own window
+  AddItem(HelpMenu, ObjectInspectorAct);
+  HomePageItem = MakeMenu(HelpMenu, "&Home Page", "HomePageItem");
+  HomePageItem->OnClick = [this](TComponent&) { OpenHomePage(); };
+  SetMenu(MainMenu1);
+
+  TreePopup = new TPopupMenu(this);
+  for (TAction* action : {LoginAct, CreateOfflineAct, ScanningAct, ETHScanningAct, LogoutAct,
+                          static_cast<TAction*>(nullptr), AcOpen2, AcSave2,
+                          static_cast<TAction*>(nullptr), AcRunScript}) {
+    AddItem(&TreePopup->Items(), action);
+  }
+  MainTreeView->SetPopupMenu(TreePopup);
+}
+
+void TTreeAppForm::UpdateMenuLanguage() {
+  const std::string& language = ProgramLanguages.InfoSysLanguage;
+  for (int i = 0; i < LanguageMenu->Count(); ++i) {
+    TMenuItem* item = LanguageMenu->Items(i);
+    item->SetChecked(WithoutAmpersands(item->Caption()) == language);
+  }
+  const std::pair<TMenuItem*, const char*> menus[] = {
+      {FileMenu, "MenuCap_File"},         {SearchMenu, "MenuCap_Search"},
+      {OptionsMenu, "MenuCap_Options"},   {WindowMenu, "MenuCap_Window"},
+      {ToolsMenu, "MenuCap_Tools"},       {ManualsMenu, "MenuCap_Manuals"},
+      {HelpMenu, "MenuCap_Help"},         {NewMenu, "MenuCap_New"},
+      {LanguageMenu, "MenuCap_Language"}, {UPIDDispModeMenu, "MenuCap_UPID_Display_Mode"},
+      {RawDataDispModeMenu, "MenuCap_Raw_Data_Display_Mode"},
+  };
+  for (const auto& [menu, key] : menus) menu->SetCaption(MenuText(key));
+  const std::pair<TAction*, const char*> actions[] = {
+      {LoginAct, "MenuCap_Login"},
+      {AcRunScript, "MenuCap_Install_Firmware"},
+      {LogoutAct, "MenuCap_Logout"},
+      {ExitAct, "MenuCap_Exit"},
+      {CreateOfflineAct, "MenuCap_CreateOffline"},
+      {FindCapAct, "MenuCap_Find_Caption"},
+      {FindAct, "MenuCap_Find_UPID"},
+      {ShowCanManager, "MenuCap_CANVesk_Settings"},
+      {SetUPIDDispModeHexAct, "MenuCap_Hexadecimal"},
+      {SetUPIDDispModeDecAct, "MenuCap_Decimal"},
+      {SetRawDataDispModeHexAct, "MenuCap_Hexadecimal"},
+      {SetRawDataDispModeDecAct, "MenuCap_Decimal"},
+      {ObjectInspectorAct, "MenuCap_Show_Object_Inspector"},
+  };
+  for (const auto& [action, key] : actions) action->SetCaption(MenuText(key));
+  AboutItem->SetCaption(MenuText("MenuCap_About") + " " +
+                        (MainForm ? MainForm->GetProductInfo("ProgramName") : ""));
+  BuildDocumentsMenu();
+}
+
+void TTreeAppForm::UpdateUPIDDispModeMenu() {
+  SetUPIDDispModeDecAct->SetChecked(DisplayModes.UPIDDispMode == "DEC");
+  SetUPIDDispModeHexAct->SetChecked(DisplayModes.UPIDDispMode == "HEX");
+}
+
+void TTreeAppForm::UpdateRawDataDispModeMenu() {
+  SetRawDataDispModeDecAct->SetChecked(DisplayModes.RawDataDispMode == "DEC");
+  SetRawDataDispModeHexAct->SetChecked(DisplayModes.RawDataDispMode == "HEX");
+}
+
+void TTreeAppForm::Reboot() {
+  if (MessageDlg("Do you really want to reboot the controller?", mtWarning, mbYes | mbCancel) !=
+      mrYes) {
+    return;
+  }
+  if (TStatusService* status = StatusService()) status->ResetDevice();
+}
+
+void TTreeAppForm::StopFirmware() {
+  TStatusService* status = StatusService();
+  if (!status) return;
+  if (status->FirmwareRunning() &&
+      MessageDlg("Do you really want to stop the firmware?", mtWarning, mbYes | mbCancel) !=
+          mrYes) {
+    return;
+  }
+  status->StopFirmware();
+}
+
+}  // namespace tav
