@@ -1,6 +1,7 @@
 #include "app/forms/tree_app_form.h"
 
 #include <string>
+#include <utility>
 
 #include "app/forms/main_form.h"
 #include "device/devices/device.h"
@@ -12,6 +13,7 @@
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
 #include "device/views/application_view_factory.h"
+#include "ui/application.h"
 #include "ui/dialogs/message_dlg.h"
 #include "ui/keys.h"
 
@@ -105,6 +107,16 @@ void TTreeAppForm::SelectPath(const std::string& path) {
   if (entry_manager_ && !path.empty()) entry_manager_->SelectPath(path);
 }
 
+void TTreeAppForm::SelectPathWhenShown(const std::string& path) {
+  if (!devices_.Model().Updating()) {
+    SelectPath(path);
+    return;
+  }
+  // A device that came is not in the tree before the model's refresh, a task of its own; the
+  // refresh keeps the selection it found, so the path is selected after it.
+  pending_path_ = path;
+}
+
 void TTreeAppForm::EntryInfo(const std::string& name, std::string& text) const {
   text = current_entry_ ? current_entry_->Item().GetInfo(name) : "";
 }
@@ -117,6 +129,12 @@ bool TTreeAppForm::EntryExists(const TEntryItem* entry) const {
 }
 
 void TTreeAppForm::EntryChanged() {
+  if (!pending_path_.empty() && !devices_.Model().Updating()) {
+    RequireApplication().Post([this, alive = std::weak_ptr<int>(alive_),
+                               path = std::exchange(pending_path_, "")] {
+      if (alive.lock()) SelectPath(path);
+    });
+  }
   // A refresh frees the entries of items that went; the view of such an entry has lost its data.
   if (current_entry_ && !EntryExists(current_entry_)) {
     current_entry_ = nullptr;
@@ -228,7 +246,7 @@ void TTreeAppForm::UpdateDeviceList() {
   DeviceCbo->SetItemIndex(from_manager && items != count ? items - 1
                                                          : (index < items ? index : -1));
   if (DeviceCbo->ItemIndex() >= 0) {
-    SelectPath("Project" + std::string(kRootSeparator) + DeviceCbo->Text() + suffix);
+    SelectPathWhenShown("Project" + std::string(kRootSeparator) + DeviceCbo->Text() + suffix);
   }
 }
 
@@ -284,12 +302,11 @@ void TTreeAppForm::Logout() {
   TStatusService* status = StatusService();
   if (!status) return;
   TDevice& device = status->Device();
-  TModelManager& model = devices_.Model();
-  model.BeginUpdate();
-  device.ShutDownServices([&model](TDevice& stopped) {
-    TDeviceManager& manager = stopped.Manager();
-    manager.DestroyDevice(stopped);
-    model.EndUpdate();
+  TModelManager* model = &devices_.Model();
+  model->BeginUpdate();
+  device.ShutDownServices([model](TDevice& stopped) {
+    stopped.Manager().DestroyDevice(stopped);
+    model->EndUpdate();
   });
 }
 

@@ -178,6 +178,7 @@ class TTreeAppForm : public TForm {
 
   // The entry manager's change: shows the view of the entry selected.
   void EntryChanged();
+  void SelectPathWhenShown(const std::string& path);
   void SelectEntry(TEntryItem& entry);
   void ShowView(int index);
   void HideView();
@@ -231,6 +232,8 @@ class TTreeAppForm : public TForm {
   TServiceClient status_client_;
   TServiceClient device_list_client_;
   bool menu_lists_attached_ = false;
+  std::string pending_path_;                              // selected after the model's refresh
+  std::shared_ptr<int> alive_ = std::make_shared<int>();  // for the work it posts
 };
 
 }  // namespace tav

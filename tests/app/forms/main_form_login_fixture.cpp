@@ -131,6 +131,7 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                            }
                            return true;
                          }
+                         if (after_login_) after_login_(window);
                          for (int i = 0; i < root.GetChildCount(); ++i) {
                            outcome.devices.push_back(root.GetChild(i).Caption());
                            AddItems(root.GetChild(i), outcome.items);
@@ -142,7 +143,8 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                            run_.dialogs.ExpectMessage(
                                "Are you sure you want to close this window?", mrYes);
                          }
-                         window.Close();
+                         const auto windows = MainForm->WindowList();
+                         for (const auto& [caption, form] : windows) form->Close();
                          return true;
                        });
                      }),

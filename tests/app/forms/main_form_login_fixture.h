@@ -8,6 +8,7 @@
 
 namespace tav {
 class TDeviceLoginDialog;
+class TTreeAppForm;
 }
 
 namespace tav::test {
@@ -54,6 +55,8 @@ class MainFormLoginFixture {
   TProgramRun run_;
   std::function<void()> request_login_;
   std::function<void()> before_close_;  // once the last login has ended
+  // Runs after the last login, before the windows close; it may run the loop itself.
+  std::function<void(TTreeAppForm& window)> after_login_;
 };
 
 }  // namespace tav::test

@@ -1,0 +1,199 @@
+// The device tree window after a login on "COM3", which leads to the drive simulator on a
+// pseudo-terminal, at a drive that carries the module, status and parameter services; the timer
+// clock stands still, so that no answer comes too late.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/forms/login/device_login_dialog.h"
+#include "app/forms/main_form.h"
+#include "app/forms/tree_app_form.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/model/model_item.h"
+#include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/app/program_run.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/hex_text.h"
+#include "tests/support/manual_timer_clock.h"
+#include "ui/application.h"
+#include "ui/keys.h"
+
+namespace tav {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class TreeAppFormTest : public testing::Test, public test::MainFormLoginFixture {
+ protected:
+  TreeAppFormTest() {
+    drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
+    drive_.Memory().SetParameter(0x0CC0, "u1");
+    drive_.Memory().SetParameter(0x0CC5, "s2");
+    // The drive's info node names the test tree, and each parameter of the tree has a value.
+    std::string node(140, '\0');
+    node[4] = 5;  // a tree file node
+    node.replace(74, 10, "OsTr_T1_V1");
+    drive_.Memory().AddInfoNode(0x1000, 0, node);
+    std::ifstream tree(test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
+    const std::string text{std::istreambuf_iterator<char>(tree), {}};
+    const std::regex record(R"(\[A \d+ (\d+) )");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), record);
+         match != std::sregex_iterator(); ++match) {
+      const int upid = std::stoi((*match)[1]);
+      if (upid < 0xFFFF)
+        drive_.Memory().SetParameter(static_cast<uint16_t>(upid), std::string("\x05\x00", 2));
+    }
+    drive_.Memory().SetParameter(1000, "BOX1");  // the drive's name
+    std::filesystem::create_directories(run_.UserFile(""));
+    run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                             "[D /ViewConfig [D /Language 'English' "
+                             "/UnitSystem 'Metric' ] /LoginConfig [D ] "
+                             "/CANDriverConfig [D /InterfaceSelection 0 "
+                             "/BaudRateSelection 2 /VeskMasterMACID 255 ] "
+                             "/SerialPorts [D /COM3 '" +
+                                 line_.DevicePath() + "' ] ]");
+  }
+
+  // A login on "COM3" at the level of the id, then check runs with the window.
+  test::TLoginOutcome LoginThen(const std::string& id, const std::string& password,
+                                std::function<void(TTreeAppForm&)> check) {
+    ExpectDialog([=](TDeviceLoginDialog& dialog) {
+      dialog.RS232Radio->UserClick();
+      dialog.CbRSPort->UserSelect(2);  // "COM3"
+      dialog.UserEdt->UserEditText(id);
+      dialog.PasswordEdt->UserEditText(password);
+    });
+    ExpectLoginWindow();
+    after_login_ = std::move(check);
+    return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, [] {
+      auto& driver =
+          dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+      driver.SetOpenDelay(0);
+      driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+    });
+  }
+
+  Strings Requests() const {
+    Strings hex;
+    for (const std::string& request : drive_.Requests()) hex.push_back(test::Hex(request));
+    return hex;
+  }
+
+  test::ManualTimerClock clock_;
+  sim::DriveModel drive_;
+  sim::PtyTransport line_{drive_};
+};
+
+// Runs the loop until the condition holds.
+void RunUntil(const std::function<bool()>& done) { RequireApplication().RunUntil(done); }
+
+std::string DevicePath() { return "Project:\\\\BOX1 on COM3 (SERVICE)"; }
+
+// The window once the tree shows the device that was opened.
+void Settle(TTreeAppForm& window) {
+  RunUntil([&window] { return window.CurrentDevice() != nullptr; });
+}
+
+TEST_F(TreeAppFormTest, TheDeviceOpenedIsListedAndSelectedAndUpGoesToTheParent) {
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    EXPECT_EQ(window.DeviceCbo->Items().Count(), 1);
+    EXPECT_EQ(window.DeviceCbo->Text(), "BOX1 on COM3 (SERVICE)");
+    EXPECT_EQ(window.GetSelectedPath(),
+              DevicePath());  // it has no "Control Panel"
+    EXPECT_TRUE(window.Connected());
+    window.UpAct->Update();
+    EXPECT_FALSE(window.UpAct->Enabled());
+    window.SelectPath(DevicePath() + "\\Parameters");
+    EXPECT_EQ(window.GetSelectedPath(), DevicePath() + "\\Parameters");
+    window.UpAct->Update();
+    ASSERT_TRUE(window.UpAct->Enabled());
+    window.UpAct->Execute();
+    EXPECT_EQ(window.GetSelectedPath(), DevicePath());
+  });
+}
+
+TEST_F(TreeAppFormTest, EnterOnTheRootOpensTheLoginAndElsewhereNothing) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    uint16_t key = VK_RETURN;
+    window.MainTreeView->UserKeyDown(key, 0);  // on the device: nothing
+    window.SelectPath("Project:\\\\");
+    run_.dialogs.ExpectModal("DeviceLoginDialog", [](TForm& form) {
+      dynamic_cast<TDeviceLoginDialog&>(form).Button1->Click();
+    });
+    window.MainTreeView->UserKeyDown(key, 0);
+    RunUntil([] { return MainForm->IsReady(); });
+  });
+}
+
+TEST_F(TreeAppFormTest, NewOpensAWindowOnTheEntryAndLogoutLogsTheDeviceOut) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    window.NewCommanderAct->Execute();
+    auto& second = dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().back().second);
+    EXPECT_EQ(second.GetSelectedPath(),
+              DevicePath());  // the entry of the first window
+    window.LogoutAct->Update();
+    ASSERT_TRUE(window.LogoutAct->Enabled());
+    window.LogoutAct->Execute();
+    TDeviceManager& devices = MainForm->System().DeviceManager();
+    RunUntil([&devices] { return devices.GetDeviceCount() == 0; });
+    second.Close();  // one of two: nothing asked
+  });
+  EXPECT_EQ(Requests().back(), "02");
+}
+
+TEST_F(TreeAppFormTest, ClosingTheLastWindowWithADeviceOpenAsksAndNoKeepsIt) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    run_.dialogs.ExpectMessage("Are you sure you want to close this window?", mrNo);
+    window.Close();
+    EXPECT_TRUE(window.Visible());
+  });
+}
+
+TEST_F(TreeAppFormTest, RebootAndStopWaitUntilTheDriveReportsOnline) {
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    for (TAction* action : {window.ResetAct, window.AcStop}) {
+      action->Update();
+      EXPECT_FALSE(action->Enabled()) << action->Caption();
+    }
+  });
+}
+
+TEST_F(TreeAppFormTest, GoOfflineAsksAndTheComboShowsTheDeviceOffline) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    window.AcGoOffline->Update();
+    ASSERT_TRUE(window.AcGoOffline->Enabled());
+    run_.dialogs.ExpectMessage("Do you really want to go offline?", mrYes);
+    window.AcGoOffline->Execute();
+    RunUntil([&window] { return window.DeviceCbo->Text() == "BOX1 offline"; });
+  });
+}
+
+TEST_F(TreeAppFormTest, AGuestHasNeitherParametersNorDownloads) {
+  LoginThen("guest", "", [](TTreeAppForm& window) {
+    RunUntil([&window] { return window.CurrentDevice() != nullptr; });
+    for (TAction* action : {window.ShowParameterService, window.SetupAct, window.LoadMotDefAct}) {
+      action->Update();
+      EXPECT_FALSE(action->Enabled()) << action->Caption();
+    }
+    window.FindAct->Update();
+    EXPECT_TRUE(window.FindAct->Enabled());
+  });
+}
+
+}  // namespace
+}  // namespace tav
