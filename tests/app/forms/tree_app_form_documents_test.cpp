@@ -1,0 +1,70 @@
+// The documents of the program folder's "DOC\English" and the home page, from the device tree
+// window of a program run without a drive.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/forms/language_sel_form.h"
+#include "app/forms/main_form.h"
+#include "app/forms/tree_app_form.h"
+#include "tests/app/program_run.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+
+namespace tav {
+namespace {
+
+class TreeAppFormDocumentsTest : public testing::Test {
+ protected:
+  TreeAppFormDocumentsTest() {
+    run_.dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
+      static_cast<TLanguageSelForm&>(form).OKBtn->Click();
+    });
+  }
+  ~TreeAppFormDocumentsTest() override { EXPECT_EQ(run_.dialogs.Verify(), ""); }
+
+  // Runs the program and check with its window, then closes it.
+  void WithWindow(const std::function<void(TTreeAppForm&)>& check) {
+    EXPECT_EQ(run_.Run({"-NoAuto"},
+                       [&check] {
+                         auto& window =
+                             dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().front().second);
+                         check(window);
+                         window.Close();
+                       }),
+              0);
+  }
+
+  static std::vector<std::string> Captions(const TMenuItem& menu) {
+    std::vector<std::string> captions;
+    for (int i = 0; i < menu.Count(); ++i) captions.push_back(menu.Items(i)->Caption());
+    return captions;
+  }
+
+  test::TProgramRun run_;
+};
+
+TEST_F(TreeAppFormDocumentsTest, AllDocumentsListsTheLanguageFoldersFilesAndNotItsSubfolders) {
+  WithWindow([this](TTreeAppForm& window) {
+    EXPECT_EQ(Captions(*window.AllDocsMenu), std::vector<std::string>{"a.pdf"});
+    window.AllDocsMenu->Items(0)->Click();
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    ASSERT_EQ(desktop.Opened().size(), 1u);
+    EXPECT_EQ(desktop.Opened()[0], test::TProgramRun::ProgramFolder() + "DOC/English/a.pdf");
+    // Without a drive there are no relevant documents.
+    window.ManualsMenu->Click();
+    EXPECT_FALSE(window.RelevantDocsMenu->Enabled());
+  });
+}
+
+TEST_F(TreeAppFormDocumentsTest, TheHomePageGoesToTheDesktop) {
+  WithWindow([](TTreeAppForm& window) {
+    window.HomePageItem->Click();
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    EXPECT_EQ(desktop.Opened(), std::vector<std::string>{"https://www.tavrio.example"});
+  });
+}
+
+}  // namespace
+}  // namespace tav
