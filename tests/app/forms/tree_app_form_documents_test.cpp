@@ -8,6 +8,7 @@
 #include "app/forms/language_sel_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
+#include "script/paths/program_path.h"
 #include "tests/app/program_run.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -63,6 +64,20 @@ TEST_F(TreeAppFormDocumentsTest, TheHomePageGoesToTheDesktop) {
     window.HomePageItem->Click();
     auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
     EXPECT_EQ(desktop.Opened(), std::vector<std::string>{"https://www.tavrio.example"});
+  });
+}
+
+TEST_F(TreeAppFormDocumentsTest, InstallAndRestoreCountsTheFirmwareFilesWantedAndFound) {
+  // The operating system's file lies in two subfolders, the tree of the motion layer in none.
+  run_.data_home.WriteFile(
+      "backup.tcb",
+      "[D /Info [D /Software [D /OS_Info [D /SoftwareName 'OsSoft' /TreeName '' ] "
+      "/MC_Info [D /TreeName 'McTree' ] /INTF_Info [D ] /APP_Info [D ] ] ] ]");
+  run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("backup.tcb")));
+  run_.dialogs.ExpectMessage("2 - 2", mrOk);
+  WithWindow([](TTreeAppForm& window) {
+    window.InstallAndRestore->Execute();
+    EXPECT_EQ(window.WantedFirmwareFiles(), (std::vector<std::string>{"OsSoft.hx2", "McTree.hx2"}));
   });
 }
 
