@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/forms/main_form.h"
+#include "app/forms/restore_script_name.h"
 #include "app/forms/tree_app_form.h"
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"
@@ -73,13 +74,6 @@ std::unique_ptr<TScriptTaskInterface> ArchiveScriptTask(const std::string& name,
   task->SetScript(&StoredScript(name));
   task->SetAutoFree(true);
   return task;
-}
-
-// A restore script's name comes from the image file: a name that could lead out of the
-// archive's folder is refused.
-bool IsPlainScriptName(const std::string& name) {
-  return !name.empty() && name.find_first_of("\\/:") == std::string::npos &&
-         name.find("..") == std::string::npos;
 }
 
 // Adds the full path of every file of that name in the folder, or, when it has none, in its
