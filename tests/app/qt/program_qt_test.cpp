@@ -63,7 +63,9 @@ TEST(ProgramQtTest, TheLanguageChosenAtTheFirstStartCaptionsTheMenusAndIsSavedAt
             0);
   EXPECT_EQ(run.dialogs.Verify(), "");
   EXPECT_EQ(offered, (std::vector<std::string>{"English", "German"}));
-  EXPECT_EQ(menus, (std::vector<std::string>{"&Datei", "&Optionen", "&Fenster", "&Werkzeuge"}));
+  EXPECT_EQ(menus, (std::vector<std::string>{"&Datei", "&Search", "&Controller", "&Services",
+                                             "&Optionen", "&Fenster", "&Werkzeuge", "",
+                                             "&Hilfe"}));
   EXPECT_EQ(SavedInfoSysLanguage(run.UserFile("ViewConfig.ini")), "German");
 }
 
