@@ -15,6 +15,7 @@
 #include "script/storage/storage_startup.h"
 #include "script/tasks/script_task_factory.h"
 #include "tests/data/modules/module_service_fixture.h"
+#include "tests/data/variables/section_texts.h"
 #include "tests/support/temp_folder.h"
 
 namespace tav {
@@ -46,17 +47,6 @@ class VariableModulesTest : public test::ModuleServiceFixture {
   TVariableService& Variables(TDevice& device) {
     return dynamic_cast<TVariableService&>(device.GetService("VariableService"));
   }
-  static std::vector<std::string> Captions(const TVariableService& service) {
-    std::vector<std::string> captions;
-    for (int32_t i = 0; i < service.GetDirCount(); ++i)
-      captions.push_back(service.GetDirItem(i).Caption());
-    return captions;
-  }
-  static std::vector<std::string> Names(const TDirItem& section) {
-    std::vector<std::string> names;
-    for (int32_t i = 0; i < section.GetVarCount(); ++i) names.push_back(section.GetVarName(i));
-    return names;
-  }
 
   test::TTempFolder folder_;
   TVariableManager variables_;
@@ -67,13 +57,15 @@ TEST_F(VariableModulesTest, AnOfflineDriveHasTheSectionsOfItsModules) {
   ASSERT_TRUE(DriveStarted());
   TVariableService& service = Variables(device);
   ASSERT_EQ(service.GetServiceStatus(), ssStarted);
-  EXPECT_EQ(Captions(service),
+  EXPECT_EQ(test::SectionCaptions(service),
             (std::vector<std::string>{"User Defined", "A", "A:B", "A:C", "A:C:D"}));
-  EXPECT_EQ(Names(*service.FindDir("User Defined")), (std::vector<std::string>{"Loose word"}));
+  EXPECT_EQ(test::VariableNames(*service.FindDir("User Defined")),
+            (std::vector<std::string>{"Loose word"}));
   EXPECT_EQ(service.FindDir("3100")->Properties().GetInfoText("English"), "Section A.");
   const TDirItem& deep = *service.FindDir("3121");
-  EXPECT_EQ(Names(deep), (std::vector<std::string>{"Position", "Count", "Gain", "Ratio", "Switch",
-                                                   "Small", "Label", "Enabled", "Uptime"}));
+  EXPECT_EQ(test::VariableNames(deep),
+            (std::vector<std::string>{"Position", "Count", "Gain", "Ratio", "Switch", "Small",
+                                      "Label", "Enabled", "Uptime"}));
   EXPECT_EQ(deep.GetVarItem(0).GetUnitText(), "mm");
   EXPECT_EQ(deep.GetVarItem(0).Properties().GetInfoText("English"), "Where it is.");
   EXPECT_EQ(dynamic_cast<const TEnumDirVarItem&>(deep.GetVarItem(4)).Children().size(), 2u);

@@ -6,6 +6,7 @@
 
 #include "data/variables/dir_item.h"
 #include "data/variables/types/enum_var_item.h"
+#include "tests/data/variables/section_texts.h"
 #include "tests/data/variables/stub_services.h"
 #include "script/composites/sl_array.h"
 #include "tests/data/variables/variable_fixture.h"
@@ -65,17 +66,6 @@ class VariableSectionsTest : public test::VariableFixture {
     Start(device);
     return Service(device);
   }
-  static std::vector<std::string> Captions(const TVariableService& service) {
-    std::vector<std::string> captions;
-    for (int32_t i = 0; i < service.GetDirCount(); ++i)
-      captions.push_back(service.GetDirItem(i).Caption());
-    return captions;
-  }
-  static std::vector<std::string> Names(const TDirItem& section) {
-    std::vector<std::string> names;
-    for (int32_t i = 0; i < section.GetVarCount(); ++i) names.push_back(section.GetVarName(i));
-    return names;
-  }
 
   int drives_ = 1;
 };
@@ -87,12 +77,12 @@ TEST_F(VariableSectionsTest, DirectoryRecordsNestTheirSectionsByLevel) {
                                          Directory("C", 12, 2) + Directory("D", 13, 3) +
                                          Variable("SINT48", "Deep", 101) + "]]"});
   ASSERT_EQ(service.GetServiceStatus(), ssStarted);
-  EXPECT_EQ(Captions(service),
+  EXPECT_EQ(test::SectionCaptions(service),
             (std::vector<std::string>{"User Defined", "A", "A:B", "A:C", "A:C:D"}));
   TDirItem& user = *service.FindDir("User Defined");
   EXPECT_EQ(user.Level(), 5);
   EXPECT_EQ(user.Permission(), 255);
-  EXPECT_EQ(Names(user), (std::vector<std::string>{"First"}));
+  EXPECT_EQ(test::VariableNames(user), (std::vector<std::string>{"First"}));
   EXPECT_EQ(user.GetVarItem(0).Key(), "100");
   TDirItem& deep = *service.FindDir("13");
   EXPECT_EQ(deep.Caption(), "A:C:D");
@@ -100,7 +90,7 @@ TEST_F(VariableSectionsTest, DirectoryRecordsNestTheirSectionsByLevel) {
   EXPECT_EQ(deep.Level(), 3);
   EXPECT_EQ(deep.Permission(), 5);
   EXPECT_EQ(deep.Properties().GetInfoText("English"), "About D");
-  EXPECT_EQ(Names(deep), (std::vector<std::string>{"Deep"}));
+  EXPECT_EQ(test::VariableNames(deep), (std::vector<std::string>{"Deep"}));
   EXPECT_EQ(deep.GetVarItem(0).VarType(), "SINT48");
   EXPECT_EQ(deep.GetVarItem(0).DeviceUPID(), 101);
 }
@@ -114,7 +104,7 @@ TEST_F(VariableSectionsTest, ChildrenJoinOnlyTheLastEnumerationOfTheirWidth) {
        Variable("BOOL", "Flag", 203) + "]]"});
   ASSERT_EQ(service.GetServiceStatus(), ssStarted);
   TDirItem& section = *service.FindDir("10");
-  EXPECT_EQ(Names(section), (std::vector<std::string>{"Mode", "Small", "Flag"}));
+  EXPECT_EQ(test::VariableNames(section), (std::vector<std::string>{"Mode", "Small", "Flag"}));
   const auto& mode = dynamic_cast<TEnumDirVarItem&>(section.GetVarItem(0));
   ASSERT_EQ(mode.Children().size(), 2u);
   EXPECT_EQ(mode.Children()[1].Caption, "On");
@@ -130,8 +120,8 @@ TEST_F(VariableSectionsTest, AModuleWithoutVariablesIsSkipped) {
                  "[D " + flag + " /VariableArray [A " + Directory("T", 30, 1) +
                      Variable("UINT8", "Three", 3) + "]]"});
   ASSERT_EQ(service.GetServiceStatus(), ssStarted);
-  EXPECT_EQ(Captions(service), (std::vector<std::string>{"User Defined", "T"}));
-  EXPECT_EQ(Names(*service.FindDir("30")), (std::vector<std::string>{"Three"}));
+  EXPECT_EQ(test::SectionCaptions(service), (std::vector<std::string>{"User Defined", "T"}));
+  EXPECT_EQ(test::VariableNames(*service.FindDir("30")), (std::vector<std::string>{"Three"}));
   EXPECT_EQ(service.Visibility().GetFlagCount(), 1);
 }
 

@@ -3,21 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "comm/server/protocol_values.h"
-#include "runtime/text/format.h"
 #include "tests/data/variables/variable_fixture.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/message_of.h"
 
 namespace tav {
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  std::string text;
-  for (const char byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text += Format("%2.2X", static_cast<uint8_t>(byte));
-  }
-  return text;
-}
+using test::Hex;
 
 // The word as four bytes, least significant first.
 std::string WordBytes(uint32_t word) { return Int64ToBytesLE(4, word); }

@@ -4,20 +4,13 @@
 
 #include "comm/server/protocol_values.h"
 #include "tests/data/variables/variable_fixture.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/message_of.h"
 
 namespace tav {
 namespace {
 
-// Bytes as upper-case hexadecimal pairs joined by blanks, and back.
-std::string Hex(const std::string& bytes) {
-  std::string text;
-  for (const char byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text += Format("%2.2X", static_cast<uint8_t>(byte));
-  }
-  return text;
-}
+using test::Hex;
 
 // A variable of a type with its definition's fields: user-defined unless they name a UPID.
 struct TVariableCase {

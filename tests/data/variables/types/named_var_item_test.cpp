@@ -4,21 +4,14 @@
 #include "data/variables/types/bool_var_item.h"
 #include "data/variables/types/enum_var_item.h"
 #include "data/variables/types/string_var_item.h"
-#include "runtime/text/format.h"
 #include "tests/data/variables/variable_fixture.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/message_of.h"
 
 namespace tav {
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  std::string text;
-  for (const char byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text += Format("%2.2X", static_cast<uint8_t>(byte));
-  }
-  return text;
-}
+using test::Hex;
 
 // The bytes in hexadecimal, or the message.
 std::string Stored(const TVarItem& item, const std::string& text) {
