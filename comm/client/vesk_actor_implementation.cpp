@@ -5,6 +5,7 @@
 #include <string>
 
 #include "comm/client/vesk_client.h"
+#include "comm/client/vesk_server_domain.h"
 #include "comm/patterns/vesk_pattern.h"
 #include "comm/server/vesk_result.h"
 #include "comm/server/vesk_server.h"
@@ -86,7 +87,7 @@ void TVeskActorImplementation::Next() {
 // leaves the actor as it was.
 void TVeskActorImplementation::Execute() {
   RefuseWhileBusy("Execute");
-  writer_.NewMessage().SetReceiver(kVeskRequestNode, 0, kRequestType);
+  writer_.NewMessage().SetReceiver(kVeskRequestNode, VeskServerDomain, kRequestType);
   try {
     for (records_.Reset(); !records_.AtEnd(); records_.Next()) {
       Client().PutRequestData(*this, writer_);

@@ -8,7 +8,7 @@
 
 namespace tav::test {
 
-MessageClient::MessageClient() {
+MessageClient::MessageClient(uint8_t domain) {
   node_.OnMsgEvent = [this](TKxMessage* message) {
     Received received{message->Type(), message->GetText(), message->SourceNode(),
                       message->SourceDomain()};
@@ -19,7 +19,7 @@ MessageClient::MessageClient() {
     }
     arrived_.notify_all();
   };
-  node_.LogOn(*MessageDispatcher, 0);
+  node_.LogOn(*MessageDispatcher, domain);
 }
 
 void MessageClient::Send(uint16_t node, const std::string& text, uint8_t type, uint8_t domain) {

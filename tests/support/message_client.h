@@ -22,7 +22,8 @@ class MessageClient {
     uint8_t source_domain = 0;
   };
 
-  MessageClient();  // logs on to MessageDispatcher as the next plain node
+  // Logs on to MessageDispatcher as the next plain node, or as the node of the domain given.
+  explicit MessageClient(uint8_t domain = 0);
   MessageClient(const MessageClient&) = delete;
   MessageClient& operator=(const MessageClient&) = delete;
 

@@ -13,6 +13,7 @@
 #include "comm/server/protocol_values.h"
 #include "comm/patterns/register_vesk_patterns.h"
 #include "comm/client/vesk_client.h"
+#include "comm/client/vesk_server_domain.h"
 #include "comm/server/vesk_result.h"
 #include "comm/server/vesk_server.h"
 #include "runtime/text/format.h"
@@ -96,6 +97,21 @@ TEST_F(VeskActorTest, ThreeRecordsGoOutAsOneRequestAndComeBackDecodedInOrder) {
   actor_.Next();
   EXPECT_EQ(actor_.GetResult(), 5);
   EXPECT_EQ(read_.GetResponse(actor_), "\x01");
+}
+
+TEST_F(VeskActorTest, AsClientOfAnotherProgramsServerTheRequestGoesToItsDomain) {
+  test::MessageClient remote(22);  // the remote link's node
+  VeskServerDomain = 22;
+  get_word_.Put(actor_, 0x200748, 1);
+  actor_.Execute();
+  VeskServerDomain = 0;
+  const std::optional<test::MessageClient::Received> request = remote.Next();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->text, "2\tA\t4\t10\t48\t7\t20");
+  EXPECT_EQ(server_.Pending(), 0u);
+  remote.Send(request->source_node, "2\t0\t4\t10\t0\t34\t12");
+  ASSERT_TRUE(test::PumpUntil(scheduler_.Scheduler(), [this] { return !actor_.IsBusy(); }));
+  EXPECT_EQ(get_word_.GetValue(actor_), 0x1234u);
 }
 
 TEST_F(VeskActorTest, AServerResultKeepsThePutFields) {
