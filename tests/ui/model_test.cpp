@@ -48,6 +48,20 @@ TEST(StringsTest, SaveToFileWritesTheLinesAndReportsAFolderThatIsNotThere) {
   }
 }
 
+TEST(StringsTest, SaveToFileLeavesAnotherWritersTemporaryAlone) {
+  const std::string file = testing::TempDir() + "shared_" + std::to_string(getpid()) + ".log";
+  std::ofstream(file + ".tmp") << "half written";
+  TStrings lines;
+  lines.Assign({"mine"});
+  lines.SaveToFile(file);
+  std::ifstream other(file + ".tmp");
+  std::string text;
+  std::getline(other, text);
+  EXPECT_EQ(text, "half written");
+  std::remove((file + ".tmp").c_str());
+  std::remove(file.c_str());
+}
+
 TEST(StringsTest, AnItemIndexFollowsInsertionsAndDeletions) {
   EXPECT_EQ(FollowItemIndex(2, scAdded, 0), 3);
   EXPECT_EQ(FollowItemIndex(2, scAdded, 3), 2);
