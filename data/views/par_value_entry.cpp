@@ -8,6 +8,7 @@
 #include "data/parameters/types/integer_parameter.h"
 #include "data/parameters/types/string_parameter.h"
 #include "data/units/device_unit.h"
+#include "data/variables/types/var_text.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
@@ -15,12 +16,6 @@
 namespace tav {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::string WithUnit(const TParameterValueText& text) {
   return text.Unit.empty() ? text.Value : text.Value + " " + text.Unit;
@@ -43,11 +38,7 @@ TIntWidth WidthOf(const TGenericIntParameter& parameter) {
 
 // The hexadecimal entry as a raw value; text becomes the "$" form that the write takes.
 int64_t ReadHexEntry(const TGenericIntParameter& parameter, std::string& text) {
-  text = Trimmed(text);
-  if (text.empty()) throw Exception("Invalid Hexadecimal Value!");
-  if (text.back() == 'h' || text.back() == 'H') text.pop_back();
-  if (text.front() != '$') text.insert(0, "$");
-  int64_t value = StrToInt64(text);
+  int64_t value = static_cast<int64_t>(ReadVarHexText(text));
   const TIntWidth width = WidthOf(parameter);
   const int bits = width.bytes * 8;
   if (value < 0 || value > (int64_t{1} << bits) - 1) {
@@ -89,7 +80,7 @@ TParValueEntry ReadIntegerEntry(const TGenericIntParameter& parameter, const std
       const size_t number_end = text.find_first_not_of("-.0123456789");
       write_text = text.substr(0, number_end);
       const std::string unit =
-          number_end == std::string::npos ? "" : Trimmed(text.substr(number_end));
+          number_end == std::string::npos ? "" : TrimBlanks(text.substr(number_end));
       const std::string caption = parameter.Unit().GetCaption(system);
       if (!unit.empty() && unit != caption) {
         return Refused("Wrong Unit! Unit '" + caption + "' expected, but '" + unit + "' found!",

@@ -5,7 +5,7 @@
 
 namespace tav {
 
-// Text helpers that the variable types share.
+// Text helpers that the variable types and the parameter list share.
 
 // The low bytes × 8 bits set.
 uint64_t WidthMask(int32_t bytes);
