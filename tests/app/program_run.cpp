@@ -12,8 +12,9 @@
 
 namespace tav::test {
 
-TProgramRun::TProgramRun(TBackEndFactory back_end)
+TProgramRun::TProgramRun(TBackEndFactory back_end, std::string program_folder)
     : back_end_(std::move(back_end)),
+      program_folder_(std::move(program_folder)),
       had_data_home_(std::getenv("XDG_DATA_HOME") != nullptr),
       saved_folder_(std::filesystem::current_path().string()) {
   if (had_data_home_) saved_data_home_ = std::getenv("XDG_DATA_HOME");
@@ -30,6 +31,10 @@ TProgramRun::~TProgramRun() {
 }
 
 std::string TProgramRun::ProgramFolder() { return std::string(TAV_PROGRAM_FOLDER) + "/"; }
+
+std::string TProgramRun::ShippedProgramFolder() {
+  return std::string(TAV_SHIPPED_PROGRAM_FOLDER) + "/";
+}
 
 std::string TProgramRun::UserFile(const std::string& name) const {
   return data_home.Path("Tavrio/Revuzaviz - 2.5/" + name);
@@ -57,7 +62,8 @@ int TProgramRun::Run(const std::vector<std::string>& parameters,
     if (when_ready) when_ready();
     return true;
   });
-  const int status = RunProgram(application, {ProgramPath(ProgramFolder() + "tavcmdr"), parameters});
+  const int status =
+      RunProgram(application, {ProgramPath(program_folder_ + "tavcmdr"), parameters});
   application.SetDialogs(nullptr);
   return status;
 }

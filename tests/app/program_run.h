@@ -14,8 +14,8 @@ class TApplication;
 
 namespace tav::test {
 
-// Runs the program in-process as the build laid out the tests' program folder
-// (tests/data/program), the per-user data in a temporary folder of its own ($XDG_DATA_HOME),
+// Runs the program in-process from a program folder the build laid out (the tests' one from
+// tests/data/program unless given), the per-user data in a temporary folder of its own ($XDG_DATA_HOME),
 // each run on a fresh application object with the dialogs scripted. The program-wide values
 // that outlive a run start from their defaults, and the current folder is restored.
 class TProgramRun {
@@ -23,7 +23,8 @@ class TProgramRun {
   // Makes the back end for a run's application; none: the null back end.
   using TBackEndFactory = std::function<std::shared_ptr<void>(TApplication& application)>;
 
-  explicit TProgramRun(TBackEndFactory back_end = {});
+  explicit TProgramRun(TBackEndFactory back_end = {},
+                       std::string program_folder = ProgramFolder());
   ~TProgramRun();
   TProgramRun(const TProgramRun&) = delete;
   TProgramRun& operator=(const TProgramRun&) = delete;
@@ -36,13 +37,16 @@ class TProgramRun {
 
   // The Linux path of a file of the per-user data folder.
   std::string UserFile(const std::string& name) const;
-  static std::string ProgramFolder();  // a Linux path, ending with "/"
+  // Linux paths, ending with "/": the tests' program folder and the one the program ships with.
+  static std::string ProgramFolder();
+  static std::string ShippedProgramFolder();
 
   TScriptedDialogs dialogs;
   TTempFolder data_home;
 
  private:
   TBackEndFactory back_end_;
+  std::string program_folder_;
   std::string saved_data_home_;
   bool had_data_home_;
   std::string saved_folder_;

@@ -24,7 +24,7 @@ struct TLoginOutcome {
 // through File > Login/Offline.
 class MainFormLoginFixture {
  protected:
-  MainFormLoginFixture();
+  explicit MainFormLoginFixture(const std::string& program_folder = TProgramRun::ProgramFolder());
   ~MainFormLoginFixture();
 
   // A configuration file of the temporary folder with the "Info" entries and no items; its
