@@ -1,8 +1,5 @@
 #include "ui/strings.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +7,7 @@
 #include <string>
 
 #include "runtime/exception.h"
+#include "runtime/temporary_name.h"
 #include "runtime/text/format.h"
 #include "runtime/text/text_lines.h"
 
@@ -72,17 +70,6 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(const std::string& text) { Assign(SplitLines(text)); }
-
-namespace {
-
-// Unique to the process and the call: two writers of one file, such as two programs saving a
-// log of the same second, must never rename each other's half-written temporary.
-std::string TemporaryNameFor(const std::string& file_name) {
-  static std::atomic<unsigned> calls{0};
-  return file_name + "." + std::to_string(getpid()) + "." + std::to_string(calls++) + ".tmp";
-}
-
-}  // namespace
 
 void TStrings::SaveToFile(const std::string& file_name) const {
   const std::string temporary = TemporaryNameFor(file_name);

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "runtime/exception.h"
+#include "runtime/temporary_name.h"
 #include "runtime/text/format.h"
-#include "script/paths/file_name_part.h"
 #include "script/paths/program_path.h"
 #include "script/paths/replace_file_keep_backup.h"
 #include "script/storage/sl_archive_entry.h"
@@ -57,7 +57,7 @@ void TSLArchive::RemoveEntryAtIndex(int32_t index) {
 }
 
 void TSLArchive::Write() {
-  const std::string target_name = ChangeFileExt(file_name_, ".tmp");
+  const std::string target_name = TemporaryNameFor(file_name_);
   auto target = MakeRef<TSLCryptFile>();
   target->SetFileName(target_name);
   target->Rewrite();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/exception.h"
+#include "runtime/temporary_name.h"
 #include "runtime/text/format.h"
 #include "script/paths/program_path.h"
 #include "script/text/sl_crypt_file.h"
@@ -76,7 +77,7 @@ void TSLFileStorageObject::Write() {
     throw Exception(
         Format("%s.Write: storage object '%s' was opened as read only", ClassName(), GetName()));
   }
-  const std::string temporary_name = name_ + ".tmp";
+  const std::string temporary_name = TemporaryNameFor(name_);
   auto temporary = MakeRef<TSLCryptFile>();
   temporary->SetFileName(temporary_name);
   temporary->Rewrite();

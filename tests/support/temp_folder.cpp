@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,15 @@ std::string TTempFolder::ReadFile(const std::string& name) const {
 
 bool TTempFolder::Exists(const std::string& name) const {
   return std::filesystem::exists(Path(name));
+}
+
+std::vector<std::string> TTempFolder::Names(const std::string& folder) const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Path(folder))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace tav::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tav::test {
 
@@ -13,6 +14,7 @@ class TTempFolder {
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;  // "(missing)" when it does not exist
   bool Exists(const std::string& name) const;
+  std::vector<std::string> Names(const std::string& folder) const;  // of its entries, sorted
 
  private:
   std::string path_;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "script/storage/archive_manager.h"
 #include "script/storage/sl_archive.h"
@@ -63,8 +65,17 @@ TEST_F(ArchiveTest, AnEntryIsWrittenExactlyAsTheLayoutGivesAndWrittenAgainUnchan
     storage->Write();
     EXPECT_EQ(ArchiveBytes(), expected);
     EXPECT_EQ(setup.folder.ReadFile("work/T.bak"), expected);
-    EXPECT_FALSE(setup.folder.Exists("work/T.tmp"));
+    EXPECT_EQ(setup.folder.Names("work"), (std::vector<std::string>{"T.bak", "T.sla"}));
   }
+}
+
+TEST_F(ArchiveTest, AWriteLeavesOtherFilesBesideTheArchiveAlone) {
+  setup.folder.WriteFile("work/T.tmp", "someone else's");
+  const TRef<TSLArchive> archive = OpenWith(EntryBytes("a.stx", "1 "));
+  archive->GetEntry("a.stx")->SetData(MakeRef<TSLLongint>(2).Get());
+  archive->Write();
+  EXPECT_EQ(ArchiveBytes(), EntryBytes("a.stx", "2 "));
+  EXPECT_EQ(setup.folder.ReadFile("work/T.tmp"), "someone else's");
 }
 
 TEST_F(ArchiveTest, EachWriteKeepsThePreviousFileAsTheBackup) {

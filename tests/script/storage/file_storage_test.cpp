@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "script/storage/file_storage_plugin.h"
 #include "script/composites/sl_array.h"
@@ -78,7 +80,14 @@ TEST_F(FileStorageTest, AFailedWriteKeepsTheOldFile) {
   storage->SetData(MakeRef<TSLDouble>(std::nan("")).Get());
   EXPECT_NE(MessageOf([&] { storage->Write(); }), "(no error)");
   EXPECT_EQ(setup.folder.ReadFile("work/a.stx"), "[A 1 ] ");
-  EXPECT_FALSE(setup.folder.Exists("work/a.stx.tmp"));
+  EXPECT_EQ(setup.folder.Names("work"), std::vector<std::string>{"a.stx"});
+}
+
+TEST_F(FileStorageTest, AWriteLeavesAnotherWritersTemporaryAlone) {
+  setup.folder.WriteFile("work/a.stx.tmp", "half written");
+  Save("a.stx", "[A 2 ]", sfASCII);
+  EXPECT_EQ(setup.folder.ReadFile("work/a.stx"), "[A 2 ] ");
+  EXPECT_EQ(setup.folder.ReadFile("work/a.stx.tmp"), "half written");
 }
 
 TEST_F(FileStorageTest, FilesAreFoundAlongTheSearchPathAndNamedInDebugInformation) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace tav {
+
+// The name of the temporary that a file is written to before it replaces the file: beside it,
+// and unique to the process and the call, so that two writers of one file (two programs saving
+// the same settings or a log of the same second) never rename each other's half-written data.
+std::string TemporaryNameFor(const std::string& file_name);
+
+}  // namespace tav
