@@ -1,12 +1,10 @@
 #include "data/parameters/parameter_manager.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "data/display/display_info.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
-#include "script/composites/sl_array.h"
-#include "script/composites/sl_named_collection.h"
 
 namespace tav {
 
@@ -19,22 +17,11 @@ TParameterManager* ParameterManager = nullptr;
 TParameterManager::TParameterManager() { column_widths_.fill(50); }
 
 void TParameterManager::LoadDisplayInfo(const TSLNamedCollection& settings) {
-  if (!settings.Exists("DisplayInfo")) return;
-  const auto& info = As<TSLNamedCollection>(settings.GetObjWithName("DisplayInfo"));
-  ShowDetails = info.GetBoolean("ShowDetails");
-  const auto& widths = As<TSLArray>(info.GetObjWithName("WidthsArray"));
-  const int32_t count = std::min(widths.GetCount(), kColumnCount);
-  for (int32_t i = 0; i < count; ++i) {
-    const auto& entry = As<TSLNamedCollection>(widths.GetObjAtIndex(i));
-    column_widths_[static_cast<size_t>(i)] = static_cast<int32_t>(entry.GetInteger("Width"));
-  }
+  tav::LoadDisplayInfo(settings, ShowDetails, column_widths_);
 }
 
 int32_t TParameterManager::GetColumnWidth(int32_t index) const {
-  if (index < 0 || index >= kColumnCount) {
-    throw Exception(Format("%s.GetColumnWidth: index %d out of range", kClassName, index));
-  }
-  return column_widths_[static_cast<size_t>(index)];
+  return ColumnWidthAt(column_widths_, index, kClassName);
 }
 
 void TParameterManager::RegisterParameterClass(TParameterClass parameter_class,

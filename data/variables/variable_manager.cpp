@@ -4,10 +4,9 @@
 #include <iterator>
 #include <utility>
 
+#include "data/display/display_info.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
-#include "script/composites/sl_array.h"
-#include "script/composites/sl_named_collection.h"
 
 namespace tav {
 
@@ -70,22 +69,11 @@ TVariableManager::TVariableManager(std::unique_ptr<TApplicationViewFactory> sect
 }
 
 void TVariableManager::LoadDisplayInfo(const TSLNamedCollection& settings) {
-  if (!settings.Exists("DisplayInfo")) return;
-  const auto& info = As<TSLNamedCollection>(settings.GetObjWithName("DisplayInfo"));
-  ShowDetails = info.GetBoolean("ShowDetails");
-  const auto& widths = As<TSLArray>(info.GetObjWithName("WidthsArray"));
-  const int32_t count = std::min(widths.GetCount(), kColumnCount);
-  for (int32_t i = 0; i < count; ++i) {
-    const auto& entry = As<TSLNamedCollection>(widths.GetObjAtIndex(i));
-    column_widths_[static_cast<size_t>(i)] = static_cast<int32_t>(entry.GetInteger("Width"));
-  }
+  tav::LoadDisplayInfo(settings, ShowDetails, column_widths_);
 }
 
 int32_t TVariableManager::GetColumnWidth(int32_t index) const {
-  if (index < 0 || index >= kColumnCount) {
-    throw Exception(Format("%s.GetColumnWidth: index %d out of range", kClassName, index));
-  }
-  return column_widths_[static_cast<size_t>(index)];
+  return ColumnWidthAt(column_widths_, index, kClassName);
 }
 
 int32_t TVariableManager::GetVarTypeCode(const std::string& keyword) {
