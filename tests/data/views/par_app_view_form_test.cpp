@@ -89,12 +89,18 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
     requests_seen_ = line_.drive.Requests().size();
     return form;
   }
-  // Steps until the list's client has nothing left to do.
-  void Settle(TParAppViewForm& form) {
-    EXPECT_TRUE(PumpUntil([&form] {
-      form.ActUpdate->Update();
-      return form.ActUpdate->Enabled();
-    }));
+  // Steps until the list's client has nothing left to do and the provider has run the update
+  // procedure that the client's last turn asked for. With time_out, requests that the drive
+  // leaves unanswered time out.
+  void Settle(TParAppViewForm& form, bool time_out = false) {
+    const TServiceProvider& provider = Parameters(*device_).Provider();
+    EXPECT_TRUE(PumpUntil(
+        [&form, &provider] {
+          form.ActUpdate->Update();
+          return form.ActUpdate->Enabled() && provider.State() == psIdle &&
+                 !provider.UpdatePending();
+        },
+        time_out));
   }
   std::vector<std::string> Row(TParAppViewForm& form, int32_t upid) {
     TListItem* item = form.ItemOf(*Parameters(*device_).GetParameter(upid));
@@ -200,6 +206,30 @@ TEST_F(ParAppViewFormTest, TheValueEditWritesWhatItAcceptsAndRefusesTheRest) {
       EXPECT_EQ(form.EdValue->Text(), c.edit_after) << c.text;
     }
   }
+}
+
+TEST_F(ParAppViewFormTest, AValueTheDriveRefusesShowsStarsAndIsReadAgainAtMostThreeTimes) {
+  TParAppViewForm& form = Show(Online("USER"), 5000);
+  const auto reads_of_max_speed = [this] {
+    size_t reads = 0;
+    for (const std::string& request : NewRequests()) reads += request == "88 00 D2 04";
+    return reads;
+  };
+  // Refused at the read and at each of the three reads again.
+  line_.drive.Memory().SetParameterErrors(1234, 0x05, 4);
+  form.ActUpdate->Execute();
+  Settle(form);
+  EXPECT_EQ(reads_of_max_speed(), 4u);
+  EXPECT_EQ(Row(form, 1234)[1], "***");
+  EXPECT_EQ(Row(form, 1234)[2], "***");
+  EXPECT_EQ(form.ItemOf(*Parameters(*device_).GetParameter(1234))->ImageIndex(), -1);
+  EXPECT_EQ(Row(form, 5001)[1], "0000h ");  // the others were read
+
+  form.ActUpdate->Execute();
+  Settle(form);
+  EXPECT_EQ(reads_of_max_speed(), 1u);
+  EXPECT_EQ(Row(form, 1234)[1], "12.5 mm");
+  EXPECT_EQ(Row(form, 1234)[2], "30D4h");
 }
 
 TEST_F(ParAppViewFormTest, EnterOnAYesNoValueInvertsItWhateverTheEditHolds) {
