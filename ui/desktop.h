@@ -8,26 +8,31 @@
 namespace tav {
 
 // What the desktop does for the program: opens a document or a web address with the program the
-// user chose for it, and tells which modifier keys are held while a command runs.
+// user chose for it, tells which modifier keys are held while a command runs, and beeps.
 class TDesktop {
  public:
   virtual ~TDesktop() = default;
   // A file by its Linux path, or a URL.
   virtual void OpenWithShell(const std::string& target) = 0;
   virtual TShiftState HeldKeys() const = 0;
+  // The user's attention: a command that cannot run now.
+  virtual void Beep() = 0;
 };
 
-// The null back end's desktop: records what it was asked to open; the keys held are set by
-// whoever plays the user.
+// The null back end's desktop: records what it was asked to open and counts its beeps; the keys
+// held are set by whoever plays the user.
 class TRecordingDesktop : public TDesktop {
  public:
   void OpenWithShell(const std::string& target) override { opened_.push_back(target); }
   TShiftState HeldKeys() const override { return held_keys_; }
   void SetHeldKeys(TShiftState keys) { held_keys_ = keys; }
+  void Beep() override { ++beeps_; }
   const std::vector<std::string>& Opened() const { return opened_; }
+  int Beeps() const { return beeps_; }
 
  private:
   std::vector<std::string> opened_;
+  int beeps_ = 0;
   TShiftState held_keys_ = 0;
 };
 

@@ -27,6 +27,8 @@
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_dlg.h"
 #include "ui/dialogs/select_list_dlg.h"
@@ -319,11 +321,17 @@ bool TreeDataBusy(const TParameterTreeData& data) {
   return data.InUse || data.State() != TParameterTreeData::tsIdle;
 }
 
+void Beep() { RequireApplication().Desktop().Beep(); }
+
 }  // namespace
 
 void TParAppViewForm::LoadParameterFile() {
   TParameterTreeData& data = SharedParameterTreeData();
-  if (!service_ || TreeDataBusy(data)) return;
+  if (!service_) return;
+  if (TreeDataBusy(data)) {
+    Beep();
+    return;
+  }
   TOpenDialog dialog(nullptr);
   dialog.Filter = "Config File|*.*";
   if (!dialog.Execute()) return;
@@ -354,7 +362,11 @@ void TParAppViewForm::LoadParameterFile() {
 
 void TParAppViewForm::SaveParameterClass() {
   TParameterTreeData& data = SharedParameterTreeData();
-  if (!service_ || !SelectListDlg || TreeDataBusy(data)) return;
+  if (!service_ || !SelectListDlg) return;
+  if (TreeDataBusy(data)) {
+    Beep();
+    return;
+  }
   SelectListDlg->SetCaption("Save Parameter Class");
   TStrings& items = SelectListDlg->GetItems();
   items.Clear();
@@ -377,6 +389,7 @@ void TParAppViewForm::SaveParameterClass() {
     data.GetData(*service_, class_dir, [file_name](TParameterTreeData& done) {
       try {
         done.SaveToFile(file_name);
+        Beep();
       } catch (const Exception& error) {
         MessageDlg(error.Message(), mtError, mbOK);
       }

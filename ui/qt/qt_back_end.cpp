@@ -61,7 +61,7 @@ class TQtBackEnd::TInputBlocker : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
         if (!application_.UserInputBlocked()) return false;
-        QApplication::beep();
+        application_.Desktop().Beep();
         return true;
       default:
         return false;

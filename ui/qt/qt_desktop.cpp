@@ -3,6 +3,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 
 namespace tav {
 
@@ -21,5 +22,7 @@ TShiftState TQtDesktop::HeldKeys() const {
   if (modifiers & Qt::ControlModifier) keys |= ssCtrl;
   return keys;
 }
+
+void TQtDesktop::Beep() { QApplication::beep(); }
 
 }  // namespace tav

@@ -4,11 +4,12 @@
 
 namespace tav {
 
-// The desktop's default programs and the keyboard's modifiers as Qt knows them.
+// The desktop's default programs, the keyboard's modifiers and the beep as Qt knows them.
 class TQtDesktop : public TDesktop {
  public:
   void OpenWithShell(const std::string& target) override;
   TShiftState HeldKeys() const override;
+  void Beep() override;
 };
 
 }  // namespace tav

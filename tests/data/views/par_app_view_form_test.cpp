@@ -17,6 +17,7 @@
 #include "comm/server/protocol_values.h"
 #include "tests/support/hex_text.h"
 #include "ui/application.h"
+#include "ui/desktop.h"
 #include "ui/dialogs/scripted_dialogs.h"
 #include "ui/dialogs/select_list_dlg.h"
 #include "data/config/parameter_tree_data.h"
@@ -301,12 +302,18 @@ TEST_F(ParAppViewFormTest, ASavedClassIsWrittenBackOnlyWhereTheUserMayWrite) {
   TParameterTreeData& data = SharedParameterTreeData();
   EXPECT_TRUE(PumpUntil([&data] { return data.State() == TParameterTreeData::tsIdle; }));
   ASSERT_EQ(data.Rows().size(), 2u);
+  auto& desktop = dynamic_cast<TRecordingDesktop&>(application_.Desktop());
+  EXPECT_EQ(desktop.Beeps(), 1);  // saved
   NewRequests();
 
   dialogs_.ExpectFileDialog(file);
   dialogs_.ExpectMessage("not writable for the user and were not written:\rGains\\Locked gain",
                          mrOk);
   EXPECT_TRUE(RunAction(TParAppViewForm::kFileOpen));
+  // While the rows go to the drive, Open and Save only beep.
+  EXPECT_TRUE(RunAction(TParAppViewForm::kFileOpen));
+  EXPECT_TRUE(RunAction(TParAppViewForm::kFileSave));
+  EXPECT_EQ(desktop.Beeps(), 3);
   EXPECT_TRUE(PumpUntil([&data] { return !data.InUse; }));
   EXPECT_EQ(NewRequests(), std::vector<std::string>{"89 02 71 17 00 00"});
   EXPECT_FALSE(RunAction(15));  // printing is not offered
