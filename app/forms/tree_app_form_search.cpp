@@ -111,7 +111,8 @@ void TTreeAppForm::FindParameter(bool by_upid) {
     if (dynamic_cast<const TGenericRadioDirParameter*>(&parameter)) path += parameter.Caption();
     return path;
   };
-  const auto show_parameter = [&](const TParameter& parameter) {
+  const auto show_parameter = [&](TParameter& parameter) {
+    parameters->SetParameterToShow(&parameter);
     SelectPath(parameter_path(parameter));
     parameters->Provider().BeginUpdate();
     parameters->Provider().EndOfUpdate();
@@ -125,7 +126,7 @@ void TTreeAppForm::FindParameter(bool by_upid) {
   if (search.UPIDTypeChk->Checked()) {
     const int32_t upid = search.LastUPID();
     if (parameters) {
-      const TParameter* parameter = parameters->GetParameterByDeviceUPID(upid);
+      TParameter* parameter = parameters->GetParameterByDeviceUPID(upid);
       if (Readable(parameter, mask)) return show_parameter(*parameter);
     }
     if (variables) {
@@ -146,7 +147,7 @@ void TTreeAppForm::FindParameter(bool by_upid) {
     return result == mrOk ? seTaken : result == mrCancel ? seCancelled : seNone;
   };
   TSearchEnd end = seNone;
-  for (const TParameter* p = parameters ? parameters->FindNextByCaption(nullptr, text) : nullptr;
+  for (TParameter* p = parameters ? parameters->FindNextByCaption(nullptr, text) : nullptr;
        p && end == seNone; p = parameters->FindNextByCaption(p, text)) {
     if (!Readable(p, mask)) continue;
     end = ask(p->Caption(), parameter_path(*p), ShownUPID(*p));

@@ -49,7 +49,7 @@ TParameterService::TParameterService(TDevice& device, TSLNamedCollection& config
   actor_->SetName("Parameter Service Actor");
   provider_.OnUpdate = [this](TServiceProvider&) {
     DebugInfo("ProviderUpdateDone");
-    batch_changed_ = false;
+    change_set_ = 0;
   };
   provider_.OnExecuteJob = [](TServiceJob& job, bool& handled) {
     handled = true;
@@ -296,6 +296,7 @@ void TParameterService::EnterNode(TParameter& node) {
 void TParameterService::RemoveNode(TParameter& node) {
   upid_index_.Remove(node.UPIDIndexKey(), node);
   if (!node.root_) device_upid_index_.Remove(std::to_string(node.device_upid_), node);
+  if (parameter_to_show_ == &node) parameter_to_show_ = nullptr;
 }
 
 }  // namespace tav

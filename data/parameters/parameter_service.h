@@ -31,6 +31,13 @@ class TStatusService;
 class TUnitService;
 class TVeskService;
 
+// What changed since the provider's last update procedure, as the parameter windows read it.
+enum TParameterChange : uint8_t {
+  pcTreesLoaded = 0,
+  pcValueChanged = 1,  // by a transfer or an offline write
+  pcValuesTransferred = 2,
+};
+
 // The device service "ParameterService": one drive's parameter tree under a root node, indexed
 // by UPID and by DEVICE_UPID, with the visibility flags of its modules and the one actor
 // "Parameter Service Actor" through which every node reads and writes its value. The root's
@@ -157,6 +164,14 @@ class TParameterService : public TDeviceService {
   // The unit of the UUID, or nullptr without one or without unit service.
   const TDeviceUnit* GetUnit(int32_t uuid) const;
 
+  // Kept until the provider's update procedure ends, for the clients it calls.
+  void AddChange(TParameterChange change) { change_set_ |= static_cast<uint8_t>(1u << change); }
+  bool HasChange(TParameterChange change) const { return (change_set_ >> change) & 1u; }
+  // The node that the parameter windows select when they next rebuild their lists, until one
+  // of them shows it; nullptr for none.
+  TParameter* ParameterToShow() const { return parameter_to_show_; }
+  void SetParameterToShow(TParameter* node) { parameter_to_show_ = node; }
+
   TRootDirParameter& Root() const { return *root_; }
   TVisibilityController& Visibility() { return visibility_; }
   TServiceProvider& Provider() { return provider_; }
@@ -236,7 +251,8 @@ class TParameterService : public TDeviceService {
   bool start_pending_ = false;
 
   TBatchState batch_state_ = bsIdle;
-  bool batch_changed_ = false;
+  uint8_t change_set_ = 0;
+  TParameter* parameter_to_show_ = nullptr;
   bool stop_requested_ = false;
   std::vector<TParameter*> batch_;  // in queue order
   size_t transfer_index_ = 0;

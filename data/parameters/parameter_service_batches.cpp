@@ -249,7 +249,7 @@ void TParameterService::TransferDone(TVeskActor& actor) {
     retry_count_ = 0;
   }
   if (transfer_index_ >= batch_.size()) {
-    FinishBatch(batch_changed_);
+    FinishBatch(HasChange(pcValueChanged));
   } else {
     TransferNext();
   }
@@ -258,7 +258,7 @@ void TParameterService::TransferDone(TVeskActor& actor) {
 void TParameterService::NodeTransferred(TParameter& node) {
   node.ClearFlag(batch_state_ == bsUpdate ? pfReadPending : pfWritePending);
   if (node.TestFlag(pfChanged)) {
-    batch_changed_ = true;
+    AddChange(pcValueChanged);
     node.ClearFlag(pfChanged);
   }
 }
@@ -287,7 +287,8 @@ void TParameterService::TransferOffline() {
 
 void TParameterService::FinishBatch(bool run_scripts) {
   ClearBatch();
-  const bool changed = batch_changed_;
+  AddChange(pcValuesTransferred);
+  const bool changed = HasChange(pcValueChanged);
   const auto notify = [this] {
     batch_state_ = bsIdle;
     provider_.NotifyCurrentClient(this);

@@ -177,6 +177,7 @@ void TParameterService::LoadTrees(TDoneHandler done) {
     if (module.ModuleDict()) LoadModule(module.TreeName, *module.ModuleDict());
   }
   IterateAll([this](TParameter& node, bool&) { node.TreeLoaded(online_); });
+  AddChange(pcTreesLoaded);
   RunScriptQueue(std::move(done));
 }
 

@@ -16,6 +16,8 @@
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
 #include "data/views/par_value_entry.h"
+#include "device/model/entry_item.h"
+#include "device/model/entry_manager.h"
 #include "device/model/model_item.h"
 #include "device/devices/device.h"
 #include "device/views/application_view.h"
@@ -250,6 +252,7 @@ void TParAppViewForm::Activated() {
   device_ = &service_->Device();
   upid_mode_ = DisplayModes.UPIDDispMode;
   raw_mode_ = DisplayModes.RawDataDispMode;
+  reread_count_ = 0;
   client_->Connect(service_->Provider());
   RequestJob(jbRefresh);
   ApplyColumnWidths();
@@ -445,7 +448,23 @@ void TParAppViewForm::ServiceNotify() {
 }
 
 void TParAppViewForm::ServiceUpdate() {
-  if (directory_) UpdateValues();
+  if (!directory_) return;
+  if (service_->HasChange(pcTreesLoaded) || service_->HasChange(pcValueChanged) ||
+      service_->ParameterToShow()) {
+    RequestJob(jbRefresh);
+  }
+  if (service_->HasChange(pcValuesTransferred)) UpdateValues();
+}
+
+void TParAppViewForm::ShowParameter(TParameter& parameter) {
+  if (!service_) return;
+  service_->SetParameterToShow(&parameter);
+  if (TEntryItem* entry = view_.Entry()) {
+    entry->Manager().SelectPath("Project:\\\\" + device_->GetDisplayName() + "\\Parameters\\" +
+                                parameter.GetPathName());
+  }
+  service_->Provider().BeginUpdate();
+  service_->Provider().EndOfUpdate();
 }
 
 TListItem* TParAppViewForm::ItemOf(const TParameter& parameter) const {
@@ -463,7 +482,8 @@ TParameter* TParAppViewForm::SelectedParameter() const {
 void TParAppViewForm::RefreshList() {
   jobs_ &= static_cast<uint8_t>(~jbRefresh);
   if (!directory_) return;
-  const TParameter* selected = SelectedParameter();
+  const TParameter* to_show = service_->ParameterToShow();
+  const TParameter* selected = to_show ? to_show : SelectedParameter();
   const int32_t select_upid = selected ? selected->DeviceUPID() : -1;
   const bool filter = DisplayModes.RelParFilterMode != "Disabled";
   TListItem* to_select = nullptr;
@@ -478,11 +498,15 @@ void TParAppViewForm::RefreshList() {
       continue;
     }
     FillItem(*item, *child);
-    if (child->DeviceUPID() == select_upid) to_select = item;
+    if (child->DeviceUPID() != select_upid) continue;
+    to_select = item;
+    if (child == to_show) service_->SetParameterToShow(nullptr);
   }
   ListView->EndUpdate();
-  if (to_select) ListView->SetSelected(to_select);
-  reread_count_ = 0;
+  if (to_select) {
+    ListView->SetSelected(to_select);
+    ListView->SetItemFocused(to_select);
+  }
   UpdateValues();
 }
 
@@ -542,7 +566,11 @@ void TParAppViewForm::UpdateValues() {
     UpdateItemValue(item, parameter);
     invalid = invalid || !parameter.IsValid();
   }
-  if (invalid && reread_count_ < 3) {
+  // Counted until every value is read, not from the last rebuild: each read that makes a value
+  // valid rebuilds the lists, and a value that the drive never answers would be read for ever.
+  if (!invalid) {
+    reread_count_ = 0;
+  } else if (reread_count_ < 3 && !(jobs_ & jbRead)) {
     ++reread_count_;
     RequestJob(jbRead);
   }

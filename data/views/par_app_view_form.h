@@ -46,6 +46,9 @@ class TParAppViewForm : public TForm {
   // that the user's level may use.
   static uint8_t AccessMaskOf(const std::string& user_name);
 
+  // Selects the parameter in the device tree window and in every parameter list of its
+  // service, once their lists are rebuilt.
+  void ShowParameter(TParameter& parameter);
   void RequestJob(uint8_t job);
   // Records the write of text into parameter (empty: invert a yes/no value); nothing while a
   // write is pending, for a device whose connection is lost or a parameter the user may not
@@ -122,7 +125,7 @@ class TParAppViewForm : public TForm {
   std::string pending_text_;
   std::string upid_mode_;
   std::string raw_mode_;
-  int reread_count_ = 0;
+  int reread_count_ = 0;  // reads again of values still unread
 };
 
 }  // namespace tav

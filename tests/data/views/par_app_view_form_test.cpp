@@ -233,6 +233,30 @@ TEST_F(ParAppViewFormTest, AValueTheDriveRefusesShowsStarsAndIsReadAgainAtMostTh
   EXPECT_EQ(Row(form, 1234)[2], "30D4h");
 }
 
+TEST_F(ParAppViewFormTest, AParameterToShowIsSelectedAndAValueWrittenElsewhereIsShown) {
+  TParAppViewForm& form = Show(Online("USER"), 5000);
+  TParameterService& service = Parameters(*device_);
+  Select(form, 1234);
+  TParameter& shown = *service.GetParameter(5001);
+  form.ShowParameter(shown);
+  Settle(form);
+  EXPECT_EQ(form.ListView->Selected(), form.ItemOf(shown));
+  EXPECT_EQ(form.ListView->ItemFocused(), form.ItemOf(shown));
+  EXPECT_EQ(service.ParameterToShow(), nullptr);  // shown once
+
+  TParameter& speed = *service.GetParameter(1234);
+  RunBatch(*device_, [&](TServiceClient& client) {
+    service.PrepareModify(client);
+    speed.SetValueText("20", usMetric, "SCALED");
+    speed.Modify(client);
+    client.Wait(KxInfinite);
+    service.ExecuteModify(client);
+  });
+  Settle(form);
+  EXPECT_EQ(Row(form, 1234)[1], "20 mm");
+  EXPECT_EQ(form.ListView->Selected(), form.ItemOf(shown));
+}
+
 TEST_F(ParAppViewFormTest, EnterOnAYesNoValueInvertsItWhateverTheEditHolds) {
   TParAppViewForm& form = Show(Online("USER"), 5000);
   Select(form, 5005);
