@@ -15,6 +15,7 @@
 #include "data/parameters/types/string_parameter.h"
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
+#include "data/views/par_link_target.h"
 #include "data/views/par_value_entry.h"
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
@@ -532,7 +533,8 @@ void TParAppViewForm::FillItem(TListItem& item, TParameter& parameter) {
   const std::string mode = parameter.GetDisplayMode();
   std::string scale, offset, minimum, maximum, default_text;
   if (const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter)) {
-    const TUnitInfo unit = integer->Unit().GetUnitInfo(system);
+    const TDeviceUnit* scale_unit = FindParScaleTarget(*integer).Unit;
+    const TUnitInfo unit = (scale_unit ? *scale_unit : integer->Unit()).GetUnitInfo(system);
     scale = RealText(unit.Scale) + " " + unit.Caption;
     offset = RealText(unit.Offset) + " " + unit.Caption;
     try {
@@ -599,8 +601,13 @@ void TParAppViewForm::UpdateItemValue(TListItem& item, TParameter& parameter) {
                              : parameter.GetValueText(system, mode).Value + " ";
   } else {
     const TParameterValueText text = parameter.GetValueText(system, parameter.GetDisplayMode());
-    const auto* link = dynamic_cast<const TGenericIntParameter*>(&parameter);
-    value = text.Value + " " + (link && link->ValueIsUPID() ? LinkText(*link) : text.Unit);
+    const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter);
+    if (integer && integer->ValueIsUPID()) {
+      value = text.Value + " " + ParLinkText(*integer, access_mask_);
+    } else {
+      value = text.Value + " " + text.Unit;
+      if (integer && integer->ScaleFromUPID()) value += ParLinkScaleText(*integer, system);
+    }
   }
   if (value.size() > 96) value.resize(96);
   item.SetSubItem(kValue - 1, value);
@@ -608,17 +615,6 @@ void TParAppViewForm::UpdateItemValue(TListItem& item, TParameter& parameter) {
                                     ? parameter.GetChildValueText(DisplayModes.RawDataDispMode)
                                     : parameter.GetRawText(DisplayModes.RawDataDispMode));
   if (item.Selected()) UpdateEditor();
-}
-
-std::string TParAppViewForm::LinkText(const TGenericIntParameter& parameter) const {
-  const int64_t value = parameter.GetRawValue();
-  if (value == 0) return "";
-  const TParameter* target =
-      service_->GetParameterByDeviceUPID(static_cast<int32_t>(value & 0xFFFFFFFF));
-  if (!target || !target->CanRead(access_mask_)) return "=> unknown!";
-  const std::string text = "(" + target->Caption() + ")";
-  const bool ram_writable = (target->AddrUsage() & 0x02) != 0;
-  return parameter.RAMWriteUPID() && !ram_writable ? "=> Not writable! " + text : text;
 }
 
 void TParAppViewForm::UpdateEditor() {

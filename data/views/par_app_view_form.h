@@ -18,7 +18,6 @@ namespace tav {
 class TApplicationView;
 class TDevice;
 class TGenericDirParameter;
-class TGenericIntParameter;
 class TListItem;
 class TParameter;
 class TParameterService;
@@ -108,9 +107,6 @@ class TParAppViewForm : public TForm {
 
   TParameter* SelectedParameter() const;
   std::string UPIDText(const TParameter& parameter) const;
-  // What a parameter whose value is a DEVICE_UPID names: the target's caption, when the user
-  // may read it; empty for 0.
-  std::string LinkText(const TGenericIntParameter& parameter) const;
 
   TApplicationView& view_;
   std::unique_ptr<TParameterClient> client_;

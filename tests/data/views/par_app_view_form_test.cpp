@@ -71,6 +71,7 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
     line_.drive.Memory().SetParameter(5006, HexTextToBytes("07 00"));
     line_.drive.Memory().SetParameter(5030, HexTextToBytes("D2 04"));  // Max speed
     line_.drive.Memory().SetParameter(5031, HexTextToBytes("9D 13"));  // Hidden
+    line_.drive.Memory().SetParameter(5033, HexTextToBytes("D0 07"));  // 2 mm by Speed link
     TDevice& device = OpenDrive("Drive");
     EXPECT_EQ(device.State(), dsStarted);
     device.SetDeviceVar("UserName", user);
@@ -143,7 +144,7 @@ TEST_F(ParAppViewFormTest, TheDirectoryListsItsChildrenWithTheirValuesAndAttribu
   DisplayModes.UPIDDispMode = "HEX";
   DisplayModes.RawDataDispMode = "HEX";
   TParAppViewForm& form = Show(Online("USER"), 5000);
-  ASSERT_EQ(form.ListView->Count(), 13);  // all but the one USER cannot read
+  ASSERT_EQ(form.ListView->Count(), 14);  // all but the one USER cannot read
   EXPECT_EQ(form.ListView->Item(0)->Caption(), "Max speed");
   EXPECT_EQ(Row(form, 1234),
             (std::vector<std::string>{"Max speed", "12.5 mm", "30D4h", "04D2h", "UInt16",
@@ -161,6 +162,10 @@ TEST_F(ParAppViewFormTest, TheDirectoryListsItsChildrenWithTheirValuesAndAttribu
   EXPECT_EQ(Row(form, 5030)[1], "04D2h (Max speed)");
   EXPECT_EQ(Row(form, 5031)[1], "139Dh => unknown!");
   EXPECT_EQ(Row(form, 5032)[1], "0000h ");
+  const std::vector<std::string> scaled = Row(form, 5033);
+  EXPECT_EQ(scaled[1], "2000  (= 2 mm)");
+  EXPECT_EQ(scaled[5], "0.001 mm");
+  EXPECT_EQ(scaled[6], "0 mm");
   EXPECT_EQ(form.AccessMask(), 3);
 }
 
@@ -274,7 +279,7 @@ TEST_F(ParAppViewFormTest, AGuestOnlyReadsAndSwitchingTheUPIDModeRebuildsTheList
 
   DisplayModes.UPIDDispMode = "HEX";
   TParAppViewForm& form = Show(Online("GUEST"), 5000);
-  EXPECT_EQ(form.ListView->Count(), 14);  // the one USER cannot read too
+  EXPECT_EQ(form.ListView->Count(), 15);  // the one USER cannot read too
   for (int i = 0; i < form.ListView->Count(); ++i) {
     EXPECT_EQ(form.ListView->Item(i)->SubItem(TParAppViewForm::kAttr - 1), "R") << i;
   }
