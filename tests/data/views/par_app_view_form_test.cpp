@@ -9,12 +9,16 @@
 #include "data/display/display_modes.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/types/generic_dir_parameter.h"
+#include "data/variables/register_variable_classes.h"
+#include "data/variables/variable_manager.h"
+#include "data/variables/variable_service.h"
 #include "data/views/par_app_view_factory.h"
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
 #include "device/views/application_view.h"
 #include "tests/data/modules/module_service_fixture.h"
 #include "comm/server/protocol_values.h"
+#include "tests/sim/drive_trees.h"
 #include "tests/support/hex_text.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -34,10 +38,15 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
   ParAppViewFormTest() {
     application_.SetDialogs(&dialogs_);
     SelectListDlg = &select_list_;
+    manager_.RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
+    RegisterVariableClasses(variables_);
+    VariableManager = &variables_;
     for (TPanel* panel : {panel_host_, status_host_}) panel->SetParent(&host_);
   }
   ~ParAppViewFormTest() override {
     if (view_) view_->Deactivate();
+    while (manager_.GetDeviceCount() > 0) manager_.DestroyDevice(manager_.GetDeviceAtIndex(0));
+    VariableManager = nullptr;
     SelectListDlg = nullptr;
   }
   // Runs the tree window's action of the tag on the view; whether the view took it.
@@ -60,8 +69,10 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
   // which no child has; the user name is the login's.
   TDevice& Online(const std::string& user) {
     SetWords(0x8000);
-    line_.drive.Memory().AddInfoNode(
-        0x1000, 0, std::string(140, '\0').replace(4, 1, "\x05").replace(74, 10, "View_T1_V1"));
+    line_.drive.Memory().AddInfoNode(0x1000, 0,
+                                     sim::InfoNodeBytes(sim::kTreeFileNode, 0, "View_T1_V1"));
+    line_.drive.Memory().AddInfoNode(0x1100, 0,
+                                     sim::InfoNodeBytes(sim::kTreeFileNode, 1, "ViewVars_T1_V1"));
     for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 5032, 6001, 6002}) {
       line_.drive.Memory().SetParameter(upid, std::string("\x00\x00", 2));
     }
@@ -72,7 +83,9 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
     line_.drive.Memory().SetParameter(5030, HexTextToBytes("D2 04"));  // Max speed
     line_.drive.Memory().SetParameter(5031, HexTextToBytes("9D 13"));  // Hidden
     line_.drive.Memory().SetParameter(5033, HexTextToBytes("D0 07"));  // 2 mm by Speed link
-    TDevice& device = OpenDrive("Drive");
+    line_.drive.Memory().SetParameter(5034, HexTextToBytes("59 1B"));  // Actual position
+    line_.drive.Memory().SetParameter(5035, HexTextToBytes("B8 0B"));  // 3 mm by it
+    TDevice& device = OpenDrive("DriveWithVariables");
     EXPECT_EQ(device.State(), dsStarted);
     device.SetDeviceVar("UserName", user);
     device_ = &device;
@@ -138,13 +151,14 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
   std::unique_ptr<TEntryItem> entry_;
   TDevice* device_ = nullptr;
   size_t requests_seen_ = 0;
+  TVariableManager variables_;
 };
 
 TEST_F(ParAppViewFormTest, TheDirectoryListsItsChildrenWithTheirValuesAndAttributes) {
   DisplayModes.UPIDDispMode = "HEX";
   DisplayModes.RawDataDispMode = "HEX";
   TParAppViewForm& form = Show(Online("USER"), 5000);
-  ASSERT_EQ(form.ListView->Count(), 14);  // all but the one USER cannot read
+  ASSERT_EQ(form.ListView->Count(), 16);  // all but the one USER cannot read
   EXPECT_EQ(form.ListView->Item(0)->Caption(), "Max speed");
   EXPECT_EQ(Row(form, 1234),
             (std::vector<std::string>{"Max speed", "12.5 mm", "30D4h", "04D2h", "UInt16",
@@ -166,6 +180,10 @@ TEST_F(ParAppViewFormTest, TheDirectoryListsItsChildrenWithTheirValuesAndAttribu
   EXPECT_EQ(scaled[1], "2000  (= 2 mm)");
   EXPECT_EQ(scaled[5], "0.001 mm");
   EXPECT_EQ(scaled[6], "0 mm");
+  // A variable of the UPID, not writable in RAM, and its unit.
+  EXPECT_EQ(Row(form, 5034)[1], "1B59h => Not writable! (Actual position)");
+  EXPECT_EQ(Row(form, 5035)[1], "3000  (= 3 mm)");
+  EXPECT_EQ(Row(form, 5035)[5], "0.001 mm");
   EXPECT_EQ(form.AccessMask(), 3);
 }
 
@@ -279,7 +297,7 @@ TEST_F(ParAppViewFormTest, AGuestOnlyReadsAndSwitchingTheUPIDModeRebuildsTheList
 
   DisplayModes.UPIDDispMode = "HEX";
   TParAppViewForm& form = Show(Online("GUEST"), 5000);
-  EXPECT_EQ(form.ListView->Count(), 15);  // the one USER cannot read too
+  EXPECT_EQ(form.ListView->Count(), 17);  // the one USER cannot read too
   for (int i = 0; i < form.ListView->Count(); ++i) {
     EXPECT_EQ(form.ListView->Item(i)->SubItem(TParAppViewForm::kAttr - 1), "R") << i;
   }
@@ -291,6 +309,7 @@ TEST_F(ParAppViewFormTest, AGuestOnlyReadsAndSwitchingTheUPIDModeRebuildsTheList
   form.OpenSelected();
   Settle(form);
   EXPECT_EQ(NewRequests(), std::vector<std::string>{});
+  EXPECT_EQ(Row(form, 5034)[1], "1B59h => unknown!");  // a guest reads no variable
 
   EXPECT_EQ(Row(form, 1234)[3], "04D2h");
   DisplayModes.UPIDDispMode = "DEC";
