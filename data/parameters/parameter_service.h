@@ -35,7 +35,7 @@ class TVeskService;
 enum TParameterChange : uint8_t {
   pcTreesLoaded = 0,
   pcValueChanged = 1,  // by a transfer or an offline write
-  pcValuesTransferred = 2,
+  pcValuesTransferred = 2,  // a read batch ended, also one given up
 };
 
 // The device service "ParameterService": one drive's parameter tree under a root node, indexed

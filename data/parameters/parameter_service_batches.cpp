@@ -313,6 +313,8 @@ void TParameterService::FinishBatch(bool run_scripts) {
 }
 
 void TParameterService::AbandonBatch() {
+  // The client invalidated the nodes it queued: its windows show them unread.
+  if (batch_state_ == bsUpdate) AddChange(pcValuesTransferred);
   ClearBatch();
   batch_state_ = bsIdle;
   ContinueClient();

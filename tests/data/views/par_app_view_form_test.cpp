@@ -256,6 +256,17 @@ TEST_F(ParAppViewFormTest, AValueTheDriveRefusesShowsStarsAndIsReadAgainAtMostTh
   EXPECT_EQ(Row(form, 1234)[2], "30D4h");
 }
 
+TEST_F(ParAppViewFormTest, AReadTheDriveLeavesUnansweredShowsStars) {
+  TParAppViewForm& form = Show(Online("USER"), 5000);
+  line_.drive.SetSilent(true);
+  form.ActUpdate->Execute();
+  Settle(form, true);
+  // The connection is lost with the first request left unanswered and the read is given up:
+  // the values it invalidated show unread.
+  EXPECT_EQ(Row(form, 1234)[1], "***");
+  EXPECT_EQ(Row(form, 5001)[1], "***");
+}
+
 TEST_F(ParAppViewFormTest, AParameterToShowIsSelectedAndAValueWrittenElsewhereIsShown) {
   TParAppViewForm& form = Show(Online("USER"), 5000);
   TParameterService& service = Parameters(*device_);
