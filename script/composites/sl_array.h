@@ -10,6 +10,8 @@ namespace tav {
 // A list of elements, index 0 first. Type letter A.
 class TSLArray : public TSLCollection {
  public:
+  static constexpr char kArrayType = 'A';  // the letter of an array's text
+
   TSLArray() : TSLArray(skArray) {}
   TRef<TSLArray> Copy() const;
 
@@ -46,7 +48,7 @@ class TSLArray : public TSLCollection {
   TRef<TSLComposite> CreateInstance() const override;
   void DecodeContents(TSLCompData& contents) override;
   void EncodeContents(TEncoderInterface& encoder) const override;
-  char GetCompositeType() const override { return 'A'; }
+  char GetCompositeType() const override { return kArrayType; }
   // A plain array, also for a block or a procedure.
   TRef<TSLObject> CopyObject() const override;
 

@@ -16,6 +16,8 @@ class TSLStack;
 // letter R. A record made without a type has no fields until it is decoded.
 class TSLRecord final : public TSLNamedCollection {
  public:
+  static constexpr char kRecordType = 'R';  // the letter of a record's text
+
   TSLRecord() : TSLNamedCollection(skRecord) {}
   // Every field starts with a copy of its default.
   explicit TSLRecord(TSLDictionary* record_type);
@@ -48,7 +50,7 @@ class TSLRecord final : public TSLNamedCollection {
   // The record type dictionary, then the values array; further objects are ignored.
   void DecodeContents(TSLCompData& contents) override;
   void EncodeContents(TEncoderInterface& encoder) const override;
-  char GetCompositeType() const override { return 'R'; }
+  char GetCompositeType() const override { return kRecordType; }
   TRef<TSLObject> CopyObject() const override;  // shares the record type
 
  private:

@@ -212,24 +212,35 @@ void TSLStreamEncoder::EncodeComposite(const TSLComposite& composite) {
     EncodeInteger(index);
     return;
   }
+  OpenComposite(&composite, composite.GetCompositeType());
+  composite.EncodeContents(*this);
+  EndComposite();
+}
+
+void TSLStreamEncoder::BeginComposite(char type) { OpenComposite(nullptr, type); }
+
+void TSLStreamEncoder::OpenComposite(const TSLComposite* composite, char type) {
   if (depth_ == kMaxDepth) {
     throw Exception(
         Format("%s.EncodeObject: composites nested deeper than %d levels", ClassName(), kMaxDepth));
   }
-  composite.SetEncoderIndex(static_cast<int32_t>(written_.size()));
-  written_.push_back(&composite);
+  if (composite) composite->SetEncoderIndex(static_cast<int32_t>(written_.size()));
+  written_.push_back(composite);
   text_ += '[';
-  text_ += composite.GetCompositeType();
-  if (!composite.Name().empty()) {
-    CheckCompositeName(composite.Name());
+  text_ += type;
+  if (composite && !composite->Name().empty()) {
+    CheckCompositeName(composite->Name());
     text_ += ':';
-    text_ += composite.Name();
+    text_ += composite->Name();
   }
   text_ += ' ';
   ++depth_;
-  composite.EncodeContents(*this);
+}
+
+void TSLStreamEncoder::EndComposite() {
   --depth_;
   text_ += "] ";
+  if (text_.size() >= kFlushSize) Flush();
 }
 
 void TSLStreamEncoder::CheckCompositeName(const std::string& name) {

@@ -39,9 +39,14 @@ class TSLStreamEncoder final : public TSLObject, public TEncoderInterface {
   void EncodeBoolean(bool value) override;
   void EncodeIdent(const std::string& name, bool executable) override;
   void EncodeObject(const TSLObject* object) override;
+  void BeginComposite(char type) override;
+  void EndComposite() override;
 
  private:
   void EncodeComposite(const TSLComposite& composite);
+  // Opens the brackets of the next composite of the run; composite is nullptr for one written
+  // part by part.
+  void OpenComposite(const TSLComposite* composite, char type);
   void CheckCompositeName(const std::string& name);
   void Flush();
 

@@ -34,6 +34,12 @@ void TRecordingEncoder::EncodeObject(const TSLObject* object) {
   }
 }
 
+void TRecordingEncoder::BeginComposite(char type) {
+  calls.push_back(std::string("begin [") + type);
+}
+
+void TRecordingEncoder::EndComposite() { calls.push_back("end ]"); }
+
 TSLObject* TListCompData::FirstObject() {
   cursor_ = 0;
   return NextObject();

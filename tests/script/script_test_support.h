@@ -11,7 +11,8 @@
 
 namespace tav::test {
 
-// Notes every call as one line, e.g. "integer 5", "ident /a", "object [A]", "object @0".
+// Notes every call as one line, e.g. "integer 5", "ident /a", "object [A]", "object @0",
+// "begin [A", "end ]".
 class TRecordingEncoder : public TEncoderInterface {
  public:
   void EncodeInteger(int64_t value) override;
@@ -20,6 +21,8 @@ class TRecordingEncoder : public TEncoderInterface {
   void EncodeBoolean(bool value) override;
   void EncodeIdent(const std::string& name, bool executable) override;
   void EncodeObject(const TSLObject* object) override;
+  void BeginComposite(char type) override;
+  void EndComposite() override;
 
   std::vector<std::string> calls;
 };

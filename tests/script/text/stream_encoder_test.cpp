@@ -15,6 +15,7 @@
 #include "script/composites/sl_procedure.h"
 #include "script/composites/sl_record.h"
 #include "script/composites/sl_stack.h"
+#include "script/text/encoder_interface.h"
 #include "script/text/sl_stream_encoder.h"
 #include "script/values/sl_string.h"
 #include "script/values/sl_string_stream.h"
@@ -166,6 +167,35 @@ TEST(StreamEncoderTest, ACompositeThatHoldsItselfIsWrittenOnce) {
   array->Add(array.Get());
   EXPECT_EQ(EncodeText(array.Get()), "[A 1 @1 ] ");
   array->Clear();
+}
+
+// Gives "[A 1 [A ] ]" part by part.
+class TPartByPart final : public TSLObject {
+ public:
+  void Encode(TEncoderInterface& encoder) const override {
+    encoder.BeginComposite('A');
+    encoder.EncodeInteger(1);
+    encoder.BeginComposite('A');
+    encoder.EndComposite();
+    encoder.EndComposite();
+  }
+};
+
+TEST(StreamEncoderTest, ACompositeGivenPartByPartIsWrittenAndNumberedAsItsObjectWouldBe) {
+  const TRef<TSLArray> shared = MakeRef<TSLArray>();
+  const TRef<TSLArray> parts = MakeRef<TSLArray>();
+  parts->Add(MakeRef<TPartByPart>().Get());
+  parts->Add(shared.Get());
+  parts->Add(shared.Get());
+  const TRef<TSLArray> inner = MakeRef<TSLArray>();
+  inner->Add(MakeRef<TSLLongint>(1).Get());
+  inner->Add(MakeRef<TSLArray>().Get());
+  const TRef<TSLArray> objects = MakeRef<TSLArray>();
+  objects->Add(inner.Get());
+  objects->Add(shared.Get());
+  objects->Add(shared.Get());
+  EXPECT_EQ(EncodeText(parts.Get()), "[A [A 1 [A ] ] [A ] @4 ] ");
+  EXPECT_EQ(EncodeText(objects.Get()), EncodeText(parts.Get()));
 }
 
 TEST(StreamEncoderTest, NumbersOfAnEarlierRunAreNotTakenForBackReferences) {
