@@ -56,7 +56,7 @@ void TParameterDataInterface::Execute(TExecuteControl& control) {
       data.Clear();
       throw Exception(data.Error());
     }
-    data.SaveToDictionary(*control.Item->Dictionary());
+    data.MoveToExport(*control.Item->Dictionary());
   }
   data.Clear();
 }

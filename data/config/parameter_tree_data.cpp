@@ -1,6 +1,7 @@
 #include "data/config/parameter_tree_data.h"
 
 #include <map>
+#include <utility>
 
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/choice_child_parameter.h"
@@ -22,6 +23,7 @@
 #include "script/values/sl_longint.h"
 #include "script/values/sl_string.h"
 #include "script/storage/storage_manager.h"
+#include "script/text/encoder_interface.h"
 
 namespace tav {
 
@@ -59,6 +61,49 @@ const TGenericRadioDirParameter* CheckedRadioDirectory(const TParameter& node) {
   return nullptr;
 }
 
+// Hands a stored row's fields to integer or text in the order of the row type's fields; data
+// stands for the row's Data.
+template <class TInteger, class TText>
+void VisitStoredFields(const TParameterDataItem& row, const std::string& data, TInteger integer,
+                       TText text) {
+  integer(row.Attribute);
+  text(row.Caption);
+  text(data);
+  text(row.Default);
+  text(row.Max);
+  text(row.Min);
+  integer(row.UPID);
+  integer(row.UUID);
+}
+
+// The rows as the "DataArray" of a file being written: the array of records of the row type that
+// SaveToDictionary makes, given to the encoder part by part straight from the rows instead of as
+// a script value per field. Of no use but to be written.
+class TStoredRows final : public TSLObject {
+ public:
+  TStoredRows(TSLDictionary& row_type, std::vector<TParameterDataItem> rows)
+      : row_type_(&row_type), rows_(std::move(rows)) {}
+
+  void Encode(TEncoderInterface& encoder) const override {
+    const auto integer = [&encoder](int64_t value) { encoder.EncodeInteger(value); };
+    const auto text = [&encoder](const std::string& value) { encoder.EncodeString(value); };
+    encoder.BeginComposite(TSLArray::kArrayType);
+    for (const TParameterDataItem& row : rows_) {
+      encoder.BeginComposite(TSLRecord::kRecordType);
+      encoder.EncodeObject(row_type_.Get());
+      encoder.BeginComposite(TSLArray::kArrayType);
+      VisitStoredFields(row, row.Data, integer, text);
+      encoder.EndComposite();
+      encoder.EndComposite();
+    }
+    encoder.EndComposite();
+  }
+
+ private:
+  TRef<TSLDictionary> row_type_;
+  std::vector<TParameterDataItem> rows_;
+};
+
 // The UPID a stored text names; -1 for a text that is no integer.
 int32_t StoredUPID(const std::string& text) {
   try {
@@ -75,7 +120,7 @@ TParameterTreeData& SharedParameterTreeData() {
   return *shared;
 }
 
-// The fields in the order in which SaveToDictionary gives their values.
+// The fields in the order in which VisitStoredFields gives their values.
 TParameterTreeData::TParameterTreeData() : row_type_(MakeRef<TSLDictionary>()) {
   row_type_->SetInteger("Attribute", 0);
   row_type_->SetString("Caption", "");
@@ -321,40 +366,50 @@ void TParameterTreeData::ApplyRow(const TParameterDataItem& row, TParameter* nod
   }
 }
 
-void TParameterTreeData::SaveToDictionary(TSLDictionary& dictionary) const {
+std::string TParameterTreeData::StoredData(const TParameterDataItem& row) const {
+  const TParameter* node = row.NamesUPID && service_ ? service_->GetParameter(row.UPID) : nullptr;
+  const TGenericIntParameter* number = UPIDValued(node);
+  if (!number || row.Data.empty()) return row.Data;
+  const auto target = static_cast<int32_t>(number->Unit().TextToRaw(row.Data, usSI));
+  if (const TParameter* named = service_->GetParameterByDeviceUPID(target))
+    return Format("%d", named->UPID());
+  if (const TVariableService* variables = Variables(*service_)) {
+    if (const TVarItem* variable = variables->FindVarItemByUPID(target))
+      return Format("%d", variable->UPID());
+  }
+  return row.Data;
+}
+
+void TParameterTreeData::Store(TSLDictionary& dictionary, TSLObject* data_array) const {
   const TRef<TSLDictionary> stored = MakeRef<TSLDictionary>();
+  stored->SetObjWithName("DataArray", data_array);
+  stored->SetString("TreeName", tree_name_);
+  dictionary.SetObjWithName("ParameterTreeData", stored.Get());
+}
+
+void TParameterTreeData::SaveToDictionary(TSLDictionary& dictionary) const {
   const TRef<TSLArray> records = MakeRef<TSLArray>();
   records->SetCapacity(static_cast<int32_t>(rows_.size()));
   for (const TParameterDataItem& row : rows_) {
     if (row.UPID > kMaxStoredUPID) continue;
-    std::string data = row.Data;
-    const TParameter* node =
-        row.NamesUPID && service_ ? service_->GetParameter(row.UPID) : nullptr;
-    if (const TGenericIntParameter* number = UPIDValued(node); number && !data.empty()) {
-      const auto target = static_cast<int32_t>(number->Unit().TextToRaw(data, usSI));
-      if (const TParameter* named = service_->GetParameterByDeviceUPID(target)) {
-        data = Format("%d", named->UPID());
-      } else if (const TVariableService* variables = Variables(*service_)) {
-        if (const TVarItem* variable = variables->FindVarItemByUPID(target))
-          data = Format("%d", variable->UPID());
-      }
-    }
-    // In the row type's field order.
     const TRef<TSLArray> values = MakeRef<TSLArray>();
     values->SetCapacity(row_type_->GetCount());
-    values->Add(MakeRef<TSLLongint>(row.Attribute).Get());
-    values->Add(MakeRef<TSLString>(row.Caption).Get());
-    values->Add(MakeRef<TSLString>(std::move(data)).Get());
-    values->Add(MakeRef<TSLString>(row.Default).Get());
-    values->Add(MakeRef<TSLString>(row.Max).Get());
-    values->Add(MakeRef<TSLString>(row.Min).Get());
-    values->Add(MakeRef<TSLLongint>(row.UPID).Get());
-    values->Add(MakeRef<TSLLongint>(row.UUID).Get());
+    VisitStoredFields(
+        row, StoredData(row),
+        [&values](int64_t value) { values->Add(MakeRef<TSLLongint>(value).Get()); },
+        [&values](const std::string& value) { values->Add(MakeRef<TSLString>(value).Get()); });
     records->Add(MakeRef<TSLRecord>(row_type_.Get(), values).Get());
   }
-  stored->SetObjWithName("DataArray", records.Get());
-  stored->SetString("TreeName", tree_name_);
-  dictionary.SetObjWithName("ParameterTreeData", stored.Get());
+  Store(dictionary, records.Get());
+}
+
+void TParameterTreeData::MoveToExport(TSLDictionary& dictionary) {
+  RequireIdle("MoveToExport");
+  std::vector<TParameterDataItem> rows = std::move(rows_);
+  rows_.clear();
+  std::erase_if(rows, [](const TParameterDataItem& row) { return row.UPID > kMaxStoredUPID; });
+  for (TParameterDataItem& row : rows) row.Data = StoredData(row);
+  Store(dictionary, MakeRef<TStoredRows>(*row_type_, std::move(rows)).Get());
 }
 
 void TParameterTreeData::LoadFromDictionary(TParameterService& service,

@@ -55,6 +55,10 @@ class TParameterTreeData {
 
   // Adds "ParameterTreeData": the rows of UPID up to 0xFFFF, and "TreeName".
   void SaveToDictionary(TSLDictionary& dictionary) const;
+  // The same, written to the same bytes, for a file about to be written: the rows move into a
+  // "DataArray" that writes them straight as script text, with no script value per field, and
+  // serves no other use. No rows are left; refused while a transfer runs.
+  void MoveToExport(TSLDictionary& dictionary);
   // The rows of the dictionary's "ParameterTreeData"; a missing key raises.
   void LoadFromDictionary(TParameterService& service, const TSLDictionary& dictionary);
   void SaveToFile(const std::string& file_name) const;
@@ -76,6 +80,11 @@ class TParameterTreeData {
 
  private:
   void RequireIdle(const char* operation) const;
+  // The row's value as stored: a value that names a parameter or variable by DEVICE_UPID names
+  // it by UPID.
+  std::string StoredData(const TParameterDataItem& row) const;
+  // Adds "ParameterTreeData" with the rows' array and "TreeName".
+  void Store(TSLDictionary& dictionary, TSLObject* data_array) const;
   // The rows' texts from their nodes; an exception ends the collection with a
   // message and the error.
   void CollectValues();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,52 @@ class ParameterTreeDataTest : public test::ConfigFixture {
     int done = 0;
     data_.SetData(service, service.FindTopDirectory(top), [&](TParameterTreeData&) { ++done; });
     Settle(done);
+  }
+  // The rows of two top directories, each with rows of awkward texts and numbers added, as one
+  // file's items written from their dictionaries or straight from the rows, followed by a composite
+  // written twice, whose back reference counts every composite before it.
+  std::string WrittenItems(bool straight) {
+    TParameterService& service = Drive();
+    const TRef<TSLArray> items = MakeRef<TSLArray>();
+    for (const char* top : {"Motion", "Service"}) {
+      Read(service, top);
+      const struct {
+        int32_t upid;
+        std::string caption, data, fallback;
+        int32_t attribute, uuid;
+        bool names_upid;
+      } rows[] = {
+          {0, "", "", "", 0, 0, false},
+          {1, "Motion\\It's @ 100%\\a\rb\nc", "'@l@@'", "@", 15, -1, false},
+          {2, "Motion\\Ümlaut € 日本", "\\\\server\\share\\", "\\", -1, 1, false},
+          {3, "Motion\\A\\B\\C\\D", "x", "", std::numeric_limits<int32_t>::min(),
+           std::numeric_limits<int32_t>::max(), false},
+          {0xFFFF, "Motion\\Last", std::string("a\0b", 3), "", 5, 0, false},
+          {0x10000, "Motion\\Past the last", "gone", "", 5, 0, false},
+          {1250, "Motion\\Watched", "1401", "1401", 15, 0, true},
+          {1250, "Motion\\Watched nothing", "12345", "", 15, 0, true},
+          {1250, "Motion\\Watched empty", "", "", 15, 0, true},
+      };
+      for (const auto& row : rows) {
+        data_.AddRow(row.upid, data_.TreeName().empty() ? "Config_T1_V1" : data_.TreeName());
+        TParameterDataItem& added = data_.Rows().back();
+        added.Caption = row.caption;
+        added.Data = row.data;
+        added.Default = row.fallback;
+        added.Min = row.data;
+        added.Max = row.caption;
+        added.Attribute = row.attribute;
+        added.UUID = row.uuid;
+        added.NamesUPID = row.names_upid;
+      }
+      const TRef<TSLDictionary> item = MakeRef<TSLDictionary>();
+      straight ? data_.MoveToExport(*item) : data_.SaveToDictionary(*item);
+      items->Add(item.Get());
+    }
+    const TRef<TSLArray> shared = MakeRef<TSLArray>();
+    items->Add(shared.Get());
+    items->Add(shared.Get());
+    return CurrentStorageManager().ObjectToString(items.Get());
   }
   static std::string Value(TParameterService& service, int32_t upid) {
     return service.GetParameter(upid)->GetValueText(usSI, "SCALED").Value;
@@ -201,6 +248,15 @@ TEST_F(ParameterTreeDataTest, TransfersRefuseWhileOneRunsAndLoadFromFileNeedsASe
   data_.LoadFromFile(storage_.WriteFile("m2.stx", storage_.folder.ReadFile("motion.stx")));
   EXPECT_EQ(data_.Rows().size(), 6u);
   EXPECT_THROW(data_.AddRow(1, "Other_T1_V1"), Exception);
+}
+
+TEST_F(ParameterTreeDataTest, RowsWrittenStraightGiveTheTextOfTheirDictionary) {
+  const std::string straight = WrittenItems(true);
+  EXPECT_TRUE(data_.Rows().empty());
+  EXPECT_EQ(straight, WrittenItems(false));
+  EXPECT_NE(straight.find("'Motion\\Watched' '70000' '1401' "), std::string::npos) << straight;
+  EXPECT_EQ(straight.find("Past the last"), std::string::npos);
+  EXPECT_EQ(straight.substr(straight.rfind("[A ]")), "[A ] @55 ] ");  // after 54, the rows' too
 }
 
 TEST_F(ParameterTreeDataTest, ADamagedDictionaryRaisesWhileLoading) {
