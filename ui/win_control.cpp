@@ -81,6 +81,11 @@ bool TWinControl::UserKeyDown(uint16_t key, TShiftState shift) {
   return false;
 }
 
+bool TWinControl::UserKeyPress(char key) {
+  if (OnKeyPress) OnKeyPress(*this, key);
+  return key == 0;
+}
+
 void TWinControl::CreatePeers() {
   TControl::CreatePeers();
   if (!Peer()) return;

@@ -9,6 +9,8 @@
 namespace tav {
 
 using TKeyEvent = std::function<void(TComponent& sender, uint16_t& key, TShiftState shift)>;
+// A typed character; the handler sets it to 0 when it took it.
+using TKeyPressEvent = std::function<void(TComponent& sender, char& key)>;
 
 // A control that can hold controls and take the keyboard focus. Its aligned children fill its
 // client area in the order top, bottom, left, right, client, each group in creation order.
@@ -25,11 +27,15 @@ class TWinControl : public TControl {
   void Realign();
 
   TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
   TNotifyEvent OnExit;  // the keyboard focus moved from it to another control of its form
 
   // A key pressed while the control has the focus; true when the program took it (the back end
   // then drops it). Return and Escape go on to the form's default and cancel buttons.
   bool UserKeyDown(uint16_t key, TShiftState shift);
+  // The character a key typed, after its UserKeyDown was not taken; true when the program took
+  // it.
+  bool UserKeyPress(char key);
 
   void CreatePeers() override;
   void DestroyPeers() override;

@@ -213,6 +213,7 @@ void TTreeAppForm::CreateActions() {
   SetRawDataDispModeHexAct =
       MakeAction("Hexadecimal", display_mode(&DisplayModes.RawDataDispMode, "HEX"));
   ObjectInspectorAct = MakeAction("Show Object Inspector", {}, never);
+  ObjectInspectorAct->SetName("ObjectInspectorAct");  // the views put it into their menus
 
   if (ZebEdition()) {
     for (TAction* action : {LoginAct, LogoutAct, AcOpen2, AcSave2, AcRunScript, NewCommanderAct,

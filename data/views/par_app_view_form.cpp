@@ -20,6 +20,7 @@
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
 #include "device/model/model_item.h"
+#include "device/model/model_manager.h"
 #include "device/devices/device.h"
 #include "device/views/application_view.h"
 #include "runtime/clipboard.h"
@@ -181,6 +182,15 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
     }
   };
 
+  ListView->OnKeyPress = [this](TComponent&, char& key) { ListViewKeyPress(key); };
+  PopupMenu1 = new TPopupMenu(this);
+  ShowDetails1 = new TMenuItem(&PopupMenu1->Items());
+  ShowDetails1->SetAction(ActShowParDet);
+  N1 = new TMenuItem(&PopupMenu1->Items());
+  UPIDBrowser1 = new TMenuItem(&PopupMenu1->Items());
+  UPIDBrowser1->SetAction(UPIDBrowserAct);
+  ListView->SetPopupMenu(PopupMenu1);
+
   StatusBar = new TStatusBar(this);
   StatusBar->AddPanel(100);
   StatusBar->AddPanel(50);
@@ -248,6 +258,10 @@ void TParAppViewForm::Activated() {
   TModelItem* item = view_.ModelItem();
   directory_ = item ? dynamic_cast<TGenericDirParameter*>(item->DataObject()) : nullptr;
   if (!directory_) return;
+  ListView->SetSmallImages(item->Manager().Images());
+  TAction* inspector = HostAction("ObjectInspectorAct");
+  N1->SetAction(inspector);
+  N1->SetVisible(inspector != nullptr);
   access_mask_ = AccessMaskOf(item->GetInfo("UserName"));
   service_ = &directory_->Service();
   device_ = &service_->Device();
@@ -276,6 +290,18 @@ void TParAppViewForm::Deactivated() {
   device_ = nullptr;
   directory_ = nullptr;
   ListView->Clear();
+}
+
+TAction* TParAppViewForm::HostAction(const std::string& name) const {
+  const TControl* host = view_.Panel() ? view_.Panel()->Parent() : nullptr;
+  const TForm* form = host ? host->ParentForm() : nullptr;
+  if (!form) return nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    if (auto* actions = dynamic_cast<TActionList*>(form->Components(i))) {
+      if (auto* action = dynamic_cast<TAction*>(actions->FindComponent(name))) return action;
+    }
+  }
+  return nullptr;
 }
 
 void TParAppViewForm::ApplyColumnWidths() {
@@ -662,13 +688,26 @@ void TParAppViewForm::ActCancelExecute() {
 
 void TParAppViewForm::OpenSelected() {
   TParameter* parameter = SelectedParameter();
-  if (!parameter || !parameter->CanWrite(access_mask_)) return;
-  if (parameter->IsDirType() && !IsRadioDir(*parameter)) return;
+  if (!parameter) return;
+  if (parameter->IsDirType()) {
+    // The tree shows the directory, which deactivates this view: nothing may follow.
+    view_.Entry()->Manager().SelectPath("Project:\\\\" + device_->GetDisplayName() +
+                                        "\\Parameters\\" + parameter->GetPathName());
+    return;
+  }
+  if (!parameter->CanWrite(access_mask_)) return;
   if (parameter->IsBoolType()) {
     RequestModify(*parameter, "");
   } else {
     EdValue->SetFocus();
   }
+}
+
+void TParAppViewForm::ListViewKeyPress(char& key) {
+  if (static_cast<unsigned char>(key) <= 31 || !EdValue->Enabled()) return;
+  EdValue->SetText(std::string(1, key));
+  EdValue->SetFocus();
+  key = 0;
 }
 
 void TParAppViewForm::StatusBarDblClick() {

@@ -12,6 +12,7 @@
 #include "ui/controls/tool_bar.h"
 #include "ui/form.h"
 #include "ui/lists/list_view.h"
+#include "ui/menu.h"
 
 namespace tav {
 
@@ -59,7 +60,11 @@ class TParAppViewForm : public TForm {
   void ActCancelExecute();  // the edit shows the value again
   void ActShowParDetExecute();
   void ActShowParDetUpdate();  // a changed UPID or raw-data display mode rebuilds the list
-  void OpenSelected();         // double click or Enter in the list
+  // Double click or Enter in the list: a directory opens in the tree, a yes/no value inverts,
+  // any other value the user may write is edited.
+  void OpenSelected();
+  // A character typed in the list starts editing the selected value with it.
+  void ListViewKeyPress(char& key);
   void StatusBarDblClick();    // the path to the clipboard
   // Writes the rows of a parameter file that the user may write into the drive.
   void LoadParameterFile();
@@ -83,6 +88,10 @@ class TParAppViewForm : public TForm {
   TAction* ActCancel;
   TAction* ActUpdate;
   TAction* UPIDBrowserAct;
+  TPopupMenu* PopupMenu1;
+  TMenuItem* ShowDetails1;
+  TMenuItem* N1;  // the host window's object inspector
+  TMenuItem* UPIDBrowser1;
 
  private:
   enum TClientState : uint8_t { csIdle, csReading, csWriting };
@@ -106,6 +115,8 @@ class TParAppViewForm : public TForm {
   void ApplyColumnWidths();
 
   TParameter* SelectedParameter() const;
+  // The action of that name of the window that shows the view, or nullptr.
+  TAction* HostAction(const std::string& name) const;
   std::string UPIDText(const TParameter& parameter) const;
 
   TApplicationView& view_;

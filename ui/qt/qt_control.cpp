@@ -105,10 +105,15 @@ bool TQtControl::FilterEvent(QObject* watched, QEvent* event) {
       auto* control = dynamic_cast<TWinControl*>(&control_);
       const auto* key = static_cast<QKeyEvent*>(event);
       const uint16_t code = ToVirtualKey(key->key());
-      if (!control || code == 0 || FocusOwner(widget_) != this) return false;
+      if (!control || FocusOwner(widget_) != this) return false;
+      const std::string typed = FromQString(key->text());
       bool handled = false;
-      const bool alive =
-          UserAction([&] { handled = control->UserKeyDown(code, ToShiftState(key->modifiers())); });
+      bool alive = code == 0 || UserAction([&] {
+        handled = control->UserKeyDown(code, ToShiftState(key->modifiers()));
+      });
+      if (alive && !handled && typed.size() == 1) {
+        alive = UserAction([&] { handled = control->UserKeyPress(typed[0]); });
+      }
       return handled || !alive;
     }
     case QEvent::FocusIn:

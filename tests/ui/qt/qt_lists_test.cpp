@@ -53,6 +53,26 @@ TEST_F(QtListsTest, ListBox) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(QtListsTest, ListViewHearsTheCharactersTypedAfterTheirKeys) {
+  auto* list = Make<TListView>(8, 8, 200, 150);
+  list->AddColumn("Name", 150);
+  list->Add()->SetCaption("first");
+  std::string keys, typed;
+  list->OnKeyDown = [&](TComponent&, uint16_t& key, TShiftState) {
+    keys += static_cast<char>(key);
+  };
+  list->OnKeyPress = [&](TComponent&, char& key) {
+    typed += key;
+    if (key == '$') key = 0;
+  };
+  list->SetFocus();
+  Settle();
+  auto* widget = WidgetOf<QTreeWidget>(*list);
+  QTest::keyClicks(widget, "$a");
+  EXPECT_EQ(typed, "$a");
+  EXPECT_EQ(keys, "A");  // "$" has no key code of its own
+}
+
 TEST_F(QtListsTest, ListViewShowsColumnsRowsImagesAndTakesSelectionAndChecks) {
   auto* images = new TImageList(form_.get());
   images->Add(Square(0xFFFF0000));

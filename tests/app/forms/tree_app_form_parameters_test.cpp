@@ -1,0 +1,208 @@
+// The parameter list in the device tree window after a login on "COM3", which leads to the drive
+// simulator on a pseudo-terminal, at a drive whose parameter tree is the parameter list's test
+// module; the timer clock stands still, so that no answer comes too late.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/forms/login/device_login_dialog.h"
+#include "app/forms/main_form.h"
+#include "app/forms/tree_app_form.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
+#include "data/config/parameter_tree_data.h"
+#include "data/display/display_modes.h"
+#include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
+#include "data/views/par_app_view_form.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/views/application_view.h"
+#include "runtime/clipboard.h"
+#include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/hex_text.h"
+#include "tests/support/manual_timer_clock.h"
+#include "ui/application.h"
+#include "ui/keys.h"
+
+namespace tav {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+void RunUntil(const std::function<bool()>& done) { RequireApplication().RunUntil(done); }
+
+class TreeAppFormParametersTest : public testing::Test, public test::MainFormLoginFixture {
+ protected:
+  TreeAppFormParametersTest() {
+    drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
+    drive_.Memory().SetParameter(0x0CC0, "u1");
+    drive_.Memory().SetParameter(0x0CC5, "s2");
+    std::string node(140, '\0');
+    node[4] = 5;  // a tree file node
+    node.replace(74, 10, "View_T1_V1");
+    drive_.Memory().AddInfoNode(0x1000, 0, node);
+    for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 6001, 6002}) {
+      drive_.Memory().SetParameter(upid, std::string("\x00\x00", 2));
+    }
+    for (uint16_t upid : {5002, 5003}) drive_.Memory().SetParameter(upid, std::string(1, '\0'));
+    drive_.Memory().SetParameter(5004, "Axis");
+    drive_.Memory().SetParameter(1234, std::string("\xD4\x30", 2));  // 12.5 mm
+    drive_.Memory().SetParameter(5006, std::string("\x01\x00", 2));
+    std::filesystem::create_directories(run_.UserFile(""));
+    run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                             "[D /ViewConfig [D /Language 'English' "
+                             "/UnitSystem 'Metric' ] /LoginConfig [D ] "
+                             "/CANDriverConfig [D /InterfaceSelection 0 "
+                             "/BaudRateSelection 2 /VeskMasterMACID 255 ] "
+                             "/SerialPorts [D /COM3 '" +
+                                 line_.DevicePath() + "' ] ]");
+  }
+  ~TreeAppFormParametersTest() override { DisplayModes.UPIDDispMode = "HEX"; }
+
+  // A login on "COM3" at the level of the id; then the window shows the directory below
+  // "Parameters" (none: "Parameters" itself), and check runs with its list once read.
+  void LoginThen(const std::string& id, const std::string& password,
+                 const std::string& directory,
+                 std::function<void(TTreeAppForm&, TParAppViewForm&)> check) {
+    ExpectDialog([=](TDeviceLoginDialog& dialog) {
+      dialog.RS232Radio->UserClick();
+      dialog.CbRSPort->UserSelect(2);  // "COM3"
+      dialog.UserEdt->UserEditText(id);
+      dialog.PasswordEdt->UserEditText(password);
+    });
+    ExpectLoginWindow();
+    after_login_ = [this, directory, check](TTreeAppForm& window) {
+      RunUntil([&window] { return window.CurrentDevice() != nullptr; });
+      window.SelectPath(ParametersPath(window) + (directory.empty() ? "" : "\\" + directory));
+      TParAppViewForm& list = ShownList(window);
+      Settle(list);
+      check(window, list);
+    };
+    Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, [] {
+      auto& driver =
+          dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+      driver.SetOpenDelay(0);
+      driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+    });
+  }
+
+  static std::string ParametersPath(TTreeAppForm& window) {
+    return "Project:\\\\" + window.CurrentDevice()->GetDisplayName() + "\\Parameters";
+  }
+  static TParAppViewForm& ShownList(TTreeAppForm& window) {
+    TApplicationView* view = window.CurrentView();
+    EXPECT_NE(view, nullptr);
+    return *dynamic_cast<TParAppViewForm*>(view->Panel()->Owner());
+  }
+  // Runs the loop until the list's client has nothing left to do.
+  static void Settle(TParAppViewForm& list) {
+    RunUntil([&list] {
+      list.ActUpdate->Update();
+      return list.ActUpdate->Enabled();
+    });
+  }
+  static TListItem* Item(TParAppViewForm& list, const std::string& caption) {
+    for (int i = 0; i < list.ListView->Count(); ++i) {
+      if (list.ListView->Item(i)->Caption() == caption) return list.ListView->Item(i);
+    }
+    ADD_FAILURE() << "no row " << caption;
+    return nullptr;
+  }
+  // The writes the drive received since the last call, in hexadecimal.
+  Strings NewWrites() {
+    const Strings requests = drive_.Requests();
+    Strings writes;
+    for (size_t i = requests_seen_; i < requests.size(); ++i) {
+      if (requests[i][0] == '\x89') writes.push_back(test::Hex(requests[i]));
+    }
+    requests_seen_ = requests.size();
+    return writes;
+  }
+
+  test::ManualTimerClock clock_;
+  sim::DriveModel drive_;
+  sim::PtyTransport line_{drive_};
+  size_t requests_seen_ = 0;
+};
+
+TEST_F(TreeAppFormParametersTest, ADirectoryOfTheListOpensInTheTreeWithItsValuesRead) {
+  LoginThen("service", "s2", "", [](TTreeAppForm& window, TParAppViewForm& list) {
+    ASSERT_EQ(list.ListView->Count(), 2);
+    EXPECT_EQ(list.ListView->Item(0)->Caption(), "Values");
+    EXPECT_EQ(list.ListView->SmallImages(), MainForm->System().DeviceManager().Model().Images());
+    list.ListView->SetSelected(list.ListView->Item(0));
+    list.ListView->UserDblClick();
+    EXPECT_EQ(window.GetSelectedPath(), ParametersPath(window) + "\\Values");
+    TParAppViewForm& values = ShownList(window);
+    Settle(values);
+    EXPECT_EQ(Item(values, "Max speed")->SubItem(0), "12.5 mm");
+    EXPECT_EQ(Item(values, "Read only")->SubItem(TParAppViewForm::kAttr - 1), "RW");
+  });
+}
+
+TEST_F(TreeAppFormParametersTest, ACharacterTypedInTheListStartsTheEntryThatEnterWrites) {
+  LoginThen("service", "s2", "Values", [this](TTreeAppForm&, TParAppViewForm& list) {
+    NewWrites();
+    list.ListView->SetSelected(Item(list, "Max speed"));
+    EXPECT_TRUE(list.ListView->UserKeyPress('4'));
+    EXPECT_EQ(list.EdValue->Text(), "4");
+    EXPECT_TRUE(list.EdValue->Focused());
+    list.EdValue->UserEditText("4.66 mm");
+    EXPECT_TRUE(list.EdValue->UserKeyDown(VK_RETURN, 0));
+    Settle(list);
+    EXPECT_EQ(NewWrites(), Strings{"89 02 D2 04 34 12"});
+    EXPECT_FALSE(list.ListView->UserKeyPress('\x08'));  // no printable character
+  });
+}
+
+TEST_F(TreeAppFormParametersTest, TheStatusBarCopiesThePathAndThePopupMenuOffersTheDetails) {
+  LoginThen("service", "s2", "Values", [](TTreeAppForm& window, TParAppViewForm& list) {
+    list.ListView->SetSelected(Item(list, "Hex word"));
+    list.StatusBar->UserDblClick();
+    EXPECT_EQ(Clipboard()->Text(), "Path:\\\\Values\\Hex word");
+    EXPECT_EQ(list.ListView->PopupMenu(), list.PopupMenu1);
+    EXPECT_EQ(list.N1->Action(), window.ObjectInspectorAct);
+    EXPECT_FALSE(list.UPIDBrowser1->Visible());
+    const bool details = list.Client().ShowDetails;
+    list.ShowDetails1->Click();
+    EXPECT_EQ(list.Client().ShowDetails, !details);
+  });
+}
+
+TEST_F(TreeAppFormParametersTest, OpenWritesTheRowsOfAFileThatAUserMayWrite) {
+  LoginThen("user", "u1", "Values", [this](TTreeAppForm& window, TParAppViewForm& list) {
+    NewWrites();
+    run_.dialogs.ExpectFileDialog(TestConfigFile("motion.cfg"));
+    run_.dialogs.ExpectMessage(
+        "These parameters are not writable for the user and were not written:\rValues\\Read only",
+        mrOk);
+    window.AcOpen2->Update();
+    ASSERT_TRUE(window.AcOpen2->Enabled());
+    window.AcOpen2->Execute();
+    TParameterTreeData& data = SharedParameterTreeData();
+    RunUntil([&data] { return !data.InUse; });
+    EXPECT_EQ(NewWrites(), (Strings{"89 02 D2 04 34 12", "89 02 89 13 12 00"}));
+    Settle(list);
+    EXPECT_EQ(Item(list, "Read only")->SubItem(TParAppViewForm::kAttr - 1), "R");
+  });
+}
+
+TEST_F(TreeAppFormParametersTest, ADeveloperSeesBothUPIDsAndTheModeMenuRebuildsTheList) {
+  DisplayModes.UPIDDispMode = "HEX";
+  LoginThen("developer", "dev-secret", "Values", [](TTreeAppForm& window, TParAppViewForm& list) {
+    EXPECT_EQ(Item(list, "Renamed")->SubItem(TParAppViewForm::kUPID - 1), "0A2Ch (1234h)");
+    window.SetUPIDDispModeDecAct->Execute();
+    list.ActShowParDet->Update();
+    Settle(list);
+    EXPECT_EQ(Item(list, "Renamed")->SubItem(TParAppViewForm::kUPID - 1), "2604 (4660)");
+  });
+}
+
+}  // namespace
+}  // namespace tav
