@@ -80,6 +80,16 @@ bool TControl::Focused() const {
   return form && form->ActiveControl() == this;
 }
 
+void TControl::BeginDrag(bool immediate, std::any dragged) {
+  dragged_ = std::move(dragged);
+  drag_immediate_ = immediate;
+}
+
+void TControl::EndDrag() {
+  dragged_.reset();
+  drag_immediate_ = false;
+}
+
 void TControl::UserFocus() {
   if (TForm* form = ParentForm()) form->UserActivateControl(this);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <any>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "ui/component.h"
 #include "ui/control_peer.h"
 #include "ui/graphics.h"
+#include "ui/keys.h"
 
 namespace tav {
 
@@ -44,6 +47,10 @@ enum TControlKind {
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+using TMouseEvent =
+    std::function<void(TComponent& sender, TMouseButton button, TShiftState shift, int x, int y)>;
+
 // A visible part of a form, placed in its parent's client area. The model keeps the whole
 // state (bounds, text, items); a peer, when a back end shows the control, only mirrors it.
 class TControl : public TComponent {
@@ -80,6 +87,14 @@ class TControl : public TComponent {
   void SetFocus();
   bool Focused() const;
 
+  // The user drags what the control offers, a drop target takes it from DragObject: the drag
+  // starts at once, or only once the mouse moves on with the button held. It lasts until EndDrag.
+  void BeginDrag(bool immediate, std::any dragged);
+  void EndDrag();
+  bool Dragging() const { return dragged_.has_value(); }
+  bool DragImmediate() const { return drag_immediate_; }
+  const std::any& DragObject() const { return dragged_; }
+
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
 
@@ -109,6 +124,8 @@ class TControl : public TComponent {
   bool enabled_ = true;
   TFont font_;
   TPopupMenu* popup_menu_ = nullptr;
+  std::any dragged_;
+  bool drag_immediate_ = false;
   std::unique_ptr<TControlPeer> peer_;
 };
 

@@ -1,6 +1,7 @@
 #include "data/views/par_app_view_form.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "data/config/parameter_tree_data.h"
@@ -174,7 +175,13 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
   ListView->OnSelectItem = [this](TComponent&, TListItem*, bool) {
     if (view_.Active()) UpdateEditor();
   };
-  ListView->OnDblClick = [this](TComponent&) { OpenSelected(); };
+  ListView->OnDblClick = [this](TComponent&) {
+    double_clicked_ = true;
+    OpenSelected();
+  };
+  ListView->OnMouseDown = [this](TComponent&, TMouseButton button, TShiftState, int, int) {
+    ListViewMouseDown(button);
+  };
   ListView->OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState) {
     if (key == VK_RETURN) {
       key = 0;
@@ -263,6 +270,7 @@ void TParAppViewForm::Activated() {
   N1->SetAction(inspector);
   N1->SetVisible(inspector != nullptr);
   access_mask_ = AccessMaskOf(item->GetInfo("UserName"));
+  double_clicked_ = false;
   service_ = &directory_->Service();
   device_ = &service_->Device();
   upid_mode_ = DisplayModes.UPIDDispMode;
@@ -708,6 +716,16 @@ void TParAppViewForm::ListViewKeyPress(char& key) {
   EdValue->SetText(std::string(1, key));
   EdValue->SetFocus();
   key = 0;
+}
+
+void TParAppViewForm::ListViewMouseDown(TMouseButton button) {
+  if (std::exchange(double_clicked_, false)) return;
+  TParameter* parameter = SelectedParameter();
+  if (button != mbLeft || !parameter) return;
+  const int32_t device_upid = parameter->DeviceUPID();
+  if (device_upid >= 1 && device_upid <= 0xFFFE) {
+    ListView->BeginDrag(false, static_cast<TPropertyObject*>(parameter));
+  }
 }
 
 void TParAppViewForm::StatusBarDblClick() {

@@ -65,6 +65,9 @@ class TParAppViewForm : public TForm {
   void OpenSelected();
   // A character typed in the list starts editing the selected value with it.
   void ListViewKeyPress(char& key);
+  // A left press on a parameter the drive knows starts dragging it, for a device tree window to
+  // take into a variable section; not the press of a double click.
+  void ListViewMouseDown(TMouseButton button);
   void StatusBarDblClick();    // the path to the clipboard
   // Writes the rows of a parameter file that the user may write into the drive.
   void LoadParameterFile();
@@ -133,6 +136,7 @@ class TParAppViewForm : public TForm {
   std::string upid_mode_;
   std::string raw_mode_;
   int reread_count_ = 0;  // reads again of values still unread
+  bool double_clicked_ = false;
 };
 
 }  // namespace tav

@@ -8,11 +8,7 @@
 
 namespace tav {
 
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
-
 using TPaintEvent = std::function<void(TComponent& sender, TCanvas& canvas)>;
-using TMouseEvent =
-    std::function<void(TComponent& sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TComponent& sender, TShiftState shift, int x, int y)>;
 
 // An area a custom control paints itself: OnPaint draws on the canvas whenever the back end

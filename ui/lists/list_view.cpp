@@ -149,6 +149,10 @@ void TListView::UserSelect(const std::vector<int>& selected, int focused) {
   }
 }
 
+void TListView::UserMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
+}
+
 void TListView::UserCheck(int index, bool checked) {
   if (index < 0 || index >= Count() || items_[index]->checked_ == checked) return;
   items_[index]->checked_ = checked;

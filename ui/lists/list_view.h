@@ -92,8 +92,12 @@ class TListView : public TWinControl {
   TSelectItemEvent OnSelectItem;
   TListItemEvent OnItemChecked;
 
+  TMouseEvent OnMouseDown;
+
   // User actions: the rows now selected (by index) and the focused row (-1: none).
   void UserSelect(const std::vector<int>& selected, int focused);
+  // A mouse button pressed in the list, after the press selected the row under it.
+  void UserMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void UserCheck(int index, bool checked);
   // The user drags the edge of a column (-1: unknown) to a width (-1: unknown), which the
   // column keeps.

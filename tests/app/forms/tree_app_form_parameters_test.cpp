@@ -3,6 +3,7 @@
 // module; the timer clock stands still, so that no answer comes too late.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -137,6 +138,8 @@ TEST_F(TreeAppFormParametersTest, ADirectoryOfTheListOpensInTheTreeWithItsValues
     EXPECT_EQ(list.ListView->Item(0)->Caption(), "Values");
     EXPECT_EQ(list.ListView->SmallImages(), MainForm->System().DeviceManager().Model().Images());
     list.ListView->SetSelected(list.ListView->Item(0));
+    list.ListView->UserMouseDown(mbLeft, 0, 5, 5);
+    EXPECT_FALSE(list.ListView->Dragging());  // the drive knows no directory
     list.ListView->UserDblClick();
     EXPECT_EQ(window.GetSelectedPath(), ParametersPath(window) + "\\Values");
     TParAppViewForm& values = ShownList(window);
@@ -158,6 +161,25 @@ TEST_F(TreeAppFormParametersTest, ACharacterTypedInTheListStartsTheEntryThatEnte
     Settle(list);
     EXPECT_EQ(NewWrites(), Strings{"89 02 D2 04 34 12"});
     EXPECT_FALSE(list.ListView->UserKeyPress('\x08'));  // no printable character
+  });
+}
+
+TEST_F(TreeAppFormParametersTest, ALeftPressOnAParameterDragsItButNotThePressOfADoubleClick) {
+  LoginThen("service", "s2", "Values", [](TTreeAppForm&, TParAppViewForm& list) {
+    TListItem* item = Item(list, "Max speed");
+    list.ListView->SetSelected(item);
+    list.ListView->UserMouseDown(mbRight, 0, 5, 5);
+    EXPECT_FALSE(list.ListView->Dragging());
+    list.ListView->UserMouseDown(mbLeft, 0, 5, 5);
+    ASSERT_TRUE(list.ListView->Dragging());
+    EXPECT_FALSE(list.ListView->DragImmediate());
+    EXPECT_EQ(std::any_cast<TPropertyObject*>(list.ListView->DragObject()),
+              static_cast<TParameter*>(item->Data));
+    list.ListView->EndDrag();
+    list.ListView->UserDblClick();
+    list.ListView->UserMouseDown(mbLeft, 0, 5, 5);
+    EXPECT_FALSE(list.ListView->Dragging());
+    EXPECT_TRUE(list.EdValue->Focused());
   });
 }
 

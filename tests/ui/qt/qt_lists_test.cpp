@@ -53,7 +53,7 @@ TEST_F(QtListsTest, ListBox) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(QtListsTest, ListViewHearsTheCharactersTypedAfterTheirKeys) {
+TEST_F(QtListsTest, ListViewHearsTheCharactersTypedAndThePressesOnItsRows) {
   auto* list = Make<TListView>(8, 8, 200, 150);
   list->AddColumn("Name", 150);
   list->Add()->SetCaption("first");
@@ -71,6 +71,14 @@ TEST_F(QtListsTest, ListViewHearsTheCharactersTypedAfterTheirKeys) {
   QTest::keyClicks(widget, "$a");
   EXPECT_EQ(typed, "$a");
   EXPECT_EQ(keys, "A");  // "$" has no key code of its own
+
+  std::vector<std::string> pressed;  // the row selected when the press is heard
+  list->OnMouseDown = [&](TComponent&, TMouseButton button, TShiftState, int, int) {
+    pressed.push_back((button == mbLeft ? "left " : "other ") + list->Selected()->Caption());
+  };
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                    widget->visualItemRect(widget->topLevelItem(0)).center());
+  EXPECT_EQ(pressed, std::vector<std::string>{"left first"});
 }
 
 TEST_F(QtListsTest, ListViewShowsColumnsRowsImagesAndTakesSelectionAndChecks) {

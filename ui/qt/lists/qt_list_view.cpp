@@ -1,5 +1,7 @@
 #include "ui/qt/lists/qt_list_view.h"
 
+#include <QtGui/QCursor>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
 #include <utility>
@@ -45,6 +47,16 @@ TQtListView::TQtListView(TListView& control)
                                                 : QAbstractItemView::SingleSelection);
   QObject::connect(widget_, &QTreeWidget::itemSelectionChanged, Context(),
                    [this] { UserSelectionChanged(); });
+  // Emitted once the press has selected the row under it.
+  QObject::connect(widget_, &QTreeWidget::pressed, Context(), [this] {
+    const QPoint at = widget_->viewport()->mapFromGlobal(QCursor::pos());
+    const Qt::MouseButtons held = QApplication::mouseButtons();
+    const TMouseButton button = held & Qt::LeftButton    ? mbLeft
+                                : held & Qt::RightButton ? mbRight
+                                                         : mbMiddle;
+    const TShiftState shift = ToShiftState(QApplication::keyboardModifiers());
+    UserAction([&] { list_view_.UserMouseDown(button, shift, at.x(), at.y()); });
+  });
   QObject::connect(widget_, &QTreeWidget::itemChanged, Context(),
                    [this](QTreeWidgetItem* row, int) {
                      const int index = widget_->indexOfTopLevelItem(row);
