@@ -297,6 +297,7 @@ void TParAppViewForm::Deactivated() {
   service_ = nullptr;
   device_ = nullptr;
   directory_ = nullptr;
+  ListView->EndDrag();  // its parameter may go with the device
   ListView->Clear();
 }
 

@@ -165,7 +165,7 @@ TEST_F(TreeAppFormParametersTest, ACharacterTypedInTheListStartsTheEntryThatEnte
 }
 
 TEST_F(TreeAppFormParametersTest, ALeftPressOnAParameterDragsItButNotThePressOfADoubleClick) {
-  LoginThen("service", "s2", "Values", [](TTreeAppForm&, TParAppViewForm& list) {
+  LoginThen("service", "s2", "Values", [](TTreeAppForm& window, TParAppViewForm& list) {
     TListItem* item = Item(list, "Max speed");
     list.ListView->SetSelected(item);
     list.ListView->UserMouseDown(mbRight, 0, 5, 5);
@@ -180,6 +180,9 @@ TEST_F(TreeAppFormParametersTest, ALeftPressOnAParameterDragsItButNotThePressOfA
     list.ListView->UserMouseDown(mbLeft, 0, 5, 5);
     EXPECT_FALSE(list.ListView->Dragging());
     EXPECT_TRUE(list.EdValue->Focused());
+    list.ListView->UserMouseDown(mbLeft, 0, 5, 5);
+    window.SelectPath(ParametersPath(window));  // the list goes: so does its drag
+    EXPECT_FALSE(list.ListView->Dragging());
   });
 }
 
