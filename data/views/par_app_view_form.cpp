@@ -495,12 +495,16 @@ void TParAppViewForm::ServiceUpdate() {
 void TParAppViewForm::ShowParameter(TParameter& parameter) {
   if (!service_) return;
   service_->SetParameterToShow(&parameter);
+  SelectInTree(parameter);
+  service_->Provider().BeginUpdate();
+  service_->Provider().EndOfUpdate();
+}
+
+void TParAppViewForm::SelectInTree(const TParameter& parameter) {
   if (TEntryItem* entry = view_.Entry()) {
     entry->Manager().SelectPath("Project:\\\\" + device_->GetDisplayName() + "\\Parameters\\" +
                                 parameter.GetPathName());
   }
-  service_->Provider().BeginUpdate();
-  service_->Provider().EndOfUpdate();
 }
 
 TListItem* TParAppViewForm::ItemOf(const TParameter& parameter) const {
@@ -699,9 +703,7 @@ void TParAppViewForm::OpenSelected() {
   TParameter* parameter = SelectedParameter();
   if (!parameter) return;
   if (parameter->IsDirType()) {
-    // The tree shows the directory, which deactivates this view: nothing may follow.
-    view_.Entry()->Manager().SelectPath("Project:\\\\" + device_->GetDisplayName() +
-                                        "\\Parameters\\" + parameter->GetPathName());
+    SelectInTree(*parameter);  // which deactivates this view: nothing may follow
     return;
   }
   if (!parameter->CanWrite(access_mask_)) return;

@@ -48,7 +48,8 @@ class TreeAppFormParametersTest : public testing::Test, public test::MainFormLog
     node[4] = 5;  // a tree file node
     node.replace(74, 10, "View_T1_V1");
     drive_.Memory().AddInfoNode(0x1000, 0, node);
-    for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 6001, 6002}) {
+    for (uint16_t upid :
+         {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 5033, 5034, 5035, 6001, 6002}) {
       drive_.Memory().SetParameter(upid, std::string("\x00\x00", 2));
     }
     for (uint16_t upid : {5002, 5003}) drive_.Memory().SetParameter(upid, std::string(1, '\0'));
