@@ -50,9 +50,11 @@ void TKxScheduler::RunStep() {
 }
 
 bool TKxScheduler::ApplicationIdle() {
-  if (ReadyCount() > 0) RunStep();
   // Inside a step (a modal loop) no step can run: let the loop sleep rather than spin.
-  return in_step_ || ReadyCount() == 0;
+  if (in_step_ || ReadyCount() == 0) return true;
+  RunStep();
+  // The step may have brought about what the loop waits for: it looks again before sleeping.
+  return false;
 }
 
 TKxTask* TKxScheduler::TakeNext() {

@@ -38,7 +38,9 @@ class TKxScheduler {
   TKxScheduler& operator=(const TKxScheduler&) = delete;
 
   void RunStep();
-  bool ApplicationIdle();  // the idle handler: a step when one is ready; true when none is
+  // The idle handler: a step when one is ready; true, so that the loop may sleep, only when none
+  // ran.
+  bool ApplicationIdle();
   void AddReady(TKxTask& task);
   void RemoveReady(TKxTask& task);
   int32_t ReadyCount() const;

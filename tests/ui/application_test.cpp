@@ -98,5 +98,23 @@ TEST(ApplicationTest, NestedLoopRunsUntilItsConditionWhileTheSchedulerSteps) {
   MainScheduler = nullptr;
 }
 
+TEST(ApplicationTest, ALoopEndsOnWhatATasksLastStepBroughtAbout) {
+  TApplication app;
+  KxCreateMainScheduler(app);
+  TKxSignal never;
+  bool done = false;
+  TKxTask task("Finisher");
+  task.OnExecute = [&](TKxTask& t) {
+    done = true;
+    t.WaitFor(never, KxInfinite);  // nothing is ready after this step, and nothing wakes the loop
+  };
+  task.Start();
+  app.RunUntil([&] { return done; });
+  EXPECT_TRUE(done);
+  task.Stop();
+  delete MainScheduler;
+  MainScheduler = nullptr;
+}
+
 }  // namespace
 }  // namespace tav

@@ -3,11 +3,13 @@
 // clock stands still, so that no answer comes too late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/forms/login/device_login_dialog.h"
@@ -18,6 +20,7 @@
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
+#include "device/model/model_manager.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
@@ -98,6 +101,9 @@ void RunUntil(const std::function<bool()>& done) { RequireApplication().RunUntil
 
 std::string DevicePath() { return "Project:\\\\BOX1 on COM3 (SERVICE)"; }
 
+// The devices under "Project" in the window's tree.
+int DevicesShown(const TTreeAppForm& window) { return window.MainTreeView->Item(0)->Count(); }
+
 // The window once the tree shows the device that was opened.
 void Settle(TTreeAppForm& window) {
   RunUntil([&window] { return window.CurrentDevice() != nullptr; });
@@ -143,11 +149,21 @@ TEST_F(TreeAppFormTest, NewOpensAWindowOnTheEntryAndLogoutLogsTheDeviceOut) {
     auto& second = dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().back().second);
     EXPECT_EQ(second.GetSelectedPath(),
               DevicePath());  // the entry of the first window
+    TModelManager& model = MainForm->System().DeviceManager().Model();
+    ASSERT_EQ(DevicesShown(window), 1);
+    ASSERT_EQ(DevicesShown(second), 1);
+    // What both trees show after each refresh from the logout on.
+    std::vector<std::pair<int, int>> refreshes;
+    model.OnChange = [&](TModelManager&) {
+      refreshes.emplace_back(DevicesShown(window), DevicesShown(second));
+    };
     window.LogoutAct->Update();
     ASSERT_TRUE(window.LogoutAct->Enabled());
     window.LogoutAct->Execute();
     TDeviceManager& devices = MainForm->System().DeviceManager();
-    RunUntil([&devices] { return devices.GetDeviceCount() == 0; });
+    RunUntil([&] { return devices.GetDeviceCount() == 0 && !refreshes.empty(); });
+    model.OnChange = nullptr;
+    EXPECT_EQ(refreshes, (std::vector<std::pair<int, int>>{{0, 0}}));
     second.Close();  // one of two: nothing asked
   });
   EXPECT_EQ(Requests().back(), "02");
@@ -159,6 +175,53 @@ TEST_F(TreeAppFormTest, ClosingTheLastWindowWithADeviceOpenAsksAndNoKeepsIt) {
     run_.dialogs.ExpectMessage("Are you sure you want to close this window?", mrNo);
     window.Close();
     EXPECT_TRUE(window.Visible());
+  });
+}
+
+// The drive's first status word: online (bit 15), the firmware running (bit 14) or not.
+constexpr uint16_t kOnline = 0x8000;
+constexpr uint16_t kFirmwareRunning = 0x4000;
+
+// The window once the status service has the drive online.
+void SettleOnline(TTreeAppForm& window) {
+  RunUntil([&window] {
+    window.ResetAct->Update();
+    return window.ResetAct->Enabled();
+  });
+}
+
+TEST_F(TreeAppFormTest, RebootAsksAndYesResetsTheDrive) {
+  drive_.Memory().SetStatusWords({kOnline, 0, 0, 0});
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    SettleOnline(window);
+    run_.dialogs.ExpectMessage("Do you really want to reboot the controller?", mrCancel);
+    window.ResetAct->Execute();
+    run_.dialogs.ExpectMessage("Do you really want to reboot the controller?", mrYes);
+    window.ResetAct->Execute();
+    RunUntil([this] { return Requests().back() == "22"; });
+  });
+  const Strings requests = Requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "22"), 1);
+}
+
+TEST_F(TreeAppFormTest, StopAsksWhileTheFirmwareRunsAndYesStopsIt) {
+  drive_.Memory().SetStatusWords({kOnline | kFirmwareRunning, 0, 0, 0});
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    SettleOnline(window);
+    run_.dialogs.ExpectMessage("Do you really want to stop the firmware?", mrYes);
+    window.AcStop->Execute();
+    RunUntil([this] { return Requests().back() == "21"; });
+  });
+}
+
+TEST_F(TreeAppFormTest, StopAsksNothingWhenTheFirmwareIsStopped) {
+  drive_.Memory().SetStatusWords({kOnline, 0, 0, 0});
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    SettleOnline(window);
+    window.AcStop->Update();
+    ASSERT_TRUE(window.AcStop->Enabled());
+    window.AcStop->Execute();
+    RunUntil([this] { return Requests().back() == "21"; });
   });
 }
 
