@@ -49,6 +49,12 @@ TTreeAppForm::TTreeAppForm(TComponent* owner, TDeviceManager& devices)
     uint16_t key = VK_RETURN;
     TreeKeyDown(key);
   };
+  MainTreeView->OnDragOver = [this](TComponent&, const std::any& dragged, TTreeNode* node,
+                                    bool& accept) { accept = DropTarget(dragged, *node); };
+  MainTreeView->OnDragDrop = [this](TComponent&, const std::any& dragged, TTreeNode* node) {
+    if (TDirItem* section = DropTarget(dragged, *node))
+      DropOnSection(*section, **std::any_cast<TPropertyObject*>(&dragged));
+  };
   Splitter = new TSplitter(this);
   Splitter->SetAlign(alLeft);
   Splitter->SetParent(MainPanel);

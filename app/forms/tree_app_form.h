@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 namespace tav {
 
 class TApplicationView;
+class TDirItem;
+class TPropertyObject;
 class TDevice;
 class TDeviceManager;
 class TDeviceService;
@@ -190,6 +193,10 @@ class TTreeAppForm : public TForm {
   std::string UpPath() const;
   void HideTree();
   void TreeKeyDown(uint16_t& key);
+  // A parameter or variable dragged from a list (a TPropertyObject*) goes into a user-defined
+  // variable section of its own device as a new variable, which is read anew.
+  TDirItem* DropTarget(const std::any& dragged, const TTreeNode& node) const;
+  void DropOnSection(TDirItem& section, TPropertyObject& dragged);
   void SelectTool(const std::string& suffix);
   void Logout();
   void GoOffline();

@@ -29,6 +29,7 @@ class TEntryManager {
 
   TModelManager& Model() const { return model_; }
   TTreeView& TreeView() const { return tree_view_; }
+  static TEntryItem& EntryOfNode(const TTreeNode& node);  // of a node that an entry manager built
   TEntryItem& RootEntry() const { return *root_entry_; }
   TEntryItem& GetEntry(int index) const { return *entries_.at(index); }
   int GetEntryCount() const { return static_cast<int>(entries_.size()); }
@@ -50,7 +51,6 @@ class TEntryManager {
 
  private:
   friend class TEntryItem;
-  static TEntryItem& EntryOfNode(const TTreeNode& node);
   // Shows the item of the node's entry on it: all of it, or what its change flags name.
   void SetupNode(TTreeNode& node, bool full);
   TEntryItem& EntryOf(TModelItem& item);  // the item's entry, made when it has none

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <any>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "runtime/exception.h"
 #include "ui/application.h"
@@ -124,6 +127,25 @@ TEST_F(ViewTest, TreeViewUserActionsPassTheHandlers) {
   tree->Delete(root);
   EXPECT_EQ(tree->Selected(), nullptr);
   EXPECT_EQ(tree->Count(), 0);
+}
+
+TEST_F(ViewTest, TreeViewTakesADropOnlyWhereItsHandlerAcceptsIt) {
+  auto* tree = new TTreeView(&form_);
+  TTreeNode* root = tree->AddChild(nullptr, "root");
+  TTreeNode* target = tree->AddChild(root, "target");
+  EXPECT_FALSE(tree->UserDragOver(std::any(7), target));  // no handler: nothing is taken
+  tree->OnDragOver = [](TComponent&, const std::any& dragged, TTreeNode* node, bool& accept) {
+    accept = node->Text() == "target" && std::any_cast<int>(&dragged) != nullptr;
+  };
+  std::vector<std::string> dropped;
+  tree->OnDragDrop = [&](TComponent&, const std::any& dragged, TTreeNode* node) {
+    dropped.push_back(node->Text() + ":" + std::to_string(std::any_cast<int>(dragged)));
+  };
+  EXPECT_FALSE(tree->UserDragDrop(std::any(7), root));
+  EXPECT_FALSE(tree->UserDragDrop(std::any(std::string("7")), target));
+  EXPECT_FALSE(tree->UserDragDrop(std::any(7), nullptr));  // beside the nodes
+  EXPECT_TRUE(tree->UserDragDrop(std::any(7), target));
+  EXPECT_EQ(dropped, std::vector<std::string>{"target:7"});
 }
 
 TEST_F(ViewTest, TreeViewTellsOfAUsersExpandAndCollapseOnlyWhenAllowed) {

@@ -140,6 +140,18 @@ void TTreeView::UserMouseDown(TTreeNode* node) {
   if (OnMouseDown) OnMouseDown(*this, node);
 }
 
+bool TTreeView::UserDragOver(const std::any& dragged, TTreeNode* node) {
+  bool accept = false;
+  if (node && OnDragOver) OnDragOver(*this, dragged, node, accept);
+  return accept;
+}
+
+bool TTreeView::UserDragDrop(const std::any& dragged, TTreeNode* node) {
+  if (!UserDragOver(dragged, node)) return false;
+  if (OnDragDrop) OnDragDrop(*this, dragged, node);
+  return true;
+}
+
 bool TTreeView::UserExpand(TTreeNode* node, bool expand) {
   if (!node || node->expanded_ == expand) return true;
   bool allow = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,13 +76,19 @@ using TTreeNodeEvent = std::function<void(TComponent& sender, TTreeNode* node)>;
 using TTreeAllowEvent = std::function<void(TComponent& sender, TTreeNode* node, bool& allow)>;
 using TTreeEditedEvent =
     std::function<void(TComponent& sender, TTreeNode* node, std::string& text)>;
+// What the user drags from another control: the object its source offers, whatever its type.
+using TTreeDragOverEvent =
+    std::function<void(TComponent& sender, const std::any& dragged, TTreeNode* node, bool& accept)>;
+using TTreeDragDropEvent =
+    std::function<void(TComponent& sender, const std::any& dragged, TTreeNode* node)>;
 
 // A tree of nodes with images and state images. Selecting a node, in code or by the user,
 // fires OnChange; selecting one in code first expands its collapsed ancestors from the top, each
 // as the user would. The user expanding or collapsing a node asks OnExpanding or OnCollapsing
 // and, when allowed, fires OnExpanded or OnCollapsed; the user's in-place edit passes through
 // OnEdited. The user pressing a mouse button on a node fires OnMouseDown before the press selects
-// it.
+// it. Something dragged over a node is asked for by OnDragOver and, dropped where it was accepted,
+// handed to OnDragDrop.
 class TTreeView : public TWinControl {
  public:
   explicit TTreeView(TComponent* owner);
@@ -111,6 +118,8 @@ class TTreeView : public TWinControl {
   TTreeAllowEvent OnEditing;
   TTreeEditedEvent OnEdited;
   TTreeNodeEvent OnMouseDown;  // nullptr: the press was beside the nodes
+  TTreeDragOverEvent OnDragOver;  // accept starts false
+  TTreeDragDropEvent OnDragDrop;
 
   // User actions; false when the program refused.
   void UserSelect(TTreeNode* node);
@@ -118,6 +127,8 @@ class TTreeView : public TWinControl {
   bool UserStartEdit(TTreeNode* node);
   void UserEdited(TTreeNode* node, const std::string& text);
   void UserMouseDown(TTreeNode* node);
+  bool UserDragOver(const std::any& dragged, TTreeNode* node);  // true: a drop there is taken
+  bool UserDragDrop(const std::any& dragged, TTreeNode* node);  // only where a drop is taken
 
  private:
   friend class TTreeNode;

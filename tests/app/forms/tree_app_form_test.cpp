@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,11 @@
 #include "app/forms/tree_app_form.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
+#include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
+#include "data/variables/dir_item.h"
+#include "data/variables/var_item.h"
+#include "data/variables/variable_service.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
@@ -167,6 +173,62 @@ TEST_F(TreeAppFormTest, NewOpensAWindowOnTheEntryAndLogoutLogsTheDeviceOut) {
     second.Close();  // one of two: nothing asked
   });
   EXPECT_EQ(Requests().back(), "02");
+}
+
+// The path of the model item as the window's selection names it.
+std::string PathOf(const TModelItem& item) {
+  if (!item.Parent()) return item.Caption() + ":\\";
+  return PathOf(*item.Parent()) + "\\" + item.Caption();
+}
+
+TEST_F(TreeAppFormTest, AParameterOrVariableDroppedOnAUserSectionBecomesAVariableReadAnew) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    TDevice& device = *window.CurrentDevice();
+    ASSERT_TRUE(device.HasService("VariableService"));
+    auto& variables = dynamic_cast<TVariableService&>(device.GetService("VariableService"));
+    auto& parameters = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
+    TDirItem& mine = variables.CreateDir("Mine", "Mine", vkUserDefined, 0xFF);
+    TModelManager& model = device.Manager().Model();
+    RunUntil([&model] { return !model.Updating(); });
+    window.SelectPath(PathOf(mine.ModelItem()));
+    TTreeNode* section = window.MainTreeView->Selected();
+    ASSERT_EQ(section->Text(), "Mine");
+    TTreeNode* elsewhere = section->Parent();
+
+    TParameter& name = *parameters.GetParameter(1000);  // a text: it needs no value
+    const std::any dragged_name(static_cast<TPropertyObject*>(&name));
+    EXPECT_FALSE(window.MainTreeView->UserDragOver(dragged_name, elsewhere));
+    EXPECT_FALSE(window.MainTreeView->UserDragOver(std::any(&name), section));  // not offered
+    ASSERT_TRUE(window.MainTreeView->UserDragDrop(dragged_name, section));
+    ASSERT_EQ(mine.GetVarCount(), 1);
+    EXPECT_EQ(mine.GetVarName(0), "Name_(03E8h)");
+    EXPECT_FALSE(mine.GetVarItem(0).IsValid());
+
+    TVarItem& copied = mine.GetVarItem(0);
+    ASSERT_TRUE(window.MainTreeView->UserDragDrop(std::any(static_cast<TPropertyObject*>(&copied)),
+                                                  section));
+    ASSERT_EQ(mine.GetVarCount(), 2);
+    EXPECT_EQ(mine.GetVarName(1), "Name_(03E8h)");
+    EXPECT_FALSE(mine.GetVarItem(1).IsValid());
+
+    // An integer variable takes bounds that only the parameter's read brings: the login read
+    // every value, a failed read leaves one not valid.
+    TParameter& speed = *parameters.GetParameter(1234);
+    const std::any dragged_speed(static_cast<TPropertyObject*>(&speed));
+    speed.ClearFlag(pfValid);
+    run_.dialogs.ExpectMessage(
+        "The parameter 'Max speed' has not been read from the drive yet. Drop it again once it "
+        "shows its value.",
+        mrOk);
+    EXPECT_TRUE(window.MainTreeView->UserDragDrop(dragged_speed, section));
+    EXPECT_EQ(mine.GetVarCount(), 2);
+    speed.SetFlag(pfValid);
+    EXPECT_TRUE(window.MainTreeView->UserDragDrop(dragged_speed, section));
+    ASSERT_EQ(mine.GetVarCount(), 3);
+    EXPECT_EQ(mine.GetVarName(2), "Max speed_(04D2h)");
+    EXPECT_FALSE(mine.GetVarItem(2).IsValid());
+  });
 }
 
 TEST_F(TreeAppFormTest, ClosingTheLastWindowWithADeviceOpenAsksAndNoKeepsIt) {
