@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "app/forms/tree_app_form.h"
 #include "comm/can/can_driver.h"
 #include "comm/can/can_frame_layout.h"
 #include "comm/can/can_manager.h"
@@ -19,20 +18,13 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
-#include "device/devices/device_manager.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
-#include "device/model/model_item.h"
-#include "device/model/model_manager.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
-#include "runtime/tasks/kx_scheduler.h"
-#include "script/paths/program_path.h"
-#include "script/storage/program_registry.h"
+#include "tests/form_png/tree_window_login.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -66,37 +58,10 @@ struct TSampleData {
     const uint8_t request[] = {0x01};
     can_driver.Report(CanSendText(CanTelegramIdent(255, 5, 0), request, 1, true));
   }
-  // The device tree window of a program started with the shipped texts, a drive open.
-  std::unique_ptr<TForm> TreeWindow() {
-    MainScheduler = &scheduler;
-    languages.LoadFromFile(ProgramPath(TAV_SOURCE_FOLDER "/app/dist/LanguageDef/LanguageDef.csv"));
-    LanguageManager = &languages;
-    ProgramLanguages.InfoSysLanguage = "English";
-    devices = std::make_unique<TDeviceManager>(settings);
-    TModelManager& model = devices->Model();
-    model.BeginUpdate();
-    auto* box = new TModelItem(model, nullptr);
-    box->SetCaption("BOX1 on COM1 (USER)");
-    model.Root().AddChild(*box);
-    model.EndUpdate();
-    model.Refresh();
-    auto window = std::make_unique<TTreeAppForm>(nullptr, *devices);
-    window->SetCaption("Revuzaviz - 1.0");
-    window->CreateModItem(model);
-    return window;
-  }
-  ~TSampleData() {
-    if (LanguageManager == &languages) LanguageManager = nullptr;
-    if (MainScheduler == &scheduler) MainScheduler = nullptr;
-  }
   TDebugManager manager;
   TObjectRegistryManager registry;
   TCANDriver can_driver;
   TCANManager can_manager;
-  TKxScheduler scheduler;
-  TLanguageManager languages;
-  TProgramRegistry settings;
-  std::unique_ptr<TDeviceManager> devices;
 };
 
 using TFormFactory = std::function<std::unique_ptr<TForm>(TSampleData&)>;
@@ -126,7 +91,6 @@ const std::map<std::string, TFormFactory>& Forms() {
          data.WriteCanReport();
          return form;
        }},
-      {"TreeAppForm", [](TSampleData& data) { return data.TreeWindow(); }},
       {"LogWindow",
        [](TSampleData&) {
          auto form = std::make_unique<TLogWindow>(nullptr);
@@ -165,15 +129,30 @@ QImage Framed(QWidget& window) {
   return image;
 }
 
+bool Save(QWidget& window, const std::string& file) {
+  const std::filesystem::path path(file);
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  if (Framed(window).save(QString::fromStdString(file), "PNG")) return true;
+  std::fprintf(stderr, "form_png: cannot write \"%s\"\n", file.c_str());
+  return false;
+}
+
 int Render(const std::string& name, const std::string& file) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (name == "TreeAppForm") {
+    return form_png::RenderTreeWindowAfterLogin(
+               [&file](QWidget& window) { return Save(window, file); })
+               ? 0
+               : 1;
+  }
   const auto form_factory = Forms().find(name);
   if (form_factory == Forms().end()) {
     std::fprintf(stderr, "form_png: no form named \"%s\"; known are:", name.c_str());
+    std::fprintf(stderr, " TreeAppForm");
     for (const auto& [known, factory] : Forms()) std::fprintf(stderr, " %s", known.c_str());
     std::fprintf(stderr, "\n");
     return 2;
   }
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TApplication application;
   TQtBackEnd back_end(application);
   TSampleData data;
@@ -184,18 +163,10 @@ int Render(const std::string& name, const std::string& file) {
     application.Post([] {});
     application.HandleMessage();
   }
-  QWidget* window = TQtBackEnd::Widget(*form);
-  const std::filesystem::path path(file);
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  const bool saved = Framed(*window).save(QString::fromStdString(file), "PNG");
+  const bool saved = Save(*TQtBackEnd::Widget(*form), file);
   form.reset();
-  data.devices.reset();
   DebugManager = nullptr;
-  if (!saved) {
-    std::fprintf(stderr, "form_png: cannot write \"%s\"\n", file.c_str());
-    return 1;
-  }
-  return 0;
+  return saved ? 0 : 1;
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "tests/form_png/tree_window_login.h"
+
+#include <QtWidgets/QTreeWidget>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/forms/language_sel_form.h"
+#include "app/forms/login/device_login_dialog.h"
+#include "app/forms/login/login_info_form.h"
+#include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
+#include "app/forms/tree_app_form.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
+#include "tests/app/program_run.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/drive_trees.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/manual_timer_clock.h"
+#include "ui/application.h"
+#include "ui/qt/qt_back_end.h"
+
+namespace tav::form_png {
+
+namespace {
+
+// The drive runs the parameter tree whose description the program folder holds, each parameter
+// with a value, and reports itself online with its firmware running.
+void SetUpDrive(sim::DriveModel& drive) {
+  drive.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
+  drive.Memory().SetParameter(0x0CC5, "s2");  // the SERVICE password
+  drive.Memory().AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "OsTr_T1_V1"));
+  CreateStorageManager();
+  {
+    const std::unique_ptr<TStorageManager> storage(StorageManager);
+    const TRef<TSLObject> tree =
+        storage
+            ->GetObjectForReading(
+                ProgramPath(test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2"))
+            ->GetData();
+    sim::ProvideParameters(drive.Memory(), As<TSLDictionary>(tree.Get()));
+  }
+  StorageManager = nullptr;
+  drive.Memory().SetParameter(1000, "BOX1");  // the drive's name
+  drive.Memory().SetStatusWords({0xC000, 0, 0, 0});
+}
+
+bool LoginFailed() {
+  const TStrings& lines = ProgramForms.LoginInfoForm->Memo1->Lines();
+  for (int i = 0; i < lines.Count(); ++i) {
+    if (lines[i] == "An error has occurred during the login process!") return true;
+  }
+  return false;
+}
+
+void ScriptDialogs(TScriptedDialogs& dialogs) {
+  dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
+    static_cast<TLanguageSelForm&>(form).OKBtn->Click();
+  });
+  dialogs.ExpectModal("DeviceLoginDialog", [](TForm& form) {
+    auto& dialog = dynamic_cast<TDeviceLoginDialog&>(form);
+    dialog.RS232Radio->UserClick();
+    dialog.CbRSPort->UserSelect(2);  // "COM3"
+    dialog.UserEdt->UserEditText("service");
+    dialog.PasswordEdt->UserEditText("s2");
+    dialog.OKBtn->Click();
+  });
+  dialogs.ExpectModal("LoginInfoForm", [](TForm& form) {
+    auto& info = dynamic_cast<TLoginInfoForm&>(form);
+    RequireApplication().RunUntil([&info] { return info.CloseBtn->Enabled(); });
+    if (info.Visible()) info.CloseBtn->Click();
+  });
+}
+
+}  // namespace
+
+bool RenderTreeWindowAfterLogin(const std::function<bool(QWidget& window)>& save) {
+  test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
+  sim::DriveModel drive;
+  SetUpDrive(drive);
+  sim::PtyTransport line(drive);
+  test::TProgramRun run([](TApplication& application) {
+    return std::make_shared<TQtBackEnd>(application);
+  });
+  std::filesystem::create_directories(test::TProgramRun::ProgramFolder() + "LOG");
+  std::filesystem::create_directories(run.UserFile(""));
+  run.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                          "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] "
+                          "/LoginConfig [D ] /CANDriverConfig [D /InterfaceSelection 0 "
+                          "/BaudRateSelection 2 /VeskMasterMACID 255 ] /SerialPorts [D /COM3 '" +
+                              line.DevicePath() + "' ] ]");
+  ScriptDialogs(run.dialogs);
+  bool asked = false;
+  bool saved = false;
+  const int status = run.Run({"-NoAuto", "-INIFile:Drive.ini"}, [&] {
+    auto& driver =
+        dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+    driver.SetOpenDelay(0);
+    driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+    RequireApplication().AddIdleHandler([&] {
+      if (asked || !MainForm->IsReady() || MainForm->WindowList().empty()) return true;
+      asked = true;
+      auto& window = dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().front().second);
+      window.LoginAct->Execute();
+      // The device's entry shows once the tree has taken the device in.
+      RequireApplication().RunUntil([&window] {
+        return LoginFailed() ||
+               (window.CurrentDevice() != nullptr && !ProgramForms.LoginInfoForm->Visible());
+      });
+      if (!window.CurrentDevice()) {
+        window.Close();
+        return true;
+      }
+      // The user opens the device's branch.
+      auto* tree = qobject_cast<QTreeWidget*>(TQtBackEnd::Widget(*window.MainTreeView));
+      tree->expandItem(tree->topLevelItem(0)->child(0));
+      for (int pass = 0; pass < 3; ++pass) {
+        RequireApplication().Post([] {});
+        RequireApplication().HandleMessage();
+      }
+      saved = save(*TQtBackEnd::Widget(window));
+      run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
+      window.Close();
+      return true;
+    });
+  });
+  const std::string unused = run.dialogs.Verify();
+  if (!unused.empty()) std::fprintf(stderr, "form_png: %s\n", unused.c_str());
+  return status == 0 && saved;
+}
+
+}  // namespace tav::form_png
