@@ -50,7 +50,8 @@ void TTreeAppForm::DropOnSection(TDirItem& section, TPropertyObject& dragged) {
                mtWarning, mbOK);
     return;
   }
-  TVarItem* variable = section.AddParameterVariable(parameter, section.Kind());
+  // The variable mirrors the parameter: the drive gives its value by the parameter's UPID.
+  TVarItem* variable = section.AddParameterVariable(parameter, vkDevice);
   if (!variable) {
     MessageDlg(Format("The parameter '%s' cannot become a variable.", parameter.Caption()),
                mtWarning, mbOK);

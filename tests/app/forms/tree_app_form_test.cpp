@@ -203,6 +203,7 @@ TEST_F(TreeAppFormTest, AParameterOrVariableDroppedOnAUserSectionBecomesAVariabl
     ASSERT_TRUE(window.MainTreeView->UserDragDrop(dragged_name, section));
     ASSERT_EQ(mine.GetVarCount(), 1);
     EXPECT_EQ(mine.GetVarName(0), "Name_(03E8h)");
+    EXPECT_EQ(mine.GetVarItem(0).DeviceUPID(), 1000);  // read by the parameter's UPID
     EXPECT_FALSE(mine.GetVarItem(0).IsValid());
 
     TVarItem& copied = mine.GetVarItem(0);
@@ -210,6 +211,7 @@ TEST_F(TreeAppFormTest, AParameterOrVariableDroppedOnAUserSectionBecomesAVariabl
                                                   section));
     ASSERT_EQ(mine.GetVarCount(), 2);
     EXPECT_EQ(mine.GetVarName(1), "Name_(03E8h)");
+    EXPECT_EQ(mine.GetVarItem(1).DeviceUPID(), 1000);
     EXPECT_FALSE(mine.GetVarItem(1).IsValid());
 
     // An integer variable takes bounds that only the parameter's read brings: the login read
@@ -227,6 +229,7 @@ TEST_F(TreeAppFormTest, AParameterOrVariableDroppedOnAUserSectionBecomesAVariabl
     EXPECT_TRUE(window.MainTreeView->UserDragDrop(dragged_speed, section));
     ASSERT_EQ(mine.GetVarCount(), 3);
     EXPECT_EQ(mine.GetVarName(2), "Max speed_(04D2h)");
+    EXPECT_EQ(mine.GetVarItem(2).DeviceUPID(), 1234);
     EXPECT_FALSE(mine.GetVarItem(2).IsValid());
   });
 }
