@@ -1,14 +1,8 @@
-// The device tree window after a login on "COM3", which leads to the drive simulator on a
-// pseudo-terminal, at a drive that carries the module, status and parameter services; the timer
-// clock stands still, so that no answer comes too late.
+// The device tree window on a drive: selection, windows, logout and the controller's commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <any>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +10,6 @@
 #include "app/forms/login/device_login_dialog.h"
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
-#include "comm/ports/rs_driver.h"
-#include "comm/server/vesk_server.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/variables/dir_item.h"
@@ -27,93 +19,17 @@
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
-#include "tests/app/forms/main_form_login_fixture.h"
-#include "tests/app/program_run.h"
-#include "tests/sim/drive_model.h"
-#include "tests/sim/pty_transport.h"
-#include "tests/support/hex_text.h"
-#include "tests/support/manual_timer_clock.h"
+#include "tests/app/forms/tree_app_form_fixture.h"
 #include "ui/application.h"
 #include "ui/keys.h"
 
 namespace tav {
 namespace {
 
-using Strings = std::vector<std::string>;
-
-class TreeAppFormTest : public testing::Test, public test::MainFormLoginFixture {
- protected:
-  TreeAppFormTest() {
-    drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
-    drive_.Memory().SetParameter(0x0CC0, "u1");
-    drive_.Memory().SetParameter(0x0CC5, "s2");
-    // The drive's info node names the test tree, and each parameter of the tree has a value.
-    std::string node(140, '\0');
-    node[4] = 5;  // a tree file node
-    node.replace(74, 10, "OsTr_T1_V1");
-    drive_.Memory().AddInfoNode(0x1000, 0, node);
-    std::ifstream tree(test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
-    const std::string text{std::istreambuf_iterator<char>(tree), {}};
-    const std::regex record(R"(\[A \d+ (\d+) )");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), record);
-         match != std::sregex_iterator(); ++match) {
-      const int upid = std::stoi((*match)[1]);
-      if (upid < 0xFFFF)
-        drive_.Memory().SetParameter(static_cast<uint16_t>(upid), std::string("\x05\x00", 2));
-    }
-    drive_.Memory().SetParameter(1000, "BOX1");  // the drive's name
-    std::filesystem::create_directories(run_.UserFile(""));
-    run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
-                             "[D /ViewConfig [D /Language 'English' "
-                             "/UnitSystem 'Metric' ] /LoginConfig [D ] "
-                             "/CANDriverConfig [D /InterfaceSelection 0 "
-                             "/BaudRateSelection 2 /VeskMasterMACID 255 ] "
-                             "/SerialPorts [D /COM3 '" +
-                                 line_.DevicePath() + "' ] ]");
-  }
-
-  // A login on "COM3" at the level of the id, then check runs with the window.
-  test::TLoginOutcome LoginThen(const std::string& id, const std::string& password,
-                                std::function<void(TTreeAppForm&)> check) {
-    ExpectDialog([=](TDeviceLoginDialog& dialog) {
-      dialog.RS232Radio->UserClick();
-      dialog.CbRSPort->UserSelect(2);  // "COM3"
-      dialog.UserEdt->UserEditText(id);
-      dialog.PasswordEdt->UserEditText(password);
-    });
-    ExpectLoginWindow();
-    after_login_ = std::move(check);
-    return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, [] {
-      auto& driver =
-          dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
-      driver.SetOpenDelay(0);
-      driver.SetByteGap(5000);  // a loaded machine may pause within a frame
-    });
-  }
-
-  Strings Requests() const {
-    Strings hex;
-    for (const std::string& request : drive_.Requests()) hex.push_back(test::Hex(request));
-    return hex;
-  }
-
-  test::ManualTimerClock clock_;
-  sim::DriveModel drive_;
-  sim::PtyTransport line_{drive_};
-};
-
-// Runs the loop until the condition holds.
-void RunUntil(const std::function<bool()>& done) { RequireApplication().RunUntil(done); }
-
-std::string DevicePath() { return "Project:\\\\BOX1 on COM3 (SERVICE)"; }
+class TreeAppFormTest : public testing::Test, public test::TreeAppFormFixture {};
 
 // The devices under "Project" in the window's tree.
 int DevicesShown(const TTreeAppForm& window) { return window.MainTreeView->Item(0)->Count(); }
-
-// The window once the tree shows the device that was opened.
-void Settle(TTreeAppForm& window) {
-  RunUntil([&window] { return window.CurrentDevice() != nullptr; });
-}
 
 TEST_F(TreeAppFormTest, TheDeviceOpenedIsListedAndSelectedAndUpGoesToTheParent) {
   LoginThen("service", "s2", [](TTreeAppForm& window) {

@@ -1,0 +1,79 @@
+#include "tests/app/forms/tree_app_form_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "app/forms/login/device_login_dialog.h"
+#include "app/forms/main_form.h"
+#include "app/forms/tree_app_form.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
+#include "tests/support/hex_text.h"
+#include "ui/application.h"
+
+namespace tav::test {
+
+TreeAppFormFixture::TreeAppFormFixture() {
+  drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
+  drive_.Memory().SetParameter(0x0CC0, "u1");
+  drive_.Memory().SetParameter(0x0CC5, "s2");
+  // The drive's info node names the test tree, and each parameter of the tree has a value.
+  std::string node(140, '\0');
+  node[4] = 5;  // a tree file node
+  node.replace(74, 10, "OsTr_T1_V1");
+  drive_.Memory().AddInfoNode(0x1000, 0, node);
+  std::ifstream tree(TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
+  const std::string text{std::istreambuf_iterator<char>(tree), {}};
+  const std::regex record(R"(\[A \d+ (\d+) )");
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), record);
+       match != std::sregex_iterator(); ++match) {
+    const int upid = std::stoi((*match)[1]);
+    if (upid < 0xFFFF)
+      drive_.Memory().SetParameter(static_cast<uint16_t>(upid), std::string("\x05\x00", 2));
+  }
+  drive_.Memory().SetParameter(1000, "BOX1");  // the drive's name
+  std::filesystem::create_directories(run_.UserFile(""));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                           "[D /ViewConfig [D /Language 'English' "
+                           "/UnitSystem 'Metric' ] /LoginConfig [D ] "
+                           "/CANDriverConfig [D /InterfaceSelection 0 "
+                           "/BaudRateSelection 2 /VeskMasterMACID 255 ] "
+                           "/SerialPorts [D /COM3 '" +
+                               line_.DevicePath() + "' ] ]");
+}
+
+TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::string& password,
+                                            std::function<void(TTreeAppForm&)> check) {
+  ExpectDialog([=](TDeviceLoginDialog& dialog) {
+    dialog.RS232Radio->UserClick();
+    dialog.CbRSPort->UserSelect(2);  // "COM3"
+    dialog.UserEdt->UserEditText(id);
+    dialog.PasswordEdt->UserEditText(password);
+  });
+  ExpectLoginWindow();
+  after_login_ = std::move(check);
+  return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, [] {
+    auto& driver =
+        dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+    driver.SetOpenDelay(0);
+    driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+  });
+}
+
+std::vector<std::string> TreeAppFormFixture::Requests() const {
+  std::vector<std::string> hex;
+  for (const std::string& request : drive_.Requests()) hex.push_back(Hex(request));
+  return hex;
+}
+
+void TreeAppFormFixture::RunUntil(const std::function<bool()>& done) {
+  RequireApplication().RunUntil(done);
+}
+
+void TreeAppFormFixture::Settle(TTreeAppForm& window) {
+  RunUntil([&window] { return window.CurrentDevice() != nullptr; });
+}
+
+}  // namespace tav::test

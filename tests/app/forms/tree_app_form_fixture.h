@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/manual_timer_clock.h"
+
+namespace tav::test {
+
+// The device tree window after a login on "COM3", which leads to the drive simulator on a
+// pseudo-terminal, at a drive that carries the module, status and parameter services with the
+// test tree "OsTr_T1_V1", each of its parameters holding a value; the timer clock stands still,
+// so that no answer comes too late.
+class TreeAppFormFixture : public MainFormLoginFixture {
+ protected:
+  TreeAppFormFixture();
+
+  // A login on "COM3" at the level of the id, then check runs with the window.
+  TLoginOutcome LoginThen(const std::string& id, const std::string& password,
+                          std::function<void(TTreeAppForm&)> check);
+  // The requests the drive got, in hexadecimal.
+  std::vector<std::string> Requests() const;
+
+  // Runs the loop until the condition holds.
+  static void RunUntil(const std::function<bool()>& done);
+  // The window once the tree shows the device that was opened.
+  static void Settle(TTreeAppForm& window);
+  // The path of the device node of a SERVICE login.
+  static std::string DevicePath() { return "Project:\\\\BOX1 on COM3 (SERVICE)"; }
+
+  ManualTimerClock clock_;
+  sim::DriveModel drive_;
+  sim::PtyTransport line_{drive_};
+};
+
+}  // namespace tav::test
