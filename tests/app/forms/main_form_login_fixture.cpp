@@ -146,6 +146,12 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                          }
                          const auto windows = MainForm->WindowList();
                          for (const auto& [caption, form] : windows) form->Close();
+                         // A closing question that met another answer keeps its window, and
+                         // the program would wait for it forever.
+                         if (!MainForm->WindowList().empty()) {
+                           ADD_FAILURE() << "a window stayed open:\n" << run_.dialogs.Verify();
+                           RequireApplication().Terminate();
+                         }
                          return true;
                        });
                      }),

@@ -1,5 +1,7 @@
 #include "tests/app/forms/tree_app_form_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 #include "app/forms/tree_app_form.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
+#include "device/devices/device_manager.h"
 #include "tests/support/hex_text.h"
 #include "ui/application.h"
 
@@ -73,7 +76,10 @@ void TreeAppFormFixture::RunUntil(const std::function<bool()>& done) {
 }
 
 void TreeAppFormFixture::Settle(TTreeAppForm& window) {
-  RunUntil([&window] { return window.CurrentDevice() != nullptr; });
+  // A login that failed leaves no device to wait for.
+  const TDeviceManager& devices = MainForm->System().DeviceManager();
+  RunUntil([&] { return window.CurrentDevice() != nullptr || devices.GetDeviceCount() == 0; });
+  ASSERT_NE(window.CurrentDevice(), nullptr) << "the login opened no device";
 }
 
 }  // namespace tav::test

@@ -27,7 +27,8 @@ class TreeAppFormFixture : public MainFormLoginFixture {
 
   // Runs the loop until the condition holds.
   static void RunUntil(const std::function<bool()>& done);
-  // The window once the tree shows the device that was opened.
+  // The window once the tree shows the device that was opened; a failure when the login opened
+  // none.
   static void Settle(TTreeAppForm& window);
   // The path of the device node of a SERVICE login.
   static std::string DevicePath() { return "Project:\\\\BOX1 on COM3 (SERVICE)"; }
