@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 
 #include "app/forms/language_sel_form.h"
@@ -132,7 +133,12 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                            }
                            return true;
                          }
-                         if (after_login_) after_login_(window);
+                         // A check that throws fails the test and still closes the windows.
+                         try {
+                           if (after_login_) after_login_(window);
+                         } catch (const std::exception& e) {
+                           ADD_FAILURE() << "the check after the login threw: " << e.what();
+                         }
                          for (int i = 0; i < root.GetChildCount(); ++i) {
                            outcome.devices.push_back(root.GetChild(i).Caption());
                            AddItems(root.GetChild(i), outcome.items);
