@@ -22,6 +22,7 @@
 #include "runtime/messages/kx_message_dispatcher.h"
 #include "runtime/messages/kx_message_pool.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "runtime/objects/ref_obj_manager.h"
 #include "runtime/remote/kx_remote_node.h"
 #include "runtime/remote/kx_remote_server.h"
 #include "runtime/tasks/auto_release_task.h"
@@ -85,6 +86,9 @@ TMainForm::~TMainForm() {
   if (LogWindowManager == log_window_manager_.get()) LogWindowManager = nullptr;
   log_window_manager_.reset();  // with the log windows still open
   ProgramForms = {};
+  // Objects released since the last interval, ended script tasks among them, go while what
+  // they reach is still there.
+  RefObjManager.ReleasePool();
   if (script_task_manager_) {
     // Script tasks still running, which would have freed themselves at their end.
     for (int32_t i = script_task_manager_->GetCount() - 1; i >= 0; --i) {

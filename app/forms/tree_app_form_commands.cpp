@@ -54,12 +54,12 @@ TModuleService& ModuleService(TStatusService& status) {
   return dynamic_cast<TModuleService&>(status.Device().GetService("ModuleService"));
 }
 
-// The block stored under the name, which must hold a script.
-TSLBlock& StoredScript(const std::string& name) {
+// The block stored under the name, which must hold a script; it outlives the storage object.
+TRef<TSLBlock> StoredScript(const std::string& name) {
   TRef<TSLStorageObject> stored = CurrentStorageManager().GetObjectForReading(name);
   TSLObject* data = stored->GetData();
   if (!Is<TSLBlock>(data)) throw Exception(Format("'%s' holds no script block", name));
-  return *static_cast<TSLBlock*>(data);
+  return TRef<TSLBlock>(static_cast<TSLBlock*>(data));
 }
 
 // A script task with a context of its own, its script and name set, that frees itself when it
@@ -71,7 +71,7 @@ std::unique_ptr<TScriptTaskInterface> ArchiveScriptTask(const std::string& name,
   task->SetContext(storage.CreateContext().Get());
   task->SetDebugMode(Held(ssCtrl));
   task->GetContext()->SetScriptName(script_name);
-  task->SetScript(&StoredScript(name));
+  task->SetScript(StoredScript(name).Get());
   task->SetAutoFree(true);
   return task;
 }
