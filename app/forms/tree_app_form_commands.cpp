@@ -118,6 +118,7 @@ void TTreeAppForm::ExportConfiguration() {
   dialog.Filter = "Configuration (*.tvk)|*.tvk";
   dialog.DefaultExt = "tvk";
   dialog.InitialDir = MainForm->Folders().ConfigurationDir;
+  dialog.OverwritePrompt = true;
   if (!dialog.Execute()) return;
   TConfigurationTransfer& transfer = modules.Configuration();
   transfer.ConfigFileName = dialog.FileName();

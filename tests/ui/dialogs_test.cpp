@@ -4,6 +4,7 @@
 
 #include "runtime/message_dlg_handler.h"
 #include "runtime/show_message.h"
+#include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/controls/button.h"
 #include "ui/controls/edit.h"
@@ -34,6 +35,28 @@ TEST_F(DialogsTest, ScriptedAnswersComeInOrder) {
   EXPECT_EQ(save.FileName(), "/tmp/out.txt");  // the default extension is added
   TPrintDialog print(nullptr);
   EXPECT_FALSE(print.Execute());
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(DialogsTest, ASaveDialogThatPromptsAsksBeforeReplacingAFileAndOnNoIsShownAgain) {
+  test::TTempFolder folder;
+  folder.WriteFile("old.tvk", "");
+  const std::string existing = folder.Path("old.tvk");
+  TSaveDialog save(nullptr);
+  save.DefaultExt = "tvk";
+  save.OverwritePrompt = true;
+  dialogs_.ExpectFileDialog(folder.Path("old"));
+  dialogs_.ExpectMessage("The file \"old.tvk\" already exists. Do you want to replace it?", mrNo);
+  dialogs_.ExpectFileDialog(existing);
+  dialogs_.ExpectMessage("already exists", mrYes);
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName(), existing);
+  // A new file is not asked about, nor an existing one without the prompt.
+  dialogs_.ExpectFileDialog(folder.Path("new.tvk"));
+  EXPECT_TRUE(save.Execute());
+  save.OverwritePrompt = false;
+  dialogs_.ExpectFileDialog(existing);
+  EXPECT_TRUE(save.Execute());
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 

@@ -15,7 +15,8 @@ class TFileDialog : public TComponent {
   TFileDialog(TComponent* owner, TFileDialogKind kind) : TComponent(owner), kind_(kind) {}
 
   // Asks the application's dialog provider; true when a file was chosen. A chosen name without
-  // an extension gets the default extension.
+  // an extension gets the default extension. A save dialog that prompts before overwriting asks
+  // whether an existing file is to be replaced, and on No is shown again.
   bool Execute();
 
   TFileDialogKind DialogKind() const { return kind_; }
@@ -24,6 +25,7 @@ class TFileDialog : public TComponent {
   int FilterIndex = 1;
   std::string DefaultExt;  // without the dot
   std::string InitialDir;
+  bool OverwritePrompt = false;
   const std::string& FileName() const { return file_name_; }
   void SetFileName(const std::string& name) { file_name_ = name; }
 

@@ -95,6 +95,7 @@ int TQtDialogs::MessageBox(const TMessageBox& box) {
 bool TQtDialogs::FileDialog(TFileDialog& dialog) {
   QFileDialog shown(nullptr, ToQString(dialog.Title), QFile::decodeName(dialog.InitialDir.c_str()));
   shown.setOption(QFileDialog::DontUseNativeDialog);
+  shown.setOption(QFileDialog::DontConfirmOverwrite);  // the model asks when the dialog wants it
   const bool save = dialog.DialogKind() == fdSave;
   shown.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   shown.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

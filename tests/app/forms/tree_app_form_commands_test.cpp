@@ -189,5 +189,28 @@ TEST_P(TreeAppFormImportTest, ImportsTheFileAndRemembersItsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, TreeAppFormImportTest, testing::Values("guest", "user"));
 
+// The test drive lacks a parameter that an export reads, so the export ends with its message
+// and the file it would have replaced stays as it was.
+TEST_F(TreeAppFormCommandsTest, ExportAsksBeforeReplacingAFileAndRemembersItsFolder) {
+  run_.data_home.WriteFile("exported.tvk", "[D ]");
+  LoginThen("user", "u1", [this](TTreeAppForm& window) {
+    Settle(window);
+    run_.dialogs.ExpectFileDialog(run_.data_home.Path("exported"));
+    run_.dialogs.ExpectMessage("The file \"exported.tvk\" already exists.", mrYes);
+    ExpectItemSelection();
+    run_.dialogs.ExpectMessage("couldn't save file '" + run_.data_home.Path("exported.tvk") +
+                                   "' (parameter 1020 not found)",
+                               mrOk);
+    window.AcSave2->Update();
+    ASSERT_TRUE(window.AcSave2->Enabled());
+    window.AcSave2->Execute();
+    const TConfigurationTransfer& transfer =
+        dynamic_cast<TModuleService&>(*window.Service("ModuleService")).Configuration();
+    RunUntil([&transfer] { return transfer.Mode() == TConfigurationTransfer::cmIdle; });
+    EXPECT_EQ(MainForm->Folders().ConfigurationDir, run_.data_home.Path(""));
+  });
+  EXPECT_EQ(std::filesystem::file_size(run_.data_home.Path("exported.tvk")), 4u);
+}
+
 }  // namespace
 }  // namespace tav
