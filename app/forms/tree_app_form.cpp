@@ -334,6 +334,7 @@ void TTreeAppForm::FormShow(TComponent&) {
     MainTreeView->UserExpand(MainTreeView->Item(0), true);
     MainTreeView->SetSelected(MainTreeView->Item(0));
   }
+  UpdateUnitSystemMenu();
   UpdateDeviceList();
   if (MainForm) SelectPath(MainForm->NewWindowPath);
 }
@@ -354,6 +355,7 @@ void TTreeAppForm::FormActivate(TComponent&) {
   UpdateMenuLanguage();
   UpdateUPIDDispModeMenu();
   UpdateRawDataDispModeMenu();
+  UpdateRelParFilterModeMenu();
 }
 
 void TTreeAppForm::FormDeactivate(TComponent&) { RequestMenuLists(false); }

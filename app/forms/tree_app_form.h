@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/units/unit_system.h"
 #include "device/services/service_client.h"
 #include "ui/action_list.h"
 #include "ui/controls/combo_box.h"
@@ -77,6 +78,8 @@ class TTreeAppForm : public TForm {
   TMenuItem* LanguageList;  // "_LanguageList": the anchor of the languages
   TMenuItem* UPIDDispModeMenu;
   TMenuItem* RawDataDispModeMenu;
+  TMenuItem* UnitSystemMenu;         // hidden
+  TMenuItem* RelParFilterModeMenu;  // hidden
   TMenuItem* WindowMenu;
   TMenuItem* FormList;  // "_FormList": the anchor of the main windows
   TMenuItem* ToolsMenu;
@@ -128,6 +131,11 @@ class TTreeAppForm : public TForm {
   TAction* SetUPIDDispModeHexAct;
   TAction* SetRawDataDispModeDecAct;
   TAction* SetRawDataDispModeHexAct;
+  TAction* SetMetricAct;
+  TAction* SetSIAct;
+  TAction* SetEnglishAct;
+  TAction* RelParFilterEnabled;
+  TAction* RelParFilterDisabled;
   TAction* ObjectInspectorAct;
 
   // Shows the model tree in the tree view, the root expanded and selected; before showing.
@@ -138,6 +146,7 @@ class TTreeAppForm : public TForm {
   void UpdateMenuLanguage();
   void UpdateUPIDDispModeMenu();
   void UpdateRawDataDispModeMenu();
+  void UpdateRelParFilterModeMenu();
 
   TEntryManager& EntryManager() const { return *entry_manager_; }
   TEntryItem* CurrentEntry() const { return current_entry_; }
@@ -203,6 +212,10 @@ class TTreeAppForm : public TForm {
   void NewWindow();
   void Reboot();
   void StopFirmware();
+  // Shows values in the unit system from now on and checks its action.
+  void SetUnitSystem(TUnitSystem system);
+  void SetRelParFilterMode(const std::string& mode);
+  void UpdateUnitSystemMenu();
 
   // The commands that exchange files with the user or hand work to a script.
   void ImportConfiguration();

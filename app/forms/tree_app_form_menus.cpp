@@ -8,6 +8,9 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "data/display/display_modes.h"
 #include "data/modules/module_service.h"
+#include "data/parameters/parameter_service.h"
+#include "data/units/unit_manager.h"
+#include "data/units/unit_system.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
@@ -214,6 +217,11 @@ void TTreeAppForm::CreateActions() {
       MakeAction("Hexadecimal", display_mode(&DisplayModes.RawDataDispMode, "HEX"));
   ObjectInspectorAct = MakeAction("Show Object Inspector", {}, never);
   ObjectInspectorAct->SetName("ObjectInspectorAct");  // the views put it into their menus
+  SetMetricAct = MakeAction("M&etric", [this] { SetUnitSystem(usMetric); });
+  SetSIAct = MakeAction("SI", [this] { SetUnitSystem(usSI); });
+  SetEnglishAct = MakeAction("English", [this] { SetUnitSystem(usEnglish); });
+  RelParFilterEnabled = MakeAction("Enable", [this] { SetRelParFilterMode("Enabled"); });
+  RelParFilterDisabled = MakeAction("Disable", [this] { SetRelParFilterMode("Disabled"); });
 
   if (ZebEdition()) {
     for (TAction* action : {LoginAct, LogoutAct, AcOpen2, AcSave2, AcRunScript, NewCommanderAct,
@@ -309,6 +317,14 @@ void TTreeAppForm::CreateMenus() {
   RawDataDispModeMenu = MakeMenu(OptionsMenu, "Raw Data Display Mode", "RawDataDispModeMenu");
   AddItem(RawDataDispModeMenu, SetRawDataDispModeDecAct);
   AddItem(RawDataDispModeMenu, SetRawDataDispModeHexAct);
+  UnitSystemMenu = MakeMenu(OptionsMenu, "Unit &System", "UnitSystemMenu");
+  UnitSystemMenu->SetVisible(false);
+  for (TAction* action : {SetMetricAct, SetSIAct, SetEnglishAct}) AddItem(UnitSystemMenu, action);
+  RelParFilterModeMenu =
+      MakeMenu(OptionsMenu, "Relevant Parameter Filter", "RelParFilterModeMenu");
+  RelParFilterModeMenu->SetVisible(false);
+  AddItem(RelParFilterModeMenu, RelParFilterEnabled);
+  AddItem(RelParFilterModeMenu, RelParFilterDisabled);
 
   WindowMenu = MakeMenu(items, "&Window", "WindowMenu");
   FormList = MakeMenu(WindowMenu, "", "_FormList");
@@ -378,6 +394,38 @@ void TTreeAppForm::UpdateUPIDDispModeMenu() {
 void TTreeAppForm::UpdateRawDataDispModeMenu() {
   SetRawDataDispModeDecAct->SetChecked(DisplayModes.RawDataDispMode == "DEC");
   SetRawDataDispModeHexAct->SetChecked(DisplayModes.RawDataDispMode == "HEX");
+}
+
+void TTreeAppForm::UpdateRelParFilterModeMenu() {
+  RelParFilterDisabled->SetChecked(DisplayModes.RelParFilterMode == "Disabled");
+  RelParFilterEnabled->SetChecked(DisplayModes.RelParFilterMode == "Enabled");
+}
+
+void TTreeAppForm::UpdateUnitSystemMenu() {
+  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  SetSIAct->SetChecked(system == usSI);
+  SetMetricAct->SetChecked(system == usMetric);
+  SetEnglishAct->SetChecked(system == usEnglish);
+}
+
+void TTreeAppForm::SetUnitSystem(TUnitSystem system) {
+  if (UnitManager) UnitManager->SetUnitSystem(system);
+  UpdateUnitSystemMenu();
+}
+
+void TTreeAppForm::SetRelParFilterMode(const std::string& mode) {
+  if (MainForm) {
+    MainForm->SetRelParFilterMode(mode);
+  } else {
+    DisplayModes.RelParFilterMode = mode;
+  }
+  UpdateRelParFilterModeMenu();
+  for (int32_t i = 0; i < devices_.GetDeviceCount(); ++i) {
+    TDevice& device = devices_.GetDeviceAtIndex(i);
+    if (device.HasService("ParameterService")) {
+      dynamic_cast<TParameterService&>(device.GetService("ParameterService")).UpdateVisibility();
+    }
+  }
 }
 
 void TTreeAppForm::Reboot() {

@@ -1,0 +1,47 @@
+// The hidden options of the device tree window on a drive: the unit system and the relevant
+// parameter filter, each checked as chosen.
+#include <gtest/gtest.h>
+
+#include "app/forms/tree_app_form.h"
+#include "data/display/display_modes.h"
+#include "data/units/unit_manager.h"
+#include "tests/app/forms/tree_app_form_fixture.h"
+
+namespace tav {
+namespace {
+
+class TreeAppFormOptionsTest : public testing::Test, public test::TreeAppFormFixture {};
+
+TEST_F(TreeAppFormOptionsTest, TheUnitSystemIsCheckedAsTheSettingsChoseItAndAsTheUserChooses) {
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    EXPECT_FALSE(window.UnitSystemMenu->Visible());
+    EXPECT_TRUE(window.SetMetricAct->Checked());  // the settings' "Metric"
+    EXPECT_FALSE(window.SetSIAct->Checked());
+    window.SetEnglishAct->Execute();
+    EXPECT_EQ(UnitManager->UnitSystem(), usEnglish);
+    EXPECT_TRUE(window.SetEnglishAct->Checked());
+    EXPECT_FALSE(window.SetMetricAct->Checked());
+    window.SetSIAct->Execute();
+    EXPECT_EQ(UnitManager->UnitSystem(), usSI);
+    EXPECT_TRUE(window.SetSIAct->Checked());
+  });
+}
+
+TEST_F(TreeAppFormOptionsTest, TheRelevantParameterFilterIsCheckedAsChosen) {
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    EXPECT_FALSE(window.RelParFilterModeMenu->Visible());
+    window.RelParFilterDisabled->Execute();
+    EXPECT_EQ(DisplayModes.RelParFilterMode, "Disabled");
+    EXPECT_TRUE(window.RelParFilterDisabled->Checked());
+    EXPECT_FALSE(window.RelParFilterEnabled->Checked());
+    window.RelParFilterEnabled->Execute();
+    EXPECT_EQ(DisplayModes.RelParFilterMode, "Enabled");
+    EXPECT_TRUE(window.RelParFilterEnabled->Checked());
+    EXPECT_FALSE(window.RelParFilterDisabled->Checked());
+  });
+}
+
+}  // namespace
+}  // namespace tav
