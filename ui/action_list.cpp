@@ -29,6 +29,12 @@ void TAction::SetCaption(const std::string& caption) {
   Changed();
 }
 
+void TAction::SetHint(const std::string& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  Changed();
+}
+
 void TAction::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;

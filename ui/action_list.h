@@ -48,6 +48,9 @@ class TAction : public TComponent {
   void SetVisible(bool visible);
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int index);
+  // The short help its tool buttons show when the mouse rests on them.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
 
   bool Execute();  // fires OnExecute when enabled; true when it did
   void Update();   // fires OnUpdate
@@ -60,6 +63,7 @@ class TAction : public TComponent {
   void Changed();
 
   std::string caption_;
+  std::string hint_;
   bool enabled_ = true;
   bool checked_ = false;
   bool visible_ = true;

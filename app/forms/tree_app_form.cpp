@@ -282,6 +282,7 @@ void TTreeAppForm::HideTree() {
   const bool show = !LeftPanel->Visible();
   LeftPanel->SetVisible(show);
   Splitter->SetVisible(show);
+  ToolButton1->SetHint(show ? "Hide Tree" : "Show Tree");
   if (show) Splitter->SetBounds(LeftPanel->Width(), Splitter->Top(), Splitter->Width(), Splitter->Height());
 }
 

@@ -233,11 +233,16 @@ void TTreeAppForm::CreateActions() {
 }
 
 void TTreeAppForm::CreateToolBar() {
+  UpAct->SetHint("Up");
+  AcSave2->SetHint("Export Configuration");
+  FilePrint->SetHint("Print");
+  AcGoOffline->SetHint("Go offline");
   ToolBar1 = new TToolBar(this);
   ToolBar1->SetParent(TopPanel);
   ToolBar1->SetAlign(alClient);
   ToolButton1 = new TToolButton(this);
   ToolButton1->SetCaption("Hide Tree");
+  ToolButton1->SetHint("Hide Tree");
   ToolButton1->OnClick = [this](TComponent&) { HideTree(); };
   ToolButton1->SetParent(ToolBar1);
   AddButton(UpAct);

@@ -28,6 +28,7 @@ TToolButton::TToolButton(TComponent* owner)
         SetEnabled(Action()->Enabled());
         SetVisible(Action()->Visible());
         SetImageIndex(Action()->ImageIndex());
+        SetHint(Action()->Hint());
         if (Style == tbsCheck) SetDown(Action()->Checked());
       }) {
   SetBounds(0, 0, 23, 22);
@@ -37,6 +38,12 @@ void TToolButton::SetImageIndex(int index) {
   if (index == image_index_) return;
   image_index_ = index;
   Changed(asImages);
+}
+
+void TToolButton::SetHint(const std::string& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  Changed(asText);
 }
 
 void TToolButton::SetDown(bool down) {

@@ -33,6 +33,9 @@ class TToolButton : public TControl {
   void SetCaption(const std::string& caption) { SetControlText(caption); }
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int index);
+  // Shown when the mouse rests on the button; its caption when empty.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
   bool Down() const { return down_; }
   void SetDown(bool down);
   TAction* Action() const { return link_.Action(); }
@@ -44,6 +47,7 @@ class TToolButton : public TControl {
 
  private:
   TActionLink link_;
+  std::string hint_;
   int image_index_ = -1;
   bool down_ = false;
 };

@@ -1,11 +1,15 @@
-// The hidden options of the device tree window on a drive: the unit system and the relevant
-// parameter filter, each checked as chosen.
+// The hidden options of the device tree window on a drive, the unit system and the relevant
+// parameter filter, each checked as chosen, and the hints of its tool buttons.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "app/forms/tree_app_form.h"
 #include "data/display/display_modes.h"
 #include "data/units/unit_manager.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
+#include "ui/controls/tool_bar.h"
 
 namespace tav {
 namespace {
@@ -40,6 +44,31 @@ TEST_F(TreeAppFormOptionsTest, TheRelevantParameterFilterIsCheckedAsChosen) {
     EXPECT_EQ(DisplayModes.RelParFilterMode, "Enabled");
     EXPECT_TRUE(window.RelParFilterEnabled->Checked());
     EXPECT_FALSE(window.RelParFilterDisabled->Checked());
+  });
+}
+
+// The hints of the buttons that have one, in tool bar order.
+std::vector<std::string> Hints(const TToolBar& bar) {
+  std::vector<std::string> hints;
+  for (int i = 0; i < bar.ControlCount(); ++i) {
+    const auto* button = dynamic_cast<const TToolButton*>(bar.Controls(i));
+    if (button && !button->Hint().empty()) hints.push_back(button->Hint());
+  }
+  return hints;
+}
+
+TEST_F(TreeAppFormOptionsTest, ToolButtonsHintAtTheirCommandsAndHideTreeAtWhatItWillDo) {
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    EXPECT_EQ(Hints(*window.ToolBar1), (std::vector<std::string>{"Hide Tree", "Up",
+                                                                 "Export Configuration", "Print",
+                                                                 "Go offline"}));
+    window.ToolButton1->Click();
+    EXPECT_FALSE(window.LeftPanel->Visible());
+    EXPECT_EQ(window.ToolButton1->Hint(), "Show Tree");
+    window.ToolButton1->Click();
+    EXPECT_TRUE(window.LeftPanel->Visible());
+    EXPECT_EQ(window.ToolButton1->Hint(), "Hide Tree");
   });
 }
 

@@ -34,7 +34,8 @@ void TQtToolButton::Apply(TAspect aspect, int) {
   switch (aspect) {
     case asText:
       button_->setText(PlainCaption(tool_button_.Caption()));
-      button_->setToolTip(PlainCaption(tool_button_.Caption()));
+      button_->setToolTip(PlainCaption(
+          tool_button_.Hint().empty() ? tool_button_.Caption() : tool_button_.Hint()));
       break;
     case asImages: {
       const auto* bar = dynamic_cast<const TToolBar*>(tool_button_.Parent());
