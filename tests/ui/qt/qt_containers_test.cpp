@@ -123,7 +123,9 @@ TEST_F(QtContainersTest, ToolButtonsShowTheirImageAndActionAndTakeClicks) {
   auto* widget = WidgetOf<QToolButton>(*button);
   ASSERT_NE(widget, nullptr);
   EXPECT_FALSE(widget->icon().isNull());
-  EXPECT_EQ(widget->toolTip(), "Add");
+  EXPECT_EQ(widget->toolTip(), "Add");  // the caption without a hint
+  action->SetHint("Add a row");
+  EXPECT_EQ(widget->toolTip(), "Add a row");
   EXPECT_EQ(WidgetOf(*check)->geometry().left(), widget->geometry().right() + 1);
   QTest::mouseClick(widget, Qt::LeftButton);
   EXPECT_EQ(executed, 1);
