@@ -26,6 +26,8 @@
 namespace tav {
 namespace {
 
+using Strings = std::vector<std::string>;
+
 class TreeAppFormTest : public testing::Test, public test::TreeAppFormFixture {};
 
 // The devices under "Project" in the window's tree.
@@ -165,7 +167,7 @@ constexpr uint16_t kFirmwareRunning = 0x4000;
 
 // The window once the status service has the drive online.
 void SettleOnline(TTreeAppForm& window) {
-  RunUntil([&window] {
+  RequireApplication().RunUntil([&window] {
     window.ResetAct->Update();
     return window.ResetAct->Enabled();
   });
