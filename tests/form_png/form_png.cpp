@@ -139,16 +139,21 @@ bool Save(QWidget& window, const std::string& file) {
 
 int Render(const std::string& name, const std::string& file) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (name == "TreeAppForm") {
+  // The device tree window after a login to the drive simulator, showing the device or one of
+  // its parameter directories.
+  const std::map<std::string, form_png::TTreeWindowShot> shots = {
+      {"TreeAppForm", {"service", "s2", ""}},
+      {"ParAppViewForm", {"DEVELOPER", "dev-secret", "Info"}}};
+  if (const auto shot = shots.find(name); shot != shots.end()) {
     return form_png::RenderTreeWindowAfterLogin(
-               [&file](QWidget& window) { return Save(window, file); })
+               shot->second, [&file](QWidget& window) { return Save(window, file); })
                ? 0
                : 1;
   }
   const auto form_factory = Forms().find(name);
   if (form_factory == Forms().end()) {
     std::fprintf(stderr, "form_png: no form named \"%s\"; known are:", name.c_str());
-    std::fprintf(stderr, " TreeAppForm");
+    for (const auto& [known, shot] : shots) std::fprintf(stderr, " %s", known.c_str());
     for (const auto& [known, factory] : Forms()) std::fprintf(stderr, " %s", known.c_str());
     std::fprintf(stderr, "\n");
     return 2;

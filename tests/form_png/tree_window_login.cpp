@@ -14,6 +14,9 @@
 #include "app/forms/tree_app_form.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
+#include "data/views/par_app_view_form.h"
+#include "device/devices/device.h"
+#include "device/views/application_view.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
@@ -59,16 +62,16 @@ bool LoginFailed() {
   return false;
 }
 
-void ScriptDialogs(TScriptedDialogs& dialogs) {
+void ScriptDialogs(TScriptedDialogs& dialogs, const TTreeWindowShot& shot) {
   dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
     static_cast<TLanguageSelForm&>(form).OKBtn->Click();
   });
-  dialogs.ExpectModal("DeviceLoginDialog", [](TForm& form) {
+  dialogs.ExpectModal("DeviceLoginDialog", [shot](TForm& form) {
     auto& dialog = dynamic_cast<TDeviceLoginDialog&>(form);
     dialog.RS232Radio->UserClick();
     dialog.CbRSPort->UserSelect(2);  // "COM3"
-    dialog.UserEdt->UserEditText("service");
-    dialog.PasswordEdt->UserEditText("s2");
+    dialog.UserEdt->UserEditText(shot.id);
+    dialog.PasswordEdt->UserEditText(shot.password);
     dialog.OKBtn->Click();
   });
   dialogs.ExpectModal("LoginInfoForm", [](TForm& form) {
@@ -78,9 +81,30 @@ void ScriptDialogs(TScriptedDialogs& dialogs) {
   });
 }
 
+// The user opens the device's branch, or selects the directory and waits for its values.
+void Show(TTreeAppForm& window, const std::string& directory) {
+  if (directory.empty()) {
+    auto* tree = qobject_cast<QTreeWidget*>(TQtBackEnd::Widget(*window.MainTreeView));
+    tree->expandItem(tree->topLevelItem(0)->child(0));
+  } else {
+    window.SelectPath("Project:\\\\" + window.CurrentDevice()->GetDisplayName() +
+                      "\\Parameters\\" + directory);
+    auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
+    RequireApplication().RunUntil([list] {
+      list->ActUpdate->Update();
+      return list->ActUpdate->Enabled();
+    });
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    RequireApplication().Post([] {});
+    RequireApplication().HandleMessage();
+  }
+}
+
 }  // namespace
 
-bool RenderTreeWindowAfterLogin(const std::function<bool(QWidget& window)>& save) {
+bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
+                                const std::function<bool(QWidget& window)>& save) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
   SetUpDrive(drive);
@@ -95,7 +119,7 @@ bool RenderTreeWindowAfterLogin(const std::function<bool(QWidget& window)>& save
                           "/LoginConfig [D ] /CANDriverConfig [D /InterfaceSelection 0 "
                           "/BaudRateSelection 2 /VeskMasterMACID 255 ] /SerialPorts [D /COM3 '" +
                               line.DevicePath() + "' ] ]");
-  ScriptDialogs(run.dialogs);
+  ScriptDialogs(run.dialogs, shot);
   bool asked = false;
   bool saved = false;
   const int status = run.Run({"-NoAuto", "-INIFile:Drive.ini"}, [&] {
@@ -117,13 +141,7 @@ bool RenderTreeWindowAfterLogin(const std::function<bool(QWidget& window)>& save
         window.Close();
         return true;
       }
-      // The user opens the device's branch.
-      auto* tree = qobject_cast<QTreeWidget*>(TQtBackEnd::Widget(*window.MainTreeView));
-      tree->expandItem(tree->topLevelItem(0)->child(0));
-      for (int pass = 0; pass < 3; ++pass) {
-        RequireApplication().Post([] {});
-        RequireApplication().HandleMessage();
-      }
+      Show(window, shot.directory);
       saved = save(*TQtBackEnd::Widget(window));
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
       window.Close();
