@@ -9,9 +9,14 @@
 
 namespace tav {
 
+namespace {
+const TControl* drag_source = nullptr;
+}  // namespace
+
 TControl::TControl(TComponent* owner, TControlKind kind) : TComponent(owner), kind_(kind) {}
 
 TControl::~TControl() {
+  if (drag_source == this) drag_source = nullptr;
   peer_.reset();
   if (parent_) {
     if (TForm* form = parent_->ParentForm()) form->ControlDestroyed(this);
@@ -83,12 +88,16 @@ bool TControl::Focused() const {
 void TControl::BeginDrag(bool immediate, std::any dragged) {
   dragged_ = std::move(dragged);
   drag_immediate_ = immediate;
+  drag_source = this;
 }
 
 void TControl::EndDrag() {
   dragged_.reset();
   drag_immediate_ = false;
+  if (drag_source == this) drag_source = nullptr;
 }
+
+const TControl* TControl::DragSource() { return drag_source; }
 
 void TControl::UserFocus() {
   if (TForm* form = ParentForm()) form->UserActivateControl(this);

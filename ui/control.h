@@ -94,6 +94,8 @@ class TControl : public TComponent {
   bool Dragging() const { return dragged_.has_value(); }
   bool DragImmediate() const { return drag_immediate_; }
   const std::any& DragObject() const { return dragged_; }
+  // The control whose drag runs (the mouse drags one thing at a time); nullptr between drags.
+  static const TControl* DragSource();
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

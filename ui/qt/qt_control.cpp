@@ -1,7 +1,10 @@
 #include "ui/qt/qt_control.h"
 
+#include <QtCore/QMimeData>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 
 #include "ui/application.h"
@@ -121,6 +124,14 @@ bool TQtControl::FilterEvent(QObject* watched, QEvent* event) {
       return false;
     case QEvent::MouseButtonDblClick:
       return !UserAction([this] { control_.UserDblClick(); });
+    case QEvent::MouseMove:
+      // The model began a drag at the press; it starts once the mouse moves with the button held.
+      if (!control_.Dragging() ||
+          !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+        return false;
+      }
+      RunDrag();
+      return true;
     case QEvent::ContextMenu: {
       if (!control_.PopupMenu()) return false;
       const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
@@ -130,6 +141,16 @@ bool TQtControl::FilterEvent(QObject* watched, QEvent* event) {
     default:
       return false;
   }
+}
+
+void TQtControl::RunDrag() {
+  auto* drag = new QDrag(widget_);
+  auto* data = new QMimeData;
+  data->setData(kDragFormat, QByteArray());
+  drag->setMimeData(data);
+  const std::weak_ptr<int> alive = alive_;
+  drag->exec(Qt::CopyAction);  // runs the loop until the drop or Escape
+  if (!alive.expired()) control_.EndDrag();  // unless the control went during the drag
 }
 
 void TQtControl::ShowException(const std::exception& e) {

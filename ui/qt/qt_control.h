@@ -27,6 +27,8 @@ class TQtControl : public TControlPeer {
 
   // The adapter of a control, when it has one.
   static TQtControl* Of(const TControl& control);
+  // The format of the program's own drags, which carry nothing: the source is in-process.
+  static constexpr const char* kDragFormat = "application/x-tavcmdr-drag";
   // The parent widget for a control's widget: its parent control's container.
   static QWidget* ParentWidget(const TControl& control);
 
@@ -57,6 +59,7 @@ class TQtControl : public TControlPeer {
  private:
   class TEventFilter;
   bool FilterEvent(QObject* watched, QEvent* event);
+  void RunDrag();
   static void ShowException(const std::exception& e);
 
   QPointer<QWidget> widget_;

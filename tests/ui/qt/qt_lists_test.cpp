@@ -1,6 +1,9 @@
 // Round trips of the controls that hold items: combo box, list box, list view, tree view,
 // string grid.
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -9,6 +12,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include "tests/ui/qt/qt_fixture.h"
+#include "ui/qt/qt_control.h"
 #include "ui/controls/combo_box.h"
 #include "ui/image_list.h"
 #include "ui/lists/list_box.h"
@@ -202,6 +206,56 @@ TEST_F(QtListsTest, TreeViewShowsAnExpandButtonBeforeTheChildrenThatExpandingAdd
   EXPECT_TRUE(root_item->isExpanded());
   EXPECT_TRUE(root->Expanded());
   EXPECT_EQ(expanded, std::vector<std::string>{"Project"});
+}
+
+TEST_F(QtListsTest, ADragFromAListIsTakenByATreeOnlyWhereItsHandlerTakesIt) {
+  auto* list = Make<TListView>(8, 8, 200, 150);
+  list->AddColumn("Name", 150);
+  list->Add()->SetCaption("first");
+  auto* tree = Make<TTreeView>(220, 8, 200, 150);
+  tree->AddChild(nullptr, "Refuses");
+  TTreeNode* takes = tree->AddChild(nullptr, "Takes");
+  tree->OnDragOver = [takes](TComponent&, const std::any&, TTreeNode* node, bool& accept) {
+    accept = node == takes;
+  };
+  std::vector<std::string> dropped;
+  tree->OnDragDrop = [&](TComponent&, const std::any& dragged, TTreeNode* node) {
+    dropped.push_back(node->Text() + " " + std::to_string(std::any_cast<int>(dragged)));
+  };
+  list->OnMouseDown = [list](TComponent&, TMouseButton, TShiftState, int, int) {
+    list->BeginDrag(false, 42);
+  };
+  Settle();
+  auto* source = WidgetOf<QTreeWidget>(*list);
+  QTest::mousePress(source->viewport(), Qt::LeftButton, {},
+                    source->visualItemRect(source->topLevelItem(0)).center());
+  ASSERT_EQ(TControl::DragSource(), list);
+  // What the mouse does over the tree while the drag runs (the offscreen platform runs no real
+  // drag), and whether the tree takes it there.
+  auto* target = WidgetOf<QTreeWidget>(*tree);
+  QMimeData mime;
+  mime.setData(TQtControl::kDragFormat, QByteArray());
+  std::vector<bool> accepted;  // of each move and drop
+  for (int row : {0, 1}) {
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());  // so that the moves over the nodes follow
+    const QPoint at = target->visualItemRect(target->topLevelItem(row)).center();
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target->viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target->viewport(), &drop);
+    accepted.insert(accepted.end(), {move.isAccepted(), drop.isAccepted()});
+  }
+  EXPECT_EQ(accepted, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(dropped, std::vector<std::string>{"Takes 42"});
+  list->EndDrag();
+  QMimeData foreign;  // another program's drag is never offered to the handlers
+  foreign.setText("Takes");
+  QDragEnterEvent foreign_enter(QPoint(1, 1), Qt::CopyAction, &foreign, Qt::LeftButton, {});
+  QApplication::sendEvent(target->viewport(), &foreign_enter);
+  EXPECT_FALSE(foreign_enter.isAccepted());
+  EXPECT_EQ(dropped.size(), 1U);
 }
 
 TEST_F(QtListsTest, StringGridShowsCellsAndAsksBeforeMovingTheCurrentCell) {

@@ -1,5 +1,7 @@
 #include "ui/qt/lists/qt_tree_view.h"
 
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyledItemDelegate>
@@ -47,6 +49,45 @@ class TQtTreeView::TPressFilter : public QObject {
   TQtTreeView& owner_;
 };
 
+// Offers the program's own drag (the model's drag source) to the model's handlers at the node under the mouse: the
+// drop is shown as possible, and taken, only where they take it.
+class TQtTreeView::TDropFilter : public QObject {
+ public:
+  TDropFilter(TQtTreeView& owner, QObject* parent) : QObject(parent), owner_(owner) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+      return false;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    const TControl* source = TControl::DragSource();
+    if (!source || !drop->mimeData()->hasFormat(kDragFormat)) {
+      drop->ignore();
+      return true;
+    }
+    if (type == QEvent::DragEnter) {  // so that the moves over the nodes follow
+      drop->acceptProposedAction();
+      return true;
+    }
+    TTreeNode* node = owner_.NodeOf(owner_.widget_->itemAt(drop->position().toPoint()));
+    const std::any dragged = source->DragObject();
+    bool taken = false;
+    owner_.UserAction([&] {
+      taken = type == QEvent::Drop ? owner_.tree_view_.UserDragDrop(dragged, node)
+                                   : owner_.tree_view_.UserDragOver(dragged, node);
+    });
+    if (taken) {
+      drop->acceptProposedAction();
+    } else {
+      drop->ignore();
+    }
+    return true;
+  }
+
+ private:
+  TQtTreeView& owner_;
+};
+
 TQtTreeView::TQtTreeView(TTreeView& control)
     : TQtControl(control, new QTreeWidget(ParentWidget(control))),
       tree_view_(control),
@@ -55,6 +96,8 @@ TQtTreeView::TQtTreeView(TTreeView& control)
   WatchEvents(widget_->viewport());
   // Owned by the adapter's context, so that no press reaches it once the adapter is gone.
   widget_->viewport()->installEventFilter(new TPressFilter(*this, Context()));
+  widget_->viewport()->installEventFilter(new TDropFilter(*this, Context()));
+  widget_->viewport()->setAcceptDrops(true);
   widget_->setHeaderHidden(true);
   widget_->setColumnCount(1);
   widget_->setItemDelegate(delegate_);

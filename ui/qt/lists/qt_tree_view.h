@@ -28,6 +28,7 @@ class TQtTreeView : public TQtControl, public TTreeViewPeer {
  private:
   class TEditDelegate;
   class TPressFilter;
+  class TDropFilter;
   QTreeWidgetItem* MakeItem(const TTreeNode& node);
   void ShowNode(QTreeWidgetItem* item, const TTreeNode& node) const;
   void Forget(const TTreeNode& node);
