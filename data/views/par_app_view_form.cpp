@@ -595,6 +595,7 @@ void TParAppViewForm::FillItem(TListItem& item, TParameter& parameter) {
                                  parameter.CanWrite(access_mask_) ? "RW" : "R"};
   int index = 0;
   for (const std::string& column : columns) item.SetSubItem(index++, column);
+  item.SetCut(!parameter.CanWrite(access_mask_));
   item.SetImageIndex(-1);
 }
 

@@ -26,6 +26,12 @@ void TListItem::SetImageIndex(int index) {
   Changed();
 }
 
+void TListItem::SetCut(bool cut) {
+  if (cut == cut_) return;
+  cut_ = cut;
+  Changed();
+}
+
 void TListItem::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;

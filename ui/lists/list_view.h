@@ -28,6 +28,8 @@ class TListItem {
   void SetImageIndex(int index);
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);  // fires OnItemChecked
+  bool Cut() const { return cut_; }
+  void SetCut(bool cut);  // its image drawn dimmed
   bool Selected() const { return selected_; }
   void SetSelected(bool selected);  // fires OnSelectItem
   int Index() const;
@@ -44,6 +46,7 @@ class TListItem {
   std::vector<std::string> sub_items_;
   int image_index_ = -1;
   bool checked_ = false;
+  bool cut_ = false;
   bool selected_ = false;
 };
 

@@ -167,6 +167,8 @@ TEST_F(ParAppViewFormTest, TheDirectoryListsItsChildrenWithTheirValuesAndAttribu
   EXPECT_EQ(Row(form, 4660)[3], "0A2Ch");
   EXPECT_EQ(Row(form, 5004)[8], "8 Characters");
   EXPECT_EQ(Row(form, 5020)[10], "R");
+  EXPECT_TRUE(form.ItemOf(*Parameters(*device_).GetParameter(5020))->Cut());  // drawn dimmed
+  EXPECT_FALSE(form.ItemOf(*Parameters(*device_).GetParameter(1234))->Cut());
   EXPECT_EQ(Row(form, 5021), std::vector<std::string>{});
   EXPECT_EQ(form.ItemOf(*Parameters(*device_).GetParameter(5005))->ImageIndex(), 0);  // no
   EXPECT_EQ(form.ItemOf(*Parameters(*device_).GetParameter(1234))->ImageIndex(), -1);

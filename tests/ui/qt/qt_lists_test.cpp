@@ -110,6 +110,13 @@ TEST_F(QtListsTest, ListViewShowsColumnsRowsImagesAndTakesSelectionAndChecks) {
   EXPECT_FALSE(widget->topLevelItem(0)->icon(0).isNull());
   list->Item(1)->SetCaption("renamed");
   EXPECT_EQ(widget->topLevelItem(1)->text(0), "renamed");
+  const auto image = [widget](int row) {
+    return widget->topLevelItem(row)->icon(0).pixmap(QSize(16, 16)).toImage();
+  };
+  list->Item(1)->SetCut(true);  // its image dimmed
+  EXPECT_NE(image(1), image(0));
+  list->Item(1)->SetCut(false);
+  EXPECT_EQ(image(1), image(0));
 
   std::vector<std::string> selected;
   list->OnSelectItem = [&](TComponent&, TListItem* item, bool on) {

@@ -1,6 +1,7 @@
 #include "ui/qt/lists/qt_list_view.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
@@ -108,7 +109,11 @@ void TQtListView::ShowRow(QTreeWidgetItem* row, int index) const {
   for (int column = 0; column < list_view_.ColumnCount(); ++column) {
     row->setTextAlignment(column, ToQtAlignment(list_view_.Column(column).Alignment));
   }
-  row->setIcon(0, ImageIcon(list_view_.SmallImages(), item.ImageIndex()));
+  QIcon icon = ImageIcon(list_view_.SmallImages(), item.ImageIndex());
+  if (item.Cut() && !icon.isNull()) {
+    icon = QIcon(icon.pixmap(icon.availableSizes().value(0, QSize(16, 16)), QIcon::Disabled));
+  }
+  row->setIcon(0, icon);
   if (list_view_.Checkboxes) row->setCheckState(0, item.Checked() ? Qt::Checked : Qt::Unchecked);
 }
 
