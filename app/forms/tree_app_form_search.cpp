@@ -117,7 +117,8 @@ void TTreeAppForm::FindParameter(bool by_upid) {
     parameters->Provider().BeginUpdate();
     parameters->Provider().EndOfUpdate();
   };
-  const auto show_variable = [&](const TVarItem& variable) {
+  const auto show_variable = [&](TVarItem& variable) {
+    variables->SetCurrentVariable(&variable);
     SelectPath(device_path + "\\Variables\\" + variable.Section().Caption());
     variables->Provider().BeginUpdate();
     variables->Provider().EndOfUpdate();
@@ -130,7 +131,7 @@ void TTreeAppForm::FindParameter(bool by_upid) {
       if (Readable(parameter, mask)) return show_parameter(*parameter);
     }
     if (variables) {
-      const TVarItem* variable = variables->FindVarItemByUPID(upid);
+      TVarItem* variable = variables->FindVarItemByUPID(upid);
       if (Readable(variable, mask & kNoGuestRead)) return show_variable(*variable);
     }
     ShowMessage("UPID: " + UPIDText(upid) + " not found!");
@@ -153,8 +154,8 @@ void TTreeAppForm::FindParameter(bool by_upid) {
     end = ask(p->Caption(), parameter_path(*p), ShownUPID(*p));
     if (end == seTaken) show_parameter(*p);
   }
-  for (const TVarItem* v = variables && end == seNone ? variables->FindNextVarItem(nullptr, text)
-                                                      : nullptr;
+  for (TVarItem* v = variables && end == seNone ? variables->FindNextVarItem(nullptr, text)
+                                                : nullptr;
        v && end == seNone; v = variables->FindNextVarItem(v, text)) {
     if (!Readable(v, mask & kReadBits)) continue;
     end = ask(v->Name(), v->Section().Caption(), v->UPID());

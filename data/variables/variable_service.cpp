@@ -302,6 +302,10 @@ void TVariableService::ExecuteJob(TServiceJob& job, bool& handled) {
 
 void TVariableService::UpdateDone() {
   NotifyListeners();
+  if (current_variable_ && (current_variable_->TestState(vsDeleted) ||
+                            current_variable_->Section().IsDeleted())) {
+    current_variable_ = nullptr;  // freed below
+  }
   TModelManager& model = model_item_->Manager();
   model.BeginUpdate();
   for (size_t i = sections_.size(); i-- > 0;) {

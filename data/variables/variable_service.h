@@ -87,6 +87,11 @@ class TVariableService : public TDeviceService {
   // without wrapping, whose name contains text in any letter case; nullptr when there is none.
   TVarItem* FindNextVarItem(const TVarItem* after, const std::string& text) const;
 
+  // The variable to show, which the variable windows show after an update of the provider;
+  // cleared when it is freed.
+  TVarItem* CurrentVariable() const { return current_variable_; }
+  void SetCurrentVariable(TVarItem* variable) { current_variable_ = variable; }
+
   // In every information text of every variable, "<UPID>" and five decimal digits N become the
   // UPID text and caption in brackets of the parameter of UPID N (once the start found the
   // parameter service), else of the variable of key N; with neither only "<UPID>" goes. A marker
@@ -157,6 +162,7 @@ class TVariableService : public TDeviceService {
   TPooledActor actor_{"Variable Service Actor"};
   std::vector<TBatchEntry> batch_;  // in the order of their records
   uint8_t change_set_ = 0;
+  TVarItem* current_variable_ = nullptr;
   bool transfer_running_ = false;
   bool transfer_pending_ = false;
   bool answer_taken_ = false;  // the turn ends at its next step

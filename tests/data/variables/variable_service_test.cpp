@@ -153,6 +153,23 @@ TEST_F(VariableServiceTest, JobsDeleteAndCreateSections) {
       (std::vector<std::string>{"undefined job info tag in TVariableService.ProviderExecuteJob"}));
 }
 
+TEST_F(VariableServiceTest, TheVariableToShowIsLetGoWhenItOrItsSectionGoes) {
+  TVarItem& speed = AddDevice("SInt16", "/Caption 'Max speed' /UPID 1234");
+  TDirItem& mine = Service().CreateDir("Mine", "Mine", vkUserDefined, 3);
+  Service().SetCurrentVariable(&mine.CopyVarItem(speed));
+  RunJob(1, "Mine");
+  EXPECT_EQ(Service().CurrentVariable(), nullptr);
+
+  Service().SetCurrentVariable(&speed);
+  Service().Provider().BeginUpdate();
+  Service().Provider().EndOfUpdate();
+  RunReady();
+  EXPECT_EQ(Service().CurrentVariable(), &speed);  // kept while it lives
+  speed.Delete();
+  RunReady();
+  EXPECT_EQ(Service().CurrentVariable(), nullptr);
+}
+
 TEST_F(VariableServiceTest, VariablesAreFoundOverAllSections) {
   TVarItem& speed = AddUser("UInt16", "/Caption 'Speed' /Address '1000'");
   TVarItem& device_speed = AddDevice("SInt16", "/Caption 'Max speed' /UPID 1234");
