@@ -18,15 +18,26 @@
 
 namespace tav::test {
 
-TreeAppFormFixture::TreeAppFormFixture() {
+TreeAppFormFixture::TreeAppFormFixture(const std::string& tree) {
   drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
   drive_.Memory().SetParameter(0x0CC0, "u1");
   drive_.Memory().SetParameter(0x0CC5, "s2");
-  // The drive's info node names the test tree, and each parameter of the tree has a value.
+  // The drive's info node names the tree.
   std::string node(140, '\0');
   node[4] = 5;  // a tree file node
-  node.replace(74, 10, "OsTr_T1_V1");
+  node.replace(74, tree.size(), tree);
   drive_.Memory().AddInfoNode(0x1000, 0, node);
+  std::filesystem::create_directories(run_.UserFile(""));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                           "[D /ViewConfig [D /Language 'English' "
+                           "/UnitSystem 'Metric' ] /LoginConfig [D ] "
+                           "/CANDriverConfig [D /InterfaceSelection 0 "
+                           "/BaudRateSelection 2 /VeskMasterMACID 255 ] "
+                           "/SerialPorts [D /COM3 '" +
+                               line_.DevicePath() + "' ] ]");
+}
+
+TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture("OsTr_T1_V1") {
   std::ifstream tree(TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
   const std::string text{std::istreambuf_iterator<char>(tree), {}};
   const std::regex record(R"(\[A \d+ (\d+) )");
@@ -37,14 +48,6 @@ TreeAppFormFixture::TreeAppFormFixture() {
       drive_.Memory().SetParameter(static_cast<uint16_t>(upid), std::string("\x05\x00", 2));
   }
   drive_.Memory().SetParameter(1000, "BOX1");  // the drive's name
-  std::filesystem::create_directories(run_.UserFile(""));
-  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
-                           "[D /ViewConfig [D /Language 'English' "
-                           "/UnitSystem 'Metric' ] /LoginConfig [D ] "
-                           "/CANDriverConfig [D /InterfaceSelection 0 "
-                           "/BaudRateSelection 2 /VeskMasterMACID 255 ] "
-                           "/SerialPorts [D /COM3 '" +
-                               line_.DevicePath() + "' ] ]");
 }
 
 TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::string& password,

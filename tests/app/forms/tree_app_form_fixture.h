@@ -12,12 +12,15 @@
 namespace tav::test {
 
 // The device tree window after a login on "COM3", which leads to the drive simulator on a
-// pseudo-terminal, at a drive that carries the module, status and parameter services with the
-// test tree "OsTr_T1_V1", each of its parameters holding a value; the timer clock stands still,
-// so that no answer comes too late.
+// pseudo-terminal, at a drive that carries the module, status and parameter services; the timer
+// clock stands still, so that no answer comes too late.
 class TreeAppFormFixture : public MainFormLoginFixture {
  protected:
+  // The drive runs the test tree "OsTr_T1_V1", each of its parameters holding a value, and is
+  // named "BOX1".
   TreeAppFormFixture();
+  // The drive runs the tree of that name and holds no parameter value yet.
+  explicit TreeAppFormFixture(const std::string& tree);
 
   // A login on "COM3" at the level of the id, then check runs with the window.
   TLoginOutcome LoginThen(const std::string& id, const std::string& password,

@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/forms/login/device_login_dialog.h"
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
-#include "comm/ports/rs_driver.h"
-#include "comm/server/vesk_server.h"
 #include "data/config/parameter_tree_data.h"
 #include "data/display/display_modes.h"
 #include "data/parameters/parameter.h"
@@ -23,11 +19,8 @@
 #include "device/devices/device_manager.h"
 #include "device/views/application_view.h"
 #include "runtime/clipboard.h"
-#include "tests/app/forms/main_form_login_fixture.h"
-#include "tests/sim/drive_model.h"
-#include "tests/sim/pty_transport.h"
+#include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/support/hex_text.h"
-#include "tests/support/manual_timer_clock.h"
 #include "ui/application.h"
 #include "ui/keys.h"
 
@@ -36,18 +29,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-void RunUntil(const std::function<bool()>& done) { RequireApplication().RunUntil(done); }
-
-class TreeAppFormParametersTest : public testing::Test, public test::MainFormLoginFixture {
+class TreeAppFormParametersTest : public testing::Test, public test::TreeAppFormFixture {
  protected:
-  TreeAppFormParametersTest() {
-    drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
-    drive_.Memory().SetParameter(0x0CC0, "u1");
-    drive_.Memory().SetParameter(0x0CC5, "s2");
-    std::string node(140, '\0');
-    node[4] = 5;  // a tree file node
-    node.replace(74, 10, "View_T1_V1");
-    drive_.Memory().AddInfoNode(0x1000, 0, node);
+  TreeAppFormParametersTest() : TreeAppFormFixture("View_T1_V1") {
     for (uint16_t upid :
          {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 5033, 5034, 5035, 6001, 6002}) {
       drive_.Memory().SetParameter(upid, std::string("\x00\x00", 2));
@@ -56,14 +40,6 @@ class TreeAppFormParametersTest : public testing::Test, public test::MainFormLog
     drive_.Memory().SetParameter(5004, "Axis");
     drive_.Memory().SetParameter(1234, std::string("\xD4\x30", 2));  // 12.5 mm
     drive_.Memory().SetParameter(5006, std::string("\x01\x00", 2));
-    std::filesystem::create_directories(run_.UserFile(""));
-    run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
-                             "[D /ViewConfig [D /Language 'English' "
-                             "/UnitSystem 'Metric' ] /LoginConfig [D ] "
-                             "/CANDriverConfig [D /InterfaceSelection 0 "
-                             "/BaudRateSelection 2 /VeskMasterMACID 255 ] "
-                             "/SerialPorts [D /COM3 '" +
-                                 line_.DevicePath() + "' ] ]");
   }
   ~TreeAppFormParametersTest() override { DisplayModes.UPIDDispMode = "HEX"; }
 
@@ -72,25 +48,12 @@ class TreeAppFormParametersTest : public testing::Test, public test::MainFormLog
   void LoginThen(const std::string& id, const std::string& password,
                  const std::string& directory,
                  std::function<void(TTreeAppForm&, TParAppViewForm&)> check) {
-    ExpectDialog([=](TDeviceLoginDialog& dialog) {
-      dialog.RS232Radio->UserClick();
-      dialog.CbRSPort->UserSelect(2);  // "COM3"
-      dialog.UserEdt->UserEditText(id);
-      dialog.PasswordEdt->UserEditText(password);
-    });
-    ExpectLoginWindow();
-    after_login_ = [this, directory, check](TTreeAppForm& window) {
+    TreeAppFormFixture::LoginThen(id, password, [directory, check](TTreeAppForm& window) {
       RunUntil([&window] { return window.CurrentDevice() != nullptr; });
       window.SelectPath(ParametersPath(window) + (directory.empty() ? "" : "\\" + directory));
       TParAppViewForm& list = ShownList(window);
       Settle(list);
       check(window, list);
-    };
-    Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, [] {
-      auto& driver =
-          dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
-      driver.SetOpenDelay(0);
-      driver.SetByteGap(5000);  // a loaded machine may pause within a frame
     });
   }
 
@@ -127,9 +90,6 @@ class TreeAppFormParametersTest : public testing::Test, public test::MainFormLog
     return writes;
   }
 
-  test::ManualTimerClock clock_;
-  sim::DriveModel drive_;
-  sim::PtyTransport line_{drive_};
   size_t requests_seen_ = 0;
 };
 
