@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "data/parameters/parameter_service.h"
-#include "data/parameters/types/choice_child_parameter.h"
 #include "data/parameters/types/generic_int_parameter.h"
 #include "data/parameters/types/radio_parameters.h"
 #include "data/parameters/types/string_parameter.h"
@@ -36,8 +35,6 @@ void Report(TImportWarningKind kind, const std::string& path, int32_t upid,
             const std::string& message) {
   if (ImpWarnForm) ImpWarnForm->AddWarning(kind, path, upid, message);
 }
-
-bool IsChoiceChild(const TParameter& node) { return dynamic_cast<const TChoiceChild*>(&node); }
 
 const TGenericIntParameter* UPIDValued(const TParameter* node) {
   const auto* number = dynamic_cast<const TGenericIntParameter*>(node);
@@ -170,8 +167,12 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
       prefix = prefix.empty() ? ancestor->Caption() : ancestor->Caption() + "\\" + prefix;
   }
   if (!prefix.empty()) prefix += "\\";
+  size_t children = 0;
+  for (const TParameter* child = root.FirstChild(); child; child = child->NextSibling()) ++children;
+  rows_.reserve(children);
+  nodes_.reserve(children);
   root.IterateChildren([this, &prefix](TParameter& node, bool&) {
-    if (!node.IsValid() || IsChoiceChild(node)) return;
+    if (!node.IsValid() || node.AsChoiceChild()) return;
     AddRow(node.UPID(), node.GetTreeName());
     rows_.back().Caption = prefix + node.Caption();
     nodes_.push_back(&node);
@@ -273,7 +274,7 @@ std::vector<TParameter*> TParameterTreeData::ApplyRows(TParameter* root) {
   if (root) {
     root->IterateChildren([&](TParameter& node, bool&) {
       if (node.UPID() <= kMaxStoredUPID && (node.AddrUsage() & auROMWritable) &&
-          !IsChoiceChild(node))
+          !node.AsChoiceChild())
         leftovers.emplace(node.UPID(), &node);
     });
   }

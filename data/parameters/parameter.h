@@ -14,6 +14,7 @@
 
 namespace tav {
 
+class TChoiceChild;
 class TParameterService;
 class TServiceClient;
 class TSLNamedCollection;
@@ -122,6 +123,9 @@ class TParameter : public TPropertyObject {
   // After a drive's answer to a write (kind 1) or an offline write (kind 2).
   virtual void WriteDone(TVeskActor& /*actor*/, int32_t /*kind*/) {}
   virtual bool IsValid() const { return TestFlag(pfValid); }
+  // What an enumeration or radio child is to its directory; none for any other node. Asked of
+  // every node a walk meets, where a cross cast would cost more than the rest of the visit.
+  virtual const TChoiceChild* AsChoiceChild() const { return nullptr; }
   virtual int64_t GetChildValue() const;
   // Checks a raw value against the limits and makes it the pending value.
   virtual void SetRawValue(TUnitSystem system, int64_t value);

@@ -135,27 +135,39 @@ std::string FloatToStr(double value) {
   char scientific[32] = {};
   std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value),
                 std::chars_format::scientific, 14);
-  std::string digits(1, scientific[0]);
-  digits.append(scientific + 2, 14);
+  char digits[15];
+  digits[0] = scientific[0];
+  std::copy_n(scientific + 2, 14, digits + 1);
   const int exponent = std::atoi(scientific + 17);
-  digits.erase(digits.find_last_not_of('0') + 1);
+  int count = 15;  // without trailing zeros; the first digit is never 0
+  while (digits[count - 1] == '0') --count;
 
-  std::string text = value < 0 ? "-" : "";
+  // Built in place: this writes every real of a file and every scaled parameter value.
+  char text[32];
+  char* out = text;
+  if (value < 0) *out++ = '-';
   if (exponent < -4 || exponent >= 15) {
-    text += digits[0];
-    if (digits.size() > 1) text += "." + digits.substr(1);
-    text += "E" + std::to_string(exponent);
-  } else if (exponent < 0) {
-    text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-  } else {
-    const auto integer_digits = static_cast<size_t>(exponent) + 1;
-    if (digits.size() <= integer_digits) {
-      text += digits + std::string(integer_digits - digits.size(), '0');
-    } else {
-      text += digits.substr(0, integer_digits) + "." + digits.substr(integer_digits);
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + count, out);
     }
+    *out++ = 'E';
+    out = std::to_chars(out, text + sizeof text, exponent).ptr;
+  } else if (exponent < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -exponent - 1, '0');
+    out = std::copy(digits, digits + count, out);
+  } else if (count <= exponent + 1) {
+    out = std::copy(digits, digits + count, out);
+    out = std::fill_n(out, exponent + 1 - count, '0');
+  } else {
+    out = std::copy(digits, digits + exponent + 1, out);
+    *out++ = '.';
+    out = std::copy(digits + exponent + 1, digits + count, out);
   }
-  return text;
+  return std::string(text, out);
 }
 
 }  // namespace tav

@@ -41,6 +41,7 @@ class TChoiceChildParameter : public TBase, public TChoiceChild {
   // Online, a child that sets visibility flags marks its directory so too.
   void TreeLoaded(bool online) override;
   bool IsValid() const override;
+  const TChoiceChild* AsChoiceChild() const override { return this; }
   int64_t GetChildValue() const override { return ChildValue(); }
 
  protected:

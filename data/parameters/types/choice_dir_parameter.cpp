@@ -126,7 +126,7 @@ TParameter* TChoiceDirParameter<TBase>::FindChild(int64_t value) const {
 
 template <class TBase>
 bool TChoiceDirParameter<TBase>::IsChoice(const TParameter& child) const {
-  const auto* choice = dynamic_cast<const TChoiceChild*>(&child);
+  const TChoiceChild* choice = child.AsChoiceChild();
   if (choice && &choice->Member() == &member_.child) return true;
   if (member_.others_raise) RaiseInvalidCast();
   return false;

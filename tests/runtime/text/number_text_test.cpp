@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/support/message_of.h"
 
 namespace tav {
@@ -59,6 +61,35 @@ TEST(StrToIntTest, The64BitSiblingTakesTheSamePrefixes) {
               std::string("'") + text + "' is not a valid integer value")
         << text;
   }
+}
+
+TEST(FloatToStrTest, WritesFifteenSignificantDigitsWithoutTrailingZeros) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {1.5, "1.5"},
+      {-2.25, "-2.25"},
+      {100.0, "100"},
+      {1e14, "100000000000000"},
+      {1e15, "1E15"},
+      {-123456789012345678.0, "-1.23456789012346E17"},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.333333333333333"},
+      {0.0001, "0.0001"},
+      {-0.00012, "-0.00012"},
+      {0.00001, "1E-5"},
+      {3.937007874015748E-5, "3.93700787401575E-5"},
+      {1e-300, "1E-300"},
+      {1.7976931348623157e308, "1.79769313486232E308"},
+      {0.9999999999999999, "1"},
+      {99999.99999999999, "100000"},
+      {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+      {std::numeric_limits<double>::infinity(), "INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text) << c.text;
 }
 
 }  // namespace
