@@ -1,8 +1,8 @@
 // An offline drive of 1,000 or 10,000 generated parameters in ten top directories (numbers with
 // a unit, texts and yes/no values in turn, and the parameters of the file's "Info") exported to a
 // configuration file and imported from it, beside the bare encode of the written file's dictionary
-// and the bare decode of the file in the same run. All four count parameters, so that their times
-// per parameter compare.
+// (in memory, and to a file as the export writes it) and the bare decode of the file in the same
+// run. All count parameters, so that their times per parameter compare.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -149,6 +149,22 @@ void BM_EncodeFile(benchmark::State& state) {
   SetParameters(state);
 }
 
+// The same dictionary written to a file the way the export writes it: through the storage
+// manager, replacing the file before. Beside the export, this shows its own share without the
+// file's.
+void BM_WriteFile(benchmark::State& state) {
+  Stand stand(static_cast<int32_t>(state.range(0)));
+  stand.Run(&TConfigurationTransfer::StartExportAll);
+  const TRef<TSLObject> file = CurrentStorageManager().StringToObject(stand.FileText());
+  const std::string name = ProgramPath(stand.folder.Path("written.tvk"));
+  for (auto _ : state) {
+    const TRef<TSLStorageObject> target = CurrentStorageManager().CreateObject(name);
+    target->SetData(file.Get());
+    target->Write();
+  }
+  SetParameters(state);
+}
+
 void BM_Import(benchmark::State& state) {
   Stand stand(static_cast<int32_t>(state.range(0)));
   stand.Run(&TConfigurationTransfer::StartExportAll);
@@ -167,6 +183,7 @@ void BM_DecodeFile(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EncodeFile)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFile)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeFile)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
