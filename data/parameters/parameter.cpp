@@ -160,7 +160,7 @@ bool TParameter::IsIntType() const { return dynamic_cast<const TGenericIntParame
 
 bool TParameter::IsStringType() const { return dynamic_cast<const TGenericStrParameter*>(this); }
 
-bool TParameter::IsDirType() const { return dynamic_cast<const TGenericDirParameter*>(this); }
+bool TParameter::IsDirType() const { return AsDirectory(); }
 
 void TParameter::Update(TServiceClient& client) {
   service_.ParameterUpdate(ValueNode(), client);

@@ -15,6 +15,7 @@
 namespace tav {
 
 class TChoiceChild;
+class TGenericDirParameter;
 class TParameterService;
 class TServiceClient;
 class TSLNamedCollection;
@@ -123,9 +124,13 @@ class TParameter : public TPropertyObject {
   // After a drive's answer to a write (kind 1) or an offline write (kind 2).
   virtual void WriteDone(TVeskActor& /*actor*/, int32_t /*kind*/) {}
   virtual bool IsValid() const { return TestFlag(pfValid); }
-  // What an enumeration or radio child is to its directory; none for any other node. Asked of
-  // every node a walk meets, where a cross cast would cost more than the rest of the visit.
+  // What an enumeration or radio child is to its directory, and the node as a directory; none
+  // for other nodes. Asked of every node a walk meets, where a cast would cost more than the rest
+  // of the visit.
   virtual const TChoiceChild* AsChoiceChild() const { return nullptr; }
+  virtual const TGenericDirParameter* AsDirectory() const { return nullptr; }
+  // A boolean sets the visibility flags it names while its value is true; other nodes set none.
+  virtual void SetVFlags() {}
   virtual int64_t GetChildValue() const;
   // Checks a raw value against the limits and makes it the pending value.
   virtual void SetRawValue(TUnitSystem system, int64_t value);

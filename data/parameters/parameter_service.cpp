@@ -9,7 +9,6 @@
 #include "data/config/parameter_data_interface.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/types/directory_parameter.h"
-#include "data/parameters/types/generic_bool_parameter.h"
 #include "data/parameters/types/root_dir_parameter.h"
 #include "data/parameters/upid_markers.h"
 #include "data/parameters/variable_lookup.h"
@@ -219,9 +218,8 @@ void TParameterService::UpdateVisibility() {
       } else {
         node.SetFlag(pfVisible);
       }
-      auto* boolean = dynamic_cast<TGenericBoolParameter*>(&node);
-      // Without a valid value it sets nothing, as false would not.
-      if (boolean && boolean->IsValid()) boolean->SetVFlags();
+      // Without a valid value a boolean sets nothing, as false would not.
+      if (node.IsValid()) node.SetVFlags();
     });
     visibility_.CalculateAll();
     if (visibility_.Unchanged()) break;
@@ -233,7 +231,7 @@ void TParameterService::UpdateVisibility() {
 
 void TParameterService::UpdateDirectoryVisibility(TParameter& directory, uint8_t mask) {
   directory.IterateChildren([this, mask](TParameter& child, bool&) {
-    auto* subdirectory = dynamic_cast<TGenericDirParameter*>(&child);
+    const TGenericDirParameter* subdirectory = child.AsDirectory();
     if (!subdirectory) return;
     subdirectory->ModelItem().SetVisible(child.IsRelevant() && (child.Permission() & mask) != 0);
     UpdateDirectoryVisibility(child, mask);

@@ -23,7 +23,7 @@ class TGenericBoolParameter : public TParameter {
   void SetValueText(const std::string& text, TUnitSystem system, const std::string& mode) override;
 
   // While the value is true, every flag to set becomes true; none ever becomes false here.
-  void SetVFlags();
+  void SetVFlags() override;
 
   const std::vector<TVisibilityFlag*>& FlagsToSet() const { return flags_to_set_; }
 

@@ -24,6 +24,7 @@ class TGenericDirParameter : public TParameter, public TModelObject {
   TParameter& AddChild(std::unique_ptr<TParameter> child) override;
 
   TModelItem& ModelItem() const { return *model_item_; }
+  const TGenericDirParameter* AsDirectory() const override { return this; }
 
  protected:
   explicit TGenericDirParameter(TParameterService& service);  // the root
