@@ -352,11 +352,15 @@ TEST_F(StatusServiceTest, AShutDownWithAPollInFlightStopsAtItsAnswer) {
   TDevice& device = Open(0x8000);
   ASSERT_TRUE(Opened());
   TStatusService& status = Status(device);
+  // The drive holds the polls from here on; the test goes on once one waits in it, which a
+  // count of the requests could not tell from a poll that came just before and was answered.
   std::mutex lock;
   std::condition_variable released;
   bool holding = true;
+  bool held = false;
   line_.drive.SetCommand(0x03, [&](const std::string& request) -> std::optional<std::string> {
     std::unique_lock guard(lock);
+    held = true;
     released.wait(guard, [&] { return !holding; });
     return line_.drive.Memory().Answer(request);
   });
@@ -365,8 +369,15 @@ TEST_F(StatusServiceTest, AShutDownWithAPollInFlightStopsAtItsAnswer) {
     holding = false;
     released.notify_all();
   };
-  const size_t requests = line_.drive.Requests().size();
-  ASSERT_TRUE(PumpUntil([&] { return line_.drive.Requests().size() > requests; }));
+  // Whatever fails, the drive's thread goes on, or the test could never end.
+  const struct TReleaseAtEnd {
+    decltype(release)& release_drive;
+    ~TReleaseAtEnd() { release_drive(); }
+  } release_at_end{release};
+  ASSERT_TRUE(PumpUntil([&] {
+    std::lock_guard guard(lock);
+    return held;
+  }));
   bool stopped = false;
   device.ShutDownServices([&stopped](TDevice&) { stopped = true; });
   const bool stopping = PumpUntil([&] { return status.GetServiceStatus() == ssStopping; });
