@@ -167,13 +167,16 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
       prefix = prefix.empty() ? ancestor->Caption() : ancestor->Caption() + "\\" + prefix;
   }
   if (!prefix.empty()) prefix += "\\";
-  size_t children = 0;
-  for (const TParameter* child = root.FirstChild(); child; child = child->NextSibling()) ++children;
-  rows_.reserve(children);
-  nodes_.reserve(children);
-  root.IterateChildren([this, &prefix](TParameter& node, bool&) {
+  // The nodes of a directory nearly always share one tree: its name is made on a change only.
+  int32_t tree_index = -1;
+  std::string tree_name;
+  root.IterateChildren([&](TParameter& node, bool&) {
     if (!node.IsValid() || node.AsChoiceChild()) return;
-    AddRow(node.UPID(), node.GetTreeName());
+    if (rows_.empty() || node.TreeIndex() != tree_index) {
+      tree_index = node.TreeIndex();
+      tree_name = node.GetTreeName();
+    }
+    AddRow(node.UPID(), tree_name);
     rows_.back().Caption = prefix + node.Caption();
     nodes_.push_back(&node);
   });

@@ -72,7 +72,7 @@ TParameter::TParameter(TParameterService& service, const TSLNamedCollection& def
 }
 
 TParameter::TParameter(TParameterService& service)
-    : service_(service), permission_(0x55), root_(true) {
+    : permission_(0x55), root_(true), service_(service) {
   properties_.Title = "Parameter";
   service.EnterNode(*this);
 }
@@ -196,6 +196,8 @@ void TParameter::Iterate(bool include_self, const TVisitor& visit) {
 void TParameter::IterateChildren(const TVisitor& visit) {
   bool stop = false;
   for (TParameter* child = first_child_; child && !stop; child = child->next_sibling_) {
+    // A directory's thousands of nodes lie apart in memory: fetch the next during this visit.
+    __builtin_prefetch(child->next_sibling_);
     visit(*child, stop);
   }
 }
@@ -250,7 +252,8 @@ void TParameter::AddTextProperty(const std::string& name, int32_t accessor) {
 
 namespace {
 std::string RequestHead(uint8_t sub_code, int32_t device_upid) {
-  return std::string(1, static_cast<char>(sub_code)) + Int64ToBytesLE(2, device_upid);
+  std::string head(1, static_cast<char>(sub_code));
+  return head += Int64ToBytesLE(2, device_upid);
 }
 }  // namespace
 

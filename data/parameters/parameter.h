@@ -244,25 +244,26 @@ class TParameter : public TPropertyObject {
 
   std::string UPIDIndexKey() const;
 
-  int32_t device_upid_ = 0;
+  // What a walk over thousands of nodes reads of each comes first, in one cache line.
   int32_t upid_ = 0;
-  std::string type_name_;
-  TPropertyList properties_;
-  std::vector<int64_t> wizard_upids_;
-  TParameter* parent_ = nullptr;
+  uint32_t flags_ = 0;
+  int32_t tree_index_ = -1;  // none
+  uint16_t addr_usage_ = 0;
+  uint8_t permission_ = 0;
+  bool root_ = false;
   TParameter* next_sibling_ = nullptr;
+  std::string caption_;
+  int32_t device_upid_ = 0;
+  int32_t level_ = 0;
+  TParameter* parent_ = nullptr;
   TParameter* first_child_ = nullptr;  // owned, with every next sibling
   TParameter* last_child_ = nullptr;
   TParameterService& service_;
-  int32_t level_ = 0;
-  int32_t tree_index_ = -1;  // none
-  std::string caption_;
-  uint8_t permission_ = 0;
-  uint16_t addr_usage_ = 0;
   TVisibilityFlag* visibility_flag_ = nullptr;
+  std::string type_name_;
+  TPropertyList properties_;
+  std::vector<int64_t> wizard_upids_;
   std::string display_mode_;
-  uint32_t flags_ = 0;
-  bool root_ = false;
 };
 
 // The class of TNode as the parameter manager keeps it.
