@@ -1,8 +1,8 @@
 #include "script/text/sl_crypt_file.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <random>
 
 #include "runtime/exception.h"
 
@@ -22,10 +22,7 @@ bool ChecksOut(const uint8_t (&random)[4]) {
 }  // namespace
 
 TSLCryptFile::TSLCryptFile()
-    : key_(ScriptCipherKey()),
-      state_(key_.start),
-      random_(static_cast<uint32_t>(std::random_device()() ^
-                                    std::chrono::steady_clock::now().time_since_epoch().count())) {}
+    : key_(ScriptCipherKey()), state_(key_.start) {}
 
 void TSLCryptFile::Advance(uint8_t stored) {
   // In unsigned arithmetic: the state wraps around, as a 16-bit number does.
@@ -59,8 +56,10 @@ void TSLCryptFile::WriteBlock(const char* data, int64_t count) {
 void TSLCryptFile::WriteCryptHeader() {
   state_ = key_.start;
   for (int i = 0; i < kMagicSize; ++i) TSLCharFile::Write(static_cast<uint8_t>(kMagic[i]));
-  const auto first = static_cast<uint8_t>(random_());
-  const auto second = static_cast<uint8_t>(random_());
+  // Asked here, not when a file opens: most files are never enciphered.
+  const uint32_t random = std::random_device()();
+  const auto first = static_cast<uint8_t>(random);
+  const auto second = static_cast<uint8_t>(random >> 8);
   for (const uint8_t byte :
        {first, second, static_cast<uint8_t>(~first), static_cast<uint8_t>(~second)}) {
     Write(byte);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 #include "script/values/sl_char_file.h"
 #include "script/text/sl_cipher_key.h"
@@ -51,7 +50,6 @@ class TSLCryptFile final : public TSLCharFile {
   TSLCipherKey key_;
   uint16_t state_;
   bool cipher_on_ = false;
-  std::minstd_rand random_;
 };
 
 }  // namespace tav
