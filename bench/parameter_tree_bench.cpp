@@ -63,9 +63,8 @@ std::string ModuleText(int32_t records) {
   const auto add = [&](const std::string& type, int32_t level, const std::string& use_flag,
                        const std::string& more, bool has_value) {
     const int32_t device_upid = has_value ? upid : no_value++;
-    std::string name = "P";
-    name += std::to_string(upid);
-    text += "[R @" + type + " " + Values(upid, device_upid, level, name, use_flag, more) + "]\n";
+    text += "[R @" + type + " " +
+            Values(upid, device_upid, level, "P" + std::to_string(upid), use_flag, more) + "]\n";
     ++upid;
   };
   add("Directory", 1, "''", "", false);

@@ -252,8 +252,7 @@ void TParameter::AddTextProperty(const std::string& name, int32_t accessor) {
 
 namespace {
 std::string RequestHead(uint8_t sub_code, int32_t device_upid) {
-  std::string head(1, static_cast<char>(sub_code));
-  return head += Int64ToBytesLE(2, device_upid);
+  return std::string(1, static_cast<char>(sub_code)) + Int64ToBytesLE(2, device_upid);
 }
 }  // namespace
 
