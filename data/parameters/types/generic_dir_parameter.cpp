@@ -48,9 +48,9 @@ void TGenericDirParameter::CreateModelItem() {
 
 TParameter& TGenericDirParameter::AddChild(std::unique_ptr<TParameter> child) {
   TParameter& node = TParameter::AddChild(std::move(child));
-  if (auto* directory = dynamic_cast<TGenericDirParameter*>(&node)) {
-    directory->model_item_->Hide();
-    model_item_->AddChild(*directory->model_item_);
+  if (const TGenericDirParameter* directory = node.AsDirectory()) {
+    directory->ModelItem().Hide();
+    model_item_->AddChild(directory->ModelItem());
   }
   return node;
 }
