@@ -1,6 +1,7 @@
 #include "data/config/parameter_tree_data.h"
 
-#include <map>
+#include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "data/parameters/parameter_service.h"
@@ -160,26 +161,35 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
   Clear();
   error_.clear();
   on_done_ = std::move(done);
-  // The children's caption paths start with root's, made once.
-  std::string prefix;
-  for (const TParameter* ancestor = &root; ancestor; ancestor = ancestor->Parent()) {
-    if (!ancestor->Caption().empty())
-      prefix = prefix.empty() ? ancestor->Caption() : ancestor->Caption() + "\\" + prefix;
-  }
-  if (!prefix.empty()) prefix += "\\";
+  // The caption path of each directory on the way down, from root's, so that a node's path is
+  // its parent's and its caption.
+  std::vector<std::pair<const TParameter*, std::string>> prefixes = {
+      {&root, root.GetPathName().empty() ? "" : root.GetPathName() + "\\"}};
   // The nodes of a directory nearly always share one tree: its name is made on a change only.
   int32_t tree_index = -1;
   std::string tree_name;
-  root.IterateChildren([&](TParameter& node, bool&) {
-    if (!node.IsValid() || node.AsChoiceChild()) return;
-    if (rows_.empty() || node.TreeIndex() != tree_index) {
-      tree_index = node.TreeIndex();
-      tree_name = node.GetTreeName();
+  root.Iterate(false, [&](TParameter& node, bool&) {
+    while (prefixes.back().first != node.Parent()) prefixes.pop_back();
+    std::string path = prefixes.back().second + node.Caption();
+    if (node.IsValid() && !node.AsChoiceChild()) {
+      if (rows_.empty() || node.TreeIndex() != tree_index) {
+        tree_index = node.TreeIndex();
+        tree_name = node.GetTreeName();
+      }
+      AddRow(node.UPID(), tree_name);
+      rows_.back().Caption = path;
+      nodes_.push_back(&node);
     }
-    AddRow(node.UPID(), tree_name);
-    rows_.back().Caption = prefix + node.Caption();
-    nodes_.push_back(&node);
+    if (node.FirstChild()) {
+      if (!node.Caption().empty()) path += "\\";
+      prefixes.emplace_back(&node, std::move(path));
+    }
   });
+  // A sub-tree of valued parameters always gives rows; one without is worth a look.
+  if (rows_.empty()) {
+    DebugWarning(Format("TParameterTreeData.GetData: no parameter below '%s' holds a value",
+                        root.GetPathName()));
+  }
   std::vector<TParameter*> reads;
   for (TParameter* node : nodes_) {
     if (!node->IsValid()) reads.push_back(node);
@@ -270,20 +280,29 @@ void TParameterTreeData::Finish() {
   if (done) done(*this);
 }
 
+std::vector<TParameter*> TParameterTreeData::Leftovers(TParameter* root) const {
+  if (!root) return {};
+  std::unordered_set<int32_t> named;
+  for (const TParameterDataItem& row : rows_) named.insert(row.UPID);
+  // Keyed as the service's UPID index keys them, whose order they take.
+  std::vector<std::pair<std::string, TParameter*>> left;
+  root->Iterate(false, [&](TParameter& node, bool&) {
+    if (node.UPID() <= kMaxStoredUPID && (node.AddrUsage() & auROMWritable) &&
+        !node.AsChoiceChild() && !named.contains(node.UPID()))
+      left.emplace_back(std::to_string(node.UPID()), &node);
+  });
+  std::sort(left.begin(), left.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TParameter*> nodes;
+  nodes.reserve(left.size());
+  for (const auto& [key, node] : left) nodes.push_back(node);
+  return nodes;
+}
+
 std::vector<TParameter*> TParameterTreeData::ApplyRows(TParameter* root) {
-  // The writable parameters of the sub-tree the rows came from, by UPID; a row
-  // takes its own out.
-  std::map<int32_t, TParameter*> leftovers;
-  if (root) {
-    root->IterateChildren([&](TParameter& node, bool&) {
-      if (node.UPID() <= kMaxStoredUPID && (node.AddrUsage() & auROMWritable) &&
-          !node.AsChoiceChild())
-        leftovers.emplace(node.UPID(), &node);
-    });
-  }
+  const std::vector<TParameter*> leftovers = Leftovers(root);
   std::vector<TParameter*> writes;
   for (const TParameterDataItem& row : rows_) {
-    leftovers.erase(row.UPID);
     TParameter* node = service_->GetParameter(row.UPID);
     try {
       ApplyRow(row, node, writes);
@@ -292,7 +311,7 @@ std::vector<TParameter*> TParameterTreeData::ApplyRows(TParameter* root) {
                  "': " + e.Message());
     }
   }
-  for (const auto& [upid, node] : leftovers) {
+  for (TParameter* node : leftovers) {
     try {
       node->SetDefault(usSI);
       writes.push_back(node);

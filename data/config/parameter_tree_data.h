@@ -43,11 +43,12 @@ class TParameterTreeData {
 
   // Each refuses while a transfer runs: "TParameterTreeData.<operation>: ..." .
   void Clear();
-  // Rows for every node below root that holds a valid value and is no
-  // enumeration or radio child, read by the batch where not valid, then their
-  // texts; done follows.
+  // Rows for every node below root, at every depth, that holds a valid value and is no
+  // enumeration or radio child: depth first, each node before its children, each with its
+  // caption path from the root; read by the batch where not valid, then their texts; done
+  // follows.
   void GetData(TParameterService& service, TParameter& root, TDone done);
-  // Writes the rows (see ApplyRows); the writable parameters below root that no
+  // Writes the rows (see ApplyRows); the writable parameters below root, at every depth, that no
   // row names take their defaults (none without root). done follows.
   void SetData(TParameterService& service, TParameter* root, TDone done);
   // A row of another tree name than the rows before raises.
@@ -88,8 +89,13 @@ class TParameterTreeData {
   // The rows' texts from their nodes; an exception ends the collection with a
   // message and the error.
   void CollectValues();
+  // The parameters below root, at every depth, that a file must name: writable in ROM, UPID up to
+  // 0xFFFF, no enumeration or radio child; those that no row names, in the order of the
+  // service's UPID index (by UPID text: "10" before "9").
+  std::vector<TParameter*> Leftovers(TParameter* root) const;
   // Compares every row with the destination, reports each difference, corrects
-  // the values and gives the nodes to write.
+  // the values and gives the nodes to write: the rows' in row order, then the leftovers set to
+  // their defaults.
   std::vector<TParameter*> ApplyRows(TParameter* root);
   // The row against its destination node (none: nullptr).
   void ApplyRow(const TParameterDataItem& row, TParameter* node, std::vector<TParameter*>& writes);

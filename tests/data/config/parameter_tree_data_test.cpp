@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/parameters/types/directory_parameter.h"
@@ -86,6 +87,19 @@ class ParameterTreeDataTest : public test::ConfigFixture {
     items->Add(shared.Get());
     return CurrentStorageManager().ObjectToString(items.Get());
   }
+  // The drive of AxOs_T3_V1.IN2 and axis/AxApp_T3_V1.IN2, every node at its default: values in
+  // sub-directories at every depth.
+  TParameterService& AxisDrive() {
+    TParameterService& service = Service(Open("AXIS", "USER"));
+    for (const auto& [tree, file] : {std::pair{"AxOs_T3_V1", "AxOs_T3_V1.IN2"},
+                                     std::pair{"AxApp_T3_V1", "axis/AxApp_T3_V1.IN2"}}) {
+      service.LoadModule(
+          tree,
+          As<TSLDictionary>(storage_.LoadFixture(std::string("program/Firmware/") + file).Get()));
+    }
+    service.IterateAll([](TParameter& node, bool&) { node.SetDefault(usSI); });
+    return service;
+  }
   static std::string Value(TParameterService& service, int32_t upid) {
     return service.GetParameter(upid)->GetValueText(usSI, "SCALED").Value;
   }
@@ -111,6 +125,40 @@ TEST_F(ParameterTreeDataTest, AReadKeepsOneRowPerValidParameterBelowTheDirectory
   EXPECT_EQ(data_.Rows()[3].Data, "none");
   EXPECT_EQ(data_.Rows()[3].Min, "");
   EXPECT_EQ(data_.Rows()[3].UUID, 0);
+}
+
+// Below a top directory or a class deep in the tree: every valued node at every depth, each
+// before its children, with its caption path from the root; no enumeration or radio child.
+TEST_F(ParameterTreeDataTest, AReadTakesEveryDepthWithTheCaptionPathFromTheRoot) {
+  TParameterService& service = AxisDrive();
+  const struct {
+    int32_t root;
+    std::vector<std::pair<int32_t, std::string>> rows;
+  } reads[] = {
+      {61000,
+       {{5001, "Application\\Application enable"},
+        {5002, "Application\\Motion profile\\Profile velocity"},
+        {5010, "Application\\Motion profile\\Profile shape"},
+        {50000, "Application\\Motion profile\\Jerk\\Jerk limit"},
+        {5020, "Application\\Motion profile\\Jerk\\Jerk filter"},
+        {5030, "Application\\Home"},
+        {5031, "Application\\Home\\Home offset"}}},
+      {60020,
+       {{12000, "Drive\\Motion\\Max speed"},
+        {1310, "Drive\\Motion\\Mode"},
+        {9, "Drive\\Motion\\Limits\\Position min"},
+        {10, "Drive\\Motion\\Limits\\Position max"},
+        {1350, "Drive\\Motion\\Limits\\Direction"}}},
+  };
+  for (const auto& read : reads) {
+    int done = 0;
+    data_.GetData(service, *service.GetParameter(read.root), [&](TParameterTreeData&) { ++done; });
+    Settle(done);
+    std::vector<std::pair<int32_t, std::string>> rows;
+    for (const TParameterDataItem& row : data_.Rows()) rows.emplace_back(row.UPID, row.Caption);
+    EXPECT_EQ(rows, read.rows) << read.root;
+  }
+  EXPECT_EQ(data_.TreeName(), "AxOs_T3_V1");
 }
 
 TEST_F(ParameterTreeDataTest, ASubTreeNeverReadHasNoRowsAndRowsAboveFFFFStayOutOfTheStoredForm) {
