@@ -13,20 +13,23 @@
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device_manager.h"
+#include "tests/sim/drive_trees.h"
 #include "tests/support/hex_text.h"
 #include "ui/application.h"
 
 namespace tav::test {
 
-TreeAppFormFixture::TreeAppFormFixture(const std::string& tree) {
+TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees) {
   drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
   drive_.Memory().SetParameter(0x0CC0, "u1");
   drive_.Memory().SetParameter(0x0CC5, "s2");
-  // The drive's info node names the tree.
-  std::string node(140, '\0');
-  node[4] = 5;  // a tree file node
-  node.replace(74, tree.size(), tree);
-  drive_.Memory().AddInfoNode(0x1000, 0, node);
+  // The drive's info nodes name the trees.
+  uint32_t address = 0x1000;
+  uint16_t number = 0;
+  for (const std::string& tree : trees) {
+    drive_.Memory().AddInfoNode(address, 0, sim::InfoNodeBytes(sim::kTreeFileNode, number++, tree));
+    address += 0x100;
+  }
   std::filesystem::create_directories(run_.UserFile(""));
   run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
                            "[D /ViewConfig [D /Language 'English' "
@@ -37,7 +40,7 @@ TreeAppFormFixture::TreeAppFormFixture(const std::string& tree) {
                                line_.DevicePath() + "' ] ]");
 }
 
-TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture("OsTr_T1_V1") {
+TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture({"OsTr_T1_V1"}) {
   std::ifstream tree(TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
   const std::string text{std::istreambuf_iterator<char>(tree), {}};
   const std::regex record(R"(\[A \d+ (\d+) )");

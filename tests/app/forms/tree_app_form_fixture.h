@@ -19,8 +19,8 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // The drive runs the test tree "OsTr_T1_V1", each of its parameters holding a value, and is
   // named "BOX1".
   TreeAppFormFixture();
-  // The drive runs the tree of that name and holds no parameter value yet.
-  explicit TreeAppFormFixture(const std::string& tree);
+  // The drive runs the trees of those names, in that order, and holds no parameter value yet.
+  explicit TreeAppFormFixture(const std::vector<std::string>& trees);
 
   // A login on "COM3" at the level of the id, then check runs with the window.
   TLoginOutcome LoginThen(const std::string& id, const std::string& password,

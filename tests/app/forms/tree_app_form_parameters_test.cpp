@@ -31,7 +31,7 @@ using Strings = std::vector<std::string>;
 
 class TreeAppFormParametersTest : public testing::Test, public test::TreeAppFormFixture {
  protected:
-  TreeAppFormParametersTest() : TreeAppFormFixture("View_T1_V1") {
+  TreeAppFormParametersTest() : TreeAppFormFixture({"View_T1_V1"}) {
     for (uint16_t upid :
          {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 5033, 5034, 5035, 6001, 6002}) {
       drive_.Memory().SetParameter(upid, std::string("\x00\x00", 2));
