@@ -14,6 +14,8 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "comm/serial/comm_port_manager.h"
 #include "data/display/display_modes.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
 #include "device/language/program_languages.h"
 #include "device/logs/log_window_manager.h"
 #include "runtime/exception.h"
@@ -408,8 +410,32 @@ void TMainForm::ReadyStep(TKxTask& task) {
                         ? GetExpectedScriptCount() == start_scripts_run_ &&
                               ScriptTaskManager->GetActiveCount() == 0
                         : window_list_.empty();
-  if (done) Close();
+  // The program ends once its devices are closed; each that goes wakes the task.
+  if (done && CloseDevices()) Close();
   Wait(task, KxInfinite);
+}
+
+bool TMainForm::CloseDevices() {
+  TDeviceManager& devices = system_->DeviceManager();
+  for (int32_t i = devices.GetDeviceCount(); i-- > 0;) {
+    TDevice& device = devices.GetDeviceAtIndex(i);
+    switch (device.State()) {
+      case dsStarted:
+      case dsError:
+        device.ShutDownServices([this](TDevice& stopped) {
+          stopped.Manager().DestroyDevice(stopped);
+          main_signal_->SetSignal(true);
+        });
+        break;
+      case dsStopped:
+        devices.DestroyDevice(device);
+        break;
+      default:  // busy with a run that another started: taken once it has ended
+        device.OnRunEnded = [this](TDevice&) { main_signal_->SetSignal(true); };
+        break;
+    }
+  }
+  return devices.GetDeviceCount() == 0;
 }
 
 void TMainForm::Wait(TKxTask& task, int32_t timeout_ms) {

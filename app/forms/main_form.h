@@ -142,7 +142,14 @@ class TMainForm : public TForm {
   void StartStep();
   // The link to the other program instance; a failure is logged and the program goes on without.
   void StartRemoteLink(const std::function<void()>& start);
+  // Ends the program when no main window is left (or, without windows, when the start scripts are
+  // done), once its devices are closed.
   void ReadyStep(TKxTask& task);
+  // Shuts down every open device, services in reverse start order, so that no drive stays logged
+  // in when the program ends; each is destroyed when its services have stopped, bounded by their
+  // own time-outs, and wakes the main task. A device busy with a run that another started wakes
+  // it when that run has ended, to be taken then. True once no device is left.
+  bool CloseDevices();
   void Wait(TKxTask& task, int32_t timeout_ms);
   void ScriptTasksChanged();
   // The login steps of the main task and their callbacks.

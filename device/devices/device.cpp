@@ -405,6 +405,7 @@ void TDevice::CallCompletion() {
   const TCallback callback = std::move(callback_);
   callback_ = nullptr;
   if (callback) callback(*this);
+  if (OnRunEnded) OnRunEnded(*this);
 }
 
 }  // namespace tav

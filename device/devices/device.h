@@ -108,6 +108,11 @@ class TDevice : public TModelObject, public TPropertyObject {
   // Inside a step of the device's task: the device must not be freed now.
   bool InTaskStep() const { return task_.InStep(); }
 
+  // Called whenever the device's task finds the device free again (Started, Stopped or Error), so
+  // after the callback of every run (start, shut-down, going offline): for whoever waits for the
+  // device to be free of a run that another started.
+  TCallback OnRunEnded;
+
   // Set by whoever opens the device.
   TInterfaceType InterfaceType = itRS232;
   int32_t NodeNumber = 0;  // on CAN

@@ -19,6 +19,7 @@
 #include "app/forms/program_forms.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
+#include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
 #include "script/composites/sl_dictionary.h"
@@ -192,6 +193,60 @@ TEST_F(MainFormDriveLoginTest, ASilentDriveEndsWithTheTimeOutText) {
   EXPECT_EQ(outcome.devices, Strings{});
   ASSERT_FALSE(outcome.info.empty());
   EXPECT_EQ(outcome.info.back(), "An error has occurred during the login process!");
+}
+
+// The program ends with the device shut down: the drive is logged out (02) and closed, not left
+// logged in at the SERVICE level.
+TEST_F(MainFormDriveLoginTest, ClosingTheLastWindowLogsOutOfTheDrive) {
+  ExpectSerialDialog("service", "s2");
+  ExpectLoginWindow();
+  EXPECT_EQ(LoginOnCOM3().devices, Strings{"X-Axis on COM3 (SERVICE)"});
+  const Strings requests = Requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "02"), 1);
+  EXPECT_EQ(requests.back(), "02");
+}
+
+// A drive that falls silent before the program ends still gets the logout, and the program ends
+// once the logout's reply has timed out: the clock runs only while a request that reached the drive
+// waits for its reply.
+TEST_F(MainFormDriveLoginTest, ASilentDriveDoesNotKeepTheProgramFromEnding) {
+  ExpectSerialDialog("service", "s2");
+  ExpectLoginWindow();
+  // The drive falls silent once it has answered what it was asked.
+  after_login_ = [](TTreeAppForm&) {
+    const TVeskServer& server = MainForm->System().VeskServer();
+    RequireApplication().RunUntil([&server] { return server.RepliesAwaited() == 0; });
+  };
+  size_t heard = 0;
+  before_close_ = [&] {
+    drive_.SetSilent(true);
+    heard = drive_.Requests().size();
+  };
+  int timed_out = 0;  // the requests that waited for a reply in vain
+  bool awaiting = false;
+  const test::TLoginOutcome outcome = Login(1, {"-NoAuto"}, [&] {
+    auto& driver =
+        dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+    driver.SetOpenDelay(0);
+    driver.SetByteGap(5000);
+    // From the silence until the device is gone the loop keeps looking.
+    RequireApplication().AddIdleHandler([&] {
+      if (!MainForm || heard == 0 || MainForm->System().DeviceManager().GetDeviceCount() == 0) {
+        return true;
+      }
+      const bool awaited = MainForm->System().VeskServer().RepliesAwaited() > 0 &&
+                           drive_.Requests().size() > heard;
+      if (awaited && !awaiting) ++timed_out;
+      awaiting = awaited;
+      if (awaited) clock_.Advance(100);
+      return false;
+    });
+  });
+  EXPECT_EQ(outcome.devices, Strings{"X-Axis on COM3 (SERVICE)"});
+  const Strings requests = Requests();
+  EXPECT_EQ(Strings(requests.begin() + static_cast<std::ptrdiff_t>(heard), requests.end()),
+            Strings{"02"});
+  EXPECT_EQ(timed_out, 1);
 }
 
 TEST_F(MainFormDriveLoginTest, TheLoginValuesAreSavedAtCloseWithoutThePassword) {

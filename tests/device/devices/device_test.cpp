@@ -151,6 +151,21 @@ TEST_F(DeviceTest, GoingOfflineRunsLastToFirstAndShowsTheDeviceOffline) {
   EXPECT_EQ(callbacks_, 2);
 }
 
+// Whoever waits for a device busy with another's run hears when it has ended, after its callback.
+TEST_F(DeviceTest, TheEndOfEveryRunIsToldAfterItsCallback) {
+  TDevice& device = Open("Sync");
+  std::vector<std::string> told;
+  device.OnRunEnded = [&told, this](TDevice& ended) {
+    told.push_back(ended.GetDeviceVar("DeviceStatus") + " after " + std::to_string(callbacks_));
+  };
+  Start(device);
+  device.ChangeToOffline(false, [this](TDevice&) { ++callbacks_; });
+  RunReady();
+  device.ShutDownServices([this](TDevice&) { ++callbacks_; });
+  RunReady();
+  EXPECT_THAT(told, ElementsAre("Started after 1", "Started after 2", "Stopped after 3"));
+}
+
 TEST_F(DeviceTest, ALostConnectionChangesOnlyTheDeviceType) {
   TDevice& device = Open("Sync");
   Start(device);
