@@ -163,8 +163,9 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
   on_done_ = std::move(done);
   // The caption path of each directory on the way down, from root's, so that a node's path is
   // its parent's and its caption.
+  const std::string root_path = root.GetPathName();
   std::vector<std::pair<const TParameter*, std::string>> prefixes = {
-      {&root, root.GetPathName().empty() ? "" : root.GetPathName() + "\\"}};
+      {&root, root_path.empty() ? "" : root_path + "\\"}};
   // The nodes of a directory nearly always share one tree: its name is made on a change only.
   int32_t tree_index = -1;
   std::string tree_name;
@@ -187,8 +188,8 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
   });
   // A sub-tree of valued parameters always gives rows; one without is worth a look.
   if (rows_.empty()) {
-    DebugWarning(Format("TParameterTreeData.GetData: no parameter below '%s' holds a value",
-                        root.GetPathName()));
+    DebugWarning(
+        Format("TParameterTreeData.GetData: no parameter below '%s' holds a value", root_path));
   }
   std::vector<TParameter*> reads;
   for (TParameter* node : nodes_) {

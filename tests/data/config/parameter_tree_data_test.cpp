@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <utility>
@@ -87,9 +88,9 @@ class ParameterTreeDataTest : public test::ConfigFixture {
     items->Add(shared.Get());
     return CurrentStorageManager().ObjectToString(items.Get());
   }
-  // The drive of AxOs_T3_V1.IN2 and axis/AxApp_T3_V1.IN2, every node at its default: values in
-  // sub-directories at every depth.
-  TParameterService& AxisDrive() {
+  // The drive of AxOs_T3_V1.IN2 and axis/AxApp_T3_V1.IN2, every node at its default unless it
+  // is never read: values in sub-directories at every depth.
+  TParameterService& AxisDrive(bool read = true) {
     TParameterService& service = Service(Open("AXIS", "USER"));
     for (const auto& [tree, file] : {std::pair{"AxOs_T3_V1", "AxOs_T3_V1.IN2"},
                                      std::pair{"AxApp_T3_V1", "axis/AxApp_T3_V1.IN2"}}) {
@@ -97,7 +98,7 @@ class ParameterTreeDataTest : public test::ConfigFixture {
           tree,
           As<TSLDictionary>(storage_.LoadFixture(std::string("program/Firmware/") + file).Get()));
     }
-    service.IterateAll([](TParameter& node, bool&) { node.SetDefault(usSI); });
+    if (read) service.IterateAll([](TParameter& node, bool&) { node.SetDefault(usSI); });
     return service;
   }
   static std::string Value(TParameterService& service, int32_t upid) {
@@ -159,6 +160,19 @@ TEST_F(ParameterTreeDataTest, AReadTakesEveryDepthWithTheCaptionPathFromTheRoot)
     EXPECT_EQ(rows, read.rows) << read.root;
   }
   EXPECT_EQ(data_.TreeName(), "AxOs_T3_V1");
+}
+
+// A read that finds no value at any depth: no rows, and a warning, as a drive's tree always
+// holds values.
+TEST_F(ParameterTreeDataTest, ANestedSubTreeNeverReadGivesNoRowsAndAWarning) {
+  TParameterService& service = AxisDrive(false);
+  Read(service, "Application");
+  EXPECT_TRUE(data_.Rows().empty());
+  const std::vector<std::string> lines = debug_.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "[0001] ***WARNING: TParameterTreeData.GetData: no parameter below "
+                      "'Application' holds a value"),
+            lines.end());
 }
 
 TEST_F(ParameterTreeDataTest, ASubTreeNeverReadHasNoRowsAndRowsAboveFFFFStayOutOfTheStoredForm) {
