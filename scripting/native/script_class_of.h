@@ -32,8 +32,9 @@ struct TScriptMethod {
 //     void Bar(TContextInterfaceImplementation& context);  // pops, acts, pushes
 //   };
 //   using TFooScriptClass = TScriptClassOf<TFooScriptObject>;
-// and one line in RegisterScriptClasses. What a method raises reaches the script as a runtime
-// error with its message; a method that waits does so through a TScriptWait of its object.
+// and one line in RegisterScriptClasses. Classes with the same methods share an object base
+// class and its table. What a method raises reaches the script as a runtime error with its
+// message; a method that waits does so through a TScriptWait of its object.
 template <class TObject>
 class TScriptClassOf final : public TScriptClass {
  public:
@@ -46,7 +47,7 @@ class TScriptClassOf final : public TScriptClass {
   // An index beyond the table raises "undefined method identifier in script class".
   void ExecuteMethod(void* native_object, int32_t method_index,
                      TContextInterfaceImplementation& context) override {
-    const std::span<const TScriptMethod<TObject>> methods = TObject::Methods();
+    const auto methods = TObject::Methods();  // the table may be a base class's
     if (method_index < 0 || static_cast<size_t>(method_index) >= methods.size())
       throw Exception("undefined method identifier in script class");
     if (const auto run = methods[static_cast<size_t>(method_index)].run)
@@ -54,7 +55,7 @@ class TScriptClassOf final : public TScriptClass {
   }
 
   std::string GetMethodName(int32_t method_index) override {
-    const std::span<const TScriptMethod<TObject>> methods = TObject::Methods();
+    const auto methods = TObject::Methods();
     if (method_index < 0 || static_cast<size_t>(method_index) >= methods.size()) return "";
     return methods[static_cast<size_t>(method_index)].name;
   }

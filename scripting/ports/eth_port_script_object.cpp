@@ -1,35 +1,13 @@
 #include "scripting/ports/eth_port_script_object.h"
 
-#include <array>
-#include <string>
-
 #include "script/native/context_interface_implementation.h"
-#include "scripting/ports/wait_response.h"
 
 namespace tav {
 
-namespace {
-
-using TObject = TETHPortScriptObject;
-
-constexpr std::array<TScriptMethod<TObject>, 7> kMethods = {{
-    {"Open", &TObject::Open},
-    {"Close", &TObject::Close},
-    {"SendData", &TObject::SendData},
-    {"WaitResponse", &TObject::WaitResponse},
-    {"GetExpired", &TObject::GetExpired},
-    {"GetIdent", &TObject::GetIdent},
-    {"GetDataStr", &TObject::GetDataStr},
-}};
-
-}  // namespace
-
 TETHPortScriptObject::TETHPortScriptObject(const TScriptSystemSource& system)
     : driver_(std::make_unique<TETHDriver>(RequireScriptSystem(system).EthDrivePort())) {
-  driver_->OnReceive = [this](TETHDriver&) { wait_.Complete(); };
+  driver_->OnReceive = [this](TETHDriver&) { Received(); };
 }
-
-std::span<const TScriptMethod<TObject>> TETHPortScriptObject::Methods() { return kMethods; }
 
 void TETHPortScriptObject::Open(TContextInterfaceImplementation&) { driver_->Open(); }
 
@@ -49,22 +27,6 @@ void TETHPortScriptObject::SendData(TContextInterfaceImplementation& context) {
   if (driver_->SetChannel(static_cast<int32_t>(address), unused) == prOK)
     claimed_.push_back(address);
   driver_->Send(static_cast<int32_t>(address), data);
-}
-
-void TETHPortScriptObject::WaitResponse(TContextInterfaceImplementation& context) {
-  tav::WaitResponse(wait_, context);
-}
-
-void TETHPortScriptObject::GetExpired(TContextInterfaceImplementation& context) {
-  context.PushBoolean(wait_.Expired());
-}
-
-void TETHPortScriptObject::GetIdent(TContextInterfaceImplementation& context) {
-  context.PushInteger(driver_->LastAddress());
-}
-
-void TETHPortScriptObject::GetDataStr(TContextInterfaceImplementation& context) {
-  context.PushString(driver_->LastDatagram());
 }
 
 }  // namespace tav

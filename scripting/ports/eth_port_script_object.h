@@ -2,44 +2,35 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
+#include <string>
 #include <vector>
 
 #include "comm/eth/eth_driver.h"
-#include "scripting/native/script_class_of.h"
-#include "scripting/native/script_wait.h"
+#include "scripting/ports/frame_port_script_object.h"
 
 namespace tav {
 
 // The native object of "ETHComPort": UDP datagrams to and from drives through an Ethernet
-// driver of its own, opened alone, to the drives' UDP port.
-// Sending to an address claims it on the driver, so that its answers end "WaitResponse".
-class TETHPortScriptObject {
+// driver of its own, opened alone, to the drives' UDP port. "SendData" (address as a 32-bit
+// number, count not used, data) sends one datagram of at most 255 bytes and claims the address
+// on the driver, so that its answers end "WaitResponse"; "GetIdent" gives the address claimed
+// last; "Close" lets go of the addresses claimed, which would keep the driver open.
+class TETHPortScriptObject final : public TFramePortScriptObject {
  public:
   explicit TETHPortScriptObject(const TScriptSystemSource& system);
-  TETHPortScriptObject(const TETHPortScriptObject&) = delete;
-  TETHPortScriptObject& operator=(const TETHPortScriptObject&) = delete;
 
-  static std::span<const TScriptMethod<TETHPortScriptObject>> Methods();
-
-  void Open(TContextInterfaceImplementation& context);
-  // Lets go of the addresses claimed, which would keep the driver open.
-  void Close(TContextInterfaceImplementation& context);
-  // Address (IPv4 as a number), count (not used), data: one datagram of at most 255 bytes.
-  void SendData(TContextInterfaceImplementation& context);
-  void WaitResponse(TContextInterfaceImplementation& context);
-  void GetExpired(TContextInterfaceImplementation& context);
-  // The address last claimed.
-  void GetIdent(TContextInterfaceImplementation& context);
-  // The last datagram received from a claimed address.
-  void GetDataStr(TContextInterfaceImplementation& context);
+  void Open(TContextInterfaceImplementation& context) override;
+  void Close(TContextInterfaceImplementation& context) override;
+  void SendData(TContextInterfaceImplementation& context) override;
 
   const TETHDriver& Driver() const { return *driver_; }
 
  private:
+  int64_t LastIdent() const override { return driver_->LastAddress(); }
+  std::string LastData() const override { return driver_->LastDatagram(); }
+
   std::vector<uint32_t> claimed_;
-  TScriptWait wait_;
-  std::unique_ptr<TETHDriver> driver_;  // last: it goes first, with its listener's calls
+  std::unique_ptr<TETHDriver> driver_;  // goes before the wait, with its listener's calls
 };
 
 using TETHPortScriptClass = TScriptClassOf<TETHPortScriptObject>;
