@@ -109,8 +109,9 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   serial_baud_rate_ = BaudRateOf(options, program_settings);
   const TSLDictionary& view = view_settings.Copy(TViewSettings::vcView).Root();
   MapSerialPorts(view);
+  eth_drive_port_ = EthDrivePortOf(view);
   RegisterPorts(view_settings.Copy(TViewSettings::vcCAN).GetDirKey("CANDriverConfig"),
-                EthDrivePortOf(view));
+                eth_drive_port_);
 
   vesk_client_ = std::make_unique<TVeskClient>();
   tav::VeskClient = vesk_client_.get();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/settings/command_line_options.h"
+#include "scripting/native/script_system.h"
 
 namespace tav {
 
@@ -30,8 +31,8 @@ struct TProgramFolders;
 // in the reverse order at the end: the Vesk server with its ports, the Vesk client with its
 // command patterns, the device manager with the device service classes and the factory of Vesk
 // interfaces on its devices, the managers and registries of the services, the unit table, the
-// language table and the parameter classes. GUI thread only.
-class TSystemComponents {
+// language table and the parameter classes. It is what the script classes reach. GUI thread only.
+class TSystemComponents final : public TScriptSystem {
  public:
   TSystemComponents();
   ~TSystemComponents();
@@ -46,11 +47,12 @@ class TSystemComponents {
 
   TStartMode StartMode() const { return start_mode_; }
   int32_t SerialBaudRate() const { return serial_baud_rate_; }
-  TVeskServer& VeskServer() const { return *vesk_server_; }
+  TVeskServer& VeskServer() const override { return *vesk_server_; }
   TCANDriver& CANDriver() const { return *can_driver_; }
-  TCANManager& CANManager() const { return *can_manager_; }
+  TCANManager& CANManager() const override { return *can_manager_; }
   TVeskClient& VeskClient() const { return *vesk_client_; }
-  TDeviceManager& DeviceManager() const { return *device_manager_; }
+  TDeviceManager& DeviceManager() const override { return *device_manager_; }
+  uint16_t EthDrivePort() const override { return eth_drive_port_; }
   // The model tree of the project and its devices, which every tree window shows.
   TModelManager& ModelManager() const;
 
@@ -66,6 +68,7 @@ class TSystemComponents {
   TStartMode start_mode_ = smNormal;
   std::vector<std::string> mapped_ports_;
   int32_t serial_baud_rate_ = 0;
+  uint16_t eth_drive_port_ = 0;
   std::unique_ptr<TVeskServer> vesk_server_;
   TCANDriver* can_driver_ = nullptr;  // a port of the server
   std::unique_ptr<TCANManager> can_manager_;

@@ -41,6 +41,7 @@
 #include "script/tasks/script_task_factory.h"
 #include "script/tasks/script_task_interface.h"
 #include "script/tasks/script_task_manager.h"
+#include "scripting/register_script_classes.h"
 #include "scripting/sl_load_class_procedure.h"
 #include "ui/application.h"
 #include "ui/dialogs/message_dlg.h"
@@ -124,7 +125,8 @@ void TMainForm::FormCreate() {
   storage_manager_->AddSystemProcedure(
       "loadclass", MakeRef<TSLLoadClassProcedure>(*storage_manager_).Get());
   storage_manager_->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
-  // The native script classes are announced here, before the script task manager.
+  // Their objects reach the device side once it is built.
+  RegisterScriptClasses(*storage_manager_, [this]() -> TScriptSystem* { return system_.get(); });
 
   script_task_manager_ = std::make_unique<TScriptTaskManager>();
   ScriptTaskManager = script_task_manager_.get();

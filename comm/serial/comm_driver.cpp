@@ -76,7 +76,11 @@ void TCommDriver::WaitForCount(int32_t count, bool store) {
   Arm(false, store, count, smCount, TCharSet(), 0);
 }
 
-void TCommDriver::CancelReceive() { Arm(false, false, 0, smNone, TCharSet(), 0); }
+std::string TCommDriver::CancelReceive() {
+  std::string stored;
+  Arm(false, false, 0, smNone, TCharSet(), 0, &stored);
+  return stored;
+}
 
 void TCommDriver::StartReceive(bool store, int32_t max_count, uint8_t mode,
                                const TCharSet& char_set, uint8_t end_char) {
@@ -84,11 +88,12 @@ void TCommDriver::StartReceive(bool store, int32_t max_count, uint8_t mode,
 }
 
 void TCommDriver::Arm(bool drop_pending, bool store, int32_t max_count, uint8_t mode,
-                      const TCharSet& char_set, uint8_t end_char) {
+                      const TCharSet& char_set, uint8_t end_char, std::string* stored) {
   if (mode > smCount) throw Exception("Internal Error: undefined stop condition");
   bool ended;
   {
     std::lock_guard guard(lock_);
+    if (stored) stored->swap(received_);
     if (drop_pending) byte_pending_ = false;
     stop_mode_ = mode;
     received_.clear();
@@ -98,7 +103,7 @@ void TCommDriver::Arm(bool drop_pending, bool store, int32_t max_count, uint8_t 
     char_set_ = char_set;
     storing_ = store;
     done_ = false;
-    if (store && max_count <= 0) {
+    if ((store || mode == smCount) && max_count <= 0) {
       ReceiveDone(0);
     } else {
       if (byte_pending_) CheckStopCondition();
@@ -128,8 +133,8 @@ void TCommDriver::CheckStopCondition() {
   if (stop_mode_ == smEndChar) ends = last_byte_ == end_char_;
   if (stop_mode_ == smCharSet) ends = char_set_[last_byte_];
   uint8_t stop_char = last_byte_;
-  if (storing_ && !ends) {
-    received_ += static_cast<char>(last_byte_);
+  if (!ends && (storing_ || stop_mode_ == smCount)) {
+    if (storing_) received_ += static_cast<char>(last_byte_);
     if (++stored_count_ >= max_count_) {
       ends = true;
       stop_char = 0;

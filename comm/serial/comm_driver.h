@@ -46,17 +46,19 @@ class TCommDriver {
   // Receives until the end character, which is not stored, or until max_count bytes are stored.
   // A pending byte is dropped first.
   void WaitForChar(uint8_t end_char, int32_t max_count, bool store = true);
-  // Receives until count bytes are stored; a pending byte is the first.
+  // Receives until count bytes are stored, or, without storing, counted; a pending byte is the
+  // first.
   void WaitForCount(int32_t count, bool store = true);
-  // Examines and drops every byte until the next receive is armed; calls no handler.
-  void CancelReceive();
+  // Examines and drops every byte until the next receive is armed; calls no handler. Gives the
+  // bytes the receive stored until then.
+  std::string CancelReceive();
   // Arms a receive of the mode: stored bytes count against max_count, and a maximum of 0 with
   // storing ends it at once. A pending byte is examined first.
   void StartReceive(bool store, int32_t max_count, uint8_t mode, const TCharSet& char_set,
                     uint8_t end_char);
 
-  // Of the last receive: the bytes stored, their count, and the byte that ended it (0 when the
-  // count did).
+  // Of the last receive: the bytes stored, their count (in a count without storing, the bytes
+  // counted), and the byte that ended it (0 when the count did).
   std::string Received() const;
   int32_t StoredCount() const;
   uint8_t StopChar() const;
@@ -70,8 +72,9 @@ class TCommDriver {
 
  private:
   void CheckConfigurable() const;
+  // Gives the bytes the previous receive stored, when asked.
   void Arm(bool drop_pending, bool store, int32_t max_count, uint8_t mode,
-           const TCharSet& char_set, uint8_t end_char);
+           const TCharSet& char_set, uint8_t end_char, std::string* stored = nullptr);
   void ReceiveByte(const std::string& data, bool& hold);  // on the port thread
   // Under lock_.
   void CheckStopCondition();

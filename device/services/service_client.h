@@ -52,6 +52,8 @@ class TServiceClient : public TServiceItem {
   TClientEvent OnUpdate;   // the provider's update procedure reached the client
   TClientEvent OnRequest;  // the client's turn: once per provider step while served
   TNotifyEvent OnNotify;   // the service reports something to the client being served
+  // The provider let the client go (its service ends): the client is disconnected.
+  TClientEvent OnProviderGone;
 
  private:
   friend class TServiceClientPool;

@@ -140,7 +140,11 @@ TServiceClient& TServiceProvider::RequestPooled(
 }
 
 void TServiceProvider::DisconnectAll() {
-  while (!clients_.empty()) clients_.back()->Disconnect();
+  while (!clients_.empty()) {
+    TServiceClient& client = *clients_.back();
+    client.Disconnect();
+    if (client.OnProviderGone) client.OnProviderGone(client);
+  }
 }
 
 void TServiceProvider::Step() {

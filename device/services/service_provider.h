@@ -61,7 +61,8 @@ class TServiceProvider {
   TServiceClient& RequestPooled(std::function<void(TServiceClient& client)> on_request);
 
   int32_t GetClientCount() const { return static_cast<int32_t>(clients_.size()); }
-  void DisconnectAll();  // the last connected first
+  // The last connected first; each client hears OnProviderGone.
+  void DisconnectAll();
 
   TDeviceService* Owner() const { return owner_; }
   TServiceProviderState State() const { return state_; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "script/native/context_stack_interface.h"
 #include "script/interpreter/sl_block_tokenizer.h"
@@ -33,6 +34,9 @@ enum TSLContextState : uint8_t {
 class TSLContext : public TSLObject {
  public:
   using THandler = std::function<void(TSLContext& context)>;
+  // How a wait ended otherwise than by a Continue of its waiter.
+  enum TWaitEnd : uint8_t { weTimedOut, weAbandoned };
+  using TWaitEndHandler = std::function<void(TWaitEnd how)>;
 
   static constexpr uint32_t kNoTimeOut = 0x7FFFFFFF;
 
@@ -69,11 +73,20 @@ class TSLContext : public TSLObject {
   virtual void RegisterNamespace(const std::string& name, TSLDictionary* dictionary) = 0;
   // Starts running a block or procedure on the stacks as they are.
   virtual void PushBlock(TSLBlock* block) = 0;
-  // The waiter is the native object that will continue the script; it is not used here.
+  // The waiter is the identity of the wait: the object that will continue the script. Only a
+  // Continue of that waiter ends it ("continue called by an object the script does not wait
+  // for" otherwise).
   virtual void Wait(const void* waiter, uint32_t timeout_ms) = 0;
   virtual void Continue(const void* waiter) = 0;
   // Continues a waiting script whose wait timed out.
   virtual void Resume(const void* waiter) = 0;
+  virtual bool IsWaitingFor(const void* waiter) const = 0;
+  // Ends a wait that nothing is to continue any more, as its run has ended: the context is
+  // finished.
+  virtual void AbandonWait() = 0;
+  // Hears once how the wait in progress ends when its time-out ends it or it is abandoned, the
+  // context going included; a Continue ends it without a word. Set after Wait.
+  void SetWaitEndHandler(TWaitEndHandler handler) { wait_end_handler_ = std::move(handler); }
 
   // Runs the named word right after the word now executing.
   void ExecuteWord(const std::string& name);
@@ -97,6 +110,11 @@ class TSLContext : public TSLObject {
   void CallOnResume() {
     if (on_resume_) on_resume_(*this);
   }
+  // Once: the handler is forgotten first.
+  void CallWaitEndHandler(TWaitEnd how) {
+    if (const TWaitEndHandler handler = std::exchange(wait_end_handler_, nullptr)) handler(how);
+  }
+  void ForgetWaitEndHandler() { wait_end_handler_ = nullptr; }
 
  private:
   // Held in place, not behind a pointer: the interpreter and the words reach them at every
@@ -107,6 +125,7 @@ class TSLContext : public TSLObject {
   std::unique_ptr<TContextInterfaceImplementation> context_interface_;
   THandler on_continue_;
   THandler on_resume_;
+  TWaitEndHandler wait_end_handler_;
   uint32_t wait_time_ = kNoTimeOut;
   std::string script_name_;
   TRef<TSLObject> spare_block_tokenizer_;  // a TSLBlockTokenizer without a block

@@ -17,6 +17,8 @@ uint64_t next_serial = 0;  // contexts are made on one thread, as all script val
 TSLContextImplementation::TSLContextImplementation()
     : serial_(++next_serial), namespaces_(MakeRef<TSLDictionary>()) {}
 
+TSLContextImplementation::~TSLContextImplementation() { AbandonWait(); }
+
 int32_t TSLContextImplementation::GetCallState() const {
   return As<TSLTokenizer>(ExecutionStack().Peek(0)).CallState();
 }
@@ -72,22 +74,37 @@ void TSLContextImplementation::PushBlock(TSLBlock* block) {
   state_ = csRunning;
 }
 
-void TSLContextImplementation::Wait(const void*, uint32_t timeout_ms) {
+void TSLContextImplementation::Wait(const void* waiter, uint32_t timeout_ms) {
   if (state_ == csWaiting) throw Exception("wait called while in wait state");
   SetWaitTime(timeout_ms);
+  ForgetWaitEndHandler();
+  waiter_ = waiter;
   state_ = csWaiting;
 }
 
-void TSLContextImplementation::Continue(const void*) {
+void TSLContextImplementation::Continue(const void* waiter) {
   if (state_ != csWaiting) throw Exception("continue called while not in wait state");
+  if (waiter != waiter_)
+    throw Exception("continue called by an object the script does not wait for");
   state_ = csContinuing;
+  waiter_ = nullptr;
+  ForgetWaitEndHandler();
   CallOnContinue();
 }
 
 void TSLContextImplementation::Resume(const void*) {
   if (state_ != csWaiting) throw Exception("resume called while not in wait state");
   state_ = csContinuing;
+  waiter_ = nullptr;
+  CallWaitEndHandler(weTimedOut);
   CallOnResume();
+}
+
+void TSLContextImplementation::AbandonWait() {
+  if (state_ != csWaiting) return;
+  state_ = csFinished;
+  waiter_ = nullptr;
+  CallWaitEndHandler(weAbandoned);
 }
 
 void TSLContextImplementation::ResumeBreakpoint() {

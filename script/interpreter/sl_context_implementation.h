@@ -18,6 +18,7 @@ class TScriptTaskInterface;
 class TSLContextImplementation final : public TSLContext {
  public:
   TSLContextImplementation();
+  ~TSLContextImplementation() override;  // abandons a wait
 
   TSLContextState GetState() const override { return state_; }
   int32_t GetCallState() const override;
@@ -39,6 +40,10 @@ class TSLContextImplementation final : public TSLContext {
   void Wait(const void* waiter, uint32_t timeout_ms) override;
   void Continue(const void* waiter) override;
   void Resume(const void* waiter) override;
+  bool IsWaitingFor(const void* waiter) const override {
+    return state_ == csWaiting && waiter_ == waiter;
+  }
+  void AbandonWait() override;
   void ResumeBreakpoint();
 
   // Namespace name to dictionary.
@@ -97,6 +102,7 @@ class TSLContextImplementation final : public TSLContext {
 
   TRef<TSLDictionary> namespaces_;
   TSLContextState state_ = csIdle;
+  const void* waiter_ = nullptr;  // while waiting
   int32_t step_over_depth_ = 0;
   // The depths of the stacks when the script began.
   int32_t start_operands_ = 0;

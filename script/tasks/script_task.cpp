@@ -244,6 +244,8 @@ void TScriptTask::ExecRun(TScriptTaskState mode) {
 void TScriptTask::Finish(bool failed) {
   SetFailed(failed);
   state_ = stIdle;
+  // A run aborted while a word waits takes the wait with it: its object continues nothing more.
+  if (context_) context_->AbandonWait();
   // Freed when the pool is next emptied, whatever OnFinished does.
   if (auto_free_) new TAutoFree(this);
   if (OnFinished) OnFinished(*this);

@@ -44,16 +44,6 @@ std::string TScriptRunner::Run(const std::string& block_text) {
   return RunToEnd();
 }
 
-std::string TScriptRunner::Operands() const {
-  std::string text;
-  const TContextStackInterface& operands = context_->OperandStack();
-  for (int32_t depth = operands.GetCount() - 1; depth >= 0; --depth) {
-    std::string value = EncodeText(operands.Peek(depth));
-    while (!value.empty() && value.back() == ' ') value.pop_back();
-    if (!text.empty()) text += ' ';
-    text += value;
-  }
-  return text;
-}
+std::string TScriptRunner::Operands() const { return OperandsText(context_->OperandStack()); }
 
 }  // namespace tav::test

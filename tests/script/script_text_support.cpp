@@ -24,6 +24,17 @@ std::string EncodeText(const TSLObject* value) {
   return stream->Data();
 }
 
+std::string OperandsText(const TContextStackInterface& operands) {
+  std::string text;
+  for (int32_t depth = operands.GetCount() - 1; depth >= 0; --depth) {
+    std::string value = EncodeText(operands.Peek(depth));
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    if (!text.empty()) text += ' ';
+    text += value;
+  }
+  return text;
+}
+
 std::string Reformat(const std::string& text) {
   try {
     const TRef<TSLObject> value = DecodeText(text);

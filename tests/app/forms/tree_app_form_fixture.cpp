@@ -63,12 +63,13 @@ TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::st
   });
   ExpectLoginWindow();
   after_login_ = std::move(check);
-  return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, [] {
-    auto& driver =
-        dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
-    driver.SetOpenDelay(0);
-    driver.SetByteGap(5000);  // a loaded machine may pause within a frame
-  });
+  return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, PrepareCOM3);
+}
+
+void TreeAppFormFixture::PrepareCOM3() {
+  auto& driver = dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+  driver.SetOpenDelay(0);
+  driver.SetByteGap(5000);  // a loaded machine may pause within a frame
 }
 
 std::vector<std::string> TreeAppFormFixture::Requests() const {

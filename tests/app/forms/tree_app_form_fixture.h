@@ -25,6 +25,8 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // A login on "COM3" at the level of the id, then check runs with the window.
   TLoginOutcome LoginThen(const std::string& id, const std::string& password,
                           std::function<void(TTreeAppForm&)> check);
+  // Once the program runs: the line to the drive opens at once and waits for a slow machine.
+  static void PrepareCOM3();
   // The requests the drive got, in hexadecimal.
   std::vector<std::string> Requests() const;
 

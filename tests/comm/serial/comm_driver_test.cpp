@@ -117,6 +117,30 @@ TEST_F(CommDriverTest, AByteBeforeAnyReceiveWaitsForACountAndIsDroppedForAnEndCh
   EXPECT_EQ(Results()[2].stored, "ok");
 }
 
+TEST_F(CommDriverTest, ACancelledReceiveGivesWhatItStoredAndEndsWithoutTheHandler) {
+  driver_->Open();
+  driver_->WaitForChar('\r', 100);
+  line_.Write("ab");
+  ASSERT_TRUE(test::WaitUntil([&] { return driver_->StoredCount() == 2; }));
+  EXPECT_EQ(driver_->CancelReceive(), "ab");
+  driver_->WaitForCount(2);
+  line_.Write("cd");
+  ASSERT_TRUE(ResultCount(1));
+  EXPECT_EQ(Results()[0].stored, "cd");  // the cancelled receive told nobody
+}
+
+TEST_F(CommDriverTest, ACountWithoutStoringCountsTheBytesAndKeepsNone) {
+  driver_->Open();
+  driver_->WaitForCount(3, false);
+  line_.Write("xyzAB");
+  ASSERT_TRUE(ResultCount(1));
+  EXPECT_EQ(Results()[0].stored, "");
+  EXPECT_EQ(driver_->StoredCount(), 3);
+  driver_->WaitForCount(2);
+  ASSERT_TRUE(ResultCount(2));
+  EXPECT_EQ(Results()[1].stored, "AB");
+}
+
 TEST_F(CommDriverTest, AHandlerMayArmTheNextReceive) {
   on_done_ = [this] {
     if (results_.size() == 1) driver_->WaitForChar('\r', 100);

@@ -340,19 +340,25 @@ TEST_F(ServiceProviderTest, OnlyTheServedClientIsNotified) {
 
 TEST_F(ServiceProviderTest, FreeingTheProviderDisconnectsItsClientsAndFreesItsJobs) {
   int freed = 0;
-  TServiceClient client;
+  TServiceClient client, left;
+  client.OnProviderGone = [this](TServiceClient& gone) {
+    log_.push_back(gone.IsConnected() ? "gone, connected" : "gone");
+  };
+  left.OnProviderGone = [this](TServiceClient&) { log_.push_back("left"); };
   auto provider = std::make_unique<TServiceProvider>();
   client.Connect(*provider);
   client.Request();
+  left.Connect(*provider);
+  left.Disconnect();
   (new TCountedJob(freed, log_))->Execute(*provider);
   TServiceClient& pooled = provider->RequestPooled(nullptr);
   provider.reset();
+  EXPECT_EQ(log_, std::vector<std::string>{"gone"});
   EXPECT_FALSE(client.IsConnected());
   EXPECT_FALSE(client.Pending());
   EXPECT_FALSE(pooled.IsConnected());
   EXPECT_EQ(pooled.Pool(), nullptr);  // back in the pool
   EXPECT_EQ(freed, 1);
-  EXPECT_TRUE(log_.empty());
 }
 
 TEST_F(ServiceProviderTest, MisuseRaisesTheProvidersTexts) {

@@ -153,6 +153,39 @@ TEST_F(ContextTest, ResumeContinuesAWaitThatTimedOut) {
   EXPECT_EQ(resumed, 1);
 }
 
+TEST_F(ContextTest, OnlyItsWaiterContinuesAWaitAndItsEndIsToldUnlessAContinueEndsIt) {
+  std::vector<std::string> ends;
+  const auto note = [&ends](TSLContext::TWaitEnd how) {
+    ends.push_back(how == TSLContext::weTimedOut ? "timed out" : "abandoned");
+  };
+  const int waiter = 0;
+  const int other = 0;
+  Context().Wait(&waiter, 10);
+  Context().SetWaitEndHandler(note);
+  EXPECT_TRUE(Context().IsWaitingFor(&waiter));
+  EXPECT_FALSE(Context().IsWaitingFor(&other));
+  EXPECT_EQ(MessageOf([&] { Context().Continue(&other); }),
+            "continue called by an object the script does not wait for");
+  Context().Continue(&waiter);
+  EXPECT_FALSE(Context().IsWaitingFor(&waiter));
+
+  Context().Wait(&waiter, 10);
+  Context().SetWaitEndHandler(note);
+  Context().Resume(nullptr);
+  Context().Wait(&waiter, 10);
+  Context().SetWaitEndHandler(note);
+  Context().AbandonWait();
+  EXPECT_EQ(Context().GetState(), csFinished);
+  Context().AbandonWait();  // nothing waits
+  EXPECT_EQ(ends, (std::vector<std::string>{"timed out", "abandoned"}));
+
+  auto going = MakeRef<TSLContextImplementation>();
+  going->Wait(&waiter, 10);
+  going->SetWaitEndHandler(note);
+  going = nullptr;
+  EXPECT_EQ(ends.back(), "abandoned");
+}
+
 TEST_F(ContextTest, StackInterfaceInsertsBelowAndPopsUsableObjects) {
   TContextStackInterface& operands = Context().OperandStack();
   operands.Push(MakeRef<TSLLongint>(1).Get());

@@ -64,7 +64,7 @@ TEST_F(InterpreterTest, ContextsThatCannotRunAreRefused) {
   EXPECT_EQ(Context().GetState(), csWaiting);
   EXPECT_EQ(MessageOf([&] { Interpreter().StepOver(Context()); }),
             "interpreter called in wait state");
-  Context().Continue(nullptr);
+  Context().Continue(Context().LookupObject("wait"));  // the word waits for itself
   EXPECT_TRUE(Interpreter().Run(Context()));
   EXPECT_EQ(MessageOf([&] { Interpreter().StepInto(Context()); }),
             "interpreter called in finished state");
@@ -396,7 +396,7 @@ TEST_F(InterpreterTest, AWordThatWaitsRunsAgainWhileItsCallStateIsSet) {
     EXPECT_FALSE(Interpreter().Run(Context()));
     EXPECT_EQ(Context().GetState(), csWaiting);
     EXPECT_EQ(Context().WaitTime(), wait_time);
-    Context().Continue(nullptr);
+    Context().Continue(Context().LookupObject("test"));
   }
   EXPECT_TRUE(Interpreter().Run(Context()));
   EXPECT_EQ(runner_.Operands(), "100 200 300 1");

@@ -56,9 +56,11 @@ class TTallyClass final : public TScriptClass {
       RaiseScriptError(context_interface.Context(), "tally failed");
     } else if (name == "Later") {
       waiting = &context_interface;
+      waiter = native_object;
       context_interface.Wait(native_object, TSLContext::kNoTimeOut);
     } else if (context_interface.GetCallState() == 0) {  // "Again"
       waiting = &context_interface;
+      waiter = native_object;
       context_interface.SetCallState(1);
       context_interface.Wait(native_object, TSLContext::kNoTimeOut);
     } else {
@@ -74,6 +76,7 @@ class TTallyClass final : public TScriptClass {
 
   std::vector<std::string> log;
   TContextInterfaceImplementation* waiting = nullptr;
+  const void* waiter = nullptr;  // the object the script waits for
 
  private:
   std::vector<std::string> method_names_;
@@ -248,7 +251,7 @@ TEST_F(ScriptClassTest, AWaitingMethodSuspendsTheScriptUntilItIsContinued) {
     EXPECT_EQ(runner_.Context().WaitTime(), TSLContext::kNoTimeOut);
     ASSERT_NE(tally_->waiting, nullptr);
     if (c.completion_pushes) tally_->waiting->PushInteger(42);
-    tally_->waiting->Continue(tally_.Get());
+    tally_->waiting->Continue(tally_->waiter);
     EXPECT_EQ(runner_.RunToEnd(), c.result) << c.method;
   }
 }

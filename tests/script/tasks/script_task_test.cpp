@@ -126,7 +126,8 @@ TEST_F(ScriptTaskTest, TheWordAbortEndsTheScriptAsAbortedEvenInTheSliceInWhichIt
 TEST_F(ScriptTaskTest, AWaitingScriptGoesOnWhenContinuedOrWhenItsTimeIsUp) {
   auto continued = Started("Long.sct", "[B 100000 wait 7 ]");
   ASSERT_TRUE(PumpUntil([&] { return continued->GetContext()->GetState() == csWaiting; }));
-  continued->GetContext()->Continue(nullptr);
+  // The word "wait" is the object the script waits for.
+  continued->GetContext()->Continue(continued->GetContext()->LookupObject("wait"));
   ASSERT_TRUE(PumpUntil([&] { return !continued->IsActive(); }, 5000));
   EXPECT_FALSE(continued->Failed());
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/native/context_interface_implementation.h"
+
+namespace tav {
+
+// An integer argument that the program keeps in a 32-bit field: its low 32 bits.
+inline int32_t PopInt32(TContextInterfaceImplementation& context) {
+  return static_cast<int32_t>(static_cast<uint32_t>(context.PopInteger()));
+}
+
+}  // namespace tav

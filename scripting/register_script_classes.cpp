@@ -1,0 +1,37 @@
+#include "scripting/register_script_classes.h"
+
+#include <string>
+
+#include "script/storage/storage_manager.h"
+#include "scripting/devices/device_script_object.h"
+#include "scripting/ports/can_port_script_object.h"
+#include "scripting/ports/comm_script_object.h"
+#include "scripting/ports/eth_port_script_object.h"
+#include "scripting/services/module_service_script_object.h"
+#include "scripting/services/parameter_service_script_object.h"
+#include "scripting/services/unit_script_object.h"
+
+namespace tav {
+
+namespace {
+
+template <class TClass>
+void Announce(TStorageManager& storage, const std::string& name,
+              const TScriptSystemSource& system) {
+  storage.AnnounceScriptClass(name, MakeRef<TClass>(system), 1);
+}
+
+}  // namespace
+
+void RegisterScriptClasses(TStorageManager& storage, const TScriptSystemSource& system) {
+  // The classes of the list that exist so far, each at its place.
+  Announce<TCommScriptClass>(storage, "Comm", system);
+  Announce<TCANPortScriptClass>(storage, "CANComPort", system);
+  Announce<TETHPortScriptClass>(storage, "ETHComPort", system);
+  Announce<TDeviceScriptClass>(storage, "Device", system);
+  Announce<TParameterServiceScriptClass>(storage, "ParameterService", system);
+  Announce<TModuleServiceScriptClass>(storage, "ModuleService", system);
+  Announce<TUnitScriptClass>(storage, "UnitService", system);
+}
+
+}  // namespace tav

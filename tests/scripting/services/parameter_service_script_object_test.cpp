@@ -1,0 +1,163 @@
+#include "scripting/services/parameter_service_script_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "app/forms/tree_app_form.h"
+#include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
+#include "data/views/par_app_view_form.h"
+#include "device/devices/device.h"
+#include "device/views/application_view.h"
+#include "script/interpreter/sl_context.h"
+#include "tests/scripting/program_script_fixture.h"
+#include "tests/scripting/script_task_run.h"
+#include "tests/support/hex_text.h"
+#include "ui/application.h"
+#include "ui/lists/list_view.h"
+
+namespace tav {
+namespace {
+
+// The drive runs the parameter list's test tree, whose values show in display modes: "Max speed"
+// (1234) scaled in millimetres, "Hex word" (5001) hexadecimal, "Gain" (6001) decimal.
+class ParameterServiceScriptObjectTest : public test::ProgramScriptFixture {
+ protected:
+  ParameterServiceScriptObjectTest() : ProgramScriptFixture("View_T1_V1") {
+    const std::pair<uint16_t, std::string> values[] = {
+        {1234, std::string("\x88\x13", 2)},  // 5 mm
+        {5001, "\x34\x12"},  {5002, std::string(1, '\0')}, {5003, std::string(1, '\0')},
+        {5004, "Axis"}, {5005, std::string(2, '\0')}, {5006, std::string("\x01\x00", 2)},
+        {5010, std::string(2, '\0')}, {2604, std::string(2, '\0')}, {5020, std::string(2, '\0')},
+        {5021, std::string(2, '\0')}, {5030, std::string(2, '\0')}, {5031, std::string(2, '\0')},
+        {5032, std::string(2, '\0')}, {5033, std::string(2, '\0')}, {5034, std::string(2, '\0')},
+        {5035, std::string(2, '\0')}, {6001, std::string("\xBC\x02", 2)},
+        {6002, std::string(2, '\0')}};
+    for (const auto& [upid, value] : values) drive_.Memory().SetParameter(upid, value);
+  }
+
+  // A script on a parameter service object "p" connected to the window's device.
+  static std::string Connected(TTreeAppForm& window, const std::string& body) {
+    return "[B /p ParameterService def " + test::ScriptString(window.CurrentDevice()->Name()) +
+           " p.Connect " + body + " ]";
+  }
+  static TParameterService& Service(TTreeAppForm& window) {
+    return dynamic_cast<TParameterService&>(
+        window.CurrentDevice()->GetService("ParameterService"));
+  }
+  // The parameter list the window shows for the directory below "Parameters", once read.
+  static TParAppViewForm& ShowList(TTreeAppForm& window, const std::string& directory) {
+    window.SelectPath("Project:\\\\" + window.CurrentDevice()->GetDisplayName() +
+                      "\\Parameters\\" + directory);
+    auto& list = *dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
+    RunUntil([&list] { return !Busy(list); });
+    return list;
+  }
+  static bool Busy(TParAppViewForm& list) {
+    list.ActUpdate->Update();
+    return !list.ActUpdate->Enabled();
+  }
+  static std::string Shown(TParAppViewForm& list, const std::string& caption) {
+    for (int i = 0; i < list.ListView->Count(); ++i) {
+      if (list.ListView->Item(i)->Caption() == caption) return list.ListView->Item(i)->SubItem(0);
+    }
+    return "(no row " + caption + ")";
+  }
+};
+
+TEST_F(ParameterServiceScriptObjectTest, AReadBatchGivesTheValuesTheDriveHoldsNow) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    drive_.Memory().SetParameter(1234, std::string("\xD4\x30", 2));
+    drive_.Memory().SetParameter(5001, std::string("\xCD\xAB", 2));
+    drive_.Memory().SetParameter(6001, std::string("\x2A\x00", 2));
+    for (int32_t upid : {1234, 5001, 6001})
+      Service(window).GetParameter(upid)->ClearFlag(pfValid);
+    EXPECT_EQ(test::RunScriptTask(Connected(
+                  window,
+                  "p.PrepareUpdate 1234 p.UpdateParameter 5001 p.UpdateParameter 6001 "
+                  "p.UpdateParameter p.ExecuteUpdate 1234 p.GetParameterValue 1234 p.GetIntValue "
+                  "5001 p.GetParameterValue 5001 p.GetIntValue 6001 p.GetParameterValue "
+                  "6001 p.GetIntValue p.Disconnect")),
+              "'12.5' 12500 'ABCDh' 43981 '42' 42");
+  });
+}
+
+TEST_F(ParameterServiceScriptObjectTest, AWriteBatchReachesTheDriveAndTheOpenList) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    TParAppViewForm& list = ShowList(window, "Values");
+    EXPECT_EQ(Shown(list, "Max speed"), "5 mm");
+    EXPECT_EQ(test::RunScriptTask(Connected(
+                  window, "p.PrepareModify 1234 '1.5' p.SetParameterValue p.ExecuteModify")),
+              "");
+    EXPECT_EQ(drive_.Memory().Parameter(1234), std::string("\xDC\x05", 2));
+    RunUntil([&list] { return Shown(list, "Max speed") == "1.5 mm"; });
+  });
+}
+
+TEST_F(ParameterServiceScriptObjectTest, WhileTheScriptHoldsTheTurnTheListsReadWaits) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    TParAppViewForm& list = ShowList(window, "Values");
+    Service(window).GetParameter(1234)->ClearFlag(pfValid);
+    test::TScriptTaskRun run(Connected(
+        window, "p.PrepareUpdate 1234 p.UpdateParameter 10 wait p.ExecuteUpdate p.Disconnect"));
+    RequireApplication().RunUntil([&run] {
+      return run.Task().GetContext()->GetState() == csWaiting &&
+             run.Object<TParameterServiceScriptObject>("p").State() ==
+                 TParameterServiceScriptObject::psUpdateOpen;
+    });
+    const size_t before = drive_.Requests().size();
+    list.ActUpdate->Execute();
+    RequireApplication().RunUntil([] { return true; });
+    EXPECT_TRUE(Busy(list));
+    EXPECT_EQ(drive_.Requests().size(), before);
+    clock_.Advance(10);
+    EXPECT_EQ(run.Finish(), "");
+    RunUntil([&list] { return !Busy(list); });
+    // The script's read went first.
+    ASSERT_GT(drive_.Requests().size(), before);
+    EXPECT_EQ(test::Hex(drive_.Requests()[before]), "88 00 D2 04");
+  });
+}
+
+TEST_F(ParameterServiceScriptObjectTest, MethodsInTheWrongStateOrOnAnUnknownUPIDChangeNothing) {
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    Service(window).GetParameter(6001)->ClearFlag(pfValid);
+    const struct {
+      const char* body;
+      const char* result;
+    } cases[] = {
+        {"[B p.ExecuteUpdate ] [B /Msg get ] tryexcept",
+         "'ExecuteUpdate isn@'t allowed in this state'"},
+        {"[B p.DiscardModify ] [B /Msg get ] tryexcept",
+         "'DiscardModify isn@'t allowed in this state'"},
+        {"1234 '1' [B p.SetParameterValue ] [B /Msg get ] tryexcept",
+         "1234 '1' 'SetParameterValue isn@'t allowed in this state'"},
+        {"1234 [B p.UpdateParameter ] [B /Msg get ] tryexcept",
+         "1234 'UpdateParameter isn@'t allowed in this state'"},
+        {"p.PrepareUpdate [B p.PrepareModify ] [B /Msg get ] tryexcept "
+         "[B 'x' p.Connect ] [B /Msg get ] tryexcept p.DiscardUpdate",
+         "'PrepareModify isn@'t allowed in this state' 'Connect isn@'t allowed in this state'"},
+        {"p.PrepareUpdate [B 4711 p.UpdateParameter ] [B /Msg get ] tryexcept p.DiscardUpdate",
+         "'select parameter before using UpdateParameter'"},
+        {"[B 4711 p.GetIntValue ] [B /Msg get ] tryexcept",
+         "'select parameter before using GetParameterValue'"},
+        {"p.PrepareModify [B 4711 '1' p.SetParameterValue ] [B /Msg get ] tryexcept "
+         "p.DiscardModify",
+         "'select parameter before using SetParameterValue'"},
+        {"[B 6001 p.GetIntValue ] [B /Msg get ] tryexcept", "'Parameter not valid'"},
+        {"1234 p.SelectParameter 5 p.GetROMValue", "5"},
+    };
+    for (const auto& c : cases)
+      EXPECT_EQ(test::RunScriptTask(Connected(window, c.body)), c.result) << c.body;
+  });
+}
+
+}  // namespace
+}  // namespace tav
