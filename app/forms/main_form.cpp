@@ -16,6 +16,7 @@
 #include "data/display/display_modes.h"
 #include "device/language/program_languages.h"
 #include "device/logs/log_window_manager.h"
+#include "device/properties/property_inspector.h"
 #include "runtime/exception.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/messages/kx_buffer_segment_pool.h"
@@ -435,6 +436,7 @@ std::vector<std::string> TMainForm::GetInfoSystemLanguages() const {
 
 void TMainForm::SetInfoSysLanguage(const std::string& name) {
   ProgramLanguages.InfoSysLanguage = name;
+  if (ProgramForms.PropertyInspector) ProgramForms.PropertyInspector->UpdateLanguage();
   for (const auto& [caption, form] : window_list_) {
     if (auto* window = dynamic_cast<TTreeAppForm*>(form)) window->UpdateMenuLanguage();
   }

@@ -13,6 +13,7 @@
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "device/model/model_item.h"
+#include "device/properties/property_inspector.h"
 #include "device/vesk/developer_password.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
@@ -324,7 +325,7 @@ void TMainForm::DeviceFailed(TDevice& device) {
 }
 
 // The device joins the project tree; an offline device loads its configuration file. Filling a
-// created offline configuration and showing the Object Inspector come with their windows.
+// created offline configuration comes with the wizard that creates it.
 void TMainForm::FinishDevice(TDevice& device) {
   TDeviceManager& devices = system_->DeviceManager();
   devices.Model().BeginUpdate();
@@ -348,6 +349,11 @@ void TMainForm::FinishDevice(TDevice& device) {
   info.AddLine("Login process successfull completed!");
   info.CloseBtn->SetEnabled(true);
   info.Close();
+  TPropertyInspector* inspector = ProgramForms.PropertyInspector;
+  if (inspector && !inspector->Visible() && !IsZebEdition() &&
+      ProgramForms.DeviceLoginDialog->GetShowObjectInspector()) {
+    inspector->Show();
+  }
 }
 
 void TMainForm::FailDevice(TDevice& device) {

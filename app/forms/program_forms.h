@@ -2,6 +2,7 @@
 
 namespace tav {
 
+class TAboutBoxForm;
 class TBtnRightDlg;
 class TCanManagerViewForm;
 class TChoosePortForm;
@@ -16,8 +17,10 @@ class TLoginMsgForm;
 class TMainForm;
 class TMinMaxEditor;
 class TProgramViewer;
+class TPropertyInspector;
 class TSearchNextForm;
 class TSearchParForm;
+class TVersionInfoForm;
 
 // The forms the program makes hidden at start, after the main form and in a fixed order, each
 // reached through its field here; the main form owns them.
@@ -37,6 +40,9 @@ struct TProgramForms {
   TChoosePortForm* ChoosePortForm = nullptr;
   TSearchParForm* SearchParForm = nullptr;
   TSearchNextForm* SearchNextForm = nullptr;
+  TVersionInfoForm* VersionInfoForm = nullptr;
+  TAboutBoxForm* AboutBoxForm = nullptr;
+  TPropertyInspector* PropertyInspector = nullptr;
 };
 
 extern TProgramForms ProgramForms;
