@@ -355,6 +355,12 @@ void TMainForm::MainTaskWork(TKxTask& task) {
     case stOpenDeviceWithPar:
       OpenDeviceWithParStep();
       break;
+    case stCreateDeviceOfflineOldRel:
+      CreateDeviceOfflineStep(true);
+      break;
+    case stCreateDeviceOffline:
+      CreateDeviceOfflineStep(false);
+      break;
     default:
       break;
   }

@@ -1,5 +1,6 @@
 #include "app/forms/program_forms.h"
 
+#include "app/forms/conf_wizard.h"
 #include "app/forms/info/about_box_form.h"
 #include "app/forms/info/version_info_form.h"
 #include "app/forms/language_sel_form.h"
@@ -60,6 +61,7 @@ void CreateProgramForms(TMainForm& main_form) {
   ShowWarnForm = new TShowWarnForm(&main_form);
   forms.SearchParForm = new TSearchParForm(&main_form);
   forms.SearchNextForm = new TSearchNextForm(&main_form);
+  forms.ConfWizard = new TConfWizard(&main_form);
   forms.VersionInfoForm =
       new TVersionInfoForm(&main_form, main_form.Folders().ProgramDir + "ReleaseInfo.txt");
   forms.AboutBoxForm = new TAboutBoxForm(&main_form, *VendorData, *forms.VersionInfoForm);

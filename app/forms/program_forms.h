@@ -6,6 +6,7 @@ class TAboutBoxForm;
 class TBtnRightDlg;
 class TCanManagerViewForm;
 class TChoosePortForm;
+class TConfWizard;
 class TDebugWindow;
 class TDeviceLoginDialog;
 class TFilterDialog;
@@ -40,6 +41,7 @@ struct TProgramForms {
   TChoosePortForm* ChoosePortForm = nullptr;
   TSearchParForm* SearchParForm = nullptr;
   TSearchNextForm* SearchNextForm = nullptr;
+  TConfWizard* ConfWizard = nullptr;
   TVersionInfoForm* VersionInfoForm = nullptr;
   TAboutBoxForm* AboutBoxForm = nullptr;
   TPropertyInspector* PropertyInspector = nullptr;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/forms/conf_wizard.h"
 #include "app/forms/info/about_box_form.h"
 #include "app/forms/info/version_info_form.h"
 #include "comm/can/can_driver.h"
@@ -27,6 +28,7 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "script/composites/sl_block.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
 #include "script/storage/sl_storage_object.h"
@@ -39,8 +41,8 @@
 namespace tav {
 namespace {
 
-// What the forms show: a debug log with a few lines, the registry of a started program and the
-// vendor's texts.
+// What the forms show: a debug log with a few lines, the registry of a started program, the
+// vendor's texts and the firmware script of the tests' program folder.
 struct TSampleData {
   TSampleData() {
     manager.SetDebugMode(true);
@@ -50,6 +52,7 @@ struct TSampleData {
     registry.RegisterObject(&manager, "VeskInterfaceFactory", "VeskInterfaceFactory", 1, 0);
   }
   ~TSampleData() {
+    script = nullptr;
     delete StorageManager;
     StorageManager = nullptr;
   }
@@ -66,6 +69,15 @@ struct TSampleData {
                 "/ProgramVersion '2.5' /CopyrightText 'Copyright (c) Tavrio'] ]")
             .Get());
     return vendor;
+  }
+  // The "Init" block of the firmware script.
+  TSLBlock& FirmwareInit() {
+    CreateStorageManager();  // reads the file
+    script = StorageManager
+                 ->GetObjectForReading(ProgramPath(std::string(TAV_PROGRAM_FOLDER) +
+                                                   "/Firmware/CreateOffline.stx"))
+                 ->GetData();
+    return As<TSLBlock>(As<TSLDictionary>(script.Get()).GetObjWithName("Init"));
   }
   void WriteLog() {
     manager.WriteInfo("Program started");
@@ -91,6 +103,7 @@ struct TSampleData {
   TCANManager can_manager;
   TVendorData vendor;
   std::unique_ptr<TVersionInfoForm> release;  // of the about box
+  TRef<TSLObject> script;
 };
 
 std::string ReleaseInfoFile() {
@@ -148,6 +161,13 @@ const std::map<std::string, TFormFactory>& Forms() {
        }},
       {"VersionInfoForm",
        [](TSampleData&) { return std::make_unique<TVersionInfoForm>(nullptr, ReleaseInfoFile()); }},
+      {"ConfWizard",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TConfWizard>(nullptr);
+         form->Setup(data.FirmwareInit());
+         form->InterfaceCbo->SetItemIndex(1);
+         return form;
+       }},
   };
   return forms;
 }
