@@ -1,6 +1,7 @@
 // The main task's creation of an offline configuration: the firmware script, the wizard's
 // choice, the device that loads the trees it names, and its identification parameters.
 #include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 

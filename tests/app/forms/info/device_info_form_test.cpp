@@ -13,6 +13,7 @@
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
 #include "data/views/par_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
@@ -63,6 +64,12 @@ TEST_F(DeviceInfoFormTest, TheDeviceNodeListsItsIdentificationAndTheInspectorSho
     EXPECT_EQ(Rows(*view.ListView),
               (Strings{"Type | LMD-1", "Name | BOX1", "Motor type | Linear", "Feedback | ",
                        "Firmware release | 3.2 b7"}));
+    // A text not read shows empty, and the rest is listed still.
+    auto& parameters = dynamic_cast<TParameterService&>(*window.Service("ParameterService"));
+    parameters.GetParameter(1020)->ClearFlag(pfValid);
+    view.FillList();
+    EXPECT_EQ(Rows(*view.ListView).front(), "Type | ");
+    EXPECT_EQ(view.ListView->Count(), 5);
     EXPECT_TRUE(Inspector().Visible());  // shown after the login
     EXPECT_EQ(InspectedType(), "Controller (Online)");
     view.ListView->SetSelected(view.ListView->Item(2));
