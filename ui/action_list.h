@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class TAction : public TComponent {
 
   TNotifyEvent OnExecute;
   TNotifyEvent OnUpdate;  // sets the state; runs at idle while the action's form is visible
+  uint16_t ShortCut = 0;  // a key (VK_F1 ...) that executes it wherever its form has the focus
 
  private:
   friend class TActionLink;

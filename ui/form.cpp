@@ -39,6 +39,9 @@ void TForm::MoveFocus(TControl* control) {
   if (auto* exited = dynamic_cast<TWinControl*>(left); exited && exited->OnExit) {
     exited->OnExit(*exited);
   }
+  if (auto* entered = dynamic_cast<TWinControl*>(control); entered && entered->OnEnter) {
+    entered->OnEnter(*entered);
+  }
 }
 
 bool TForm::Active() const {
@@ -138,6 +141,17 @@ void TForm::UpdateActions() {
   for (int i = 0; i < ComponentCount(); ++i) {
     if (auto* actions = dynamic_cast<TActionList*>(Components(i))) actions->UpdateActions();
   }
+}
+
+bool TForm::IsShortCut(uint16_t key) {
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* actions = dynamic_cast<TActionList*>(Components(i));
+    for (int j = 0; actions && j < actions->ComponentCount(); ++j) {
+      auto* action = dynamic_cast<TAction*>(actions->Components(j));
+      if (action && action->ShortCut == key && action->Visible()) return action->Execute();
+    }
+  }
+  return false;
 }
 
 TButton* TForm::FindButton(bool default_button) const {

@@ -33,6 +33,7 @@ class TForm : public TWinControl {
   void SetBorderStyle(TFormBorderStyle style) { border_style_ = style; }  // before showing
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }  // before showing
+  bool StayOnTop = false;  // above the other windows; before showing
   // The window the user works in: shown last, or activated by the user since; a form hidden or
   // freed hands it back to the visible form active before it.
   bool Active() const;
@@ -67,6 +68,9 @@ class TForm : public TWinControl {
 
   // Runs the update handlers of the form's action lists; the application does it at idle.
   void UpdateActions();
+  // Executes the visible action of the form's action lists whose short cut is the key; true
+  // when one took it.
+  bool IsShortCut(uint16_t key);
   // Return clicks the focused button or else the default button; Escape the cancel button.
   bool DialogKey(uint16_t key);
   TButton* DefaultButton() const { return FindButton(true); }

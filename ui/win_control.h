@@ -28,7 +28,8 @@ class TWinControl : public TControl {
 
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
-  TNotifyEvent OnExit;  // the keyboard focus moved from it to another control of its form
+  TNotifyEvent OnEnter;  // the keyboard focus moved to it from another control of its form
+  TNotifyEvent OnExit;   // the keyboard focus moved from it to another control of its form
 
   // A key pressed while the control has the focus; true when the program took it (the back end
   // then drops it). Return and Escape go on to the form's default and cancel buttons.

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "app/forms/info/device_info_form_factory.h"
+#include "app/forms/info/project_info_form_factory.h"
 #include "app/settings/program_folders.h"
 #include "app/settings/view_settings.h"
 #include "comm/can/can_driver.h"
@@ -118,7 +120,9 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   RegisterVeskPatterns(*vesk_client_);
 
   program_settings.GetDirKey("Devices");  // raises when missing
-  device_manager_ = std::make_unique<TDeviceManager>(program_settings, images);
+  device_manager_ = std::make_unique<TDeviceManager>(
+      program_settings, images, std::make_unique<TDeviceInfoFormFactory>(),
+      [](TDeviceManager& devices) { return std::make_unique<TProjectInfoFormFactory>(devices); });
   vesk_interface_factory_ = RegisterVeskInterfaceFactory(*device_manager_);
   // The service classes that exist so far, each at its place in the order of registration.
   device_manager_->RegisterDeviceService("ModuleService", ServiceClassOf<TModuleService>());

@@ -29,9 +29,10 @@ struct TProgramFolders;
 
 // The long-lived objects of the device side, made once at start in their fixed order and freed
 // in the reverse order at the end: the Vesk server with its ports, the Vesk client with its
-// command patterns, the device manager with the device service classes and the factory of Vesk
-// interfaces on its devices, the managers and registries of the services, the unit table, the
-// language table and the parameter classes. It is what the script classes reach. GUI thread only.
+// command patterns, the device manager with the device service classes and the views of the
+// project and its devices, the factory of Vesk interfaces on its devices, the managers and
+// registries of the services, the unit table, the language table and the parameter classes. It is
+// what the script classes reach. GUI thread only.
 class TSystemComponents final : public TScriptSystem {
  public:
   TSystemComponents();

@@ -18,6 +18,7 @@
 #include "device/devices/device_manager.h"
 #include "device/language/program_languages.h"
 #include "device/logs/log_window_manager.h"
+#include "device/properties/property_inspector.h"
 #include "runtime/exception.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/messages/kx_buffer_segment_pool.h"
@@ -358,6 +359,12 @@ void TMainForm::MainTaskWork(TKxTask& task) {
     case stOpenDeviceWithPar:
       OpenDeviceWithParStep();
       break;
+    case stCreateDeviceOfflineOldRel:
+      CreateDeviceOfflineStep(true);
+      break;
+    case stCreateDeviceOffline:
+      CreateDeviceOfflineStep(false);
+      break;
     default:
       break;
   }
@@ -463,6 +470,7 @@ std::vector<std::string> TMainForm::GetInfoSystemLanguages() const {
 
 void TMainForm::SetInfoSysLanguage(const std::string& name) {
   ProgramLanguages.InfoSysLanguage = name;
+  if (ProgramForms.PropertyInspector) ProgramForms.PropertyInspector->UpdateLanguage();
   for (const auto& [caption, form] : window_list_) {
     if (auto* window = dynamic_cast<TTreeAppForm*>(form)) window->UpdateMenuLanguage();
   }

@@ -63,6 +63,8 @@ class TMainForm : public TForm {
     stAutoOpenDevice = 5,
     stWaitDevice = 6,
     stOpenDeviceWithPar = 8,
+    stCreateDeviceOfflineOldRel = 17,
+    stCreateDeviceOffline = 18,
   };
 
   TMainForm(TComponent* owner, TProgramStart start);
@@ -118,8 +120,10 @@ class TMainForm : public TForm {
   int GetExpectedScriptCount() const;
 
   // Requests to open a device, taken only while the main task is ready. Mode "TavrioOnline" or
-  // "Zeb" asks with the login dialog, "TavrioOffline" for a configuration file; another word
-  // (the creation of an offline configuration among them, until it comes) only wakes the task.
+  // "Zeb" asks with the login dialog, "TavrioOffline" for a configuration file,
+  // "TavrioCreateOffline" creates a configuration from the firmware script of the program
+  // folder's "Firmware" ("TavrioCreateOfflineOldRel" from one the user chooses); another word
+  // only wakes the task.
   void RequestLogin(TComponent* caller, const std::string& mode);
   // Opens a device of the profile on the port, without asking.
   void RequestLoginOnPort(TComponent* caller, const std::string& profile,
@@ -174,6 +178,11 @@ class TMainForm : public TForm {
   void DeviceStarted(TDevice& device);
   void DeviceFailed(TDevice& device);
   void FinishDevice(TDevice& device);
+  // The creation of an offline configuration: the firmware script, the wizard, the device.
+  void CreateDeviceOfflineStep(bool choose_script);
+  std::string FirmwareScriptFile(bool choose_script);
+  // Writes the wizard's choice into the identification parameters of the created device.
+  void FillCreatedOfflineInfo(TDevice& device);
   void FailDevice(TDevice& device);
   void SaveLoginValues();
   void WindowClosed(TTreeAppForm& window);

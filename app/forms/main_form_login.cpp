@@ -13,6 +13,7 @@
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "device/model/model_item.h"
+#include "device/properties/property_inspector.h"
 #include "device/vesk/developer_password.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
@@ -73,6 +74,10 @@ void TMainForm::RequestLogin(TComponent*, const std::string& mode) {
     if (dialog.ShowModal() == mrOk) state_ = stOpenDevice;
   } else if (SameText(mode, "TavrioOffline")) {
     state_ = stOpenDeviceOffline;
+  } else if (SameText(mode, "TavrioCreateOfflineOldRel")) {
+    state_ = stCreateDeviceOfflineOldRel;
+  } else if (SameText(mode, "TavrioCreateOffline")) {
+    state_ = stCreateDeviceOffline;
   }
   main_signal_->SetSignal(true);
 }
@@ -323,15 +328,16 @@ void TMainForm::DeviceFailed(TDevice& device) {
   main_signal_->SetSignal(true);
 }
 
-// The device joins the project tree; an offline device loads its configuration file. Filling a
-// created offline configuration and showing the Object Inspector come with their windows.
+// The device joins the project tree; an offline device loads its configuration file, or takes
+// the wizard's choice when it was created.
 void TMainForm::FinishDevice(TDevice& device) {
   TDeviceManager& devices = system_->DeviceManager();
   devices.Model().BeginUpdate();
   devices.Provider().BeginUpdate();
   const std::string config_file = device.GetDeviceVar("ConfigFile");
-  if (device.DeviceType() == dtOffline && config_file != TModuleService::kCreateOffline &&
-      device.HasService("ModuleService")) {
+  if (device.DeviceType() == dtOffline && config_file == TModuleService::kCreateOffline) {
+    FillCreatedOfflineInfo(device);
+  } else if (device.DeviceType() == dtOffline && device.HasService("ModuleService")) {
     TConfigurationTransfer& transfer =
         dynamic_cast<TModuleService&>(device.GetService("ModuleService")).Configuration();
     transfer.ConfigFileName = config_file;
@@ -348,6 +354,11 @@ void TMainForm::FinishDevice(TDevice& device) {
   info.AddLine("Login process successfull completed!");
   info.CloseBtn->SetEnabled(true);
   info.Close();
+  TPropertyInspector* inspector = ProgramForms.PropertyInspector;
+  if (inspector && !inspector->Visible() && !IsZebEdition() &&
+      ProgramForms.DeviceLoginDialog->GetShowObjectInspector()) {
+    inspector->Show();
+  }
 }
 
 void TMainForm::FailDevice(TDevice& device) {

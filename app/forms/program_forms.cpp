@@ -1,5 +1,8 @@
 #include "app/forms/program_forms.h"
 
+#include "app/forms/conf_wizard.h"
+#include "app/forms/info/about_box_form.h"
+#include "app/forms/info/version_info_form.h"
 #include "app/forms/language_sel_form.h"
 #include "app/forms/login/choose_port_form.h"
 #include "app/forms/login/device_login_dialog.h"
@@ -10,6 +13,8 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
+#include "device/language/vendor_data.h"
+#include "device/properties/property_inspector.h"
 #include "device/vesk/developer_password.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
@@ -56,6 +61,13 @@ void CreateProgramForms(TMainForm& main_form) {
   ShowWarnForm = new TShowWarnForm(&main_form);
   forms.SearchParForm = new TSearchParForm(&main_form);
   forms.SearchNextForm = new TSearchNextForm(&main_form);
+  forms.ConfWizard = new TConfWizard(&main_form);
+  forms.VersionInfoForm =
+      new TVersionInfoForm(&main_form, main_form.Folders().ProgramDir + "ReleaseInfo.txt");
+  forms.AboutBoxForm = new TAboutBoxForm(&main_form, *VendorData, *forms.VersionInfoForm);
+  // The views show their objects in it, from data/views on up.
+  forms.PropertyInspector = PropertyInspector = new TPropertyInspector(&main_form);
+  PropertyInspector->LoginOption = forms.DeviceLoginDialog->ShowObjInspChk;
 }
 
 }  // namespace tav

@@ -2,9 +2,11 @@
 
 namespace tav {
 
+class TAboutBoxForm;
 class TBtnRightDlg;
 class TCanManagerViewForm;
 class TChoosePortForm;
+class TConfWizard;
 class TDebugWindow;
 class TDeviceLoginDialog;
 class TFilterDialog;
@@ -16,8 +18,10 @@ class TLoginMsgForm;
 class TMainForm;
 class TMinMaxEditor;
 class TProgramViewer;
+class TPropertyInspector;
 class TSearchNextForm;
 class TSearchParForm;
+class TVersionInfoForm;
 
 // The forms the program makes hidden at start, after the main form and in a fixed order, each
 // reached through its field here; the main form owns them.
@@ -37,6 +41,10 @@ struct TProgramForms {
   TChoosePortForm* ChoosePortForm = nullptr;
   TSearchParForm* SearchParForm = nullptr;
   TSearchNextForm* SearchNextForm = nullptr;
+  TConfWizard* ConfWizard = nullptr;
+  TVersionInfoForm* VersionInfoForm = nullptr;
+  TAboutBoxForm* AboutBoxForm = nullptr;
+  TPropertyInspector* PropertyInspector = nullptr;
 };
 
 extern TProgramForms ProgramForms;

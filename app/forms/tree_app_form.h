@@ -233,7 +233,6 @@ class TTreeAppForm : public TForm {
   void BuildDocumentsMenu();
   void UpdateRelevantDocuments();
   void OpenDocument(const std::string& caption);
-  void OpenHomePage();
 
   TStatusService* StatusService() const;
   int32_t UserLevel() const;  // of the current device; 0 without one

@@ -2,6 +2,8 @@
 // rules and their captions in the program's language.
 #include <string>
 
+#include "app/forms/info/about_box_form.h"
+#include "app/forms/info/home_page.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
@@ -15,6 +17,7 @@
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
+#include "device/properties/property_inspector.h"
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
 #include "ui/application.h"
@@ -152,8 +155,8 @@ void TTreeAppForm::CreateActions() {
   SetupAct = MakeAction("Software ...", [this] { DownloadSoftware(); }, online_above_guest);
   LoadMotDefAct =
       MakeAction("Configuration ...", [this] { DownloadConfiguration(); }, online_above_guest);
-  // The exports of raw data and of the UPID list, the motor wizard and the property inspector
-  // come with their windows; until then their commands stay disabled.
+  // The exports of raw data and of the UPID list and the motor wizard come with their windows;
+  // until then their commands stay disabled.
   SaveParameterAct = MakeAction("All Parameters", {}, never);
   SaveParameterChangesAct = MakeAction("Changed Parameters ", {}, never);
   ExportRawDataAct = MakeAction("Export Raw Data...", {}, never);
@@ -215,7 +218,10 @@ void TTreeAppForm::CreateActions() {
       MakeAction("Decimal", display_mode(&DisplayModes.RawDataDispMode, "DEC"));
   SetRawDataDispModeHexAct =
       MakeAction("Hexadecimal", display_mode(&DisplayModes.RawDataDispMode, "HEX"));
-  ObjectInspectorAct = MakeAction("Show Object Inspector", {}, never);
+  ObjectInspectorAct = MakeAction("Show Object Inspector", [] {
+    if (ProgramForms.PropertyInspector) ProgramForms.PropertyInspector->Show();
+  }, connected);
+  ObjectInspectorAct->ShortCut = VK_F1;
   ObjectInspectorAct->SetName("ObjectInspectorAct");  // the views put it into their menus
   SetMetricAct = MakeAction("M&etric", [this] { SetUnitSystem(usMetric); });
   SetSIAct = MakeAction("SI", [this] { SetUnitSystem(usSI); });
@@ -340,10 +346,14 @@ void TTreeAppForm::CreateMenus() {
 
   HelpMenu = MakeMenu(items, "&Help", "HelpMenu");
   AboutItem = MakeMenu(HelpMenu, "&About...", "AboutItem");
-  AboutItem->SetEnabled(false);  // the about box comes with its own window
+  AboutItem->OnClick = [](TComponent&) {
+    if (ProgramForms.AboutBoxForm) ProgramForms.AboutBoxForm->ShowModal();
+  };
   AddItem(HelpMenu, ObjectInspectorAct);
   HomePageItem = MakeMenu(HelpMenu, "&Home Page", "HomePageItem");
-  HomePageItem->OnClick = [this](TComponent&) { OpenHomePage(); };
+  HomePageItem->OnClick = [](TComponent&) {
+    OpenHomePage(MainForm ? MainForm->GetCompanyInfo("HomePage") : "");
+  };
   SetMenu(MainMenu1);
 
   TreePopup = new TPopupMenu(this);

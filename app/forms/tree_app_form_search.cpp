@@ -229,14 +229,4 @@ void TTreeAppForm::OpenDocument(const std::string& caption) {
   RequireApplication().Desktop().OpenWithShell(LinuxPath(file));
 }
 
-void TTreeAppForm::OpenHomePage() {
-  const std::string page = MainForm ? MainForm->GetCompanyInfo("HomePage") : "";
-  // Only a web address goes to the desktop: the text comes from a settings file.
-  if (!page.starts_with("http://") && !page.starts_with("https://")) {
-    ShowMessage("The home page is no web address: \"" + page + "\"");
-    return;
-  }
-  RequireApplication().Desktop().OpenWithShell(page);
-}
-
 }  // namespace tav

@@ -22,6 +22,7 @@
 #include "device/model/entry_manager.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
+#include "device/properties/property_inspector.h"
 #include "device/devices/device.h"
 #include "device/views/application_view.h"
 #include "runtime/clipboard.h"
@@ -173,7 +174,15 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
                  {"Max", 50},   {"Default", 50}, {"Attr.", 50}};
   for (const auto& column : columns) ListView->AddColumn(column.caption, column.width);
   ListView->OnSelectItem = [this](TComponent&, TListItem*, bool) {
-    if (view_.Active()) UpdateEditor();
+    if (!view_.Active()) return;
+    UpdateEditor();
+    if (ListView->Selected()) ControlPropertyInspector();
+  };
+  ListView->OnEnter = [this](TComponent&) {
+    if (ListView->Selected()) ControlPropertyInspector();
+  };
+  ListView->OnExit = [](TComponent&) {
+    if (PropertyInspector) PropertyInspector->Clear();
   };
   ListView->OnDblClick = [this](TComponent&) {
     double_clicked_ = true;
@@ -299,6 +308,16 @@ void TParAppViewForm::Deactivated() {
   directory_ = nullptr;
   ListView->EndDrag();  // its parameter may go with the device
   ListView->Clear();
+  if (PropertyInspector) PropertyInspector->Clear();
+}
+
+void TParAppViewForm::ControlPropertyInspector() {
+  if (!PropertyInspector) return;
+  if (TParameter* parameter = SelectedParameter()) {
+    PropertyInspector->ShowProperties(*parameter, parameter->Properties());
+  } else {
+    PropertyInspector->Clear();
+  }
 }
 
 TAction* TParAppViewForm::HostAction(const std::string& name) const {

@@ -118,6 +118,8 @@ class TParAppViewForm : public TForm {
   void ApplyColumnWidths();
 
   TParameter* SelectedParameter() const;
+  // The property inspector shows the selected parameter, or nothing.
+  void ControlPropertyInspector();
   // The device tree window selects the parameter's node, or the deepest one of its path.
   void SelectInTree(const TParameter& parameter);
   // The action of that name of the window that shows the view, or nullptr.

@@ -20,10 +20,10 @@ constexpr int kProjectImage = 13;
 
 TDeviceManager::TDeviceManager(const TProgramRegistry& settings, TImageList* images,
                                std::unique_ptr<TApplicationViewFactory> device_views,
-                               std::unique_ptr<TApplicationViewFactory> project_views)
+                               const TProjectViewsMaker& project_views)
     : settings_(settings),
       device_views_(std::move(device_views)),
-      project_views_(std::move(project_views)),
+      project_views_(project_views ? project_views(*this) : nullptr),
       model_(images),
       deferred_(*MainScheduler) {
   TModelItem& root = model_.Root();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +25,15 @@ class TProgramRegistry;
 // puts the device's item. GUI thread only.
 class TDeviceManager {
  public:
+  // Makes the factory of the project's views, which list the manager's devices.
+  using TProjectViewsMaker =
+      std::function<std::unique_ptr<TApplicationViewFactory>(TDeviceManager& devices)>;
+
   // The views of devices and of the project and the images of the tree come from the
   // application; tests go without.
   explicit TDeviceManager(const TProgramRegistry& settings, TImageList* images = nullptr,
                           std::unique_ptr<TApplicationViewFactory> device_views = nullptr,
-                          std::unique_ptr<TApplicationViewFactory> project_views = nullptr);
+                          const TProjectViewsMaker& project_views = {});
   ~TDeviceManager();
   TDeviceManager(const TDeviceManager&) = delete;
   TDeviceManager& operator=(const TDeviceManager&) = delete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/properties/property_inspector.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 
@@ -23,6 +24,10 @@ std::string ReplaceText(const std::string& text, const std::string& from, const 
   return result;
 }
 }  // namespace
+
+TPropertyList::~TPropertyList() {
+  if (PropertyInspector && PropertyInspector->IsShowing(this)) PropertyInspector->Clear();
+}
 
 TPropertyItem& TPropertyList::GetProperty(int32_t index) const {
   if (index < 0 || index >= GetPropertyCount()) {

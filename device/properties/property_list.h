@@ -19,6 +19,11 @@ namespace tav {
 //   properties.AddInfoText("English", "The drive's name.<BR>At most 16 characters.");
 class TPropertyList {
  public:
+  TPropertyList() = default;
+  ~TPropertyList();  // an inspector that shows the list shows nothing from then on
+  TPropertyList(const TPropertyList&) = delete;
+  TPropertyList& operator=(const TPropertyList&) = delete;
+
   // Creates a property of class TItem, with this list as owner, and adds it. A name that the list
   // holds already, in any letter case, raises "String list does not allow duplicates" and
   // leaves the list as it was.

@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "app/forms/conf_wizard.h"
+#include "app/forms/info/about_box_form.h"
+#include "app/forms/info/version_info_form.h"
 #include "comm/can/can_driver.h"
 #include "comm/can/can_frame_layout.h"
 #include "comm/can/can_manager.h"
@@ -18,12 +21,19 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
+#include "device/language/vendor_data.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "script/composites/sl_block.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/sl_storage_object.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
 #include "tests/form_png/tree_window_login.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
@@ -31,7 +41,8 @@
 namespace tav {
 namespace {
 
-// What the forms show: a debug log with a few lines and the registry of a started program.
+// What the forms show: a debug log with a few lines, the registry of a started program, the
+// vendor's texts and the firmware script of the tests' program folder.
 struct TSampleData {
   TSampleData() {
     manager.SetDebugMode(true);
@@ -39,6 +50,34 @@ struct TSampleData {
       registry.RegisterObject(&manager, name, name, 1, 0);
     registry.RegisterObject(&manager, "MainScheduler", "KxScheduler", 1, 0);
     registry.RegisterObject(&manager, "VeskInterfaceFactory", "VeskInterfaceFactory", 1, 0);
+  }
+  ~TSampleData() {
+    script = nullptr;
+    delete StorageManager;
+    StorageManager = nullptr;
+  }
+  // The vendor data of a program of the first company, with two contacts.
+  TVendorData& Vendor() {
+    CreateStorageManager();  // reads the script text
+    vendor.Registry().Root().AssignObject(
+        StorageManager
+            ->StringToObject(
+                "[D /CompanyInfos [D /HomePage 'https://www.tavrio.example' /CompanyID 1 "
+                "/Contacts [A [A 'Tavrio Support' 'Main Street 1, 4000 Linz' "
+                "'support@@tavrio.example'] [A 'Tavrio Sales' 'Main Street 1, 4000 Linz' "
+                "'sales@@tavrio.example']]] /ProductInfos [D /ProgramName 'Revuzaviz' "
+                "/ProgramVersion '2.5' /CopyrightText 'Copyright (c) Tavrio'] ]")
+            .Get());
+    return vendor;
+  }
+  // The "Init" block of the firmware script.
+  TSLBlock& FirmwareInit() {
+    CreateStorageManager();  // reads the file
+    script = StorageManager
+                 ->GetObjectForReading(ProgramPath(std::string(TAV_PROGRAM_FOLDER) +
+                                                   "/Firmware/CreateOffline.stx"))
+                 ->GetData();
+    return As<TSLBlock>(As<TSLDictionary>(script.Get()).GetObjWithName("Init"));
   }
   void WriteLog() {
     manager.WriteInfo("Program started");
@@ -62,7 +101,14 @@ struct TSampleData {
   TObjectRegistryManager registry;
   TCANDriver can_driver;
   TCANManager can_manager;
+  TVendorData vendor;
+  std::unique_ptr<TVersionInfoForm> release;  // of the about box
+  TRef<TSLObject> script;
 };
+
+std::string ReleaseInfoFile() {
+  return ProgramPath(std::string(TAV_PROGRAM_FOLDER) + "/ReleaseInfo.txt");
+}
 
 using TFormFactory = std::function<std::unique_ptr<TForm>(TSampleData&)>;
 
@@ -108,6 +154,20 @@ const std::map<std::string, TFormFactory>& Forms() {
        }},
       {"ProgramViewer",
        [](TSampleData& data) { return std::make_unique<TProgramViewer>(nullptr, data.registry); }},
+      {"AboutBoxForm",
+       [](TSampleData& data) {
+         data.release = std::make_unique<TVersionInfoForm>(nullptr, ReleaseInfoFile());
+         return std::make_unique<TAboutBoxForm>(nullptr, data.Vendor(), *data.release);
+       }},
+      {"VersionInfoForm",
+       [](TSampleData&) { return std::make_unique<TVersionInfoForm>(nullptr, ReleaseInfoFile()); }},
+      {"ConfWizard",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TConfWizard>(nullptr);
+         form->Setup(data.FirmwareInit());
+         form->InterfaceCbo->SetItemIndex(1);
+         return form;
+       }},
   };
   return forms;
 }
@@ -141,9 +201,12 @@ int Render(const std::string& name, const std::string& file) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The device tree window after a login to the drive simulator, showing the device or one of
   // its parameter directories.
-  const std::map<std::string, form_png::TTreeWindowShot> shots = {
-      {"TreeAppForm", {"service", "s2", ""}},
-      {"ParAppViewForm", {"DEVELOPER", "dev-secret", "Info"}}};
+  using form_png::TTreeWindowShot;
+  const std::map<std::string, TTreeWindowShot> shots = {
+      {"TreeAppForm", {"service", "s2", TTreeWindowShot::shProject}},
+      {"DeviceInfoForm", {"service", "s2", TTreeWindowShot::shDevice}},
+      {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
+      {"PropertyInspector", {"service", "s2", TTreeWindowShot::shInspector}}};
   if (const auto shot = shots.find(name); shot != shots.end()) {
     return form_png::RenderTreeWindowAfterLogin(
                shot->second, [&file](QWidget& window) { return Save(window, file); })

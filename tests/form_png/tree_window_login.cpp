@@ -14,8 +14,12 @@
 #include "app/forms/tree_app_form.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
+#include "data/variables/dir_item.h"
+#include "data/variables/var_item.h"
+#include "data/variables/variable_service.h"
 #include "data/views/par_app_view_form.h"
 #include "device/devices/device.h"
+#include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -51,6 +55,8 @@ void SetUpDrive(sim::DriveModel& drive) {
   }
   StorageManager = nullptr;
   drive.Memory().SetParameter(1000, "BOX1");  // the drive's name
+  drive.Memory().SetParameter(1020, "LMD-1");
+  drive.Memory().SetParameter(1060, "3.2 b7");
   drive.Memory().SetStatusWords({0xC000, 0, 0, 0});
 }
 
@@ -81,24 +87,52 @@ void ScriptDialogs(TScriptedDialogs& dialogs, const TTreeWindowShot& shot) {
   });
 }
 
-// The user opens the device's branch, or selects the directory and waits for its values.
-void Show(TTreeAppForm& window, const std::string& directory) {
-  if (directory.empty()) {
-    auto* tree = qobject_cast<QTreeWidget*>(TQtBackEnd::Widget(*window.MainTreeView));
-    tree->expandItem(tree->topLevelItem(0)->child(0));
-  } else {
-    window.SelectPath("Project:\\\\" + window.CurrentDevice()->GetDisplayName() +
-                      "\\Parameters\\" + directory);
-    auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
-    RequireApplication().RunUntil([list] {
-      list->ActUpdate->Update();
-      return list->ActUpdate->Enabled();
-    });
+// The window of the shot, as the user makes it show: the project selected and the device's
+// branch opened, the device or the directory selected (its values read), or the inspector on a
+// variable of "User Defined".
+QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
+  QWidget* shown = TQtBackEnd::Widget(window);
+  const std::string device = "Project:\\\\" + window.CurrentDevice()->GetDisplayName();
+  switch (shot.shown) {
+    case TTreeWindowShot::shProject: {
+      window.SelectPath("Project:\\\\");
+      auto* tree = qobject_cast<QTreeWidget*>(TQtBackEnd::Widget(*window.MainTreeView));
+      tree->expandItem(tree->topLevelItem(0)->child(0));
+      break;
+    }
+    case TTreeWindowShot::shDevice:
+      window.SelectPath(device);
+      break;
+    case TTreeWindowShot::shDirectory: {
+      window.SelectPath(device + "\\Parameters\\" + shot.directory);
+      auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
+      RequireApplication().RunUntil([list] {
+        list->ActUpdate->Update();
+        return list->ActUpdate->Enabled();
+      });
+      break;
+    }
+    case TTreeWindowShot::shInspector: {
+      auto& variables =
+          dynamic_cast<TVariableService&>(window.CurrentDevice()->GetService("VariableService"));
+      TVarItem& torque = variables.FindDir("User Defined")
+                             ->AddVarItem("", "", vkUserDefined, -1, "SInt32");
+      torque.SetName("Torque");
+      torque.SetAddressText("0020:1000");
+      torque.SetDisplayMode("HEX");
+      torque.Properties().AddInfoText("English", "The torque the motor gives, in Nm.");
+      TPropertyInspector& inspector = *ProgramForms.PropertyInspector;
+      inspector.ShowProperties(torque, torque.Properties());
+      inspector.Show();
+      shown = TQtBackEnd::Widget(inspector);
+      break;
+    }
   }
   for (int pass = 0; pass < 3; ++pass) {
     RequireApplication().Post([] {});
     RequireApplication().HandleMessage();
   }
+  return shown;
 }
 
 }  // namespace
@@ -141,8 +175,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
         window.Close();
         return true;
       }
-      Show(window, shot.directory);
-      saved = save(*TQtBackEnd::Widget(window));
+      saved = save(*Show(window, shot));
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
       window.Close();
       return true;

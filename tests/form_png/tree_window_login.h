@@ -9,14 +9,21 @@ namespace tav::form_png {
 
 // A login to the drive and what the window then shows.
 struct TTreeWindowShot {
+  enum TShown {
+    shProject,    // the project, the device's branch open
+    shDevice,     // the device's own node
+    shDirectory,  // a parameter directory with its values read
+    shInspector,  // the property inspector on a user-defined variable, not the tree window
+  };
   std::string id;
   std::string password;
-  std::string directory;  // below the device's "Parameters", its values read; "": the device
+  TShown shown = shProject;
+  std::string directory = "";  // below the device's "Parameters"
 };
 
 // Runs the program on the Qt back end with the shot's login on "COM3", which leads to the drive
-// simulator on a pseudo-terminal, and hands the device tree window, the device expanded or the
-// directory shown, to save; false when the login did not open the device or save failed.
+// simulator on a pseudo-terminal, and hands the window of the shot to save; false when the login
+// did not open the device or save failed.
 bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save);
 

@@ -8,6 +8,7 @@
 #include "runtime/exception.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "runtime/tasks/kx_task.h"
+#include "ui/action_list.h"
 #include "ui/application.h"
 #include "ui/controls/button.h"
 #include "ui/controls/edit.h"
@@ -124,6 +125,39 @@ TEST_F(FormTest, ReturnAndEscapeClickTheDefaultAndCancelButtons) {
   cancel->UserFocus();
   EXPECT_TRUE(cancel->UserKeyDown(VK_RETURN, 0));  // Return clicks the focused button
   EXPECT_EQ(clicked_cancel, 2);
+}
+
+TEST_F(FormTest, TheFocusTellsTheControlItLeavesAndTheOneItEnters) {
+  std::vector<std::string> events;
+  auto make = [&](const std::string& name) {
+    auto* edit = new TEdit(&form_);
+    edit->SetParent(&form_);
+    edit->OnEnter = [&events, name](TComponent&) { events.push_back("+" + name); };
+    edit->OnExit = [&events, name](TComponent&) { events.push_back("-" + name); };
+    return edit;
+  };
+  TEdit* first = make("first");
+  TEdit* second = make("second");
+  first->UserFocus();
+  first->SetFocus();  // where it is already: nothing
+  second->SetFocus();
+  EXPECT_EQ(events, (std::vector<std::string>{"+first", "-first", "+second"}));
+}
+
+TEST_F(FormTest, AShortCutKeyExecutesTheVisibleEnabledActionOfTheForm) {
+  auto* actions = new TActionList(&form_);
+  auto* action = new TAction(actions);
+  action->ShortCut = VK_F1;
+  int executed = 0;
+  action->OnExecute = [&executed](TComponent&) { ++executed; };
+  auto* edit = new TEdit(&form_);
+  edit->SetParent(&form_);
+  EXPECT_TRUE(edit->UserKeyDown(VK_F1, 0));
+  EXPECT_FALSE(edit->UserKeyDown(VK_F1, ssShift));
+  EXPECT_FALSE(edit->UserKeyDown(VK_F1 + 1, 0));
+  action->SetEnabled(false);
+  EXPECT_FALSE(edit->UserKeyDown(VK_F1, 0));
+  EXPECT_EQ(executed, 1);
 }
 
 TEST_F(FormTest, AlignedControlsFillTheClientAreaInOrder) {

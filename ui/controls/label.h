@@ -4,10 +4,14 @@
 
 namespace tav {
 
-// A line of static text.
+// A line of static text; one with OnClick (set before showing) is a link the user clicks.
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* owner) : TControl(owner, ckLabel) { SetBounds(0, 0, 65, 17); }
+
+  void UserClick() {
+    if (OnClick) OnClick(*this);
+  }
 
   const std::string& Caption() const { return text_; }
   void SetCaption(const std::string& caption) { SetControlText(caption); }

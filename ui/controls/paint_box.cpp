@@ -16,6 +16,7 @@ void TPaintBox::UserMouseMove(TShiftState shift, int x, int y) {
 
 void TPaintBox::UserMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseUp) OnMouseUp(*this, button, shift, x, y);
+  if (button == mbLeft && OnClick) OnClick(*this);
 }
 
 }  // namespace tav

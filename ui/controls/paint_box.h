@@ -12,7 +12,7 @@ using TPaintEvent = std::function<void(TComponent& sender, TCanvas& canvas)>;
 using TMouseMoveEvent = std::function<void(TComponent& sender, TShiftState shift, int x, int y)>;
 
 // An area a custom control paints itself: OnPaint draws on the canvas whenever the back end
-// shows it; Invalidate asks for that.
+// shows it; Invalidate asks for that. A left button's release is a click (OnClick).
 class TPaintBox : public TControl {
  public:
   explicit TPaintBox(TComponent* owner) : TControl(owner, ckPaintBox) { SetBounds(0, 0, 105, 105); }

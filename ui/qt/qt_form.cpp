@@ -49,6 +49,7 @@ TQtForm::TQtForm(TForm& control)
   Widget()->installEventFilter(window_filter_.get());
   client_->installEventFilter(window_filter_.get());
   if (control.Position() == poDesigned) Widget()->move(control.Left(), control.Top());
+  if (control.StayOnTop) Widget()->setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
 void TQtForm::ShowBounds() {

@@ -3,7 +3,10 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include <string>
+
 #include "ui/application.h"
+#include "ui/keys.h"
 #include "ui/qt/qt_convert.h"
 
 namespace tav {
@@ -65,7 +68,12 @@ void TQtMenu::AddEntries(QWidget* target, TMenuItem& parent) {
 }
 
 void TQtMenu::ShowEntry(QAction* action, const TMenuItem& item) const {
-  if (!item.IsSeparator()) action->setText(ToQString(item.Caption()));
+  // The model takes the short cut's key itself; the menu only names it.
+  const TAction* command = item.Action();
+  const int function_key = command ? command->ShortCut - VK_F1 + 1 : 0;
+  const std::string short_cut =
+      function_key >= 1 && function_key <= 12 ? "\tF" + std::to_string(function_key) : "";
+  if (!item.IsSeparator()) action->setText(ToQString(item.Caption() + short_cut));
   action->setEnabled(item.Enabled());
   action->setVisible(item.Visible());
   action->setCheckable(item.Checked());

@@ -126,15 +126,6 @@ TEST_F(MainFormLoginTest, ALoginOnAPortOpensTheProfileWithoutAsking) {
             std::vector<std::string>{"BOX1"});
 }
 
-TEST_F(MainFormLoginTest, TheCreationOfOfflineConfigurationsLeavesTheMainTaskReady) {
-  int requests = 0;
-  request_login_ = [&requests] {
-    MainForm->RequestLogin(nullptr,
-                           requests++ == 0 ? "TavrioCreateOffline" : "TavrioCreateOfflineOldRel");
-  };
-  EXPECT_EQ(Login(2).devices, std::vector<std::string>{});
-}
-
 // An offline login that the main task refuses with a message, leaving no device.
 struct TRefusal {
   const char* name;

@@ -199,7 +199,7 @@ TEST_F(TreeAppFormCommandsTest, ExportAsksBeforeReplacingAFileAndRemembersItsFol
     run_.dialogs.ExpectMessage("The file \"exported.tvk\" already exists.", mrYes);
     ExpectItemSelection();
     run_.dialogs.ExpectMessage("couldn't save file '" + run_.data_home.Path("exported.tvk") +
-                                   "' (parameter 1020 not found)",
+                                   "' (parameter 8 not found)",
                                mrOk);
     window.AcSave2->Update();
     ASSERT_TRUE(window.AcSave2->Enabled());

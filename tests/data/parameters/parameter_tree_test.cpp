@@ -113,7 +113,7 @@ TEST_F(ParameterTreeTest, BothModulesHangUnderOneRootAndNameTheirTree) {
   EXPECT_EQ(ChildUPIDs(service.Root()), (std::vector<int32_t>{1100, 200, 30, 5000}));
   int32_t count = 0;
   service.IterateAll([&count](TParameter&, bool&) { ++count; });
-  EXPECT_EQ(count, 33);
+  EXPECT_EQ(count, 41);
   EXPECT_EQ(service.GetParameter(1234)->GetTreeName(), "OsTr_T1_V1");
   EXPECT_EQ(service.GetParameter(5002)->GetTreeName(), "AppTr_T2_V1");
   EXPECT_EQ(service.GetParameter(1235)->GetPathName(), "Motion\\Advanced settings\\Acceleration");
@@ -240,10 +240,10 @@ TEST_F(ParameterTreeTest, CaptionsAreSearchedInTheTextOrderOfTheDeviceUPIDs) {
        node = service.FindNextByCaption(node, "")) {
     order.push_back(node->DeviceUPID());
   }
-  ASSERT_EQ(order.size(), 33u);
+  ASSERT_EQ(order.size(), 41u);
   EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + 4),
-            (std::vector<int32_t>{1000, 1010, 1011, 1234}));
-  EXPECT_EQ(std::vector<int32_t>(order.begin() + 17, order.begin() + 21),
+            (std::vector<int32_t>{1000, 1010, 1011, 1020}));
+  EXPECT_EQ(std::vector<int32_t>(order.begin() + 21, order.begin() + 25),
             (std::vector<int32_t>{3274, 5001, 5002, 65536}));
 }
 

@@ -196,8 +196,14 @@ TEST_F(QtContainersTest, PaintBoxPaintsThroughTheCanvasAndHearsTheMouse) {
     EXPECT_EQ(shift, ssShift);
     clicked = {x, y};
   };
+  int clicks = 0;
+  box->OnClick = [&](TComponent&) { ++clicks; };
   QTest::mouseClick(WidgetOf(*box), Qt::RightButton, Qt::ShiftModifier, QPoint(20, 30));
   EXPECT_EQ(clicked, (TPoint{20, 30}));
+  EXPECT_EQ(clicks, 0);  // only the left button clicks
+  box->OnMouseDown = nullptr;
+  QTest::mouseClick(WidgetOf(*box), Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

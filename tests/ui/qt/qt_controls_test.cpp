@@ -57,6 +57,16 @@ TEST_F(QtControlsTest, LabelAndPanelShowTheirCaptionWithoutTheMnemonicSign) {
   EXPECT_EQ(WidgetOf<QLabel>(*panel)->text(), "Panel");
 }
 
+TEST_F(QtControlsTest, AClickOnALabelFiresItsClick) {
+  auto* label = Make<TLabel>();
+  label->SetCaption("https://www.tavrio.example");
+  int clicks = 0;
+  label->OnClick = [&](TComponent&) { ++clicks; };
+  QTest::mouseClick(WidgetOf<QLabel>(*label), Qt::RightButton);
+  QTest::mouseClick(WidgetOf<QLabel>(*label), Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(QtControlsTest, Edit) {
   auto* edit = Make<TEdit>();
   std::vector<std::string> changes;

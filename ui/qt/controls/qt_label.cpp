@@ -1,17 +1,37 @@
 #include "ui/qt/controls/qt_label.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QLabel>
 
 #include "ui/qt/qt_convert.h"
 
 namespace tav {
 
+// Tells the adapter of a click on the label.
+class TQtLabel::TClickLabel : public QLabel {
+ public:
+  TClickLabel(TQtLabel& owner, QWidget* parent) : QLabel(parent), owner_(&owner) {}
+  TQtLabel* owner_;  // nullptr once the adapter is gone
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (owner_ && event->button() == Qt::LeftButton) {
+      owner_->UserAction([this] { owner_->label_.UserClick(); });
+    }
+  }
+};
+
 TQtLabel::TQtLabel(TLabel& control)
-    : TQtControl(control, new QLabel(ParentWidget(control))),
+    : TQtControl(control, new TClickLabel(*this, ParentWidget(control))),
       label_(control),
       widget_(static_cast<QLabel*>(Widget())) {
   widget_->setAlignment(ToQtAlignment(control.Alignment));
   widget_->setWordWrap(control.WordWrap);
+  if (control.OnClick) widget_->setCursor(Qt::PointingHandCursor);
+}
+
+TQtLabel::~TQtLabel() {
+  if (auto* widget = static_cast<TClickLabel*>(Widget())) widget->owner_ = nullptr;
 }
 
 void TQtLabel::Apply(TAspect aspect, int) {

@@ -62,7 +62,9 @@ class TQtPaintBox::TPaintWidget : public QWidget {
 };
 
 TQtPaintBox::TQtPaintBox(TPaintBox& control)
-    : TQtControl(control, new TPaintWidget(*this, ParentWidget(control))), paint_box_(control) {}
+    : TQtControl(control, new TPaintWidget(*this, ParentWidget(control))), paint_box_(control) {
+  if (control.OnClick) Widget()->setCursor(Qt::PointingHandCursor);
+}
 
 TQtPaintBox::~TQtPaintBox() {
   if (auto* widget = static_cast<TPaintWidget*>(Widget())) widget->owner_ = nullptr;

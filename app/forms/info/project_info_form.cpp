@@ -1,0 +1,60 @@
+#include "app/forms/info/project_info_form.h"
+
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/model/model_item.h"
+#include "device/model/model_manager.h"
+#include "device/views/application_view.h"
+
+namespace tav {
+
+TProjectInfoForm::TProjectInfoForm(TComponent* owner, TApplicationView& view,
+                                   TDeviceManager& devices)
+    : TForm(owner), view_(view), devices_(devices) {
+  SetName("ProjectInfoForm");
+  MainPanel = new TPanel(this);
+  MainPanel->SetAlign(alClient);
+  MainPanel->BevelOuter = bvNone;
+  MainPanel->SetParent(this);
+  ListView = new TListView(this);
+  ListView->SetAlign(alClient);
+  ListView->AddColumn("Name", 200);
+  ListView->AddColumn("State", 300);
+  ListView->SetParent(MainPanel);
+  device_list_client_.OnUpdate = [this](TServiceClient&) { UpdateView(); };
+
+  view_.SetPanel(*MainPanel);
+  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+}
+
+TProjectInfoForm::~TProjectInfoForm() { view_.OnNotify = nullptr; }
+
+void TProjectInfoForm::ViewNotify(int code) {
+  switch (code) {
+    case vnActivated:
+      if (TModelItem* item = view_.ModelItem()) ListView->SetSmallImages(item->Manager().Images());
+      device_list_client_.Connect(devices_.Provider());
+      UpdateView();
+      break;
+    case vnDeactivated:
+      device_list_client_.Disconnect();
+      ListView->Clear();
+      break;
+    default:
+      break;
+  }
+}
+
+// The State column shows what a device's control panel says, once there is such a service.
+void TProjectInfoForm::UpdateView() {
+  ListView->BeginUpdate();
+  ListView->Clear();
+  for (int32_t i = 0; i < devices_.GetDeviceCount(); ++i) {
+    TListItem* item = ListView->Add();
+    item->SetImageIndex(kDeviceImage);
+    item->SetCaption(devices_.GetDeviceAtIndex(i).GetDisplayName());
+  }
+  ListView->EndUpdate();
+}
+
+}  // namespace tav
