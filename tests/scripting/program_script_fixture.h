@@ -15,7 +15,7 @@ class ProgramScriptFixture : public testing::Test, public TreeAppFormFixture {
  protected:
   ProgramScriptFixture() = default;
   // The drive runs the tree of that name and holds no parameter value yet.
-  explicit ProgramScriptFixture(const std::string& tree) : TreeAppFormFixture(tree) {}
+  explicit ProgramScriptFixture(const std::string& tree) : TreeAppFormFixture({tree}) {}
 
   // Runs the program with its usual settings and, once it is ready, check.
   void InProgram(const std::function<void()>& check);
