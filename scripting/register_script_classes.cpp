@@ -4,6 +4,7 @@
 
 #include "script/storage/storage_manager.h"
 #include "scripting/devices/device_script_object.h"
+#include "scripting/logs/log_file_script_object.h"
 #include "scripting/logs/log_memo_script_object.h"
 #include "scripting/ports/can_port_script_object.h"
 #include "scripting/ports/comm_script_object.h"
@@ -30,6 +31,7 @@ void RegisterScriptClasses(TStorageManager& storage, const TScriptSystemSource& 
   Announce<TCANPortScriptClass>(storage, "CANComPort", system);
   Announce<TETHPortScriptClass>(storage, "ETHComPort", system);
   Announce<TDeviceScriptClass>(storage, "Device", system);
+  Announce<TLogFileScriptClass>(storage, "LogFile", system);
   Announce<TLogMemoScriptClass>(storage, "LogMemo", system);
   Announce<TParameterServiceScriptClass>(storage, "ParameterService", system);
   Announce<TModuleServiceScriptClass>(storage, "ModuleService", system);
