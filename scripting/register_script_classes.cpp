@@ -12,6 +12,7 @@
 #include "scripting/services/module_service_script_object.h"
 #include "scripting/services/parameter_service_script_object.h"
 #include "scripting/services/unit_script_object.h"
+#include "scripting/timers/tick_timer.h"
 
 namespace tav {
 
@@ -35,6 +36,7 @@ void RegisterScriptClasses(TStorageManager& storage, const TScriptSystemSource& 
   Announce<TLogMemoScriptClass>(storage, "LogMemo", system);
   Announce<TParameterServiceScriptClass>(storage, "ParameterService", system);
   Announce<TModuleServiceScriptClass>(storage, "ModuleService", system);
+  Announce<TTimerScriptClass>(storage, "Timer", system);
   Announce<TUnitScriptClass>(storage, "UnitService", system);
 }
 
