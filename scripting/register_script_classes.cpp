@@ -4,6 +4,8 @@
 
 #include "script/storage/storage_manager.h"
 #include "scripting/devices/device_script_object.h"
+#include "scripting/dialogs/form_script_object.h"
+#include "scripting/events/event_dispatcher_script_object.h"
 #include "scripting/logs/log_file_script_object.h"
 #include "scripting/logs/log_memo_script_object.h"
 #include "scripting/ports/can_port_script_object.h"
@@ -32,12 +34,14 @@ void RegisterScriptClasses(TStorageManager& storage, const TScriptSystemSource& 
   Announce<TCANPortScriptClass>(storage, "CANComPort", system);
   Announce<TETHPortScriptClass>(storage, "ETHComPort", system);
   Announce<TDeviceScriptClass>(storage, "Device", system);
+  Announce<TFormScriptClass>(storage, "Form", system);
   Announce<TLogFileScriptClass>(storage, "LogFile", system);
   Announce<TLogMemoScriptClass>(storage, "LogMemo", system);
   Announce<TParameterServiceScriptClass>(storage, "ParameterService", system);
   Announce<TModuleServiceScriptClass>(storage, "ModuleService", system);
   Announce<TTimerScriptClass>(storage, "Timer", system);
   Announce<TUnitScriptClass>(storage, "UnitService", system);
+  Announce<TEventDispatcherScriptClass>(storage, "EventDispatcher", system);
 }
 
 }  // namespace tav
