@@ -126,7 +126,7 @@ TEST_F(CurveWizardTest, TheDerivedValuesFollowTheirClosedForms) {
       {"StandstillPosTime", {"250", "10"}, {}, 0.25},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name + " " + c.edits[0] + " " + c.edits[1]);
+    SCOPED_TRACE(c.name + " " + c.edits.front() + " " + c.edits.back());
     ASSERT_TRUE(Check(c.name, c.edits)) << (boxes_.empty() ? "" : boxes_.back());
     const std::vector<double> info = InfoValues(c.name);
     ASSERT_EQ(info.size(), c.info.size());
