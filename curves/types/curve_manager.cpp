@@ -129,6 +129,22 @@ void TCurveManager::SetCurveViewFactory(std::unique_ptr<TApplicationViewFactory>
   curve_view_factory_ = std::move(factory);
 }
 
+TForm& TCurveManager::GetDataWindow(TComponent* owner, const TCurve& curve) {
+  for (const TDataWindow& open : data_windows_) {
+    if (open.Curve == &curve) return *open.Window;
+  }
+  if (!data_window_factory_) {
+    throw Exception("TCurveManager.GetDataWindow: no setpoint table window installed");
+  }
+  TForm* window = data_window_factory_(owner);
+  data_windows_.push_back({&curve, window});
+  return *window;
+}
+
+void TCurveManager::RemoveDataWindow(const TForm& window) {
+  std::erase_if(data_windows_, [&](const TDataWindow& open) { return open.Window == &window; });
+}
+
 const TCurveType& TCurveManager::Type(int32_t index) const {
   if (index < 0 || index >= GetCurveTypeCount()) {
     throw Exception(Format("TCurveManager: curve type index %d out of bounds", index));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,12 +12,15 @@
 
 namespace tav {
 
+class TComponent;
+class TCurve;
 class TCurveTypeFile;
 class TCurveWizard;
+class TForm;
 
 // What the curves of every drive share: the registered setpoint generators, the curve types of
 // the curve type file, the curve version of the curve information file and the view factory of
-// curve entries. Made once at start. GUI thread only.
+// curve entries, and the open setpoint table windows. Made once at start. GUI thread only.
 class TCurveManager {
  public:
   TCurveManager();
@@ -75,6 +79,18 @@ class TCurveManager {
   TApplicationViewFactory* CurveViewFactory() const { return curve_view_factory_.get(); }
   void SetCurveViewFactory(std::unique_ptr<TApplicationViewFactory> factory);
 
+  // Makes a setpoint table window owned by the owner; the curve windows install it.
+  using TDataWindowFactory = std::function<TForm*(TComponent* owner)>;
+  void SetDataWindowFactory(TDataWindowFactory factory) {
+    data_window_factory_ = std::move(factory);
+  }
+  // The open setpoint table window of the curve, else a new one from the factory, which the
+  // caller gives the curve. Without a factory raises "TCurveManager.GetDataWindow: no setpoint
+  // table window installed".
+  TForm& GetDataWindow(TComponent* owner, const TCurve& curve);
+  // A window calls it when it closes or is freed: its curve gets a new window next time.
+  void RemoveDataWindow(const TForm& window);
+
  private:
   const TCurveType& Type(int32_t index) const;
   const TCurveType* TypeByID(int32_t id) const;
@@ -83,6 +99,12 @@ class TCurveManager {
   std::vector<TCurveType> curve_types_;
   std::optional<int64_t> curve_version_;
   std::unique_ptr<TApplicationViewFactory> curve_view_factory_;
+  TDataWindowFactory data_window_factory_;
+  struct TDataWindow {
+    const TCurve* Curve;
+    TForm* Window;  // owned by its owner
+  };
+  std::vector<TDataWindow> data_windows_;
 };
 
 // The program's curve manager, nullptr until the start-up creates it.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "curves/types/curve_type_file.h"
 #include "curves/wizards/manual_wizard.h"
@@ -10,6 +11,7 @@
 #include "device/model/model_item.h"
 #include "device/views/application_view.h"
 #include "script/paths/program_path.h"
+#include "ui/form.h"
 #include "tests/curves/curve_fixture.h"
 
 namespace tav {
@@ -184,6 +186,26 @@ TEST_F(CurveManagerTest, CurveEntriesGetTheInstalledViewFactory) {
   EXPECT_NE(curves_->CurveViewFactory(), nullptr);
   EXPECT_EQ(NewCurve()->ModelItem().ViewFactory(), curves_->CurveViewFactory());
   EXPECT_EQ(Lift()->ModelItem().ViewFactory(), curves_->CurveViewFactory());
+}
+
+TEST_F(CurveManagerTest, ACurveHasOneSetpointTableWindowUntilItCloses) {
+  const std::unique_ptr<TCurve> first = NewCurve();
+  const std::unique_ptr<TCurve> second = NewCurve();
+  EXPECT_EQ(ErrorOf([&] { curves_->GetDataWindow(nullptr, *first); }),
+            "TCurveManager.GetDataWindow: no setpoint table window installed");
+  TForm owner{nullptr};
+  std::vector<TForm*> made;
+  curves_->SetDataWindowFactory([&](TComponent* window_owner) {
+    made.push_back(new TForm(window_owner));
+    return made.back();
+  });
+  TForm& window = curves_->GetDataWindow(&owner, *first);
+  EXPECT_EQ(window.Owner(), &owner);
+  EXPECT_EQ(&curves_->GetDataWindow(&owner, *first), &window);
+  EXPECT_NE(&curves_->GetDataWindow(&owner, *second), &window);
+  curves_->RemoveDataWindow(window);
+  EXPECT_NE(&curves_->GetDataWindow(&owner, *first), &window);
+  EXPECT_EQ(made.size(), 3u);
 }
 
 }  // namespace
