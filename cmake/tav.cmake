@@ -26,6 +26,26 @@ function(tav_test_suite name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
+# tav_build_paths(<target> <name> <path> ...): defines the constants tav::test::<name> of
+# tests/support/build_paths.h as the paths given (generator expressions allowed) in a source that
+# the build generates for the target alone. Paths of the checkout or the build as compile
+# definitions would go into every object of the target, and clones in other folders would miss
+# them in the compiler cache.
+function(tav_build_paths target)
+  set(definitions "")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name path)
+    string(APPEND definitions "const char ${name}[] = \"${path}\";\n")
+  endwhile()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_build_paths.cpp)
+  file(GENERATE OUTPUT ${source} CONTENT
+       "#include \"tests/support/build_paths.h\"\n\nnamespace tav::test {\n\n${definitions}\n}\n")
+  target_sources(${target} PRIVATE ${source})
+  set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+                                                   SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # tav_program_folder(<target> <source> <destination>): lays out the files of the source folder in
 # the destination folder before the target builds, as a program folder holds them: a folder
 # whose name ends in ".sla" becomes the archive file of that name (slpack packs its files as

@@ -25,6 +25,7 @@
 #include "runtime/text/format.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/hex_text.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/select_list_dlg.h"
@@ -84,7 +85,7 @@ const std::vector<TDriveValue>& DriveValues() {
 }
 
 std::string HandWrittenFile() {
-  std::ifstream file(std::string(TAV_TEST_DATA) + "/config/axis_drive.tvk", std::ios::binary);
+  std::ifstream file(std::string(test::kTestDataFolder) + "/config/axis_drive.tvk", std::ios::binary);
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
