@@ -1,5 +1,6 @@
 # The .cpp files of the current folder and of its subfolders, but not of a subfolder that is a
-# target of its own (one with a CMakeLists.txt, such as forms/ or qt/).
+# target of its own (one with a CMakeLists.txt, such as forms/ or qt/), nor those of a test library
+# of the folder (tav_test_library).
 function(tav_sources out)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE own_targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
@@ -7,6 +8,10 @@ function(tav_sources out)
     get_filename_component(dir ${list_file} DIRECTORY)
     list(FILTER sources EXCLUDE REGEX "^${dir}/")
   endforeach()
+  get_property(library_sources DIRECTORY PROPERTY TAV_LIBRARY_SOURCES)
+  if(library_sources)
+    list(REMOVE_ITEM sources ${library_sources})
+  endif()
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
@@ -16,6 +21,16 @@ function(tav_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# tav_test_library(<name> [deps...] SOURCES <files>...): a static library of test fixtures that
+# suites or tools of several folders share, compiled once; the folder's suite leaves them out.
+function(tav_test_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
+  list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${name} STATIC ${arg_SOURCES})
+  target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock)
+  set_property(DIRECTORY APPEND PROPERTY TAV_LIBRARY_SOURCES ${arg_SOURCES})
 endfunction()
 
 # tav_test_suite(<name> [deps...]): one GoogleTest executable of the folder's sources.
@@ -42,8 +57,6 @@ function(tav_build_paths target)
   file(GENERATE OUTPUT ${source} CONTENT
        "#include \"tests/support/build_paths.h\"\n\nnamespace tav::test {\n\n${definitions}\n}\n")
   target_sources(${target} PRIVATE ${source})
-  set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
-                                                   SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # tav_program_folder(<target> <source> <destination>): lays out the files of the source folder in
