@@ -12,6 +12,9 @@
 #   ./dev.sh fuzz NAME [SECONDS]
 #                        build the libFuzzer targets with clang and run tests/fuzz/NAME.cpp on its
 #                        corpus for SECONDS (600 by default), adding what it finds to the corpus
+#   ./dev.sh ci-cost     run .ci/run on fresh clones of the last commit, first with an empty
+#                        compiler cache, then with the cache that run filled, and print the CPU
+#                        time of each
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -50,6 +53,24 @@ build_sanitized() {
 run_tests() { # run_tests <dir> [ctest options...]
   local dir=$1; shift
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@"
+}
+
+# ci_cost <folder> <name>: .ci/run on a fresh clone <folder>/<name>, its user and system CPU time
+# printed in minutes.
+ci_cost() {
+  local folder=$1 name=$2 user system
+  git clone -q "$PWD" "$folder/$name"
+  echo "$name: .ci/run in $folder/$name (log: $folder/$name.log)"
+  if ! /usr/bin/time -f '%U %S' -o "$folder/$name.time" "$folder/$name/.ci/run" \
+      >"$folder/$name.log" 2>&1; then
+    echo "$name: .ci/run failed" >&2
+    return 1
+  fi
+  read -r user system <"$folder/$name.time"
+  awk -v name="$name" -v user="$user" -v system="$system" 'BEGIN {
+    printf "%s: %.1f CPU-minutes (user %.1f, system %.1f)\n", name, (user + system) / 60,
+           user / 60, system / 60 }'
+  rm -rf "${folder:?}/$name"
 }
 
 load_pids=()
@@ -110,6 +131,17 @@ case "${1:-test}" in
     [ -f "tests/fuzz/$name.dict" ] && dict=(-dict="tests/fuzz/$name.dict")
     "build-fuzz/tests/fuzz/$name" -max_total_time="${3:-600}" -print_final_stats=1 "${dict[@]}" \
       "tests/fuzz/corpus/$name" ;;
+  ci-cost)
+    packages+=(git time)
+    ensure_packages
+    folder=$(mktemp -d)
+    # A cache folder of its own, empty at first, so that the shared cache stays as it is.
+    export CCACHE_DIR=$folder/ccache
+    ci_cost "$folder" cold
+    ci_cost "$folder" warm
+    rm -rf "$folder" ;;
   *)
-    echo "usage: $0 [test|sanitize|repeat [N [M]] [--load]|bench|run [SWITCHES]|fuzz NAME [SECONDS]]" >&2; exit 2 ;;
+    echo "usage: $0 [test|sanitize|repeat [N [M]] [--load]|bench|run [SWITCHES]|fuzz NAME [SECONDS]" \
+         "|ci-cost]" >&2
+    exit 2 ;;
 esac
