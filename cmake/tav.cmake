@@ -20,7 +20,8 @@ endfunction()
 # headers they share are read once. It names them relative to the checkout, so that it reads the
 # same in every clone and the compiler cache shares it. The files of a folder thus share
 # translation units: a name that a file keeps to itself (unnamed namespace) must not repeat in
-# another file of its folder.
+# another file of its folder. A folder whose files follow one pattern of such names sets
+# TAV_UNITY_BATCH to 1 in its CMakeLists.txt, and its files compile one by one.
 set(TAV_UNITY_BATCH 8)
 function(tav_target_sources target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -35,8 +36,9 @@ function(tav_target_sources target)
   list(REMOVE_DUPLICATES folders)
   foreach(folder ${folders})
     list(LENGTH files_${folder} count)
-    if(count EQUAL 1)
-      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/${files_${folder}})
+    if(count EQUAL 1 OR TAV_UNITY_BATCH EQUAL 1)
+      list(TRANSFORM files_${folder} PREPEND ${PROJECT_SOURCE_DIR}/)
+      target_sources(${target} PRIVATE ${files_${folder}})
       continue()
     endif()
     math(EXPR batches "(${count} + ${TAV_UNITY_BATCH} - 1) / ${TAV_UNITY_BATCH}")

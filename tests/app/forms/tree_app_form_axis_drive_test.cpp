@@ -36,8 +36,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr char kImported[] = "The configuration was imported.";
-
 std::string Word(int64_t value) { return Int64ToBytesLE(2, value); }
 std::string Long(int64_t value) { return Int64ToBytesLE(4, value); }
 
@@ -119,7 +117,7 @@ class TreeAppFormAxisDriveTest : public testing::Test, public test::TreeAppFormF
         dynamic_cast<TShowWarnForm&>(form).CloseBtn->Click();
       });
     } else {
-      run_.dialogs.ExpectMessage(kImported, mrOk);
+      run_.dialogs.ExpectMessage("The configuration was imported.", mrOk);
     }
     RunTransfer(window, *window.AcOpen2);
   }
