@@ -45,9 +45,11 @@ build() { # build <dir> <cmake options...>
 
 build_plain() { build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON; }
 
+# At -O1 the tests run faster under the sanitizers than unoptimised; line tables
+# (-g1) are all that their reports need.
 build_sanitized() {
-  build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAV_WERROR=ON -DTAV_BENCH=OFF \
-    -DTAV_SANITIZE=address,undefined
+  build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTAV_WERROR=ON -DTAV_BENCH=OFF -DTAV_SANITIZE=address,undefined
 }
 
 run_tests() { # run_tests <dir> [ctest options...]
@@ -58,18 +60,20 @@ run_tests() { # run_tests <dir> [ctest options...]
 # ci_cost <folder> <name>: .ci/run on a fresh clone <folder>/<name>, its user and system CPU time
 # printed in minutes.
 ci_cost() {
-  local folder=$1 name=$2 user system
+  local folder=$1 name=$2 user system wall
   git clone -q "$PWD" "$folder/$name"
   echo "$name: .ci/run in $folder/$name (log: $folder/$name.log)"
-  if ! /usr/bin/time -f '%U %S' -o "$folder/$name.time" "$folder/$name/.ci/run" \
-      >"$folder/$name.log" 2>&1; then
-    echo "$name: .ci/run failed" >&2
+  local status=0
+  /usr/bin/time -f '%U %S %e' -o "$folder/$name.time" "$folder/$name/.ci/run" \
+    >"$folder/$name.log" 2>&1 || status=$?
+  read -r user system wall < <(tail -n 1 "$folder/$name.time")
+  awk -v name="$name" -v user="$user" -v system="$system" -v wall="$wall" 'BEGIN {
+    printf "%s: %.1f CPU-minutes (user %.1f, system %.1f), %.1f minutes of wall time\n", name,
+           (user + system) / 60, user / 60, system / 60, wall / 60 }'
+  if [ "$status" -ne 0 ]; then
+    echo "$name: .ci/run failed with status $status" >&2
     return 1
   fi
-  read -r user system <"$folder/$name.time"
-  awk -v name="$name" -v user="$user" -v system="$system" 'BEGIN {
-    printf "%s: %.1f CPU-minutes (user %.1f, system %.1f)\n", name, (user + system) / 60,
-           user / 60, system / 60 }'
   rm -rf "${folder:?}/$name"
 }
 
