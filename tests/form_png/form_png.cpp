@@ -37,6 +37,7 @@
 #include "scripting/forms/scr_log_form.h"
 #include "scripting/forms/script_form.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tests/support/build_paths.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -76,7 +77,7 @@ struct TSampleData {
   TSLBlock& FirmwareInit() {
     CreateStorageManager();  // reads the file
     script = StorageManager
-                 ->GetObjectForReading(ProgramPath(std::string(TAV_PROGRAM_FOLDER) +
+                 ->GetObjectForReading(ProgramPath(std::string(test::kTestProgramFolder) +
                                                    "/Firmware/CreateOffline.stx"))
                  ->GetData();
     return As<TSLBlock>(As<TSLDictionary>(script.Get()).GetObjWithName("Init"));
@@ -109,7 +110,7 @@ struct TSampleData {
 };
 
 std::string ReleaseInfoFile() {
-  return ProgramPath(std::string(TAV_PROGRAM_FOLDER) + "/ReleaseInfo.txt");
+  return ProgramPath(std::string(test::kTestProgramFolder) + "/ReleaseInfo.txt");
 }
 
 using TFormFactory = std::function<std::unique_ptr<TForm>(TSampleData&)>;
