@@ -5,6 +5,7 @@
 #include "runtime/text/number_text.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
+#include "scope/settings/dictionary_fields.h"
 #include "script/composites/sl_array.h"
 #include "script/storage/sl_storage_object.h"
 
@@ -13,10 +14,6 @@ namespace tav {
 namespace {
 const char kLineEnd[] = "\r\n";
 
-// The dictionary of the key, when the recording has one.
-const TSLNamedCollection* Part(const TSLNamedCollection& recording, const char* key) {
-  return recording.Exists(key) ? &As<TSLNamedCollection>(recording.GetObjWithName(key)) : nullptr;
-}
 }  // namespace
 
 void TOsciClient::CopyChanData(const TOsciClient& source) {
@@ -42,11 +39,11 @@ void TOsciClient::LoadChanDataArray(const TSLNamedCollection& recording) {
 void TOsciClient::LoadFromStorage(TSLStorageObject& stored) {
   const auto& recording = As<TSLDictionary>(stored.GetData());
   if (recording.Exists("Comment")) Comment = recording.GetString("Comment");
-  if (const TSLNamedCollection* general = Part(recording, "GeneralSettings")) {
+  if (const TSLNamedCollection* general = DictionaryField(recording, "GeneralSettings")) {
     const TGeneralSettings loaded(general);
     Settings->Assign(loaded);
   }
-  if (const TSLNamedCollection* display = Part(recording, "DisplaySettings")) {
+  if (const TSLNamedCollection* display = DictionaryField(recording, "DisplaySettings")) {
     const TDisplaySettings loaded(display);
     DisplaySettings->Assign(loaded);
   }

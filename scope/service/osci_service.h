@@ -106,10 +106,11 @@ class TOsciService : public TDeviceService {
   void StopMeasurement();
   void EndContinuous();  // the continuous run ends after its recording
 
-  // The setups. CreateClient makes a unique name of the name, takes the comment, settings and
+  // The setups, each with an entry below the service's; a change ends in an update of the
+  // provider. CreateClient makes a unique name of the name, takes the comment, settings and
   // display settings of the recording dictionary (offline also its "OsciDescription", which must
-  // be usable, else it raises) and its channel data; the setup has data. An index outside raises
-  // "<class>.<operation>: index <index> out of bounds".
+  // be usable, else it raises) and its channel data; the setup has data. An index outside the
+  // setups raises "<class>.GetClient: index <index> out of bounds".
   TOsciClient& CreateClient(const std::string& name, const TSLNamedCollection* recording,
                             bool keep_settings);
   TOsciClient& DuplicateClient(const TOsciClient& source);
@@ -162,7 +163,7 @@ class TOsciService : public TDeviceService {
   void ReadChannelData();
   void FinishReadout();
   void CloseReadoutBracket();
-  // Each puts one request through the actor and calls done with it when the answer came.
+  // Each puts one request through the actor; its completion takes the answer.
   void SendRead(const std::string& request);
   void SendWrite(const std::string& request);
   void SendControl(uint8_t sub_code);

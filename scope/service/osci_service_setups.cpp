@@ -13,6 +13,7 @@
 #include "scope/recording/osci_client.h"
 #include "scope/recording/unique_name.h"
 #include "scope/service/osci_service.h"
+#include "scope/settings/dictionary_fields.h"
 
 namespace tav {
 
@@ -25,11 +26,6 @@ std::vector<std::string> NamesOf(const std::vector<TOsciClient*>& clients) {
   return names;
 }
 
-// The dictionary of the key, when the recording has one.
-const TSLNamedCollection* Part(const TSLNamedCollection* recording, const char* key) {
-  if (!recording || !recording->Exists(key)) return nullptr;
-  return &As<TSLNamedCollection>(recording->GetObjWithName(key));
-}
 }  // namespace
 
 TOsciClient& TOsciService::CreateClient(const std::string& name,
@@ -37,14 +33,16 @@ TOsciClient& TOsciService::CreateClient(const std::string& name,
   auto client = std::make_unique<TOsciClient>(*this);
   client->StatusText = "Ready";
   client->Name = MakeUniqueName(name, NamesOf(clients_));
+  const TSLNamedCollection* stored = nullptr;
   if (recording) {
     if (recording->Exists("Comment")) client->SetComment(recording->GetString("Comment"));
-    client->Settings = std::make_unique<TGeneralSettings>(Part(recording, "GeneralSettings"));
+    client->Settings =
+        std::make_unique<TGeneralSettings>(DictionaryField(*recording, "GeneralSettings"));
     client->DisplaySettings =
-        std::make_unique<TDisplaySettings>(Part(recording, "DisplaySettings"));
+        std::make_unique<TDisplaySettings>(DictionaryField(*recording, "DisplaySettings"));
+    stored = DictionaryField(*recording, "OsciDescription");
   }
-  if (const TSLNamedCollection* stored = Part(recording, "OsciDescription");
-      stored && Device().DeviceType() != dtOnline) {
+  if (stored && Device().DeviceType() != dtOnline) {
     TOsciDescription description;
     description.LoadFromDictionary(*stored);
     if (const std::string fault = description.Fault(); !fault.empty()) {

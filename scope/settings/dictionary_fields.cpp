@@ -8,6 +8,11 @@
 
 namespace tav {
 
+const TSLNamedCollection* DictionaryField(const TSLNamedCollection& dictionary, const char* key) {
+  if (!dictionary.Exists(key)) return nullptr;
+  return &As<TSLNamedCollection>(dictionary.GetObjWithName(key));
+}
+
 void AddString(TSLNamedCollection& dictionary, const char* key, const std::string& value) {
   dictionary.AddObject(key, MakeRef<TSLString>(value).Get());
 }

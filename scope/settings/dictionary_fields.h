@@ -34,6 +34,9 @@ void ReadField(const TSLNamedCollection& dictionary, const char* key, TInt& fiel
   field = static_cast<TInt>(value);
 }
 
+// The dictionary under the key, nullptr without the key; a value of another type raises.
+const TSLNamedCollection* DictionaryField(const TSLNamedCollection& dictionary, const char* key);
+
 // Add the key with a value of its script type (integers 64-bit); a key that the dictionary holds
 // already raises the dictionary's "AddObject" error.
 void AddString(TSLNamedCollection& dictionary, const char* key, const std::string& value);

@@ -5,6 +5,7 @@
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
+#include "scope/settings/dictionary_fields.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 
@@ -12,8 +13,8 @@ namespace tav {
 
 TDisplaySettings::TDisplaySettings(const TSLNamedCollection* dictionary) {
   if (!dictionary) return;
-  if (dictionary->Exists("AxisXInfo")) {
-    axis_x_.LoadFromDictionary(As<TSLNamedCollection>(dictionary->GetObjWithName("AxisXInfo")));
+  if (const TSLNamedCollection* axis = DictionaryField(*dictionary, "AxisXInfo")) {
+    axis_x_.LoadFromDictionary(*axis);
   }
   if (!dictionary->Exists("DisplayInfoArr")) return;
   const auto& axes = As<TSLArray>(dictionary->GetObjWithName("DisplayInfoArr"));
