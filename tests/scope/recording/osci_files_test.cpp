@@ -16,7 +16,6 @@
 #include "script/paths/program_path.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
-#include "tests/data/data_test_support.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -134,10 +133,9 @@ TEST_F(OsciFilesTest, AnUnusableDescriptionOfAnOfflineItemIsRefused) {
       {"/AddrRes 3 /IncrTime 0.0 /MaxBufSize 4096 /ChanCount 4 /TrigChanCount 2", "IncrTime = 0"},
       {"/AddrRes 3 /IncrTime 0.0005 /MaxBufSize 0 /ChanCount 4 /TrigChanCount 2", "MaxBufSize = 0"},
   };
-  test::TDataStorage storage;
   for (const auto& c : cases) {
-    const TRef<TSLObject> recording =
-        storage.Decode(std::string("[D /OsciDescription [D ") + c.description + " ] ]");
+    const TRef<TSLObject> recording = CurrentStorageManager().StringToObject(
+        std::string("[D /OsciDescription [D ") + c.description + " ] ]");
     try {
       service.CreateClient("Refused", &As<TSLDictionary>(recording.Get()), true);
       ADD_FAILURE() << c.fault;
