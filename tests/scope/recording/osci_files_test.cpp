@@ -115,6 +115,24 @@ TEST_F(OsciFilesTest, RecordedSetupsExportedImportedOfflineAndExportedAgainAreTh
   EXPECT_EQ(OscilloscopeItems("offline.tvk"), exported);
 }
 
+TEST_F(OsciFilesTest, ChannelDataBeyondTheDrivesChannelsAreIgnored) {
+  TDevice& device = OpenScope();
+  ASSERT_TRUE(DriveStarted());
+  folder_.WriteFile("six.tvo",
+                    "[D /ChanDataArray [A [D /DataArray [A 1.0 2.0 ] ] [D ] [D ] [D ] "
+                    "[D /DataArray [A 5.0 ] ] [D /DataArray [A 6.0 7.0 8.0 ] ] ] ]");
+  const TRef<TSLStorageObject> stored =
+      CurrentStorageManager().GetObjectForReading(ProgramPath(folder_.Path("six.tvo")));
+  TOsciClient& client =
+      Scope(device).CreateClient("Six", &As<TSLDictionary>(stored->GetData()), true);
+  EXPECT_EQ(client.GetChanData(0).GetNumberOfValues(), 2);
+  EXPECT_EQ(client.GetChanData(0).GetData(1), 2.0);
+  client.LoadFromStorage(*stored);
+  EXPECT_EQ(client.GetChanDataCount(), 4);
+  EXPECT_EQ(client.GetChanData(0).GetNumberOfValues(), 2);
+  EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(OsciFilesTest, AnUnusableDescriptionOfAnOfflineItemIsRefused) {
   folder_.WriteFile("scope.tvk",
                     "[D /Info [D /Type 'Tavrio configuration' /Version 3 /Trees [A [D /TreeLevel 1 "

@@ -349,6 +349,14 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
+TEST_F(OsciMeasurementTest, WithoutAChannelOnTheLargestSamplingIsTheWholeBuffer) {
+  TOsciClient& client = Setup(100, 1);
+  DriveScope().Fail(sim::DriveScope::kWrite, 0x03, sim::DriveScope::kSamplingTooLarge);
+  EXPECT_EQ(Measure(client), (std::vector<int32_t>{oscStarted, oscNoData}));
+  EXPECT_EQ(boxes_,
+            Strings{"Error: Sampling size too large. The maximal sampling size is: 4096"});
+}
+
 TEST_F(OsciMeasurementTest, ABadReadOutOfTheDriveIsShownAndEndsTheMeasurement) {
   const struct {
     uint8_t sub_code;

@@ -6,8 +6,10 @@
 #include "data/variables/dir_item.h"
 #include "data/variables/var_item.h"
 #include "device/model/model_item.h"
+#include "scope/osci_manager.h"
 #include "scope/service/osci_data_interface.h"
 #include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/sim/scope_waveforms.h"
 #include "tests/support/temp_folder.h"
@@ -177,6 +179,45 @@ TEST_F(OsciServiceReadOutTest, ADrivesRecordingIsReadAtStart) {
   for (int32_t i = 0; i < 200; ++i) ASSERT_EQ(ramp.GetData(i), recorded[static_cast<size_t>(i)]);
   EXPECT_DOUBLE_EQ(setup.TimeOffset, -20 * 2 * 0.0005);
   EXPECT_EQ(service.CurrentClient(), nullptr);
+}
+
+// A setup made before the read-out keeps the list: no "Read out" is made and, none being
+// current, the drive's recording is not read.
+TEST_F(OsciServiceReadOutTest, SetupsMadeBeforeTheReadOutAreKeptAndNoneIsServed) {
+  DriveScope().SetTriggerMode(5);
+  DriveScope().Start();
+  DriveScope().Advance(2 * 200);
+  TDevice& device = CreateDrive("DriveWithScope");
+  TOsciService& service = Scope(device);
+  service.CreateClient("Mine", nullptr, false);
+  ASSERT_TRUE(Start(device));
+  EXPECT_EQ(service.GetServiceStatus(), ssStarted);
+  EXPECT_EQ(SetupNames(service), Strings{"Mine"});
+  const Strings trace = ScopeTrace();
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back(), "84 20");
+  EXPECT_EQ(service.CurrentClient(), nullptr);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+// Default settings of one channel and no triggers: the read-out appends the entries it fills.
+TEST_F(OsciServiceReadOutTest, MissingEntriesOfTheDefaultSettingsAreAppended) {
+  TOsciManager manager;
+  const TRef<TSLObject> entry = CurrentStorageManager().StringToObject(
+      "[D /DefaultSettings [D /GeneralSettings [D /NrOfSamples 50 /Channels [A [D] ] ] ] ]");
+  manager.LoadDefaultSettings(As<TSLDictionary>(entry.Get()));
+  TOsciManager* const program_manager = OsciManager;
+  OsciManager = &manager;
+  TDevice& device = OpenScope();
+  OsciManager = program_manager;
+  ASSERT_TRUE(DriveStarted());
+  const TGeneralSettings& settings = *Scope(device).GetClient(0).Settings;
+  ASSERT_EQ(settings.GetChannelCount(), 4);
+  EXPECT_EQ(settings.GetChannel(0).VarCaption, "Ramp");
+  EXPECT_EQ(settings.GetChannel(1).VarCaption, "Free speed_(2222h)");
+  EXPECT_EQ(settings.GetTrigger(1).TrigEvent, 0x08);
+  EXPECT_EQ(settings.TrigCond, tcTrigAAndB);
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(OsciServiceStartupTest, WithoutOscilloscopeCommandsTheServiceIsNotAvailable) {
