@@ -38,6 +38,8 @@
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
+#include "scope/osci_manager.h"
+#include "scope/service/osci_service.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
 
@@ -57,6 +59,7 @@ TSystemComponents::~TSystemComponents() {
   if (RuvDataTypeList == ruv_data_types_.get()) RuvDataTypeList = nullptr;
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
+  if (OsciManager == osci_manager_.get()) OsciManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
   if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
   if (VeskInterfaceFactory == vesk_interface_factory_.get()) VeskInterfaceFactory = nullptr;
@@ -149,6 +152,10 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   device_manager_->RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
   device_manager_->RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
   device_manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
+  device_manager_->RegisterDeviceService("OsciService", ServiceClassOf<TOsciService>());
+  osci_manager_ = std::make_unique<TOsciManager>();
+  OsciManager = osci_manager_.get();
+  osci_manager_->LoadDefaultSettings(program_settings.GetDirKey("Oscilloscope"));
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   device_manager_->RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
   unit_manager_ = std::make_unique<TUnitManager>();

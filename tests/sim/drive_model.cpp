@@ -30,6 +30,9 @@ DriveModel::DriveModel() {
   for (uint8_t code : {0x90, 0x94}) {
     commands_[code] = [](const std::string& request) { return DoneWithText(request, ""); };
   }
+  for (uint8_t code : {DriveScope::kRead, DriveScope::kWrite, DriveScope::kControl}) {
+    commands_[code] = [this](const std::string& request) { return scope_.Answer(request); };
+  }
   for (uint8_t code : DriveMemory::kCodes) {
     commands_[code] = [this](const std::string& request) {
       std::optional<std::string> reply = memory_.Answer(request);
@@ -75,6 +78,7 @@ void DriveModel::SetLayout(const DriveLayout& layout) {
     layout_ = layout;
   }
   memory_.SetLayout(layout);
+  scope_.SetLayout(layout);
 }
 
 void DriveModel::SetLoggedInElsewhere(bool logged_in) {

@@ -131,7 +131,8 @@ TEST_P(MainFormDriveLoginTableTest, OpensTheDeviceAndAsksTheDriveOnlyForItsPassw
   EXPECT_EQ(outcome.devices, Strings{std::string("X-Axis on COM3 (") + login.user + ")"});
   EXPECT_EQ(outcome.items, (Strings{"Parameters", "Info", "Axis", "Motion", "Advanced settings",
                                     "Direction", "Input polarity", "Gains", "Service",
-                                    "Calibration", "Units"}));
+                                    "Calibration", "Variables", "User Defined", "Oscilloscopes",
+                                    "Default", "Units"}));
   ASSERT_FALSE(outcome.info.empty());
   EXPECT_EQ(outcome.info.back(), "Login process successfull completed!");
   EXPECT_THAT(outcome.info, testing::Contains("in2 file found: OsTr_T1_V1.IN2"));
