@@ -27,7 +27,7 @@ void TToolBar::AlignControls() {
                       : control->Kind() == ckToolButton ? ButtonWidth
                                                         : control->Width();
     control->SetBounds(left, (Height() - ButtonHeight) / 2, width, ButtonHeight);
-    left += width;
+    left += control->Width();  // a button without an image is as wide as its caption
   }
 }
 

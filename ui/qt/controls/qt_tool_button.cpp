@@ -5,6 +5,7 @@
 
 #include "ui/image_list.h"
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -45,6 +46,8 @@ void TQtToolButton::ShowFace() {
   button_->setToolTip(PlainCaption(tool_button_.Hint().empty() ? tool_button_.Caption()
                                                                 : tool_button_.Hint()));
 }
+
+int TQtToolButton::TextWidth() const { return button_ ? TextFitWidth(*button_) : 0; }
 
 void TQtToolButton::Apply(TAspect aspect, int) {
   if (!button_) return;

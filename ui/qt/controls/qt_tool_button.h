@@ -13,6 +13,7 @@ namespace tav {
 class TQtToolButton : public TQtControl {
  public:
   explicit TQtToolButton(TToolButton& control);
+  int TextWidth() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;
