@@ -22,6 +22,8 @@
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/support/hex_text.h"
 #include "ui/application.h"
+#include "ui/controls/tool_bar.h"
+#include "ui/image_list.h"
 #include "ui/keys.h"
 
 namespace tav {
@@ -158,6 +160,25 @@ TEST_F(TreeAppFormParametersTest, TheStatusBarCopiesThePathAndThePopupMenuOffers
     const bool details = list.Client().ShowDetails;
     list.ShowDetails1->Click();
     EXPECT_EQ(list.Client().ShowDetails, !details);
+  });
+}
+
+// Each button that the tree window's and the list's tool bars show names its picture in the
+// main form's image list, which both bars take their pictures from.
+TEST_F(TreeAppFormParametersTest, EveryToolButtonShownHasAPictureOfTheSharedImageList) {
+  LoginThen("service", "s2", "Values", [](TTreeAppForm& window, TParAppViewForm& list) {
+    for (const TToolBar* bar : {window.ToolBar1, list.ToolBar1}) {
+      EXPECT_EQ(bar->Images(), MainForm->ImageList);
+      int shown = 0;
+      for (int i = 0; i < bar->ControlCount(); ++i) {
+        const auto* button = dynamic_cast<const TToolButton*>(bar->Controls(i));
+        if (!button || !button->Visible() || button->Style == tbsSeparator) continue;
+        ++shown;
+        EXPECT_NE(MainForm->ImageList->IconName(button->ImageIndex()), "")
+            << button->Caption() << " shows image " << button->ImageIndex();
+      }
+      EXPECT_GT(shown, 3);
+    }
   });
 }
 
