@@ -93,13 +93,16 @@ std::string DefaultText(const TParameter& parameter) {
 
 std::string RealText(double value) { return FloatToStr(value); }
 
+// A directory shows the image of its entry in the model tree.
+int DirectoryImage(const TParameter& directory) {
+  return directory.AsDirectory()->ModelItem().ImageIndex();
+}
+
 // The image of a valid value in the model tree's image list: a yes/no value shows its state,
 // marked where the drive takes it while it runs (AddrUsage bit 0x100).
 int ImageOf(const TParameter& parameter) {
   constexpr uint16_t kLiveWrite = 0x100;
-  if (IsRadioDir(parameter)) {
-    return dynamic_cast<const TGenericDirParameter&>(parameter).ModelItem().ImageIndex();
-  }
+  if (IsRadioDir(parameter)) return DirectoryImage(parameter);
   if (IsRadioChild(parameter) && parameter.Parent()) {
     const bool live = (parameter.Parent()->AddrUsage() & kLiveWrite) != 0;
     const bool on = parameter.GetBoolValue();
@@ -565,6 +568,7 @@ void TParAppViewForm::RefreshList() {
     item->Data = child;
     if (child->IsDirType() && !IsRadioDir(*child)) {
       item->SetCaption(child->Caption());
+      item->SetImageIndex(DirectoryImage(*child));
       continue;
     }
     FillItem(*item, *child);

@@ -17,6 +17,7 @@
 #include "data/views/par_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
+#include "device/model/program_images.h"
 #include "device/views/application_view.h"
 #include "runtime/clipboard.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
@@ -99,6 +100,7 @@ TEST_F(TreeAppFormParametersTest, ADirectoryOfTheListOpensInTheTreeWithItsValues
   LoginThen("service", "s2", "", [](TTreeAppForm& window, TParAppViewForm& list) {
     ASSERT_EQ(list.ListView->Count(), 2);
     EXPECT_EQ(list.ListView->Item(0)->Caption(), "Values");
+    EXPECT_EQ(list.ListView->Item(0)->ImageIndex(), piDirectory);  // its entry's in the tree
     EXPECT_EQ(list.ListView->SmallImages(), MainForm->System().DeviceManager().Model().Images());
     list.ListView->SetSelected(list.ListView->Item(0));
     list.ListView->UserMouseDown(mbLeft, 0, 5, 5);
