@@ -152,11 +152,11 @@ void TWinControl::MoveAsideOfGrownControls() {
   for (size_t i = 0; i < placed.size(); ++i) {
     TControl& control = *placed[i];
     int left = control.DesignLeft();
+    // Every control that ends left of this one moves it, whatever its row, so that the controls
+    // of a column (the edits beside a column of labels) stay in line.
     for (size_t j = 0; j < i; ++j) {
       const TControl& before = *placed[j];
-      const bool same_row = before.Top() < control.Top() + control.Height() &&
-                            control.Top() < before.Top() + before.Height();
-      if (!same_row || before.DesignRight() > control.DesignLeft()) continue;
+      if (before.DesignRight() > control.DesignLeft()) continue;
       const int gap = control.DesignLeft() - before.DesignRight();
       left = std::max(left, before.BoundsRect().Right + gap);
     }

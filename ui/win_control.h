@@ -14,9 +14,9 @@ using TKeyPressEvent = std::function<void(TComponent& sender, char& key)>;
 
 // A control that can hold controls and take the keyboard focus. Its aligned children fill its
 // client area in the order top, bottom, left, right, client, each group in creation order. A
-// child placed by coordinates that grew for its text pushes those right of it in its row aside,
-// keeping the gaps between them, and the container grows to hold them; it grows as well to give
-// its aligned children the height their contents need.
+// child placed by coordinates that grew for its text pushes those right of it aside, in every row
+// so that columns stay in line, keeping the gaps between them, and the container grows to hold
+// them; it grows as well to give its aligned children the height their contents need.
 class TWinControl : public TControl {
  public:
   TWinControl(TComponent* owner, TControlKind kind);

@@ -1,5 +1,5 @@
 // Every window that form_png renders shows its texts whole, at the desktop's font size and at
-// 150 % of it: no caption, chosen item or column caption is wider than the control that shows
+// 150 % of it: no caption, chosen item, tab or column caption is wider than the control that shows
 // it, reaches out of the control's parent or lies under another control. Cells of lists and
 // trees may elide their text.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
 #include <string>
 #include <tuple>
@@ -27,6 +28,11 @@ QString OwnText(const QWidget& widget) {
   if (const auto* group = qobject_cast<const QGroupBox*>(&widget)) return group->title();
   if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) return combo->currentText();
   if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) return edit->text();
+  if (const auto* tabs = qobject_cast<const QTabBar*>(&widget)) {
+    QStringList captions;
+    for (int tab = 0; tab < tabs->count(); ++tab) captions << tabs->tabText(tab);
+    return captions.join(" | ");
+  }
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
 
@@ -96,6 +97,9 @@ int TextFitWidth(const QWidget& widget) {
     return ComboBoxWidth(*combo, combo->currentText());
   }
   if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) return LineEditWidth(*edit);
+  if (const auto* tabs = qobject_cast<const QTabBar*>(&widget)) {
+    return tabs->count() > 0 ? tabs->sizeHint().width() : 0;
+  }
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // keeps its sizes where the texts fit and makes room where they do not.
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <string>
@@ -9,7 +10,9 @@
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/check_box.h"
+#include "ui/controls/edit.h"
 #include "ui/controls/label.h"
+#include "ui/controls/page_control.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/status_bar.h"
 #include "ui/controls/tool_bar.h"
@@ -78,6 +81,43 @@ TEST_F(QtTextFitTest, AGrownControlPushesItsRowAsideAndTheFormGrows) {
   EXPECT_EQ(second->Left(), 91);
   EXPECT_EQ(third->Left(), 174);
   EXPECT_EQ(form_->Width(), 260);
+}
+
+// A column of labels beside a column of edits: the edits of every row move as far as the widest
+// label grew, so that they stay in line.
+TEST_F(QtTextFitTest, AGrownLabelMovesTheColumnRightOfItInEveryRow) {
+  TEdit* edits[3];
+  TLabel* labels[3];
+  for (int row = 0; row < 3; ++row) {
+    labels[row] = Make<TLabel>(8, 10 + 30 * row, 60, 17);
+    labels[row]->SetCaption("Name");
+    edits[row] = Make<TEdit>(80, 8 + 30 * row, 200, 21);
+  }
+  labels[1]->SetCaption("A label far longer than its column");
+  const int grown = labels[1]->Width() - 60;
+  ASSERT_GT(grown, 0);
+  for (TEdit* edit : edits) EXPECT_EQ(edit->Left(), 80 + grown);
+  EXPECT_EQ(labels[0]->Left(), 8);
+  EXPECT_EQ(labels[2]->Left(), 8);
+  labels[1]->SetCaption("Name");
+  for (TEdit* edit : edits) EXPECT_EQ(edit->Left(), 80);
+}
+
+// A page control shows every tab whole: it and its window grow to the tab row's width.
+TEST_F(QtTextFitTest, APageControlGrowsToShowEveryTabWhole) {
+  auto* pages = new TPageControl(form_.get());
+  pages->SetAlign(alClient);
+  pages->SetParent(form_.get());
+  const std::string captions[] = {"&Object description", "&What is the Object Inspector?", kLong};
+  for (const std::string& caption : captions) {
+    auto* page = new TTabSheet(form_.get());
+    page->SetCaption(caption);
+    page->SetPageControl(pages);
+  }
+  auto* tabs = WidgetOf(*pages)->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_GT(form_->Width(), 400);
+  EXPECT_LE(TextFitWidth(*tabs), tabs->width());
 }
 
 TEST_F(QtTextFitTest, AToolButtonWithoutAPictureShowsItsWholeCaptionAndMovesTheNextOnes) {

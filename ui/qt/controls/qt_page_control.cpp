@@ -4,6 +4,7 @@
 #include <QtWidgets/QTabBar>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -21,6 +22,11 @@ TQtPageControl::TQtPageControl(TPageControl& control)
     const int page = tab_pages_[tab];
     if (UserAction([&] { page_control_.UserSelectPage(page); })) Changed(asSelection, -1);
   });
+}
+
+int TQtPageControl::TextWidth() const {
+  const int tabs = TextFitWidth(*tabs_);
+  return tabs > 0 ? tabs + 4 : 0;  // the tab row's margins
 }
 
 void TQtPageControl::Layout() {
