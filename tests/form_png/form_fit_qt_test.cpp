@@ -73,6 +73,10 @@ std::vector<std::string> CutTexts(const QWidget& window) {
       cut.push_back(Text(kind, OwnText(*widget)) + " lies under " +
                     Text(covering->metaObject()->className(), OwnText(*covering)));
     }
+    if (const auto* tabs = qobject_cast<const QTabBar*>(widget);
+        tabs && tabs->count() > 0 && tabs->sizeHint().height() > tabs->height()) {
+      cut.push_back(Text("tab row", OwnText(*tabs)) + " is lower than its captions");
+    }
     const auto* header = qobject_cast<const QHeaderView*>(widget);
     for (int section = 0; header && section < header->count(); ++section) {
       const int width = header->isSectionHidden(section) ? 0 : header->sectionSize(section);
