@@ -18,7 +18,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
+packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+          adwaita-icon-theme)
 
 ensure_packages() {
   local missing=()

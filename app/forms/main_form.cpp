@@ -18,6 +18,7 @@
 #include "device/devices/device_manager.h"
 #include "device/language/program_languages.h"
 #include "device/logs/log_window_manager.h"
+#include "device/model/program_images.h"
 #include "device/properties/property_inspector.h"
 #include "runtime/exception.h"
 #include "runtime/forms/debug_window.h"
@@ -76,6 +77,7 @@ TMainForm::TMainForm(TComponent* owner, TProgramStart start)
   SetName("MainForm");
   SetCaption("Revuzaviz");
   ImageList = new TImageList(this);
+  AddProgramImages(*ImageList);
   OpenDialog = new TOpenDialog(this);
   OpenDialog->Filter = "H86 File (*.h86)|*.h86|all files|*.*";
   SaveDialog = new TSaveDialog(this);

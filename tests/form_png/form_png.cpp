@@ -1,15 +1,15 @@
-// Renders a form through the Qt back end to a PNG file, on the offscreen platform.
-#include <QtGui/QFont>
-#include <QtGui/QImage>
-#include <QtGui/QPainter>
-#include <QtWidgets/QWidget>
-#include <cstdio>
+#include "tests/form_png/form_png.h"
+
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/forms/conf_wizard.h"
 #include "app/forms/info/about_box_form.h"
@@ -41,7 +41,7 @@
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
-namespace tav {
+namespace tav::form_png {
 namespace {
 
 // What the forms show: a debug log with a few lines, the registry of a started program, the
@@ -221,55 +221,59 @@ const std::map<std::string, TFormFactory>& Forms() {
   return forms;
 }
 
-// The window's client area under a title bar with its caption, framed, as a desktop shows it.
-QImage Framed(QWidget& window) {
-  constexpr int kTitle = 26;
-  const QImage client = window.grab().toImage();
-  QImage image(client.width() + 2, client.height() + kTitle + 1, QImage::Format_RGB32);
-  image.fill(QColor(0x44, 0x4B, 0x57));
-  QPainter painter(&image);
-  painter.drawImage(1, kTitle, client);
-  painter.setPen(Qt::white);
-  QFont font = window.font();
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(10, 0, image.width() - 20, kTitle), Qt::AlignVCenter | Qt::AlignLeft,
-                   window.windowTitle());
-  return image;
-}
-
-bool Save(QWidget& window, const std::string& file) {
-  const std::filesystem::path path(file);
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  if (Framed(window).save(QString::fromStdString(file), "PNG")) return true;
-  std::fprintf(stderr, "form_png: cannot write \"%s\"\n", file.c_str());
-  return false;
-}
-
-int Render(const std::string& name, const std::string& file) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // The device tree window after a login to the drive simulator, showing the device or one of
-  // its parameter directories.
-  using form_png::TTreeWindowShot;
-  const std::map<std::string, TTreeWindowShot> shots = {
+// The device tree window after a login to the drive simulator, showing the project, the device or
+// one of its parameter directories, or the property inspector of that login.
+const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
+  static const std::map<std::string, TTreeWindowShot> shots = {
       {"TreeAppForm", {"service", "s2", TTreeWindowShot::shProject}},
       {"DeviceInfoForm", {"service", "s2", TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
       {"PropertyInspector", {"service", "s2", TTreeWindowShot::shInspector}}};
-  if (const auto shot = shots.find(name); shot != shots.end()) {
-    return form_png::RenderTreeWindowAfterLogin(
-               shot->second, [&file](QWidget& window) { return Save(window, file); })
-               ? 0
-               : 1;
+  return shots;
+}
+
+// The offscreen platform with a screen whose fonts are at the scale: a desktop set to larger
+// fonts draws every text so many times larger, the pixels of the rest staying as they are. The
+// platform reads its screens from a file while the application starts.
+class TOffscreenPlatform {
+ public:
+  explicit TOffscreenPlatform(int font_scale)
+      : config_(std::filesystem::temp_directory_path() /
+                ("form_png_screen_" + std::to_string(getpid()) + ".json")) {
+    const int dpi = 96 * font_scale / 100;
+    std::ofstream(config_) << "{\"screens\": [{\"name\": \"FormScreen\", \"x\": 0, \"y\": 0, "
+                              "\"width\": 800, \"height\": 800, \"logicalDpi\": "
+                           << dpi << ", \"logicalBaseDpi\": " << dpi << ", \"dpr\": 1}]}";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config_.string()).c_str(), 1);
+  }
+  ~TOffscreenPlatform() {
+    std::error_code ignored;
+    std::filesystem::remove(config_, ignored);
+  }
+  TOffscreenPlatform(const TOffscreenPlatform&) = delete;
+  TOffscreenPlatform& operator=(const TOffscreenPlatform&) = delete;
+
+ private:
+  std::filesystem::path config_;
+};
+
+}  // namespace
+
+std::vector<std::string> FormNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, shot] : TreeWindowShots()) names.push_back(name);
+  for (const auto& [name, factory] : Forms()) names.push_back(name);
+  return names;
+}
+
+bool ShowForm(const std::string& name, int font_scale,
+              const std::function<bool(QWidget& window)>& take) {
+  const TOffscreenPlatform platform(font_scale);
+  if (const auto shot = TreeWindowShots().find(name); shot != TreeWindowShots().end()) {
+    return RenderTreeWindowAfterLogin(shot->second, take);
   }
   const auto form_factory = Forms().find(name);
-  if (form_factory == Forms().end()) {
-    std::fprintf(stderr, "form_png: no form named \"%s\"; known are:", name.c_str());
-    for (const auto& [known, shot] : shots) std::fprintf(stderr, " %s", known.c_str());
-    for (const auto& [known, factory] : Forms()) std::fprintf(stderr, " %s", known.c_str());
-    std::fprintf(stderr, "\n");
-    return 2;
-  }
+  if (form_factory == Forms().end()) return false;
   TApplication application;
   TQtBackEnd back_end(application);
   TSampleData data;
@@ -280,19 +284,10 @@ int Render(const std::string& name, const std::string& file) {
     application.Post([] {});
     application.HandleMessage();
   }
-  const bool saved = Save(*TQtBackEnd::Widget(*form), file);
+  const bool taken = take(*TQtBackEnd::Widget(*form));
   form.reset();
   DebugManager = nullptr;
-  return saved ? 0 : 1;
+  return taken;
 }
 
-}  // namespace
-}  // namespace tav
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: form_png <form> <file.png>\n");
-    return 2;
-  }
-  return tav::Render(argv[1], argv[2]);
-}
+}  // namespace tav::form_png

@@ -1,7 +1,9 @@
 #include "ui/qt/qt_back_end.h"
 
 #include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <clocale>
 
@@ -42,6 +44,23 @@ namespace tav {
 namespace {
 char program_name[] = "tavcmdr";
 char* program_arguments[] = {program_name, nullptr};
+// The icon theme of the Debian package "adwaita-icon-theme": the images that the desktop's own
+// theme lacks, and all of them on a desktop without one.
+constexpr char kFallbackIconTheme[] = "Adwaita";
+
+// Icons come from the desktop's theme, else from the fallback theme. A platform that knows no
+// desktop (offscreen) names neither a theme nor the folders of the installed ones: the folders
+// "icons" of the freedesktop data folders serve then.
+void SetUpIconThemes() {
+  QStringList folders = QIcon::themeSearchPaths();
+  for (const QString& data :
+       QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    if (!folders.contains(data + "/icons")) folders << data + "/icons";
+  }
+  QIcon::setThemeSearchPaths(folders);
+  QIcon::setFallbackThemeName(kFallbackIconTheme);
+  if (QIcon::themeName().isEmpty()) QIcon::setThemeName(kFallbackIconTheme);
+}
 
 template <typename Adapter, typename Control>
 std::unique_ptr<TControlPeer> MakeAdapter(TControl& control) {
@@ -82,6 +101,7 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
       desktop_(std::make_unique<TQtDesktop>()),
       input_blocker_(std::make_unique<TInputBlocker>(application)) {
   qt_->installEventFilter(input_blocker_.get());
+  SetUpIconThemes();
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the locale of the environment
   next_timer_->setSingleShot(true);
   next_timer_->setTimerType(Qt::PreciseTimer);

@@ -83,7 +83,7 @@ int TQtCanvas::TextHeight(const std::string&) {
 }
 
 void TQtCanvas::Draw(int x, int y, const TImageList& images, int index) {
-  if (const TBitmap* image = images.Image(index)) painter_.drawImage(x, y, ToQImage(*image));
+  ImageIcon(&images, index).paint(&painter_, x, y, images.Width(), images.Height());
 }
 
 void TQtCanvas::SetClipRect(const TRect& rect) { painter_.setClipRect(ToQRect(rect)); }

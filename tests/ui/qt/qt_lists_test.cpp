@@ -26,8 +26,6 @@ namespace {
 
 using QtListsTest = test::QtFixture;
 
-TBitmap Square(uint32_t pixel) { return {16, 16, std::vector<uint32_t>(256, pixel)}; }
-
 TEST_F(QtListsTest, ComboBox) {
   auto* combo = Make<TComboBox>();
   combo->Items().Assign({"9600", "19200", "38400"});
@@ -87,7 +85,7 @@ TEST_F(QtListsTest, ListViewHearsTheCharactersTypedAndThePressesOnItsRows) {
 
 TEST_F(QtListsTest, ListViewShowsColumnsRowsImagesAndTakesSelectionAndChecks) {
   auto* images = new TImageList(form_.get());
-  images->Add(Square(0xFFFF0000));
+  images->Add("document-open");
   auto* list = new TListView(form_.get());
   list->Checkboxes = true;
   list->SetBounds(8, 8, 380, 200);
