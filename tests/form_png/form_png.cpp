@@ -34,7 +34,9 @@
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
+#include "tests/form_png/layout_sample.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -104,6 +106,7 @@ struct TSampleData {
   TVendorData vendor;
   std::unique_ptr<TVersionInfoForm> release;  // of the about box
   TRef<TSLObject> script;
+  TRef<TPLDocument> layout_document;
 };
 
 std::string ReleaseInfoFile() {
@@ -161,6 +164,20 @@ const std::map<std::string, TFormFactory>& Forms() {
        }},
       {"VersionInfoForm",
        [](TSampleData&) { return std::make_unique<TVersionInfoForm>(nullptr, ReleaseInfoFile()); }},
+      {"PLViewControl",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TForm>(nullptr);
+         form->SetCaption("Page layout");
+         form->SetClientSize(600, 850);
+         auto* view = new TPLViewControl(form.get());
+         view->SetParent(form.get());
+         view->SetBounds(0, 0, 600, 850);
+         data.layout_document = form_png::SampleLayoutDocument();
+         view->SetDocument(data.layout_document.Get());
+         view->SetScale(1000, 28);
+         view->Layout();
+         return form;
+       }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
