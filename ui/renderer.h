@@ -6,6 +6,7 @@
 
 namespace tav {
 
+class TCanvas;
 class TControl;
 class TMenu;
 class TMenuPeer;
@@ -16,6 +17,8 @@ class TRenderer {
   virtual ~TRenderer() = default;
   virtual std::unique_ptr<TControlPeer> CreatePeer(TControl& control) = 0;
   virtual std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) = 0;
+  // A canvas that draws nowhere and measures text as the screen's widgets do.
+  virtual std::unique_ptr<TCanvas> CreateScreenCanvas() = 0;
 };
 
 }  // namespace tav

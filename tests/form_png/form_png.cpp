@@ -36,8 +36,10 @@
 #include "script/storage/storage_startup.h"
 #include "scripting/forms/scr_log_form.h"
 #include "scripting/forms/script_form.h"
+#include "tests/form_png/layout_sample.h"
 #include "tests/form_png/tree_window_login.h"
 #include "tests/support/build_paths.h"
+#include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -107,6 +109,7 @@ struct TSampleData {
   TVendorData vendor;
   std::unique_ptr<TVersionInfoForm> release;  // of the about box
   TRef<TSLObject> script;
+  TRef<TPLDocument> layout_document;
 };
 
 std::string ReleaseInfoFile() {
@@ -208,6 +211,20 @@ const std::map<std::string, TFormFactory>& Forms() {
          form->SetIntVal("Ip", 0xC0A80007);
          form->AddButton("OkBtn", "", "OK", 1, 166, 216);
          form->AddButton("CancelBtn", "", "Cancel", 2, 247, 216);
+         return form;
+       }},
+      {"PLViewControl",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TForm>(nullptr);
+         form->SetCaption("Page layout");
+         form->SetClientSize(600, 850);
+         auto* view = new TPLViewControl(form.get());
+         view->SetParent(form.get());
+         view->SetBounds(0, 0, 600, 850);
+         data.layout_document = form_png::SampleLayoutDocument();
+         view->SetDocument(data.layout_document.Get());
+         view->SetScale(1000, 28);
+         view->Layout();
          return form;
        }},
       {"ConfWizard",

@@ -3,7 +3,9 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <clocale>
 
@@ -23,6 +25,7 @@
 #include "ui/qt/lists/qt_list_view.h"
 #include "ui/qt/controls/qt_memo.h"
 #include "ui/qt/qt_menu.h"
+#include "ui/qt/qt_printer.h"
 #include "ui/qt/controls/qt_page_control.h"
 #include "ui/qt/controls/qt_paint_box.h"
 #include "ui/qt/controls/qt_panel.h"
@@ -99,6 +102,7 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
       dialogs_(std::make_unique<TQtDialogs>()),
       clipboard_(std::make_unique<TQtClipboard>()),
       desktop_(std::make_unique<TQtDesktop>()),
+      printer_(std::make_unique<TQtPrinter>()),
       input_blocker_(std::make_unique<TInputBlocker>(application)) {
   qt_->installEventFilter(input_blocker_.get());
   SetUpIconThemes();
@@ -109,11 +113,13 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
   application_.SetDialogs(dialogs_.get());
   application_.SetClipboard(clipboard_.get());
   application_.SetDesktop(desktop_.get());
+  application_.SetPrinter(printer_.get());
   application_.SetEventSource(this);
 }
 
 TQtBackEnd::~TQtBackEnd() {
   application_.SetEventSource(nullptr);
+  application_.SetPrinter(nullptr);
   application_.SetDesktop(nullptr);
   application_.SetClipboard(nullptr);
   application_.SetDialogs(nullptr);
@@ -193,6 +199,11 @@ std::unique_ptr<TControlPeer> TQtBackEnd::CreatePeer(TControl& control) {
       return MakeAdapter<TQtPaintBox, TPaintBox>(control);
   }
   return nullptr;
+}
+
+std::unique_ptr<TCanvas> TQtBackEnd::CreateScreenCanvas() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return TQtMeasureCanvas::Create(screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96);
 }
 
 std::unique_ptr<TMenuPeer> TQtBackEnd::CreateMenuPeer(TMenu& menu) {
