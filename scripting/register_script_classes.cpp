@@ -10,6 +10,9 @@
 #include "scripting/services/module_service_script_object.h"
 #include "scripting/services/parameter_service_script_object.h"
 #include "scripting/services/unit_script_object.h"
+#include "scripting/vesk/vesk_block_reader.h"
+#include "scripting/vesk/vesk_block_writer.h"
+#include "scripting/vesk/vesk_interface_script_object.h"
 
 namespace tav {
 
@@ -25,12 +28,16 @@ void Announce(TStorageManager& storage, const std::string& name,
 
 void RegisterScriptClasses(TStorageManager& storage, const TScriptSystemSource& system) {
   // The classes of the list that exist so far, each at its place.
+  Announce<TVeskFlashBlkRdScriptClass>(storage, "FlashBlockReader", system);
+  Announce<TVeskBlkRdScriptClass>(storage, "BlockReader", system);
+  Announce<TVeskBlkWrScriptClass>(storage, "BlockWriter", system);
   Announce<TCommScriptClass>(storage, "Comm", system);
   Announce<TCANPortScriptClass>(storage, "CANComPort", system);
   Announce<TETHPortScriptClass>(storage, "ETHComPort", system);
   Announce<TDeviceScriptClass>(storage, "Device", system);
   Announce<TParameterServiceScriptClass>(storage, "ParameterService", system);
   Announce<TModuleServiceScriptClass>(storage, "ModuleService", system);
+  Announce<TVeskScriptClass>(storage, "VeskInterface", system);
   Announce<TUnitScriptClass>(storage, "UnitService", system);
 }
 
