@@ -35,6 +35,7 @@
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tests/sim/simulated_drive.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -202,11 +203,12 @@ int Render(const std::string& name, const std::string& file) {
   // The device tree window after a login to the drive simulator, showing the device or one of
   // its parameter directories.
   using form_png::TTreeWindowShot;
+  const char* service_password = sim::SimulatedDrive::kServicePassword;
   const std::map<std::string, TTreeWindowShot> shots = {
-      {"TreeAppForm", {"service", "s2", TTreeWindowShot::shProject}},
-      {"DeviceInfoForm", {"service", "s2", TTreeWindowShot::shDevice}},
+      {"TreeAppForm", {"service", service_password, TTreeWindowShot::shProject}},
+      {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
-      {"PropertyInspector", {"service", "s2", TTreeWindowShot::shInspector}}};
+      {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}}};
   if (const auto shot = shots.find(name); shot != shots.end()) {
     return form_png::RenderTreeWindowAfterLogin(
                shot->second, [&file](QWidget& window) { return Save(window, file); })
