@@ -38,7 +38,7 @@ void SimulatedDrive::SetUp(DriveModel& drive, const std::string& tree_file) {
   memory.SetParameter(kServicePasswordUpid, kServicePassword);
   memory.AddInfoNode(
       0x1000, 0, InfoNodeBytes(kTreeFileNode, 1, std::filesystem::path(tree_file).stem().string()));
-  ProvideParameters(memory, As<TSLDictionary>(module.Get()));
+  ProvideDefaults(memory, As<TSLDictionary>(module.Get()));
   memory.SetParameter(kNameUpid, kName);
   memory.SetStatusWords({kOnlineFirmwareRunning, 0, 0, 0});
 }

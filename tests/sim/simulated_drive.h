@@ -7,7 +7,7 @@ namespace tav::sim {
 class DriveModel;
 
 // A drive to try the program on, as drive_sim serves it: it runs one parameter tree, each of its
-// parameters holding a value, reports itself online with its firmware running, is named by
+// parameters holding its default, reports itself online with its firmware running, is named by
 // parameter 1000 and keeps a password for each login level that has one on the drive (GUEST has
 // none; DEVELOPER is checked by the program's settings, not the drive).
 struct SimulatedDrive {
