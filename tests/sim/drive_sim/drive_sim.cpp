@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
   sigaddset(&stop, SIGHUP);
-  // Blocked before the transport's thread starts, so that only the wait below takes them.
+  // Blocked before the transport's thread starts, so that only the wait below takes them. A start
+  // in the background of a script inherits SIGINT ignored, which would discard it unseen.
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  std::signal(SIGINT, SIG_DFL);
   tav::sim::DriveModel model;
   try {
     tav::sim::SimulatedDrive::SetUp(model, tree_file);
