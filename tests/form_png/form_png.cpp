@@ -38,6 +38,7 @@
 #include "scripting/forms/script_form.h"
 #include "tests/form_png/layout_sample.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
 #include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
@@ -241,11 +242,12 @@ const std::map<std::string, TFormFactory>& Forms() {
 // The device tree window after a login to the drive simulator, showing the project, the device or
 // one of its parameter directories, or the property inspector of that login.
 const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
+  const char* service_password = sim::SimulatedDrive::kServicePassword;
   static const std::map<std::string, TTreeWindowShot> shots = {
-      {"TreeAppForm", {"service", "s2", TTreeWindowShot::shProject}},
-      {"DeviceInfoForm", {"service", "s2", TTreeWindowShot::shDevice}},
+      {"TreeAppForm", {"service", service_password, TTreeWindowShot::shProject}},
+      {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
-      {"PropertyInspector", {"service", "s2", TTreeWindowShot::shInspector}}};
+      {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}}};
   return shots;
 }
 

@@ -21,14 +21,10 @@
 #include "device/devices/device.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
-#include "script/composites/sl_dictionary.h"
-#include "script/paths/program_path.h"
-#include "script/storage/storage_manager.h"
-#include "script/storage/storage_startup.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
-#include "tests/sim/drive_trees.h"
 #include "tests/sim/pty_transport.h"
+#include "tests/sim/simulated_drive.h"
 #include "tests/support/manual_timer_clock.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
@@ -37,27 +33,12 @@ namespace tav::form_png {
 
 namespace {
 
-// The drive runs the parameter tree whose description the program folder holds, each parameter
-// with a value, and reports itself online with its firmware running.
+// The simulated drive of drive_sim, on the parameter tree whose description the tests' program
+// folder holds.
 void SetUpDrive(sim::DriveModel& drive) {
-  drive.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
-  drive.Memory().SetParameter(0x0CC5, "s2");  // the SERVICE password
-  drive.Memory().AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "OsTr_T1_V1"));
-  CreateStorageManager();
-  {
-    const std::unique_ptr<TStorageManager> storage(StorageManager);
-    const TRef<TSLObject> tree =
-        storage
-            ->GetObjectForReading(
-                ProgramPath(test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2"))
-            ->GetData();
-    sim::ProvideParameters(drive.Memory(), As<TSLDictionary>(tree.Get()));
-  }
-  StorageManager = nullptr;
-  drive.Memory().SetParameter(1000, "BOX1");  // the drive's name
+  sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
   drive.Memory().SetParameter(1020, "LMD-1");
   drive.Memory().SetParameter(1060, "3.2 b7");
-  drive.Memory().SetStatusWords({0xC000, 0, 0, 0});
 }
 
 bool LoginFailed() {
