@@ -60,6 +60,12 @@ run_tests() { # run_tests <dir> [ctest options...]
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@"
 }
 
+# The sanitizers' redzones make every frame several times larger, so walks of composites nested
+# as deep as scripts may nest them need more than the usual 8 MB of stack.
+run_sanitized_tests() { # run_sanitized_tests [ctest options...]
+  (ulimit -s 65536 && run_tests build-sanitize "$@")
+}
+
 # ci_cost <folder> <name>: .ci/run on a fresh clone <folder>/<name>, its user and system CPU time
 # printed in minutes.
 ci_cost() {
@@ -126,7 +132,7 @@ case "${1:-test}" in
   sanitize)
     ensure_packages
     build_sanitized
-    run_tests build-sanitize ;;
+    run_sanitized_tests ;;
   repeat)
     shift
     load=false
@@ -143,7 +149,7 @@ case "${1:-test}" in
     build_sanitized
     $load && start_load
     run_tests build --repeat until-fail:"${passes[0]:-50}"
-    run_tests build-sanitize --repeat until-fail:"${passes[1]:-20}" ;;
+    run_sanitized_tests --repeat until-fail:"${passes[1]:-20}" ;;
   bench)
     packages+=(ghostscript)  # the peer that the script interpreter is timed against
     ensure_packages
