@@ -2,14 +2,14 @@
 
 #include <chrono>
 
+#include "tests/sim/telegram_reply.h"
+
 namespace tav::sim {
 
 namespace {
 constexpr uint8_t kLogin = 0x01;
 constexpr char kLoggedInElsewhere = '\xB3';
 constexpr uint8_t kTreeNameSubCode = 0x10;
-
-std::string DoneReply(const std::string& request) { return request.substr(0, 1) + '\0'; }
 
 // The reply of a command answered with a text: its length and its bytes.
 std::string DoneWithText(const std::string& request, const std::string& text) {

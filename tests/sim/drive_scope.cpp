@@ -4,6 +4,7 @@
 
 #include "tests/sim/drive_memory.h"
 #include "tests/sim/scope_waveforms.h"
+#include "tests/sim/telegram_reply.h"
 
 namespace tav::sim {
 
@@ -17,10 +18,6 @@ constexpr uint16_t kDataHeld = 0x08;
 constexpr uint16_t kNoTrigger = 0x01;  // trigger mode bits
 constexpr uint16_t kAllTriggers = 0x04;
 constexpr uint16_t kNoSource = 0xFFFF;
-
-std::string Done(const std::string& request, const std::string& data = "") {
-  return request.substr(0, 1) + '\0' + data;
-}
 
 std::string Le(uint64_t value, int count) {
   std::string bytes;
@@ -88,19 +85,19 @@ std::optional<std::string> DriveScope::Answer(const std::string& request) {
   std::string reply;
   {
     std::lock_guard guard(lock_);
-    if (request.size() < 2) return request.substr(0, 1) + static_cast<char>(kBadRequest);
+    if (request.size() < 2) return RefusedReply(request, kBadRequest);
     const auto code = static_cast<uint8_t>(request[0]);
     auto fault = faults_.find({code, static_cast<uint8_t>(request[1])});
     if (fault != faults_.end()) {
       const uint8_t status = fault->second.status;
       if (--fault->second.count == 0) faults_.erase(fault);
       if (status == kNoAnswer) return std::nullopt;
-      return request.substr(0, 1) + static_cast<char>(status);
+      return RefusedReply(request, status);
     }
     try {
       reply = code == kRead ? Read(request) : code == kWrite ? Write(request) : Control(request);
     } catch (const std::out_of_range&) {
-      reply = request.substr(0, 1) + static_cast<char>(kBadRequest);
+      reply = RefusedReply(request, kBadRequest);
     }
   }
   Flush();
@@ -110,31 +107,31 @@ std::optional<std::string> DriveScope::Answer(const std::string& request) {
 std::string DriveScope::Read(const std::string& request) {
   const auto sub_code = static_cast<uint8_t>(request[1]);
   if (const auto given = read_answers_.find(sub_code); given != read_answers_.end()) {
-    return Done(request, given->second);
+    return DoneReply(request, given->second);
   }
   switch (sub_code) {
     case 0x01:
-      return Done(request, Le(trigger_mode_, 2));
+      return DoneReply(request, Le(trigger_mode_, 2));
     case 0x02:
-      return Done(request, Le(divider_, 2) + Le(static_cast<uint16_t>(delay_), 2));
+      return DoneReply(request, Le(divider_, 2) + Le(static_cast<uint16_t>(delay_), 2));
     case 0x03:
-      return Done(request, Le(samples_, 2));
+      return DoneReply(request, Le(samples_, 2));
     case 0x20:
       AdvanceLocked(advance_per_status_read_);
-      return Done(request, Le(status_, 2));
+      return DoneReply(request, Le(status_, 2));
     case 0x21:
-      return Done(request, Le(description_.time_base_ns, 4) + Le(description_.max_buf_size, 2) +
+      return DoneReply(request, Le(description_.time_base_ns, 4) + Le(description_.max_buf_size, 2) +
                                Le(description_.channels, 1) + Le(description_.triggers, 1));
     case 0x22:
-      return Done(request, Le(description_.version, 2));
+      return DoneReply(request, Le(description_.version, 2));
     case 0x23:
-      return Done(request, Le(ring_start_, 2));
+      return DoneReply(request, Le(ring_start_, 2));
     case 0x24:
-      return Done(request, Le(static_cast<uint16_t>(trigger_position_), 2));
+      return DoneReply(request, Le(static_cast<uint16_t>(trigger_position_), 2));
     case 0x25:
-      return Done(request, Le(valid_count_, 2));
+      return DoneReply(request, Le(valid_count_, 2));
     case 0x26:
-      return Done(request, Le(description_.time_base_ns, 4));
+      return DoneReply(request, Le(description_.time_base_ns, 4));
     case 0x42: {
       std::string upids;
       for (int c = 0; c < description_.channels; ++c) {
@@ -142,11 +139,11 @@ std::string DriveScope::Read(const std::string& request) {
         const bool by_upid = channel.on && !channel.source.by_address;
         upids += Le(by_upid ? channel.source.id : kNoSource, 2);
       }
-      return Done(request, upids);
+      return DoneReply(request, upids);
     }
     case 0x60: {
       const auto channel = static_cast<uint8_t>(request.at(2));
-      return Done(request, Le(kBufferBase + channel * kBufferStride, address_width_));
+      return DoneReply(request, Le(kBufferBase + channel * kBufferStride, address_width_));
     }
     case 0x81: {
       std::string records;
@@ -156,10 +153,10 @@ std::string DriveScope::Read(const std::string& request) {
                    Le(trigger.source.by_address ? kNoSource : trigger.source.id, 2) +
                    Le(static_cast<uint32_t>(trigger.level), 4);
       }
-      return Done(request, records);
+      return DoneReply(request, records);
     }
     default:
-      return request.substr(0, 1) + static_cast<char>(kBadRequest);
+      return RefusedReply(request, kBadRequest);
   }
 }
 
@@ -167,57 +164,57 @@ std::string DriveScope::Write(const std::string& request) {
   switch (static_cast<uint8_t>(request[1])) {
     case 0x01:
       trigger_mode_ = static_cast<uint8_t>(request.at(2));
-      return Done(request);
+      return DoneReply(request);
     case 0x02:
       divider_ = static_cast<uint16_t>(LeAt(request, 2, 2));
       delay_ = static_cast<int16_t>(LeAt(request, 4, 2));
-      return Done(request);
+      return DoneReply(request);
     case 0x03:
       samples_ = static_cast<uint16_t>(LeAt(request, 2, 2));
-      return Done(request);
+      return DoneReply(request);
     case 0x40:
       return EnableChannel(request);
     case 0x41: {
       Source& source = channels_.at(static_cast<uint8_t>(request.at(2))).source;
       source.by_address = true;
       source.id = static_cast<uint32_t>(LeAt(request, 3, request.size() - 4));
-      return Done(request);
+      return DoneReply(request);
     }
     case 0x42: {
       Source& source = channels_.at(static_cast<uint8_t>(request.at(2))).source;
       source.by_address = false;
       source.id = static_cast<uint32_t>(LeAt(request, 3, 2));
-      return Done(request);
+      return DoneReply(request);
     }
     case 0x80:
     case 0x81:
       return WriteTrigger(request);
     default:
-      return request.substr(0, 1) + static_cast<char>(kBadRequest);
+      return RefusedReply(request, kBadRequest);
   }
 }
 
 std::string DriveScope::EnableChannel(const std::string& request) {
   const auto mask = static_cast<uint8_t>(request.at(2));
   const auto setting = static_cast<uint8_t>(request.at(3));
-  if (std::popcount(mask) != 1) return request.substr(0, 1) + static_cast<char>(kBadRequest);
+  if (std::popcount(mask) != 1) return RefusedReply(request, kBadRequest);
   Channel& channel = channels_.at(static_cast<size_t>(std::countr_zero(mask)));
   if (!(setting & 0x80)) {
     channel.on = false;
-    return Done(request);
+    return DoneReply(request);
   }
   const int size = SizeOfCode(setting & 0x7F);
-  if (size == 0) return request.substr(0, 1) + static_cast<char>(kBadRequest);
+  if (size == 0) return RefusedReply(request, kBadRequest);
   int bytes = size;
   for (const Channel& other : channels_) {
     if (other.on && &other != &channel) bytes += other.source.size;
   }
   if (bytes * samples_ > description_.max_buf_size) {
-    return request.substr(0, 1) + static_cast<char>(kSamplingTooLarge);
+    return RefusedReply(request, kSamplingTooLarge);
   }
   channel.on = true;
   channel.source.size = size;
-  return Done(request);
+  return DoneReply(request);
 }
 
 std::string DriveScope::WriteTrigger(const std::string& request) {
@@ -227,19 +224,19 @@ std::string DriveScope::WriteTrigger(const std::string& request) {
   if (!(trigger.event & 0x80)) {
     source = Source{};
     source.id = kNoSource;
-    return Done(request);
+    return DoneReply(request);
   }
   if (static_cast<uint8_t>(request[1]) == 0x81) {  // by UPID, then a level of the rest's size
     source.by_address = false;
     source.id = static_cast<uint32_t>(LeAt(request, 4, 2));
     source.size = static_cast<int>(request.size()) - 6;
     if (source.size < 0 || source.size > 4)
-      return request.substr(0, 1) + static_cast<char>(kBadRequest);
+      return RefusedReply(request, kBadRequest);
     trigger.level = static_cast<int32_t>(Signed(
         static_cast<uint32_t>(source.size > 0 ? LeAt(request, 6, static_cast<size_t>(source.size))
                                               : 0),
         source.size));
-    return Done(request);
+    return DoneReply(request);
   }
   // By address: a BOOL16 word's bit, or a level of the size code's size.
   const auto code = static_cast<uint8_t>(request.at(4));
@@ -247,7 +244,7 @@ std::string DriveScope::WriteTrigger(const std::string& request) {
   source.size = code == 0x01 ? 0 : SizeOfCode(code);
   if (code != 0x01 && (source.size == 0 || source.size > 4 ||
                        request.size() < 8 + static_cast<size_t>(source.size))) {
-    return request.substr(0, 1) + static_cast<char>(kBadRequest);
+    return RefusedReply(request, kBadRequest);
   }
   const size_t tail = code == 0x01 ? 1 : static_cast<size_t>(source.size);
   const size_t address_bytes = request.size() - 5 - tail;
@@ -258,26 +255,26 @@ std::string DriveScope::WriteTrigger(const std::string& request) {
     trigger.level = static_cast<int32_t>(
         Signed(static_cast<uint32_t>(LeAt(request, 5 + address_bytes, tail)), source.size));
   }
-  return Done(request);
+  return DoneReply(request);
 }
 
 std::string DriveScope::Control(const std::string& request) {
   switch (static_cast<uint8_t>(request[1])) {
     case 0x00:
       if (delay_ < 0 && -delay_ > samples_) {
-        return request.substr(0, 1) + static_cast<char>(kPretriggerTooLarge);
+        return RefusedReply(request, kPretriggerTooLarge);
       }
       StartLocked();
-      return Done(request);
+      return DoneReply(request);
     case 0x01:
       phase_ = Phase::kIdle;
       status_ = 0;
-      return Done(request);
+      return DoneReply(request);
     case 0x03:
       StopLocked();
-      return Done(request);
+      return DoneReply(request);
     default:
-      return request.substr(0, 1) + static_cast<char>(kBadRequest);
+      return RefusedReply(request, kBadRequest);
   }
 }
 
