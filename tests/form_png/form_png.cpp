@@ -206,7 +206,9 @@ int Render(const std::string& name, const std::string& file) {
       {"TreeAppForm", {"service", "s2", TTreeWindowShot::shProject}},
       {"DeviceInfoForm", {"service", "s2", TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
-      {"PropertyInspector", {"service", "s2", TTreeWindowShot::shInspector}}};
+      {"PropertyInspector", {"service", "s2", TTreeWindowShot::shInspector}},
+      {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
+      {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}}};
   if (const auto shot = shots.find(name); shot != shots.end()) {
     return form_png::RenderTreeWindowAfterLogin(
                shot->second, [&file](QWidget& window) { return Save(window, file); })

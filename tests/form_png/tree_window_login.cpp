@@ -18,6 +18,7 @@
 #include "data/variables/var_item.h"
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_form.h"
+#include "data/views/var_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
@@ -39,7 +40,7 @@ namespace {
 
 // The drive runs the parameter tree whose description the program folder holds, each parameter
 // with a value, and reports itself online with its firmware running.
-void SetUpDrive(sim::DriveModel& drive) {
+void SetUpDrive(sim::DriveModel& drive, bool watch_variables) {
   drive.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
   drive.Memory().SetParameter(0x0CC5, "s2");  // the SERVICE password
   drive.Memory().AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "OsTr_T1_V1"));
@@ -58,6 +59,15 @@ void SetUpDrive(sim::DriveModel& drive) {
   drive.Memory().SetParameter(1020, "LMD-1");
   drive.Memory().SetParameter(1060, "3.2 b7");
   drive.Memory().SetStatusWords({0xC000, 0, 0, 0});
+  if (!watch_variables) return;
+  drive.Memory().AddInfoNode(0x1100, 0,
+                             sim::InfoNodeBytes(sim::kTreeFileNode, 2, "WatchVars_T1_V1"));
+  drive.Memory().SetParameter(0x1234, std::string("\x2A\x00", 2));
+  drive.Memory().SetParameter(7102, std::string(1, '\x01'));
+  drive.Memory().SetParameter(7103, "Axis 1");
+  drive.Memory().SetParameter(7104, std::string("\x34\x12\x00\x00", 4));
+  drive.Memory().SetParameter(7105, std::string("\x05\x00", 2));
+  drive.Memory().SetParameter(7106, std::string("\x64\x00", 2));
 }
 
 bool LoginFailed() {
@@ -127,6 +137,20 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       shown = TQtBackEnd::Widget(inspector);
       break;
     }
+    case TTreeWindowShot::shVariables:
+      window.SelectPath(device + "\\Variables");
+      break;
+    case TTreeWindowShot::shSection: {
+      window.SelectPath(device + "\\Variables\\" + shot.directory);
+      auto* watch = dynamic_cast<TVarAppViewForm*>(window.CurrentView()->Panel()->Owner());
+      watch->ActShowDetailsExecute();
+      watch->AcReadAllExecute();
+      RequireApplication().RunUntil([watch] {
+        return watch->ListView->Count() > 0 && watch->ListView->Item(0)->SubItem(0) != "---";
+      });
+      watch->ListView->SetSelected(watch->ListView->Item(0));
+      break;
+    }
   }
   for (int pass = 0; pass < 3; ++pass) {
     RequireApplication().Post([] {});
@@ -141,7 +165,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
-  SetUpDrive(drive);
+  SetUpDrive(drive, shot.shown == TTreeWindowShot::shVariables ||
+                        shot.shown == TTreeWindowShot::shSection);
   sim::PtyTransport line(drive);
   test::TProgramRun run([](TApplication& application) {
     return std::make_shared<TQtBackEnd>(application);
