@@ -117,6 +117,8 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   AcCopyVar->OnExecute = [this](TComponent&) { AcCopyVarExecute(); };
   AcNewFloat32Var = add_action("New Float32", "New Float 32");
   AcReadAllCyc = add_action("", "Read All Variables Cycled");
+  // The check button shows the action's state: a click turns cyclic reading on or off.
+  AcReadAllCyc->OnExecute = [this](TComponent&) { AcReadAllCyc->SetChecked(!AcReadAllCyc->Checked()); };
   AcNewUInt32Var = add_action("New U&Int32 Variable", "New UInt32 Variable");
   AcNewUInt8Var = add_action("New UInt8 Variable", "");
   AcNewSInt8Var = add_action("New SInt8 Variable", "");
@@ -135,7 +137,11 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
     action->OnExecute = [this, type_name, integer](TComponent&) { NewVariable(type_name, integer); };
   }
   // Every action's update runs the one check of the window's state.
-  AcReadAll->OnUpdate = [this](TComponent&) { ActionsUpdate(); };
+  for (int i = 0; i < ActionList->ComponentCount(); ++i) {
+    if (auto* action = dynamic_cast<TAction*>(ActionList->Components(i))) {
+      action->OnUpdate = [this](TComponent&) { ActionsUpdate(); };
+    }
+  }
 
   MainPanel = new TPanel(this);
   MainPanel->SetAlign(alClient);
@@ -170,8 +176,6 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   ToolButton8 = add_button(AcWriteVar);
   ToolButton1 = add_button(AcReadAll);
   CycReadBtn = add_button(AcReadAllCyc, tbsCheck);
-  CycReadBtn->SetCaption("Cyclic");
-  CycReadBtn->SetHint("Read All Variables Cyclically");
   add_button(nullptr, tbsSeparator);
   ToolButton9 = add_button(AcRemoveVar);
 

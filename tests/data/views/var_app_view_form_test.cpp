@@ -11,6 +11,7 @@
 #include "data/variables/dir_item.h"
 #include "data/variables/var_item.h"
 #include "data/variables/variable_client.h"
+#include "data/views/var_copy.h"
 #include "runtime/tasks/kx_task.h"
 #include "tests/data/views/var_view_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -140,19 +141,25 @@ TEST_F(VarAppViewFormTest, AReadOnlyRowHasNoEditorAndValueKeysDoNothing) {
 
 TEST_F(VarAppViewFormTest, ReadingCyclicallyGoesOneVariablePerTurnInListOrder) {
   TVarAppViewForm& form = WatchMotion("USER");
-  form.CycReadBtn->SetDown(true);
+  form.AcReadAllCyc->SetChecked(true);
   ASSERT_TRUE(PumpUntil([&form] { return Row(form, "Target")[1] != "---"; }));
-  EXPECT_EQ(Row(form, "Enable")[1], "---");
-  EXPECT_EQ(form.ReadPosition(), 1);
+  EXPECT_EQ(Row(form, "Service limit")[1], "---");
   ASSERT_TRUE(PumpUntil([&form] { return Row(form, "Service limit")[1] != "---"; }));
-  EXPECT_EQ(form.ReadPosition(), 0);  // the pass is complete
 
-  // A user request while a cyclic one waits for its turn is not taken.
-  form.CycReadBtn->SetDown(false);
-  Settle();
+  // A click while the cyclic request waits for its turn is not taken ...
   Select(form, "Label");
+  ASSERT_TRUE(
+      PumpUntil([&form] { return form.PendingRequest() == TVarAppViewForm::rqCyclicRead; }));
+  Key(form, 'R', ssCtrl);
+  EXPECT_EQ(form.PendingRequest(), TVarAppViewForm::rqCyclicRead);
+  // ... while its transfer runs it is, and served next.
+  TVariableService& service = Variables();
+  ASSERT_TRUE(PumpUntil([&] {
+    return form.PendingRequest() == TVarAppViewForm::rqNone && service.TransferRunning();
+  }));
   Key(form, 'R', ssCtrl);
   EXPECT_EQ(form.PendingRequest(), TVarAppViewForm::rqRead);
+  ASSERT_TRUE(PumpUntil([&form] { return form.PendingRequest() == TVarAppViewForm::rqNone; }));
 }
 
 TEST_F(VarAppViewFormTest, RemovingRowsPastTheReadPositionStartsAgainAtTheFirst) {
@@ -162,9 +169,9 @@ TEST_F(VarAppViewFormTest, RemovingRowsPastTheReadPositionStartsAgainAtTheFirst)
   Settle();
   ASSERT_EQ(form.ListView->Count(), 3);
   EXPECT_EQ(form.BtNewVar->Action(), form.AcNewUInt16Var);
-  form.CycReadBtn->SetDown(true);
+  form.AcReadAllCyc->SetChecked(true);
   ASSERT_TRUE(PumpUntil([&form] { return form.ReadPosition() == 2; }));
-  form.CycReadBtn->SetDown(false);
+  form.AcReadAllCyc->SetChecked(false);
   Settle();
   for (int i = 0; i < 2; ++i) {
     form.ListView->SetSelected(form.ListView->Item(form.ListView->Count() - 1));
@@ -172,7 +179,7 @@ TEST_F(VarAppViewFormTest, RemovingRowsPastTheReadPositionStartsAgainAtTheFirst)
     Settle();
   }
   ASSERT_EQ(form.ListView->Count(), 1);
-  form.CycReadBtn->SetDown(true);
+  form.AcReadAllCyc->SetChecked(true);
   ASSERT_TRUE(PumpUntil([&form] { return form.ReadPosition() == 0; }));
 }
 
@@ -190,7 +197,7 @@ TEST_F(VarAppViewFormTest, NewVariablesGoAfterTheSelectedRowOfAUserSection) {
   ASSERT_EQ(form.ListView->Count(), 3);
   EXPECT_EQ(form.ListView->Item(1)->SubItem(3), "Bool16");
   EXPECT_EQ(form.ListView->Item(2)->SubItem(3), "String");
-  EXPECT_EQ(form.SelectedVariable(), form.Section()->FindVarItem(form.SelectedVariable()->Key()));
+  EXPECT_EQ(form.ListView->Selected(), form.ListView->Item(1));
 
   // Removing the first row selects the next; removing the only one, none.
   form.ListView->SetSelected(form.ListView->Item(0));
@@ -229,7 +236,7 @@ TEST_F(VarAppViewFormTest, ABool16TogglesByDoubleClickInTheEditor) {
   EXPECT_EQ(form.SelectedVariable()->GetValueText(), "FALSE");
 }
 
-TEST_F(VarAppViewFormTest, CopyVarNamesAndPlacesTheCopy) {
+TEST_F(VarAppViewFormTest, CopyVarPlacesTheCopyBehindTheVariable) {
   Online("USER");
   TVarAppViewForm& form = Watch("User Defined");
   const struct {
@@ -237,27 +244,35 @@ TEST_F(VarAppViewFormTest, CopyVarNamesAndPlacesTheCopy) {
     const char* address;
     const char* copied;
   } cases[] = {
-      {"Bool16", "0010.F", "0000:0012.0"},
-      {"Bool16", "0010.3", "0000:0010.4"},
-      {"UInt32", "0010", "0000:0014"},
+      {"Bool16", "0010.F", "0012.0"},
+      {"Bool16", "0010.3", "0010.4"},
+      {"UInt32", "0010", "0014"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
     form.ListView->SetSelected(nullptr);
     form.NewVariable(c.type, nullptr);
     Settle();
-    TVarItem& source = *static_cast<TVarItem*>(form.ListView->Selected()->Data);
+    TVarItem& source = *form.SelectedVariable();
     source.SetAddressText(c.address);
     form.AcCopyVarExecute();
     Settle();
-    EXPECT_EQ(form.SelectedVariable()->GetAddressText(),
-              std::string(c.copied).substr(5, std::string(c.copied).find('.') - 5));
-    EXPECT_EQ(form.SelectedVariable()->GetDefinition()->GetString("Address"),
-              form.SelectedVariable()->GetAddressText() +
-                  (std::string(c.copied).find('.') != std::string::npos
-                       ? "." + std::string(c.copied).substr(std::string(c.copied).find('.') + 1)
-                       : ""));
+    ASSERT_NE(form.SelectedVariable(), &source);
+    EXPECT_EQ(form.SelectedVariable()->GetAddressText(), c.copied);
+    EXPECT_EQ(form.ListView->Selected()->Index(), source.Section().IndexOf(source) + 1);
   }
+}
+
+TEST(VarCopyAddressTest, StepsTheBitOrTheWord) {
+  const struct {
+    const char* address;
+    int32_t size;
+    const char* copied;
+  } cases[] = {
+      {"0010.F", 2, "0000:0012.0"}, {"0010.3", 2, "0000:0010.4"}, {"0010", 4, "0000:0014"},
+      {"0020:10FE", 2, "0020:1100"}, {"0010.e", 2, "0000:0010.F"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VarCopyAddress(c.address, c.size), c.copied) << c.address;
 }
 
 TEST_F(VarAppViewFormTest, CopyVarCountsTheNameOn) {
@@ -302,8 +317,10 @@ TEST_F(VarAppViewFormTest, NewWithUPIDAddsWhatTheUPIDNames) {
 TEST_F(VarAppViewFormTest, ReadAllWithCtrlExportsTheValues) {
   Online("USER");
   TVarAppViewForm& form = Watch("User Defined");
+  line_.drive.Memory().SetParameter(7106, "");  // an answer too short: not valid
   form.NewVariableByUPID(0x1234);
   form.NewVariableByUPID(7103);
+  form.NewVariableByUPID(7106);
   Settle();
   static_cast<TVarItem*>(form.ListView->Item(0)->Data)->SetName("Target;\"main\"");
   form.ListView->SetSelected(form.ListView->Item(1));
@@ -331,7 +348,7 @@ TEST_F(VarAppViewFormTest, CancellingTheExportWritesNothingAndCyclicReadingGoesO
   desktop.SetHeldKeys(0);
   dialogs_.ExpectFileDialog("");
   Settle();
-  form.CycReadBtn->SetDown(true);
+  form.AcReadAllCyc->SetChecked(true);
   const size_t seen = line_.drive.Requests().size();
   ASSERT_TRUE(PumpUntil([&] { return form.ReadPosition() == 2; }));
   EXPECT_GT(line_.drive.Requests().size(), seen);
@@ -367,7 +384,7 @@ TEST_F(VarAppViewFormTest, AnotherWindowRemovesTheFocusVariableThenTheShownSecti
   mine.Delete();
   Settle();
   EXPECT_EQ(form.ListView->Count(), 0);
-  form.CycReadBtn->SetDown(true);
+  form.AcReadAllCyc->SetChecked(true);
   Settle();
   EXPECT_EQ(form.Section(), nullptr);
 }

@@ -25,7 +25,8 @@ class VarDirViewFormTest : public test::VarViewFixture {
     }
     return rows;
   }
-  void AddSection(TVarDirViewForm& form, const std::string& name) {
+  // Adds the section through the input dialog; a refused name shows the service's message.
+  void AddSection(TVarDirViewForm& form, const std::string& name, const std::string& refusal = "") {
     dialogs_.ExpectModal("InputDialog", [name](TForm& dialog) {
       auto& input = dynamic_cast<TInputDialog&>(dialog);
       EXPECT_EQ(input.Caption(), "Create New Variable Section");
@@ -33,6 +34,7 @@ class VarDirViewFormTest : public test::VarViewFixture {
       input.EdInpStr->SetText(name);
       input.OKBtn->Click();
     });
+    if (!refusal.empty()) dialogs_.ExpectMessage(refusal, mrOk);
     form.AcAddSect->Execute();
     Settle();
   }
@@ -65,9 +67,8 @@ TEST_F(VarDirViewFormTest, AddsAndDeletesUserSectionsThroughTheServiceJobs) {
   AddSection(form, "Trace");
   EXPECT_EQ(Rows(form), (std::vector<std::string>{"User Defined|User Defined", "Motion|System",
                                                   "Trace|User Defined"}));
-  dialogs_.ExpectMessage(
-      "TVariableService.CreateDir: variable section with name 'Trace' allready exists", mrOk);
-  AddSection(form, "Trace");
+  AddSection(form, "Trace",
+             "TVariableService.CreateDir: variable section with name 'Trace' allready exists");
   EXPECT_EQ(form.ListView->Count(), 3);
 
   Select(form, "Motion");

@@ -34,8 +34,11 @@ TDevice& VarViewFixture::Online(const std::string& user) {
       {"GUEST", ""}, {"USER", "u1"}, {"SERVICE", "s2"}, {"DEVELOPER", "dev-pw"}};
   SetWords(0x8000);
   sim::DriveMemory& memory = line_.drive.Memory();
+  memory.SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
+  memory.SetRam(0x300830, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
   memory.SetParameter(0x0CC0, "u1");
   memory.SetParameter(0x7048, "s2");
+  memory.SetParameter(0x0CC5, "s2");
   memory.AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 0, "View_T1_V1"));
   memory.AddInfoNode(0x1100, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "WatchVars_T1_V1"));
   for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 5032, 5034, 5035, 6001, 6002}) {
@@ -74,9 +77,13 @@ TDirItem& VarViewFixture::SectionNamed(const std::string& caption) const {
 
 void VarViewFixture::Settle() {
   TVariableService& service = Variables();
-  EXPECT_TRUE(PumpUntil([&service] {
-    return service.Provider().State() == psIdle && !service.Provider().UpdatePending() &&
-           !service.TransferRunning() && !service.TransferPending();
+  // Queued clients and jobs are not visible: idle means idle for many steps of the scheduler.
+  int idle_steps = 0;
+  EXPECT_TRUE(PumpUntil([&service, &idle_steps] {
+    const bool idle = service.Provider().State() == psIdle && !service.Provider().UpdatePending() &&
+                      !service.TransferRunning() && !service.TransferPending();
+    idle_steps = idle ? idle_steps + 1 : 0;
+    return idle_steps >= 50;
   }));
 }
 
