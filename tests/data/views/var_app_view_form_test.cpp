@@ -142,24 +142,24 @@ TEST_F(VarAppViewFormTest, AReadOnlyRowHasNoEditorAndValueKeysDoNothing) {
 TEST_F(VarAppViewFormTest, ReadingCyclicallyGoesOneVariablePerTurnInListOrder) {
   TVarAppViewForm& form = WatchMotion("USER");
   form.AcReadAllCyc->SetChecked(true);
-  ASSERT_TRUE(PumpUntil([&form] { return Row(form, "Target")[1] != "---"; }));
+  ASSERT_TRUE(Pump([&form] { return Row(form, "Target")[1] != "---"; }));
   EXPECT_EQ(Row(form, "Service limit")[1], "---");
-  ASSERT_TRUE(PumpUntil([&form] { return Row(form, "Service limit")[1] != "---"; }));
+  ASSERT_TRUE(Pump([&form] { return Row(form, "Service limit")[1] != "---"; }));
 
   // A click while the cyclic request waits for its turn is not taken ...
   Select(form, "Label");
   ASSERT_TRUE(
-      PumpUntil([&form] { return form.PendingRequest() == TVarAppViewForm::rqCyclicRead; }));
+      Pump([&form] { return form.PendingRequest() == TVarAppViewForm::rqCyclicRead; }));
   Key(form, 'R', ssCtrl);
   EXPECT_EQ(form.PendingRequest(), TVarAppViewForm::rqCyclicRead);
   // ... while its transfer runs it is, and served next.
   TVariableService& service = Variables();
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(Pump([&] {
     return form.PendingRequest() == TVarAppViewForm::rqNone && service.TransferRunning();
   }));
   Key(form, 'R', ssCtrl);
   EXPECT_EQ(form.PendingRequest(), TVarAppViewForm::rqRead);
-  ASSERT_TRUE(PumpUntil([&form] { return form.PendingRequest() == TVarAppViewForm::rqNone; }));
+  ASSERT_TRUE(Pump([&form] { return form.PendingRequest() == TVarAppViewForm::rqNone; }));
 }
 
 TEST_F(VarAppViewFormTest, RemovingRowsPastTheReadPositionStartsAgainAtTheFirst) {
@@ -170,7 +170,7 @@ TEST_F(VarAppViewFormTest, RemovingRowsPastTheReadPositionStartsAgainAtTheFirst)
   ASSERT_EQ(form.ListView->Count(), 3);
   EXPECT_EQ(form.BtNewVar->Action(), form.AcNewUInt16Var);
   form.AcReadAllCyc->SetChecked(true);
-  ASSERT_TRUE(PumpUntil([&form] { return form.ReadPosition() == 2; }));
+  ASSERT_TRUE(Pump([&form] { return form.ReadPosition() == 2; }));
   form.AcReadAllCyc->SetChecked(false);
   Settle();
   for (int i = 0; i < 2; ++i) {
@@ -180,7 +180,7 @@ TEST_F(VarAppViewFormTest, RemovingRowsPastTheReadPositionStartsAgainAtTheFirst)
   }
   ASSERT_EQ(form.ListView->Count(), 1);
   form.AcReadAllCyc->SetChecked(true);
-  ASSERT_TRUE(PumpUntil([&form] { return form.ReadPosition() == 0; }));
+  ASSERT_TRUE(Pump([&form] { return form.ReadPosition() == 0; }));
 }
 
 TEST_F(VarAppViewFormTest, NewVariablesGoAfterTheSelectedRowOfAUserSection) {
@@ -350,7 +350,7 @@ TEST_F(VarAppViewFormTest, CancellingTheExportWritesNothingAndCyclicReadingGoesO
   Settle();
   form.AcReadAllCyc->SetChecked(true);
   const size_t seen = line_.drive.Requests().size();
-  ASSERT_TRUE(PumpUntil([&] { return form.ReadPosition() == 2; }));
+  ASSERT_TRUE(Pump([&] { return form.ReadPosition() == 2; }));
   EXPECT_GT(line_.drive.Requests().size(), seen);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/sim/drive_trees.h"
 #include "comm/server/protocol_values.h"
 #include "tests/sim/drive_memory.h"
+#include "tests/support/pump.h"
 
 namespace tav::test {
 
@@ -79,12 +80,26 @@ void VarViewFixture::Settle() {
   TVariableService& service = Variables();
   // Queued clients and jobs are not visible: idle means idle for many steps of the scheduler.
   int idle_steps = 0;
-  EXPECT_TRUE(PumpUntil([&service, &idle_steps] {
+  EXPECT_TRUE(test::PumpUntil(main_.Scheduler(), [&service, &idle_steps] {
     const bool idle = service.Provider().State() == psIdle && !service.Provider().UpdatePending() &&
                       !service.TransferRunning() && !service.TransferPending();
     idle_steps = idle ? idle_steps + 1 : 0;
     return idle_steps >= 50;
-  }));
+  }, 10000));
+  // Messages of the provider's jobs show in the message loop.
+  application_.Post([] {});
+  application_.HandleMessage();
+}
+
+bool VarViewFixture::Pump(const std::function<bool()>& done) {
+  return test::PumpUntil(
+      main_.Scheduler(),
+      [&] {
+        if (done()) return true;
+        if (line_.server.RepliesAwaited() == 0) clock_.Advance(100);
+        return false;
+      },
+      10000);
 }
 
 }  // namespace tav::test

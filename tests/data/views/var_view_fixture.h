@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,8 +44,10 @@ class VarViewFixture : public ModuleServiceFixture {
     view_->Activate(entry_.get(), panel_host_, status_host_, nullptr);
     return *dynamic_cast<TViewForm*>(view_->Panel()->Owner());
   }
-  // Steps until the variable service is idle and holds no update back.
+  // Steps until the variable service is idle and holds no update back; the clock stands still.
   void Settle();
+  // Steps until done holds, the clock moving on while no request waits for the drive's reply.
+  bool Pump(const std::function<bool()>& done);
 
   TApplication application_;
   TScriptedDialogs dialogs_;
