@@ -63,7 +63,7 @@ void SetUpDrive(sim::DriveModel& drive, bool watch_variables) {
   drive.Memory().AddInfoNode(0x1100, 0,
                              sim::InfoNodeBytes(sim::kTreeFileNode, 2, "WatchVars_T1_V1"));
   drive.Memory().SetParameter(0x1234, std::string("\x2A\x00", 2));
-  drive.Memory().SetParameter(7102, std::string(1, '\x01'));
+  drive.Memory().SetParameter(7102, std::string("\x01\x00", 2));
   drive.Memory().SetParameter(7103, "Axis 1");
   drive.Memory().SetParameter(7104, std::string("\x34\x12\x00\x00", 4));
   drive.Memory().SetParameter(7105, std::string("\x05\x00", 2));

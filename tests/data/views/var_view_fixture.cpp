@@ -54,7 +54,7 @@ TDevice& VarViewFixture::Online(const std::string& user) {
   memory.SetParameter(5033, HexTextToBytes("D0 07"));
   // The watched variables.
   memory.SetParameter(0x1234, HexTextToBytes("2A 00"));        // Target 42
-  memory.SetParameter(7102, HexTextToBytes("01"));             // Enable
+  memory.SetParameter(7102, HexTextToBytes("01 00"));          // Enable
   memory.SetParameter(7103, "Axis 1");                         // Label
   memory.SetParameter(7104, HexTextToBytes("34 12 00 00"));    // Position 4660
   memory.SetParameter(7105, HexTextToBytes("05 00"));          // Trace level
