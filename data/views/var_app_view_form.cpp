@@ -118,7 +118,9 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   AcNewFloat32Var = add_action("New Float32", "New Float 32");
   AcReadAllCyc = add_action("", "Read All Variables Cycled");
   // The check button shows the action's state: a click turns cyclic reading on or off.
-  AcReadAllCyc->OnExecute = [this](TComponent&) { AcReadAllCyc->SetChecked(!AcReadAllCyc->Checked()); };
+  AcReadAllCyc->OnExecute = [this](TComponent&) {
+    AcReadAllCyc->SetChecked(!AcReadAllCyc->Checked());
+  };
   AcNewUInt32Var = add_action("New U&Int32 Variable", "New UInt32 Variable");
   AcNewUInt8Var = add_action("New UInt8 Variable", "");
   AcNewSInt8Var = add_action("New SInt8 Variable", "");
@@ -134,7 +136,9 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
     TAction* action = types[i].first;
     TAction* integer = i < 6 ? action : nullptr;
     const std::string type_name = types[i].second;
-    action->OnExecute = [this, type_name, integer](TComponent&) { NewVariable(type_name, integer); };
+    action->OnExecute = [this, type_name, integer](TComponent&) {
+      NewVariable(type_name, integer);
+    };
   }
   // Every action's update runs the one check of the window's state.
   for (int i = 0; i < ActionList->ComponentCount(); ++i) {
@@ -515,6 +519,11 @@ void TVarAppViewForm::RemoveSelected() {
 }
 
 void TVarAppViewForm::HandleServiceUpdate() {
+  // What was deleted is freed once the listeners were told: the window keeps none of it.
+  if (focus_variable_ &&
+      (focus_variable_->TestState(vsDeleted) || focus_variable_->Section().IsDeleted())) {
+    focus_variable_ = nullptr;
+  }
   if (section_ && section_->IsDeleted()) {
     // The section is freed after this update: nothing of it may stay.
     focus_variable_ = nullptr;

@@ -43,12 +43,15 @@ class VarAppViewFormTest : public test::VarViewFixture {
   }
   static std::vector<std::string> Names(const TVarAppViewForm& form) {
     std::vector<std::string> names;
-    for (int i = 0; i < form.ListView->Count(); ++i) names.push_back(form.ListView->Item(i)->Caption());
+    for (int i = 0; i < form.ListView->Count(); ++i) {
+      names.push_back(form.ListView->Item(i)->Caption());
+    }
     return names;
   }
   static void Select(TVarAppViewForm& form, const std::string& name) {
     for (int i = 0; i < form.ListView->Count(); ++i) {
-      if (form.ListView->Item(i)->Caption() == name) form.ListView->SetSelected(form.ListView->Item(i));
+      TListItem* item = form.ListView->Item(i);
+      if (item->Caption() == name) form.ListView->SetSelected(item);
     }
   }
   static void Key(TVarAppViewForm& form, uint16_t key, TShiftState shift = 0) {
@@ -78,7 +81,8 @@ TEST_F(VarAppViewFormTest, ColumnsFollowTheUserAndTheDisplayMode) {
     TVarAppViewForm& form = WatchMotion(c.user);
     form.ActShowDetailsExecute();
     EXPECT_EQ(Row(form, "Target"),
-              (std::vector<std::string>{"Target", "---", "---", c.upid, "UInt16", "1 ", "0 ", "RW"}));
+              (std::vector<std::string>{"Target", "---", "---", c.upid, "UInt16", "1 ", "0 ",
+                                        "RW"}));
     EXPECT_EQ(!Row(form, "Trace level").empty(), c.sees_trace);
     EXPECT_EQ(Row(form, "Service limit")[7], "RW");
     view_->Deactivate();

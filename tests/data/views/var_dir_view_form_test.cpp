@@ -40,7 +40,8 @@ class VarDirViewFormTest : public test::VarViewFixture {
   }
   void Select(TVarDirViewForm& form, const std::string& caption) {
     for (int i = 0; i < form.ListView->Count(); ++i) {
-      if (form.ListView->Item(i)->Caption() == caption) form.ListView->SetSelected(form.ListView->Item(i));
+      TListItem* item = form.ListView->Item(i);
+      if (item->Caption() == caption) form.ListView->SetSelected(item);
     }
   }
 };
