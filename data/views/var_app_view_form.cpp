@@ -46,16 +46,6 @@ constexpr uint16_t kF2 = VK_F1 + 1;
 
 TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usMetric; }
 
-TMenuItem* AddMenuItem(TPopupMenu& menu, TAction* action) {
-  auto* item = new TMenuItem(&menu.Items());
-  if (action) {
-    item->SetAction(action);
-  } else {
-    item->SetCaption("-");
-  }
-  return item;
-}
-
 // The user's access mask of a level, as parameters take it.
 uint8_t ParameterAccessMask(int32_t user_level) {
   switch (user_level) {
@@ -236,21 +226,21 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   ValueEditor->OnDblClick = [this](TComponent&) { ValueEditorDblClick(); };
 
   PopupMenu1 = new TPopupMenu(this);
-  AddMenuItem(*PopupMenu1, AcRemoveVar);
-  AddMenuItem(*PopupMenu1, nullptr);
-  AddMenuItem(*PopupMenu1, ActShowDetails);
-  ObjectInspector1 = AddMenuItem(*PopupMenu1, nullptr);
+  AddMenuItem(PopupMenu1->Items(), AcRemoveVar);
+  AddMenuItem(PopupMenu1->Items(), nullptr);
+  AddMenuItem(PopupMenu1->Items(), ActShowDetails);
+  ObjectInspector1 = AddMenuItem(PopupMenu1->Items(), nullptr);
   ObjectInspector1->SetVisible(false);
   ListView->SetPopupMenu(PopupMenu1);
   PopupMenu2 = new TPopupMenu(this);
   for (TAction* action : {AcNewSInt8Var, AcNewUInt8Var, AcNewSInt16Var, AcNewUInt16Var,
                           AcNewSInt32Var, AcNewUInt32Var}) {
-    AddMenuItem(*PopupMenu2, action);
+    AddMenuItem(PopupMenu2->Items(), action);
   }
   BtNewVar->SetPopupMenu(PopupMenu2);
   PopupMenu3 = new TPopupMenu(this);
-  AddMenuItem(*PopupMenu3, ActNewTavFloat32);
-  AddMenuItem(*PopupMenu3, AcNewFloat32Var);
+  AddMenuItem(PopupMenu3->Items(), ActNewTavFloat32);
+  AddMenuItem(PopupMenu3->Items(), AcNewFloat32Var);
   ToolButton15->SetPopupMenu(PopupMenu3);
 
   view_.SetPanel(*MainPanel);

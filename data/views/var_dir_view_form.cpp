@@ -21,16 +21,6 @@ namespace {
 constexpr int32_t kDeleteSectionJob = 1;
 constexpr int32_t kCreateSectionJob = 2;
 
-TMenuItem* AddMenuItem(TPopupMenu& menu, TAction* action) {
-  auto* item = new TMenuItem(&menu.Items());
-  if (action) {
-    item->SetAction(action);
-  } else {
-    item->SetCaption("-");
-  }
-  return item;
-}
-
 }  // namespace
 
 TVarDirViewForm::TVarDirViewForm(TComponent* owner, TApplicationView& view)
@@ -96,11 +86,11 @@ TVarDirViewForm::TVarDirViewForm(TComponent* owner, TApplicationView& view)
   };
 
   PopupMenu1 = new TPopupMenu(this);
-  AddSection1 = AddMenuItem(*PopupMenu1, AcAddSect);
-  DeleteSection1 = AddMenuItem(*PopupMenu1, AcDelSect);
-  Select1 = AddMenuItem(*PopupMenu1, AcSelect);
-  N1 = AddMenuItem(*PopupMenu1, nullptr);
-  ObjectInspector1 = AddMenuItem(*PopupMenu1, nullptr);
+  AddSection1 = AddMenuItem(PopupMenu1->Items(), AcAddSect);
+  DeleteSection1 = AddMenuItem(PopupMenu1->Items(), AcDelSect);
+  Select1 = AddMenuItem(PopupMenu1->Items(), AcSelect);
+  N1 = AddMenuItem(PopupMenu1->Items(), nullptr);
+  ObjectInspector1 = AddMenuItem(PopupMenu1->Items(), nullptr);
   ObjectInspector1->SetVisible(false);
   ListView->SetPopupMenu(PopupMenu1);
 

@@ -14,6 +14,7 @@
 #include "data/views/var_copy.h"
 #include "runtime/tasks/kx_task.h"
 #include "tests/data/views/var_view_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_folder.h"
 #include "ui/keys.h"
 
@@ -338,7 +339,8 @@ TEST_F(VarAppViewFormTest, ReadAllWithCtrlExportsTheValues) {
   desktop.SetHeldKeys(0);
   dialogs_.ExpectFileDialog(file);
   Settle();
-  std::ifstream golden(std::string(TAV_TEST_DATA) + "/views/watch_values.csv", std::ios::binary);
+  std::ifstream golden(std::string(test::kTestDataFolder) + "/views/watch_values.csv",
+                       std::ios::binary);
   std::stringstream expected;
   expected << golden.rdbuf();
   EXPECT_EQ(folder.ReadFile("values.csv"), expected.str());
