@@ -58,6 +58,13 @@ class VarAppViewFormTest : public test::VarViewFixture {
   static void Key(TVarAppViewForm& form, uint16_t key, TShiftState shift = 0) {
     form.ListViewKeyDown(key, shift);
   }
+  // The reads of the variable "Target" (UPID 0x1234) the drive got.
+  int ReadsOfTarget() const {
+    const std::string read("\x88\x01\x34\x12", 4);
+    int reads = 0;
+    for (const std::string& request : line_.drive.Requests()) reads += request == read ? 1 : 0;
+    return reads;
+  }
   void ReadAll(TVarAppViewForm& form) {
     form.AcReadAllExecute();
     Settle();
@@ -167,6 +174,27 @@ TEST_F(VarAppViewFormTest, ReadingCyclicallyGoesOneVariablePerTurnInListOrder) {
   ASSERT_TRUE(Pump([&form] { return form.PendingRequest() == TVarAppViewForm::rqNone; }));
 }
 
+TEST_F(VarAppViewFormTest, AnEmptySectionReadsNothingUntilAVariableIsAddedAndEachPassPauses) {
+  Online("USER");
+  TVarAppViewForm& form = Watch("User Defined");
+  form.AcReadAllCyc->SetChecked(true);
+  for (int i = 0; i < 5; ++i) {
+    clock_.Advance(TVarAppViewForm::kPassPause);
+    Settle();
+  }
+  EXPECT_EQ(ReadsOfTarget(), 0);
+  form.NewVariableByUPID(0x1234);
+  ASSERT_TRUE(Pump([this] { return ReadsOfTarget() == 1; }));
+  Settle();
+  // The only variable makes a pass of its own: the next read waits for the pause.
+  clock_.Advance(TVarAppViewForm::kPassPause - 100);
+  Settle();
+  EXPECT_EQ(ReadsOfTarget(), 1);
+  clock_.Advance(100);
+  Settle();
+  EXPECT_EQ(ReadsOfTarget(), 2);
+}
+
 TEST_F(VarAppViewFormTest, RemovingRowsPastTheReadPositionStartsAgainAtTheFirst) {
   Online("USER");
   TVarAppViewForm& form = Watch("User Defined");
@@ -264,6 +292,8 @@ TEST_F(VarAppViewFormTest, CopyVarPlacesTheCopyBehindTheVariable) {
     Settle();
     ASSERT_NE(form.SelectedVariable(), &source);
     EXPECT_EQ(form.SelectedVariable()->GetAddressText(), c.copied);
+    EXPECT_EQ(form.ListView->Selected()->SubItem(TVarAppViewForm::kUPID - 1),
+              std::string(c.copied) + "h (Address)");
     EXPECT_EQ(form.ListView->Selected()->Index(), source.Section().IndexOf(source) + 1);
   }
 }
