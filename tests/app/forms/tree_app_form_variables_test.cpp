@@ -3,6 +3,7 @@
 // the timer clock stands still, so that no answer comes too late.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +82,27 @@ TEST_F(TreeAppFormVariablesTest, EnterOnASectionShowsItsWatchWindowWhichReadsThe
     RunUntil([&watch, target] { return watch.ListView->Item(target)->SubItem(0) != "---"; });
     EXPECT_EQ(watch.ListView->Item(target)->SubItem(0), "42");
     EXPECT_GT(drive_.Requests().size(), seen);
+  });
+}
+
+TEST_F(TreeAppFormVariablesTest, AVariableDraggedFromTheWatchWindowDropsOnAUserSection) {
+  LoginThen("service", "s2", [](TTreeAppForm& window, TVarDirViewForm&) {
+    window.SelectPath(VariablesPath(window) + "\\Motion");
+    TVarAppViewForm& watch = Shown<TVarAppViewForm>(window);
+    const int label = IndexOf(*watch.ListView, "Label");
+    watch.ListView->UserSelect({label}, label);
+    watch.ListView->UserMouseDown(mbLeft, 0, 5, 5);
+    ASSERT_TRUE(watch.ListView->Dragging());
+    const std::any dragged = watch.ListView->DragObject();
+    EXPECT_EQ(std::any_cast<TPropertyObject*>(dragged),
+              static_cast<TPropertyObject*>(watch.SelectedVariable()));
+
+    window.SelectPath(VariablesPath(window) + "\\User Defined");
+    EXPECT_FALSE(watch.ListView->Dragging());  // the list went with its section
+    ASSERT_TRUE(window.MainTreeView->UserDragDrop(dragged, window.MainTreeView->Selected()));
+    TVarAppViewForm& mine = Shown<TVarAppViewForm>(window);
+    RunUntil([&mine] { return mine.ListView->Count() == 1; });
+    EXPECT_EQ(mine.ListView->Item(0)->Caption(), "Label");
   });
 }
 
