@@ -43,7 +43,6 @@ class WatchBench {
     panel_host_->SetParent(&host_);
     status_host_->SetParent(&host_);
   }
-  ~WatchBench() { entry_.reset(); }
 
   VariableDriveLine& Line() { return line_; }
 
