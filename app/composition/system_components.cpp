@@ -29,6 +29,8 @@
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_factory.h"
+#include "data/views/var_app_view_factory.h"
+#include "data/views/var_dir_view_factory.h"
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
 #include "device/status/status_service.h"
@@ -177,7 +179,8 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   parameter_manager_->SetViewFactory(std::make_unique<TParAppViewFactory>());
   RegisterParameterClasses(*parameter_manager_);
 
-  variable_manager_ = std::make_unique<TVariableManager>();
+  variable_manager_ = std::make_unique<TVariableManager>(std::make_unique<TVarAppViewFactory>(),
+                                                         std::make_unique<TVarDirViewFactory>());
   VariableManager = variable_manager_.get();
   // The layout of the variable views is optional; a faulty one leaves the defaults.
   try {

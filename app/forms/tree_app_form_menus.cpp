@@ -54,13 +54,7 @@ TMenuItem* TTreeAppForm::MakeMenu(TMenuItem* parent, const std::string& caption,
 }
 
 TMenuItem* TTreeAppForm::AddItem(TMenuItem* parent, TAction* action) {
-  auto* item = new TMenuItem(parent);
-  if (action) {
-    item->SetAction(action);
-  } else {
-    item->SetCaption("-");
-  }
-  return item;
+  return AddMenuItem(*parent, action);
 }
 
 TToolButton* TTreeAppForm::AddButton(TAction* action) {

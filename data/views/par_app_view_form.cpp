@@ -16,6 +16,7 @@
 #include "data/parameters/types/string_parameter.h"
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
+#include "data/views/host_action.h"
 #include "data/views/par_link_target.h"
 #include "data/views/par_value_entry.h"
 #include "device/model/entry_item.h"
@@ -284,7 +285,7 @@ void TParAppViewForm::Activated() {
   if (!directory_) return;
   ListView->SetSmallImages(item->Manager().Images());
   ToolBar1->SetImages(item->Manager().Images());
-  TAction* inspector = HostAction("ObjectInspectorAct");
+  TAction* inspector = HostAction(view_, "ObjectInspectorAct");
   N1->SetAction(inspector);
   N1->SetVisible(inspector != nullptr);
   access_mask_ = AccessMaskOf(item->GetInfo("UserName"));
@@ -327,18 +328,6 @@ void TParAppViewForm::ControlPropertyInspector() {
   } else {
     PropertyInspector->Clear();
   }
-}
-
-TAction* TParAppViewForm::HostAction(const std::string& name) const {
-  const TControl* host = view_.Panel() ? view_.Panel()->Parent() : nullptr;
-  const TForm* form = host ? host->ParentForm() : nullptr;
-  if (!form) return nullptr;
-  for (int i = 0; i < form->ComponentCount(); ++i) {
-    if (auto* actions = dynamic_cast<TActionList*>(form->Components(i))) {
-      if (auto* action = dynamic_cast<TAction*>(actions->FindComponent(name))) return action;
-    }
-  }
-  return nullptr;
 }
 
 void TParAppViewForm::ApplyColumnWidths() {

@@ -247,7 +247,9 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"TreeAppForm", {"service", service_password, TTreeWindowShot::shProject}},
       {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
-      {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}}};
+      {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
+      {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
+      {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}}};
   return shots;
 }
 

@@ -18,11 +18,13 @@
 #include "data/variables/var_item.h"
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_form.h"
+#include "data/views/var_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
+#include "tests/sim/drive_trees.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/manual_timer_clock.h"
@@ -34,11 +36,20 @@ namespace tav::form_png {
 namespace {
 
 // The simulated drive of drive_sim, on the parameter tree whose description the tests' program
-// folder holds.
-void SetUpDrive(sim::DriveModel& drive) {
+// folder holds; with the watched variables, also the tree of the variables' values.
+void SetUpDrive(sim::DriveModel& drive, bool watch_variables) {
   sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
   drive.Memory().SetParameter(1020, "LMD-1");
   drive.Memory().SetParameter(1060, "3.2 b7");
+  if (!watch_variables) return;
+  drive.Memory().AddInfoNode(0x1100, 0,
+                             sim::InfoNodeBytes(sim::kTreeFileNode, 2, "WatchVars_T1_V1"));
+  drive.Memory().SetParameter(0x1234, std::string("\x2A\x00", 2));
+  drive.Memory().SetParameter(7102, std::string("\x01\x00", 2));
+  drive.Memory().SetParameter(7103, "Axis 1");
+  drive.Memory().SetParameter(7104, std::string("\x34\x12\x00\x00", 4));
+  drive.Memory().SetParameter(7105, std::string("\x05\x00", 2));
+  drive.Memory().SetParameter(7106, std::string("\x64\x00", 2));
 }
 
 bool LoginFailed() {
@@ -108,6 +119,20 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       shown = TQtBackEnd::Widget(inspector);
       break;
     }
+    case TTreeWindowShot::shVariables:
+      window.SelectPath(device + "\\Variables");
+      break;
+    case TTreeWindowShot::shSection: {
+      window.SelectPath(device + "\\Variables\\" + shot.directory);
+      auto* watch = dynamic_cast<TVarAppViewForm*>(window.CurrentView()->Panel()->Owner());
+      watch->ActShowDetailsExecute();
+      watch->AcReadAllExecute();
+      RequireApplication().RunUntil([watch] {
+        return watch->ListView->Count() > 0 && watch->ListView->Item(0)->SubItem(0) != "---";
+      });
+      watch->ListView->SetSelected(watch->ListView->Item(0));
+      break;
+    }
   }
   for (int pass = 0; pass < 3; ++pass) {
     RequireApplication().Post([] {});
@@ -122,7 +147,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
-  SetUpDrive(drive);
+  SetUpDrive(drive, shot.shown == TTreeWindowShot::shVariables ||
+                        shot.shown == TTreeWindowShot::shSection);
   sim::PtyTransport line(drive);
   test::TProgramRun run([](TApplication& application) {
     return std::make_shared<TQtBackEnd>(application);
