@@ -35,6 +35,7 @@
 #include "runtime/text/number_text.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
+#include "tools/motor_wizard/mot_wiz_manager.h"
 
 namespace tav {
 
@@ -51,6 +52,7 @@ TSystemComponents::~TSystemComponents() {
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
+  if (MotWizManager == mot_wiz_manager_.get()) MotWizManager = nullptr;
   if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
   if (VeskInterfaceFactory == vesk_interface_factory_.get()) VeskInterfaceFactory = nullptr;
   if (tav::VeskClient == vesk_client_.get()) tav::VeskClient = nullptr;
@@ -134,6 +136,15 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
   unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");
+
+  mot_wiz_manager_ = std::make_unique<TMotWizManager>(folders.ProgramDir);
+  MotWizManager = mot_wiz_manager_.get();
+  mot_wiz_manager_->RegisterValueClass("DOUBLE", WizardValueClass<TWizValDouble>());
+  mot_wiz_manager_->RegisterValueClass("STRING", WizardValueClass<TWizValString>());
+  mot_wiz_manager_->RegisterParameterClass("DOUBLE", WizardParameterClass<TWizParDouble>());
+  mot_wiz_manager_->RegisterParameterClass("STRING", WizardParameterClass<TWizParString>());
+  mot_wiz_manager_->RegisterParameterClass("ENUM", WizardParameterClass<TWizParEnum>());
+  mot_wiz_manager_->RegisterParameterClass("BOOLEAN", WizardParameterClass<TWizParBoolean>());
 
   language_manager_ = std::make_unique<TLanguageManager>();
   LanguageManager = language_manager_.get();

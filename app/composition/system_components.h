@@ -16,6 +16,7 @@ class TDeviceManager;
 class TImageList;
 class TLanguageManager;
 class TModelManager;
+class TMotWizManager;
 class TParameterManager;
 class TProgramRegistry;
 class TSLDictionary;
@@ -77,6 +78,7 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TDeviceManager> device_manager_;
   std::unique_ptr<TVeskInterfaceFactory> vesk_interface_factory_;
   std::unique_ptr<TUnitManager> unit_manager_;
+  std::unique_ptr<TMotWizManager> mot_wiz_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;
   std::unique_ptr<TParameterManager> parameter_manager_;
   std::unique_ptr<TVariableManager> variable_manager_;
