@@ -45,10 +45,6 @@ bool IsUnsafeName(const std::string& name) {
   return name.find_first_of("\\/*?") != std::string::npos || name.find("..") != std::string::npos;
 }
 
-const TSLArray* OptionalArray(const TSLDictionary& definition, const char* key) {
-  return definition.Exists(key) ? &As<TSLArray>(definition.GetObjWithName(key)) : nullptr;
-}
-
 std::string Version(int64_t main, int64_t sub) {
   return std::to_string(main) + "." + std::to_string(sub);
 }

@@ -9,8 +9,8 @@ namespace tav {
 
 namespace {
 bool IsWordRadio(const TParameter& node) {
-  return node.TypeName() == TRadioDir16Parameter::TypeWord() ||
-         node.TypeName() == TRadioDir32Parameter::TypeWord();
+  return dynamic_cast<const TRadioDir16Parameter*>(&node) ||
+         dynamic_cast<const TRadioDir32Parameter*>(&node);
 }
 
 int64_t DriveDefault(const TParameter& node) {
@@ -21,11 +21,6 @@ int64_t DriveDefault(const TParameter& node) {
     return radio->DefValue();
   }
   return 0;
-}
-
-TRef<TSLArray> OptionalArray(const TSLDictionary& definition, const char* key) {
-  if (!definition.Exists(key)) return nullptr;
-  return &As<TSLArray>(definition.GetObjWithName(key));
 }
 }  // namespace
 
@@ -38,7 +33,7 @@ TWizParEnum::TWizParEnum(const TSLDictionary& definition, TParameterService* ser
   } else if (node_) {
     DefValue = static_cast<int32_t>(DriveDefault(*node_));
   }
-  if (definition.Exists("ENumDef")) ReadEntries(As<TSLArray>(definition.GetObjWithName("ENumDef")));
+  if (const TSLArray* entries = OptionalArray(definition, "ENumDef")) ReadEntries(*entries);
   if (node_ && IsWordRadio(*node_)) MatchRadioChildren();
 }
 

@@ -34,9 +34,7 @@ TWizardParameter::TWizardParameter(const TSLDictionary& definition, TParameterSe
     StartWithTreeValue = definition.GetBoolean("StartWithTreeValue");
   }
   if (definition.Exists("ReadOnlyPar")) ReadOnlyPar = definition.GetBoolean("ReadOnlyPar");
-  if (definition.Exists("OnChange")) {
-    OnChange = &As<TSLArray>(definition.GetObjWithName("OnChange"));
-  }
+  OnChange = OptionalArray(definition, "OnChange");
 }
 
 std::string TWizardParameter::GetCaption() const {

@@ -12,6 +12,10 @@ std::string WizardText(const std::string& key) {
 
 std::string CompanyPrefix() { return VendorData ? VendorData->GetCompanyInfo("CompanyPrefix") : ""; }
 
+TSLArray* OptionalArray(const TSLDictionary& definition, const char* key) {
+  return definition.Exists(key) ? &As<TSLArray>(definition.GetObjWithName(key)) : nullptr;
+}
+
 TWizardValue::TWizardValue(const TSLDictionary& definition)
     : Name(definition.GetString("Name")), TypeWord(definition.GetString("Type")) {
   if (definition.Exists("Caption")) {
@@ -20,9 +24,7 @@ TWizardValue::TWizardValue(const TSLDictionary& definition)
     CaptionKey = definition.GetString("CaptionKeyWord");
     UseCaptionKey = true;
   }
-  if (definition.Exists("OnChange")) {
-    OnChange = &As<TSLArray>(definition.GetObjWithName("OnChange"));
-  }
+  OnChange = OptionalArray(definition, "OnChange");
 }
 
 std::string TWizardValue::GetCaption() const {

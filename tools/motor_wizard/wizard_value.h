@@ -59,5 +59,7 @@ class TWizValString final : public TWizardValue {
 std::string WizardText(const std::string& key);
 // The vendor's "CompanyPrefix", empty without vendor data.
 std::string CompanyPrefix();
+// The array of a definition's key, nullptr without the key; a value of another type raises.
+TSLArray* OptionalArray(const TSLDictionary& definition, const char* key);
 
 }  // namespace tav

@@ -9,13 +9,14 @@
 #include "script/storage/storage_startup.h"
 #include "tests/data/parameters/parameter_world.h"
 #include "tests/script/script_text_support.h"
+#include "tests/support/build_paths.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {
 
-const std::string kProgram = std::string(TAV_TEST_DATA) + "/program/";
+const std::string kProgram = std::string(test::kTestDataFolder) + "/program/";
 
 test::ParameterWorld& World() {
   static auto& world = *new test::ParameterWorld(
@@ -59,7 +60,7 @@ class MotWizManagerTest : public testing::Test {
   }
   void Set(int32_t upid, const std::string& text) {
     TParameter& node = *service_.GetParameter(upid);
-    node.SetValueText(text, usSI, node.GetDisplayMode());
+    node.SetValueText(text, usSI, "SCALED");
     node.ApplyValue();
   }
   std::string Motors(const std::string& name) { return ProgramPath(kProgram + "Motors/" + name); }
