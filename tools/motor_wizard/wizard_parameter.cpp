@@ -76,7 +76,7 @@ TWizParBoolean::TWizParBoolean(const TSLDictionary& definition, TParameterServic
   if (definition.Exists("DefValue")) {
     DefValue = definition.GetBoolean("DefValue");
   } else if (node_) {
-    DefValue = node_->GetDefaultText(usSI, node_->GetDisplayMode()).Value == "True";
+    DefValue = node_->GetDefaultText(usSI, "SCALED").Value == "True";
   }
 }
 
