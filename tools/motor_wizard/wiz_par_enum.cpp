@@ -26,15 +26,18 @@ int64_t DriveDefault(const TParameter& node) {
 
 TWizParEnum::TWizParEnum(const TSLDictionary& definition, TParameterService* service)
     : TWizParValues<int32_t>(definition, service) {
-  if (node_ && definition.Exists("DefValue")) {
+  const TParameter* node = TreeNode(service);
+  if (node && definition.Exists("DefValue")) {
     DefValue = static_cast<int32_t>(definition.GetInteger("DefValue"));
-  } else if (!node_ && definition.Exists("DefValueIfNotInTree")) {
+  } else if (!node && definition.Exists("DefValueIfNotInTree")) {
     DefValue = static_cast<int32_t>(definition.GetInteger("DefValueIfNotInTree"));
-  } else if (node_) {
-    DefValue = static_cast<int32_t>(DriveDefault(*node_));
+  } else if (node) {
+    DefValue = static_cast<int32_t>(DriveDefault(*node));
   }
   if (const TSLArray* entries = OptionalArray(definition, "ENumDef")) ReadEntries(*entries);
-  if (node_ && IsWordRadio(*node_)) MatchRadioChildren();
+  if (node && IsWordRadio(*node)) {
+    MatchRadioChildren(dynamic_cast<const TGenericRadioDirParameter&>(*node));
+  }
 }
 
 void TWizParEnum::ReadEntries(const TSLArray& definitions) {
@@ -60,8 +63,8 @@ void TWizParEnum::ReadEntries(const TSLArray& definitions) {
   }
 }
 
-void TWizParEnum::MatchRadioChildren() {
-  const auto children = dynamic_cast<const TGenericRadioDirParameter&>(*node_).GetChildren();
+void TWizParEnum::MatchRadioChildren(const TGenericRadioDirParameter& radio) {
+  const auto children = radio.GetChildren();
   for (TWizEnumEntry& entry : entries_) {
     if (entry.Hide) continue;
     const TParameter* match = nullptr;

@@ -8,6 +8,8 @@
 
 namespace tav {
 
+class TGenericRadioDirParameter;
+
 // One entry of an enumeration's "ENumDef": a value the user can choose, what it shows and what
 // choosing it assigns.
 struct TWizEnumEntry {
@@ -53,7 +55,7 @@ class TWizParEnum final : public TWizParValues<int32_t> {
  private:
   void ReadEntries(const TSLArray& definitions);
   // Hides the entries that no child of the drive's radio directory offers.
-  void MatchRadioChildren();
+  void MatchRadioChildren(const TGenericRadioDirParameter& radio);
 
   std::vector<TWizEnumEntry> entries_;
 };

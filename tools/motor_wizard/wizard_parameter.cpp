@@ -21,14 +21,14 @@ const TGenericIntParameter& IntegerNode(const TParameter& node, const std::strin
 TWizardParameter::TWizardParameter(const TSLDictionary& definition, TParameterService* service)
     : Name(definition.GetString("Name")),
       TreeUPID(static_cast<int32_t>(definition.GetInteger("TreeUPID"))) {
-  node_ = service ? service->GetParameter(TreeUPID) : nullptr;
+  const TParameter* node = TreeNode(service);
   if (definition.Exists("Caption")) {
     Caption = definition.GetString("Caption");
   } else if (definition.Exists("CaptionKeyWord")) {
     CaptionKey = definition.GetString("CaptionKeyWord");
     UseCaptionKey = true;
-  } else if (node_) {
-    Caption = node_->Caption();
+  } else if (node) {
+    Caption = node->Caption();
   }
   if (definition.Exists("StartWithTreeValue")) {
     StartWithTreeValue = definition.GetBoolean("StartWithTreeValue");
@@ -37,14 +37,19 @@ TWizardParameter::TWizardParameter(const TSLDictionary& definition, TParameterSe
   OnChange = OptionalArray(definition, "OnChange");
 }
 
+TParameter* TWizardParameter::TreeNode(TParameterService* service) const {
+  return service ? service->GetParameter(TreeUPID) : nullptr;
+}
+
 std::string TWizardParameter::GetCaption() const {
   return UseCaptionKey ? WizardText(CaptionKey) : Caption;
 }
 
 TWizParDouble::TWizParDouble(const TSLDictionary& definition, TParameterService* service)
     : TWizParValues<double>(definition, service) {
-  if (!node_) return;
-  const TGenericIntParameter& node = IntegerNode(*node_, Name);
+  const TParameter* tree_node = TreeNode(service);
+  if (!tree_node) return;
+  const TGenericIntParameter& node = IntegerNode(*tree_node, Name);
   UnitUUID = node.UUID();
   DefValue = definition.Exists("DefValue") ? definition.GetReal("DefValue")
                                            : node.GetScaledDefault(usSI);
@@ -60,10 +65,11 @@ double TWizParDouble::DriveValue(const TParameter& node) const {
 
 TWizParString::TWizParString(const TSLDictionary& definition, TParameterService* service)
     : TWizParValues<std::string>(definition, service) {
+  const TParameter* node = TreeNode(service);
   if (definition.Exists("DefValue")) {
     DefValue = definition.GetString("DefValue");
-  } else if (node_) {
-    DefValue = node_->GetDefaultText(usSI, node_->GetDisplayMode()).Value;
+  } else if (node) {
+    DefValue = node->GetDefaultText(usSI, node->GetDisplayMode()).Value;
   }
 }
 
@@ -73,10 +79,11 @@ std::string TWizParString::DriveValue(const TParameter& node) const {
 
 TWizParBoolean::TWizParBoolean(const TSLDictionary& definition, TParameterService* service)
     : TWizParValues<bool>(definition, service) {
+  const TParameter* node = TreeNode(service);
   if (definition.Exists("DefValue")) {
     DefValue = definition.GetBoolean("DefValue");
-  } else if (node_) {
-    DefValue = node_->GetDefaultText(usSI, "SCALED").Value == "True";
+  } else if (node) {
+    DefValue = node->GetDefaultText(usSI, "SCALED").Value == "True";
   }
 }
 

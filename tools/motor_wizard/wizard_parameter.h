@@ -46,7 +46,7 @@ class TWizardParameter {
 
  protected:
   // The drive's node of TreeUPID, nullptr when the device lacks it.
-  TParameter* node_ = nullptr;
+  TParameter* TreeNode(TParameterService* service) const;
 };
 
 // The three values of one kind and the rules for start values and select assignments.
