@@ -99,7 +99,16 @@ TEST_F(MotWizDriveTest, TheDrivesDefinitionStartsFromTheDrivesValues) {
     auto& label = Par<TWizParString>(manager, "SliderLabel");
     EXPECT_EQ(label.ActualValue, "S9");
     EXPECT_EQ(label.Value, "S1");
-    EXPECT_EQ(Par<TWizParEnum>(manager, "SliderDirection").Value, 3);
+    auto& direction = Par<TWizParEnum>(manager, "SliderDirection");
+    EXPECT_EQ(direction.Value, 3);
+    EXPECT_TRUE(direction.IsEntryHidden(0));
+    EXPECT_TRUE(direction.IsEntryHidden(2));
+    EXPECT_EQ(direction.GetEntryCaption(3), "Negative");  // the drive's name of its choice
+    EXPECT_EQ(direction.IndexOfCaption("TAVForward"), 1);
+    EXPECT_EQ(direction.IndexOfCaption("Forward"), -1);
+    EXPECT_EQ(direction.IndexOfCaption("Two"), -1);
+    EXPECT_EQ(dynamic_cast<TWizValString&>(*manager.GetValue("ActuatorName")).ShownText(),
+              "TAVLinA");
     EXPECT_EQ(Par<TWizParString>(manager, "ADF_Name").ActualValue, "LinA");
     EXPECT_TRUE(manager.CanFinish());
   });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,9 @@
 #include "tests/data/parameters/parameter_world.h"
 #include "tests/script/script_text_support.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/debug_capture.h"
+#include "tests/support/temp_folder.h"
+#include "tools/motor_wizard/mot_wiz_edition.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 
@@ -30,6 +34,22 @@ TRef<TSLObject> MotorTree() {
   text << file.rdbuf();
   return test::DecodeText(text.str());
 }
+
+// Scripted dialogs that note how the last file dialog was set up.
+class RecordingDialogs : public TScriptedDialogs {
+ public:
+  bool FileDialog(TFileDialog& dialog) override {
+    file_dialog = dialog.Filter + " " + dialog.InitialDir + " " + dialog.DefaultExt;
+    return TScriptedDialogs::FileDialog(dialog);
+  }
+  std::string file_dialog;
+};
+
+// The edition's configurator, which supports no definition.
+class RefusingEdition : public TMotWizEdition {
+ public:
+  bool AdfSupportsZebConfigurator(const TSLDictionary&) const override { return false; }
+};
 
 // An offline drive of the motor tree, every value at its default but those the test sets, and a
 // manager with the six classes; dialogs are scripted.
@@ -64,6 +84,12 @@ class MotWizManagerTest : public testing::Test {
     node.ApplyValue();
   }
   std::string Motors(const std::string& name) { return ProgramPath(kProgram + "Motors/" + name); }
+  // The next open dialog picks a definition of that text, as the user would; its name.
+  std::string Pick(const std::string& text) {
+    folder_.WriteFile("Picked.adf", text);
+    dialogs_.ExpectFileDialog(ProgramPath(folder_.Path("Picked.adf")));
+    return ProgramPath(folder_.Path("Picked.adf"));
+  }
   template <class T>
   T& Par(const std::string& name) { return dynamic_cast<T&>(*manager_.GetParameter(name)); }
   std::vector<std::string> Pages() {
@@ -75,12 +101,13 @@ class MotWizManagerTest : public testing::Test {
   }
 
   TApplication application_;
-  TScriptedDialogs dialogs_;
+  RecordingDialogs dialogs_;
   TDevice& device_;
   TParameterService& service_ = test::ParameterWorld::Parameters(device_);
   TRef<TSLObject> tree_ = MotorTree();
   TMotWizManager manager_{ProgramPath(kProgram)};
   std::vector<std::string> calls_;
+  test::TTempFolder folder_;
 };
 
 TEST_F(MotWizManagerTest, FindsTheDrivesDefinitionWithoutFirmwareTest) {
@@ -99,10 +126,19 @@ TEST_F(MotWizManagerTest, PickedDefinitionTestsTheFirmware) {
   EXPECT_FALSE(manager_.LoadADF(device_, true));
   Set(1370, "5");
   Set(1371, "0");
+  Set(2101, "0.1");
+  Set(2102, "2.5");
   manager_.KeepActualValues = true;
   dialogs_.ExpectFileDialog(Motors("Linear/LinA.adf"));
   EXPECT_TRUE(manager_.LoadADF(device_, true));
   EXPECT_FALSE(manager_.KeepActualValues);
+  auto& stroke = Par<TWizParDouble>("StrokeLength");  // the definition's value
+  EXPECT_DOUBLE_EQ(stroke.ActualValue, 0.15);
+  EXPECT_DOUBLE_EQ(stroke.Value, 0.15);
+  auto& current = Par<TWizParDouble>("PeakCurrent");  // read-only: the drive's
+  EXPECT_DOUBLE_EQ(current.DefValue, 3.0);
+  EXPECT_DOUBLE_EQ(current.ActualValue, 2.5);
+  EXPECT_DOUBLE_EQ(current.Value, 2.5);
   EXPECT_FALSE(manager_.CanFinish());
   manager_.NextPage();
   manager_.NextPage();
@@ -192,6 +228,118 @@ TEST_F(MotWizManagerTest, SelectionPropagatesInOrder) {
   calls_.clear();
   manager_.ValueChanged("MotorMass");
   EXPECT_EQ(calls_, (std::vector<std::string>{"CalculateFFValues"}));
+  manager_.KeepActualValues = false;
+  stroke.Value = 0.3;
+  manager_.ParameterChanged("SliderDirection");
+  EXPECT_DOUBLE_EQ(stroke.ActualValue, 0.2);
+}
+
+TEST_F(MotWizManagerTest, ADriveValueWithoutEntryRunsNoProcedures) {
+  Set(6220, "LinA");
+  for (const auto& [direction, calls] :
+       {std::pair{"3", std::vector<std::string>{"CalculateMotorProperty", "CalculateStrokeRange"}},
+        std::pair{"5", std::vector<std::string>{"CalculateStrokeRange"}}}) {
+    Set(2110, direction);
+    calls_.clear();
+    ASSERT_TRUE(manager_.LoadADF(device_, false));
+    EXPECT_EQ(calls_, calls) << direction;
+  }
+}
+
+TEST_F(MotWizManagerTest, EnumerationCaptionsCarryTheCompanyPrefix) {
+  Set(6220, "LinA");
+  ASSERT_TRUE(manager_.LoadADF(device_, false));
+  auto& direction = Par<TWizParEnum>("SliderDirection");
+  EXPECT_EQ(direction.GetEntryPrefix(1), CompanyPrefix());
+  EXPECT_EQ(direction.IndexOfCaption(CompanyPrefix() + "Forward"), 1);
+  EXPECT_EQ(direction.GetEntryCaption(4), "");
+  EXPECT_EQ(direction.IndexOfValue(2), 2);
+  EXPECT_EQ(direction.IndexOfValue(7), -1);
+}
+
+TEST_F(MotWizManagerTest, TheNotFoundWarningLeadsToTheOpenDialog) {
+  Set(6220, "Nowhere");
+  dialogs_.ExpectMessage("ADF_not_Found", mrYes);
+  dialogs_.ExpectFileDialog("");
+  EXPECT_FALSE(manager_.LoadADF(device_, false));
+  EXPECT_EQ(dialogs_.file_dialog,
+            "Actuator Data Files(*.adf)|*.adf " + ProgramPath(kProgram) + "Motors adf");
+}
+
+TEST_F(MotWizManagerTest, TheEditionRefusesPickedDefinitionsItCannotConfigure) {
+  const RefusingEdition edition;
+  manager_.SetEdition(&edition);
+  Set(1370, "5");
+  dialogs_.ExpectFileDialog(Motors("Linear/LinA.adf"));
+  dialogs_.ExpectMessage("ADF_not_compatible_with_PC", mrOk);
+  EXPECT_FALSE(manager_.LoadADF(device_, true));
+  Set(6220, "LinA");
+  ASSERT_TRUE(manager_.LoadADF(device_, false));
+  EXPECT_EQ(Pages(), (std::vector<std::string>{"ActuatorSettings", "MotorCooling"}));
+}
+
+TEST_F(MotWizManagerTest, InvalidDefinitionsAreRefusedAndTheLoadedOneKept) {
+  Set(6220, "LinA");
+  ASSERT_TRUE(manager_.LoadADF(device_, false));
+  const std::string head = "[D /Type 'Actuator Definition File' /Version 11 ";
+  const std::string direction = "[D /Type 'ENUM' /Name 'Dir' /TreeUPID 2110 /DefValue 1 /ENumDef ";
+  const std::pair<std::string, std::string> cases[] = {
+      {"/MCParameters [A [D /Type 'FLOAT' /Name 'X' /TreeUPID 2101]]]",
+       "no wizard parameter class for type 'FLOAT'"},
+      {"/WizardValues [A [D /Type 'LIST' /Name 'X']]]", "no wizard value class for type 'LIST'"},
+      {"/WizardPages [A [D /PageID 18 /PageInfo [A]]]]", "PageID 18 is not a page"},
+      {"/WizardPages [A [D /PageID 0 /PageInfo [A] /VisibleIfParsExisting [A 'Nobody']]]]",
+       "page needs the undeclared parameter 'Nobody'"},
+      {"/WizardPages [A [D /PageID 0]]]", "PageInfo"},
+      {"/MCParameters [A [D /Type 'DOUBLE' /Name 'X' /TreeUPID 2101 /DefValue 1]]]",
+       "Invalid class typecast"},  // an integer where a real is due
+      {"/MCParameters [A [D /Type 'DOUBLE' /Name 'X']]]", "TreeUPID"},
+      {"/MCParameters [A " + direction + "[A [D /Value 1]]]]]",
+       "entry 1 of 'Dir' is selected and has no \"OnSelect\""},
+      {"/MCParameters [A " + direction + "[A [D /Value 1 /OnSelect [A [D /Name 'Dir']]]]]]]",
+       "Value"},
+  };
+  for (const auto& [body, error] : cases) {
+    dialogs_.ExpectMessage("Invalid actuator definition '" + Pick(head + body) + "': ", mrOk);
+    EXPECT_FALSE(manager_.LoadADF(device_, true)) << body;
+    ASSERT_FALSE(dialogs_.Messages().empty());
+    EXPECT_NE(dialogs_.Messages().back().find(error), std::string::npos)
+        << dialogs_.Messages().back();
+    EXPECT_EQ(manager_.AdfName, "LinA");
+    EXPECT_EQ(manager_.GetPageCount(), 3);
+    EXPECT_TRUE(manager_.ParameterExists("StrokeLength"));
+  }
+}
+
+TEST_F(MotWizManagerTest, SelectionsThatLeadBackEnd) {
+  test::DebugCapture debug;
+  Pick(
+      "[D /Type 'Actuator Definition File' /Version 11 /MCParameters [A "
+      "[D /Type 'ENUM' /Name 'Dir' /TreeUPID 2110 /DefValue 1 "
+      "/ENumDef [A [D /Value 1 /OnSelect [A [D /Name 'Kind' /Value 3]]]]] "
+      "[D /Type 'ENUM' /Name 'Kind' /TreeUPID 1417 "
+      "/ENumDef [A [D /Value 3 /OnSelect [A [D /Name 'Dir' /Value 1]]]]]]]");
+  EXPECT_TRUE(manager_.LoadADF(device_, true));
+  const std::vector<std::string> lines = debug.Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("leads back to 'Dir'") != std::string::npos;
+  }));
+}
+
+TEST_F(MotWizManagerTest, ErrorsAndPageChecksStopTheWayOn) {
+  Set(6220, "LinA");
+  ASSERT_TRUE(manager_.LoadADF(device_, false));
+  EXPECT_TRUE(manager_.CanGoNext());
+  manager_.GetPage(0).OnCheck = [] { return false; };
+  EXPECT_FALSE(manager_.CanGoNext());
+  EXPECT_FALSE(manager_.CanFinish());
+  manager_.NextPage();
+  EXPECT_TRUE(manager_.CanFinish());
+  Par<TWizParDouble>("StrokeLength").Error = true;
+  EXPECT_FALSE(manager_.CanFinish());
+  Par<TWizParDouble>("StrokeLength").Error = false;
+  dynamic_cast<TWizValDouble&>(*manager_.GetValue("MotorMass")).Error = true;
+  EXPECT_FALSE(manager_.CanFinish());
 }
 
 }  // namespace
