@@ -112,7 +112,11 @@ class MotWizManagerTest : public testing::Test {
 
 TEST_F(MotWizManagerTest, FindsTheDrivesDefinitionWithoutFirmwareTest) {
   Set(6220, "LinA");
+  manager_.ZebConfiguratorService = &device_.GetService("UnitService");  // of a drive before
   ASSERT_TRUE(manager_.LoadADF(device_, false));
+  EXPECT_EQ(manager_.ZebConfiguratorService, nullptr);  // this drive has none
+  EXPECT_EQ(manager_.ParameterService, &service_);
+  EXPECT_EQ(manager_.Device, &device_);
   EXPECT_EQ(manager_.AdfName, "LinA");
   EXPECT_EQ(Pages(), (std::vector<std::string>{"ActuatorSettings", "MotorCooling",
                                                "HomingSettings2"}));
