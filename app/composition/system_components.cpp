@@ -41,6 +41,7 @@
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
+#include "tools/motor_wizard/register_wizard_classes.h"
 
 namespace tav {
 
@@ -159,12 +160,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
 
   mot_wiz_manager_ = std::make_unique<TMotWizManager>(folders.ProgramDir);
   MotWizManager = mot_wiz_manager_.get();
-  mot_wiz_manager_->RegisterValueClass("DOUBLE", WizardValueClass<TWizValDouble>());
-  mot_wiz_manager_->RegisterValueClass("STRING", WizardValueClass<TWizValString>());
-  mot_wiz_manager_->RegisterParameterClass("DOUBLE", WizardParameterClass<TWizParDouble>());
-  mot_wiz_manager_->RegisterParameterClass("STRING", WizardParameterClass<TWizParString>());
-  mot_wiz_manager_->RegisterParameterClass("ENUM", WizardParameterClass<TWizParEnum>());
-  mot_wiz_manager_->RegisterParameterClass("BOOLEAN", WizardParameterClass<TWizParBoolean>());
+  RegisterWizardClasses(*mot_wiz_manager_);
 
   language_manager_ = std::make_unique<TLanguageManager>();
   LanguageManager = language_manager_.get();

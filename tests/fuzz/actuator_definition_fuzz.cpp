@@ -20,6 +20,7 @@
 #include "tests/fuzz/try.h"
 #include "tests/script/script_text_support.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
+#include "tools/motor_wizard/register_wizard_classes.h"
 #include "ui/application.h"
 #include "ui/dialogs/dialog_provider.h"
 #include "ui/dialogs/file_dialog.h"
@@ -101,7 +102,9 @@ void Walk(TMotWizManager& manager) {
     manager.GetPage(i).GetCaption();
     const TSLArray& lines = manager.GetPageInfo(i);
     for (int32_t l = 0; l < lines.GetCount(); ++l) {
-      Try([&] { manager.ValueChanged(As<TSLDictionary>(lines.GetObjAtIndex(l)).GetString("Name")); });
+      Try([&] {
+        manager.ValueChanged(As<TSLDictionary>(lines.GetObjAtIndex(l)).GetString("Name"));
+      });
     }
   }
   while (manager.CanGoNext()) manager.NextPage();
@@ -118,20 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static test::ParameterWorld& world =
       *new test::ParameterWorld([](const std::string& text) { return DecodeText(text); });
   static const TRef<TSLObject> tree = DecodeText(kMotorTree);
-  static const std::string file = (std::filesystem::temp_directory_path() /
-                                   ("actuator_definition_fuzz_" + std::to_string(getpid()) + ".adf"))
-                                      .string();
+  static const std::string folder = std::filesystem::temp_directory_path().string() + "/";
+  static const std::string file =
+      folder + "actuator_definition_fuzz_" + std::to_string(getpid()) + ".adf";
   static TApplication application;
   static TPicker picker(ProgramPath(file));
   static TMotWizManager& manager = *[] {
     CreateStorageManager();
-    auto* made = new TMotWizManager(ProgramPath(std::filesystem::temp_directory_path().string() + "/"));
-    made->RegisterValueClass("DOUBLE", WizardValueClass<TWizValDouble>());
-    made->RegisterValueClass("STRING", WizardValueClass<TWizValString>());
-    made->RegisterParameterClass("DOUBLE", WizardParameterClass<TWizParDouble>());
-    made->RegisterParameterClass("STRING", WizardParameterClass<TWizParString>());
-    made->RegisterParameterClass("ENUM", WizardParameterClass<TWizParEnum>());
-    made->RegisterParameterClass("BOOLEAN", WizardParameterClass<TWizParBoolean>());
+    auto* made = new TMotWizManager(ProgramPath(folder));
+    RegisterWizardClasses(*made);
     return made;
   }();
   application.SetDialogs(&picker);

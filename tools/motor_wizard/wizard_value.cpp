@@ -10,7 +10,9 @@ std::string WizardText(const std::string& key) {
   return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
 }
 
-std::string CompanyPrefix() { return VendorData ? VendorData->GetCompanyInfo("CompanyPrefix") : ""; }
+std::string CompanyPrefix() {
+  return VendorData ? VendorData->GetCompanyInfo("CompanyPrefix") : "";
+}
 
 TSLArray* OptionalArray(const TSLDictionary& definition, const char* key) {
   return definition.Exists(key) ? &As<TSLArray>(definition.GetObjWithName(key)) : nullptr;

@@ -1,4 +1,5 @@
 #include "tools/motor_wizard/mot_wiz_manager.h"
+#include "tools/motor_wizard/register_wizard_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,7 @@ class MotWizManagerTest : public testing::Test {
     application_.SetDialogs(&dialogs_);
     service_.LoadModule("MotWiz_T1_V1", As<TSLDictionary>(tree_.Get()));
     service_.IterateAll([](TParameter& node, bool&) { node.SetDefault(usSI); });
-    manager_.RegisterValueClass("DOUBLE", WizardValueClass<TWizValDouble>());
-    manager_.RegisterValueClass("STRING", WizardValueClass<TWizValString>());
-    manager_.RegisterParameterClass("DOUBLE", WizardParameterClass<TWizParDouble>());
-    manager_.RegisterParameterClass("STRING", WizardParameterClass<TWizParString>());
-    manager_.RegisterParameterClass("ENUM", WizardParameterClass<TWizParEnum>());
-    manager_.RegisterParameterClass("BOOLEAN", WizardParameterClass<TWizParBoolean>());
+    RegisterWizardClasses(manager_);
     for (const char* name : {"CalculateFFValues", "CalculateMotorProperty",
                              "CalculateStrokeRange"}) {
       manager_.Procedures.Find(name)->Procedure = [this, name](TMotWizManager&) {
