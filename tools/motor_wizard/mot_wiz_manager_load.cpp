@@ -29,10 +29,13 @@ constexpr int64_t kZebDrive = 8;
 constexpr int64_t kDefinitionVersion = 11;
 constexpr int32_t kPageCount = 18;
 
+// The key itself where the language table lacks it, so that no message box comes up empty.
 std::string FormattedText(const std::string& key, const std::vector<TFormatArgument>& arguments) {
-  return LanguageManager
-             ? LanguageManager->GetFormattedText(key, arguments, ProgramLanguages.InfoSysLanguage)
-             : key;
+  const std::string text =
+      LanguageManager
+          ? LanguageManager->GetFormattedText(key, arguments, ProgramLanguages.InfoSysLanguage)
+          : "";
+  return text.empty() ? key : text;
 }
 
 void ShowError(const std::string& text) { MessageDlg(text, mtError, mbOK); }
@@ -105,6 +108,7 @@ std::string TMotWizManager::PickFile() {
 bool TMotWizManager::IsCompatible(const TSLObject* data) const {
   if (!Is<TSLDictionary>(data)) return false;
   const auto& definition = As<TSLDictionary>(data);
+  if (!definition.Exists("Type") || !definition.Exists("Version")) return false;
   const TSLObject* type = definition.GetObjWithName("Type");
   const TSLObject* version = definition.GetObjWithName("Version");
   return Is<TSLString>(type) && As<TSLString>(type).Value() == "Actuator Definition File" &&

@@ -159,6 +159,16 @@ TEST_F(MotWizManagerTest, OldDefinitionIsRefusedAndTheLoadedOneKept) {
   EXPECT_FALSE(manager_.ParameterExists("StrokeLength"));
 }
 
+TEST_F(MotWizManagerTest, OtherFilesAreNotCompatible) {
+  for (const char* text : {"[D /Version 11]", "[D /Type 'Actuator Definition File']",
+                           "[D /Type 'Actuator Definition File' /Version 11.0]",
+                           "[D /Type 'Motor Definition File' /Version 11]", "[A 1 2]", "11"}) {
+    Pick(text);
+    dialogs_.ExpectMessage("ADF_not_compatible_with_PC", mrOk);
+    EXPECT_FALSE(manager_.LoadADF(device_, true)) << text;
+  }
+}
+
 TEST_F(MotWizManagerTest, NamesThatAreNoFileGoTheNotFoundRoad) {
   for (const char* name : {"Nowhere", "..\\Linear\\LinA", "Lin*", "LinA\t"}) {
     Set(6220, name);
