@@ -120,7 +120,8 @@ void Walk(TMotWizManager& manager) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static test::ParameterWorld& world =
       *new test::ParameterWorld([](const std::string& text) { return DecodeText(text); });
-  static const TRef<TSLObject> tree = DecodeText(kMotorTree);
+  // Never freed, as the world is not: at exit the pools of its values are gone.
+  static const TRef<TSLObject>& tree = *new TRef<TSLObject>(DecodeText(kMotorTree));
   static const std::string folder = std::filesystem::temp_directory_path().string() + "/";
   static const std::string file =
       folder + "actuator_definition_fuzz_" + std::to_string(getpid()) + ".adf";
