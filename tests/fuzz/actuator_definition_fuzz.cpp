@@ -148,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (...) {
     std::abort();  // a load ends with its answer, whatever the file holds
   }
+  std::filesystem::remove(file);
   world.CloseDrive(device);
   return 0;
 }
