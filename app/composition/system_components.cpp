@@ -44,6 +44,8 @@
 #include "scope/service/osci_service.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
+#include "tools/motor_wizard/mot_wiz_manager.h"
+#include "tools/motor_wizard/register_wizard_classes.h"
 
 namespace tav {
 
@@ -63,6 +65,7 @@ TSystemComponents::~TSystemComponents() {
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (OsciManager == osci_manager_.get()) OsciManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
+  if (MotWizManager == mot_wiz_manager_.get()) MotWizManager = nullptr;
   if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
   if (VeskInterfaceFactory == vesk_interface_factory_.get()) VeskInterfaceFactory = nullptr;
   if (tav::VeskClient == vesk_client_.get()) tav::VeskClient = nullptr;
@@ -163,6 +166,10 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
   unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");
+
+  mot_wiz_manager_ = std::make_unique<TMotWizManager>(folders.ProgramDir);
+  MotWizManager = mot_wiz_manager_.get();
+  RegisterWizardClasses(*mot_wiz_manager_);
 
   language_manager_ = std::make_unique<TLanguageManager>();
   LanguageManager = language_manager_.get();

@@ -17,6 +17,7 @@ class TDeviceManager;
 class TImageList;
 class TLanguageManager;
 class TModelManager;
+class TMotWizManager;
 class TOsciManager;
 class TParameterManager;
 class TProgramRegistry;
@@ -84,6 +85,7 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TVeskInterfaceFactory> vesk_interface_factory_;
   std::unique_ptr<TOsciManager> osci_manager_;
   std::unique_ptr<TUnitManager> unit_manager_;
+  std::unique_ptr<TMotWizManager> mot_wiz_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;
   std::unique_ptr<TParameterManager> parameter_manager_;
   std::unique_ptr<TVariableManager> variable_manager_;
