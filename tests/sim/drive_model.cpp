@@ -8,6 +8,7 @@ namespace {
 constexpr uint8_t kLogin = 0x01;
 constexpr char kLoggedInElsewhere = '\xB3';
 constexpr uint8_t kTreeNameSubCode = 0x10;
+constexpr uint8_t kRingCommand = 0x04;
 
 std::string Done(const std::string& request) { return request.substr(0, 1) + '\0'; }
 
@@ -30,6 +31,14 @@ DriveModel::DriveModel() {
   for (uint8_t code : {0x90, 0x94}) {
     commands_[code] = [](const std::string& request) { return DoneWithText(request, ""); };
   }
+  commands_[kRingCommand] = [this](const std::string& request) {
+    uint8_t address_width = 0;
+    {
+      std::lock_guard guard(lock_);
+      address_width = layout_.address_width;
+    }
+    return std::optional<std::string>(rings_.Answer(request, address_width));
+  };
   for (uint8_t code : DriveMemory::kCodes) {
     commands_[code] = [this](const std::string& request) {
       std::optional<std::string> reply = memory_.Answer(request);

@@ -11,6 +11,7 @@
 
 #include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_memory.h"
+#include "tests/sim/drive_rings.h"
 
 namespace tav::sim {
 
@@ -21,7 +22,7 @@ namespace tav::sim {
 // answer of its layout), the logout (02), the instance commands (88 10, 89 06 to 09: a text,
 // "Instance <argument>" for 88 10, else empty), the erase of memory (89 0A) and the saves to
 // flash (90, 94), all done, and the memory commands of its DriveMemory, the firmware's start,
-// stop and reset among them.
+// stop and reset among them, and the ring command 04h of its DriveRings.
 class DriveModel {
  public:
   // Gives the reply to one request of its command code, or nothing for silence.
@@ -57,6 +58,8 @@ class DriveModel {
   static std::string VersionAnswer() { return DriveLayout().VersionAnswer(); }
 
   DriveMemory& Memory() { return memory_; }
+  // The message and error rings, which answer the ring command 04h.
+  DriveRings& Rings() { return rings_; }
 
   std::vector<std::string> Requests() const;
   // True once count requests have come, false after timeout_ms.
@@ -77,6 +80,7 @@ class DriveModel {
   int busy_final_delay_ms_ = 0;
   std::vector<std::string> requests_;
   DriveMemory memory_;
+  DriveRings rings_{memory_};
 };
 
 }  // namespace tav::sim
