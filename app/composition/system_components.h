@@ -13,8 +13,10 @@ namespace tav {
 class TCANDriver;
 class TCANManager;
 class TDeviceManager;
+class TErrorsManager;
 class TImageList;
 class TLanguageManager;
+class TMessagesManager;
 class TModelManager;
 class TParameterManager;
 class TProgramRegistry;
@@ -76,6 +78,8 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TVeskClient> vesk_client_;
   std::unique_ptr<TDeviceManager> device_manager_;
   std::unique_ptr<TVeskInterfaceFactory> vesk_interface_factory_;
+  std::unique_ptr<TMessagesManager> messages_manager_;
+  std::unique_ptr<TErrorsManager> errors_manager_;
   std::unique_ptr<TUnitManager> unit_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;
   std::unique_ptr<TParameterManager> parameter_manager_;

@@ -206,7 +206,9 @@ int Render(const std::string& name, const std::string& file) {
       {"TreeAppForm", {"service", "s2", TTreeWindowShot::shProject}},
       {"DeviceInfoForm", {"service", "s2", TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
-      {"PropertyInspector", {"service", "s2", TTreeWindowShot::shInspector}}};
+      {"PropertyInspector", {"service", "s2", TTreeWindowShot::shInspector}},
+      {"ErrViewForm", {"service", "s2", TTreeWindowShot::shErrors}},
+      {"MsgViewForm", {"service", "s2", TTreeWindowShot::shMessages}}};
   if (const auto shot = shots.find(name); shot != shots.end()) {
     return form_png::RenderTreeWindowAfterLogin(
                shot->second, [&file](QWidget& window) { return Save(window, file); })

@@ -14,6 +14,8 @@ struct TTreeWindowShot {
     shDevice,     // the device's own node
     shDirectory,  // a parameter directory with its values read
     shInspector,  // the property inspector on a user-defined variable, not the tree window
+    shErrors,     // the error log of a drive that runs the drive-operation tree
+    shMessages,   // its messages window
   };
   std::string id;
   std::string password;
