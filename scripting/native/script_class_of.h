@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "runtime/exception.h"
@@ -33,14 +34,24 @@ struct TScriptMethod {
 //   };
 //   using TFooScriptClass = TScriptClassOf<TFooScriptObject>;
 // and one line in RegisterScriptClasses. Classes with the same methods share an object base
-// class and its table. What a method raises reaches the script as a runtime error with its
-// message; a method that waits does so through a TScriptWait of its object.
+// class and its table. An object whose creation pops arguments takes the context as well:
+//     TFooScriptObject(const TScriptSystemSource& system, TContextInterfaceImplementation& context);
+// What the constructor or a method raises reaches the script as a runtime error with its message,
+// and a failed creation makes no object; a method that waits does so through a TScriptWait of its
+// object.
 template <class TObject>
 class TScriptClassOf final : public TScriptClass {
  public:
   explicit TScriptClassOf(TScriptSystemSource system) : system_(std::move(system)) {}
 
-  void* CreateObject(TContextInterfaceImplementation&) override { return new TObject(system_); }
+  void* CreateObject(TContextInterfaceImplementation& context) override {
+    if constexpr (std::is_constructible_v<TObject, const TScriptSystemSource&,
+                                          TContextInterfaceImplementation&>) {
+      return new TObject(system_, context);
+    } else {
+      return new TObject(system_);
+    }
+  }
 
   void DestroyObject(void* native_object) override { delete static_cast<TObject*>(native_object); }
 

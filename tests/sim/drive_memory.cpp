@@ -234,6 +234,16 @@ void DriveMemory::SetRam(uint32_t address, const std::string& bytes) {
   Write(ram_, layout_.ByteOf(address), bytes);
 }
 
+std::string DriveMemory::Ram(uint32_t address, size_t count) const {
+  std::lock_guard guard(lock_);
+  return Read(ram_, '\0', layout_.ByteOf(address), count);
+}
+
+void DriveMemory::SetFlash(uint32_t address, const std::string& bytes) {
+  std::lock_guard guard(lock_);
+  Write(flash_, layout_.ByteOf(address), bytes);
+}
+
 std::string DriveMemory::Flash(uint32_t address, size_t count) const {
   std::lock_guard guard(lock_);
   return Read(flash_, kErasedFlash, layout_.ByteOf(address), count);
