@@ -43,6 +43,11 @@ void DriveOperationFixture::SettleRings(TTreeAppForm& window) {
   });
 }
 
+void DriveOperationFixture::ReadRing(TRingService& service) {
+  service.ReadRing();  // the read begins at once
+  RunUntil([&] { return service.TaskState() == TRingService::tsIdle && !service.ReadPending(); });
+}
+
 int DriveOperationFixture::CountRequests(const std::string& hex) const {
   const std::vector<std::string> requests = Requests();
   return static_cast<int>(std::count(requests.begin(), requests.end(), hex));

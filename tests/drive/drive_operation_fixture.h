@@ -9,6 +9,7 @@ namespace tav {
 
 class TErrorsService;
 class TMessagesService;
+class TRingService;
 class TTreeAppForm;
 
 namespace test {
@@ -25,6 +26,8 @@ class DriveOperationFixture : public TreeAppFormFixture {
   static TMessagesService& Messages();
   // The window once both ring services run.
   static void SettleRings(TTreeAppForm& window);
+  // Asks the service to read its ring and waits until that read and any asked meanwhile ended.
+  void ReadRing(TRingService& service);
   // How many requests the drive got with these bytes, in hexadecimal ("04 01").
   int CountRequests(const std::string& hex) const;
   // A file of tests/data/drive/.

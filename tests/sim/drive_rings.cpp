@@ -1,5 +1,7 @@
 #include "tests/sim/drive_rings.h"
 
+#include <algorithm>
+
 #include "tests/sim/drive_memory.h"
 
 namespace tav::sim {
@@ -65,6 +67,11 @@ void DriveRings::SetBufferSize(int ring, uint16_t bytes) {
   rings_[ring] = Ring(rings_[ring].address, bytes);
 }
 
+void DriveRings::SetPointer(int ring, uint16_t offset) {
+  std::lock_guard guard(lock_);
+  rings_[ring].pointer = offset;
+}
+
 void DriveRings::AddEntry(int ring, const Entry& entry) {
   std::lock_guard guard(lock_);
   Write(rings_[ring], entry);
@@ -95,9 +102,11 @@ uint16_t DriveRings::Pointer(int ring) const {
 void DriveRings::Write(Ring& ring, const Entry& entry) {
   if (msg_size_ == 0 || ring.size < msg_size_) return;
   const uint16_t capacity = ring.size / msg_size_;
-  memory_.SetRam(ring.address + ring.pointer, EntryBytes(entry));
-  ring.pointer = static_cast<uint16_t>(ring.pointer + msg_size_);
-  if (ring.pointer + msg_size_ > ring.size) ring.pointer = 0;
+  const std::string bytes = EntryBytes(entry);
+  const size_t to_end = std::min<size_t>(bytes.size(), ring.size - ring.pointer);
+  memory_.SetRam(ring.address + ring.pointer, bytes.substr(0, to_end));
+  if (to_end < bytes.size()) memory_.SetRam(ring.address, bytes.substr(to_end));
+  ring.pointer = static_cast<uint16_t>((ring.pointer + msg_size_) % ring.size);
   if (ring.count < capacity) ++ring.count;
 }
 

@@ -13,7 +13,7 @@ class DriveMemory;
 // The drive's two rings of fixed-size entries in RAM, the message ring (0) and the error ring (1),
 // and the ring command 04h over them: 01h the ring information byte and the entry size, 02h each
 // ring's address (address-width bytes) and size in bytes, 03h each ring's byte offset of the next
-// entry and the number of entries it holds. An entry is its size in bytes of little-endian words:
+// entry and the number of entries it holds. The rings wrap byte by byte. An entry is its size in bytes of little-endian words:
 // source ID, code, the milliseconds within the hour (low, high), the hours (low, high), then the
 // attached values. Thread-safe.
 class DriveRings {
@@ -38,6 +38,9 @@ class DriveRings {
   void SetRingInfoByte(uint8_t value);
   void SetMsgSize(uint8_t size);  // 16 unless set; empties both rings
   void SetBufferSize(int ring, uint16_t bytes);  // 1024 unless set; empties the ring
+  // Where the ring's next entry goes, as byte offset; entries that reach the end of the ring go on
+  // at its start.
+  void SetPointer(int ring, uint16_t offset);
   // Writes the entry where the ring's pointer stands; a full ring loses its oldest entry.
   void AddEntry(int ring, const Entry& entry);
   // The entries are written right after the next 03h has been answered, as a drive goes on
