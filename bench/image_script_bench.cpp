@@ -35,6 +35,7 @@
 #include "scripting/register_script_classes.h"
 #include "tests/comm/simulated_drive_line.h"
 #include "tests/device/vesk/vesk_profile.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/messaging.h"
 #include "tests/support/scoped_main_scheduler.h"
@@ -51,7 +52,7 @@ constexpr int64_t kRam = 0x10000;
 constexpr int64_t kFlash = 0x080000;
 
 std::string ScriptText(const std::string& name) {
-  std::ifstream file(std::string(TAV_TEST_DATA) + "/scripting/" + name);
+  std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/" + name);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();

@@ -238,6 +238,7 @@ class TTreeAppForm : public TForm {
   void WriteErrorReference(int32_t layer);
 
   TStatusService* StatusService() const;
+  static constexpr int32_t kGuestLevel = 1;
   int32_t UserLevel() const;  // of the current device; 0 without one
   bool Online() const;        // connected and the drive reports online
   bool HasService(const std::string& name) const { return Service(name) != nullptr; }

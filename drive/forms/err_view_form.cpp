@@ -6,7 +6,7 @@ namespace tav {
 
 namespace {
 constexpr uint8_t kRingReadable = 3;
-constexpr int kReadImage = 32;
+constexpr int kReadErrorsImage = 32;
 }  // namespace
 
 TErrViewForm::TErrViewForm(TComponent* owner, TApplicationView& view)
@@ -17,7 +17,7 @@ TErrViewForm::TErrViewForm(TComponent* owner, TApplicationView& view)
                      {{"Event Time", 120}, {"Error Code", 70}, {"Error Message", 250}, {"Source", 250}},
                      "Errors",
                      "Read Errors",
-                     kReadImage,
+                     kReadErrorsImage,
                      "Clear errors view",
                      "SaveAct",
                      "Save Errors",

@@ -5,7 +5,7 @@
 namespace tav {
 
 namespace {
-constexpr int kReadImage = 95;
+constexpr int kReadMessagesImage = 95;
 }  // namespace
 
 TMsgViewForm::TMsgViewForm(TComponent* owner, TApplicationView& view)
@@ -16,7 +16,7 @@ TMsgViewForm::TMsgViewForm(TComponent* owner, TApplicationView& view)
                      {{"Event Time", 120}, {"Message", 250}, {"Source", 250}},
                      "Messages",
                      "Read Messages",
-                     kReadImage,
+                     kReadMessagesImage,
                      "Clear messages view",
                      "SaveMsgAct",
                      "Save Messages",

@@ -12,6 +12,7 @@
 #include "device/devices/device_manager.h"
 #include "drive/errors/errors_service.h"
 #include "drive/messages/messages_service.h"
+#include "tests/support/build_paths.h"
 
 namespace tav::test {
 
@@ -54,7 +55,7 @@ int DriveOperationFixture::CountRequests(const std::string& hex) const {
 }
 
 std::string DriveOperationFixture::DataFile(const std::string& name) {
-  return std::string(TAV_TEST_DATA) + "/drive/" + name;
+  return std::string(kTestDataFolder) + "/drive/" + name;
 }
 
 std::string DriveOperationFixture::ReadFile(const std::string& path) {

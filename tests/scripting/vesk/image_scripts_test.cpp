@@ -9,6 +9,7 @@
 #include "tests/script/script_text_support.h"
 #include "tests/scripting/script_task_run.h"
 #include "tests/scripting/vesk/vesk_script_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace tav {
@@ -22,7 +23,7 @@ constexpr size_t kSize = 4096;
 class ImageScriptsTest : public test::VeskScriptFixture {
  protected:
   static std::string Script(const std::string& name) {
-    std::ifstream file(std::string(TAV_TEST_DATA) + "/scripting/" + name);
+    std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/" + name);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
