@@ -86,18 +86,16 @@ bool TErrorsService::FindServices() {
   unit_service_ = dynamic_cast<TUnitService*>(FindService("UnitService"));
   variable_service_ = dynamic_cast<TVariableService*>(FindService("VariableService"));
   connection_ = dynamic_cast<TVeskConnection*>(FindService("VeskService"));
-  const char* missing = !parameter_service_ ? "parameter service does not exist"
-                        : !module_service_  ? "module service not found"
-                        : !unit_service_    ? "unit service not found"
-                        : !variable_service_ ? nullptr
-                        : !connection_       ? "Vesk service not found"
-                                             : nullptr;
-  if (!variable_service_) {
-    DebugError("couldn't start Errors service: variable service does not exist");
-    return false;
-  }
+  // The first service missing, in the order the service looks for them.
+  const char* missing =
+      !parameter_service_  ? "couldn't start errors service: parameter service does not exist"
+      : !module_service_   ? "couldn't start errors service: module service not found"
+      : !unit_service_     ? "couldn't start errors service: unit service not found"
+      : !variable_service_ ? "couldn't start Errors service: variable service does not exist"
+      : !connection_       ? "couldn't start errors service: Vesk service not found"
+                           : nullptr;
   if (missing) {
-    DebugError(std::string("couldn't start errors service: ") + missing);
+    DebugError(missing);
     return false;
   }
   return true;

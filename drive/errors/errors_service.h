@@ -58,12 +58,13 @@ class TErrorsService final : public TRingService {
   void WriteErrorHtml(const std::string& file_name, const TParameterService* parameters,
                       int32_t flags) const;
 
+  void DecodeArray(const TSLArray& entries, int32_t skip) override;
+  TDataInterface& DataInterface() override { return data_interface_; }
+
  protected:
   bool FindServices() override;
   void AddSources(const TSLArray& sources) override;
-  void DecodeArray(const TSLArray& entries, int32_t skip) override;
   void ClearEntries() override { errors_.clear(); }
-  TDataInterface& DataInterface() override { return data_interface_; }
 
  private:
   // The record of a loaded entry: in the first source of its source caption, the last

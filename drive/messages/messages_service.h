@@ -50,12 +50,13 @@ class TMessagesService final : public TRingService {
   void SaveMessages(TSLDictionary& data) const;
   void LoadMessages(const TSLDictionary& data);
 
+  void DecodeArray(const TSLArray& entries, int32_t skip) override;
+  TDataInterface& DataInterface() override { return data_interface_; }
+
  protected:
   bool FindServices() override;
   void AddSources(const TSLArray& sources) override;
-  void DecodeArray(const TSLArray& entries, int32_t skip) override;
   void ClearEntries() override { messages_.clear(); }
-  TDataInterface& DataInterface() override { return data_interface_; }
 
  private:
   // The entry of one ring element, nullptr when no source has its ID.

@@ -96,6 +96,11 @@ class TRingService : public TDeviceService {
   // continues it.
   void SetWaitingExport(TExecuteControl* control) { waiting_export_ = control; }
 
+  // Takes the entries of "MsgArray" from skip on, newest first.
+  virtual void DecodeArray(const TSLArray& entries, int32_t skip) = 0;
+  // The configuration-file item of the list.
+  virtual TDataInterface& DataInterface() = 0;
+
  protected:
   TRingService(TDevice& device, TSLNamedCollection& config, const TRingServiceIdentity& identity,
                TApplicationViewFactory* views);
@@ -104,10 +109,7 @@ class TRingService : public TDeviceService {
   virtual bool FindServices() = 0;
   // Adds the sources of one "MessageSources" array.
   virtual void AddSources(const TSLArray& sources) = 0;
-  // Takes the entries of "MsgArray" from skip on, newest first.
-  virtual void DecodeArray(const TSLArray& entries, int32_t skip) = 0;
   virtual void ClearEntries() = 0;
-  virtual TDataInterface& DataInterface() = 0;
 
   // A service of the device by name, nullptr without it.
   TDeviceService* FindService(const char* name) const;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
 #include "data/display/display_modes.h"
 #include "data/parameters/parameter_service.h"
@@ -13,7 +15,10 @@
 #include "drive/messages/messages_service.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
 #include "tests/drive/drive_operation_fixture.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
 
 namespace tav {
 namespace {
@@ -102,6 +107,33 @@ TEST_F(ErrorsServiceTest, TheReferenceOfTwoLayersListsTheirErrorCodes) {
     const std::string file = run_.UserFile("errors.htm");
     Errors().WriteErrorHtml(file, &parameters, 2 | 8);
     EXPECT_EQ(ReadFile(file), ReadFile(DataFile("errors_ref.htm")));
+  });
+}
+
+// Manuals > "Errors": each layer's reference is named by the drive's text for the layer when that
+// is a plain file name, else by its default name.
+TEST_F(ErrorsServiceTest, TheManualsMenuWritesEachLayersReferenceAndOpensIt) {
+  drive_.Memory().SetParameter(1380, "../Intf");
+  drive_.Memory().SetParameter(1420, "");
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    SettleRings(window);
+    const TMenuItem* errors = nullptr;
+    for (int i = 0; i < window.ManualsMenu->Count(); ++i) {
+      if (window.ManualsMenu->Items(i)->Caption() == "Errors") errors = window.ManualsMenu->Items(i);
+    }
+    ASSERT_NE(errors, nullptr);
+    ASSERT_EQ(errors->Count(), 3);
+    const std::string folder = LinuxPath(MainForm->Folders().AppDataDir + "DOC\\RefDoc\\");
+    for (int i = 0; i < 3; ++i) errors->Items(i)->Click();
+    const std::vector<std::string> files{folder + "Errors_MC.htm", folder + "IntfErrors.htm",
+                                         folder + "ApplErrors.htm"};
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    EXPECT_EQ(desktop.Opened(), files);
+    for (const std::string& file : files) {
+      EXPECT_NE(ReadFile(file).find("<h1>Error Object Reference Documentation</h1>"),
+                std::string::npos)
+          << file;
+    }
   });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/forms/tree_app_form.h"
@@ -53,6 +54,23 @@ class RingViewFormTest : public testing::Test, public test::DriveOperationFixtur
     }
     data->SetObjWithName("ErrArray", list.Get());
     Errors().LoadErrors(*data);
+  }
+
+  // Two stored messages.
+  static void LoadMessages() {
+    const TRef<TSLDictionary> data = MakeRef<TSLDictionary>();
+    const TRef<TSLArray> list = MakeRef<TSLArray>();
+    for (const auto& [time, source, caption] :
+         {std::tuple{"000000:00:06.000", "Drive", "Drive ready"},
+          std::tuple{"000000:00:01.000", "Axis", "$00FF reached, First text"}}) {
+      const TRef<TSLDictionary> entry = MakeRef<TSLDictionary>();
+      entry->SetString("Time", time);
+      entry->SetString("Source", source);
+      entry->SetString("Caption", caption);
+      list->InsObjAtIndex(list->GetCount(), entry.Get());
+    }
+    data->SetObjWithName("MsgArray", list.Get());
+    Messages().LoadMessages(*data);
   }
 
   static std::vector<std::string> Column(const TListView& list, int column) {
@@ -119,6 +137,14 @@ TEST_F(RingViewFormTest, SavingWritesTheListInItsOrder) {
     run_.dialogs.ExpectFileDialog(file);
     form.SaveAct->Execute();
     EXPECT_EQ(ReadFile(file), ReadFile(DataFile("errors.txt")));
+
+    auto& messages = Shown<TMsgViewForm>(window, "Messages");
+    LoadMessages();
+    RunUntil([&] { return messages.ListView1->Count() == 2; });
+    const std::string messages_file = run_.UserFile("messages.txt");
+    run_.dialogs.ExpectFileDialog(messages_file);
+    messages.SaveAct->Execute();
+    EXPECT_EQ(ReadFile(messages_file), ReadFile(DataFile("messages.txt")));
   });
 }
 
