@@ -159,9 +159,7 @@ void TErrorsService::SaveErrors(TSLDictionary& data) const {
   const TRef<TSLArray> list = MakeRef<TSLArray>();
   for (const auto& error : errors_) {
     const TRef<TSLDictionary> stored = MakeRef<TSLDictionary>();
-    stored->SetString("Time", error->Time);
-    stored->SetString("Source", error->Source);
-    stored->SetString("Caption", error->Caption);
+    error->Store(*stored);
     stored->SetInteger("ErrorCode", error->ErrorCode);
     stored->SetInteger("SourceID", error->SourceID);
     list->InsObjAtIndex(list->GetCount(), stored.Get());
@@ -177,9 +175,7 @@ void TErrorsService::LoadErrors(const TSLDictionary& data) {
     for (int32_t i = 0; i < list.GetCount(); ++i) {
       const auto& stored = As<TSLDictionary>(list.GetObjAtIndex(i));
       auto error = std::make_unique<TError>();
-      error->Time = stored.GetString("Time");
-      error->Source = stored.GetString("Source");
-      error->Caption = stored.GetString("Caption");
+      error->Restore(stored);
       error->SourceID = static_cast<uint32_t>(stored.GetInteger("SourceID"));
       error->ErrorCode = static_cast<int32_t>(stored.GetInteger("ErrorCode"));
       if (const TSLDictionary* record = FindErrorRecord(*error)) error->LoadHelpTexts(*record);

@@ -154,9 +154,7 @@ void TMessagesService::SaveMessages(TSLDictionary& data) const {
   const TRef<TSLArray> list = MakeRef<TSLArray>();
   for (const auto& message : messages_) {
     const TRef<TSLDictionary> stored = MakeRef<TSLDictionary>();
-    stored->SetString("Time", message->Time);
-    stored->SetString("Source", message->Source);
-    stored->SetString("Caption", message->Caption);
+    message->Store(*stored);
     list->InsObjAtIndex(list->GetCount(), stored.Get());
   }
   data.SetObjWithName("MsgArray", list.Get());
@@ -170,9 +168,7 @@ void TMessagesService::LoadMessages(const TSLDictionary& data) {
     for (int32_t i = 0; i < list.GetCount(); ++i) {
       const auto& stored = As<TSLDictionary>(list.GetObjAtIndex(i));
       auto message = std::make_unique<TMessage>();
-      message->Time = stored.GetString("Time");
-      message->Source = stored.GetString("Source");
-      message->Caption = stored.GetString("Caption");
+      message->Restore(stored);
       if (const TSLDictionary* record = FindMessageRecord(*message)) {
         message->AddHelpTexts(*record);
       }

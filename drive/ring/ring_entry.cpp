@@ -11,6 +11,18 @@ void TRingEntry::AddHelpTexts(const TSLDictionary& record) {
   tav::AddHelpTexts(properties_, record);
 }
 
+void TRingEntry::Store(TSLDictionary& stored) const {
+  stored.SetString("Time", Time);
+  stored.SetString("Source", Source);
+  stored.SetString("Caption", Caption);
+}
+
+void TRingEntry::Restore(const TSLDictionary& stored) {
+  Time = stored.GetString("Time");
+  Source = stored.GetString("Source");
+  Caption = stored.GetString("Caption");
+}
+
 void TRingEntry::AddTextProperty(const std::string& name, int32_t index) {
   properties_.AddProperty<TStringProperty>(name).SetAccessors(
       index, nullptr, [](TPropertyObject& object, int32_t reader) {

@@ -22,6 +22,9 @@ class TRingEntry : public TPropertyObject {
   virtual std::string GetPropertyText(int32_t index) const = 0;
   // Adds every non-empty text of the record's "HelpTextDict" under its language name.
   void AddHelpTexts(const TSLDictionary& record);
+  // "Time", "Source" and "Caption" of the entry's stored form, and back.
+  void Store(TSLDictionary& stored) const;
+  void Restore(const TSLDictionary& stored);
 
   TPropertyList& Properties() { return properties_; }
   const TPropertyList& Properties() const { return properties_; }
