@@ -145,7 +145,7 @@ TEST_F(RingDataIntfTest, AnOfflineImportShowsTheStoredListsWithTheirHelpTexts) {
     EXPECT_EQ(Messages().MsgAtIndex(1).Caption, "$00FF reached");
     EXPECT_EQ(CountRequests("04 01"), 0);
   };
-  EXPECT_EQ(Login(1, {"-NoAuto", "-INIFile:Drive.ini"}).devices,
+  EXPECT_EQ(Login(1, {"-NoAuto", "-INIFile:DriveOffline.ini"}).devices,
             std::vector<std::string>{"Drive offline"});
 }
 

@@ -26,9 +26,13 @@ class RingViewFormTest : public testing::Test, public test::DriveOperationFixtur
   template <class TViewForm>
   static TViewForm& Shown(TTreeAppForm& window, const std::string& entry) {
     window.SelectPath(DevicePath() + "\\" + entry);
-    TApplicationView* view = window.CurrentView();
-    EXPECT_NE(view, nullptr);
-    return *dynamic_cast<TViewForm*>(view->Panel()->Owner());
+    TViewForm* form = nullptr;
+    RunUntil([&] {  // the window may show the entry's view on a later pass
+      TApplicationView* view = window.CurrentView();
+      form = view ? dynamic_cast<TViewForm*>(view->Panel()->Owner()) : nullptr;
+      return form != nullptr;
+    });
+    return *form;
   }
 
   // Three stored errors, as a configuration file holds them.
@@ -161,11 +165,16 @@ TEST_F(RingViewFormTest, TheClockShowsOnceASecondWhileAWindowIsConnected) {
     });
     EXPECT_EQ(CountRequests("88 01 C0 17"), before);  // no window: no clock
     auto& form = Shown<TMsgViewForm>(window, "Messages");
-    RunUntil([&] { return !form.StatusBar->PanelText(1).empty(); });
+    RunUntil([&] {
+      clock_.Advance(100);
+      RequireApplication().Post([] {});
+      return !form.StatusBar->PanelText(1).empty();
+    });
     EXPECT_EQ(form.StatusBar->PanelText(1), "Actual Controller Time : 000012:03:04");
     const int shown = CountRequests("88 01 C0 17");
     RunUntil([&] {
       clock_.Advance(100);
+      RequireApplication().Post([] {});
       return CountRequests("88 01 C0 17") > shown;
     });
     EXPECT_EQ(CountRequests("88 01 C0 17"), shown + 1);
