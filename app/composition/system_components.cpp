@@ -32,6 +32,11 @@
 #include "data/views/var_app_view_factory.h"
 #include "data/views/var_dir_view_factory.h"
 #include "device/devices/device_manager.h"
+#include "drive/errors/errors_manager.h"
+#include "drive/errors/errors_service.h"
+#include "drive/forms/ring_view_factory.h"
+#include "drive/messages/messages_manager.h"
+#include "drive/messages/messages_service.h"
 #include "device/language/language_manager.h"
 #include "device/status/status_service.h"
 #include "device/vesk/basic_vesk_service.h"
@@ -62,6 +67,8 @@ TSystemComponents::~TSystemComponents() {
   if (CurveManager == curve_manager_.get()) CurveManager = nullptr;
   if (RuvDataTypeList == ruv_data_types_.get()) RuvDataTypeList = nullptr;
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
+  if (ErrorsManager == errors_manager_.get()) ErrorsManager = nullptr;
+  if (MessagesManager == messages_manager_.get()) MessagesManager = nullptr;
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (OsciManager == osci_manager_.get()) OsciManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
@@ -163,6 +170,12 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   osci_manager_->LoadDefaultSettings(program_settings.GetDirKey("Oscilloscope"));
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   device_manager_->RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
+  device_manager_->RegisterDeviceService("MessagesService", ServiceClassOf<TMessagesService>());
+  messages_manager_ = std::make_unique<TMessagesManager>(std::make_unique<TMsgViewFactory>());
+  MessagesManager = messages_manager_.get();
+  device_manager_->RegisterDeviceService("ErrorsService", ServiceClassOf<TErrorsService>());
+  errors_manager_ = std::make_unique<TErrorsManager>(std::make_unique<TErrViewFactory>());
+  ErrorsManager = errors_manager_.get();
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
   unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");

@@ -16,7 +16,6 @@
 #include "data/parameters/types/string_parameter.h"
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
-#include "data/views/host_action.h"
 #include "data/views/par_link_target.h"
 #include "data/views/par_value_entry.h"
 #include "device/model/entry_item.h"
@@ -285,7 +284,7 @@ void TParAppViewForm::Activated() {
   if (!directory_) return;
   ListView->SetSmallImages(item->Manager().Images());
   ToolBar1->SetImages(item->Manager().Images());
-  TAction* inspector = HostAction(view_, "ObjectInspectorAct");
+  TAction* inspector = view_.HostAction("ObjectInspectorAct");
   N1->SetAction(inspector);
   N1->SetVisible(inspector != nullptr);
   access_mask_ = AccessMaskOf(item->GetInfo("UserName"));

@@ -13,7 +13,6 @@
 #include "data/variables/variable_client.h"
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
-#include "data/views/host_action.h"
 #include "data/views/par_link_target.h"
 #include "data/views/var_copy.h"
 #include "data/views/var_values_csv.h"
@@ -313,7 +312,7 @@ void TVarAppViewForm::Activated() {
   upid_mode_ = DisplayModes.UPIDDispMode;
   raw_mode_ = DisplayModes.RawDataDispMode;
   ListView->SetSmallImages(item->Manager().Images());
-  TAction* inspector = HostAction(view_, "ObjectInspectorAct");
+  TAction* inspector = view_.HostAction("ObjectInspectorAct");
   ObjectInspector1->SetAction(inspector);
   ObjectInspector1->SetVisible(inspector != nullptr);
   if (PropertyInspector) PropertyInspector->ShowProperties(*section_, section_->Properties());
@@ -746,7 +745,7 @@ void TVarAppViewForm::ListViewKeyDown(uint16_t& key, TShiftState shift) {
     key = 0;
     if (TVarItem* variable = SelectedVariable()) {
       focus_variable_ = variable;
-      if (TAction* inspector = HostAction(view_, "ObjectInspectorAct")) inspector->Execute();
+      if (TAction* inspector = view_.HostAction("ObjectInspectorAct")) inspector->Execute();
     }
   } else if (shift == 0 && key == kF2) {
     if (ValueEditor->Visible()) ValueEditor->SetFocus();
@@ -778,7 +777,7 @@ void TVarAppViewForm::ListViewDblClick() {
   if (!variable) return;
   focus_variable_ = variable;
   PlaceValueEditor();
-  if (TAction* inspector = HostAction(view_, "ObjectInspectorAct")) inspector->Execute();
+  if (TAction* inspector = view_.HostAction("ObjectInspectorAct")) inspector->Execute();
 }
 
 void TVarAppViewForm::ListViewMouseDown(TMouseButton button) {
@@ -798,7 +797,7 @@ void TVarAppViewForm::ShowInspector(TVarItem* variable) {
 }
 
 void TVarAppViewForm::AcPropertiesExecute() {
-  if (TAction* inspector = HostAction(view_, "ObjectInspectorAct")) inspector->Execute();
+  if (TAction* inspector = view_.HostAction("ObjectInspectorAct")) inspector->Execute();
 }
 
 void TVarAppViewForm::NewVariable(const std::string& type_name, TAction* integer_action) {

@@ -2,7 +2,6 @@
 
 #include "data/variables/dir_item.h"
 #include "data/variables/variable_service.h"
-#include "data/views/host_action.h"
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
 #include "device/model/model_item.h"
@@ -133,7 +132,7 @@ void TVarDirViewForm::Activated() {
   service_ = item ? dynamic_cast<TVariableService*>(item->DataObject()) : nullptr;
   if (!service_) return;
   ListView->SetSmallImages(item->Manager().Images());
-  TAction* inspector = HostAction(view_, "ObjectInspectorAct");
+  TAction* inspector = view_.HostAction("ObjectInspectorAct");
   ObjectInspector1->SetAction(inspector);
   ObjectInspector1->SetVisible(inspector != nullptr);
   if (PropertyInspector) PropertyInspector->ShowProperties(*service_, service_->Properties());

@@ -249,7 +249,9 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
       {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
       {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
-      {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}}};
+      {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
+      {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
+      {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}}};
   return shots;
 }
 

@@ -16,6 +16,8 @@ struct TTreeWindowShot {
     shInspector,  // the property inspector on a user-defined variable, not the tree window
     shVariables,  // the variable sections of the drive's variable service
     shSection,    // a variable section with its values read, details shown
+    shErrors,     // the error log of a drive that runs the drive-operation tree
+    shMessages,   // its messages window
   };
   std::string id;
   std::string password;
