@@ -112,16 +112,24 @@ void TViewSettings::SaveLoginValues(const TProgramFolders& folders, const TLogin
   TSLDictionary& settings = copy.GetDirKey("LoginConfig");
   const TLoginValues defaults;
   const std::pair<const char*, int64_t> numbers[] = {{"DevMACID", values.DevMACID},
-                                                    {"IPAddress", values.IPAddress}};
+                                                    {"IPAddress", values.IPAddress},
+                                                    {"GroupSelEnabled", values.GroupSelEnabled},
+                                                    {"GroupNumber", values.GroupNumber}};
   const std::pair<const char*, std::string> texts[] = {
       {"PortName", values.PortName},
       {"UserName", values.UserName},
-      {"ShowObjectInspector", values.ShowObjectInspector ? "TRUE" : "FALSE"}};
+      {"ShowObjectInspector", values.ShowObjectInspector ? "TRUE" : "FALSE"},
+      {"InterfaceName", values.InterfaceName}};
   if (!settings.Exists("DevMACID")) settings.SetInteger("DevMACID", defaults.DevMACID);
   if (!settings.Exists("IPAddress")) settings.SetInteger("IPAddress", defaults.IPAddress);
+  if (!settings.Exists("GroupSelEnabled")) {
+    settings.SetInteger("GroupSelEnabled", defaults.GroupSelEnabled);
+  }
+  if (!settings.Exists("GroupNumber")) settings.SetInteger("GroupNumber", defaults.GroupNumber);
   if (!settings.Exists("PortName")) settings.SetString("PortName", defaults.PortName);
   if (!settings.Exists("UserName")) settings.SetString("UserName", defaults.UserName);
   if (!settings.Exists("ShowObjectInspector")) settings.SetString("ShowObjectInspector", "TRUE");
+  if (!settings.Exists("InterfaceName")) settings.SetString("InterfaceName", defaults.InterfaceName);
   bool changed = false;
   for (const auto& [key, value] : numbers) changed = changed || settings.GetInteger(key) != value;
   for (const auto& [key, value] : texts) changed = changed || settings.GetString(key) != value;

@@ -5,6 +5,7 @@
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 
 #include "ui/application.h"
@@ -65,7 +66,7 @@ QWidget* TQtControl::ParentWidget(const TControl& control) {
 }
 
 void TQtControl::ShowAll() {
-  for (TAspect aspect : {asBounds, asEnabled, asFont, asText, asReadOnly, asColumns, asImages,
+  for (TAspect aspect : {asBounds, asEnabled, asFont, asColor, asText, asReadOnly, asColumns, asImages,
                          asItems, asSelection, asChecked, asValue, asMenu, asModal, asVisible}) {
     Changed(aspect, -1);
   }
@@ -93,6 +94,15 @@ void TQtControl::Changed(TAspect aspect, int index) {
     case asFont:
       widget_->setFont(ToQFont(control_.Font(), QApplication::font()));
       break;
+    case asColor: {
+      QPalette palette = widget_->palette();
+      palette.setColor(QPalette::Window, control_.Color() == clDefault
+                                             ? QApplication::palette().color(QPalette::Window)
+                                             : ToQColor(control_.Color()));
+      widget_->setPalette(palette);
+      widget_->setAutoFillBackground(control_.Color() != clDefault);
+      break;
+    }
     case asFocus:
       widget_->setFocus(Qt::OtherFocusReason);
       break;

@@ -1,0 +1,188 @@
+// The CAN scan of the program: drives on the virtual CAN bus, one of them opened first through
+// the login dialog, the others found by the scan and opened from its login window. The timer
+// clock stands still; the test moves it on once the drives' answers are in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/forms/login/device_login_dialog.h"
+#include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
+#include "app/forms/scan/can_login_form.h"
+#include "app/forms/scan/scan_form.h"
+#include "comm/can/can_driver.h"
+#include "comm/server/vesk_server.h"
+#include "device/devices/device_manager.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
+#include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/sim/can_transport.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/drive_trees.h"
+#include "tests/sim/virtual_can_bus.h"
+#include "tests/support/hex_text.h"
+#include "tests/support/manual_timer_clock.h"
+#include "ui/application.h"
+
+namespace tav {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr uint16_t kDriveNameUPID = 1000;
+constexpr uint8_t kOpenedFirst = 7;
+
+TRef<TSLObject> ReadFile(const std::string& path) {
+  CreateStorageManager();
+  const std::unique_ptr<TStorageManager> storage(StorageManager);
+  TRef<TSLObject> data = storage->GetObjectForReading(ProgramPath(path))->GetData();
+  StorageManager = nullptr;
+  return data;
+}
+
+Strings MemoLines(const TMemo& memo) {
+  Strings lines;
+  for (int i = 0; i < memo.Lines().Count(); ++i) lines.push_back(memo.Lines()[i]);
+  return lines;
+}
+
+class MainFormCANScanTest : public testing::Test, public test::MainFormLoginFixture {
+ protected:
+  MainFormCANScanTest() {
+    bus_.InstallFactory();
+    std::filesystem::create_directories(run_.UserFile(""));
+    run_.data_home.WriteFile(
+        "Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+        "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] /LoginConfig [D ] "
+        "/CANDriverConfig [D /InterfaceSelection 0 /BaudRateSelection 2 /VeskMasterMACID 255 ] ]");
+  }
+
+  // A drive that logs in with the passwords "u1" (USER) and "s2" (SERVICE) and answers the name
+  // request of its protocol version.
+  sim::DriveModel& AddDrive(uint8_t node, const std::string& name, uint8_t version = 0x20) {
+    auto& drive = *drives_.emplace(node, std::make_unique<sim::DriveModel>()).first->second;
+    sim::DriveLayout layout;
+    layout.version = version;
+    drive.SetLayout(layout);
+    drive.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
+    drive.Memory().SetParameter(0x0CC0, "u1");
+    drive.Memory().SetParameter(0x0CC5, "s2");
+    drive.Memory().AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "OsTr_T1_V1"));
+    static const TRef<TSLObject> tree =
+        ReadFile(test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
+    sim::ProvideParameters(drive.Memory(), As<TSLDictionary>(tree.Get()));
+    drive.Memory().SetParameter(kDriveNameUPID, name + std::string(3, '\0'));
+    drive.SetCommand(0x15, [name](const std::string&) {
+      return std::optional<std::string>(std::string("\x15\x00", 2) + name + '\0');
+    });
+    transports_.push_back(std::make_unique<sim::CanTransport>(drive, bus_, node));
+    return drive;
+  }
+
+  // Whether the drive got the request, in hexadecimal.
+  bool Got(uint8_t node, const std::string& hex) const {
+    const std::vector<std::string> requests = drives_.at(node)->Requests();
+    return std::any_of(requests.begin(), requests.end(),
+                       [&hex](const std::string& request) { return test::Hex(request) == hex; });
+  }
+
+  // Runs the program: the first request opens node 7 through the dialog unless skipped, the next
+  // scans; the clock moves on whenever the scan waits for answers that are in.
+  test::TLoginOutcome RunScan(bool login_first) {
+    int requests = 0;
+    request_login_ = [this, login_first, requests]() mutable {
+      if (login_first && requests++ == 0) {
+        MainForm->RequestLogin(nullptr, "TavrioOnline");
+      } else {
+        MainForm->RequestCANScan();
+      }
+    };
+    return Login(login_first ? 2 : 1, {"-NoAuto"}, [this] {
+      TMainForm::TScanTimeouts& timeouts = MainForm->ScanTimeouts();
+      timeouts.NameGap = 0;
+      timeouts.BeforeLogin = 0;
+      RequireApplication().AddIdleHandler([this] {
+        if (!MainForm) return true;
+        const TScanForm& scan = *ProgramForms.ScanForm;
+        const uint8_t state = MainForm->State();
+        if (state == TMainForm::stWaitScanDevice && AnswersIn(scan)) {
+          clock_.Advance(MainForm->ScanTimeouts().Answers);
+        } else if (state == TMainForm::stScanDeviceName && names_dropped_) {
+          clock_.Advance(MainForm->ScanTimeouts().Names);
+        }
+        return true;
+      });
+    });
+  }
+
+  // Every drive that is not open has answered the version request.
+  bool AnswersIn(const TScanForm& scan) const {
+    const Strings lines = MemoLines(*scan.Memo1);
+    const auto answers = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with("Device with ID: ");
+    });
+    return answers >= static_cast<std::ptrdiff_t>(drives_.size()) - (opened_first_ ? 1 : 0);
+  }
+
+  // The CAN port after the scan: its claims and whether it is open.
+  void ExpectNoScanClaimLeft(int device_claims) {
+    after_login_ = [device_claims](TTreeAppForm&) {
+      auto& can = dynamic_cast<TCANDriver&>(*MainForm->System().VeskServer().GetPortDriver("CAN"));
+      RequireApplication().RunUntil([&] {
+        return can.OpenChannelCount() == device_claims && can.IsOpen() == (device_claims > 0);
+      });
+    };
+  }
+
+  sim::VirtualCanBus bus_;
+  test::ManualTimerClock clock_;
+  std::map<uint8_t, std::unique_ptr<sim::DriveModel>> drives_;
+  std::vector<std::unique_ptr<sim::CanTransport>> transports_;
+  bool opened_first_ = false;
+  bool names_dropped_ = false;
+};
+
+TEST_F(MainFormCANScanTest, ListsTheFreeDrivesWithTheirNamesAndAsksEachByItsVersion) {
+  AddDrive(5, "X-Axis");
+  AddDrive(kOpenedFirst, "Gantry");
+  AddDrive(12, "Z-Axis", 0x40);
+  AddDrive(100, "Spindle");
+  opened_first_ = true;
+  ExpectDialog([](TDeviceLoginDialog& dialog) {
+    dialog.CANRadio->UserClick();
+    dialog.CBDevMACID->UserSelect(kOpenedFirst);
+    dialog.PasswordEdt->UserEditText("u1");
+  });
+  ExpectLoginWindow();
+  Strings rows;
+  run_.dialogs.ExpectModal("CANLoginForm", [&rows](TForm& form) {
+    auto& window = dynamic_cast<TCANLoginForm&>(form);
+    for (int i = 0; i < window.GetLineCount(); ++i) {
+      const TCANLoginLine& line = window.GetLine(i);
+      if (line.Visible()) {
+        rows.push_back(line.MACIDLbl->Caption() + " " + line.DeviceNameLbl->Caption());
+      }
+    }
+    window.Abort->Click();
+  });
+  ExpectNoScanClaimLeft(1);
+  const test::TLoginOutcome outcome = RunScan(true);
+  EXPECT_EQ(rows, (Strings{"5 X-Axis", "100 Spindle", "12 Z-Axis"}));
+  EXPECT_EQ(outcome.devices.size(), 1u);
+  for (const uint8_t node : {5, 12, 100}) EXPECT_TRUE(Got(node, "01 00")) << int(node);
+  EXPECT_FALSE(Got(kOpenedFirst, "01 00"));
+  EXPECT_TRUE(Got(12, "15 00 70 70 20"));
+  EXPECT_FALSE(Got(12, "88 00 E8 03"));
+  for (const uint8_t node : {5, 100}) EXPECT_TRUE(Got(node, "88 00 E8 03")) << int(node);
+}
+
+}  // namespace
+}  // namespace tav
