@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "app/forms/login/device_login_dialog.h"
+#include "app/forms/login/login_info_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "app/forms/scan/can_login_form.h"
@@ -19,6 +23,7 @@
 #include "comm/can/can_driver.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device_manager.h"
+#include "device/model/model_item.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
@@ -117,10 +122,21 @@ class MainFormCANScanTest : public testing::Test, public test::MainFormLoginFixt
           clock_.Advance(MainForm->ScanTimeouts().Answers);
         } else if (state == TMainForm::stScanDeviceName && names_dropped_) {
           clock_.Advance(MainForm->ScanTimeouts().Names);
+        } else if (drive_falls_silent_ && LoginEnding()) {
+          clock_.Advance(100);  // the silent drive's requests time out
+          return false;         // and the loop looks again before it sleeps
         }
         return true;
       });
     });
+  }
+
+  // A login waits for its drive, or a failed device for its logout.
+  static bool LoginEnding() {
+    const TLoginInfoForm& info = *ProgramForms.LoginInfoForm;
+    TDeviceManager& devices = MainForm->System().DeviceManager();
+    return (info.Visible() && !info.CloseBtn->Enabled()) ||
+           devices.GetDeviceCount() != devices.Model().Root().GetChildCount();
   }
 
   // Every drive that is not open has answered the version request.
@@ -148,6 +164,7 @@ class MainFormCANScanTest : public testing::Test, public test::MainFormLoginFixt
   std::vector<std::unique_ptr<sim::CanTransport>> transports_;
   bool opened_first_ = false;
   bool names_dropped_ = false;
+  bool drive_falls_silent_ = false;
 };
 
 TEST_F(MainFormCANScanTest, ListsTheFreeDrivesWithTheirNamesAndAsksEachByItsVersion) {
@@ -182,6 +199,141 @@ TEST_F(MainFormCANScanTest, ListsTheFreeDrivesWithTheirNamesAndAsksEachByItsVers
   EXPECT_TRUE(Got(12, "15 00 70 70 20"));
   EXPECT_FALSE(Got(12, "88 00 E8 03"));
   for (const uint8_t node : {5, 100}) EXPECT_TRUE(Got(node, "88 00 E8 03")) << int(node);
+}
+
+// How a scan that finds nothing to open ends: the line of the scan window, and nothing opened.
+struct TScanEnd {
+  const char* name;
+  std::function<void(MainFormCANScanTest& test)> setup;
+  const char* line;
+  bool requests_sent;
+};
+
+std::ostream& operator<<(std::ostream& out, const TScanEnd& end) { return out << end.name; }
+
+class MainFormCANScanEndTest : public MainFormCANScanTest,
+                               public testing::WithParamInterface<TScanEnd> {
+ public:
+  using MainFormCANScanTest::AddDrive;
+  using MainFormCANScanTest::bus_;
+  using MainFormCANScanTest::names_dropped_;
+};
+
+TEST_P(MainFormCANScanEndTest, TellsWhyAndOpensNothing) {
+  GetParam().setup(*this);
+  Strings lines;
+  ExpectNoScanClaimLeft(0);
+  const auto checked = after_login_;
+  after_login_ = [&lines, checked](TTreeAppForm& window) {
+    checked(window);
+    lines = MemoLines(*ProgramForms.ScanForm->Memo1);
+  };
+  const test::TLoginOutcome outcome = RunScan(false);
+  EXPECT_THAT(lines, testing::Contains(GetParam().line));
+  EXPECT_EQ(outcome.devices, Strings{});
+  for (const auto& [node, drive] : drives_) {
+    EXPECT_EQ(drive->Requests().empty(), !GetParam().requests_sent) << int(node);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainFormCANScanEndTest,
+    testing::Values(
+        TScanEnd{"BoardNotStarting",
+                 [](MainFormCANScanTest& test) {
+                   auto& end = static_cast<MainFormCANScanEndTest&>(test);
+                   end.AddDrive(5, "X-Axis");
+                   end.bus_.SetResult("InitializeBoard", 0xFE00);
+                 },
+                 "CANusb board not connected!", false},
+        TScanEnd{"Silence", [](MainFormCANScanTest&) {}, "No device found!", false},
+        TScanEnd{"UnknownVersion",
+                 [](MainFormCANScanTest& test) {
+                   static_cast<MainFormCANScanEndTest&>(test).AddDrive(9, "Old", 0x23);
+                 },
+                 "Device with ID: 9: unknown protocol version!", true},
+        TScanEnd{"NameDropped",
+                 [](MainFormCANScanTest& test) {
+                   auto& end = static_cast<MainFormCANScanEndTest&>(test);
+                   end.AddDrive(5, "X-Axis").SetSilentAt(2);
+                   end.names_dropped_ = true;
+                 },
+                 "Time out: No response from devices!", true}),
+    [](const testing::TestParamInfo<TScanEnd>& param) { return std::string(param.param.name); });
+
+// The login window's answer: each row's login id and password, checked or not, and the button.
+void AnswerLogins(TForm& form, const Strings& ids, const Strings& passwords,
+                  const std::vector<bool>& checked, int button) {
+  auto& window = dynamic_cast<TCANLoginForm&>(form);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    TCANLoginLine& line = window.GetLine(static_cast<int>(i));
+    line.UserIDEdt->UserEditText(ids[i]);
+    line.PasswordEdt->UserEditText(passwords[i]);
+    if (checked[i]) line.LoginChk->UserClick();
+  }
+  (button == TLoginLinesForm::mrLoginAll ? window.LoginAll : window.LoginSel)->Click();
+}
+
+TEST_F(MainFormCANScanTest, LoginAllOpensEveryRowInOrderWithItsIdAndPassword) {
+  AddDrive(5, "X-Axis");
+  AddDrive(100, "Spindle");
+  run_.dialogs.ExpectModal("CANLoginForm", [](TForm& form) {
+    AnswerLogins(form, {"user", "SERVICE"}, {"u1", "s2"}, {false, false},
+                 TLoginLinesForm::mrLoginAll);
+  });
+  ExpectLoginWindow();
+  ExpectLoginWindow();
+  ExpectNoScanClaimLeft(2);
+  // The devices take the drives' names.
+  EXPECT_EQ(RunScan(false).devices,
+            (Strings{"X-Axis, ID 5 on CAN (USER)", "Spindle, ID 100 on CAN (SERVICE)"}));
+  EXPECT_TRUE(Got(5, "88 00 C0 0C"));    // the USER password checked on the drive
+  EXPECT_TRUE(Got(100, "88 00 C5 0C"));  // the SERVICE one
+}
+
+TEST_F(MainFormCANScanTest, LoginSelectedSkipsTheUncheckedRowsAndTheRowsForgetPasswords) {
+  AddDrive(5, "X-Axis");
+  AddDrive(100, "Spindle");
+  run_.dialogs.ExpectModal("CANLoginForm", [](TForm& form) {
+    AnswerLogins(form, {"USER", "USER"}, {"u1", "u1"}, {false, true}, mrYes);
+  });
+  ExpectLoginWindow();
+  ExpectNoScanClaimLeft(1);
+  const auto checked = after_login_;
+  after_login_ = [checked](TTreeAppForm& window) {
+    checked(window);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(ProgramForms.CANLoginForm->GetLine(i).PasswordEdt->Text(), "") << i;
+    }
+  };
+  EXPECT_EQ(RunScan(false).devices, Strings{"Spindle, ID 100 on CAN (USER)"});
+  EXPECT_FALSE(Got(5, "88 00 C0 0C"));
+}
+
+TEST_F(MainFormCANScanTest, ASilentDriveEndsTheRemainingLogins) {
+  sim::DriveModel& first = AddDrive(5, "X-Axis");
+  AddDrive(100, "Spindle");
+  run_.dialogs.ExpectModal("CANLoginForm", [&first](TForm& form) {
+    first.SetSilent(true);
+    AnswerLogins(form, {"USER", "USER"}, {"u1", "u1"}, {false, false},
+                 TLoginLinesForm::mrLoginAll);
+  });
+  ExpectLoginWindow();
+  run_.dialogs.ExpectMessage(
+      "The controller does not answer.\rCheck the CAN bus, the node number and the bit rate.",
+      mrOk);
+  drive_falls_silent_ = true;
+  ExpectNoScanClaimLeft(0);
+  EXPECT_EQ(RunScan(false).devices, Strings{});
+  EXPECT_FALSE(Got(100, "01"));  // never asked to log in
+}
+
+TEST(MainFormScanTimeoutsTest, TheScanWaitsHaveTheirDefaults) {
+  const TMainForm::TScanTimeouts timeouts;
+  EXPECT_EQ(timeouts.Answers, 250);
+  EXPECT_EQ(timeouts.NameGap, 10);
+  EXPECT_EQ(timeouts.Names, 2000);
+  EXPECT_EQ(timeouts.BeforeLogin, 500);
 }
 
 }  // namespace
