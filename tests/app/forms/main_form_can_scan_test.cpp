@@ -24,14 +24,10 @@
 #include "comm/server/vesk_server.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
-#include "script/composites/sl_dictionary.h"
-#include "script/paths/program_path.h"
-#include "script/storage/storage_manager.h"
-#include "script/storage/storage_startup.h"
+#include "tests/app/forms/login_drive.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/sim/can_transport.h"
 #include "tests/sim/drive_model.h"
-#include "tests/sim/drive_trees.h"
 #include "tests/sim/virtual_can_bus.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/manual_timer_clock.h"
@@ -42,16 +38,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr uint16_t kDriveNameUPID = 1000;
 constexpr uint8_t kOpenedFirst = 7;
-
-TRef<TSLObject> ReadFile(const std::string& path) {
-  CreateStorageManager();
-  const std::unique_ptr<TStorageManager> storage(StorageManager);
-  TRef<TSLObject> data = storage->GetObjectForReading(ProgramPath(path))->GetData();
-  StorageManager = nullptr;
-  return data;
-}
 
 Strings MemoLines(const TMemo& memo) {
   Strings lines;
@@ -77,14 +64,7 @@ class MainFormCANScanTest : public testing::Test, public test::MainFormLoginFixt
     sim::DriveLayout layout;
     layout.version = version;
     drive.SetLayout(layout);
-    drive.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
-    drive.Memory().SetParameter(0x0CC0, "u1");
-    drive.Memory().SetParameter(0x0CC5, "s2");
-    drive.Memory().AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "OsTr_T1_V1"));
-    static const TRef<TSLObject> tree =
-        ReadFile(test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
-    sim::ProvideParameters(drive.Memory(), As<TSLDictionary>(tree.Get()));
-    drive.Memory().SetParameter(kDriveNameUPID, name + std::string(3, '\0'));
+    test::MakeLoginDrive(drive, name + std::string(3, '\0'));  // the drive pads its name
     drive.SetCommand(0x15, [name](const std::string&) {
       return std::optional<std::string>(std::string("\x15\x00", 2) + name + '\0');
     });

@@ -18,12 +18,9 @@
 #include "app/forms/scan/scan_form.h"
 #include "device/devices/device_manager.h"
 #include "script/composites/sl_dictionary.h"
-#include "script/paths/program_path.h"
-#include "script/storage/storage_manager.h"
-#include "script/storage/storage_startup.h"
+#include "tests/app/forms/login_drive.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/sim/drive_model.h"
-#include "tests/sim/drive_trees.h"
 #include "tests/sim/udp_transport.h"
 #include "tests/support/manual_timer_clock.h"
 #include "ui/application.h"
@@ -34,15 +31,6 @@ namespace {
 using Strings = std::vector<std::string>;
 
 constexpr uint32_t kFirstDrive = 0x7F000009;  // 127.0.0.9
-constexpr uint16_t kDriveNameUPID = 1000;
-
-TRef<TSLObject> ReadFile(const std::string& path) {
-  CreateStorageManager();
-  const std::unique_ptr<TStorageManager> storage(StorageManager);
-  TRef<TSLObject> data = storage->GetObjectForReading(ProgramPath(path))->GetData();
-  StorageManager = nullptr;
-  return data;
-}
 
 // A row as the login window shows it: address, MAC, group, name, and whether it can be checked.
 struct TRow {
@@ -74,18 +62,11 @@ class MainFormETHScanTest : public testing::Test, public test::MainFormLoginFixt
   void AddDrives(int count) {
     for (int i = 0; i < count; ++i) {
       auto& drive = *drives_.emplace_back(std::make_unique<sim::DriveModel>());
-      drive.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
-      drive.Memory().SetParameter(0x0CC0, "u1");
-      drive.Memory().AddInfoNode(0x1000, 0,
-                                 sim::InfoNodeBytes(sim::kTreeFileNode, 1, "OsTr_T1_V1"));
-      static const TRef<TSLObject> tree =
-          ReadFile(test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
-      sim::ProvideParameters(drive.Memory(), As<TSLDictionary>(tree.Get()));
+      const std::string name = "Axis " + std::to_string(i + 9);
+      test::MakeLoginDrive(drive, name);
       const uint16_t port = transports_.empty() ? 0 : transports_.front()->Port();
       transports_.push_back(std::make_unique<sim::UdpTransport>(
           drive, kFirstDrive + static_cast<uint32_t>(i), port));
-      const std::string name = "Axis " + std::to_string(i + 9);
-      drive.Memory().SetParameter(kDriveNameUPID, name);
       transports_.back()->SetScanIdentity({0, name, 0, '0', 43});
     }
   }
@@ -255,7 +236,7 @@ TEST_F(MainFormETHScanTest, WithoutANetworkInterfaceTheScanEndsWithTheMessage) {
 
 // The interface choice in the view settings after a run, as the file holds it.
 Strings StoredChoice(const std::string& file) {
-  const TRef<TSLObject> root = ReadFile(file);
+  const TRef<TSLObject> root = test::ReadScriptFile(file);
   const auto& saved =
       As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("LoginConfig"));
   return {saved.GetString("InterfaceName"), std::to_string(saved.GetInteger("GroupSelEnabled")),
