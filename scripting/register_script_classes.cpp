@@ -4,12 +4,17 @@
 
 #include "script/storage/storage_manager.h"
 #include "scripting/devices/device_script_object.h"
+#include "scripting/dialogs/form_script_object.h"
+#include "scripting/events/event_dispatcher_script_object.h"
+#include "scripting/logs/log_file_script_object.h"
+#include "scripting/logs/log_memo_script_object.h"
 #include "scripting/ports/can_port_script_object.h"
 #include "scripting/ports/comm_script_object.h"
 #include "scripting/ports/eth_port_script_object.h"
 #include "scripting/services/module_service_script_object.h"
 #include "scripting/services/parameter_service_script_object.h"
 #include "scripting/services/unit_script_object.h"
+#include "scripting/timers/tick_timer.h"
 
 namespace tav {
 
@@ -29,9 +34,14 @@ void RegisterScriptClasses(TStorageManager& storage, const TScriptSystemSource& 
   Announce<TCANPortScriptClass>(storage, "CANComPort", system);
   Announce<TETHPortScriptClass>(storage, "ETHComPort", system);
   Announce<TDeviceScriptClass>(storage, "Device", system);
+  Announce<TFormScriptClass>(storage, "Form", system);
+  Announce<TLogFileScriptClass>(storage, "LogFile", system);
+  Announce<TLogMemoScriptClass>(storage, "LogMemo", system);
   Announce<TParameterServiceScriptClass>(storage, "ParameterService", system);
   Announce<TModuleServiceScriptClass>(storage, "ModuleService", system);
+  Announce<TTimerScriptClass>(storage, "Timer", system);
   Announce<TUnitScriptClass>(storage, "UnitService", system);
+  Announce<TEventDispatcherScriptClass>(storage, "EventDispatcher", system);
 }
 
 }  // namespace tav

@@ -14,6 +14,11 @@
 #include "comm/ports/serial_device_paths.h"
 #include "comm/ports/vesk_ports.h"
 #include "comm/server/vesk_server.h"
+#include "curves/data/curve.h"
+#include "curves/data/ruv_data_type_list.h"
+#include "curves/types/curve_manager.h"
+#include "curves/types/curve_type_file.h"
+#include "curves/wizards/register_curve_wizards.h"
 #include "data/modules/module_service.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/parameter_service.h"
@@ -48,6 +53,8 @@ TSystemComponents::~TSystemComponents() {
       device_manager_->DestroyDevice(device_manager_->GetDeviceAtIndex(0));
     }
   }
+  if (CurveManager == curve_manager_.get()) CurveManager = nullptr;
+  if (RuvDataTypeList == ruv_data_types_.get()) RuvDataTypeList = nullptr;
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
@@ -101,6 +108,19 @@ void TSystemComponents::RegisterPorts(const TSLDictionary& can_settings, uint16_
   can_driver_->LoadSettings(can_settings);
   can_manager_ = std::make_unique<TCANManager>();
   can_manager_->SetDriver(can_driver_);
+}
+
+void TSystemComponents::RegisterCurves() {
+  ruv_data_types_ = std::make_unique<TRuvDataTypeList>();
+  RuvDataTypeList = ruv_data_types_.get();
+  ruv_data_types_->RegisterDataType<TCurve>();
+
+  curve_manager_ = std::make_unique<TCurveManager>();
+  CurveManager = curve_manager_.get();
+  TCurveTypeFile curve_types("archive://Archives\\CurveCreator\\CurveTypes.stx");
+  RegisterCurveWizards(*curve_manager_, curve_types);
+  curve_manager_->LoadCurveTypes(curve_types);
+  curve_manager_->LoadCurveInfo("archive://Archives\\CurveCreator\\CurveInfo.stx");
 }
 
 void TSystemComponents::Register(const TCommandLineOptions& options,
@@ -161,6 +181,8 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
     DebugError(e.what());
   }
   RegisterVariableClasses(*variable_manager_);
+
+  RegisterCurves();
 }
 
 }  // namespace tav

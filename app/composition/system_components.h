@@ -12,12 +12,14 @@ namespace tav {
 
 class TCANDriver;
 class TCANManager;
+class TCurveManager;
 class TDeviceManager;
 class TImageList;
 class TLanguageManager;
 class TModelManager;
 class TParameterManager;
 class TProgramRegistry;
+class TRuvDataTypeList;
 class TSLDictionary;
 class TUnitManager;
 class TVariableManager;
@@ -63,6 +65,9 @@ class TSystemComponents final : public TScriptSystem {
   // The UDP port of the drives that the view setting "ETHDrivePort" gives, else the usual one.
   static uint16_t EthDrivePortOf(const TSLDictionary& view_settings);
   void RegisterPorts(const TSLDictionary& can_settings, uint16_t eth_drive_port);
+  // The storable data classes, and the curve manager with its generators, curve types and
+  // curve version from the program's curve files.
+  void RegisterCurves();
   static int32_t BaudRateOf(const TCommandLineOptions& options,
                             const TProgramRegistry& program_settings);
 
@@ -80,6 +85,8 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TLanguageManager> language_manager_;
   std::unique_ptr<TParameterManager> parameter_manager_;
   std::unique_ptr<TVariableManager> variable_manager_;
+  std::unique_ptr<TRuvDataTypeList> ruv_data_types_;
+  std::unique_ptr<TCurveManager> curve_manager_;
 };
 
 }  // namespace tav

@@ -9,7 +9,7 @@ namespace tav {
 namespace {
 
 constexpr size_t kVersionByte = 2;
-constexpr size_t kNameStart = 2;
+constexpr size_t kNameReplyStart = 2;
 
 }  // namespace
 
@@ -67,8 +67,8 @@ bool TCANScanList::TakeNameAnswer(uint8_t node, const std::string& telegram) {
   const auto found = found_.find(Key(node));
   if (found == found_.end()) return false;
   ++answers_;
-  if (telegram.size() > kNameStart) {
-    const std::string_view bytes = std::string_view(telegram).substr(kNameStart);
+  if (telegram.size() > kNameReplyStart) {
+    const std::string_view bytes = std::string_view(telegram).substr(kNameReplyStart);
     found->second.Name.append(bytes.substr(0, bytes.find('\0')));
   }
   return answers_ == Count();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "runtime/exception.h"
@@ -32,7 +33,8 @@ struct TScriptMethod {
 //     void Bar(TContextInterfaceImplementation& context);  // pops, acts, pushes
 //   };
 //   using TFooScriptClass = TScriptClassOf<TFooScriptObject>;
-// and one line in RegisterScriptClasses. Classes with the same methods share an object base
+// and one line in RegisterScriptClasses. An object class whose constructor also takes the
+// context pops its constructor arguments there. Classes with the same methods share an object base
 // class and its table. What a method raises reaches the script as a runtime error with its
 // message; a method that waits does so through a TScriptWait of its object.
 template <class TObject>
@@ -40,7 +42,14 @@ class TScriptClassOf final : public TScriptClass {
  public:
   explicit TScriptClassOf(TScriptSystemSource system) : system_(std::move(system)) {}
 
-  void* CreateObject(TContextInterfaceImplementation&) override { return new TObject(system_); }
+  void* CreateObject(TContextInterfaceImplementation& context) override {
+    if constexpr (std::is_constructible_v<TObject, const TScriptSystemSource&,
+                                          TContextInterfaceImplementation&>) {
+      return new TObject(system_, context);
+    } else {
+      return new TObject(system_);
+    }
+  }
 
   void DestroyObject(void* native_object) override { delete static_cast<TObject*>(native_object); }
 

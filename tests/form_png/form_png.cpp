@@ -40,7 +40,10 @@
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
+#include "scripting/forms/scr_log_form.h"
+#include "scripting/forms/script_form.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tests/support/build_paths.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -80,7 +83,7 @@ struct TSampleData {
   TSLBlock& FirmwareInit() {
     CreateStorageManager();  // reads the file
     script = StorageManager
-                 ->GetObjectForReading(ProgramPath(std::string(TAV_PROGRAM_FOLDER) +
+                 ->GetObjectForReading(ProgramPath(std::string(test::kTestProgramFolder) +
                                                    "/Firmware/CreateOffline.stx"))
                  ->GetData();
     return As<TSLBlock>(As<TSLDictionary>(script.Get()).GetObjWithName("Init"));
@@ -172,7 +175,7 @@ std::unique_ptr<TForm> ETHLoginWindow() {
 }
 
 std::string ReleaseInfoFile() {
-  return ProgramPath(std::string(TAV_PROGRAM_FOLDER) + "/ReleaseInfo.txt");
+  return ProgramPath(std::string(test::kTestProgramFolder) + "/ReleaseInfo.txt");
 }
 
 using TFormFactory = std::function<std::unique_ptr<TForm>(TSampleData&)>;
@@ -226,6 +229,52 @@ const std::map<std::string, TFormFactory>& Forms() {
        }},
       {"VersionInfoForm",
        [](TSampleData&) { return std::make_unique<TVersionInfoForm>(nullptr, ReleaseInfoFile()); }},
+      {"ScrLogForm",
+       [](TSampleData&) {
+         auto form = std::make_unique<TScrLogForm>(nullptr);
+         form->SetCaption("Firmware Update");
+         for (const char* line : {"Device BOX7 on COM3", "Firmware file: Load.sct"})
+           form->Memo->Lines().Add(line);
+         form->Memo->SetVisible(false);
+         form->RichMemo->SetVisible(true);
+         TFont font = form->TextFont();
+         form->RichMemo->Lines().Add("Erasing flash");
+         font.Color = 255;
+         form->SetTextFont(font);
+         form->RichMemo->Lines().Add("Checksum error in block 3, retrying");
+         font.Color = 16711680;
+         form->SetTextFont(font);
+         form->RichMemo->Lines().Add("Writing block 3");
+         font.Style = fsBold;
+         form->SetTextFont(font);
+         form->AddToLine(" ... done");
+         form->StatusBar->SetVisible(true);
+         form->StatusBar->SetPanelText(0, "Writing flash");
+         form->ProgressPanel->SetVisible(true);
+         form->ActionLabel->SetCaption("Writing block 3 of 8");
+         form->ProgressBar->SetPosition(40);
+         return form;
+       }},
+      {"ScriptForm",
+       [](TSampleData&) {
+         auto form = std::make_unique<TScriptForm>(nullptr, "Network Settings", 330, 250);
+         form->AddLabel("Title", "", "Drive address", 8, 8, 12, true);
+         form->AddLabel("NameLbl", "", "Name:", 8, 44);
+         form->AddEdit("NameEd", "", "BOX7", 80, 40);
+         form->AddGroup("Grp", "", "Connection", 8, 72, 314, 100);
+         form->AddRadio("Dhcp", "Grp", "DHCP", true, 8, 22);
+         form->AddRadio("Fixed", "Grp", "Fixed address", false, 8, 44);
+         form->AddIP4AddressEdit("Ip", "Grp", 25, 121, 140, 40);
+         form->AddCheck("Save", "Grp", "Save in drive", true, 8, 70);
+         form->AddLabel("PortLbl", "", "Port:", 8, 184);
+         form->AddCombo("Port", "", 80, 180);
+         form->AddString("Port", "20000");
+         form->SetIntVal("Port", 0);
+         form->SetIntVal("Ip", 0xC0A80007);
+         form->AddButton("OkBtn", "", "OK", 1, 166, 216);
+         form->AddButton("CancelBtn", "", "Cancel", 2, 247, 216);
+         return form;
+       }},
       {"ScanForm", [](TSampleData&) { return ScanWindow(); }},
       {"CANLoginForm", [](TSampleData&) { return CANLoginWindow(); }},
       {"AdapterForm", [](TSampleData&) { return AdapterWindow(); }},

@@ -19,7 +19,7 @@ class TMemo : public TWinControl {
   bool ReadOnly() const { return read_only_; }
   void SetReadOnly(bool read_only);
   int CaretLine() const { return caret_line_; }
-  void SetCaretLine(int line);  // and scrolls it into view
+  virtual void SetCaretLine(int line);  // and scrolls it into view
 
   TScrollStyle ScrollBars = ssNone;  // before showing
   bool WordWrap = true;              // before showing

@@ -120,6 +120,30 @@ TEST_F(QtControlsTest, RichEditColoursEachLineAsItWasAdded) {
   EXPECT_EQ(rich->Lines()[1], "blue!");
 }
 
+TEST_F(QtControlsTest, RichEditShowsRunsWithinALineAndReportsTheCaretBack) {
+  auto* rich = Make<TRichEdit>(8, 8, 300, 200);
+  rich->SelAttributes.Color = clRed;
+  rich->Lines().Add("abc");
+  rich->SelAttributes.Color = clBlue;
+  rich->Lines().SetString(0, "abcdef");
+  auto* widget = WidgetOf<QPlainTextEdit>(*rich);
+  const auto colour_after = [&](int position) {
+    QTextCursor cursor(widget->document());
+    cursor.setPosition(position);
+    return cursor.charFormat().foreground().color();
+  };
+  EXPECT_EQ(widget->toPlainText(), "abcdef");
+  EXPECT_EQ(colour_after(3), QColor(255, 0, 0));
+  EXPECT_EQ(colour_after(4), QColor(0, 0, 255));
+  rich->Lines().Add("gh");
+  rich->SetSelection(8, 1);  // "g": the model counts CR LF, the widget one character
+  EXPECT_EQ(widget->textCursor().selectedText(), "g");
+  widget->moveCursor(QTextCursor::Start);
+  widget->moveCursor(QTextCursor::Right, QTextCursor::KeepAnchor);
+  EXPECT_EQ(rich->SelStart(), 0);
+  EXPECT_EQ(rich->SelLength(), 1);
+}
+
 TEST_F(QtControlsTest, CheckBox) {
   auto* check = Make<TCheckBox>();
   check->SetCaption("Enable");

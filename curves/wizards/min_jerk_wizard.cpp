@@ -1,0 +1,21 @@
+#include "curves/wizards/min_jerk_wizard.h"
+
+#include "curves/wizards/motion_profiles.h"
+
+namespace tav {
+
+TCurveWizard::TDerived TMinJerkWizard::Derive(const std::vector<double>& p, const TUnitService&,
+                                              int32_t max_points) const {
+  const double duration = p[0], stroke = p[2] - p[1];
+  std::vector<double> info{stroke};
+  for (const double peak : MinJerkPeaks(stroke, duration)) info.push_back(peak);
+  return {info, duration, ProposalFrom(duration, max_points)};
+}
+
+TCurveWizard::TShape TMinJerkWizard::Shape() const {
+  return [duration = Par(0), start = Par(1), end = Par(2)](double fraction) {
+    return MinJerkPosition(fraction * duration, duration, start, end);
+  };
+}
+
+}  // namespace tav
