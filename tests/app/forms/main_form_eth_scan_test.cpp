@@ -23,6 +23,7 @@
 #include "tests/sim/drive_model.h"
 #include "tests/sim/udp_transport.h"
 #include "tests/support/manual_timer_clock.h"
+#include "tests/support/pump.h"
 #include "ui/application.h"
 
 namespace tav {
@@ -190,7 +191,8 @@ TEST_F(MainFormETHScanTest, OneGroupIsAskedAloneAndDrivesOfOtherGroupsStaySilent
   });
   EXPECT_EQ(RunScan().devices, Strings{});
   EXPECT_EQ(rows, (std::vector<TRow>{{"127.0.0.9  300 Axis 9", clLime, true}}));
-  EXPECT_EQ(transports_[1]->ScanRequestCount(), 1);  // heard, and kept silent
+  // heard, and kept silent; the request may still be on its way to the drive's thread
+  EXPECT_TRUE(test::WaitUntil([this] { return transports_[1]->ScanRequestCount() == 1; }));
 }
 
 TEST_F(MainFormETHScanTest, BlinkingBlinksTheCheckedDrivesAndKeepsTheRows) {
@@ -217,8 +219,9 @@ TEST_F(MainFormETHScanTest, BlinkingBlinksTheCheckedDrivesAndKeepsTheRows) {
     window.Abort->Click();
   });
   EXPECT_EQ(RunScan().devices, Strings{});
+  // The blink request may still be on its way to the drive's thread.
+  EXPECT_TRUE(test::WaitUntil([this] { return transports_[1]->BlinkCount() == 1; }));
   EXPECT_EQ(transports_[0]->BlinkCount(), 0);
-  EXPECT_EQ(transports_[1]->BlinkCount(), 1);
   EXPECT_EQ(passwords, (Strings{"u1", ""}));
 }
 
