@@ -21,6 +21,7 @@
 #include "app/forms/scan/can_login_form.h"
 #include "app/forms/scan/scan_form.h"
 #include "comm/can/can_driver.h"
+#include "comm/ports/port_driver.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
@@ -240,6 +241,15 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "Time out: No response from devices!", true}),
     [](const testing::TestParamInfo<TScanEnd>& param) { return std::string(param.param.name); });
+
+TEST_F(MainFormCANScanTest, AFailedSendShowsItsCodeOncePerScan) {
+  bus_.SetResult("SendData", 1);
+  run_.dialogs.ExpectMessage(std::to_string(prSendFailed), mrOk);  // not once for every node
+  Strings lines;
+  after_login_ = [&lines](TTreeAppForm&) { lines = MemoLines(*ProgramForms.ScanForm->Memo1); };
+  EXPECT_EQ(RunScan(false).devices, Strings{});
+  EXPECT_THAT(lines, testing::Contains("No device found!"));
+}
 
 // The login window's answer: each row's login id and password, checked or not, and the button.
 void AnswerLogins(TForm& form, const Strings& ids, const Strings& passwords,
