@@ -226,11 +226,13 @@ class TMainForm : public TForm {
   void ScanLoginStep();
   void FreePortsBeforeLoginStep(TKxTask& task);
   void ScanOpenDeviceStep();
-  // Runs on the Vesk server's thread; done follows on the GUI thread.
-  void OnServer(std::function<void()> work, std::function<void()> done = {});
+  // Runs on the Vesk server's thread; done follows on the GUI thread. The work reaches the
+  // server through its argument: system_ is already empty while the program's close waits for
+  // the server's thread.
+  void OnServer(std::function<void(TVeskServer&)> work, std::function<void()> done = {});
   // A request to a scanned node, on the server's thread; a failure is reported on the GUI
   // thread.
-  void SendScanRequest(uint8_t node, const std::string& telegram);
+  void SendScanRequest(TVeskServer& server, uint8_t node, const std::string& telegram);
   void ScanSendFailed(uint8_t node, uint8_t code);
   void CANScanAnswer(uint8_t node, const std::string& telegram);
   // Releases the scan's channels and closes the CAN port unless a device uses it.

@@ -36,10 +36,11 @@ void TMainForm::RequestCANScan() {
   main_signal_->SetSignal(true);
 }
 
-void TMainForm::OnServer(std::function<void()> work, std::function<void()> done) {
-  system_->VeskServer().Perform([work = std::move(work), done = std::move(done)] {
+void TMainForm::OnServer(std::function<void(TVeskServer&)> work, std::function<void()> done) {
+  TVeskServer& server = system_->VeskServer();
+  server.Perform([&server, work = std::move(work), done = std::move(done)] {
     try {
-      work();
+      work(server);
     } catch (const std::exception& e) {
       DebugError(e.what());
     }
@@ -71,8 +72,8 @@ void TMainForm::ScanForDevicesStep(TKxTask& task) {
   auto online = std::make_shared<bool>(false);
   server_step_running_ = true;
   OnServer(
-      [this, online, in_use = can_in_use_] {
-        TPortDriver* driver = &system_->VeskServer().OpenPort(kCANPort);
+      [this, online, in_use = can_in_use_](TVeskServer& server) {
+        TPortDriver* driver = &server.OpenPort(kCANPort);
         auto* can = dynamic_cast<TCANDriver*>(driver);
         *online = can && can->IsOnline();
         if (!*online) {
@@ -85,7 +86,7 @@ void TMainForm::ScanForDevicesStep(TKxTask& task) {
           driver->SetChannel(node, [this](uint8_t channel, const std::string& telegram) {
             RequireApplication().Post([this, channel, telegram] { CANScanAnswer(channel, telegram); });
           });
-          SendScanRequest(scanned, TCANScanList::VersionRequest());
+          SendScanRequest(server, scanned, TCANScanList::VersionRequest());
         }
       },
       [this, online] {
@@ -103,8 +104,8 @@ void TMainForm::ScanForDevicesStep(TKxTask& task) {
   Wait(task, KxInfinite);
 }
 
-void TMainForm::SendScanRequest(uint8_t node, const std::string& telegram) {
-  TPortDriver* driver = system_->VeskServer().GetPortDriver(kCANPort);
+void TMainForm::SendScanRequest(TVeskServer& server, uint8_t node, const std::string& telegram) {
+  TPortDriver* driver = server.GetPortDriver(kCANPort);
   const uint8_t result = driver ? driver->Send(node, telegram) : static_cast<uint8_t>(prPortNotOpen);
   if (result != prOK) {
     RequireApplication().Post([this, node, result] { ScanSendFailed(node, result); });
@@ -156,7 +157,9 @@ void TMainForm::ScanDeviceNameStep(TKxTask& task) {
       ProgramForms.ScanForm->AddLine("Device with ID: " + std::to_string(device.MacID) +
                                      ": unknown protocol version!");
     } else {
-      OnServer([this, node = device.MacID, request] { SendScanRequest(node, request); });
+      OnServer([this, node = device.MacID, request](TVeskServer& server) {
+        SendScanRequest(server, node, request);
+      });
     }
     Wait(task, scan_timeouts_.NameGap);
   } else if (!names_waited_) {
@@ -172,8 +175,8 @@ void TMainForm::ScanDeviceNameStep(TKxTask& task) {
 
 void TMainForm::FreeScanPorts(std::function<void()> done) {
   OnServer(
-      [this, in_use = can_in_use_] {
-        TPortDriver* driver = system_->VeskServer().GetPortDriver(kCANPort);
+      [in_use = can_in_use_](TVeskServer& server) {
+        TPortDriver* driver = server.GetPortDriver(kCANPort);
         if (!driver || !driver->IsOpen()) return;
         for (int node = 0; node < kNodes; ++node) {
           if (!in_use.contains(static_cast<uint8_t>(node))) driver->SetChannel(node, nullptr);
