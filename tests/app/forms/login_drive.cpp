@@ -31,7 +31,8 @@ void MakeLoginDrive(sim::DriveModel& drive, const std::string& name) {
   drive.Memory().SetParameter(0x0CC0, "u1");
   drive.Memory().SetParameter(0x0CC5, "s2");
   drive.Memory().AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "OsTr_T1_V1"));
-  static const TRef<TSLObject> tree =
+  // Read for each drive: a tree kept to the process's end would outlive the objects' free list.
+  const TRef<TSLObject> tree =
       ReadScriptFile(TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
   sim::ProvideParameters(drive.Memory(), As<TSLDictionary>(tree.Get()));
   drive.Memory().SetParameter(kDriveNameUPID, name);
