@@ -95,6 +95,11 @@ void DriveModel::SetLoggedInElsewhere(bool logged_in) {
   logged_in_elsewhere_ = logged_in;
 }
 
+bool DriveModel::LoggedInElsewhere() const {
+  std::lock_guard guard(lock_);
+  return logged_in_elsewhere_;
+}
+
 void DriveModel::SetSilent(bool silent) {
   std::lock_guard guard(lock_);
   silent_ = silent;

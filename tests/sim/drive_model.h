@@ -45,6 +45,7 @@ class DriveModel {
   void SetLayout(const DriveLayout& layout);
   // Another program is logged in: 01 is answered with status B3.
   void SetLoggedInElsewhere(bool logged_in);
+  bool LoggedInElsewhere() const;
   // A silent drive logs requests and answers none.
   void SetSilent(bool silent);
   // The count-th request from now (1 the next one) gets no answer.
