@@ -114,7 +114,7 @@ void TRingViewForm::Activated() {
   TModelItem* item = view_.ModelItem();
   service_ = item ? dynamic_cast<TRingService*>(item->DataObject()) : nullptr;
   if (!service_) return;
-  StandardTlb->Images = item->Manager().Images();
+  StandardTlb->SetImages(item->Manager().Images());
   TAction* inspector = view_.HostAction("ObjectInspectorAct");
   ObjectInspector1->SetAction(inspector);
   ObjectInspector1->SetVisible(inspector != nullptr);
