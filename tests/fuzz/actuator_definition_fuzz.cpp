@@ -2,8 +2,8 @@
 // for an offline drive of a small motor tree (firmware 4.2 or 5.0, drive kind 1 or 8, as the
 // input's length chooses). The load must end true or false with its messages, never with an
 // exception, and keep the loaded definition whole: a definition that loads has its pages and
-// their information lists, and every parameter and value can be changed again; what a change
-// raises must be a program exception.
+// their information lists, and every parameter and value can be changed again, which runs the
+// procedures their "OnChange" lists name; what a change raises must be a program exception.
 #include <unistd.h>
 
 #include <cstddef>
@@ -34,8 +34,8 @@ using fuzz::Try;
 using test::DecodeText;
 
 // The wizard's parameters of a linear motor drive: the definition's name, firmware version and
-// drive kind, a length in micrometres, a current in milliamperes, a Boolean, a text and a radio
-// group offering 1 and 3.
+// drive kind, a length in micrometres, a current in milliamperes, a Boolean, a text, a radio
+// group offering 1 and 3, and the controller's maximum current that the procedures read.
 constexpr const char* kMotorTree = R"([D
   /ModuleInfo [D /BaseName 'MotWiz' /SubName 'T1' /BetaInfo '' /TreeLevel 2 /TreeID 3 /Version 1
     /SubVersion 0]
@@ -67,7 +67,8 @@ constexpr const char* kMotorTree = R"([D
         /UseVFlag '' /DefValue 1] [A 2110 2110 2 'Slider direction' 15 15 '' 1]]
     [R [D:RadioChild /UPID 0 /DEVICE_UPID 0 /Level 0 /Caption '' /Permission 0 /AddrUsage 0
         /UseVFlag '' /SetVFlag [A] /ChildValue 0] [A 2111 65603 3 'Positive' 15 0 '' [A] 1]]
-    [R @RadioChild [A 2112 65604 3 'Negative' 15 0 '' [A] 3]]]])";
+    [R @RadioChild [A 2112 65604 3 'Negative' 15 0 '' [A] 3]]
+    [R @UInt16 [A 4100 4100 2 'Controller maximum current' 15 15 '' 8 10000 0 20000]]]])";
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -95,6 +96,17 @@ void SetRaw(TParameterService& service, int32_t upid, int64_t value) {
   node.ApplyValue();
 }
 
+// Whether a procedure flagged an item.
+bool HasError(const TMotWizManager& manager) {
+  for (int32_t i = 0; i < manager.GetParameterCount(); ++i) {
+    if (manager.GetParameterByIndex(i).Error) return true;
+  }
+  for (int32_t i = 0; i < manager.GetValueCount(); ++i) {
+    if (manager.GetValueByIndex(i).Error) return true;
+  }
+  return false;
+}
+
 // The pages in turn, then a change of every parameter and of every value a page shows.
 void Walk(TMotWizManager& manager) {
   const int32_t pages = manager.GetPageCount();
@@ -109,7 +121,7 @@ void Walk(TMotWizManager& manager) {
   }
   while (manager.CanGoNext()) manager.NextPage();
   Check(pages == 0 || manager.CurrentPage() == pages - 1);
-  Check(pages == 0 || manager.CanFinish());
+  Check(pages == 0 || manager.CanFinish() == !HasError(manager));
   for (int32_t i = 0; i < manager.GetParameterCount(); ++i) {
     Try([&] { manager.ParameterChanged(manager.GetParameterByIndex(i).Name); });
   }

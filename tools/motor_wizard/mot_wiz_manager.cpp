@@ -11,30 +11,13 @@
 #include "device/status/status_service.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
+#include "tools/motor_wizard/wiz_procedures.h"
 
 namespace tav {
 
 TMotWizManager* MotWizManager = nullptr;
 
 namespace {
-// The calculations a definition can name, in the order of the procedure list.
-constexpr std::array<const char*, 29> kProcedureNames = {
-    "CalculateMotorProperty",        "CalculateMotorPropertySSC",
-    "CalculateMotorProperty_FH",     "BuildActuatorName",
-    "BuildModuleActuatorName",       "CalculateCableResistance",
-    "CalculateCableResistance_FH",   "CalculateFFValues",
-    "CalculateFFValues_FH",          "CalculateControlParameters",
-    "CalculateControlParameters_FH", "ChangeExtSensorType",
-    "SetDistanceA",                  "SetDistanceB",
-    "SetDistanceA_FH",               "SetDistanceB_FH",
-    "SetDistanceA_SSC",              "SetDistanceB_SSC",
-    "CalculateStrokeRange",          "CalculateStrokeRangeSSC",
-    "CalculateModuleStrokeRange",    "CalculateStrokeRange_FH",
-    "CalculateECMotorTypeAProperty", "CalculateECMotorTypeBProperty",
-    "Calculate3PhCableResistance",   "ChangeECMotorCountDirection",
-    "SetExtSensor_Resolution2",      "SetFBOnX3PeriodLength",
-    "SetPSULevels"};
-
 struct TPageKind {
   const char* tab_sheet;
   const char* caption_key;
@@ -66,10 +49,11 @@ constexpr int64_t kMaxPropagationSteps = 100000;
 
 TMotWizManager::TMotWizManager(std::string program_dir)
     : program_dir_(std::move(program_dir)), definition_(std::make_unique<TDefinition>()) {
-  for (const char* name : kProcedureNames) {
+  for (const TWizProcedureEntry& entry : WizardProcedures()) {
     auto procedure = std::make_unique<TWizProcedure>();
+    procedure->Procedure = entry.Function;
     procedure->Manager = this;
-    Procedures.Add(name, std::move(procedure));
+    Procedures.Add(entry.Name, std::move(procedure));
   }
   CreatePages();
 }
@@ -114,6 +98,8 @@ void TMotWizManager::CreatePages() {
 TWizardPage& TMotWizManager::GetPage(int32_t index) const {
   return *all_pages_.at(definition_->visible_pages.at(index));
 }
+
+TWizardPage& TMotWizManager::GetPageByID(int32_t page_id) const { return *all_pages_.at(page_id); }
 
 void TMotWizManager::NextPage() {
   if (current_page_ + 1 < GetPageCount()) ++current_page_;

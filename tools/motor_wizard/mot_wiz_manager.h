@@ -26,7 +26,7 @@ class TUnitService;
 
 // A calculation that a definition's "OnChange" lists name; it changes other items directly.
 struct TWizProcedure {
-  std::function<void(TMotWizManager&)> Procedure;  // empty until bound
+  std::function<void(TMotWizManager&)> Procedure;
   TMotWizManager* Manager = nullptr;
 };
 
@@ -64,7 +64,8 @@ class TMotWizManager {
   int32_t GetPageCount() const {
     return static_cast<int32_t>(definition_->visible_pages.size());
   }
-  TWizardPage& GetPage(int32_t index) const;
+  TWizardPage& GetPage(int32_t index) const;  // of the visible pages
+  TWizardPage& GetPageByID(int32_t page_id) const;  // of all eighteen, visible or not
   const TSLArray& GetPageInfo(int32_t index) const { return *definition_->page_infos.at(index); }
   void NextPage();
   void PreviousPage();
@@ -79,6 +80,7 @@ class TMotWizManager {
   bool ValueExists(const std::string& name) const { return GetValue(name) != nullptr; }
   TWizardValue* GetValue(const std::string& name) const;
   int32_t GetValueCount() const { return definition_->values.Count(); }
+  TWizardValue& GetValueByIndex(int32_t index) const { return definition_->values.At(index); }
 
   // Propagates a change of the parameter: its enumeration entry's assignments, then its
   // "OnChange" procedures.

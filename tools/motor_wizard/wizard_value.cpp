@@ -10,6 +10,12 @@ std::string WizardText(const std::string& key) {
   return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
 }
 
+std::string WizardText(const std::string& key, const std::vector<TFormatArgument>& arguments) {
+  return LanguageManager
+             ? LanguageManager->GetFormattedText(key, arguments, ProgramLanguages.InfoSysLanguage)
+             : "";
+}
+
 std::string CompanyPrefix() {
   return VendorData ? VendorData->GetCompanyInfo("CompanyPrefix") : "";
 }

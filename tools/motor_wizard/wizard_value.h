@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/objects/ref_obj.h"
+#include "runtime/text/format_arguments.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 
@@ -57,6 +59,8 @@ class TWizValString final : public TWizardValue {
 
 // The language text of key in the program's language, empty without a language table.
 std::string WizardText(const std::string& key);
+// The same formatted with the arguments.
+std::string WizardText(const std::string& key, const std::vector<TFormatArgument>& arguments);
 // The vendor's "CompanyPrefix", empty without vendor data.
 std::string CompanyPrefix();
 // The array of a definition's key, nullptr without the key; a value of another type raises.

@@ -3,6 +3,9 @@
 // language texts are the program folder's.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,16 @@ class MotWizDriveTest : public testing::Test, public test::TreeAppFormFixture {
   // The drive runs firmware 4.2, names the definition "LinA" and holds a stroke of 0.1 m, a peak
   // current of 2.5 A, the slider label "S9" and the slider direction 3.
   MotWizDriveTest() : TreeAppFormFixture({"MotWiz_T1_V1"}) {
+    // Every other value of the tree at zero, so that the login reads the whole tree.
+    std::ifstream tree(test::TProgramRun::ProgramFolder() + "Firmware/motor/MotWiz_T1_V1.IN2");
+    const std::string text{std::istreambuf_iterator<char>(tree), {}};
+    const std::regex record(R"(\[R @(SInt32|UInt16|String) \[A (\d+) )");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), record);
+         match != std::sregex_iterator(); ++match) {
+      const std::string type = (*match)[1];
+      drive_.Memory().SetParameter(static_cast<uint16_t>(std::stoi((*match)[2])),
+                                   type == "SInt32" ? Long(0) : type == "UInt16" ? Word(0) : "");
+    }
     drive_.Memory().SetParameter(1000, "BOX1");
     drive_.Memory().SetParameter(6220, "LinA");
     drive_.Memory().SetParameter(1370, Word(4));
@@ -52,6 +65,10 @@ class MotWizDriveTest : public testing::Test, public test::TreeAppFormFixture {
       TDevice& device = *window.CurrentDevice();
       ReadTree(dynamic_cast<TParameterService&>(device.GetService("ParameterService")));
       ASSERT_NE(MotWizManager, nullptr);
+      // The definition's procedures read items it does not declare; they have tests of their own.
+      for (const char* name : {"CalculateMotorProperty", "CalculateStrokeRange"}) {
+        MotWizManager->Procedures.Find(name)->Procedure = [](TMotWizManager&) {};
+      }
       check(*MotWizManager, device);
     });
   }
@@ -111,6 +128,23 @@ TEST_F(MotWizDriveTest, TheDrivesDefinitionStartsFromTheDrivesValues) {
               "TAVLinA");
     EXPECT_EQ(Par<TWizParString>(manager, "ADF_Name").ActualValue, "LinA");
     EXPECT_TRUE(manager.CanFinish());
+  });
+}
+
+TEST_F(MotWizDriveTest, TheCurrentLimitsFollowTheControllersMaximum) {
+  drive_.Memory().SetParameter(6220, "Limits");
+  drive_.Memory().SetParameter(4100, Word(4000));  // the controller's 4 A
+  drive_.Memory().SetParameter(3501, Word(6000));  // the motor's 6 A
+  drive_.Memory().SetParameter(3511, Word(5000));
+  drive_.Memory().SetParameter(3512, Word(5000));
+  WithWizard([](TMotWizManager& manager, TDevice& device) {
+    ASSERT_TRUE(manager.LoadADF(device, false));
+    EXPECT_DOUBLE_EQ(Par<TWizParDouble>(manager, "Maximal_Current").Value, 6.0);
+    for (const char* name : {"IntegratorLimit_SetA", "MaxCurrent_SetA"}) {
+      auto& limit = Par<TWizParDouble>(manager, name);
+      EXPECT_DOUBLE_EQ(limit.Value, 4.0) << name;
+      EXPECT_DOUBLE_EQ(limit.ActualValue, 4.0) << name;
+    }
   });
 }
 

@@ -4,37 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "script/paths/program_path.h"
-#include "script/storage/storage_startup.h"
-#include "tests/data/parameters/parameter_world.h"
-#include "tests/script/script_text_support.h"
-#include "tests/support/build_paths.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/tools/motor_wizard/mot_wiz_world.h"
 #include "tools/motor_wizard/mot_wiz_edition.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {
-
-const std::string kProgram = std::string(test::kTestDataFolder) + "/program/";
-
-test::ParameterWorld& World() {
-  static auto& world = *new test::ParameterWorld(
-      [](const std::string& text) { return test::DecodeText(text); });
-  return world;
-}
-
-TRef<TSLObject> MotorTree() {
-  std::ifstream file(kProgram + "Firmware/motor/MotWiz_T1_V1.IN2", std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return test::DecodeText(text.str());
-}
 
 // Scripted dialogs that note how the last file dialog was set up.
 class RecordingDialogs : public TScriptedDialogs {
@@ -56,9 +36,7 @@ class RefusingEdition : public TMotWizEdition {
 // manager with the six classes; dialogs are scripted.
 class MotWizManagerTest : public testing::Test {
  protected:
-  MotWizManagerTest() : device_(World().OpenDrive("SERVICE")) {
-    static bool storage = (CreateStorageManager(ProgramPath(kProgram)), true);
-    (void)storage;
+  MotWizManagerTest() : device_(test::MotWizWorld().OpenDrive("SERVICE")) {
     application_.SetDialogs(&dialogs_);
     service_.LoadModule("MotWiz_T1_V1", As<TSLDictionary>(tree_.Get()));
     service_.IterateAll([](TParameter& node, bool&) { node.SetDefault(usSI); });
@@ -72,14 +50,16 @@ class MotWizManagerTest : public testing::Test {
   }
   ~MotWizManagerTest() override {
     EXPECT_EQ(dialogs_.Verify(), "");
-    World().CloseDrive(device_);
+    test::MotWizWorld().CloseDrive(device_);
   }
   void Set(int32_t upid, const std::string& text) {
     TParameter& node = *service_.GetParameter(upid);
     node.SetValueText(text, usSI, "SCALED");
     node.ApplyValue();
   }
-  std::string Motors(const std::string& name) { return ProgramPath(kProgram + "Motors/" + name); }
+  std::string Motors(const std::string& name) {
+    return ProgramPath(test::MotWizProgramFolder() + "Motors/" + name);
+  }
   // The next open dialog picks a definition of that text, as the user would; its name.
   std::string Pick(const std::string& text) {
     folder_.WriteFile("Picked.adf", text);
@@ -100,8 +80,8 @@ class MotWizManagerTest : public testing::Test {
   RecordingDialogs dialogs_;
   TDevice& device_;
   TParameterService& service_ = test::ParameterWorld::Parameters(device_);
-  TRef<TSLObject> tree_ = MotorTree();
-  TMotWizManager manager_{ProgramPath(kProgram)};
+  TRef<TSLObject> tree_ = test::MotWizTree();
+  TMotWizManager manager_{ProgramPath(test::MotWizProgramFolder())};
   std::vector<std::string> calls_;
   test::TTempFolder folder_;
 };
@@ -272,8 +252,8 @@ TEST_F(MotWizManagerTest, TheNotFoundWarningLeadsToTheOpenDialog) {
   dialogs_.ExpectMessage("ADF_not_Found", mrYes);
   dialogs_.ExpectFileDialog("");
   EXPECT_FALSE(manager_.LoadADF(device_, false));
-  EXPECT_EQ(dialogs_.file_dialog,
-            "Actuator Data Files(*.adf)|*.adf " + ProgramPath(kProgram) + "Motors adf");
+  EXPECT_EQ(dialogs_.file_dialog, "Actuator Data Files(*.adf)|*.adf " +
+                                      ProgramPath(test::MotWizProgramFolder()) + "Motors adf");
 }
 
 TEST_F(MotWizManagerTest, TheEditionRefusesPickedDefinitionsItCannotConfigure) {
