@@ -14,6 +14,7 @@
 #include "comm/client/vesk_server_domain.h"
 #include "comm/eth/eth_scan_socket.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "comm/forms/comm_test_form.h"
 #include "comm/serial/comm_port_manager.h"
 #include "data/display/display_modes.h"
 #include "device/devices/device.h"
@@ -45,9 +46,12 @@
 #include "script/tasks/script_task_factory.h"
 #include "script/tasks/script_task_interface.h"
 #include "script/tasks/script_task_manager.h"
+#include "scripting/forms/test_window.h"
 #include "scripting/register_script_classes.h"
 #include "scripting/sl_load_class_procedure.h"
 #include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/keys.h"
 #include "ui/dialogs/message_dlg.h"
 
 namespace tav {
@@ -207,7 +211,12 @@ void TMainForm::CreateMenuLists() {
   WindowMenuList->SetNumbered(true);
   WindowMenuList->OnClick = [](TMenuListItem& item) { static_cast<TForm*>(item.Object())->Show(); };
   ToolsMenuList = new TMenuList(this);
-  ToolsMenuList->OnClick = [](TMenuListItem& item) { static_cast<TForm*>(item.Object())->Show(); };
+  // With Ctrl held any entry shows the test window.
+  ToolsMenuList->OnClick = [](TMenuListItem& item) {
+    const bool ctrl = (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0;
+    TForm* form = ctrl ? ProgramForms.TestWindow : static_cast<TForm*>(item.Object());
+    form->Show();
+  };
   LanguageMenuList = new TMenuList(this);
   LanguageMenuList->OnClick = [this](TMenuListItem& item) {
     std::string language = item.Caption();
@@ -237,6 +246,7 @@ void TMainForm::QueueStartupSteps() {
 }
 
 void TMainForm::AddToolMenuEntries() {
+  ToolsMenuList->Add("&TavRS Test Tool", ProgramForms.CommTestForm);
   ToolsMenuList->Add("&CANVesk Manager", ProgramForms.CanManagerViewForm);
   ToolsMenuList->Add("&RSVesk Debug Window", ProgramForms.DebugWindow);
 }

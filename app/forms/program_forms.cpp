@@ -15,6 +15,8 @@
 #include "app/forms/scan/eth_login_form.h"
 #include "app/forms/scan/scan_form.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "comm/forms/comm_test_form.h"
+#include "comm/serial/comm_port_manager.h"
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
 #include "device/language/vendor_data.h"
@@ -25,6 +27,8 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "scripting/forms/test_window.h"
+#include "scripting/forms/unit_test_form.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
@@ -40,7 +44,10 @@ TProgramForms ProgramForms;
 void CreateProgramForms(TMainForm& main_form) {
   TProgramForms& forms = ProgramForms;
   forms.MinMaxEditor = new TMinMaxEditor(&main_form);
+  forms.TestWindow = new TTestWindow(&main_form, main_form.System().DeviceManager());
   forms.InputDialog = new TInputDialog(&main_form);
+  forms.UnitTestForm = new TUnitTestForm(&main_form);
+  forms.CommTestForm = new TCommTestForm(&main_form, *CommPortManager);
   forms.FilterEditor = new TFilterEditor(&main_form, DebugManager->Filters());
   forms.FilterDialog = new TFilterDialog(&main_form);
   forms.ProgramViewer = new TProgramViewer(&main_form, *ObjectRegistry);

@@ -9,6 +9,7 @@ class TCANLoginForm;
 class TETHLoginForm;
 class TCanManagerViewForm;
 class TChoosePortForm;
+class TCommTestForm;
 class TConfWizard;
 class TDebugWindow;
 class TDeviceLoginDialog;
@@ -25,13 +26,18 @@ class TPropertyInspector;
 class TSearchNextForm;
 class TScanForm;
 class TSearchParForm;
+class TTestWindow;
+class TUnitTestForm;
 class TVersionInfoForm;
 
 // The forms the program makes hidden at start, after the main form and in a fixed order, each
 // reached through its field here; the main form owns them.
 struct TProgramForms {
   TMinMaxEditor* MinMaxEditor = nullptr;
+  TTestWindow* TestWindow = nullptr;
   TInputDialog* InputDialog = nullptr;
+  TUnitTestForm* UnitTestForm = nullptr;
+  TCommTestForm* CommTestForm = nullptr;
   TFilterEditor* FilterEditor = nullptr;
   TFilterDialog* FilterDialog = nullptr;
   TProgramViewer* ProgramViewer = nullptr;

@@ -8,9 +8,12 @@
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/can/can_driver.h"
 #include "comm/eth/eth_driver.h"
+#include "comm/forms/can_manager_view_form.h"
+#include "comm/forms/comm_test_form.h"
 #include "comm/client/vesk_interface_factory.h"
 #include "comm/client/vesk_server_domain.h"
 #include "comm/gateway/vp1_driver.h"
@@ -29,8 +32,12 @@
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
+#include "scripting/forms/test_window.h"
 #include "tests/app/program_run.h"
 #include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/keys.h"
+#include "ui/menu_list.h"
 
 namespace tav {
 namespace {
@@ -439,10 +446,38 @@ TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChos
                                              "&Optionen", "&Fenster", "&Werkzeuge", "",
                                              "&Hilfe"}));
   EXPECT_EQ(windows, std::vector<std::string>{"&1 Revuzaviz - 2.5"});
-  EXPECT_EQ(tools, (std::vector<std::string>{"&CANVesk Manager", "&RSVesk Debug Window"}));
+  EXPECT_EQ(tools, (std::vector<std::string>{"&TavRS Test Tool", "&CANVesk Manager",
+                                             "&RSVesk Debug Window"}));
   EXPECT_EQ(languages, (std::vector<std::string>{"English", "German"}));
   EXPECT_EQ(SectionOf(run_.UserFile("ViewConfig.ini"))->GetString("InfoSysLanguage"), "German");
   EXPECT_EQ(run_.Run({"-NoAuto"}, [] { Window().Close(); }), 0);  // asked once only
+}
+
+TEST_F(ProgramTest, AToolsEntryShowsItsWindowAndWithCtrlHeldTheTestWindow) {
+  bool terminal_shown = false, test_window_shown = false, manager_shown = false;
+  EXPECT_EQ(run_.Run({"-NoAuto", "-INIFile:NoLanguages.ini"},
+                     [&] {
+                       TMenuList& tools = *MainForm->ToolsMenuList;
+                       const auto entry = [&tools](const std::string& caption) {
+                         for (int i = 0; i < tools.Count(); ++i)
+                           if (tools.Items(i)->Text() == caption) return tools.Items(i);
+                         return static_cast<TMenuListItem*>(nullptr);
+                       };
+                       entry("&TavRS Test Tool")->Click();
+                       terminal_shown = ProgramForms.CommTestForm->Visible();
+                       auto& desktop =
+                           dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+                       desktop.SetHeldKeys(ssCtrl);
+                       entry("&CANVesk Manager")->Click();
+                       desktop.SetHeldKeys(0);
+                       test_window_shown = ProgramForms.TestWindow->Visible();
+                       manager_shown = ProgramForms.CanManagerViewForm->Visible();
+                       Window().Close();
+                     }),
+            0);
+  EXPECT_TRUE(terminal_shown);
+  EXPECT_TRUE(test_window_shown);
+  EXPECT_FALSE(manager_shown);
 }
 
 TEST_F(ProgramTest, WithoutLanguagesOfferedNothingIsAskedAndEnglishServes) {

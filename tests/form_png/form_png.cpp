@@ -24,6 +24,9 @@
 #include "comm/can/can_manager.h"
 #include "comm/can/can_report_texts.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "comm/forms/comm_test_form.h"
+#include "comm/ports/serial_device_paths.h"
+#include "comm/serial/comm_port_manager.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
 #include "device/language/vendor_data.h"
@@ -41,8 +44,10 @@
 #include "script/storage/storage_startup.h"
 #include "scripting/forms/scr_log_form.h"
 #include "scripting/forms/script_form.h"
+#include "scripting/forms/unit_test_form.h"
 #include "tests/form_png/layout_sample.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
 #include "tools/layout/context/pl_view_control.h"
@@ -116,6 +121,8 @@ struct TSampleData {
   std::unique_ptr<TVersionInfoForm> release;  // of the about box
   TRef<TSLObject> script;
   TRef<TPLDocument> layout_document;
+  sim::PseudoTerminal terminal;  // the other side of the serial terminal's "COM3"
+  TCommPortManager ports;
 };
 
 // The scans' windows as a scan of simulated drives leaves them: the CAN drives at nodes 5, 12
@@ -296,6 +303,23 @@ const std::map<std::string, TFormFactory>& Forms() {
       {"CANLoginForm", [](TSampleData&) { return CANLoginWindow(); }},
       {"AdapterForm", [](TSampleData&) { return AdapterWindow(); }},
       {"ETHLoginForm", [](TSampleData&) { return ETHLoginWindow(); }},
+      {"UnitTestForm", [](TSampleData&) { return std::make_unique<TUnitTestForm>(nullptr); }},
+      {"CommTestForm",
+       [](TSampleData& data) {
+         SetSerialDevicePath("COM3", data.terminal.SlavePath());
+         auto form = std::make_unique<TCommTestForm>(nullptr, data.ports);
+         form->PortNameCbo->SetItemIndex(2);
+         form->ChecksumTypeCbo->SetItemIndex(3);
+         form->StartValueCbo->SetItemIndex(2);
+         form->OpenBtn->Click();
+         form->Edit1->SetText("02 31 32 03");
+         form->SendBtn->Click();
+         data.terminal.Write(std::string("\x02\x06\x03", 3));
+         RequireApplication().RunUntil(
+             [&form] { return form->Memo1->Lines().Count() == 3 &&
+                              form->Memo1->Lines()[2].size() == 13; });
+         return form;
+       }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
@@ -319,7 +343,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
       {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
       {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
-      {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}}};
+      {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}},
+      {"TestWindow", {"service", service_password, TTreeWindowShot::shTestWindow}}};
   return shots;
 }
 

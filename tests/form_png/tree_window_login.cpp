@@ -23,6 +23,7 @@
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
 #include "drive/forms/ring_view_form.h"
+#include "scripting/forms/test_window.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
@@ -148,6 +149,18 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
     case TTreeWindowShot::shVariables:
       window.SelectPath(device + "\\Variables");
       break;
+    case TTreeWindowShot::shTestWindow: {
+      TTestWindow& tester = *ProgramForms.TestWindow;
+      tester.Show();
+      RequireApplication().Activate(tester);
+      tester.PageControl->SetActivePage(tester.BlockSheet);
+      tester.EdBlockAddress->SetText("1000");
+      tester.EdBlockSize->SetText("24");
+      tester.BlockReadBtn->Click();
+      RequireApplication().RunUntil([&tester] { return tester.BlockReadBtn->Enabled(); });
+      shown = TQtBackEnd::Widget(tester);
+      break;
+    }
     case TTreeWindowShot::shSection: {
       window.SelectPath(device + "\\Variables\\" + shot.directory);
       auto* watch = dynamic_cast<TVarAppViewForm*>(window.CurrentView()->Panel()->Owner());

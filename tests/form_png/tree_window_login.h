@@ -18,6 +18,7 @@ struct TTreeWindowShot {
     shSection,    // a variable section with its values read, details shown
     shErrors,     // the error log of a drive that runs the drive-operation tree
     shMessages,   // its messages window
+    shTestWindow,  // the test window, not the tree window, after a block read of the drive
   };
   std::string id;
   std::string password;
