@@ -24,6 +24,8 @@
 #include "comm/can/can_manager.h"
 #include "comm/can/can_report_texts.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "device/config/imp_warn_form.h"
+#include "device/config/mod_check_form.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
 #include "device/language/vendor_data.h"
@@ -33,6 +35,7 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "script/composites/sl_array.h"
 #include "script/composites/sl_block.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -47,6 +50,7 @@
 #include "tests/support/build_paths.h"
 #include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
+#include "ui/dialogs/select_list_dlg.h"
 #include "ui/qt/qt_back_end.h"
 
 namespace tav::form_png {
@@ -177,6 +181,31 @@ std::unique_ptr<TForm> ETHLoginWindow() {
   return form;
 }
 
+// The import log after an import into a drive whose tree differs from the file's.
+std::unique_ptr<TForm> ImportLogWindow() {
+  auto form = std::make_unique<TImpWarnForm>(nullptr);
+  const struct {
+    TImportWarningKind kind;
+    const char* path;
+    int32_t upid;
+    const char* message;
+  } warnings[] = {
+      {iwWarning, "Motor\\Pole pitch", 0x0A2C,
+       "Parameter does not exist in the destination system!"},
+      {iwInfo, "Motor\\Max speed", 0x04D2, "Maximal value has changed!"},
+      {iwChange, "Motor\\Max speed", 0x04D2,
+       "Parameter value too big! It has been set to the maximal value!"},
+      {iwInfo, "Axis\\Position", 0x1388, "Unit changed!"},
+      {iwChange, "Axis\\Label", 0x138C, "String size too big! The string has been truncated!"},
+      {iwInfo, "Info\\Serial number", 0x03F2,
+       "The parameter is read only in the destination system!"}};
+  for (const auto& warning : warnings) {
+    form->AddWarning(warning.kind, warning.path, warning.upid, warning.message);
+  }
+  form->ShowWarnings();
+  return form;
+}
+
 std::string ReleaseInfoFile() {
   return ProgramPath(std::string(test::kTestProgramFolder) + "/ReleaseInfo.txt");
 }
@@ -296,6 +325,28 @@ const std::map<std::string, TFormFactory>& Forms() {
       {"CANLoginForm", [](TSampleData&) { return CANLoginWindow(); }},
       {"AdapterForm", [](TSampleData&) { return AdapterWindow(); }},
       {"ETHLoginForm", [](TSampleData&) { return ETHLoginWindow(); }},
+      {"ImpWarnForm", [](TSampleData&) { return ImportLogWindow(); }},
+      {"ModCheckForm",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TModCheckForm>(nullptr);
+         CreateStorageManager();  // reads the items
+         data.script = StorageManager->StringToObject(
+             "[A [D /Info [D /Type 'Parameters' /Name 'Motor']] [D /Info [D /Type 'Parameters' "
+             "/Name 'Axis']] [D /Info [D /Type 'Curves' /Name 'Move 1'] /Data [D /Info [D "
+             "/Downloaded #1]]] [D /Info [D /Type 'Curves' /Name 'Move 2']] [D /Info [D /Type "
+             "'Variables' /Name 'User Defined']]]");
+         form->InitImport(As<TSLArray>(data.script.Get()));
+         return form;
+       }},
+      {"SelectListDlg",
+       [](TSampleData&) {
+         auto form = std::make_unique<TSelectListDlg>(nullptr);
+         form->SetCaption("Save Parameter Class");
+         for (const char* entry : {"Gains", "Motor", "Position Controller"})
+           form->GetItems().Add(entry);
+         form->ListBox->SetItemIndex(1);
+         return form;
+       }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
@@ -319,6 +370,10 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
       {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
       {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
+      {"UPIDBrowserForm", {"service", service_password, TTreeWindowShot::shBrowser}},
+      {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,
+                         "Chain"}},
+      {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}},
       {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}}};
   return shots;
 }
