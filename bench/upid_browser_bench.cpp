@@ -75,7 +75,9 @@ class BrowserBench {
                        .Get());
     settings_.Root().AddObject(
         "Services",
-        StorageManager->StringToObject("[D /Parameters [D /Name 'ParameterService']]").Get());
+        StorageManager
+            ->StringToObject("[D /Parameters [D /Name 'ParameterService' /Visible #1]]")
+            .Get());
     manager_ = std::make_unique<TDeviceManager>(settings_);
     manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
     device_ = &manager_->CreateDevice("BOX1", "Drive");
@@ -85,6 +87,7 @@ class BrowserBench {
     service_->SetServiceStatus(ssStarted);
     const TRef<TSLObject> module = StorageManager->StringToObject(ModuleText());
     service_->LoadModule("Bench", As<TSLDictionary>(module.Get()));
+    service_->UpdateVisibility();  // the entries the user may read show
   }
   ~BrowserBench() {
     browser_.reset();
