@@ -17,6 +17,8 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "comm/forms/comm_test_form.h"
 #include "comm/serial/comm_port_manager.h"
+#include "data/views/par_wizard_form.h"
+#include "data/views/upid_browser_form.h"
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
 #include "device/language/vendor_data.h"
@@ -74,6 +76,9 @@ void CreateProgramForms(TMainForm& main_form) {
   ImpWarnForm = new TImpWarnForm(&main_form);
   ModCheckForm = new TModCheckForm(&main_form);
   ShowWarnForm = new TShowWarnForm(&main_form);
+  // The parameter list and the watch windows reach these two by their globals.
+  UPIDBrowserForm = new TUPIDBrowserForm(&main_form);
+  ParWizardForm = new TParWizardForm(&main_form);
   forms.SearchParForm = new TSearchParForm(&main_form);
   forms.SearchNextForm = new TSearchNextForm(&main_form);
   forms.ConfWizard = new TConfWizard(&main_form);

@@ -27,6 +27,8 @@
 #include "comm/forms/comm_test_form.h"
 #include "comm/ports/serial_device_paths.h"
 #include "comm/serial/comm_port_manager.h"
+#include "device/config/imp_warn_form.h"
+#include "device/config/mod_check_form.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
 #include "device/language/vendor_data.h"
@@ -36,6 +38,7 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "script/composites/sl_array.h"
 #include "script/composites/sl_block.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -52,6 +55,7 @@
 #include "tests/support/build_paths.h"
 #include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
+#include "ui/dialogs/select_list_dlg.h"
 #include "ui/qt/qt_back_end.h"
 
 namespace tav::form_png {
@@ -181,6 +185,31 @@ std::unique_ptr<TForm> ETHLoginWindow() {
     line.LoginChk->SetEnabled(row.color == TETHLoginForm::kFreeColor);
   }
   form->Button1->Click();  // the colours' meanings below the rows
+  return form;
+}
+
+// The import log after an import into a drive whose tree differs from the file's.
+std::unique_ptr<TForm> ImportLogWindow() {
+  auto form = std::make_unique<TImpWarnForm>(nullptr);
+  const struct {
+    TImportWarningKind kind;
+    const char* path;
+    int32_t upid;
+    const char* message;
+  } warnings[] = {
+      {iwWarning, "Motor\\Pole pitch", 0x0A2C,
+       "Parameter does not exist in the destination system!"},
+      {iwInfo, "Motor\\Max speed", 0x04D2, "Maximal value has changed!"},
+      {iwChange, "Motor\\Max speed", 0x04D2,
+       "Parameter value too big! It has been set to the maximal value!"},
+      {iwInfo, "Axis\\Position", 0x1388, "Unit changed!"},
+      {iwChange, "Axis\\Label", 0x138C, "String size too big! The string has been truncated!"},
+      {iwInfo, "Info\\Serial number", 0x03F2,
+       "The parameter is read only in the destination system!"}};
+  for (const auto& warning : warnings) {
+    form->AddWarning(warning.kind, warning.path, warning.upid, warning.message);
+  }
+  form->ShowWarnings();
   return form;
 }
 
@@ -320,6 +349,28 @@ const std::map<std::string, TFormFactory>& Forms() {
                               form->Memo1->Lines()[2].size() == 13; });
          return form;
        }},
+      {"ImpWarnForm", [](TSampleData&) { return ImportLogWindow(); }},
+      {"ModCheckForm",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TModCheckForm>(nullptr);
+         CreateStorageManager();  // reads the items
+         data.script = StorageManager->StringToObject(
+             "[A [D /Info [D /Type 'Parameters' /Name 'Motor']] [D /Info [D /Type 'Parameters' "
+             "/Name 'Axis']] [D /Info [D /Type 'Curves' /Name 'Move 1'] /Data [D /Info [D "
+             "/Downloaded #1]]] [D /Info [D /Type 'Curves' /Name 'Move 2']] [D /Info [D /Type "
+             "'Variables' /Name 'User Defined']]]");
+         form->InitImport(As<TSLArray>(data.script.Get()));
+         return form;
+       }},
+      {"SelectListDlg",
+       [](TSampleData&) {
+         auto form = std::make_unique<TSelectListDlg>(nullptr);
+         form->SetCaption("Save Parameter Class");
+         for (const char* entry : {"Gains", "Motor", "Position Controller"})
+           form->GetItems().Add(entry);
+         form->ListBox->SetItemIndex(1);
+         return form;
+       }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
@@ -344,7 +395,11 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
       {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
       {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}},
-      {"TestWindow", {"service", service_password, TTreeWindowShot::shTestWindow}}};
+      {"TestWindow", {"service", service_password, TTreeWindowShot::shTestWindow}},
+      {"UPIDBrowserForm", {"service", service_password, TTreeWindowShot::shBrowser}},
+      {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,
+                         "Chain"}},
+      {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}}};
   return shots;
 }
 

@@ -16,14 +16,18 @@
 #include "comm/server/vesk_server.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/var_item.h"
+#include "data/parameters/parameter.h"
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_form.h"
+#include "data/views/par_wizard_form.h"
+#include "data/views/upid_browser_form.h"
 #include "data/views/var_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
 #include "drive/forms/ring_view_form.h"
 #include "scripting/forms/test_window.h"
+#include "tools/search/search_par_form.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
@@ -161,6 +165,29 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       shown = TQtBackEnd::Widget(tester);
       break;
     }
+    case TTreeWindowShot::shBrowser:
+      UPIDBrowserForm->Open(*window.CurrentDevice(), 1234);  // "Max speed" of "Values"
+      UPIDBrowserForm->Show();
+      shown = TQtBackEnd::Widget(*UPIDBrowserForm);
+      break;
+    case TTreeWindowShot::shWizard: {
+      window.SelectPath(device + "\\Parameters\\" + shot.directory);
+      auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
+      RequireApplication().RunUntil([list] {
+        list->ActUpdate->Update();
+        return list->ActUpdate->Enabled();
+      });
+      auto& start = *static_cast<TParameter*>(list->ListView->Item(0)->Data);
+      ParWizardForm->Init(start, start.Service(), list->AccessMask(), *list);
+      ParWizardForm->Show();
+      ParWizardForm->ForwardAct->Execute();
+      shown = TQtBackEnd::Widget(*ParWizardForm);
+      break;
+    }
+    case TTreeWindowShot::shSearch:
+      ProgramForms.SearchParForm->Show();
+      shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
+      break;
     case TTreeWindowShot::shSection: {
       window.SelectPath(device + "\\Variables\\" + shot.directory);
       auto* watch = dynamic_cast<TVarAppViewForm*>(window.CurrentView()->Panel()->Owner());
@@ -188,9 +215,14 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   sim::DriveModel drive;
   const bool rings = shot.shown == TTreeWindowShot::shErrors ||
                      shot.shown == TTreeWindowShot::shMessages;
-  SetUpDrive(drive, rings ? "drive/DrvOp_T1_V1.IN2" : "OsTr_T1_V1.IN2",
+  const bool view_tree =
+      shot.shown == TTreeWindowShot::shBrowser || shot.shown == TTreeWindowShot::shWizard;
+  SetUpDrive(drive,
+             rings       ? "drive/DrvOp_T1_V1.IN2"
+             : view_tree ? "views/View_T1_V1.IN2"
+                         : "OsTr_T1_V1.IN2",
              shot.shown == TTreeWindowShot::shVariables ||
-                 shot.shown == TTreeWindowShot::shSection);
+                 shot.shown == TTreeWindowShot::shSection || view_tree);
   if (rings) SetUpRings(drive);
   sim::PtyTransport line(drive);
   test::TProgramRun run([](TApplication& application) {
@@ -226,6 +258,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
         return true;
       }
       saved = save(*Show(window, shot));
+      TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm};
+      for (TForm* dialog : dialogs) dialog->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
       window.Close();
       return true;

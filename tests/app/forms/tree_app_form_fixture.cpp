@@ -55,7 +55,8 @@ TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture({"OsTr_T1_V1"}) {
 
 void TreeAppFormFixture::SetViewTreeValues() {
   for (uint16_t upid :
-       {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 5033, 5034, 5035, 6001, 6002}) {
+       {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 5033, 5034, 5035, 6001, 6002,
+        7400, 7401, 7402, 7403, 6699}) {
     drive_.Memory().SetParameter(upid, std::string("\x00\x00", 2));
   }
   for (uint16_t upid : {5002, 5003}) drive_.Memory().SetParameter(upid, std::string(1, '\0'));

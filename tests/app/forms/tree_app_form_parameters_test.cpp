@@ -91,7 +91,7 @@ class TreeAppFormParametersTest : public testing::Test, public test::TreeAppForm
 
 TEST_F(TreeAppFormParametersTest, ADirectoryOfTheListOpensInTheTreeWithItsValuesRead) {
   LoginThen("service", "s2", "", [](TTreeAppForm& window, TParAppViewForm& list) {
-    ASSERT_EQ(list.ListView->Count(), 2);
+    ASSERT_EQ(list.ListView->Count(), 3);
     EXPECT_EQ(list.ListView->Item(0)->Caption(), "Values");
     EXPECT_EQ(list.ListView->Item(0)->ImageIndex(), piDirectory);  // its entry's in the tree
     EXPECT_EQ(list.ListView->SmallImages(), MainForm->System().DeviceManager().Model().Images());
