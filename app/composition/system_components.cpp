@@ -32,6 +32,8 @@
 #include "data/views/var_app_view_factory.h"
 #include "data/views/var_dir_view_factory.h"
 #include "device/devices/device_manager.h"
+#include "drive/control_panel/control_panel_manager.h"
+#include "drive/control_panel/control_panel_service.h"
 #include "drive/errors/errors_manager.h"
 #include "drive/errors/errors_service.h"
 #include "drive/forms/ring_view_factory.h"
@@ -68,6 +70,7 @@ TSystemComponents::~TSystemComponents() {
   if (RuvDataTypeList == ruv_data_types_.get()) RuvDataTypeList = nullptr;
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (ErrorsManager == errors_manager_.get()) ErrorsManager = nullptr;
+  if (ControlPanelManager == control_panel_manager_.get()) ControlPanelManager = nullptr;
   if (MessagesManager == messages_manager_.get()) MessagesManager = nullptr;
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (OsciManager == osci_manager_.get()) OsciManager = nullptr;
@@ -176,6 +179,10 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   device_manager_->RegisterDeviceService("ErrorsService", ServiceClassOf<TErrorsService>());
   errors_manager_ = std::make_unique<TErrorsManager>(std::make_unique<TErrViewFactory>());
   ErrorsManager = errors_manager_.get();
+  device_manager_->RegisterDeviceService("ControlPanelService",
+                                         ServiceClassOf<TControlPanelService>());
+  control_panel_manager_ = std::make_unique<TControlPanelManager>(nullptr);
+  ControlPanelManager = control_panel_manager_.get();
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
   unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");

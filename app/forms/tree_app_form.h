@@ -236,6 +236,7 @@ class TTreeAppForm : public TForm {
   // The error references of the layers (2, 4, 8), written and opened.
   void CreateErrorReferenceMenu(TMenuItem* menu);
   void WriteErrorReference(int32_t layer);
+  void WriteMotionCommandReference();
 
   TStatusService* StatusService() const;
   static constexpr int32_t kGuestLevel = 1;

@@ -1,5 +1,5 @@
-// The error references of the Manuals menu: the HTML pages of a layer's error codes, written
-// into the user's reference folder and opened.
+// The error and motion-command references of the Manuals menu: the HTML pages of a layer's error
+// codes and of the drive's motion commands, written into the user's reference folder and opened.
 #include <string>
 
 #include "app/forms/main_form.h"
@@ -8,6 +8,7 @@
 #include "data/parameters/parameter_service.h"
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
+#include "drive/control_panel/control_panel_service.h"
 #include "drive/errors/errors_service.h"
 #include "runtime/exception.h"
 #include "script/paths/program_path.h"
@@ -47,12 +48,20 @@ void TTreeAppForm::CreateErrorReferenceMenu(TMenuItem* menu) {
   }
 }
 
+namespace {
+
+void ShowNotAvailable() {
+  ShowMessage(LanguageManager
+                  ? LanguageManager->GetText("HTML_Not_Available", ProgramLanguages.Language)
+                  : "");
+}
+
+}  // namespace
+
 void TTreeAppForm::WriteErrorReference(int32_t layer) {
   const auto* errors = dynamic_cast<const TErrorsService*>(Service("ErrorsService"));
   if (!errors) {
-    ShowMessage(LanguageManager
-                    ? LanguageManager->GetText("HTML_Not_Available", ProgramLanguages.Language)
-                    : "");
+    ShowNotAvailable();
     return;
   }
   const TErrorReference* reference = &kReferences[0];
@@ -68,6 +77,23 @@ void TTreeAppForm::WriteErrorReference(int32_t layer) {
   }
   try {
     errors->WriteErrorHtml(file, parameters, layer);
+    RequireApplication().Desktop().OpenWithShell(LinuxPath(file));
+  } catch (const Exception& error) {
+    MessageDlg(error.Message(), mtError, mbOK);
+  }
+}
+
+void TTreeAppForm::WriteMotionCommandReference() {
+  // The catalogue is the control panel service's, read once it started.
+  const auto* control_panel =
+      dynamic_cast<const TControlPanelService*>(Service("ControlPanelService"));
+  if (!control_panel || control_panel->GetServiceStatus() != ssStarted) {
+    ShowNotAvailable();
+    return;
+  }
+  const std::string file = MainForm->Folders().AppDataDir + "DOC\\RefDoc\\MotionCmdList.htm";
+  try {
+    control_panel->WriteHtmlMotionCommandReference(file);
     RequireApplication().Desktop().OpenWithShell(LinuxPath(file));
   } catch (const Exception& error) {
     MessageDlg(error.Message(), mtError, mbOK);

@@ -171,7 +171,9 @@ void TTreeAppForm::CreateManualsMenu(TMenuItem* items) {
   // The reference documents come with their exports; until then their groups stay disabled.
   MakeMenu(ManualsMenu, "Parameters and Variables", "")->SetEnabled(false);
   CreateErrorReferenceMenu(MakeMenu(ManualsMenu, "Errors", "ErrorsRefMenu"));
-  MakeMenu(ManualsMenu, "Motion Commands", "")->SetEnabled(false);
+  MakeMenu(ManualsMenu, "Motion Commands", "MotionCmdRefMenu")->OnClick = [this](TComponent&) {
+    WriteMotionCommandReference();
+  };
   RelevantDocsMenu = MakeMenu(ManualsMenu, "Relevant Documents", "RelevantDocsMenu");
   RelevantDocsMenu->SetEnabled(false);
   AllDocsMenu = MakeMenu(ManualsMenu, "All Documents", "AllDocsMenu");

@@ -10,6 +10,7 @@
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
 #include "runtime/text/format.h"
+#include "runtime/text/html_text.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -25,34 +26,6 @@ const TRingServiceIdentity& Identity() {
   static const TRingServiceIdentity identity{rkErrors, "Error Service Actor", "ErrorService", 2,
                                                 kImage};
   return identity;
-}
-
-// Texts of the descriptions go into a page the browser shows: markup in them stays text; line
-// breaks of help texts become paragraphs.
-std::string HtmlEscaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '\r':
-        escaped += "<p>";
-        break;
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 struct TLayer {

@@ -157,6 +157,7 @@ std::string DriveMemory::ReadParameter(const std::string& request, bool text) {
     if (--errors->second.count <= 0) parameter_errors_.erase(errors);
     return RefusedReply(request, status);
   }
+  if (parameter_hook_) parameter_hook_(parameters_, upid, false);
   auto found = parameters_.find(upid);
   if (found == parameters_.end()) return RefusedReply(request, kUnknownParameter);
   if (!text) return DoneReply(request, found->second);
@@ -174,6 +175,7 @@ std::string DriveMemory::WriteParameter(const std::string& request, bool text) {
   std::string value = request.substr(4);
   if (text) value = value.substr(0, value.find('\0'));
   found->second = value;
+  if (parameter_hook_) parameter_hook_(parameters_, found->first, true);
   return DoneReply(request);
 }
 
@@ -279,6 +281,11 @@ void DriveMemory::AddInfoNode(uint32_t address, uint8_t kind, const std::string&
   std::lock_guard guard(lock_);
   Write(ram_, layout_.ByteOf(address), bytes);
   info_nodes_[address] = {kind, static_cast<uint16_t>(bytes.size())};
+}
+
+void DriveMemory::SetParameterHook(ParameterHook hook) {
+  std::lock_guard guard(lock_);
+  parameter_hook_ = std::move(hook);
 }
 
 }  // namespace tav::sim

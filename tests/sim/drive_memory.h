@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -56,6 +57,13 @@ class DriveMemory {
   // in bytes (16-bit) of the first node of the kind at or after the address, or kNoInfoNode.
   void AddInfoNode(uint32_t address, uint8_t kind, const std::string& bytes);
 
+  // Called under the memory's lock before a parameter read (88, 15) is answered and after a
+  // parameter write (89, 16) is stored, with the parameters, so that a model of the drive's
+  // operation keeps the values it derives current.
+  using ParameterHook =
+      std::function<void(std::map<uint16_t, std::string>& parameters, uint16_t upid, bool written)>;
+  void SetParameterHook(ParameterHook hook);
+
  private:
   using Bytes = std::map<uint64_t, char>;
 
@@ -77,6 +85,7 @@ class DriveMemory {
   Bytes ram_;
   Bytes flash_;
   std::map<uint16_t, std::string> parameters_;
+  ParameterHook parameter_hook_;
   struct ParameterErrors {
     uint8_t status;
     int count;
