@@ -47,6 +47,7 @@
 #include "script/tasks/script_task_manager.h"
 #include "scripting/register_script_classes.h"
 #include "scripting/sl_load_class_procedure.h"
+#include "tools/export/parameter_tree_print.h"
 #include "ui/application.h"
 #include "ui/dialogs/message_dlg.h"
 
@@ -91,6 +92,7 @@ TMainForm::TMainForm(TComponent* owner, TProgramStart start)
 TMainForm::~TMainForm() {
   VeskServerDomain = 0;
   DestroyComponents();  // the windows and forms, while what they use is there
+  parameter_tree_print_.reset();  // its client leaves the provider it waits at
   if (LogWindowManager == log_window_manager_.get()) LogWindowManager = nullptr;
   log_window_manager_.reset();  // with the log windows still open
   ProgramForms = {};
@@ -259,6 +261,13 @@ void TMainForm::RemoveWindow(TForm& form) {
 void TMainForm::WindowClosed(TTreeAppForm& window) {
   RemoveWindow(window);
   --main_window_count_;
+}
+
+TParameterTreePrint& TMainForm::ParameterTreePrint() {
+  if (!parameter_tree_print_) {
+    parameter_tree_print_ = std::make_unique<TParameterTreePrint>(system_->DeviceManager());
+  }
+  return *parameter_tree_print_;
 }
 
 TTreeAppForm& TMainForm::OpenTreeWindow() {

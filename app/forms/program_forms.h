@@ -21,6 +21,7 @@ class TLoginMsgForm;
 class TMainForm;
 class TMinMaxEditor;
 class TProgramViewer;
+class TRawDataCheckForm;
 class TPropertyInspector;
 class TSearchNextForm;
 class TScanForm;
@@ -47,6 +48,7 @@ struct TProgramForms {
   TCANLoginForm* CANLoginForm = nullptr;
   TAdapterForm* AdapterForm = nullptr;
   TETHLoginForm* ETHLoginForm = nullptr;
+  TRawDataCheckForm* RawDataCheckForm = nullptr;
   TSearchParForm* SearchParForm = nullptr;
   TSearchNextForm* SearchNextForm = nullptr;
   TConfWizard* ConfWizard = nullptr;

@@ -168,9 +168,9 @@ void TTreeAppForm::FindParameter(bool by_upid) {
 void TTreeAppForm::CreateManualsMenu(TMenuItem* items) {
   ManualsMenu = MakeMenu(items, "&Manuals", "ManualsMenu");
   ManualsMenu->OnClick = [this](TComponent&) { UpdateRelevantDocuments(); };
-  // The reference documents come with their exports; until then their groups stay disabled.
-  MakeMenu(ManualsMenu, "Parameters and Variables", "")->SetEnabled(false);
+  CreateParameterReferenceMenu(MakeMenu(ManualsMenu, "Parameters and Variables", "ParRefMenu"));
   CreateErrorReferenceMenu(MakeMenu(ManualsMenu, "Errors", "ErrorsRefMenu"));
+  // The motion commands' reference comes with the command table; until then it stays disabled.
   MakeMenu(ManualsMenu, "Motion Commands", "")->SetEnabled(false);
   RelevantDocsMenu = MakeMenu(ManualsMenu, "Relevant Documents", "RelevantDocsMenu");
   RelevantDocsMenu->SetEnabled(false);

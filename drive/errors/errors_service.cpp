@@ -14,6 +14,7 @@
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
 #include "runtime/text/format.h"
+#include "runtime/text/html_text.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -31,33 +32,9 @@ const TRingServiceIdentity& Identity() {
   return identity;
 }
 
-// Texts of the descriptions go into a page the browser shows: markup in them stays text; line
-// breaks of help texts become paragraphs.
-std::string HtmlEscaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '\r':
-        escaped += "<p>";
-        break;
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
+// Texts of the descriptions go into a page the browser shows: line breaks of help texts become
+// paragraphs.
+std::string HelpHtml(const std::string& text) { return HtmlEscaped(text, "<p>"); }
 
 struct TLayer {
   int32_t Flag;
@@ -216,7 +193,7 @@ void TErrorsService::WriteErrorHtml(const std::string& file_name,
                              ClassNameOf(typeid(*this)), layer.HeadingUPID));
     }
     lines.Add("");
-    lines.Add("<p><h2>Errors of " + HtmlEscaped(heading->GetStringValue()) + ":</h2></p>");
+    lines.Add("<p><h2>Errors of " + HelpHtml(heading->GetStringValue()) + ":</h2></p>");
     lines.Add("");
     WriteErrorTable(lines, layer.From, layer.To);
   }
@@ -247,9 +224,9 @@ void TErrorsService::WriteErrorTable(TStrings& lines, int32_t from, int32_t to) 
     ExpandUpidRefs(help.Properties());
     lines.Add("<tr>");
     lines.Add("<td VALIGN=\"TOP\">" + ErrorCodeText(code) + "</td>");
-    lines.Add("<td VALIGN=\"TOP\">" + HtmlEscaped(record->GetString("Caption")) + "</td>");
+    lines.Add("<td VALIGN=\"TOP\">" + HelpHtml(record->GetString("Caption")) + "</td>");
     lines.Add("<td VALIGN=\"TOP\">" +
-              HtmlEscaped(help.Properties().GetInfoText(ProgramLanguages.Language)) + "</td>");
+              HelpHtml(help.Properties().GetInfoText(ProgramLanguages.Language)) + "</td>");
     lines.Add("</tr>");
   }
   lines.Add("");

@@ -24,6 +24,7 @@
 #include "comm/can/can_manager.h"
 #include "comm/can/can_report_texts.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "device/config/check_tree.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
 #include "device/language/vendor_data.h"
@@ -45,6 +46,7 @@
 #include "tests/form_png/tree_window_login.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
+#include "tools/export/raw_data_check_form.h"
 #include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
@@ -296,6 +298,13 @@ const std::map<std::string, TFormFactory>& Forms() {
       {"CANLoginForm", [](TSampleData&) { return CANLoginWindow(); }},
       {"AdapterForm", [](TSampleData&) { return AdapterWindow(); }},
       {"ETHLoginForm", [](TSampleData&) { return ETHLoginWindow(); }},
+      {"RawDataCheckForm",
+       [](TSampleData&) {
+         auto form = std::make_unique<TRawDataCheckForm>(nullptr);
+         form->Init(nullptr);
+         form->TreeView->Item(0)->Item(0)->SetStateIndex(ckChecked);  // as with parameters
+         return form;
+       }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
