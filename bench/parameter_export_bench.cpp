@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,12 @@ struct Stand {
     const TRef<TSLObject> module = CurrentStorageManager().StringToObject(ModuleText());
     service->LoadModule("Gen_T1_V1", As<TSLDictionary>(module.Get()));
     service->IterateAll([](TParameter& node, bool&) { node.SetDefault(usSI); });
-    print.ReadMask = 48;
-    print.TreeFlags = 15;
+    print = std::make_unique<TParameterTreePrint>(World().Devices());
+    print->ReadMask = 48;
+    print->TreeFlags = 15;
   }
   ~Stand() {
+    print.reset();
     World().CloseDrive(*device);
     delete StorageManager;
     StorageManager = nullptr;
@@ -111,7 +114,7 @@ struct Stand {
   test::TTempFolder folder;
   TDevice* device = nullptr;
   TParameterService* service = nullptr;
-  TParameterTreePrint print{World().Devices()};
+  std::unique_ptr<TParameterTreePrint> print;
 };
 
 // The lengths of the text's lines, without their ends.
@@ -147,18 +150,18 @@ void BareLines(benchmark::State& state, const std::string& model, const std::str
 
 std::string ValuesText(Stand& stand) {
   std::string text = TParameterTreePrint::ValuesFileHead();
-  stand.print.ExportParameterValues(*stand.service, TParameterTreePrint::emAll, text);
+  stand.print->ExportParameterValues(*stand.service, TParameterTreePrint::emAll, text);
   return text;
 }
 
 std::string UpidListText(Stand& stand) {
   std::string text = TParameterTreePrint::UpidListHead();
-  stand.print.ExportUpidList(*stand.service, text);
+  stand.print->ExportUpidList(*stand.service, text);
   return text;
 }
 
 std::string ReferenceText(Stand& stand) {
-  return stand.print.HtmlReference(stand.service, &stand.Variables());
+  return stand.print->HtmlReference(stand.service, &stand.Variables());
 }
 
 void BM_ValuesFile(benchmark::State& state) {
