@@ -49,6 +49,7 @@
 #include "scripting/forms/test_window.h"
 #include "scripting/register_script_classes.h"
 #include "scripting/sl_load_class_procedure.h"
+#include "tools/export/parameter_tree_print.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/keys.h"
@@ -95,6 +96,7 @@ TMainForm::TMainForm(TComponent* owner, TProgramStart start)
 TMainForm::~TMainForm() {
   VeskServerDomain = 0;
   DestroyComponents();  // the windows and forms, while what they use is there
+  parameter_tree_print_.reset();  // its client leaves the provider it waits at
   if (LogWindowManager == log_window_manager_.get()) LogWindowManager = nullptr;
   log_window_manager_.reset();  // with the log windows still open
   ProgramForms = {};
@@ -269,6 +271,13 @@ void TMainForm::RemoveWindow(TForm& form) {
 void TMainForm::WindowClosed(TTreeAppForm& window) {
   RemoveWindow(window);
   --main_window_count_;
+}
+
+TParameterTreePrint& TMainForm::ParameterTreePrint() {
+  if (!parameter_tree_print_) {
+    parameter_tree_print_ = std::make_unique<TParameterTreePrint>(system_->DeviceManager());
+  }
+  return *parameter_tree_print_;
 }
 
 TTreeAppForm& TMainForm::OpenTreeWindow() {

@@ -36,6 +36,7 @@ class TKxSignal;
 class TKxTask;
 class TLogWindowManager;
 class TObjectRegistryManager;
+class TParameterTreePrint;
 class TScriptTaskManager;
 class TSLArray;
 class TSLDictionary;
@@ -162,6 +163,8 @@ class TMainForm : public TForm {
   bool IsReady() const { return state_ == stReady; }
   const std::string& DeviceName() const { return device_name_; }
   TDevice* OpeningDevice() const { return opening_device_; }
+  // The one printout and export of parameter trees, made on first use.
+  TParameterTreePrint& ParameterTreePrint();
 
  private:
   void SetDebugWriter(const TDebugWriter& writer) { debug_writer_ = writer; }
@@ -296,6 +299,7 @@ class TMainForm : public TForm {
   std::unique_ptr<TETHScanSocket> eth_socket_;
   bool blinking_ = false;
   int main_window_count_ = 0;
+  std::unique_ptr<TParameterTreePrint> parameter_tree_print_;
 };
 
 // The program's main form, nullptr outside a run.

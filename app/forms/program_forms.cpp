@@ -31,6 +31,7 @@
 #include "runtime/objects/object_registry_manager.h"
 #include "scripting/forms/test_window.h"
 #include "scripting/forms/unit_test_form.h"
+#include "tools/export/raw_data_check_form.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
@@ -72,6 +73,7 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.CANLoginForm = new TCANLoginForm(&main_form);
   forms.AdapterForm = new TAdapterForm(&main_form);
   forms.ETHLoginForm = new TETHLoginForm(&main_form);
+  forms.RawDataCheckForm = new TRawDataCheckForm(&main_form);
   // The configuration import's log, selection dialog and result box, reached by their globals.
   ImpWarnForm = new TImpWarnForm(&main_form);
   ModCheckForm = new TModCheckForm(&main_form);

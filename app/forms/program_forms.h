@@ -22,6 +22,7 @@ class TLoginMsgForm;
 class TMainForm;
 class TMinMaxEditor;
 class TProgramViewer;
+class TRawDataCheckForm;
 class TPropertyInspector;
 class TSearchNextForm;
 class TScanForm;
@@ -53,6 +54,7 @@ struct TProgramForms {
   TCANLoginForm* CANLoginForm = nullptr;
   TAdapterForm* AdapterForm = nullptr;
   TETHLoginForm* ETHLoginForm = nullptr;
+  TRawDataCheckForm* RawDataCheckForm = nullptr;
   TSearchParForm* SearchParForm = nullptr;
   TSearchNextForm* SearchNextForm = nullptr;
   TConfWizard* ConfWizard = nullptr;

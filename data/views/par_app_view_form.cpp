@@ -376,7 +376,7 @@ void TParAppViewForm::ExecuteViewAction(TAction& action, bool& handled) {
 }
 
 void TParAppViewForm::UpdateViewAction(TAction& action, bool& handled) {
-  if (action.Tag != kFileOpen && action.Tag != kFileSave) return;
+  if (action.Tag != kFileOpen && action.Tag != kFileSave && action.Tag != kFilePrint) return;
   action.SetEnabled(true);
   handled = true;
 }

@@ -36,6 +36,7 @@ class TParAppViewForm : public TForm {
   // The tree window's actions that the list serves, by Tag.
   static constexpr intptr_t kFileOpen = 11;
   static constexpr intptr_t kFileSave = 12;
+  static constexpr intptr_t kFilePrint = 15;  // enabled here, printed by the tree window
   // The jobs that the client's turn serves.
   enum TJob : uint8_t { jbRefresh = 1, jbRead = 2, jbWrite = 4 };
 

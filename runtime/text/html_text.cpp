@@ -2,12 +2,13 @@
 
 namespace tav {
 
-std::string HtmlEscaped(const std::string& text) {
+std::string HtmlEscaped(const std::string& text, const char* line_break) {
   std::string escaped;
+  escaped.reserve(text.size());
   for (const char c : text) {
     switch (c) {
       case '\r':
-        escaped += "<p>";
+        escaped += line_break;
         break;
       case '&':
         escaped += "&amp;";

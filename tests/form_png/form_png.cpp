@@ -29,6 +29,7 @@
 #include "comm/serial/comm_port_manager.h"
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
+#include "device/config/check_tree.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
 #include "device/language/vendor_data.h"
@@ -53,6 +54,7 @@
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
+#include "tools/export/raw_data_check_form.h"
 #include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
 #include "ui/dialogs/select_list_dlg.h"
@@ -369,6 +371,13 @@ const std::map<std::string, TFormFactory>& Forms() {
          for (const char* entry : {"Gains", "Motor", "Position Controller"})
            form->GetItems().Add(entry);
          form->ListBox->SetItemIndex(1);
+         return form;
+       }},
+      {"RawDataCheckForm",
+       [](TSampleData&) {
+         auto form = std::make_unique<TRawDataCheckForm>(nullptr);
+         form->Init(nullptr);
+         form->TreeView->Item(0)->Item(0)->SetStateIndex(ckChecked);  // as with parameters
          return form;
        }},
       {"ConfWizard",
