@@ -20,9 +20,6 @@ TScriptTaskManager& RequireScriptTaskManager() {
   if (!ScriptTaskManager) throw Exception("script task manager not created");
   return *ScriptTaskManager;
 }
-
-// The task whose TraceElement is the shared interpreter's trace hook.
-TScriptTask* trace_hook_owner = nullptr;
 }  // namespace
 
 TScriptTask::TScriptTask()
@@ -36,7 +33,6 @@ TScriptTask::TScriptTask()
 
 TScriptTask::~TScriptTask() {
   step_task_.Stop();
-  DetachTraceHook();
   debugger_.reset();
   Reset();
   if (ScriptTaskManager) ScriptTaskManager->RemoveTask(this);
@@ -107,10 +103,11 @@ void TScriptTask::Start() {
   auto& top = As<TSLDictionary>(context.DictionaryStack().Peek(0));
   if (!top.Exists("log")) top.AddObject("log", MakeRef<TSLScriptLogProcedure>().Get());
   context.SetScriptTask(this);
+  context.SetDebugMode(debug_mode_);
   if (debug_mode_) {
-    InstallTraceHook();
+    // One hook serves every task: each context in debug mode reports to its own task.
+    interpreter_->SetTraceHook(&TScriptTask::TraceContext);
     debugger_->SetContext(&context);
-    context.SetDebugMode(true);
     debugger_->Reset();
     uint16_t storage_id = 0;
     if (CurrentStorageManager().StorageIDs().FindID(context.ScriptName(), storage_id))
@@ -306,15 +303,8 @@ void TScriptTask::TraceElement(TSLObject* token) {
   }
 }
 
-void TScriptTask::InstallTraceHook() {
-  interpreter_->SetTraceHook([this](TSLObject* token) { TraceElement(token); });
-  trace_hook_owner = this;
-}
-
-void TScriptTask::DetachTraceHook() {
-  if (trace_hook_owner != this) return;
-  interpreter_->SetTraceHook(nullptr);
-  trace_hook_owner = nullptr;
+void TScriptTask::TraceContext(TSLContextImplementation& context, TSLObject* token) {
+  if (auto* task = dynamic_cast<TScriptTask*>(context.ScriptTask())) task->TraceElement(token);
 }
 
 }  // namespace tav
