@@ -2,6 +2,7 @@
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 #include <clocale>
 
@@ -10,6 +11,7 @@
 #include "ui/qt/controls/qt_button.h"
 #include "ui/qt/controls/qt_check_box.h"
 #include "ui/qt/qt_clipboard.h"
+#include "ui/qt/qt_convert.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/controls/qt_combo_box.h"
 #include "ui/qt/qt_dialogs.h"
@@ -177,6 +179,10 @@ std::unique_ptr<TControlPeer> TQtBackEnd::CreatePeer(TControl& control) {
 
 std::unique_ptr<TMenuPeer> TQtBackEnd::CreateMenuPeer(TMenu& menu) {
   return std::make_unique<TQtMenu>(menu);
+}
+
+int TQtBackEnd::TextWidth(const TFont& font, const std::string& text) const {
+  return QFontMetrics(ToQFont(font, QApplication::font())).horizontalAdvance(ToQString(text));
 }
 
 QWidget* TQtBackEnd::Widget(const TControl& control) {

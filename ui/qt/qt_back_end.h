@@ -34,6 +34,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
 
   std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override;
   std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) override;
+  int TextWidth(const TFont& font, const std::string& text) const override;
 
   // The widget that shows a control (a form's window), or nullptr while it has none.
   static QWidget* Widget(const TControl& control);
