@@ -21,6 +21,7 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "scripting/forms/scr_ta_man_form.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
@@ -68,6 +69,7 @@ void CreateProgramForms(TMainForm& main_form) {
   // The views show their objects in it, from data/views on up.
   forms.PropertyInspector = PropertyInspector = new TPropertyInspector(&main_form);
   PropertyInspector->LoginOption = forms.DeviceLoginDialog->ShowObjInspChk;
+  forms.ScrTaManForm = new TScrTaManForm(&main_form);
 }
 
 }  // namespace tav

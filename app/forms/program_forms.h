@@ -19,6 +19,7 @@ class TMainForm;
 class TMinMaxEditor;
 class TProgramViewer;
 class TPropertyInspector;
+class TScrTaManForm;
 class TSearchNextForm;
 class TSearchParForm;
 class TVersionInfoForm;
@@ -45,6 +46,7 @@ struct TProgramForms {
   TVersionInfoForm* VersionInfoForm = nullptr;
   TAboutBoxForm* AboutBoxForm = nullptr;
   TPropertyInspector* PropertyInspector = nullptr;
+  TScrTaManForm* ScrTaManForm = nullptr;
 };
 
 extern TProgramForms ProgramForms;

@@ -368,7 +368,8 @@ TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChos
                                              "&Optionen", "&Fenster", "&Werkzeuge", "",
                                              "&Hilfe"}));
   EXPECT_EQ(windows, std::vector<std::string>{"&1 Revuzaviz - 2.5"});
-  EXPECT_EQ(tools, (std::vector<std::string>{"&CANVesk Manager", "&RSVesk Debug Window"}));
+  EXPECT_EQ(tools, (std::vector<std::string>{"&CANVesk Manager", "&RSVesk Debug Window",
+                                             "&Script Task Manager"}));
   EXPECT_EQ(languages, (std::vector<std::string>{"English", "German"}));
   EXPECT_EQ(SectionOf(run_.UserFile("ViewConfig.ini"))->GetString("InfoSysLanguage"), "German");
   EXPECT_EQ(run_.Run({"-NoAuto"}, [] { Window().Close(); }), 0);  // asked once only
