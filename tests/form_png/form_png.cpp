@@ -36,6 +36,7 @@
 #include "script/storage/storage_startup.h"
 #include "scripting/forms/scr_log_form.h"
 #include "scripting/forms/script_form.h"
+#include "tests/form_png/script_debug_samples.h"
 #include "tests/form_png/tree_window_login.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
@@ -208,6 +209,12 @@ const std::map<std::string, TFormFactory>& Forms() {
          form->AddButton("OkBtn", "", "OK", 1, 166, 216);
          form->AddButton("CancelBtn", "", "Cancel", 2, 247, 216);
          return form;
+       }},
+      {"ScrTaManForm", [](TSampleData&) { return form_png::ScriptTaskManagerSample(); }},
+      {"ScrView",
+       [](TSampleData&) {
+         CreateStorageManager();
+         return form_png::ScriptDebuggerSample();
        }},
       {"ConfWizard",
        [](TSampleData& data) {
