@@ -12,6 +12,9 @@
 #   ./dev.sh fuzz NAME [SECONDS]
 #                        build the libFuzzer targets with clang and run tests/fuzz/NAME.cpp on its
 #                        corpus for SECONDS (600 by default), adding what it finds to the corpus
+#   ./dev.sh ci-cost     run .ci/run on fresh clones of the last commit, first with an empty
+#                        compiler cache, then with the cache that run filled, and print the CPU
+#                        time of each
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -42,14 +45,42 @@ build() { # build <dir> <cmake options...>
 
 build_plain() { build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON; }
 
+# At -O1 the tests run faster under the sanitizers than unoptimised; line tables
+# (-g1) are all that their reports need.
 build_sanitized() {
-  build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAV_WERROR=ON -DTAV_BENCH=OFF \
-    -DTAV_SANITIZE=address,undefined
+  build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTAV_WERROR=ON -DTAV_BENCH=OFF -DTAV_SANITIZE=address,undefined
 }
 
 run_tests() { # run_tests <dir> [ctest options...]
   local dir=$1; shift
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@"
+}
+
+# The sanitizers' redzones make every frame several times larger, so walks of composites nested
+# as deep as scripts may nest them need more than the usual 8 MB of stack.
+run_sanitized_tests() { # run_sanitized_tests [ctest options...]
+  (ulimit -s 65536 && run_tests build-sanitize "$@")
+}
+
+# ci_cost <folder> <name>: .ci/run on a fresh clone <folder>/<name>, its user and system CPU time
+# printed in minutes.
+ci_cost() {
+  local folder=$1 name=$2 user system wall
+  git clone -q "$PWD" "$folder/$name"
+  echo "$name: .ci/run in $folder/$name (log: $folder/$name.log)"
+  local status=0
+  /usr/bin/time -f '%U %S %e' -o "$folder/$name.time" "$folder/$name/.ci/run" \
+    >"$folder/$name.log" 2>&1 || status=$?
+  read -r user system wall < <(tail -n 1 "$folder/$name.time")
+  awk -v name="$name" -v user="$user" -v system="$system" -v wall="$wall" 'BEGIN {
+    printf "%s: %.1f CPU-minutes (user %.1f, system %.1f), %.1f minutes of wall time\n", name,
+           (user + system) / 60, user / 60, system / 60, wall / 60 }'
+  if [ "$status" -ne 0 ]; then
+    echo "$name: .ci/run failed with status $status" >&2
+    return 1
+  fi
+  rm -rf "${folder:?}/$name"
 }
 
 load_pids=()
@@ -69,7 +100,7 @@ case "${1:-test}" in
   sanitize)
     ensure_packages
     build_sanitized
-    run_tests build-sanitize ;;
+    run_sanitized_tests ;;
   repeat)
     shift
     load=false
@@ -86,7 +117,7 @@ case "${1:-test}" in
     build_sanitized
     $load && start_load
     run_tests build --repeat until-fail:"${passes[0]:-50}"
-    run_tests build-sanitize --repeat until-fail:"${passes[1]:-20}" ;;
+    run_sanitized_tests --repeat until-fail:"${passes[1]:-20}" ;;
   bench)
     packages+=(ghostscript)  # the peer that the script interpreter is timed against
     ensure_packages
@@ -110,6 +141,17 @@ case "${1:-test}" in
     [ -f "tests/fuzz/$name.dict" ] && dict=(-dict="tests/fuzz/$name.dict")
     "build-fuzz/tests/fuzz/$name" -max_total_time="${3:-600}" -print_final_stats=1 "${dict[@]}" \
       "tests/fuzz/corpus/$name" ;;
+  ci-cost)
+    packages+=(git time)
+    ensure_packages
+    folder=$(mktemp -d)
+    # A cache folder of its own, empty at first, so that the shared cache stays as it is.
+    export CCACHE_DIR=$folder/ccache
+    ci_cost "$folder" cold
+    ci_cost "$folder" warm
+    rm -rf "$folder" ;;
   *)
-    echo "usage: $0 [test|sanitize|repeat [N [M]] [--load]|bench|run [SWITCHES]|fuzz NAME [SECONDS]]" >&2; exit 2 ;;
+    echo "usage: $0 [test|sanitize|repeat [N [M]] [--load]|bench|run [SWITCHES]|fuzz NAME [SECONDS]" \
+         "|ci-cost]" >&2
+    exit 2 ;;
 esac

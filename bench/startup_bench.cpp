@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_folder.h"
 
 extern char** environ;
@@ -75,11 +76,11 @@ void StartUp(benchmark::State& state) {
          " /CANDriverConfig [D /BaudRateSelection 2 /VeskMasterMACID 255 ] ]";
   setenv("XDG_DATA_HOME", data_home.Path("").c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const std::string program = TAV_PROGRAM;
+  const std::string program = test::kProgramFile;
   int64_t bare = 0, window = 0, noform = 0;
   for (auto _ : state) {
-    bare += TimeRun({TAV_BARE_QT_WINDOW});
-    window += TimeRun({TAV_WINDOW_PROBE, program});
+    bare += TimeRun({test::kBareQtWindowFile});
+    window += TimeRun({test::kWindowProbeFile, program});
     noform += TimeRun({program, "-NoForm", "-NoAuto"});
   }
   const double runs = static_cast<double>(state.iterations());

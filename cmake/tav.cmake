@@ -1,5 +1,6 @@
 # The .cpp files of the current folder and of its subfolders, but not of a subfolder that is a
-# target of its own (one with a CMakeLists.txt, such as forms/ or qt/).
+# target of its own (one with a CMakeLists.txt, such as forms/ or qt/), nor those of a test library
+# of the folder (tav_test_library).
 function(tav_sources out)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE own_targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
@@ -7,23 +8,99 @@ function(tav_sources out)
     get_filename_component(dir ${list_file} DIRECTORY)
     list(FILTER sources EXCLUDE REGEX "^${dir}/")
   endforeach()
+  get_property(library_sources DIRECTORY PROPERTY TAV_LIBRARY_SOURCES)
+  if(library_sources)
+    list(REMOVE_ITEM sources ${library_sources})
+  endif()
   set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# tav_target_sources(<target> <sources>...): the sources of the checkout compile in batches (a unity
+# build): a generated source includes up to TAV_UNITY_BATCH files of one folder, so that the
+# headers they share are read once. It names them relative to the checkout, so that it reads the
+# same in every clone and the compiler cache shares it. The files of a folder thus share
+# translation units: a name that a file keeps to itself (unnamed namespace) must not repeat in
+# another file of its folder. A folder whose files follow one pattern of such names sets
+# TAV_UNITY_BATCH to 1 in its CMakeLists.txt, and its files compile one by one.
+set(TAV_UNITY_BATCH 8)
+function(tav_target_sources target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  set(folders)
+  foreach(source ${ARGN})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    get_filename_component(folder ${relative} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${folder}" folder)
+    list(APPEND folders ${folder})
+    list(APPEND files_${folder} ${relative})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder ${folders})
+    list(LENGTH files_${folder} count)
+    if(count EQUAL 1 OR TAV_UNITY_BATCH EQUAL 1)
+      list(TRANSFORM files_${folder} PREPEND ${PROJECT_SOURCE_DIR}/)
+      target_sources(${target} PRIVATE ${files_${folder}})
+      continue()
+    endif()
+    math(EXPR batches "(${count} + ${TAV_UNITY_BATCH} - 1) / ${TAV_UNITY_BATCH}")
+    math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+    math(EXPR last "${batches} - 1")
+    foreach(batch RANGE ${last})
+      math(EXPR first "${batch} * ${size}")
+      list(SUBLIST files_${folder} ${first} ${size} files)
+      list(TRANSFORM files REPLACE "(.+)" "#include \"\\1\"\n")
+      list(JOIN files "" content)
+      set(unity_source ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/${folder}_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${unity_source} CONTENT "${content}")
+      target_sources(${target} PRIVATE ${unity_source})
+    endforeach()
+  endforeach()
 endfunction()
 
 # tav_library(<name> [deps...]): a static library of the folder's sources.
 function(tav_library name)
   tav_sources(sources)
-  add_library(${name} STATIC ${sources})
+  add_library(${name} STATIC)
+  tav_target_sources(${name} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# tav_test_library(<name> [deps...] SOURCES <files>...): a static library of test fixtures that
+# suites or tools of several folders share, compiled once; the folder's suite leaves them out.
+function(tav_test_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
+  list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${name} STATIC)
+  tav_target_sources(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock)
+  set_property(DIRECTORY APPEND PROPERTY TAV_LIBRARY_SOURCES ${arg_SOURCES})
 endfunction()
 
 # tav_test_suite(<name> [deps...]): one GoogleTest executable of the folder's sources.
 function(tav_test_suite name)
   tav_sources(sources)
-  add_executable(${name} ${sources})
+  add_executable(${name})
+  tav_target_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# tav_build_paths(<target> <name> <path> ...): defines the constants tav::test::<name> of
+# tests/support/build_paths.h as the paths given (generator expressions allowed) in a source that
+# the build generates for the target alone. Paths of the checkout or the build as compile
+# definitions would go into every object of the target, and clones in other folders would miss
+# them in the compiler cache.
+function(tav_build_paths target)
+  set(definitions "")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name path)
+    string(APPEND definitions "const char ${name}[] = \"${path}\";\n")
+  endwhile()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_build_paths.cpp)
+  file(GENERATE OUTPUT ${source} CONTENT
+       "#include \"tests/support/build_paths.h\"\n\nnamespace tav::test {\n\n${definitions}\n}\n")
+  target_sources(${target} PRIVATE ${source})
 endfunction()
 
 # tav_program_folder(<target> <source> <destination>): lays out the files of the source folder in

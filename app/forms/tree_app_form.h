@@ -235,6 +235,7 @@ class TTreeAppForm : public TForm {
   void OpenDocument(const std::string& caption);
 
   TStatusService* StatusService() const;
+  static constexpr int32_t kGuestLevel = 1;
   int32_t UserLevel() const;  // of the current device; 0 without one
   bool Online() const;        // connected and the drive reports online
   bool HasService(const std::string& name) const { return Service(name) != nullptr; }

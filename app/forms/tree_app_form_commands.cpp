@@ -36,7 +36,6 @@ namespace tav {
 
 namespace {
 
-constexpr int32_t kGuest = 1;
 constexpr char kBackupRestore[] = "archive://Archives\\BackupRestore\\";
 
 bool Held(TShiftStateBit key) { return (RequireApplication().Desktop().HeldKeys() & key) != 0; }
@@ -102,7 +101,7 @@ void TTreeAppForm::ImportConfiguration() {
   TConfigurationTransfer& transfer = modules.Configuration();
   transfer.ConfigFileName = dialog.FileName();
   MainForm->SetConfigurationDir(FileNamePart(dialog.FileName(), fpFolder));
-  if (UserLevel() == kGuest) {
+  if (UserLevel() == kGuestLevel) {
     transfer.StartImportAll();
   } else {
     transfer.StartImport();

@@ -28,7 +28,6 @@ namespace tav {
 
 namespace {
 
-constexpr int32_t kGuest = 1;
 constexpr int kFirmwareRunsImage = 52;
 constexpr int kFirmwareStoppedImage = 143;
 
@@ -105,7 +104,7 @@ void TTreeAppForm::CreateActions() {
   ActionList = new TActionList(this);
   const auto never = [] { return false; };
   const auto connected = [this] { return Connected(); };
-  const auto online_above_guest = [this] { return Online() && UserLevel() != kGuest; };
+  const auto online_above_guest = [this] { return Online() && UserLevel() != kGuestLevel; };
   const auto has_parameters = [this] { return HasService("ParameterService"); };
   const auto lost_or_not = [this](bool lost_allowed) {
     const TDevice* device = CurrentDevice();
@@ -162,7 +161,7 @@ void TTreeAppForm::CreateActions() {
   ExportRawDataAct = MakeAction("Export Raw Data...", {}, never);
   CreateUPIDList = MakeAction("Create UPID List...", {}, never);
   Backup = MakeAction("Save Image...", [this] { SaveImage(); },
-                      [this] { return CurrentDevice() && UserLevel() > kGuest; });
+                      [this] { return CurrentDevice() && UserLevel() > kGuestLevel; });
   Backup->SetVisible(false);
   Restore = MakeAction("Load Image...", [this] { LoadImage(); });
   Restore->SetVisible(false);
@@ -183,7 +182,7 @@ void TTreeAppForm::CreateActions() {
   ShowCurveSector = MakeAction("&Curves", [this] { SelectTool("\\Curves"); },
                                [this] { return Connected() && ServiceAvailable("CurveService"); });
   ShowParameterService = MakeAction("&Parameters", [this] { SelectTool("\\Parameters"); }, [this, has_parameters] {
-    return Connected() && has_parameters() && UserLevel() > kGuest;
+    return Connected() && has_parameters() && UserLevel() > kGuestLevel;
   });
   ShowCommandTableService =
       MakeAction("Command &Table", [this] { SelectTool("\\Command Table"); },

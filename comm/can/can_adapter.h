@@ -30,6 +30,9 @@ enum TCanEventKind : int32_t {
 
 constexpr uint32_t kCanExtendedIdentMax = 0x1FFFFFFF;
 constexpr int32_t kCanMaxData = 8;
+// The board number and output control value that the program's users of an adapter pass.
+constexpr int32_t kCanBoardNumber = -1;
+constexpr int32_t kCanOutputControl = -1;
 
 // One entry of an adapter's event queue: a received frame.
 struct TCanEvent {

@@ -13,9 +13,6 @@ namespace tav {
 
 namespace {
 
-constexpr int32_t kBoardNumber = -1;
-constexpr int32_t kOutputControl = -1;
-
 TThreadManager& Required(TThreadManager* thread_manager) {
   if (!thread_manager) throw Exception("Internal Error: ThreadManager not assigned");
   return *thread_manager;
@@ -42,7 +39,7 @@ bool TCANComDrv::InitBoard() {
   const TCanBitRate& rate = kCanBitRates[kCanDefaultBitRate];
   TCanAdapter& a = *adapter_;
   const std::initializer_list<std::function<int32_t()>> steps = {
-      [&] { return a.InitializeBoard(kBoardNumber); },
+      [&] { return a.InitializeBoard(kCanBoardNumber); },
       [&] { return a.ResetBoard(); },
       [&] { return a.ResetChip(); },
       [&] {
@@ -55,8 +52,8 @@ bool TCANComDrv::InitBoard() {
       },
       [&] { return a.SetMode(0, 0); },
       [&] { return a.SetMode2(0, 0); },
-      [&] { return a.SetOutputControl(kOutputControl); },
-      [&] { return a.SetOutputControl2(kOutputControl); },
+      [&] { return a.SetOutputControl(kCanOutputControl); },
+      [&] { return a.SetOutputControl2(kCanOutputControl); },
       [&] { return a.SetAcceptance(0, 0, 0, 0); },
       [&] { return a.SetAcceptance2(0, 0, 0, 0); },
       [&] { return a.EnableFifo(); },

@@ -16,9 +16,7 @@ namespace tav {
 
 namespace {
 
-constexpr int32_t kBoardNumber = -1;
 constexpr uint32_t kStandardMask = 0x7FF;
-constexpr int32_t kOutputControl = -1;
 // The identifiers of telegrams: bit 28 set, bits 27 to 25 clear.
 constexpr uint32_t kTelegramBits = 0x1E000000;
 constexpr auto kInterfaceCount = static_cast<int32_t>(kCanInterfaceNames.size());
@@ -133,14 +131,14 @@ bool TCANDriver::InitBoard() {
   master_in_use_ = static_cast<uint8_t>(master_node_.load());
   const TCanBitRate& rate = kCanBitRates[static_cast<size_t>(baud_rate_selection_.load())];
   const uint32_t code = CanReceiverCode(master_in_use_);
-  if (!StartStep(ssBoardInitialization, adapter_->InitializeBoard(kBoardNumber))) return false;
+  if (!StartStep(ssBoardInitialization, adapter_->InitializeBoard(kCanBoardNumber))) return false;
   const bool started =
       StartStep(ssResetBoard, adapter_->ResetBoard()) &&
       StartStep(ssResetChip, adapter_->ResetChip()) &&
       StartStep(ssChipInitialization,
                 adapter_->InitializeChip(rate.Prescaler, rate.JumpWidth, rate.Segment1,
                                          rate.Segment2, rate.Sampling)) &&
-      StartStep(ssSetOutputControl, adapter_->SetOutputControl(kOutputControl)) &&
+      StartStep(ssSetOutputControl, adapter_->SetOutputControl(kCanOutputControl)) &&
       StartStep(ssSetAcceptance, adapter_->SetAcceptance(0, kStandardMask, code, kCanReceiverMask),
                 CanAcceptanceText(code, kCanReceiverMask)) &&
       StartStep(ssEnableFifo, adapter_->EnableFifo()) &&
@@ -187,7 +185,7 @@ uint8_t TCANDriver::SendFrame(int32_t channel, const std::string& telegram) {
     const size_t shown = secret_from > at ? std::min<size_t>(secret_from - at, kCanMaxData) : 0;
     if (!SendData(ident, bytes + at, count, static_cast<int32_t>(shown))) return prSendFailed;
   }
-  if (DebugManager && DebugManager->DebugMode()) {
+  if (DebugModeOn()) {
     DebugInfo("TCANDriver.Send: Data: " + MaskedHex(telegram, secret_from) +
               " Time: " + GetTimeStampText());
   }

@@ -17,7 +17,7 @@
 namespace tav {
 
 namespace {
-const char kClassName[] = "TVeskActorImplementation";
+const char kActorClassName[] = "TVeskActorImplementation";
 constexpr uint8_t kRequestType = 0;
 }  // namespace
 
@@ -31,7 +31,7 @@ TVeskActorImplementation::~TVeskActorImplementation() { task_.Stop(); }
 
 TVeskConnection* TVeskActorImplementation::GetVeskService() const {
   if (records_.AtEnd()) {
-    throw Exception(Format("%s.GetVeskService: tried to read at the end", kClassName));
+    throw Exception(Format("%s.GetVeskService: tried to read at the end", kActorClassName));
   }
   return CurrentHeader().Service;
 }
@@ -55,18 +55,18 @@ void TVeskActorImplementation::PutData(int32_t size, const void* record) {
 }
 
 void TVeskActorImplementation::GetData(int32_t size, void* record) const {
-  if (records_.AtEnd()) throw Exception(Format("%s.GetData: no more entries", kClassName));
+  if (records_.AtEnd()) throw Exception(Format("%s.GetData: no more entries", kActorClassName));
   if (records_.CurrentSize() < size) {
-    throw Exception(Format("%s.GetData: record size is %d bytes", kClassName,
+    throw Exception(Format("%s.GetData: record size is %d bytes", kActorClassName,
                            records_.CurrentSize()));
   }
   std::memcpy(record, records_.Current(), size);
 }
 
 void TVeskActorImplementation::SetData(int32_t size, const void* record) {
-  if (records_.AtEnd()) throw Exception(Format("%s.SetData: end of data set", kClassName));
+  if (records_.AtEnd()) throw Exception(Format("%s.SetData: end of data set", kActorClassName));
   if (records_.CurrentSize() < size) {
-    throw Exception(Format("%s.SetData: record size is %d bytes", kClassName,
+    throw Exception(Format("%s.SetData: record size is %d bytes", kActorClassName,
                            records_.CurrentSize()));
   }
   std::memcpy(records_.Current(), record, size);
@@ -79,7 +79,7 @@ void TVeskActorImplementation::Reset() {
 
 void TVeskActorImplementation::Next() {
   RefuseWhileBusy("Next");
-  if (records_.AtEnd()) throw Exception(Format("%s.Next: end of data set", kClassName));
+  if (records_.AtEnd()) throw Exception(Format("%s.Next: end of data set", kActorClassName));
   records_.Next();
 }
 
@@ -110,7 +110,7 @@ void TVeskActorImplementation::Work(TKxTask& task) {
   reader_.SetMessage(reply);
   if (!busy_) {
     reader_.ReleaseMessage();
-    throw Exception(Format("%s.Work: unexpected response", kClassName));
+    throw Exception(Format("%s.Work: unexpected response", kActorClassName));
   }
   ProcessReply();
 }
@@ -151,7 +151,7 @@ TVeskRecordHeader TVeskActorImplementation::CurrentHeader() const {
 }
 
 void TVeskActorImplementation::RefuseWhileBusy(const char* operation) const {
-  if (busy_) throw Exception(Format("%s.%s: actor is busy", kClassName, operation));
+  if (busy_) throw Exception(Format("%s.%s: actor is busy", kActorClassName, operation));
 }
 
 }  // namespace tav

@@ -14,7 +14,7 @@
 namespace tav {
 
 namespace {
-const char kClassName[] = "TVeskClient";
+const char kClientClassName[] = "TVeskClient";
 // Pattern ids run from 1: id 0 ends a request, and id FF is the connection's own requests.
 constexpr size_t kMaxPatterns = 254;
 constexpr size_t kMaxTelegram = 255;
@@ -27,10 +27,10 @@ TVeskClient::~TVeskClient() = default;
 
 void TVeskClient::RegisterVeskPattern(TVeskPatternClass& pattern_class) {
   if (patterns_.size() >= kMaxPatterns) {
-    throw Exception(Format("%s.RegisterVeskPattern: pattern list is full", kClassName));
+    throw Exception(Format("%s.RegisterVeskPattern: pattern list is full", kClientClassName));
   }
   if (std::find(patterns_.begin(), patterns_.end(), &pattern_class) != patterns_.end()) {
-    throw Exception(Format("%s.RegisterVeskPattern: %s is already registerd", kClassName,
+    throw Exception(Format("%s.RegisterVeskPattern: %s is already registerd", kClientClassName,
                            pattern_class.ClassName()));
   }
   patterns_.push_back(&pattern_class);
@@ -39,7 +39,7 @@ void TVeskClient::RegisterVeskPattern(TVeskPatternClass& pattern_class) {
 
 TVeskPatternClass& TVeskClient::GetVeskPattern(uint8_t id) const {
   if (id == 0 || id > patterns_.size()) {
-    throw Exception(Format("%s.GetVeskPattern: no pattern with id %d", kClassName, id));
+    throw Exception(Format("%s.GetVeskPattern: no pattern with id %d", kClientClassName, id));
   }
   return *patterns_[id - 1];
 }

@@ -9,7 +9,7 @@
 namespace tav {
 
 namespace {
-constexpr uint8_t kMaxRead = 255;
+constexpr uint8_t kPortReadChunk = 255;
 }  // namespace
 
 TVp1Driver::TVp1Driver(int32_t port_number, int32_t baud_rate)
@@ -36,7 +36,7 @@ void TVp1Driver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
   port->OnReceive = [this](const std::string& data, uint8_t& bytes_to_read_next, bool&) {
     std::lock_guard guard(lock_);
     for (char byte : data) protocol_.ReceiveByte(static_cast<uint8_t>(byte));
-    bytes_to_read_next = kMaxRead;
+    bytes_to_read_next = kPortReadChunk;
   };
   try {
     port->OpenPort(thread_manager);

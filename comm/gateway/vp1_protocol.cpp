@@ -17,7 +17,7 @@ constexpr char kEndOfBlocks = '\x99';
 constexpr size_t kLineReset = 256;  // 'U' bytes that end whatever the drive was doing
 constexpr uint8_t kFailed = 0xFF;
 // A reply of 30 00 and the words read must fit a telegram.
-constexpr uint8_t kMaxRead = 252;
+constexpr uint8_t kMaxReadWords = 252;
 
 // The identification reply: the layout of a Vesk version answer with protocol version 0x20, an
 // address width of 3, a word size of 2, two address units per word, the largest telegram 255,
@@ -91,7 +91,7 @@ bool TVp1Protocol::Start(const std::string& request) {
   switch (code_) {
     case 0x30:
       read_count_ = Byte(request, 4);
-      if (read_count_ > kMaxRead) {
+      if (read_count_ > kMaxReadWords) {
         Fail();
         return true;
       }

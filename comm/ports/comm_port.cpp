@@ -30,8 +30,6 @@ constexpr std::pair<int32_t, speed_t> kSpeeds[] = {
 
 constexpr tcflag_t kCharacterSizes[] = {CS5, CS6, CS7, CS8};
 
-bool DebugModeOn() { return DebugManager && DebugManager->DebugMode(); }
-
 }  // namespace
 
 TCommPort::TCommPort() { receive_buffer_.reserve(255); }

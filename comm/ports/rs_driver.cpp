@@ -20,8 +20,6 @@ namespace {
 constexpr uint8_t kStartByte = 0xA5;
 constexpr uint8_t kMaxRead = 255;
 
-bool DebugModeOn() { return DebugManager && DebugManager->DebugMode(); }
-
 }  // namespace
 
 TRsDriver::TRsDriver(int32_t port_number, int32_t baud_rate)

@@ -1,5 +1,6 @@
 #include "comm/server/message_reader.h"
 
+#include "comm/server/message_writer.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/messages/kx_message.h"
@@ -8,9 +9,6 @@
 namespace tav {
 
 namespace {
-
-constexpr char kLineEnd = '\r';
-constexpr char kSeparator = '\t';
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -35,7 +33,7 @@ void TMessageReader::ReleaseMessage() { SetMessage(nullptr); }
 
 std::string TMessageReader::GetCommand() {
   if (started_) {
-    const size_t line_end = text_.find(kLineEnd, position_);
+    const size_t line_end = text_.find(kMessageLineEnd, position_);
     position_ = line_end == std::string::npos ? text_.size() : line_end + 1;
   }
   started_ = true;
@@ -44,7 +42,7 @@ std::string TMessageReader::GetCommand() {
 }
 
 std::string TMessageReader::GetParameter() {
-  if (position_ >= text_.size() || text_[position_] != kSeparator) return "";
+  if (position_ >= text_.size() || text_[position_] != kMessageSeparator) return "";
   ++position_;
   return ReadField();
 }

@@ -9,9 +9,6 @@ namespace tav {
 
 namespace {
 
-constexpr char kLineEnd = '\r';
-constexpr char kSeparator = '\t';
-
 // A field holding either byte would split the line or the message where the reader looks.
 void CheckField(const std::string& text, const char* operation) {
   if (text.find_first_of("\t\r") != std::string::npos) {
@@ -55,13 +52,13 @@ void TMessageWriter::PutCommand(const std::string& text) {
   if (text.empty()) throw Exception("PutCommand: Empty Data");
   RequireMessage("PutCommand");
   CheckField(text, "PutCommand");
-  if (!text_.empty()) text_ += kLineEnd;
+  if (!text_.empty()) text_ += kMessageLineEnd;
   text_ += text;
 }
 
 void TMessageWriter::PutHexCommand(uint32_t value) {
   RequireMessage("PutHexCommand");
-  if (!text_.empty()) text_ += kLineEnd;
+  if (!text_.empty()) text_ += kMessageLineEnd;
   AppendHex(text_, value);
 }
 
@@ -70,21 +67,21 @@ void TMessageWriter::PutParameter(const std::string& text) {
   RequireMessage("PutParameter");
   if (text_.empty()) throw Exception("TMessageWriter.PutParameter: need a PutCommand first");
   CheckField(text, "PutParameter");
-  text_ += kSeparator;
+  text_ += kMessageSeparator;
   text_ += text;
 }
 
 void TMessageWriter::PutHexParameter(uint32_t value) {
   RequireMessage("PutHexParameter");
   if (text_.empty()) throw Exception("TMessageWriter.PutParameter: need a PutCommand first");
-  text_ += kSeparator;
+  text_ += kMessageSeparator;
   AppendHex(text_, value);
 }
 
 void TMessageWriter::PutHexBytes(const std::string& bytes) {
   PutHexParameter(static_cast<uint32_t>(bytes.size()));
   for (char byte : bytes) {
-    text_ += kSeparator;
+    text_ += kMessageSeparator;
     AppendHex(text_, static_cast<uint8_t>(byte));
   }
 }

@@ -7,6 +7,10 @@ namespace tav {
 
 class TKxMessage;
 
+// What ends a line of a message and what goes before each parameter.
+constexpr char kMessageLineEnd = '\r';
+constexpr char kMessageSeparator = '\t';
+
 // Writes a text request or reply message: lines separated by CR (none after the last), each a
 // command field followed by parameters, each after a TAB. Fields are raw text; numbers go in
 // capital hexadecimal without leading zeros, byte strings as their count and one number a byte.

@@ -58,6 +58,9 @@ struct TParameterValueText {
 
   std::string Value;
   std::string Unit;
+
+  // The value, and the unit after a blank when there is one.
+  std::string WithUnit() const { return Unit.empty() ? Value : Value + " " + Unit; }
 };
 
 // The unit of a value in one unit system.

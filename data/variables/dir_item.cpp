@@ -26,7 +26,7 @@ namespace tav {
 
 namespace {
 constexpr int kSectionImage = 35;
-constexpr int32_t kNameIndex = 2;
+constexpr int32_t kCaptionIndex = 2;
 constexpr uint8_t kWriteBits = 0x20 | 0x08 | 0x02;
 constexpr uint16_t kWritableUsage = 0x100;
 
@@ -84,7 +84,7 @@ TDirItem::TDirItem(TVariableService& service, TVarKind kind, uint8_t permission,
   if (VariableManager) model_item_->SetViewFactory(VariableManager->SectionViews());
   properties_.Title = "Variable Section";
   auto& caption_property = properties_.AddProperty<TStringProperty>("Name");
-  caption_property.SetAccessors(kNameIndex, nullptr, [](TPropertyObject& section, int32_t) {
+  caption_property.SetAccessors(kCaptionIndex, nullptr, [](TPropertyObject& section, int32_t) {
     return dynamic_cast<TDirItem&>(section).Caption();
   });
 }

@@ -45,10 +45,6 @@ namespace {
 
 TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usMetric; }
 
-std::string WithUnit(const TParameterValueText& text) {
-  return text.Unit.empty() ? text.Value : text.Value + " " + text.Unit;
-}
-
 bool IsRadioDir(const TParameter& parameter) {
   return dynamic_cast<const TGenericRadioDirParameter*>(&parameter) != nullptr;
 }
@@ -596,12 +592,12 @@ void TParAppViewForm::FillItem(TListItem& item, TParameter& parameter) {
     scale = RealText(unit.Scale) + " " + unit.Caption;
     offset = RealText(unit.Offset) + " " + unit.Caption;
     try {
-      minimum = WithUnit(integer->GetMinText(system, mode));
-      maximum = WithUnit(integer->GetMaxText(system, mode));
+      minimum = integer->GetMinText(system, mode).WithUnit();
+      maximum = integer->GetMaxText(system, mode).WithUnit();
     } catch (const Exception&) {
       // limits that depend on an unread value show once it is read
     }
-    default_text = WithUnit(parameter.GetDefaultText(system, mode));
+    default_text = parameter.GetDefaultText(system, mode).WithUnit();
   } else if (const auto* text = dynamic_cast<const TStringParameter*>(&parameter)) {
     maximum = std::to_string(text->MaxSize()) + " Characters";
     default_text = parameter.GetDefaultText(system, mode).Value;

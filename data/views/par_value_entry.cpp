@@ -17,10 +17,6 @@ namespace tav {
 
 namespace {
 
-std::string WithUnit(const TParameterValueText& text) {
-  return text.Unit.empty() ? text.Value : text.Value + " " + text.Unit;
-}
-
 // The width in bytes of an integer parameter's type and whether it is signed.
 struct TIntWidth {
   int bytes = 0;
@@ -95,11 +91,11 @@ TParValueEntry ReadIntegerEntry(const TGenericIntParameter& parameter, const std
       raw = StrToInt64(edit_text);
     }
     if (raw > maximum) {
-      const std::string limit = WithUnit(parameter.GetMaxText(system, mode));
+      const std::string limit = parameter.GetMaxText(system, mode).WithUnit();
       return Refused("Value is too big. The maximum is " + limit, limit);
     }
     if (raw < minimum) {
-      const std::string limit = WithUnit(parameter.GetMinText(system, mode));
+      const std::string limit = parameter.GetMinText(system, mode).WithUnit();
       return Refused("Value is too small. The minimum is " + limit, limit);
     }
   } catch (const Exception& error) {
@@ -111,7 +107,7 @@ TParValueEntry ReadIntegerEntry(const TGenericIntParameter& parameter, const std
 }  // namespace
 
 std::string ParEditText(const TParameter& parameter, TUnitSystem system) {
-  return WithUnit(parameter.GetValueText(system, parameter.GetDisplayMode()));
+  return parameter.GetValueText(system, parameter.GetDisplayMode()).WithUnit();
 }
 
 TParValueEntry ReadParValueEntry(const TParameter& parameter, const std::string& edit_text,

@@ -64,6 +64,8 @@ class TDebugManager {
 
 // The program's debug manager, nullptr until the start-up code creates it.
 extern TDebugManager* DebugManager;
+// Whether the debug manager exists and is in debug mode.
+inline bool DebugModeOn() { return DebugManager && DebugManager->DebugMode(); }
 
 // Write through DebugManager when it exists, else do nothing.
 void DebugInfo(const std::string& text);

@@ -8,6 +8,7 @@
 #include "data/display/display_modes.h"
 #include "device/language/program_languages.h"
 #include "script/paths/program_path.h"
+#include "tests/support/build_paths.h"
 #include "ui/application.h"
 
 namespace tav::test {
@@ -30,10 +31,10 @@ TProgramRun::~TProgramRun() {
   std::filesystem::current_path(saved_folder_);
 }
 
-std::string TProgramRun::ProgramFolder() { return std::string(TAV_PROGRAM_FOLDER) + "/"; }
+std::string TProgramRun::ProgramFolder() { return std::string(kTestProgramFolder) + "/"; }
 
 std::string TProgramRun::ShippedProgramFolder() {
-  return std::string(TAV_SHIPPED_PROGRAM_FOLDER) + "/";
+  return std::string(kShippedProgramFolder) + "/";
 }
 
 std::string TProgramRun::UserFile(const std::string& name) const {

@@ -8,6 +8,7 @@
 #include "runtime/exception.h"
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
+#include "tests/support/build_paths.h"
 
 namespace tav::test {
 
@@ -53,7 +54,7 @@ std::unique_ptr<TCurve> CurveFixture::OpenStored(TSLObject* stored) {
 }
 
 std::string CurveFixture::ReadFixture(const std::string& name) {
-  std::ifstream file(std::string(TAV_TEST_DATA) + "/" + name, std::ios::binary);
+  std::ifstream file(std::string(kTestDataFolder) + "/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 

@@ -3,6 +3,7 @@
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
+#include "tests/support/build_paths.h"
 
 namespace tav::test {
 
@@ -22,7 +23,7 @@ TRef<TSLObject> TDataStorage::LoadFixture(const std::string& name) const {
 }
 
 std::string TDataStorage::FixturePath(const std::string& name) {
-  return ProgramPath(std::string(TAV_TEST_DATA) + "/" + name);
+  return ProgramPath(std::string(kTestDataFolder) + "/" + name);
 }
 
 std::string TDataStorage::WriteFile(const std::string& name, const std::string& text) const {

@@ -6,12 +6,13 @@
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
+#include "tests/support/build_paths.h"
 
 namespace tav::test {
 
 TDeviceSettings::TDeviceSettings() {
-  CreateStorageManager(ProgramPath(TAV_TEST_DATA));
-  registry.Load(ProgramPath(std::string(TAV_TEST_DATA) + "/device/settings.stx"));
+  CreateStorageManager(ProgramPath(kTestDataFolder));
+  registry.Load(ProgramPath(std::string(kTestDataFolder) + "/device/settings.stx"));
 }
 
 TDeviceSettings::~TDeviceSettings() {

@@ -38,6 +38,7 @@
 #include "scripting/forms/script_form.h"
 #include "tests/form_png/script_debug_samples.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tests/support/build_paths.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -77,7 +78,7 @@ struct TSampleData {
   TSLBlock& FirmwareInit() {
     CreateStorageManager();  // reads the file
     script = StorageManager
-                 ->GetObjectForReading(ProgramPath(std::string(TAV_PROGRAM_FOLDER) +
+                 ->GetObjectForReading(ProgramPath(std::string(test::kTestProgramFolder) +
                                                    "/Firmware/CreateOffline.stx"))
                  ->GetData();
     return As<TSLBlock>(As<TSLDictionary>(script.Get()).GetObjWithName("Init"));
@@ -110,7 +111,7 @@ struct TSampleData {
 };
 
 std::string ReleaseInfoFile() {
-  return ProgramPath(std::string(TAV_PROGRAM_FOLDER) + "/ReleaseInfo.txt");
+  return ProgramPath(std::string(test::kTestProgramFolder) + "/ReleaseInfo.txt");
 }
 
 using TFormFactory = std::function<std::unique_ptr<TForm>(TSampleData&)>;

@@ -15,6 +15,7 @@
 #include "scripting/debugger/scr_model.h"
 #include "scripting/debugger/scr_view.h"
 #include "scripting/forms/scr_ta_man_form.h"
+#include "tests/support/build_paths.h"
 
 namespace tav::form_png {
 
@@ -22,7 +23,7 @@ namespace {
 constexpr const char* kScriptName = "C:\\Scripts\\Commissioning\\stepping.sct";
 
 std::string SteppingText() {
-  std::ifstream file(std::string(TAV_TEST_DATA) + "/scripting/debug/stepping.sct",
+  std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/debug/stepping.sct",
                      std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();

@@ -14,6 +14,7 @@
 #include "scripting/sl_load_class_procedure.h"
 #include "tests/script/script_runner.h"
 #include "tests/script/script_test_support.h"
+#include "tests/support/build_paths.h"
 
 namespace tav {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folder of the sample libraries as the program writes paths, ending with "\".
-std::string SampleFolder() { return ProgramPath(TAV_SAMPLE_LIBRARIES) + "\\"; }
+std::string SampleFolder() { return ProgramPath(test::kSampleLibraryFolder) + "\\"; }
 
 // Runs the script with a cleared operand stack; the "Msg" of the exception it raised, or "" when
 // it raised none.
@@ -161,7 +162,7 @@ TEST_F(LoadClassTest, LibrariesThatCannotServeAreReported) {
 // Libraries come from the program folder and the search path only: never from the current
 // folder, and no name climbs out of a search folder.
 TEST_F(LoadClassTest, ALibraryLoadsOnlyFromTheSearchPath) {
-  const fs::path sample = fs::path(TAV_SAMPLE_LIBRARIES) / "SampleClasses.so";
+  const fs::path sample = fs::path(test::kSampleLibraryFolder) / "SampleClasses.so";
   for (const char* copy : {"prog/InProgram.so", "cwd/Current.so", "outside/Outside.so"}) {
     fs::create_directories(fs::path(temp_.Path(copy)).parent_path());
     fs::copy_file(sample, temp_.Path(copy));

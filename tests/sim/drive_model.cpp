@@ -9,11 +9,11 @@ constexpr uint8_t kLogin = 0x01;
 constexpr char kLoggedInElsewhere = '\xB3';
 constexpr uint8_t kTreeNameSubCode = 0x10;
 
-std::string Done(const std::string& request) { return request.substr(0, 1) + '\0'; }
+std::string DoneReply(const std::string& request) { return request.substr(0, 1) + '\0'; }
 
 // The reply of a command answered with a text: its length and its bytes.
 std::string DoneWithText(const std::string& request, const std::string& text) {
-  return Done(request) + static_cast<char>(text.size()) + text;
+  return DoneReply(request) + static_cast<char>(text.size()) + text;
 }
 
 std::optional<std::string> InstanceCommand(const std::string& request) {
@@ -26,7 +26,7 @@ std::optional<std::string> InstanceCommand(const std::string& request) {
 
 DriveModel::DriveModel() {
   commands_[kLogin] = [this](const std::string& request) { return Login(request); };
-  commands_[0x02] = [](const std::string& request) { return Done(request); };
+  commands_[0x02] = [](const std::string& request) { return DoneReply(request); };
   for (uint8_t code : {0x90, 0x94}) {
     commands_[code] = [](const std::string& request) { return DoneWithText(request, ""); };
   }

@@ -18,7 +18,7 @@ constexpr uint8_t kConfirm = '!';
 constexpr uint8_t kEndOfBlocks = 0x99;
 constexpr size_t kTelegramSize = 7;
 
-uint8_t Sum(const std::string& bytes) {
+uint8_t ByteSum(const std::string& bytes) {
   uint8_t sum = 0;
   for (char b : bytes) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(b));
   return sum;
@@ -122,7 +122,7 @@ void Vp1Drive::Take(uint8_t byte) {
     case stTelegram: {
       telegram_ += static_cast<char>(byte);
       if (telegram_.size() < kTelegramSize) return;
-      uint8_t echo = Sum(telegram_.substr(1));
+      uint8_t echo = ByteSum(telegram_.substr(1));
       if (wrong_echoes_ > 0) {
         --wrong_echoes_;
         ++echo;
@@ -153,7 +153,7 @@ void Vp1Drive::Take(uint8_t byte) {
       block_ += static_cast<char>(byte);
       if (block_.size() < block_count_) return;
       blocks_.push_back(block_);
-      uint8_t sum = Sum(block_);
+      uint8_t sum = ByteSum(block_);
       if (wrong_sums_ > 0) {
         --wrong_sums_;
         ++sum;

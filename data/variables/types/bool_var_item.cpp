@@ -9,28 +9,28 @@
 namespace tav {
 
 namespace {
-constexpr int32_t kWordBytes = 2;
+constexpr int32_t kBitWordBytes = 2;
 constexpr uint8_t kSetBit = 0x13;
 }  // namespace
 
 TBoolVarItem::TBoolVarItem(TVariableService& service, TVarKind kind, TDirItem& section)
     : TVarItem(service, kind, section) {
   properties_.Title = "Boolean Variable";
-  SetDataSize(kWordBytes);
+  SetDataSize(kBitWordBytes);
 }
 
 std::string TBoolVarItem::DataToText(const std::string& data) const {
-  const int64_t word = BytesToInt64LE(data, kWordBytes);
+  const int64_t word = BytesToInt64LE(data, kBitWordBytes);
   return (word >> Bit()) & 1 ? "TRUE" : "FALSE";
 }
 
 std::string TBoolVarItem::TextToData(const std::string& text) const {
-  return Int64ToBytesLE(kWordBytes, UpperCase(text) == "TRUE" ? int64_t{1} << Bit() : 0);
+  return Int64ToBytesLE(kBitWordBytes, UpperCase(text) == "TRUE" ? int64_t{1} << Bit() : 0);
 }
 
 std::string TBoolVarItem::GetRawText(const std::string& mode) const {
   if (!IsValid()) return "---";
-  const bool set = BytesToInt64LE(GetData(), kWordBytes) != 0;
+  const bool set = BytesToInt64LE(GetData(), kBitWordBytes) != 0;
   if (mode == "HEX") return set ? "1h" : "0h";
   if (mode == "DEC") return set ? "1" : "0";
   return "";
@@ -56,7 +56,7 @@ void TBool16VarItem::PutWriteRequest(TVeskActor& actor, const TVeskConnection& c
     return;
   }
   connection.Patterns().Get<TSetBitPattern>(kSetBit).Put(
-      actor, Address(), static_cast<uint32_t>(BytesToInt64LE(GetData(), kWordBytes)),
+      actor, Address(), static_cast<uint32_t>(BytesToInt64LE(GetData(), kBitWordBytes)),
       uint32_t{1} << Bit());
 }
 

@@ -14,9 +14,9 @@
 namespace tav {
 
 namespace {
-constexpr int32_t kWordBytes = 4;
-constexpr size_t kMaxHexText = 9;
-constexpr size_t kMaxBinText = 32;
+constexpr int32_t kFloatBytes = 4;
+constexpr size_t kMaxFloatHexText = 9;
+constexpr size_t kMaxFloatBinText = 32;
 constexpr uint32_t kSignBit = 0x80000000u;
 constexpr uint32_t kValidBit = 0x8000u;
 constexpr uint32_t kFractionBits = 0x7FFFu;
@@ -24,10 +24,8 @@ constexpr double kFractionScale = 32768.0;
 constexpr int kMinExponent = -128;
 constexpr int kMaxExponent = 127;
 
-[[noreturn]] void RaiseDataLength() { throw Exception("Data length to big for this data type"); }
-
 uint32_t WordOf(const std::string& data) {
-  return static_cast<uint32_t>(BytesToInt64LE(data, kWordBytes));
+  return static_cast<uint32_t>(BytesToInt64LE(data, kFloatBytes));
 }
 }  // namespace
 
@@ -35,7 +33,7 @@ TFloatVarItem::TFloatVarItem(TVariableService& service, TVarKind kind, TDirItem&
                              const std::string& title)
     : TIntVarItem(service, kind, section) {
   properties_.Title = title;
-  SetDataSize(kWordBytes);
+  SetDataSize(kFloatBytes);
 }
 
 int64_t TFloatVarItem::DataToInt(const std::string& data) const { return WordOf(data); }
@@ -46,7 +44,7 @@ std::string TFloatVarItem::DataToText(const std::string& data) const {
   if (mode == "SCALED") return ScaledText(word);
   if (mode == "HEX") return Format("%8.8Xh", word);
   if (mode == "DEC") return std::to_string(static_cast<int32_t>(word));
-  if (mode == "BIN") return Int64ToBinStr(kWordBytes, word);
+  if (mode == "BIN") return Int64ToBinStr(kFloatBytes, word);
   return "";
 }
 
@@ -56,17 +54,17 @@ std::string TFloatVarItem::TextToData(const std::string& text) const {
   if (mode == "SCALED") {
     word = ScaledWord(text);
   } else if (mode == "HEX") {
-    if (text.size() > kMaxHexText) RaiseDataLength();
+    if (text.size() > kMaxFloatHexText) RaiseDataLength();
     word = RawWord(static_cast<int64_t>(ReadVarHexText(text)));
   } else if (mode == "DEC") {
     word = RawWord(StrToInt64(text));
   } else if (mode == "BIN") {
-    if (text.size() > kMaxBinText) RaiseDataLength();
+    if (text.size() > kMaxFloatBinText) RaiseDataLength();
     word = RawWord(BinStrToInt64(text));
   } else {
     RaiseUnknownMode();
   }
-  return Int64ToBytesLE(kWordBytes, word);
+  return Int64ToBytesLE(kFloatBytes, word);
 }
 
 std::string TFloatVarItem::GetRawText(const std::string& mode) const {

@@ -23,8 +23,6 @@ constexpr int32_t kOffsetIndex = 5;
 constexpr int32_t kUnitIndex = 6;
 constexpr int32_t kDisplayModeIndex = 13;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string ReadPropertyText(TPropertyObject& item, int32_t index) {
   return dynamic_cast<TIntVarItem&>(item).GetPropertyText(index);
 }

@@ -11,12 +11,10 @@
 namespace tav {
 
 namespace {
-constexpr size_t kMaxHexText = 13;
-constexpr size_t kMaxBinText = 48;
+constexpr size_t kMaxIntegerHexText = 13;
+constexpr size_t kMaxIntegerBinText = 48;
 constexpr int64_t kMax48 = (int64_t{1} << 48) - 1;
 constexpr int64_t kSign48 = int64_t{1} << 47;
-
-[[noreturn]] void RaiseDataLength() { throw Exception("Data length to big for this data type"); }
 }  // namespace
 
 template <int32_t kBytes, bool kSigned>
@@ -41,12 +39,12 @@ std::string TInt48VarItem<kSigned>::TextToData(const std::string& text) const {
   if (mode == "SCALED") {
     value = this->ReadScaledText(text);
   } else if (mode == "HEX") {
-    if (text.size() > kMaxHexText) RaiseDataLength();
+    if (text.size() > kMaxIntegerHexText) RaiseDataLength();
     value = static_cast<int64_t>(ReadVarHexText(text));
   } else if (mode == "DEC") {
     value = StrToInt64(text);
   } else if (mode == "BIN") {
-    if (text.size() > kMaxBinText) RaiseDataLength();
+    if (text.size() > kMaxIntegerBinText) RaiseDataLength();
     value = BinStrToInt64(text);
   } else {
     this->RaiseUnknownMode();

@@ -5,10 +5,6 @@
 
 namespace tav {
 
-namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-}  // namespace
-
 uint64_t WidthMask(int32_t bytes) {
   return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * bytes) - 1;
 }
@@ -26,5 +22,7 @@ uint64_t ReadVarHexText(const std::string& text) {
   if (digits.back() == 'h' || digits.back() == 'H') digits.pop_back();
   return static_cast<uint64_t>(StrToInt64(digits.starts_with('$') ? digits : "$" + digits));
 }
+
+void RaiseDataLength() { throw Exception("Data length to big for this data type"); }
 
 }  // namespace tav

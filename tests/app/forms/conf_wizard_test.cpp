@@ -17,6 +17,7 @@
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
@@ -27,7 +28,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 std::string FixtureText() {
-  std::ifstream file(std::string(TAV_TEST_DATA) + "/program/Firmware/CreateOffline.stx");
+  std::ifstream file(std::string(test::kTestDataFolder) + "/program/Firmware/CreateOffline.stx");
   return {std::istreambuf_iterator<char>(file), {}};
 }
 

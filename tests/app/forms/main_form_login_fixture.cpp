@@ -18,6 +18,7 @@
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
 #include "script/paths/program_path.h"
+#include "tests/support/build_paths.h"
 #include "ui/application.h"
 #include "ui/dialogs/show_warn_form.h"
 
@@ -64,7 +65,7 @@ std::string MainFormLoginFixture::ConfigFile(const std::string& name, const std:
 }
 
 std::string MainFormLoginFixture::TestConfigFile(const std::string& name) {
-  return ProgramPath(std::string(TAV_TEST_DATA) + "/config/" + name);
+  return ProgramPath(std::string(kTestDataFolder) + "/config/" + name);
 }
 
 void MainFormLoginFixture::ExpectDialog(const std::function<void(TDeviceLoginDialog&)>& fill) {

@@ -25,6 +25,7 @@
 #include "runtime/text/format.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/hex_text.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/select_list_dlg.h"
@@ -34,8 +35,6 @@ namespace tav {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-constexpr char kImported[] = "The configuration was imported.";
 
 std::string Word(int64_t value) { return Int64ToBytesLE(2, value); }
 std::string Long(int64_t value) { return Int64ToBytesLE(4, value); }
@@ -84,7 +83,7 @@ const std::vector<TDriveValue>& DriveValues() {
 }
 
 std::string HandWrittenFile() {
-  std::ifstream file(std::string(TAV_TEST_DATA) + "/config/axis_drive.tvk", std::ios::binary);
+  std::ifstream file(std::string(test::kTestDataFolder) + "/config/axis_drive.tvk", std::ios::binary);
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
@@ -118,7 +117,7 @@ class TreeAppFormAxisDriveTest : public testing::Test, public test::TreeAppFormF
         dynamic_cast<TShowWarnForm&>(form).CloseBtn->Click();
       });
     } else {
-      run_.dialogs.ExpectMessage(kImported, mrOk);
+      run_.dialogs.ExpectMessage("The configuration was imported.", mrOk);
     }
     RunTransfer(window, *window.AcOpen2);
   }

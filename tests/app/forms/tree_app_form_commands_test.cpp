@@ -33,7 +33,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 constexpr char kInfo[] = "[0000] ***INFO: ";
-constexpr char kImported[] = "The configuration was imported";
+constexpr char kImportedMessage[] = "The configuration was imported";
 
 class TreeAppFormCommandsTest : public testing::Test, public test::TreeAppFormFixture {
  protected:
@@ -176,7 +176,7 @@ TEST_P(TreeAppFormImportTest, ImportsTheFileAndRemembersItsFolder) {
     Settle(window);
     run_.dialogs.ExpectFileDialog(file);
     if (user != "guest") ExpectItemSelection();
-    run_.dialogs.ExpectMessage(kImported, mrOk);
+    run_.dialogs.ExpectMessage(kImportedMessage, mrOk);
     window.AcOpen2->Update();
     ASSERT_TRUE(window.AcOpen2->Enabled());
     window.AcOpen2->Execute();

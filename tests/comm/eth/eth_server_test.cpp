@@ -21,9 +21,9 @@ using Bytes = std::string;
 using test::HexBytes;
 using test::Line;
 
-constexpr uint32_t kFirst = 0x7F00000A;   // 127.0.0.10
-constexpr uint32_t kSecond = 0x7F00000B;  // 127.0.0.11
-constexpr uint32_t kStranger = 0x7F00000C;
+constexpr uint32_t kFirstAddress = 0x7F00000A;   // 127.0.0.10
+constexpr uint32_t kSecondAddress = 0x7F00000B;  // 127.0.0.11
+constexpr uint32_t kStrangerAddress = 0x7F00000C;
 
 // Drives at 127.0.0.10 and .11 and a third at .12 that nobody opens, all on the port the first
 // one got, which the server's "ETH" port takes as the drive port.
@@ -46,25 +46,25 @@ class ETHServerTest : public ::testing::Test {
   test::MessagingCreated messaging_;
   std::array<sim::DriveModel, 3> drives_;
   std::array<sim::UdpTransport, 3> lines_{
-      sim::UdpTransport(drives_[0], kFirst),
-      sim::UdpTransport(drives_[1], kSecond, lines_[0].Port()),
-      sim::UdpTransport(drives_[2], kStranger, lines_[0].Port())};
+      sim::UdpTransport(drives_[0], kFirstAddress),
+      sim::UdpTransport(drives_[1], kSecondAddress, lines_[0].Port()),
+      sim::UdpTransport(drives_[2], kStrangerAddress, lines_[0].Port())};
   TVeskServer server_;
   std::unique_ptr<test::MessageClient> client_;
   const std::string version_ = "0\t" + HexBytes(sim::DriveModel::VersionAnswer());
 };
 
 TEST_F(ETHServerTest, DrivesAnswerAtTheirPlacesUntilTheLastCloseClosesThePort) {
-  ASSERT_EQ(Open(kFirst), "OpenDevice\tOK\t0");
-  ASSERT_EQ(Open(kSecond), "OpenDevice\tOK\t1");
-  EXPECT_EQ(Driver().IndexOfAddress(kFirst), 0);
-  EXPECT_EQ(Driver().IndexOfAddress(kSecond), 1);
+  ASSERT_EQ(Open(kFirstAddress), "OpenDevice\tOK\t0");
+  ASSERT_EQ(Open(kSecondAddress), "OpenDevice\tOK\t1");
+  EXPECT_EQ(Driver().IndexOfAddress(kFirstAddress), 0);
+  EXPECT_EQ(Driver().IndexOfAddress(kSecondAddress), 1);
   EXPECT_EQ(Request(Line(1, 0, "\x01")), "1\t" + version_);
   EXPECT_EQ(Request(Line(2, 1, "\x01")), "2\t" + version_);
-  EXPECT_EQ(Open(kFirst), "OpenDevice\tERROR\tVeskServer: port 127.0.0.10 is occupied");
+  EXPECT_EQ(Open(kFirstAddress), "OpenDevice\tERROR\tVeskServer: port 127.0.0.10 is occupied");
 
   EXPECT_EQ(Close(0), "CloseDevice\tOK");
-  EXPECT_EQ(Driver().IndexOfAddress(kSecond), 0);
+  EXPECT_EQ(Driver().IndexOfAddress(kSecondAddress), 0);
   EXPECT_EQ(Request(Line(3, 1, "\x01")), "3\t" + version_);
   server_.Timeouts().reply_ms = 100;
   drives_[1].SetSilent(true);
@@ -75,7 +75,7 @@ TEST_F(ETHServerTest, DrivesAnswerAtTheirPlacesUntilTheLastCloseClosesThePort) {
 }
 
 TEST_F(ETHServerTest, OnlyTelegramsOfTheOpenedDriveReachTheOpener) {
-  ASSERT_EQ(Open(kFirst), "OpenDevice\tOK\t0");
+  ASSERT_EQ(Open(kFirstAddress), "OpenDevice\tOK\t0");
   ASSERT_EQ(Request(Line(1, 0, "\x01")), "1\t" + version_);
   const sim::UdpTransport::Endpoint driver = *lines_[0].LastSender();
   lines_[2].SendTo(driver, "\x71");

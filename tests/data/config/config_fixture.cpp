@@ -3,13 +3,14 @@
 #include "runtime/text/format.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
+#include "tests/support/build_paths.h"
 
 namespace tav::test {
 
 ConfigFixture::ConfigFixture() {
   application_.SetDialogs(&dialogs_);
   ImpWarnForm = &import_log_;
-  languages_.LoadFromFile(ProgramPath(std::string(TAV_TEST_DATA) + "/language/LanguageDef.csv"));
+  languages_.LoadFromFile(ProgramPath(std::string(kTestDataFolder) + "/language/LanguageDef.csv"));
   LanguageManager = &languages_;
   for (const auto& [section, key, text] :
        {std::tuple{"ProductInfos", "ProgramName", "Revuzaviz"},

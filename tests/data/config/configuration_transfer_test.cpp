@@ -18,6 +18,7 @@
 #include "script/composites/sl_dictionary.h"
 #include "tests/data/config/config_fixture.h"
 #include "tests/data/config/messages_interface.h"
+#include "tests/support/build_paths.h"
 #include "ui/dialogs/show_warn_form.h"
 
 namespace tav {
@@ -109,7 +110,8 @@ class ConfigurationTransferTest : public test::ConfigFixture {
 TEST_F(ConfigurationTransferTest, AnExportAllWritesTheConfigurationFile) {
   auto stand = Open();
   const std::string written = Export(*stand, "a.tvk");
-  std::ifstream golden(std::string(TAV_TEST_DATA) + "/config/exported.tvk", std::ios::binary);
+  std::ifstream golden(std::string(test::kTestDataFolder) + "/config/exported.tvk",
+                       std::ios::binary);
   EXPECT_EQ(written, std::string(std::istreambuf_iterator<char>(golden), {}));
   EXPECT_EQ(stand->host.notified, 1);
   EXPECT_EQ(dialogs_.Verify(), "");

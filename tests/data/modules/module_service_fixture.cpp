@@ -4,6 +4,7 @@
 #include "data/units/unit_service.h"
 #include "runtime/message_dlg_handler.h"
 #include "script/paths/program_path.h"
+#include "tests/support/build_paths.h"
 
 namespace tav::test {
 
@@ -34,7 +35,7 @@ ModuleServiceFixture::~ModuleServiceFixture() {
 }
 
 std::string ModuleServiceFixture::DataPath(const std::string& name) {
-  return ProgramPath(std::string(TAV_TEST_DATA) + "/" + name);
+  return ProgramPath(std::string(kTestDataFolder) + "/" + name);
 }
 
 TDevice& ModuleServiceFixture::CreateDrive(const std::string& profile,

@@ -16,6 +16,7 @@
 #include "script/tasks/script_task_factory.h"
 #include "tests/data/modules/module_service_fixture.h"
 #include "tests/data/variables/section_texts.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace tav {
@@ -27,7 +28,7 @@ class VariableModulesTest : public test::ModuleServiceFixture {
  protected:
   VariableModulesTest() {
     namespace fs = std::filesystem;
-    const fs::path data(TAV_TEST_DATA);
+    const fs::path data(test::kTestDataFolder);
     const fs::path program(folder_.Path("program"));
     fs::copy(data / "program", program, fs::copy_options::recursive);
     fs::copy(data / "variables" / "Firmware", program / "Firmware" / "variables",

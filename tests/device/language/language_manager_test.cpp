@@ -11,12 +11,13 @@
 #include "runtime/message_dlg_handler.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
+#include "tests/support/build_paths.h"
 
 namespace tav {
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return ProgramPath(std::string(TAV_TEST_DATA) + "/language/" + name);
+  return ProgramPath(std::string(test::kTestDataFolder) + "/language/" + name);
 }
 
 // A table loaded from a file of tests/data/language, the vendor's program name being

@@ -8,6 +8,7 @@
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
 #include "script/tasks/script_task_factory.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/pump.h"
 
 namespace tav::test {
@@ -16,7 +17,7 @@ StatusServiceFixture::StatusServiceFixture(TDeviceServiceClass module_service) {
   manager_.RegisterDeviceService("ModuleService", std::move(module_service));
   manager_.RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
   delete StorageManager;
-  CreateStorageManager(ProgramPath(std::string(TAV_TEST_DATA) + "/program/"));
+  CreateStorageManager(ProgramPath(std::string(kTestDataFolder) + "/program/"));
   StorageManager->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
   ScriptTaskManager = &script_tasks_;
 }

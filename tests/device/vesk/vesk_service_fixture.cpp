@@ -4,6 +4,7 @@
 #include "runtime/message_dlg_handler.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/pump.h"
 
@@ -24,7 +25,7 @@ VeskServiceFixture::VeskServiceFixture() {
     boxes_.push_back(text);
     return static_cast<int>(mrOk);
   });
-  languages_.LoadFromFile(ProgramPath(std::string(TAV_TEST_DATA) + "/language/LanguageDef.csv"));
+  languages_.LoadFromFile(ProgramPath(std::string(kTestDataFolder) + "/language/LanguageDef.csv"));
   LanguageManager = &languages_;
   AddSection(vendor_, "ProductInfos", {{"ProgramName", "Revuzaviz"}, {"ProgramVersion", "2.5"}});
   AddSection(vendor_, "CompanyInfos", {{"HomePage", "www.tavrio.example"}});

@@ -199,11 +199,11 @@ TEST_F(DictionaryTest, ContentsAreWrittenAsLiteralNamesAndValuesInOrder) {
 TRef<TSLObject> Name(const char* name, bool executable = false) {
   return MakeRef<TSLIdent>(name, executable);
 }
-TRef<TSLObject> Int(int64_t value) { return MakeRef<TSLLongint>(value); }
+TRef<TSLObject> IntValue(int64_t value) { return MakeRef<TSLLongint>(value); }
 
 TEST(DictionaryDecodeTest, TakesPairsOfLiteralNamesAndValues) {
   const TRef<TSLDictionary> dictionary = MakeRef<TSLDictionary>();
-  test::TListCompData contents({Name("b"), Int(1), Name("a"), Int(2)});
+  test::TListCompData contents({Name("b"), IntValue(1), Name("a"), IntValue(2)});
   dictionary->DecodeContents(contents);
   EXPECT_EQ(Names(*dictionary), "b a");
   EXPECT_EQ(dictionary->GetInteger("a"), 2);
@@ -216,23 +216,23 @@ TEST(DictionaryDecodeTest, RefusesBadKeysWithTheirPosition) {
     std::vector<TRef<TSLObject>> contents;
     const char* message;
   } cases[] = {
-      {"executable key", {Name("a", true), Int(1)}, "executable key 'a' in dictionary "},
+      {"executable key", {Name("a", true), IntValue(1)}, "executable key 'a' in dictionary "},
       {"the first bad key is reported",
-       {Int(0), Int(1), OnLine(Name("k", true), 4), Int(1)},
+       {IntValue(0), IntValue(1), OnLine(Name("k", true), 4), IntValue(1)},
        "illegal key (TSLLongint) in dictionary "},
       {"executable key on a line",
-       {OnLine(Name("k", true), 4), Int(1)},
+       {OnLine(Name("k", true), 4), IntValue(1)},
        "executable key 'k' in dictionary at line 4 and index 0"},
       {"number as key on a line",
-       {Name("a"), Int(1), OnLine(Int(7), 3), Int(1)},
+       {Name("a"), IntValue(1), OnLine(IntValue(7), 3), IntValue(1)},
        "illegal key (TSLLongint) in dictionary at line 3 and index 2"},
-      {"absent key", {nullptr, Int(1)}, "illegal key (absent) in dictionary "},
-      {"odd count", {Name("a"), Int(1), Name("b")}, "odd number of objects in dictionary "},
+      {"absent key", {nullptr, IntValue(1)}, "illegal key (absent) in dictionary "},
+      {"odd count", {Name("a"), IntValue(1), Name("b")}, "odd number of objects in dictionary "},
       {"odd count from a line",
-       {OnLine(Name("a"), 2), Int(1), Name("b")},
+       {OnLine(Name("a"), 2), IntValue(1), Name("b")},
        "odd number of objects in dictionary starting at line 2 "},
       {"key twice",
-       {Name("a"), Int(1), Name("A"), Int(2)},
+       {Name("a"), IntValue(1), Name("A"), IntValue(2)},
        "TSLDictionary.AddObject: object with name 'A' already exists"},
   };
   for (const auto& c : cases) {

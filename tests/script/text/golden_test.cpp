@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "tests/slfmt/slfmt.h"
+#include "tests/support/build_paths.h"
 
 namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFolder = fs::path(TAV_TEST_DATA) / "script_text";
+const fs::path kFolder = fs::path(test::kTestDataFolder) / "script_text";
 
 std::string Contents(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "script/composites/sl_block.h"
 #include "script/text/dbg_info.h"
 #include "tests/script/script_task_fixture.h"
+#include "tests/support/build_paths.h"
 #include "ui/application.h"
 
 namespace tav {
@@ -18,7 +19,7 @@ namespace {
 // A procedure called in a loop, then a division by zero: the fixture with its lines ended as
 // the parameter says.
 std::string SteppingText(const std::string& line_end) {
-  std::ifstream file(std::string(TAV_TEST_DATA) + "/scripting/debug/stepping_lf.sct",
+  std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/debug/stepping_lf.sct",
                      std::ios::binary);
   std::string text;
   for (std::string line; std::getline(file, line);) text += line + line_end;
@@ -26,7 +27,7 @@ std::string SteppingText(const std::string& line_end) {
 }
 
 std::string FileText(const std::string& name) {
-  std::ifstream file(std::string(TAV_TEST_DATA) + "/scripting/debug/" + name, std::ios::binary);
+  std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/debug/" + name, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();

@@ -7,6 +7,7 @@
 
 #include "tests/scripting/script_class_fixture.h"
 #include "tests/scripting/script_task_run.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace tav {
@@ -21,7 +22,7 @@ class LogFileScriptObjectTest : public test::ScriptClassFixture {
   std::string Run(const std::string& fixture, const std::string& body) {
     std::filesystem::remove(folder_.Path("f.txt"));
     if (!fixture.empty())
-      std::filesystem::copy_file(std::string(TAV_TEST_DATA) + "/scripting/logfile/" + fixture,
+      std::filesystem::copy_file(std::string(test::kTestDataFolder) + "/scripting/logfile/" + fixture,
                                  folder_.Path("f.txt"));
     return test::RunScriptTask("[B /l LogFile def /n " + test::ScriptString(folder_.Path("f.txt")) +
                                " def " + body + " ]");

@@ -12,7 +12,7 @@
 namespace tav {
 namespace {
 
-std::string Fields(int32_t upid, const std::string& caption) {
+std::string DirectoryFields(int32_t upid, const std::string& caption) {
   return "/UPID " + std::to_string(upid) + " /DEVICE_UPID " + std::to_string(0x10000 + upid) +
          " /Level 1 /Caption '" + caption + "' /Permission 15 /AddrUsage 0 /UseVFlag ''";
 }
@@ -21,7 +21,7 @@ class DirectoryParameterTest : public test::ParameterFixture {};
 
 TEST_F(DirectoryParameterTest, APlainDirectoryHasOnlyItsName) {
   TParameter& developer_root = Service(Open("BOX2", "Developer")).Root();
-  auto& motion = Add<TDirectoryParameter>(Fields(200, "Motion"), &developer_root);
+  auto& motion = Add<TDirectoryParameter>(DirectoryFields(200, "Motion"), &developer_root);
   TModelItem& item = motion.ModelItem();
   EXPECT_EQ(item.ImageIndex(), 21);
   EXPECT_EQ(item.LevelMask(), 64);
@@ -39,7 +39,7 @@ TEST_F(DirectoryParameterTest, APlainDirectoryHasOnlyItsName) {
 }
 
 TEST_F(DirectoryParameterTest, AClassDirectoryFromARecordHasNoFileExtension) {
-  auto& gains = Add<TClassDirParameter>(Fields(220, "Gains"));
+  auto& gains = Add<TClassDirParameter>(DirectoryFields(220, "Gains"));
   EXPECT_EQ(gains.ClassFileExt(), "");
   EXPECT_EQ(gains.ModelItem().ImageIndex(), 21);
   EXPECT_EQ(gains.ModelItem().LevelMask(), 32);

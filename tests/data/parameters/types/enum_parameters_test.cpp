@@ -15,12 +15,12 @@
 namespace tav {
 namespace {
 
-std::string DirFields(int32_t upid, const std::string& more = "/DefValue 3") {
+std::string EnumDirFields(int32_t upid, const std::string& more = "/DefValue 3") {
   return "/UPID " + std::to_string(upid) +
          " /Level 1 /Caption 'Mode' /Permission 15 /AddrUsage 15 /UseVFlag '' " + more;
 }
 
-std::string ChildFields(int32_t upid, int32_t value, const std::string& caption = "Choice") {
+std::string EnumChildFields(int32_t upid, int32_t value, const std::string& caption = "Choice") {
   return "/UPID " + std::to_string(upid) + " /DEVICE_UPID " + std::to_string(0x10000 + upid) +
          " /Level 2 /Caption '" + caption +
          "' /Permission 15 /AddrUsage 0 /UseVFlag '' /ChildValue " + std::to_string(value);
@@ -31,7 +31,7 @@ class EnumParametersTest : public test::ParameterFixture {
  protected:
   EnumParametersTest() { drive_.Memory().SetParameter(1300, HexTextToBytes("00 00")); }
 
-  TEnumDir16Parameter& Mode() { return Add<TEnumDir16Parameter>(DirFields(1300)); }
+  TEnumDir16Parameter& Mode() { return Add<TEnumDir16Parameter>(EnumDirFields(1300)); }
 };
 
 TEST_F(EnumParametersTest, AnUnreadDirectoryHasOnlyItsDefault) {
@@ -71,7 +71,7 @@ TEST_F(EnumParametersTest, ATextSetsThePendingValueInTheWidth) {
   EXPECT_EQ(mode.GetRawText("HEX"), "1234h");
   EXPECT_EQ(mode.GetRawValue(), 0x1234);
 
-  auto& narrow = Add<TEnumDir8Parameter>(DirFields(1301));
+  auto& narrow = Add<TEnumDir8Parameter>(EnumDirFields(1301));
   narrow.SetValueText("300", usSI, "DEC");
   narrow.ApplyValue();
   EXPECT_EQ(narrow.GetValue(), 44);
@@ -80,7 +80,7 @@ TEST_F(EnumParametersTest, ATextSetsThePendingValueInTheWidth) {
 
 TEST_F(EnumParametersTest, AChildNamesItsValueByItsCaption) {
   TEnumDir16Parameter& mode = Mode();
-  auto& on = Add<TEnumChild16Parameter>(ChildFields(1, 5, "On"), &mode);
+  auto& on = Add<TEnumChild16Parameter>(EnumChildFields(1, 5, "On"), &mode);
   EXPECT_EQ(on.GetChildValueText("SCALED"), "On");
   EXPECT_EQ(on.GetChildValueText("HEX"), "0005h");
   EXPECT_EQ(on.GetChildValueText("DEC"), "5");
@@ -103,9 +103,9 @@ TEST_F(EnumParametersTest, AChildNamesItsValueByItsCaption) {
 
 TEST_F(EnumParametersTest, TheChoicesAreTheChildrenOfTheDirectorysOwnRow) {
   TEnumDir16Parameter& mode = Mode();
-  auto& off = Add<TEnumChild16Parameter>(ChildFields(1, 0, "Off"), &mode);
-  auto& on = Add<TEnumChild16Parameter>(ChildFields(2, 1, "On"), &mode);
-  auto& again = Add<TEnumChild16Parameter>(ChildFields(3, 1, "Also on"), &mode);
+  auto& off = Add<TEnumChild16Parameter>(EnumChildFields(1, 0, "Off"), &mode);
+  auto& on = Add<TEnumChild16Parameter>(EnumChildFields(2, 1, "On"), &mode);
+  auto& again = Add<TEnumChild16Parameter>(EnumChildFields(3, 1, "Also on"), &mode);
   EXPECT_EQ(mode.GetChildren(), (std::vector<TParameter*>{&off, &on, &again}));
   mode.SetValue(1);
   mode.ApplyValue();
@@ -116,12 +116,12 @@ TEST_F(EnumParametersTest, TheChoicesAreTheChildrenOfTheDirectorysOwnRow) {
   EXPECT_EQ(mode.GetSelectedChild(), nullptr);
 
   // A child of another row, or of another kind, is no enumeration child of this directory.
-  auto& narrow = Add<TEnumDir16Parameter>(DirFields(1310));
-  Add<TEnumChild8Parameter>(ChildFields(4, 3), &narrow);
+  auto& narrow = Add<TEnumDir16Parameter>(EnumDirFields(1310));
+  Add<TEnumChild8Parameter>(EnumChildFields(4, 3), &narrow);
   narrow.SetDefault(usSI);
   EXPECT_EQ(test::MessageOf([&] { narrow.GetSelectedChild(); }), "Invalid class typecast");
-  auto& mixed = Add<TEnumDir16Parameter>(DirFields(1320));
-  Add<TEnumChild16Parameter>(ChildFields(5, 3), &mixed);
+  auto& mixed = Add<TEnumDir16Parameter>(EnumDirFields(1320));
+  Add<TEnumChild16Parameter>(EnumChildFields(5, 3), &mixed);
   Add<TUInt16Parameter>(
       "/UPID 6 /Level 2 /Caption 'X' /Permission 15 /AddrUsage 5 /UseVFlag '' /UUID 1 "
       "/DefValue 0 /MinValue 0 /MaxValue 9",
@@ -132,7 +132,7 @@ TEST_F(EnumParametersTest, TheChoicesAreTheChildrenOfTheDirectorysOwnRow) {
 
 TEST_F(EnumParametersTest, TheDirectoryMovesItsWidthOnTheDrive) {
   drive_.Memory().SetParameter(1300, HexTextToBytes("34 12"));
-  auto& wide = Add<TEnumDir32Parameter>(DirFields(1300, ""));
+  auto& wide = Add<TEnumDir32Parameter>(EnumDirFields(1300, ""));
   EXPECT_EQ(wide.DefValue(), 0);  // optional here
   ASSERT_TRUE(Read(wide));
   EXPECT_EQ(wide.GetValue(), 0x1234);
@@ -141,7 +141,7 @@ TEST_F(EnumParametersTest, TheDirectoryMovesItsWidthOnTheDrive) {
   EXPECT_EQ(wide.GetValue(), 0x2345);
 
   drive_.Memory().SetParameter(1301, HexTextToBytes("FE"));
-  auto& narrow = Add<TEnumDir8Parameter>(DirFields(1301));
+  auto& narrow = Add<TEnumDir8Parameter>(EnumDirFields(1301));
   ASSERT_TRUE(Read(narrow));
   EXPECT_EQ(narrow.GetValue(), 254);
   ASSERT_TRUE(Write(narrow));
@@ -150,7 +150,7 @@ TEST_F(EnumParametersTest, TheDirectoryMovesItsWidthOnTheDrive) {
                 HexTextToBytes("88 00 14 05"), HexTextToBytes("89 02 14 05 45 23"),
                 HexTextToBytes("88 00 15 05"), HexTextToBytes("89 02 15 05 FE")}));
 
-  EXPECT_EQ(test::MessageOf([&] { Add<TEnumDir16Parameter>(DirFields(1302, "")); }),
+  EXPECT_EQ(test::MessageOf([&] { Add<TEnumDir16Parameter>(EnumDirFields(1302, "")); }),
             "TSLRecord.GetObjWithName: object with name 'DefValue' not found");
 }
 
@@ -169,7 +169,7 @@ TEST_F(EnumParametersTest, EachMemberNamesItsWidth) {
   };
   int32_t upid = 1;
   for (const auto& c : cases) {
-    TParameter& node = Add(c.word, ChildFields(upid++, 1) + " /DefValue 1");
+    TParameter& node = Add(c.word, EnumChildFields(upid++, 1) + " /DefValue 1");
     EXPECT_EQ(node.TypeName(), c.type_text);
     EXPECT_EQ(node.Properties().Title, c.title);
   }

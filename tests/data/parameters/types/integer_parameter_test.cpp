@@ -13,7 +13,7 @@ namespace {
 
 // An integer record of unit 1 with the limits and default given, readable and writable in ROM
 // and RAM.
-std::string Fields(int32_t upid, const std::string& limits, const std::string& more = "") {
+std::string IntegerFields(int32_t upid, const std::string& limits, const std::string& more = "") {
   return "/UPID " + std::to_string(upid) +
          " /Level 1 /Caption 'Max speed' /Permission 15 /AddrUsage 15 /UseVFlag '' /UUID 1 " +
          limits + " " + more;
@@ -42,7 +42,7 @@ std::string FullRange(const std::string& type_word) {
 
 class IntegerParameterTest : public test::ParameterFixture {
  protected:
-  TUInt16Parameter& Speed() { return Add<TUInt16Parameter>(Fields(1234, kSpeedLimits)); }
+  TUInt16Parameter& Speed() { return Add<TUInt16Parameter>(IntegerFields(1234, kSpeedLimits)); }
 
   // The node's value, made current.
   template <class TNode>
@@ -146,7 +146,7 @@ TEST_F(IntegerParameterTest, TextsSetThePendingValueOrRaise) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.text + " " + c.mode);
     const std::string limits = std::string(c.type) == "UInt16" ? kSpeedLimits : FullRange(c.type);
-    auto& node = dynamic_cast<TGenericIntParameter&>(Add(c.type, Fields(upid++, limits)));
+    auto& node = dynamic_cast<TGenericIntParameter&>(Add(c.type, IntegerFields(upid++, limits)));
     EXPECT_EQ(test::MessageOf([&] { node.SetValueText(c.text, usMetric, c.mode); }),
               c.error ? c.error : "(no error)");
     node.ApplyValue();
@@ -166,7 +166,8 @@ TEST_F(IntegerParameterTest, ABinaryTextWithAOneBeyondSixtyFourDigitsIsOutOfRang
 }
 
 TEST_F(IntegerParameterTest, LimitsAndDefaultKeepTheirWidthAndSign) {
-  auto& node = Add<TSInt16Parameter>(Fields(1, "/DefValue 65535 /MinValue -3 /MaxValue 100"));
+  auto& node =
+      Add<TSInt16Parameter>(IntegerFields(1, "/DefValue 65535 /MinValue -3 /MaxValue 100"));
   EXPECT_EQ(node.GetMinText(usSI, "HEX").Value, "FFFDh");
   EXPECT_EQ(node.GetMinText(usSI, "BIN").Value, "1111111111111101");
   EXPECT_EQ(node.GetMinText(usSI, "DEC").Value, "-3");
@@ -174,7 +175,7 @@ TEST_F(IntegerParameterTest, LimitsAndDefaultKeepTheirWidthAndSign) {
   EXPECT_EQ(node.GetMaxText(usMetric, "SCALED").Unit, "mm");
   EXPECT_EQ(node.GetDefaultText(usSI, "DEC").Value, "-1");
   EXPECT_EQ(node.GetRawDefault(), -1);
-  auto& narrow = Add<TUInt16Parameter>(Fields(2, "/DefValue 65541 /MinValue 3 /MaxValue 7"));
+  auto& narrow = Add<TUInt16Parameter>(IntegerFields(2, "/DefValue 65541 /MinValue 3 /MaxValue 7"));
   EXPECT_EQ(narrow.GetRawDefault(), 5);  // the low 16 bits
   EXPECT_EQ(narrow.GetMinText(usSI, "BIN").Value, "0000000000000011");
   EXPECT_EQ(narrow.GetMaxText(usSI, "ABC").Value, "");
@@ -182,13 +183,13 @@ TEST_F(IntegerParameterTest, LimitsAndDefaultKeepTheirWidthAndSign) {
 
 TEST_F(IntegerParameterTest, HexadecimalTextsShowThePatternOfTheWidth) {
   EXPECT_EQ(Holding(Speed(), 10).GetValueText(usSI, "HEX").Value, "000Ah");
-  auto& small = Holding(Add<TSInt8Parameter>(Fields(1, FullRange("SInt8"))), -1);
+  auto& small = Holding(Add<TSInt8Parameter>(IntegerFields(1, FullRange("SInt8"))), -1);
   EXPECT_EQ(small.GetValueText(usSI, "HEX").Value, "FFh");
   EXPECT_EQ(small.GetValueText(usSI, "DEC").Value, "-1");
-  auto& wide = Holding(Add<TSInt32Parameter>(Fields(2, FullRange("SInt32"))), -2);
+  auto& wide = Holding(Add<TSInt32Parameter>(IntegerFields(2, FullRange("SInt32"))), -2);
   EXPECT_EQ(wide.GetValueText(usSI, "HEX").Value, "FFFFFFFEh");
   EXPECT_EQ(wide.GetValueText(usSI, "BIN").Value, std::string(31, '1') + "0");
-  EXPECT_EQ(Holding(Add<TUInt32Parameter>(Fields(3, FullRange("UInt32"))), 4294967295)
+  EXPECT_EQ(Holding(Add<TUInt32Parameter>(IntegerFields(3, FullRange("UInt32"))), 4294967295)
                 .GetValueText(usSI, "DEC")
                 .Value,
             "4294967295");
@@ -205,21 +206,21 @@ TEST_F(IntegerParameterTest, ApplyValueMarksAChangeOrAFirstValue) {
   EXPECT_EQ(node.Flags(), uint32_t{pfValid});
 
   // Not valid: an equal value still counts.
-  auto& zero = Add<TUInt16Parameter>(Fields(2, "/DefValue 0 /MinValue 0 /MaxValue 10"));
+  auto& zero = Add<TUInt16Parameter>(IntegerFields(2, "/DefValue 0 /MinValue 0 /MaxValue 10"));
   zero.ApplyValue();
   EXPECT_EQ(zero.Flags(), uint32_t{pfChanged | pfValid});
   EXPECT_EQ(zero.GetRawValue(), 0);
 }
 
 TEST_F(IntegerParameterTest, ADefaultOutsideTheLimitsRaisesAndKeepsTheValue) {
-  auto& node = Add<TUInt16Parameter>(Fields(1, "/DefValue 5 /MinValue 10 /MaxValue 60000"));
+  auto& node = Add<TUInt16Parameter>(IntegerFields(1, "/DefValue 5 /MinValue 10 /MaxValue 60000"));
   Holding(node, 20);
   EXPECT_EQ(test::MessageOf([&] { node.SetDefault(usMetric); }),
             "Value is too small. The minimum is 0.01 mm");
   EXPECT_EQ(node.GetRawValue(), 20);
   EXPECT_EQ(node.PendingValue(), 20);
 
-  TUInt16Parameter& speed = Add<TUInt16Parameter>(Fields(2, kSpeedLimits));
+  TUInt16Parameter& speed = Add<TUInt16Parameter>(IntegerFields(2, kSpeedLimits));
   speed.SetDefault(usMetric);
   EXPECT_EQ(speed.GetRawValue(), 12500);
   EXPECT_TRUE(speed.TestFlag(pfChanged));
@@ -262,7 +263,7 @@ TEST_F(IntegerParameterTest, AnAdditionalFunctionTellsWhatTheValueNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.function);
     auto& node = Add<TUInt16Parameter>(
-        Fields(upid++, kSpeedLimits,
+        IntegerFields(upid++, kSpeedLimits,
                std::string("/DisplayMode 'DEC' /AdditionalFunction '") + c.function + "'"));
     EXPECT_EQ(node.ValueIsUPID(), c.upid);
     EXPECT_EQ(node.RAMWriteUPID(), c.ram_write);
@@ -278,7 +279,7 @@ TEST_F(IntegerParameterTest, EveryMemberHasItsWordWidthAndTitle) {
   const int32_t widths[] = {1, 1, 2, 2, 4, 4};
   for (int i = 0; i < 6; ++i) {
     auto& node = dynamic_cast<TGenericIntParameter&>(
-        Add(words[i], Fields(i, "/DefValue 0 /MinValue 0 /MaxValue 1")));
+        Add(words[i], IntegerFields(i, "/DefValue 0 /MinValue 0 /MaxValue 1")));
     EXPECT_EQ(node.TypeName(), words[i]);
     EXPECT_EQ(node.Properties().Title, std::string(words[i]) + " Parameter");
     EXPECT_EQ(node.Width(), widths[i]);

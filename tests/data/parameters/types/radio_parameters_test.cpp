@@ -14,13 +14,13 @@
 namespace tav {
 namespace {
 
-std::string DirFields(int32_t upid, int32_t def = 0) {
+std::string RadioDirFields(int32_t upid, int32_t def = 0) {
   return "/UPID " + std::to_string(upid) +
          " /Level 1 /Caption 'Direction' /Permission 15 /AddrUsage 15 /UseVFlag '' /DefValue " +
          std::to_string(def);
 }
 
-std::string ChildFields(int32_t upid, int64_t value, const std::string& flags = "") {
+std::string RadioChildFields(int32_t upid, int64_t value, const std::string& flags = "") {
   return "/UPID " + std::to_string(upid) + " /DEVICE_UPID " + std::to_string(0x10000 + upid) +
          " /Level 2 /Caption 'Choice " + std::to_string(upid) +
          "' /Permission 15 /AddrUsage 0 /UseVFlag '' /SetVFlag [A " + flags + "] /ChildValue " +
@@ -33,14 +33,14 @@ class RadioParametersTest : public test::ParameterFixture {
   RadioParametersTest() { drive_.Memory().SetParameter(1310, HexTextToBytes("00 00")); }
 
   TRadioDir16Parameter& Direction(int32_t def = 0) {
-    return Add<TRadioDir16Parameter>(DirFields(1310, def));
+    return Add<TRadioDir16Parameter>(RadioDirFields(1310, def));
   }
 };
 
 TEST_F(RadioParametersTest, AChildAsksTheValueOfItsDirectory) {
   TRadioDir16Parameter& direction = Direction();
-  auto& forward = Add<TRadioChildParameter>(ChildFields(1, 0), &direction);
-  auto& backward = Add<TRadioChildParameter>(ChildFields(2, 1), &direction);
+  auto& forward = Add<TRadioChildParameter>(RadioChildFields(1, 0), &direction);
+  auto& backward = Add<TRadioChildParameter>(RadioChildFields(2, 1), &direction);
   EXPECT_EQ(test::MessageOf([&] { forward.GetBoolValue(); }), "Parameter not valid");
   EXPECT_FALSE(forward.IsValid());
   drive_.Memory().SetParameter(1310, HexTextToBytes("01 00"));
@@ -55,8 +55,8 @@ TEST_F(RadioParametersTest, AChildAsksTheValueOfItsDirectory) {
 
 TEST_F(RadioParametersTest, ATrueChildChoosesItsValueAndAFalseOneNothing) {
   TRadioDir16Parameter& direction = Direction(1);
-  auto& forward = Add<TRadioChildParameter>(ChildFields(1, 0), &direction);
-  auto& backward = Add<TRadioChildParameter>(ChildFields(2, 1), &direction);
+  auto& forward = Add<TRadioChildParameter>(RadioChildFields(1, 0), &direction);
+  auto& backward = Add<TRadioChildParameter>(RadioChildFields(2, 1), &direction);
   direction.SetDefault(usSI);
   forward.SetBoolValue(true);
   EXPECT_EQ(direction.PendingValue(), 0);
@@ -75,13 +75,13 @@ TEST_F(RadioParametersTest, ATrueChildChoosesItsValueAndAFalseOneNothing) {
 
 TEST_F(RadioParametersTest, OfTwoChildrenOfOneValueTheFirstIsChosen) {
   TRadioDir16Parameter& direction = Direction(4);
-  auto& first = Add<TRadioChildParameter>(ChildFields(1, 4), &direction);
+  auto& first = Add<TRadioChildParameter>(RadioChildFields(1, 4), &direction);
   Add<TDirectoryParameter>(
       "/UPID 3 /DEVICE_UPID 65539 /Level 2 /Caption 'Other' /Permission 15 /AddrUsage 0 "
       "/UseVFlag ''",
       &direction);
-  auto& second = Add<TRadioChildParameter>(ChildFields(2, 4), &direction);
-  Add<TRadioChild32Parameter>(ChildFields(4, 4), &direction);
+  auto& second = Add<TRadioChildParameter>(RadioChildFields(2, 4), &direction);
+  Add<TRadioChild32Parameter>(RadioChildFields(4, 4), &direction);
   direction.SetDefault(usSI);
   EXPECT_TRUE(first.GetBoolValue());
   EXPECT_TRUE(second.GetBoolValue());
@@ -92,11 +92,11 @@ TEST_F(RadioParametersTest, OfTwoChildrenOfOneValueTheFirstIsChosen) {
 }
 
 TEST_F(RadioParametersTest, TheBitDirectoryConvertsEveryTextAndTakesOnlyBitChildren) {
-  auto& polarity = Add<TRadioDirBitParameter>(DirFields(1320, 16));
+  auto& polarity = Add<TRadioDirBitParameter>(RadioDirFields(1320, 16));
   EXPECT_EQ(test::MessageOf([&] { polarity.SetValueText("", usSI, "DEC"); }),
             "'' is not a valid integer value");
-  auto& inverted = Add<TRadioChildBitParameter>(ChildFields(1, 0), &polarity);
-  auto& high = Add<TRadioChildBitParameter>(ChildFields(2, 16), &polarity);
+  auto& inverted = Add<TRadioChildBitParameter>(RadioChildFields(1, 0), &polarity);
+  auto& high = Add<TRadioChildBitParameter>(RadioChildFields(2, 16), &polarity);
   polarity.SetDefault(usSI);
   EXPECT_EQ(polarity.GetRawText("HEX"), "10h");
   EXPECT_EQ(polarity.GetSelectedChild(), &high);
@@ -104,14 +104,14 @@ TEST_F(RadioParametersTest, TheBitDirectoryConvertsEveryTextAndTakesOnlyBitChild
   EXPECT_EQ(inverted.GetValueText(usSI, "HEX").Value, "");  // not the chosen one
   EXPECT_EQ(inverted.GetChildValueText("HEX"), "0h");
 
-  Add<TRadioChildParameter>(ChildFields(3, 16), &polarity);
+  Add<TRadioChildParameter>(RadioChildFields(3, 16), &polarity);
   EXPECT_EQ(test::MessageOf([&] { polarity.GetChildren(); }), "Invalid class typecast");
 }
 
 TEST_F(RadioParametersTest, TheWideDirectoryHoldsSignedNumbers) {
   drive_.Memory().SetParameter(1311, HexTextToBytes("FF FF FF FF"));
-  auto& wide = Add<TRadioDir32Parameter>(DirFields(1311));
-  auto& minus_one = Add<TRadioChild32Parameter>(ChildFields(1, 0xFFFFFFFF), &wide);
+  auto& wide = Add<TRadioDir32Parameter>(RadioDirFields(1311));
+  auto& minus_one = Add<TRadioChild32Parameter>(RadioChildFields(1, 0xFFFFFFFF), &wide);
   ASSERT_TRUE(Read(wide));
   EXPECT_EQ(wide.GetValueText(usSI, "DEC").Value, "-1");
   EXPECT_EQ(wide.GetRawText("HEX"), "FFFFFFFFh");
@@ -128,8 +128,8 @@ TEST_F(RadioParametersTest, TheWideDirectoryHoldsSignedNumbers) {
 
 TEST_F(RadioParametersTest, AChildThatSetsFlagsMarksItsDirectoryOnline) {
   TRadioDir16Parameter& direction = Direction();
-  auto& plain = Add<TRadioChildParameter>(ChildFields(1, 0), &direction);
-  auto& advanced = Add<TRadioChildParameter>(ChildFields(2, 1, "'ShowAdv'"), &direction);
+  auto& plain = Add<TRadioChildParameter>(RadioChildFields(1, 0), &direction);
+  auto& advanced = Add<TRadioChildParameter>(RadioChildFields(2, 1, "'ShowAdv'"), &direction);
   EXPECT_FALSE(plain.TestFlag(pfSetsVFlags));
   EXPECT_TRUE(advanced.TestFlag(pfSetsVFlags));
   plain.TreeLoaded(true);
@@ -145,7 +145,7 @@ TEST_F(RadioParametersTest, AChildThatSetsFlagsMarksItsDirectoryOnline) {
 }
 
 TEST_F(RadioParametersTest, AChildOutsideARadioDirectoryHasNoValue) {
-  auto& stray = Add<TRadioChildParameter>(ChildFields(1, 0));
+  auto& stray = Add<TRadioChildParameter>(RadioChildFields(1, 0));
   EXPECT_FALSE(stray.IsValid());
   EXPECT_EQ(test::MessageOf([&] { stray.GetBoolValue(); }), "Invalid class typecast");
 }
@@ -165,7 +165,7 @@ TEST_F(RadioParametersTest, EachMemberNamesItsWidth) {
   };
   int32_t upid = 1;
   for (const auto& c : cases) {
-    TParameter& node = Add(c.word, ChildFields(upid++, 1) + " /DefValue 1");
+    TParameter& node = Add(c.word, RadioChildFields(upid++, 1) + " /DefValue 1");
     EXPECT_EQ(node.TypeName(), c.type_text);
     EXPECT_EQ(node.Properties().Title, c.title);
     if (auto* directory = dynamic_cast<TGenericRadioDirParameter*>(&node)) {
