@@ -97,6 +97,12 @@ void TScriptTask::Start() {
     if (!ScriptDebuggerFactory) throw Exception(Format("%s.Start: no script debugger", ClassName()));
     debugger_ = ScriptDebuggerFactory->CreateDebugger();
   }
+  if (debug_mode_) {
+    // A script decoded without positions (an archive's, shared by every run) runs as a copy
+    // read with them.
+    const TRef<TSLObject> positioned = CurrentStorageManager().WithPositions(*script_);
+    if (Is<TSLBlock>(positioned.Get())) script_ = static_cast<TSLBlock*>(positioned.Get());
+  }
   TSLContextImplementation& context = Context();
   context.PushBlock(script_.Get());
   context.ClearError();
@@ -109,9 +115,11 @@ void TScriptTask::Start() {
     interpreter_->SetTraceHook(&TScriptTask::TraceContext);
     debugger_->SetContext(&context);
     debugger_->Reset();
-    uint16_t storage_id = 0;
-    if (CurrentStorageManager().StorageIDs().FindID(context.ScriptName(), storage_id))
-      debugger_->AddScript(context.ScriptName(), storage_id);
+    if (const TDbgInfo* info = GetElementDebugInfo(script_.Get()); info && info->GetStorageID()) {
+      const uint16_t storage_id = info->GetStorageID();
+      debugger_->AddScript(CurrentStorageManager().StorageIDs().GetIDInfo(storage_id).Name,
+                           storage_id);
+    }
     debugger_->NotifyStart();
     debugger_->SetScriptTask(this);
     state_ = stDebugStartRequested;

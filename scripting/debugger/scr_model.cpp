@@ -81,7 +81,8 @@ void TScrModel::Reset() {
 
 TScriptSelection& TScrModel::Added(const std::string& storage_name, uint16_t id) {
   script_names_.push_back(storage_name);
-  selections_.push_back({id, {0, 0, psNotShown}, {}});
+  selections_.push_back(
+      {id, CurrentStorageManager().StorageIDs().GetIDInfo(id).Data, {0, 0, psNotShown}, {}});
   current_id_ = id;
   Changed(mcScriptAdded);
   // The handler may not keep the reference: the list can grow.
@@ -122,8 +123,7 @@ void TScrModel::ClearPosition() {
 void TScrModel::ToggleBreak(uint16_t id, int32_t position) {
   TScriptSelection* selection = FindSelection(id);
   if (!selection) return;
-  TSLObject* element =
-      NameElementAt(CurrentStorageManager().StorageIDs().GetIDInfo(id).Data.Get(), id, position);
+  TSLObject* element = NameElementAt(selection->Data.Get(), id, position);
   if (!element) return;
   TDbgInfo& info = *element->DebugInfo();
   current_id_ = id;

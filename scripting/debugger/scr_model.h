@@ -47,9 +47,11 @@ struct TBreakpoint : TTextSelection {
   TRef<TSLObject> Element;
 };
 
-// One script the debugger shows: its current position and its breakpoints.
+// One script the debugger shows: its current position and its breakpoints, on the elements of
+// the value that the run decoded from it (a plain run may decode the storage anew meanwhile).
 struct TScriptSelection {
   uint16_t ID = 0;
+  TRef<TSLObject> Data;
   TTextSelection Position;
   std::vector<TBreakpoint> Breakpoints;
 };

@@ -60,7 +60,8 @@ class TScriptDebuggerMaker final : public TScriptDebuggerFactory {
   TScriptTextSource text_source_;
 };
 
-// The stored text of a script file; "" for other storages and files that cannot be read.
-std::string ScriptFileText(const std::string& storage_name);
+// The stored text of a script file or of an archive's entry (deciphered); "" for other storages
+// and texts that cannot be read.
+std::string StoredScriptText(const std::string& storage_name);
 
 }  // namespace tav
