@@ -303,6 +303,13 @@ TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
   EXPECT_TRUE(run_.data_home.Exists("long.ran"));
 }
 
+// Halted in a debugger without a window, the run could never end.
+TEST_F(ProgramTest, WithoutWindowsADebugRunRunsTheScriptWithoutTheDebugger) {
+  const std::string script = MarkerScript("debugged");
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Debug", "-Script:" + script}), 0);
+  EXPECT_TRUE(run_.data_home.Exists("debugged.ran"));
+}
+
 TEST_F(ProgramTest, AClientRunStartsItsLinkAndEndsAsAnyRunWithoutWindows) {
   TStartMode mode = smNormal;
   EXPECT_EQ(run_.Run({"client", "127.0.0.1", "-NoForm", "-NoAuto"},
