@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tav {
 namespace {
 
@@ -29,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TShortenCase{"C:\\Scripts\\Test\\stepping.sct", 8, "stepping"},
                     TShortenCase{"/tmp/debug/called.sct", 16, ".../called.sct"},
                     TShortenCase{"stepping.sct", 4, "step"},
-                    TShortenCase{"stepping.sct", 0, ""}));
+                    TShortenCase{"stepping.sct", 0, ""}),
+    [](const testing::TestParamInfo<TShortenCase>& shorten_case) {
+      return "Case" + std::to_string(shorten_case.index) + "Width" +
+             std::to_string(shorten_case.param.width);
+    });
 
 }  // namespace
 }  // namespace tav
