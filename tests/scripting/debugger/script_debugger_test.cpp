@@ -16,8 +16,8 @@
 namespace tav {
 namespace {
 
-// A procedure called in a loop, then a division by zero: the fixture with its lines ended as
-// the parameter says.
+// A procedure called in a loop, a long string, a record, a dictionary holding itself, a call into
+// "called.sct", then a division by zero: the fixture with its lines ended as the parameter says.
 std::string SteppingText(const std::string& line_end) {
   std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/debug/stepping_lf.sct",
                      std::ios::binary);
@@ -46,6 +46,7 @@ class ScriptDebuggerTest : public test::ScriptTaskFixture {
           return found == texts_->end() ? std::string() : found->second;
         }) {
     ScriptDebuggerFactory = &maker_;
+    AddScript("called.sct", FileText("called.sct"));
   }
   ~ScriptDebuggerTest() override {
     if (task_) {
@@ -170,11 +171,14 @@ TEST_F(ScriptDebuggerTest, ARuntimeErrorShowsTheFailingWordAndTheStatus) {
   task_->Run();
   ASSERT_TRUE(RunUntilIdle(*task_));
   EXPECT_TRUE(Bold(TextOf("stepping.sct").find("idiv")));
-  EXPECT_EQ(view_->StatusBar->PanelText(0), "[stepping.sct, 5] Runtime error: Division by zero");
+  EXPECT_EQ(view_->StatusBar->PanelText(0), "[stepping.sct, 9] Runtime error: Division by zero");
+  // The script it called got its page once.
+  ASSERT_EQ(view_->ScriptPgCtrl->PageCount(), 2);
+  EXPECT_EQ(view_->ScriptPgCtrl->Pages(1)->Caption(), "called.sct");
 }
 
 TEST_F(ScriptDebuggerTest, AScriptThatEndsWellGraysItsLastPosition) {
-  StartDebugging("called.sct", "[B 1 2 add pop ]");
+  StartDebugging("called.sct", FileText("called.sct"));
   task_->Run();
   ASSERT_TRUE(RunUntilIdle(*task_));
   EXPECT_EQ(view_->StatusBar->PanelText(0), "Script Finished!");
