@@ -16,7 +16,7 @@
 namespace tav {
 namespace {
 
-// A procedure called in a loop, a long string, a record, a dictionary holding itself, a call into
+// A procedure called in a loop, a long string, a record, a call into
 // "called.sct", then a division by zero: the fixture with its lines ended as the parameter says.
 std::string SteppingText(const std::string& line_end) {
   std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/debug/stepping_lf.sct",
@@ -171,7 +171,7 @@ TEST_F(ScriptDebuggerTest, ARuntimeErrorShowsTheFailingWordAndTheStatus) {
   task_->Run();
   ASSERT_TRUE(RunUntilIdle(*task_));
   EXPECT_TRUE(Bold(TextOf("stepping.sct").find("idiv")));
-  EXPECT_EQ(view_->StatusBar->PanelText(0), "[stepping.sct, 9] Runtime error: Division by zero");
+  EXPECT_EQ(view_->StatusBar->PanelText(0), "[stepping.sct, 8] Runtime error: Division by zero");
   // The script it called got its page once.
   ASSERT_EQ(view_->ScriptPgCtrl->PageCount(), 2);
   EXPECT_EQ(view_->ScriptPgCtrl->Pages(1)->Caption(), "called.sct");
