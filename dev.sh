@@ -9,6 +9,8 @@
 #   ./dev.sh bench       build optimised and run every benchmark
 #   ./dev.sh run [SWITCHES]
 #                        build the program and start it with the switches (-NoForm, -Script:FILE, ...)
+#   ./dev.sh run --sim [SWITCHES]
+#                        the same with the drive simulator on COM1 for this run, which ends with it
 #   ./dev.sh fuzz NAME [SECONDS]
 #                        build the libFuzzer targets with clang and run tests/fuzz/NAME.cpp on its
 #                        corpus for SECONDS (600 by default), adding what it finds to the corpus
@@ -18,7 +20,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
+packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+          adwaita-icon-theme)
 
 ensure_packages() {
   local missing=()
@@ -92,6 +95,35 @@ start_load() { # keeps every core busy until the script ends
   trap 'kill "${load_pids[@]}"' EXIT
 }
 
+# Runs tavcmdr with COM1 led to the drive simulator, which ends with it. The run's per-user data
+# folder is one of its own, whose view settings hold only that port, so that the user's settings
+# stay as they are; it goes at the end unless the run left files in it.
+run_with_simulator() {
+  local data mapping status=0
+  coproc SIM { exec build/tests/sim/drive_sim/drive_sim; }
+  local sim_pid=$SIM_PID
+  trap 'kill "$sim_pid" 2>/dev/null' EXIT
+  { read -r -t 60 _ && read -r -t 60 mapping; } <&"${SIM[0]}" ||
+    { echo "dev.sh: the drive simulator did not start" >&2; exit 1; }
+  data=$(mktemp -d)
+  local vendor=app/dist/Archives/Config.sla/VendorInfo.stx
+  local folder
+  folder="$data/Tavrio/$(sed -n "s/.*\/ProgramName '\(.*\)'.*/\1/p" $vendor) - $(
+    sed -n "s/.*\/ProgramVersion '\(.*\)'.*/\1/p" $vendor)"
+  mkdir -p "$folder"
+  echo "[D $mapping ]" >"$folder/ViewConfig.ini"
+  XDG_DATA_HOME=$data build/program/tavcmdr "$@" || status=$?
+  kill "$sim_pid" 2>/dev/null || true
+  wait "$sim_pid" 2>/dev/null || true
+  trap - EXIT
+  if [ -n "$(find "$data" -type f ! -name ViewConfig.ini -print -quit)" ]; then
+    echo "dev.sh: the files of this run are kept in $data" >&2
+  else
+    rm -rf "$data"
+  fi
+  exit "$status"
+}
+
 case "${1:-test}" in
   test)
     ensure_packages
@@ -126,9 +158,15 @@ case "${1:-test}" in
   run)
     ensure_packages
     shift
+    targets=(tavcmdr)
+    [ "${1:-}" = --sim ] && targets+=(drive_sim)
     cmake -S . -B build -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache \
       -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON >/dev/null
-    cmake --build build --target tavcmdr
+    cmake --build build --target "${targets[@]}"
+    if [ "${1:-}" = --sim ]; then
+      shift
+      run_with_simulator "$@"
+    fi
     exec build/program/tavcmdr "$@" ;;
   fuzz)
     packages+=(clang)
@@ -151,7 +189,7 @@ case "${1:-test}" in
     ci_cost "$folder" warm
     rm -rf "$folder" ;;
   *)
-    echo "usage: $0 [test|sanitize|repeat [N [M]] [--load]|bench|run [SWITCHES]|fuzz NAME [SECONDS]" \
-         "|ci-cost]" >&2
+    echo "usage: $0 [test|sanitize|repeat [N [M]] [--load]|bench|run [--sim] [SWITCHES]" \
+         "|fuzz NAME [SECONDS]|ci-cost]" >&2
     exit 2 ;;
 esac

@@ -7,8 +7,10 @@ namespace tav {
 class TStorageManager;
 
 // Announces the program's native script classes to the storage manager, in their order
-// ("Comm", "CANComPort", "ETHComPort", "Device", "ParameterService", "ModuleService",
-// "UnitService" so far); their objects reach the device side through the source.
+// ("ArchiveManager", "FlashBlockReader", "BlockReader", "BlockWriter", "Comm", "CANComPort",
+// "ETHComPort", "Device", "FileDialog", "ParameterService", "ModuleService",
+// "StorageObjectManager", "VeskInterface", "UnitService" so far); their objects reach the device
+// side through the source.
 void RegisterScriptClasses(TStorageManager& storage, const TScriptSystemSource& system);
 
 }  // namespace tav

@@ -11,6 +11,9 @@
 #include "ui/desktop.h"
 #include "ui/event_source.h"
 #include "ui/form.h"
+#include "ui/printing/recording_printer.h"
+#include "ui/recording_canvas.h"
+#include "ui/renderer.h"
 #include "ui/dialogs/headless_dialogs.h"
 #include "ui/dialogs/memory_clipboard.h"
 #include "ui/dialogs/message_dlg.h"
@@ -48,7 +51,9 @@ TApplication::TApplication()
       memory_clipboard_(std::make_unique<TMemoryClipboard>()),
       clipboard_(memory_clipboard_.get()),
       recording_desktop_(std::make_unique<TRecordingDesktop>()),
-      desktop_(recording_desktop_.get()) {
+      desktop_(recording_desktop_.get()),
+      recording_printer_(std::make_unique<TRecordingPrinter>()),
+      printer_(recording_printer_.get()) {
   installed_application = this;
   SetMessageLoop(this);
   tav::SetClipboard(clipboard_);
@@ -243,6 +248,15 @@ void TApplication::SetClipboard(TClipboard* clipboard) {
 
 void TApplication::SetDesktop(TDesktop* desktop) {
   desktop_ = desktop ? desktop : recording_desktop_.get();
+}
+
+void TApplication::SetPrinter(TPrinter* printer) {
+  printer_ = printer ? printer : recording_printer_.get();
+}
+
+std::unique_ptr<TCanvas> TApplication::CreateScreenCanvas() const {
+  if (renderer_) return renderer_->CreateScreenCanvas();
+  return std::make_unique<TRecordingCanvas>();
 }
 
 void TApplication::AddForm(TForm& form) { forms_.push_back(&form); }

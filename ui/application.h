@@ -15,12 +15,15 @@
 
 namespace tav {
 
+class TCanvas;
 class TClipboard;
 class TDesktop;
 class TDialogProvider;
 class TEventSource;
 class TForm;
+class TPrinter;
 class TRecordingDesktop;
+class TRecordingPrinter;
 class TRenderer;
 class TTimer;
 
@@ -32,8 +35,9 @@ class TTimer;
 // the runtime's way to ask the user and show a message.
 //
 // Without a back end this is the null back end: the pure model, headless dialogs, an
-// in-process clipboard and a desktop that records what it is asked to open. A GUI back end
-// plugs in its events, renderer, dialogs, clipboard and desktop.
+// in-process clipboard, a desktop that records what it is asked to open and a printer that
+// records its pages. A GUI back end plugs in its events, renderer, dialogs, clipboard, desktop
+// and printer.
 class TApplication : public TMessageLoop {
  public:
   TApplication();
@@ -73,6 +77,10 @@ class TApplication : public TMessageLoop {
   void SetClipboard(TClipboard* clipboard);
   TDesktop& Desktop() const { return *desktop_; }
   void SetDesktop(TDesktop* desktop);
+  TPrinter& Printer() const { return *printer_; }
+  void SetPrinter(TPrinter* printer);
+  // A canvas that measures text as the screen shows it, for layout outside a paint.
+  std::unique_ptr<TCanvas> CreateScreenCanvas() const;
 
   const std::vector<TForm*>& Forms() const { return forms_; }
   void AddForm(TForm& form);
@@ -122,6 +130,8 @@ class TApplication : public TMessageLoop {
   TClipboard* clipboard_;
   std::unique_ptr<TRecordingDesktop> recording_desktop_;
   TDesktop* desktop_;
+  std::unique_ptr<TRecordingPrinter> recording_printer_;
+  TPrinter* printer_;
   void ActivatePrevious();
 
   std::vector<TForm*> forms_;

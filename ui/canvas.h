@@ -8,6 +8,15 @@ namespace tav {
 
 class TImageList;
 
+// The measures of the canvas's font, in pixels: the line height, the part above the baseline,
+// and the room for accents at the top of the height.
+struct TTextMetric {
+  int Height = 0;
+  int Ascent = 0;
+  int InternalLeading = 0;
+  bool operator==(const TTextMetric&) const = default;
+};
+
 // Where custom controls paint: lines in the pen, areas in the brush, text in the font, all
 // in pixels from the control's top left corner.
 class TCanvas {
@@ -29,9 +38,14 @@ class TCanvas {
   virtual void TextOut(int x, int y, const std::string& text) = 0;  // top left at x, y
   virtual int TextWidth(const std::string& text) = 0;
   virtual int TextHeight(const std::string& text) = 0;
+  virtual TTextMetric TextMetrics() = 0;
+  // The device's resolution, which turns a font's points into pixels.
+  virtual int PixelsPerInchY() = 0;
   virtual void Draw(int x, int y, const TImageList& images, int index) = 0;
   virtual void SetClipRect(const TRect& rect) = 0;  // nothing is painted outside it
   virtual void ResetClip() = 0;
+  // The dotted frame that marks a focused area; drawn twice at one place, it is gone.
+  virtual void DrawFocusRect(const TRect& rect) = 0;
 
  private:
   TPoint pen_pos_;

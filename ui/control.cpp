@@ -42,13 +42,51 @@ TForm* TControl::ParentForm() const {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  const TRect bounds{left, top, left + std::max(width, 0), top + std::max(height, 0)};
+  design_left_ = left;
+  design_width_ = std::max(width, 0);
+  design_height_ = std::max(height, 0);
+  ApplyBounds(
+      {left, top, left + FittedWidth(design_width_), top + FittedHeight(design_height_)});
+  // Shown, it may cover a neighbour or leave its parent: the parent lays out anew.
+  if (parent_ && align_ == alNone && peer_) parent_->Realign();
+}
+
+void TControl::ApplyBounds(const TRect& bounds) {
   if (bounds == bounds_) return;
   const bool resized = bounds.Width() != bounds_.Width() || bounds.Height() != bounds_.Height();
   bounds_ = bounds;
   Changed(asBounds);
   if (resized) Resized();
   if (parent_ && align_ != alNone) parent_->Realign();
+}
+
+void TControl::MoveTo(int left) {
+  ApplyBounds({left, Top(), left + Width(), Top() + Height()});
+}
+
+int TControl::NeededWidth() const { return peer_ ? peer_->TextWidth() : 0; }
+
+int TControl::NeededHeight() const { return peer_ ? peer_->TextHeight() : 0; }
+
+int TControl::FittedWidth(int width) const {
+  return ParentGivesWidth() ? width : std::max(width, NeededWidth());
+}
+
+int TControl::FittedHeight(int height) const {
+  return FitsHeight() ? std::max(height, NeededHeight()) : height;
+}
+
+void TControl::FitSize() {
+  const TRect bounds = bounds_;
+  const int width = ParentGivesWidth() ? Width() : FittedWidth(design_width_);
+  const int height = FitsHeight() ? FittedHeight(design_height_) : Height();
+  ApplyBounds({Left(), Top(), Left() + width, Top() + height});
+  if (!parent_) return;
+  // A parent that gives the size grows to what the contents need.
+  if (bounds_ != bounds || (ParentGivesWidth() && NeededWidth() > Width()) ||
+      (ParentGivesHeight() && NeededHeight() > Height())) {
+    parent_->Realign();
+  }
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -61,7 +99,7 @@ void TControl::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   Changed(asVisible);
-  if (parent_ && align_ != alNone) parent_->Realign();
+  if (parent_ && (align_ != alNone || peer_)) parent_->Realign();
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -74,6 +112,12 @@ void TControl::SetFont(const TFont& font) {
   if (font == font_) return;
   font_ = font;
   Changed(asFont);
+}
+
+void TControl::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  Changed(asColor);
 }
 
 void TControl::SetFocus() {
@@ -115,12 +159,15 @@ void TControl::CreatePeers() {
   if (peer_) return;
   TApplication* application = Application();
   if (application && application->Renderer()) peer_ = application->Renderer()->CreatePeer(*this);
+  if (peer_) FitSize();
 }
 
 void TControl::DestroyPeers() { peer_.reset(); }
 
 void TControl::Changed(TAspect aspect, int index) {
-  if (peer_) peer_->Changed(aspect, index);
+  if (!peer_) return;
+  peer_->Changed(aspect, index);
+  if (aspect == asText || aspect == asFont || aspect == asImages || aspect == asItems) FitSize();
 }
 
 void TControl::SetControlText(const std::string& text) {

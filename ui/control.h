@@ -69,9 +69,12 @@ class TControl : public TComponent {
   int Width() const { return bounds_.Width(); }
   int Height() const { return bounds_.Height(); }
   const TRect& BoundsRect() const { return bounds_; }
+  // A shown control is never narrower than its contents need (NeededWidth), unless its parent
+  // gives it its width (aligned top, bottom or to the client area); the parent then grows. A
+  // form and a control aligned top or bottom are never lower than their contents need either.
   void SetBounds(int left, int top, int width, int height);
-  void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-  void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  void SetWidth(int width) { SetBounds(design_left_, Top(), width, design_height_); }
+  void SetHeight(int height) { SetBounds(design_left_, Top(), design_width_, height); }
   TAlign Align() const { return align_; }
   void SetAlign(TAlign align);
 
@@ -81,8 +84,16 @@ class TControl : public TComponent {
   void SetEnabled(bool enabled);
   const TFont& Font() const { return font_; }
   void SetFont(const TFont& font);
+  // The background; clDefault leaves it to the back end's style.
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
   TPopupMenu* PopupMenu() const { return popup_menu_; }
   void SetPopupMenu(TPopupMenu* menu) { popup_menu_ = menu; }
+  // The least width and height that show the control's contents whole on its back end: its own
+  // text (of its peer's measure), and in a container the controls that grew for theirs. 0 on the
+  // null back end, which measures nothing.
+  virtual int NeededWidth() const;
+  virtual int NeededHeight() const;
 
   void SetFocus();
   bool Focused() const;
@@ -111,20 +122,44 @@ class TControl : public TComponent {
   virtual void DestroyPeers();
 
  protected:
-  void Changed(TAspect aspect, int index = -1);
+  void Changed(TAspect aspect, int index = -1);  // a text, font or image change refits the size
   virtual void Resized() {}                      // the size changed
   void SetControlText(const std::string& text);  // tells the peer when it changed
   std::string text_;  // the caption or text, published by the kinds that have one
 
  private:
-  friend class TForm;  // moves the focus
+  friend class TForm;        // moves the focus
+  friend class TWinControl;  // moves its children that a grown one pushes aside
+  bool ParentGivesWidth() const {
+    return align_ == alTop || align_ == alBottom || align_ == alClient;
+  }
+  bool ParentGivesHeight() const {
+    return align_ == alLeft || align_ == alRight || align_ == alClient;
+  }
+  // A control placed by coordinates keeps its height, so that it never covers the row below.
+  bool FitsHeight() const { return !parent_ || align_ == alTop || align_ == alBottom; }
+  int DesignLeft() const { return design_left_; }
+  int DesignRight() const { return design_left_ + design_width_; }
+  // Grown to what the contents need.
+  int FittedWidth(int width) const;
+  int FittedHeight(int height) const;
+  void ApplyBounds(const TRect& bounds);
+  void MoveTo(int left);  // keeps the place set
+  // Grows to what the contents need, or back to the size set; a parent that gives the size or
+  // places the control next to others lays out anew.
+  void FitSize();
+
   const TControlKind kind_;
   TWinControl* parent_ = nullptr;
   TRect bounds_;
+  int design_left_ = 0;    // as set, before a grown neighbour moved it
+  int design_width_ = 0;   // as set, before its contents grew it
+  int design_height_ = 0;
   TAlign align_ = alNone;
   bool visible_ = true;
   bool enabled_ = true;
   TFont font_;
+  TColor color_ = clDefault;
   TPopupMenu* popup_menu_ = nullptr;
   std::any dragged_;
   bool drag_immediate_ = false;

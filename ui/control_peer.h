@@ -10,6 +10,7 @@ enum TAspect {
   asEnabled,
   asText,  // caption or text
   asFont,
+  asColor,  // the background colour
   asFocus,  // the control takes the keyboard focus
   asReadOnly,
   asItems,      // the whole item list
@@ -33,6 +34,11 @@ class TControlPeer {
  public:
   virtual ~TControlPeer() = default;
   virtual void Changed(TAspect aspect, int index) = 0;
+  // The least width and height that show the control's own text whole, with what goes with it
+  // (frame, check mark, image); 0 where the back end does not measure or the text is not the
+  // control's to fit.
+  virtual int TextWidth() const { return 0; }
+  virtual int TextHeight() const { return 0; }
 };
 
 }  // namespace tav

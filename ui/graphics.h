@@ -64,10 +64,16 @@ struct TFont {
 
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psClear };
 
+// How a line combines with what lies under it: painted over it, or inverting it (a line drawn
+// twice is gone again).
+enum TPenMode : uint8_t { pmCopy, pmXor };
+
 struct TPen {
   TColor Color = clBlack;
-  int Width = 1;
+  int Width = 1;  // pixels; 0 draws the thinnest line the device has
   TPenStyle Style = psSolid;
+  TPenMode Mode = pmCopy;
+  bool operator==(const TPen&) const = default;
 };
 
 enum TBrushStyle : uint8_t { bsSolid, bsClear };

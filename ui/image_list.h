@@ -1,20 +1,15 @@
 #pragma once
 
-#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/component.h"
 
 namespace tav {
 
-// An image as pixels 0xAARRGGBB, row by row from the top.
-struct TBitmap {
-  int Width = 0;
-  int Height = 0;
-  std::vector<uint32_t> Pixels;
-};
-
-// Images of one size, addressed by index, for list and tree views, tool bars and menus.
+// Images of one size, addressed by index, for list and tree views, tool bars and menus. An image
+// is an icon name of the freedesktop icon naming specification ("document-open"), which the back
+// end looks up in the desktop's icon theme; an index without a name shows no image.
 class TImageList : public TComponent {
  public:
   TImageList(TComponent* owner, int width = 16, int height = 16)
@@ -22,15 +17,17 @@ class TImageList : public TComponent {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  int Count() const { return static_cast<int>(images_.size()); }
-  int Add(const TBitmap& image);  // raises when the size differs; the new index
-  // The image at the index, or nullptr for an index out of range (-1: no image).
-  const TBitmap* Image(int index) const;
+  int Count() const { return static_cast<int>(icon_names_.size()); }
+  int Add(const std::string& icon_name);  // the new index
+  // Names the image at the index; the list grows to hold it.
+  void SetIconName(int index, const std::string& icon_name);
+  // The icon name at the index; empty for an index without an image or out of range (-1: none).
+  const std::string& IconName(int index) const;
 
  private:
   int width_;
   int height_;
-  std::vector<TBitmap> images_;
+  std::vector<std::string> icon_names_;
 };
 
 }  // namespace tav

@@ -2,13 +2,11 @@
 
 #include <memory>
 
-#include <string>
-
 #include "ui/control_peer.h"
-#include "ui/graphics.h"
 
 namespace tav {
 
+class TCanvas;
 class TControl;
 class TMenu;
 class TMenuPeer;
@@ -19,13 +17,8 @@ class TRenderer {
   virtual ~TRenderer() = default;
   virtual std::unique_ptr<TControlPeer> CreatePeer(TControl& control) = 0;
   virtual std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) = 0;
-  // The pixels the text takes in the font.
-  virtual int TextWidth(const TFont& font, const std::string& text) const = 0;
+  // A canvas that draws nowhere and measures text as the screen's widgets do.
+  virtual std::unique_ptr<TCanvas> CreateScreenCanvas() = 0;
 };
-
-// The width of the text on the application's back end; the null back end gives every
-// character kNullCharWidth pixels.
-inline constexpr int kNullCharWidth = 7;
-int TextWidth(const TFont& font, const std::string& text);
 
 }  // namespace tav

@@ -36,6 +36,69 @@ void TWinControl::Realign() {
   aligning_ = true;
   AlignControls();
   aligning_ = false;
+  FitSize();
+  // A parent that gives this control its size follows what its contents need, as they shrink too.
+  if (Peer() && parent_ && (ParentGivesWidth() || ParentGivesHeight())) parent_->Realign();
+}
+
+int TWinControl::NeededWidth() const {
+  const TRect area = ClientRect();
+  int placed = 0;   // how far the children placed by coordinates reach that grew or moved aside
+  int margin = -1;  // left of the nearest child placed by coordinates
+  int aligned = 0;  // what the children aligned top and bottom need
+  int beside = 0;   // the children aligned left and right
+  int client = 0;   // what the child aligned to the client area needs
+  for (const TControl* control : controls_) {
+    if (!control->Visible()) continue;
+    switch (control->Align()) {
+      case alNone:
+        if (control->BoundsRect().Right > control->DesignRight()) {
+          placed = std::max(placed, control->BoundsRect().Right);
+        }
+        if (margin < 0 || control->DesignLeft() - area.Left < margin) {
+          margin = std::max(control->DesignLeft() - area.Left, 0);
+        }
+        break;
+      case alTop:
+      case alBottom:
+        aligned = std::max(aligned, area.Left + control->NeededWidth());
+        break;
+      case alLeft:
+      case alRight:
+        beside += control->Width();
+        break;
+      case alClient:
+        client = control->NeededWidth();
+        break;
+    }
+  }
+  if (client > 0) aligned = std::max(aligned, area.Left + beside + client);
+  // As wide a margin right of the children as the nearest one keeps on the left.
+  const int children = std::max(placed > 0 ? placed + margin : 0, aligned);
+  return std::max(TControl::NeededWidth(), children > 0 ? children + Width() - area.Right : 0);
+}
+
+int TWinControl::NeededHeight() const {
+  int stacked = 0;  // the children aligned top and bottom
+  int rest = 0;     // the most that one of the others needs
+  for (const TControl* control : controls_) {
+    if (!control->Visible()) continue;
+    switch (control->Align()) {
+      case alTop:
+      case alBottom:
+        stacked += control->Height();
+        break;
+      case alLeft:
+      case alRight:
+      case alClient:
+        rest = std::max(rest, control->NeededHeight());
+        break;
+      case alNone:
+        break;
+    }
+  }
+  const int children = rest > 0 ? stacked + rest + Height() - ClientRect().Height() : 0;
+  return std::max(TControl::NeededHeight(), children);
 }
 
 void TWinControl::AlignControls() {
@@ -45,20 +108,22 @@ void TWinControl::AlignControls() {
       if (control->Align() != align || !control->Visible()) continue;
       switch (align) {
         case alTop:
-          control->SetBounds(rest.Left, rest.Top, rest.Width(), control->Height());
+          control->SetBounds(rest.Left, rest.Top, rest.Width(), control->design_height_);
           rest.Top = std::min(rest.Top + control->Height(), rest.Bottom);
           break;
         case alBottom:
-          rest.Bottom = std::max(rest.Bottom - control->Height(), rest.Top);
-          control->SetBounds(rest.Left, rest.Bottom, rest.Width(), control->Height());
+          rest.Bottom =
+              std::max(rest.Bottom - control->FittedHeight(control->design_height_), rest.Top);
+          control->SetBounds(rest.Left, rest.Bottom, rest.Width(), control->design_height_);
           break;
         case alLeft:
-          control->SetBounds(rest.Left, rest.Top, control->Width(), rest.Height());
+          control->SetBounds(rest.Left, rest.Top, control->design_width_, rest.Height());
           rest.Left = std::min(rest.Left + control->Width(), rest.Right);
           break;
         case alRight:
-          rest.Right = std::max(rest.Right - control->Width(), rest.Left);
-          control->SetBounds(rest.Right, rest.Top, control->Width(), rest.Height());
+          rest.Right =
+              std::max(rest.Right - control->FittedWidth(control->design_width_), rest.Left);
+          control->SetBounds(rest.Right, rest.Top, control->design_width_, rest.Height());
           break;
         case alClient:
           control->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height());
@@ -67,6 +132,35 @@ void TWinControl::AlignControls() {
           break;
       }
     }
+  }
+  MoveAsideOfGrownControls();
+}
+
+void TWinControl::MoveAsideOfGrownControls() {
+  std::vector<TControl*> placed;
+  bool off_place = false;  // a child grew for its text or was moved aside
+  for (TControl* control : controls_) {
+    if (!control->Visible() || control->Align() != alNone) continue;
+    placed.push_back(control);
+    off_place |= control->Left() != control->DesignLeft() ||
+                 control->BoundsRect().Right != control->DesignRight();
+  }
+  if (!off_place) return;
+  std::stable_sort(placed.begin(), placed.end(), [](const TControl* a, const TControl* b) {
+    return a->DesignLeft() < b->DesignLeft();
+  });
+  for (size_t i = 0; i < placed.size(); ++i) {
+    TControl& control = *placed[i];
+    int left = control.DesignLeft();
+    // Every control that ends left of this one moves it, whatever its row, so that the controls
+    // of a column (the edits beside a column of labels) stay in line.
+    for (size_t j = 0; j < i; ++j) {
+      const TControl& before = *placed[j];
+      if (before.DesignRight() > control.DesignLeft()) continue;
+      const int gap = control.DesignLeft() - before.DesignRight();
+      left = std::max(left, before.BoundsRect().Right + gap);
+    }
+    if (left != control.Left()) control.MoveTo(left);
   }
 }
 

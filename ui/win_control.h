@@ -13,7 +13,10 @@ using TKeyEvent = std::function<void(TComponent& sender, uint16_t& key, TShiftSt
 using TKeyPressEvent = std::function<void(TComponent& sender, char& key)>;
 
 // A control that can hold controls and take the keyboard focus. Its aligned children fill its
-// client area in the order top, bottom, left, right, client, each group in creation order.
+// client area in the order top, bottom, left, right, client, each group in creation order. A
+// child placed by coordinates that grew for its text pushes those right of it aside, in every row
+// so that columns stay in line, keeping the gaps between them, and the container grows to hold
+// them; it grows as well to give its aligned children the height their contents need.
 class TWinControl : public TControl {
  public:
   TWinControl(TComponent* owner, TControlKind kind);
@@ -25,6 +28,8 @@ class TWinControl : public TControl {
   int ClientWidth() const { return ClientRect().Width(); }
   int ClientHeight() const { return ClientRect().Height(); }
   void Realign();
+  int NeededWidth() const override;
+  int NeededHeight() const override;
 
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
@@ -43,7 +48,8 @@ class TWinControl : public TControl {
 
  protected:
   virtual bool WantsKey(uint16_t /*key*/) const { return false; }
-  // Places the aligned children; kinds that lay out their children themselves override it.
+  // Places the aligned children and moves aside those that grown ones would cover; kinds that
+  // lay out their children themselves override it.
   virtual void AlignControls();
   // A child control came or went.
   virtual void ControlsChanged() {}
@@ -56,6 +62,7 @@ class TWinControl : public TControl {
   friend class TControl;
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
+  void MoveAsideOfGrownControls();
 
   std::vector<TControl*> controls_;
   bool aligning_ = false;

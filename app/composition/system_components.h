@@ -14,9 +14,13 @@ class TCANDriver;
 class TCANManager;
 class TCurveManager;
 class TDeviceManager;
+class TErrorsManager;
 class TImageList;
 class TLanguageManager;
+class TMessagesManager;
 class TModelManager;
+class TMotWizManager;
+class TOsciManager;
 class TParameterManager;
 class TProgramRegistry;
 class TRuvDataTypeList;
@@ -43,8 +47,8 @@ class TSystemComponents final : public TScriptSystem {
   TSystemComponents& operator=(const TSystemComponents&) = delete;
 
   // Makes everything in order; a missing settings section ("COMMUNICATION", "Devices",
-  // "CANDriverConfig") or a bad "VP2BAUD" or "ETHDrivePort" raises and ends it there (what was made is freed with
-  // this object).
+  // "Oscilloscope", "CANDriverConfig") or a bad "VP2BAUD" or "ETHDrivePort" raises and ends it
+  // there (what was made is freed with this object).
   void Register(const TCommandLineOptions& options, const TProgramRegistry& program_settings,
                 TViewSettings& view_settings, const TProgramFolders& folders, TImageList* images);
 
@@ -81,7 +85,11 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TVeskClient> vesk_client_;
   std::unique_ptr<TDeviceManager> device_manager_;
   std::unique_ptr<TVeskInterfaceFactory> vesk_interface_factory_;
+  std::unique_ptr<TOsciManager> osci_manager_;
+  std::unique_ptr<TMessagesManager> messages_manager_;
+  std::unique_ptr<TErrorsManager> errors_manager_;
   std::unique_ptr<TUnitManager> unit_manager_;
+  std::unique_ptr<TMotWizManager> mot_wiz_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;
   std::unique_ptr<TParameterManager> parameter_manager_;
   std::unique_ptr<TVariableManager> variable_manager_;

@@ -3,7 +3,10 @@
 namespace tav {
 
 class TAboutBoxForm;
+class TAdapterForm;
 class TBtnRightDlg;
+class TCANLoginForm;
+class TETHLoginForm;
 class TCanManagerViewForm;
 class TChoosePortForm;
 class TConfWizard;
@@ -21,6 +24,7 @@ class TProgramViewer;
 class TPropertyInspector;
 class TScrTaManForm;
 class TSearchNextForm;
+class TScanForm;
 class TSearchParForm;
 class TVersionInfoForm;
 
@@ -40,6 +44,10 @@ struct TProgramForms {
   TLoginInfoForm* LoginInfoForm = nullptr;
   TLoginMsgForm* LoginMsgForm = nullptr;
   TChoosePortForm* ChoosePortForm = nullptr;
+  TScanForm* ScanForm = nullptr;
+  TCANLoginForm* CANLoginForm = nullptr;
+  TAdapterForm* AdapterForm = nullptr;
+  TETHLoginForm* ETHLoginForm = nullptr;
   TSearchParForm* SearchParForm = nullptr;
   TSearchNextForm* SearchNextForm = nullptr;
   TConfWizard* ConfWizard = nullptr;

@@ -1,6 +1,7 @@
 // The actions of the device tree window, its tool bar, main menu and popup, their enabling
 // rules and their captions in the program's language.
 #include <string>
+#include <utility>
 
 #include "app/forms/info/about_box_form.h"
 #include "app/forms/info/home_page.h"
@@ -17,6 +18,8 @@
 #include "device/devices/device_manager.h"
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
+#include "device/model/model_manager.h"
+#include "device/model/program_images.h"
 #include "device/properties/property_inspector.h"
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
@@ -27,9 +30,6 @@
 namespace tav {
 
 namespace {
-
-constexpr int kFirmwareRunsImage = 52;
-constexpr int kFirmwareStoppedImage = 143;
 
 std::string WithoutAmpersands(std::string caption) {
   std::erase(caption, '&');
@@ -54,13 +54,7 @@ TMenuItem* TTreeAppForm::MakeMenu(TMenuItem* parent, const std::string& caption,
 }
 
 TMenuItem* TTreeAppForm::AddItem(TMenuItem* parent, TAction* action) {
-  auto* item = new TMenuItem(parent);
-  if (action) {
-    item->SetAction(action);
-  } else {
-    item->SetCaption("-");
-  }
-  return item;
+  return AddMenuItem(*parent, action);
 }
 
 TToolButton* TTreeAppForm::AddButton(TAction* action) {
@@ -102,6 +96,7 @@ bool TTreeAppForm::ServiceAvailable(const std::string& name) const {
 
 void TTreeAppForm::CreateActions() {
   ActionList = new TActionList(this);
+  ActionList->Images = devices_.Model().Images();
   const auto never = [] { return false; };
   const auto connected = [this] { return Connected(); };
   const auto online_above_guest = [this] { return Online() && UserLevel() != kGuestLevel; };
@@ -120,9 +115,10 @@ void TTreeAppForm::CreateActions() {
     const bool old_release = (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0;
     MainForm->RequestLogin(this, old_release ? "TavrioCreateOfflineOldRel" : "TavrioCreateOffline");
   });
-  // The scans come with their login windows; until then they stay disabled.
-  ScanningAct = MakeAction("Scanning (with CANusb)", {}, never);
-  ETHScanningAct = MakeAction("Scanning (via Ethernet)", {}, never);
+  const auto ready = [] { return MainForm && MainForm->IsReady(); };
+  ScanningAct = MakeAction("Scanning (with CANusb)", [] { MainForm->RequestCANScan(); }, ready);
+  ETHScanningAct =
+      MakeAction("Scanning (via Ethernet)", [] { MainForm->RequestETHScan(); }, ready);
   LogoutAct = MakeAction("Lo&gout", [this] { Logout(); }, [this] {
     const TDevice* device = CurrentDevice();
     return Connected() && device && device->State() == dsStarted;
@@ -147,8 +143,8 @@ void TTreeAppForm::CreateActions() {
   ResetAct = MakeAction("&Reboot...", [this] { Reboot(); }, [this] { return Online(); });
   AcStop = MakeAction("S&top...", [this] { StopFirmware(); }, [this] {
     const TStatusService* status = StatusService();
-    AcStop->SetImageIndex(status && status->FirmwareRunning() ? kFirmwareRunsImage
-                                                              : kFirmwareStoppedImage);
+    AcStop->SetImageIndex(status && status->FirmwareRunning() ? piStopFirmware
+                                                              : piStopFirmwareIdle);
     return Online();
   });
   SetupAct = MakeAction("Software ...", [this] { DownloadSoftware(); }, online_above_guest);
@@ -242,12 +238,37 @@ void TTreeAppForm::CreateToolBar() {
   AcSave2->SetHint("Export Configuration");
   FilePrint->SetHint("Print");
   AcGoOffline->SetHint("Go offline");
+  const std::pair<TAction*, TProgramImage> images[] = {
+      {UpAct, piUp},
+      {AcOpen2, piOpen},
+      {AcSave2, piSaveAs},
+      {FilePrint, piPrint},
+      {AcRunScript, piInstallFirmware},
+      {ResetAct, piReboot},
+      {AcStop, piStopFirmwareIdle},
+      {AcGoOffline, piGoOffline},
+      {Backup, piSaveImage},
+      {Restore, piLoadImage},
+      {MotorWizardAct, piMotorWizard},
+      {ShowCtrlPnl, piControlPanel},
+      {ShowParameterService, piParameters},
+      {ShowVariableService, piVariables},
+      {StartOscilloscopeAct, piOscilloscope},
+      {ShowMessageService, piMessages},
+      {ShowErrorService, piError},
+      {ShowCurveSector, piCurves},
+      {ShowCommandTableService, piCommandTable},
+      {ObjectInspectorAct, piObjectInspector},
+  };
+  for (const auto& [action, image] : images) action->SetImageIndex(image);
   ToolBar1 = new TToolBar(this);
+  ToolBar1->SetImages(devices_.Model().Images());
   ToolBar1->SetParent(TopPanel);
   ToolBar1->SetAlign(alClient);
   ToolButton1 = new TToolButton(this);
   ToolButton1->SetCaption("Hide Tree");
   ToolButton1->SetHint("Hide Tree");
+  ToolButton1->SetImageIndex(piHideTree);
   ToolButton1->OnClick = [this](TComponent&) { HideTree(); };
   ToolButton1->SetParent(ToolBar1);
   AddButton(UpAct);
@@ -280,6 +301,7 @@ void TTreeAppForm::CreateToolBar() {
 
 void TTreeAppForm::CreateMenus() {
   MainMenu1 = new TMainMenu(this);
+  MainMenu1->Images = devices_.Model().Images();
   TMenuItem* items = &MainMenu1->Items();
   FileMenu = MakeMenu(items, "&File", "FileMenu");
   for (TAction* action : {LoginAct, CreateOfflineAct, ScanningAct, ETHScanningAct, LogoutAct,
@@ -356,6 +378,7 @@ void TTreeAppForm::CreateMenus() {
   SetMenu(MainMenu1);
 
   TreePopup = new TPopupMenu(this);
+  TreePopup->Images = MainMenu1->Images;
   for (TAction* action : {LoginAct, CreateOfflineAct, ScanningAct, ETHScanningAct, LogoutAct,
                           static_cast<TAction*>(nullptr), AcOpen2, AcSave2,
                           static_cast<TAction*>(nullptr), AcRunScript}) {

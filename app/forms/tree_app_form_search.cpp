@@ -18,6 +18,7 @@
 #include "data/variables/variable_service.h"
 #include "device/devices/device.h"
 #include "device/language/program_languages.h"
+#include "device/model/program_images.h"
 #include "script/paths/file_attributes.h"
 #include "script/paths/file_name_part.h"
 #include "script/paths/find_files.h"
@@ -168,9 +169,9 @@ void TTreeAppForm::CreateManualsMenu(TMenuItem* items) {
   ManualsMenu = MakeMenu(items, "&Manuals", "ManualsMenu");
   ManualsMenu->OnClick = [this](TComponent&) { UpdateRelevantDocuments(); };
   // The reference documents come with their exports; until then their groups stay disabled.
-  for (const char* group : {"Parameters and Variables", "Errors", "Motion Commands"}) {
-    MakeMenu(ManualsMenu, group, "")->SetEnabled(false);
-  }
+  MakeMenu(ManualsMenu, "Parameters and Variables", "")->SetEnabled(false);
+  CreateErrorReferenceMenu(MakeMenu(ManualsMenu, "Errors", "ErrorsRefMenu"));
+  MakeMenu(ManualsMenu, "Motion Commands", "")->SetEnabled(false);
   RelevantDocsMenu = MakeMenu(ManualsMenu, "Relevant Documents", "RelevantDocsMenu");
   RelevantDocsMenu->SetEnabled(false);
   AllDocsMenu = MakeMenu(ManualsMenu, "All Documents", "AllDocsMenu");
@@ -195,7 +196,7 @@ void TTreeAppForm::BuildDocumentsMenu() {
     for (const TFoundFile& file : files) {
       auto* entry = new TMenuItem(menu);
       entry->SetCaption(file.name);
-      entry->SetImageIndex(142);
+      entry->SetImageIndex(piDocument);
       entry->OnClick = [this, name = file.name](TComponent&) { OpenDocument(name); };
     }
   };
@@ -213,7 +214,7 @@ void TTreeAppForm::UpdateRelevantDocuments() {
     if (!FileExists(DocumentFolder() + document)) continue;
     auto* entry = new TMenuItem(RelevantDocsMenu);
     entry->SetCaption(FileNamePart(document, fpName));
-    entry->SetImageIndex(142);
+    entry->SetImageIndex(piDocument);
     entry->OnClick = [this](TComponent& sender) {
       OpenDocument(static_cast<TMenuItem&>(sender).Caption());
     };

@@ -1,13 +1,21 @@
 #include "app/settings/view_settings.h"
 
+#include <exception>
+#include <string>
+#include <tuple>
+#include <utility>
+
 #include "app/settings/login_values.h"
 #include "app/settings/program_folders.h"
+#include "app/settings/settings_overlay.h"
 #include "comm/can/can_driver.h"
 #include "data/display/display_modes.h"
 #include "data/units/unit_manager.h"
 #include "device/language/program_languages.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "ui/dialogs/message_dlg.h"
 
 namespace tav {
 
@@ -25,21 +33,65 @@ bool Differs(const TSLDictionary& section, const std::string& key, const std::st
   return !section.Exists(key) || section.GetString(key) != value;
 }
 
-}  // namespace
-
-std::string TViewSettings::FileToRead(const TProgramFolders& folders) {
-  const std::string per_user = folders.AppDataDir + kFileName;
-  return FileExists(per_user) ? per_user : folders.ProgramDir + kFileName;
+// The section of the copy, none when it is missing.
+const TSLDictionary* SectionOf(const TProgramRegistry& copy, const std::string& name) {
+  const TSLDictionary& root = copy.Root();
+  return root.Exists(name) ? dynamic_cast<const TSLDictionary*>(root.GetObjWithName(name))
+                           : nullptr;
 }
 
-void TViewSettings::Save(const TProgramRegistry& copy, const TProgramFolders& folders) {
+std::string TextOr(const TSLDictionary* section, const std::string& key,
+                   const std::string& missing) {
+  return section && section->Exists(key) ? section->GetString(key) : missing;
+}
+
+int64_t IntegerOr(const TSLDictionary* section, const std::string& key, int64_t missing) {
+  return section && section->Exists(key) ? section->GetInteger(key) : missing;
+}
+
+}  // namespace
+
+TRef<TSLDictionary> TViewSettings::ReadUserFile(const TProgramFolders& folders) {
+  const std::string file = folders.AppDataDir + kFileName;
+  if (user_file_unreadable_) return nullptr;
+  if (!FileExists(file)) return MakeRef<TSLDictionary>();
+  std::string error = "it holds no dictionary of settings";
+  try {
+    const TRef<TSLObject> data = CurrentStorageManager().GetObjectForReading(file)->GetData();
+    if (Is<TSLDictionary>(data.Get())) return static_cast<TSLDictionary*>(data.Get());
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  user_file_unreadable_ = true;
+  MessageDlg("The view settings file '" + LinuxPath(file) + "' could not be read (" + error +
+                 "). The program starts with the shipped view settings and leaves the file as "
+                 "it is.",
+             mtWarning, mbOK);
+  return nullptr;
+}
+
+void TViewSettings::Reload(TProgramRegistry& copy, const TProgramFolders& folders) {
+  copy.Load(folders.ProgramDir + kFileName);
+  if (const TRef<TSLDictionary> user = ReadUserFile(folders)) OverlaySettings(copy.Root(), *user);
+}
+
+void TViewSettings::SaveChanges(const TProgramFolders& folders, const std::string& section,
+                                const TSLDictionary& changed) {
+  if (changed.GetCount() == 0) return;
+  const TRef<TSLDictionary> user = ReadUserFile(folders);
+  if (!user) return;
+  const TRef<TSLDictionary> change = MakeRef<TSLDictionary>();
+  change->AddObject(section, changed.CopyObject().Get());
+  OverlaySettings(*user, *change);
   ForceFolder(folders.AppDataDir);
-  copy.Save(folders.AppDataDir + kFileName);
+  const TRef<TSLStorageObject> storage =
+      CurrentStorageManager().CreateObject(folders.AppDataDir + kFileName);
+  storage->SetData(user.Get());
+  storage->Write();
 }
 
 void TViewSettings::Load(const TProgramFolders& folders) {
-  const std::string file = FileToRead(folders);
-  for (TProgramRegistry& copy : copies_) copy.Load(file);
+  for (TProgramRegistry& copy : copies_) Reload(copy, folders);
   copies_[vcView].GetDirKey("ViewConfig");
 }
 
@@ -63,72 +115,65 @@ void TViewSettings::ReadViewValues(TProgramFolders& folders) {
 }
 
 void TViewSettings::SaveViewValues(const TProgramFolders& folders) {
-  TSLDictionary& view = copies_[vcView].GetDirKey("ViewConfig");
-  const std::string unit_system = UnitSystemToStr(UnitManager->UnitSystem());
-  const bool changed =
-      Differs(view, "Language", ProgramLanguages.Language) ||
-      !view.Exists("UnitSystem") ||
-      StrToUnitSystem(view.GetString("UnitSystem")) != UnitManager->UnitSystem() ||
-      Differs(view, "InfoSysLanguage", ProgramLanguages.InfoSysLanguage) ||
-      Differs(view, "UPIDDispMode", DisplayModes.UPIDDispMode) ||
-      Differs(view, "RawDataDispMode", DisplayModes.RawDataDispMode) ||
-      Differs(view, "RelParFilterMode", DisplayModes.RelParFilterMode) ||
-      Differs(view, "ConfigurationDir", folders.ConfigurationDir);
-  if (!changed) return;
-  view.SetString("Language", ProgramLanguages.Language);
-  view.SetString("UnitSystem", unit_system);
-  view.SetString("InfoSysLanguage", ProgramLanguages.InfoSysLanguage);
-  view.SetString("UPIDDispMode", DisplayModes.UPIDDispMode);
-  view.SetString("RawDataDispMode", DisplayModes.RawDataDispMode);
-  view.SetString("RelParFilterMode", DisplayModes.RelParFilterMode);
-  view.SetString("ConfigurationDir", folders.ConfigurationDir);
-  Save(copies_[vcView], folders);
+  const TSLDictionary& view = copies_[vcView].GetDirKey("ViewConfig");
+  const std::pair<const char*, std::string> texts[] = {
+      {"Language", ProgramLanguages.Language},
+      {"InfoSysLanguage", ProgramLanguages.InfoSysLanguage},
+      {"UPIDDispMode", DisplayModes.UPIDDispMode},
+      {"RawDataDispMode", DisplayModes.RawDataDispMode},
+      {"RelParFilterMode", DisplayModes.RelParFilterMode},
+      {"ConfigurationDir", folders.ConfigurationDir},
+  };
+  const TRef<TSLDictionary> changed = MakeRef<TSLDictionary>();
+  for (const auto& [key, value] : texts) {
+    if (Differs(view, key, value)) changed->SetString(key, value);
+  }
+  if (!view.Exists("UnitSystem") ||
+      StrToUnitSystem(view.GetString("UnitSystem")) != UnitManager->UnitSystem()) {
+    changed->SetString("UnitSystem", UnitSystemToStr(UnitManager->UnitSystem()));
+  }
+  SaveChanges(folders, "ViewConfig", *changed);
 }
 
 void TViewSettings::SaveCANValues(const TProgramFolders& folders, const TCANDriver& driver) {
   TProgramRegistry& copy = copies_[vcCAN];
-  copy.Load(FileToRead(folders));
-  TSLDictionary& settings = copy.GetDirKey("CANDriverConfig");
+  Reload(copy, folders);
+  const TSLDictionary* settings = SectionOf(copy, "CANDriverConfig");
   const std::pair<const char*, int64_t> values[] = {
       {"InterfaceSelection", driver.InterfaceSelection()},
       {"BaudRateSelection", driver.BaudRateSelection()},
       {"VeskMasterMACID", driver.MasterNode()},
   };
-  bool changed = false;
+  const TRef<TSLDictionary> changed = MakeRef<TSLDictionary>();
   for (const auto& [key, value] : values) {
-    if (!settings.Exists(key)) settings.SetInteger(key, 0);
-    changed = changed || settings.GetInteger(key) != value;
+    if (IntegerOr(settings, key, 0) != value) changed->SetInteger(key, value);
   }
-  if (!changed) return;
-  for (const auto& [key, value] : values) settings.SetInteger(key, value);
-  Save(copy, folders);
+  SaveChanges(folders, "CANDriverConfig", *changed);
 }
 
 void TViewSettings::SaveLoginValues(const TProgramFolders& folders, const TLoginValues& values) {
   TProgramRegistry& copy = copies_[vcLogin];
-  copy.Load(FileToRead(folders));
-  TSLDictionary& root = copy.Root();
-  if (!root.Exists("LoginConfig")) root.AddObject("LoginConfig", MakeRef<TSLDictionary>().Get());
-  TSLDictionary& settings = copy.GetDirKey("LoginConfig");
+  Reload(copy, folders);
+  const TSLDictionary* settings = SectionOf(copy, "LoginConfig");
   const TLoginValues defaults;
-  const std::pair<const char*, int64_t> numbers[] = {{"DevMACID", values.DevMACID},
-                                                    {"IPAddress", values.IPAddress}};
-  const std::pair<const char*, std::string> texts[] = {
-      {"PortName", values.PortName},
-      {"UserName", values.UserName},
-      {"ShowObjectInspector", values.ShowObjectInspector ? "TRUE" : "FALSE"}};
-  if (!settings.Exists("DevMACID")) settings.SetInteger("DevMACID", defaults.DevMACID);
-  if (!settings.Exists("IPAddress")) settings.SetInteger("IPAddress", defaults.IPAddress);
-  if (!settings.Exists("PortName")) settings.SetString("PortName", defaults.PortName);
-  if (!settings.Exists("UserName")) settings.SetString("UserName", defaults.UserName);
-  if (!settings.Exists("ShowObjectInspector")) settings.SetString("ShowObjectInspector", "TRUE");
-  bool changed = false;
-  for (const auto& [key, value] : numbers) changed = changed || settings.GetInteger(key) != value;
-  for (const auto& [key, value] : texts) changed = changed || settings.GetString(key) != value;
-  if (!changed) return;
-  for (const auto& [key, value] : numbers) settings.SetInteger(key, value);
-  for (const auto& [key, value] : texts) settings.SetString(key, value);
-  Save(copy, folders);
+  const std::tuple<const char*, int64_t, int64_t> numbers[] = {
+      {"DevMACID", values.DevMACID, defaults.DevMACID},
+      {"IPAddress", values.IPAddress, defaults.IPAddress},
+      {"GroupSelEnabled", values.GroupSelEnabled, defaults.GroupSelEnabled},
+      {"GroupNumber", values.GroupNumber, defaults.GroupNumber}};
+  const std::tuple<const char*, std::string, std::string> texts[] = {
+      {"PortName", values.PortName, defaults.PortName},
+      {"UserName", values.UserName, defaults.UserName},
+      {"ShowObjectInspector", values.ShowObjectInspector ? "TRUE" : "FALSE", "TRUE"},
+      {"InterfaceName", values.InterfaceName, defaults.InterfaceName}};
+  const TRef<TSLDictionary> changed = MakeRef<TSLDictionary>();
+  for (const auto& [key, value, missing] : numbers) {
+    if (IntegerOr(settings, key, missing) != value) changed->SetInteger(key, value);
+  }
+  for (const auto& [key, value, missing] : texts) {
+    if (TextOr(settings, key, missing) != value) changed->SetString(key, value);
+  }
+  SaveChanges(folders, "LoginConfig", *changed);
 }
 
 }  // namespace tav

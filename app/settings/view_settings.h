@@ -2,20 +2,24 @@
 
 #include <string>
 
+#include "runtime/objects/ref_obj.h"
 #include "script/storage/program_registry.h"
 
 namespace tav {
 
 class TCANDriver;
+class TSLDictionary;
 struct TLoginValues;
 struct TProgramFolders;
 
-// The view settings "ViewConfig.ini", in three copies of the one file: the view values
-// (section "ViewConfig"), the login values ("LoginConfig") and the CAN driver's values
-// ("CANDriverConfig"). Each copy is read from the per-user data folder when the file is there,
-// else from the program folder; at close each is saved to the per-user data folder only when
-// one of its values changed, the later ones reloading the file first so that each adds its own
-// section to what the file holds. The program settings are never written. GUI thread only.
+// The view settings "ViewConfig.ini", in three copies: the view values (section "ViewConfig"),
+// the login values ("LoginConfig") and the CAN driver's values ("CANDriverConfig"). Each copy is
+// the program folder's file with the per-user data folder's one laid over it, so that a user's
+// file that holds some sections or keys takes every other from the shipped one. At close each
+// copy writes to the user's file only the values that changed, beside what the file holds; the
+// later ones read the file again first. A user's file that cannot be read is named in one
+// message, and the run goes on with the shipped settings and never writes it. The program
+// settings are never written. GUI thread only.
 class TViewSettings {
  public:
   static constexpr const char* kFileName = "ViewConfig.ini";
@@ -30,21 +34,27 @@ class TViewSettings {
   // "UPIDDispMode", "RawDataDispMode", "RelParFilterMode" and "ConfigurationDir" are added to
   // the first copy with them. A "ConfigurationDir" whose folder is gone gives the default.
   void ReadViewValues(TProgramFolders& folders);
-  // Writes the whole section "ViewConfig" when one of its values differs from the program's
-  // (a missing key differs), and saves the first copy; else nothing.
+  // Writes each of the section "ViewConfig" whose value differs from the program's (a missing
+  // key differs) to the user's file; else nothing.
   void SaveViewValues(const TProgramFolders& folders);
-  // Writes the driver's three selections when one differs from the file's (missing keys count
-  // as 0), and saves the third copy; else nothing.
+  // Writes each of the driver's three selections that differs from the file's (missing keys
+  // count as 0) to the user's file; else nothing.
   void SaveCANValues(const TProgramFolders& folders, const TCANDriver& driver);
-  // Writes the login dialog's values into "LoginConfig" (made when missing, its missing keys
-  // given their defaults) when one differs, and saves the second copy; else nothing.
+  // Writes each of the login dialog's values that differs from "LoginConfig" (missing keys
+  // count as their defaults) to the user's file; else nothing.
   void SaveLoginValues(const TProgramFolders& folders, const TLoginValues& values);
 
  private:
-  static std::string FileToRead(const TProgramFolders& folders);
-  static void Save(const TProgramRegistry& copy, const TProgramFolders& folders);
+  // The shipped file with the user's laid over it, into copy.
+  void Reload(TProgramRegistry& copy, const TProgramFolders& folders);
+  // What the user's file holds: empty without one, none when it cannot be read (said once).
+  TRef<TSLDictionary> ReadUserFile(const TProgramFolders& folders);
+  // Adds the changed values, when there are any, to the section of the user's file.
+  void SaveChanges(const TProgramFolders& folders, const std::string& section,
+                   const TSLDictionary& changed);
 
   TProgramRegistry copies_[3];
+  bool user_file_unreadable_ = false;
 };
 
 }  // namespace tav

@@ -59,8 +59,10 @@ const TPattern& TVeskInterfaceImplementation::Begin(const char* operation, uint8
                                                     TSubCode... sub_code) {
   const std::string name = std::string("VeskInterface.") + operation;
   if (pending_ != 0) throw Exception(name + ": interface not ready");
-  const TPattern* pattern = connection_.Patterns().Find<TPattern>(code, sub_code...);
-  if (!pattern) throw Exception(name + ": not supported by this drive");
+  const TVeskPatternSet& patterns = connection_.Patterns();
+  const TPattern* pattern = patterns.Find<TPattern>(code, sub_code...);
+  if (!pattern || !patterns.DriveHas<TPattern>(code, sub_code...))
+    throw Exception(name + ": not supported by this drive");
   actor_->Clear();
   return *pattern;
 }

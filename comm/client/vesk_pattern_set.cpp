@@ -34,6 +34,7 @@ enum TGenerations : uint8_t { gn23 = 1, gn4 = 2, gnAll = gn23 | gn4 };
 // One command of the pattern sets: how its object is made, and in which generations.
 struct TCommand {
   std::unique_ptr<TVeskPattern> (*make)(TVeskConnection& service, uint8_t code, uint8_t sub_code);
+  const TVeskPatternClass& (*pattern_class)();
   uint8_t code;
   int16_t sub_code;  // -1 for a class without sub-code
   uint8_t generations;
@@ -44,7 +45,7 @@ TCommand Command(uint8_t code, uint8_t generations) {
   return {[](TVeskConnection& service, uint8_t command_code, uint8_t) {
             return std::unique_ptr<TVeskPattern>(std::make_unique<TPattern>(service, command_code));
           },
-          code, -1, generations};
+          []() -> const TVeskPatternClass& { return TPattern::Class(); }, code, -1, generations};
 }
 
 template <class TPattern>
@@ -53,7 +54,8 @@ TCommand Command(uint8_t code, uint8_t sub_code, uint8_t generations) {
             return std::unique_ptr<TVeskPattern>(
                 std::make_unique<TPattern>(service, command_code, command_sub_code));
           },
-          code, sub_code, generations};
+          []() -> const TVeskPatternClass& { return TPattern::Class(); }, code, sub_code,
+          generations};
 }
 
 // In the order in which generation 2x creates them.
@@ -118,6 +120,7 @@ TVeskPatternSet::~TVeskPatternSet() = default;
 
 void TVeskPatternSet::BuildPatterns(uint8_t version) {
   const uint8_t generation = GenerationsOf(version);
+  if (generation != 0) generation_ = generation;
   for (const TCommand& command : kCommands) {
     if ((command.generations & generation) == 0) continue;
     Put(command.make(service_, command.code, static_cast<uint8_t>(command.sub_code)),
@@ -143,6 +146,17 @@ const TVeskPattern* TVeskPatternSet::FindOf(const TVeskPatternClass& pattern_cla
     if (entry.Is(pattern_class, code, sub_code)) return entry.pattern.get();
   }
   return nullptr;
+}
+
+bool TVeskPatternSet::DriveHasOf(const TVeskPatternClass& pattern_class, uint8_t code,
+                                  int16_t sub_code) const {
+  for (const TCommand& command : kCommands) {
+    if (&command.pattern_class() == &pattern_class && command.code == code &&
+        command.sub_code == sub_code) {
+      return (command.generations & generation_) != 0;
+    }
+  }
+  return FindOf(pattern_class, code, sub_code) != nullptr;
 }
 
 const TVeskPattern& TVeskPatternSet::GetOf(const TVeskPatternClass& pattern_class,

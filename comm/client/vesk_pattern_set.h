@@ -34,6 +34,16 @@ class TVeskPatternSet {
   const TPattern* Find(uint8_t code, uint8_t sub_code) const {
     return static_cast<const TPattern*>(FindOf(TPattern::Class(), code, sub_code));
   }
+  // Whether the drive of the generation last built has the command: objects of another
+  // generation stay in the set for whoever holds them, though the drive lacks their command.
+  template <class TPattern>
+  bool DriveHas(uint8_t code) const {
+    return DriveHasOf(TPattern::Class(), code, kNoSubCode);
+  }
+  template <class TPattern>
+  bool DriveHas(uint8_t code, uint8_t sub_code) const {
+    return DriveHasOf(TPattern::Class(), code, sub_code);
+  }
   // As Find; a command the set lacks raises "TVeskPatternSet.Get: no <class> for command <code>".
   template <class TPattern>
   const TPattern& Get(uint8_t code) const {
@@ -43,6 +53,7 @@ class TVeskPatternSet {
   int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
 
  private:
+  bool DriveHasOf(const TVeskPatternClass& pattern_class, uint8_t code, int16_t sub_code) const;
   static constexpr int16_t kNoSubCode = -1;
 
   struct TEntry {
@@ -64,6 +75,7 @@ class TVeskPatternSet {
 
   TVeskConnection& service_;
   std::vector<TEntry> entries_;
+  uint8_t generation_ = 0;  // of the version last built
 };
 
 }  // namespace tav

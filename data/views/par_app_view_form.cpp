@@ -22,6 +22,7 @@
 #include "device/model/entry_manager.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
+#include "device/model/program_images.h"
 #include "device/properties/property_inspector.h"
 #include "device/devices/device.h"
 #include "device/views/application_view.h"
@@ -88,20 +89,27 @@ std::string DefaultText(const TParameter& parameter) {
 
 std::string RealText(double value) { return FloatToStr(value); }
 
+// A directory shows the image of its entry in the model tree.
+int DirectoryImage(const TParameter& directory) {
+  return directory.AsDirectory()->ModelItem().ImageIndex();
+}
+
 // The image of a valid value in the model tree's image list: a yes/no value shows its state,
 // marked where the drive takes it while it runs (AddrUsage bit 0x100).
 int ImageOf(const TParameter& parameter) {
   constexpr uint16_t kLiveWrite = 0x100;
-  if (IsRadioDir(parameter)) {
-    return dynamic_cast<const TGenericDirParameter&>(parameter).ModelItem().ImageIndex();
-  }
+  if (IsRadioDir(parameter)) return DirectoryImage(parameter);
   if (IsRadioChild(parameter) && parameter.Parent()) {
     const bool live = (parameter.Parent()->AddrUsage() & kLiveWrite) != 0;
-    return (live ? 112 : 2) + (parameter.GetBoolValue() ? 1 : 0);
+    const bool on = parameter.GetBoolValue();
+    return live ? (on ? piLiveOptionOn : piLiveOptionOff) : (on ? piOptionOn : piOptionOff);
   }
   const bool live = (parameter.AddrUsage() & kLiveWrite) != 0;
-  if (parameter.IsBoolType()) return (live ? 110 : 0) + (parameter.GetBoolValue() ? 1 : 0);
-  return live ? 59 : -1;
+  if (parameter.IsBoolType()) {
+    const bool on = parameter.GetBoolValue();
+    return live ? (on ? piLiveOn : piLiveOff) : (on ? piOn : piOff);
+  }
+  return live ? piLiveParameter : -1;
 }
 
 }  // namespace
@@ -113,23 +121,27 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
   ActionList1 = new TActionList(this);
   ActShowParDet = new TAction(ActionList1);
   ActShowParDet->SetCaption("Show Details");
-  ActShowParDet->SetImageIndex(72);
+  ActShowParDet->SetHint("Show Details");
+  ActShowParDet->SetImageIndex(piDetails);
   ActShowParDet->OnExecute = [this](TComponent&) { ActShowParDetExecute(); };
   ActShowParDet->OnUpdate = [this](TComponent&) { ActShowParDetUpdate(); };
   ActEnter = new TAction(ActionList1);
-  ActEnter->SetImageIndex(71);
+  ActEnter->SetHint("Ok");
+  ActEnter->SetImageIndex(piEnter);
   ActEnter->OnExecute = [this](TComponent&) { ActEnterExecute(); };
   ActCancel = new TAction(ActionList1);
-  ActCancel->SetImageIndex(70);
+  ActCancel->SetHint("Cancel");
+  ActCancel->SetImageIndex(piCancel);
   ActCancel->OnExecute = [this](TComponent&) { ActCancelExecute(); };
   ActUpdate = new TAction(ActionList1);
-  ActUpdate->SetImageIndex(39);
+  ActUpdate->SetImageIndex(piRead);
   ActUpdate->OnExecute = [this](TComponent&) { RequestJob(jbRead); };
   ActUpdate->OnUpdate = [this](TComponent&) { ActUpdate->SetEnabled(!requested_); };
   // The UPID browser has no window yet: the action stays hidden.
   UPIDBrowserAct = new TAction(ActionList1);
   UPIDBrowserAct->SetCaption("UPID Browser...");
-  UPIDBrowserAct->SetImageIndex(123);
+  UPIDBrowserAct->SetHint("Show UPID Browser");
+  UPIDBrowserAct->SetImageIndex(piUPIDBrowser);
   UPIDBrowserAct->SetVisible(false);
 
   Panel = new TPanel(this);
@@ -271,7 +283,8 @@ void TParAppViewForm::Activated() {
   directory_ = item ? dynamic_cast<TGenericDirParameter*>(item->DataObject()) : nullptr;
   if (!directory_) return;
   ListView->SetSmallImages(item->Manager().Images());
-  TAction* inspector = HostAction("ObjectInspectorAct");
+  ToolBar1->SetImages(item->Manager().Images());
+  TAction* inspector = view_.HostAction("ObjectInspectorAct");
   N1->SetAction(inspector);
   N1->SetVisible(inspector != nullptr);
   access_mask_ = AccessMaskOf(item->GetInfo("UserName"));
@@ -316,21 +329,10 @@ void TParAppViewForm::ControlPropertyInspector() {
   }
 }
 
-TAction* TParAppViewForm::HostAction(const std::string& name) const {
-  const TControl* host = view_.Panel() ? view_.Panel()->Parent() : nullptr;
-  const TForm* form = host ? host->ParentForm() : nullptr;
-  if (!form) return nullptr;
-  for (int i = 0; i < form->ComponentCount(); ++i) {
-    if (auto* actions = dynamic_cast<TActionList*>(form->Components(i))) {
-      if (auto* action = dynamic_cast<TAction*>(actions->FindComponent(name))) return action;
-    }
-  }
-  return nullptr;
-}
-
 void TParAppViewForm::ApplyColumnWidths() {
   const bool details = client_->ShowDetails;
   ActShowParDet->SetCaption(details ? "Hide Details" : "Show Details");
+  ActShowParDet->SetHint(ActShowParDet->Caption());
   for (int i = 0; i < TParameterClient::kColumnCount; ++i) {
     ListView->SetColumnWidth(i, details || i < kRawData ? client_->GetColumnWidth(i) : 0);
   }
@@ -550,6 +552,7 @@ void TParAppViewForm::RefreshList() {
     item->Data = child;
     if (child->IsDirType() && !IsRadioDir(*child)) {
       item->SetCaption(child->Caption());
+      item->SetImageIndex(DirectoryImage(*child));
       continue;
     }
     FillItem(*item, *child);

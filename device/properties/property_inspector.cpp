@@ -254,9 +254,10 @@ void TPropertyInspector::FormShow() {
 
 void TPropertyInspector::FormResize() {
   if (list_) {
-    const int width = std::max(RowsBox->ClientWidth() - kValueLeft - kRightMargin, kLabelWidth);
-    const auto fit = [width](TControl* control) {
-      control->SetBounds(control->Left(), control->Top(), width, control->Height());
+    // The values end at the box's margin, also where labels grown for a larger font moved them.
+    const auto fit = [this](TControl* control) {
+      control->SetWidth(
+          std::max(RowsBox->ClientWidth() - control->Left() - kRightMargin, kLabelWidth));
     };
     fit(TypeRow.Edit);
     for (TEditBox& row : Rows) {
@@ -266,7 +267,8 @@ void TPropertyInspector::FormResize() {
     // The description takes the rest of the page; a page too short for the rows scrolls.
     const int height =
         std::max(RowsBox->ClientHeight() - InfoBox->Top() - 8, kMinInfoHeight);
-    InfoBox->SetBounds(InfoBox->Left(), InfoBox->Top(), width, height);
+    fit(InfoBox);
+    InfoBox->SetHeight(height);
   }
   Button1->SetBounds(Panel2->Width() - Button1->Width() - 3, Button1->Top(), Button1->Width(),
                      Button1->Height());

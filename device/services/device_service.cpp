@@ -6,6 +6,7 @@
 #include "device/devices/device.h"
 #include "device/properties/help_texts.h"
 #include "device/properties/string_property.h"
+#include "device/services/service_watch.h"
 #include "runtime/text/format.h"
 
 namespace tav {
@@ -23,7 +24,14 @@ TDeviceService::TDeviceService(TDevice& device, TSLNamedCollection& config)
   AddHelpTexts(properties_, config);
 }
 
-TDeviceService::~TDeviceService() = default;
+TDeviceService::~TDeviceService() {
+  // A watcher may free other watches of this service when told.
+  while (!watches_.empty()) {
+    TServiceWatch* watch = watches_.back();
+    watches_.pop_back();
+    watch->ServiceGone();
+  }
+}
 
 void TDeviceService::ChangeToOffline(bool&) {}
 

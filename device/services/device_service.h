@@ -15,6 +15,7 @@
 namespace tav {
 
 class TDevice;
+class TServiceWatch;
 
 // Where a service is in its start and stop.
 enum TServiceStatus : uint8_t {
@@ -88,6 +89,7 @@ class TDeviceService : public TModelObject, public TPropertyObject {
 
  private:
   friend class TDevice;
+  friend class TServiceWatch;
 
   struct TSubscriber {
     int32_t id;
@@ -104,6 +106,7 @@ class TDeviceService : public TModelObject, public TPropertyObject {
   std::vector<TSubscriber> subscribers_;
   int32_t next_subscriber_id_ = 1;
   TPropertyList properties_;
+  std::vector<TServiceWatch*> watches_;  // told when the service is freed
 };
 
 // A registered service class: makes a service of the class for a device from its configuration.

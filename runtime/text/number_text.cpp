@@ -146,7 +146,7 @@ std::string FloatToStr(double value) {
   char text[32];
   char* out = text;
   if (value < 0) *out++ = '-';
-  if (exponent < -4 || exponent >= 15) {
+  if (exponent < -5 || exponent >= 15) {
     *out++ = digits[0];
     if (count > 1) {
       *out++ = '.';

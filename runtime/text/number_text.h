@@ -20,9 +20,9 @@ int64_t StrToInt64AnyPrefix(const std::string& text);
 // raises "'%s' is not a valid floating point value".
 double StrToFloat(const std::string& text);
 
-// The general form with 15 significant digits: fixed notation without trailing zeros from 1E-4
-// up to 15 integer digits ("100", "0.5"), scientific notation outside ("1E-6", "1.5E20");
-// "NAN", "INF", "-INF".
+// The general form with 15 significant digits: fixed notation without trailing zeros from 1E-5
+// up to 15 integer digits ("100", "0.5", "0.00001"), scientific notation outside ("9E-6",
+// "1.5E20"); "NAN", "INF", "-INF".
 std::string FloatToStr(double value);
 
 }  // namespace tav

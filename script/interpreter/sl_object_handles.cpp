@@ -14,18 +14,40 @@ TSLObjectHandles& TSLObjectHandles::Instance() {
 }
 
 int64_t TSLObjectHandles::HandleOf(TSLObject* object) {
-  const auto [entry, added] = handles_.try_emplace(object, 0);
+  const auto [found, added] = handles_.try_emplace(object, 0);
   if (added) {
-    objects_.emplace_back(object);
-    entry->second = static_cast<int64_t>(objects_.size());
+    if (free_.empty()) {
+      entries_.emplace_back();
+      found->second = static_cast<int64_t>(entries_.size());
+    } else {
+      found->second = free_.back();
+      free_.pop_back();
+    }
+    entries_[static_cast<size_t>(found->second - 1)].object = object;
   }
-  return entry->second;
+  ++entries_[static_cast<size_t>(found->second - 1)].holds;
+  return found->second;
 }
 
 TSLObject* TSLObjectHandles::ObjectOf(int64_t handle) const {
-  if (handle < 1 || handle > static_cast<int64_t>(objects_.size()))
+  return entries_[IndexOf(handle)].object.Get();
+}
+
+void TSLObjectHandles::Release(int64_t handle) {
+  TEntry& entry = entries_[IndexOf(handle)];
+  if (--entry.holds > 0) return;
+  handles_.erase(entry.object.Get());
+  free_.push_back(handle);
+  // Last: the object's end may run code that takes handles.
+  const TRef<TSLObject> released = std::move(entry.object);
+}
+
+size_t TSLObjectHandles::IndexOf(int64_t handle) const {
+  if (handle < 1 || handle > static_cast<int64_t>(entries_.size()) ||
+      !entries_[static_cast<size_t>(handle - 1)].object) {
     throw Exception(Format("inttoobj: %lld is no object handle", static_cast<long long>(handle)));
-  return objects_[static_cast<size_t>(handle - 1)].Get();
+  }
+  return static_cast<size_t>(handle - 1);
 }
 
 void TSLObjToIntProcedure::Execute(TSLContext& context) {

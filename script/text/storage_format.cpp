@@ -21,4 +21,15 @@ TStorageFormat StrToStorageFormat(const std::string& text) {
   throw Exception(Format("unknown storage object format '%s'", text));
 }
 
+std::string StorageFormatToStr(TStorageFormat format) {
+  switch (format) {
+    case sfASCII:
+      return "ascii";
+    case sfEASCII:
+      return "eascii";
+    default:
+      return "unknown";
+  }
+}
+
 }  // namespace tav

@@ -19,5 +19,7 @@ TStorageAccess StrToStorageAccess(const std::string& text);
 // "UNKNOWN", "ASCII", "EASCII" in any letter case; anything else raises
 // "unknown storage object format '<text>'".
 TStorageFormat StrToStorageFormat(const std::string& text);
+// "ascii", "eascii", or "unknown" for any other value.
+std::string StorageFormatToStr(TStorageFormat format);
 
 }  // namespace tav

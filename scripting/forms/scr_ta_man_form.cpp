@@ -1,6 +1,7 @@
 #include "scripting/forms/scr_ta_man_form.h"
 
 #include <charconv>
+#include <memory>
 #include <vector>
 
 #include "script/interpreter/sl_context.h"
@@ -9,7 +10,7 @@
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/message_dlg.h"
-#include "ui/renderer.h"
+#include "ui/canvas.h"
 #include "ui/shorten_path.h"
 
 namespace tav {
@@ -103,9 +104,10 @@ void TScrTaManForm::RefreshStep() {
 
 std::string TScrTaManForm::ShortName(const TSLContext& context) const {
   const int width = ScriptTaskList->Column(kNameColumn).Width - kNameMargin;
-  const TFont& font = ScriptTaskList->Font();
+  const std::unique_ptr<TCanvas> canvas = RequireApplication().CreateScreenCanvas();
+  canvas->Font = ScriptTaskList->Font();
   return ShortenPath(context.ScriptName(), width,
-                     [&font](const std::string& text) { return TextWidth(font, text); });
+                     [&canvas](const std::string& text) { return canvas->TextWidth(text); });
 }
 
 void TScrTaManForm::RefreshList() {

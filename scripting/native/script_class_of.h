@@ -33,10 +33,12 @@ struct TScriptMethod {
 //     void Bar(TContextInterfaceImplementation& context);  // pops, acts, pushes
 //   };
 //   using TFooScriptClass = TScriptClassOf<TFooScriptObject>;
-// and one line in RegisterScriptClasses. An object class whose constructor also takes the
-// context pops its constructor arguments there. Classes with the same methods share an object base
-// class and its table. What a method raises reaches the script as a runtime error with its
-// message; a method that waits does so through a TScriptWait of its object.
+// and one line in RegisterScriptClasses. Classes with the same methods share an object base
+// class and its table. An object whose creation pops arguments takes the context as well:
+//     TFooScriptObject(const TScriptSystemSource& system, TContextInterfaceImplementation& context);
+// What the constructor or a method raises reaches the script as a runtime error with its message,
+// and a failed creation makes no object; a method that waits does so through a TScriptWait of its
+// object.
 template <class TObject>
 class TScriptClassOf final : public TScriptClass {
  public:

@@ -19,6 +19,7 @@
 #include "comm/server/vesk_server.h"
 #include "data/display/display_modes.h"
 #include "data/parameters/parameter_manager.h"
+#include "data/units/unit_manager.h"
 #include "data/variables/variable_manager.h"
 #include "device/devices/device_manager.h"
 #include "device/language/program_languages.h"
@@ -36,13 +37,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A section of a settings file that a run wrote.
-TRef<TSLDictionary> SectionOf(const std::string& file, const std::string& name = "ViewConfig") {
+// A settings file that a run wrote.
+TRef<TSLDictionary> FileOf(const std::string& file) {
   CreateStorageManager();
   const std::unique_ptr<TStorageManager> storage(StorageManager);
   const TRef<TSLObject> root = storage->GetObjectForReading(ProgramPath(file))->GetData();
   StorageManager = nullptr;
-  return &As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName(name));
+  return &As<TSLDictionary>(root.Get());
+}
+
+TRef<TSLDictionary> SectionOf(const std::string& file, const std::string& name = "ViewConfig") {
+  return &As<TSLDictionary>(FileOf(file)->GetObjWithName(name));
+}
+
+// The script text of a value, on one line.
+std::string Text(const TSLObject& value) {
+  CreateStorageManager();
+  const std::unique_ptr<TStorageManager> storage(StorageManager);
+  std::string text = storage->ObjectToString(&value);
+  StorageManager = nullptr;
+  return text;
 }
 
 class ProgramTest : public testing::Test {
@@ -80,21 +94,90 @@ TEST_F(ProgramTest, MakesThePerUserFoldersAndClosingUnchangedWritesNoSettings) {
   EXPECT_FALSE(fs::exists(run_.UserFile("ViewConfig.ini")));
 }
 
-TEST_F(ProgramTest, AChangedDisplayModeSavesTheWholeSectionAndTheNextStartReadsIt) {
+TEST_F(ProgramTest, AChangedDisplayModeIsSavedAloneAndTheNextStartReadsIt) {
   EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}, [] { MainForm->SetUPIDDispMode("DEC"); }), 0);
-  const TRef<TSLDictionary> saved = SectionOf(run_.UserFile("ViewConfig.ini"));
-  EXPECT_EQ(saved->GetString("UPIDDispMode"), "DEC");
-  EXPECT_EQ(saved->GetString("Language"), "English");
-  EXPECT_EQ(saved->GetString("UnitSystem"), "Metric");
-  EXPECT_EQ(saved->GetString("InfoSysLanguage"), "");
-  EXPECT_EQ(saved->GetString("RawDataDispMode"), "HEX");
-  EXPECT_EQ(saved->GetString("RelParFilterMode"), "Disabled");
-  EXPECT_EQ(saved->GetString("ConfigurationDir"),
-            ProgramPath(run_.UserFile("Configurations/TVK/")));
-  std::string mode;
-  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}, [&] { mode = DisplayModes.UPIDDispMode; }), 0);
+  const TRef<TSLDictionary> saved = FileOf(run_.UserFile("ViewConfig.ini"));
+  EXPECT_EQ(Text(*saved), "[D /ViewConfig [D /UPIDDispMode 'DEC' ] ] ");
+  std::string mode, raw_mode;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [&] {
+                       mode = DisplayModes.UPIDDispMode;
+                       raw_mode = DisplayModes.RawDataDispMode;
+                     }),
+            0);
   EXPECT_EQ(mode, "DEC");
+  EXPECT_EQ(raw_mode, "HEX");
 }
+
+// What the program folder's file holds that a user's file leaves out, the user's file takes from
+// it; at close the user's file gets what changed beside what it holds.
+TEST_F(ProgramTest, AUserFileWithOnlySerialPortsTakesEverythingElseFromTheProgramFolder) {
+  fs::create_directories(run_.UserFile(""));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                           "[D /SerialPorts [D /COM1 '/dev/pts/77' ] ]");
+  std::string com1, language, unit_system, upid_mode;
+  int32_t baud_rate_selection = -1, master_node = -1;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [&] {
+                       com1 = SerialDevicePath("COM1");
+                       language = ProgramLanguages.Language;
+                       unit_system = UnitSystemToStr(UnitManager->UnitSystem());
+                       upid_mode = DisplayModes.UPIDDispMode;
+                       const TCANDriver& driver = MainForm->System().CANDriver();
+                       baud_rate_selection = driver.BaudRateSelection();
+                       master_node = driver.MasterNode();
+                       MainForm->SetRelParFilterMode("Enabled");
+                     }),
+            0);
+  EXPECT_EQ(com1, "/dev/pts/77");
+  EXPECT_EQ(language, "English");
+  EXPECT_EQ(unit_system, "Metric");
+  EXPECT_EQ(upid_mode, "HEX");
+  EXPECT_EQ(baud_rate_selection, 2);
+  EXPECT_EQ(master_node, 255);
+  EXPECT_EQ(Text(*FileOf(run_.UserFile("ViewConfig.ini"))),
+            "[D /SerialPorts [D /COM1 '/dev/pts/77' ] "
+            "/ViewConfig [D /RelParFilterMode 'Enabled' ] ] ");
+}
+
+struct DamagedFile {
+  std::string name;
+  std::string text;
+};
+
+void PrintTo(const DamagedFile& c, std::ostream* out) { *out << c.name; }
+
+class DamagedViewSettingsTest : public ProgramTest,
+                                public testing::WithParamInterface<DamagedFile> {};
+
+// The run goes on with the shipped settings and leaves the user's file for the user to mend.
+TEST_P(DamagedViewSettingsTest, IsNamedOnceAndLeftAsItIs) {
+  fs::create_directories(run_.UserFile(""));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini", GetParam().text);
+  run_.dialogs.ExpectMessage("The view settings file '" + run_.UserFile("ViewConfig.ini") +
+                                 "' could not be read",
+                             mrOk);
+  std::string upid_mode;
+  int32_t baud_rate_selection = -1;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [&] {
+                       upid_mode = DisplayModes.UPIDDispMode;
+                       baud_rate_selection = MainForm->System().CANDriver().BaudRateSelection();
+                       MainForm->SetUPIDDispMode("DEC");
+                       MainForm->System().CANDriver().SetBaudRateSelection(4);
+                     }),
+            0);
+  EXPECT_EQ(upid_mode, "HEX");
+  EXPECT_EQ(baud_rate_selection, 2);
+  EXPECT_EQ(run_.data_home.ReadFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini"), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedViewSettingsTest,
+    testing::Values(DamagedFile{"CutShort", "[D /ViewConfig [D /UPIDDispMode 'DEC' "},
+                    DamagedFile{"NoDictionary", "'DEC'\n"},
+                    DamagedFile{"Empty", ""},
+                    DamagedFile{"Binary", std::string("[D \0\xFF\x01 ]", 8)}));
 
 TEST_F(ProgramTest, AConfigurationFolderThatIsGoneGivesTheDefaultWhichIsSaved) {
   fs::create_directories(run_.UserFile(""));
@@ -111,16 +194,6 @@ TEST_F(ProgramTest, AConfigurationFolderThatIsGoneGivesTheDefaultWhichIsSaved) {
   const TRef<TSLDictionary> saved = SectionOf(run_.UserFile("ViewConfig.ini"));
   EXPECT_EQ(saved->GetString("ConfigurationDir"), default_folder);
   EXPECT_EQ(saved->GetString("UnitSystem"), "SI");
-}
-
-TEST_F(ProgramTest, AViewSettingsFileWithoutLanguageAndUnitSystemGetsThemAtClose) {
-  fs::create_directories(run_.UserFile(""));
-  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
-                           "[D /ViewConfig [D ] /CANDriverConfig [D ] ]");
-  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"}), 0);
-  const TRef<TSLDictionary> saved = SectionOf(run_.UserFile("ViewConfig.ini"));
-  EXPECT_EQ(saved->GetString("Language"), "English");
-  EXPECT_EQ(saved->GetString("UnitSystem"), "Metric");
 }
 
 TEST_F(ProgramTest, TheServerShowsTheMainFormAsServer) {
@@ -206,10 +279,8 @@ TEST_F(ProgramTest, TheCANDriverStartsWithItsViewSettingsAndAChangedChoiceIsSave
                      }),
             0);
   EXPECT_EQ(loaded, 2);
-  const TRef<TSLDictionary> saved = SectionOf(run_.UserFile("ViewConfig.ini"), "CANDriverConfig");
-  EXPECT_EQ(saved->GetInteger("BaudRateSelection"), 4);
-  EXPECT_EQ(saved->GetInteger("InterfaceSelection"), 0);
-  EXPECT_EQ(saved->GetInteger("VeskMasterMACID"), 255);
+  EXPECT_EQ(Text(*FileOf(run_.UserFile("ViewConfig.ini"))),
+            "[D /CANDriverConfig [D /BaudRateSelection 4 ] ] ");
 }
 
 TEST_F(ProgramTest, ASwitchGivenTwiceIsShownAndTheFirstScriptRuns) {

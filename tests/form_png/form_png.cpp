@@ -1,19 +1,24 @@
-// Renders a form through the Qt back end to a PNG file, on the offscreen platform.
-#include <QtGui/QFont>
-#include <QtGui/QImage>
-#include <QtGui/QPainter>
-#include <QtWidgets/QWidget>
-#include <cstdio>
+#include "tests/form_png/form_png.h"
+
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/forms/conf_wizard.h"
 #include "app/forms/info/about_box_form.h"
 #include "app/forms/info/version_info_form.h"
+#include "app/forms/scan/adapter_form.h"
+#include "app/forms/scan/can_login_form.h"
+#include "app/forms/scan/eth_login_form.h"
+#include "app/forms/scan/scan_form.h"
 #include "comm/can/can_driver.h"
 #include "comm/can/can_frame_layout.h"
 #include "comm/can/can_manager.h"
@@ -36,13 +41,16 @@
 #include "script/storage/storage_startup.h"
 #include "scripting/forms/scr_log_form.h"
 #include "scripting/forms/script_form.h"
+#include "tests/form_png/layout_sample.h"
 #include "tests/form_png/script_debug_samples.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
+#include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
-namespace tav {
+namespace tav::form_png {
 namespace {
 
 // What the forms show: a debug log with a few lines, the registry of a started program, the
@@ -108,7 +116,67 @@ struct TSampleData {
   TVendorData vendor;
   std::unique_ptr<TVersionInfoForm> release;  // of the about box
   TRef<TSLObject> script;
+  TRef<TPLDocument> layout_document;
 };
+
+// The scans' windows as a scan of simulated drives leaves them: the CAN drives at nodes 5, 12
+// and 100 and one of an unknown protocol version; the Ethernet drives at 127.0.0.9 (free),
+// .10 (used by another instance) and .11 (open here).
+std::unique_ptr<TForm> ScanWindow() {
+  auto form = std::make_unique<TScanForm>(nullptr);
+  for (const char* line : {"Scanning for connected devices! Please wait!", "",
+                           "Device with ID: 5 found!", "Device with ID: 12 found!",
+                           "Device with ID: 100 found!",
+                           "Device with ID: 9: unknown protocol version!"}) {
+    form->AddLine(line);
+  }
+  return form;
+}
+
+std::unique_ptr<TForm> CANLoginWindow() {
+  auto form = std::make_unique<TCANLoginForm>(nullptr);
+  for (const auto& [node, name] : {std::pair{"5", "X-Axis"}, {"100", "Spindle"}, {"12", "Z-Axis"}}) {
+    TCANLoginLine& line = form->AddLine();
+    line.MACIDLbl->SetCaption(node);
+    line.DeviceNameLbl->SetCaption(name);
+  }
+  form->GetLine(1).LoginChk->SetChecked(true);
+  form->GetLine(1).PasswordEdt->SetText("secret");
+  return form;
+}
+
+std::unique_ptr<TForm> AdapterWindow() {
+  auto form = std::make_unique<TAdapterForm>(nullptr);
+  form->GetAdapters = [](std::string&, std::vector<TAdapterInfo>& list) {
+    list = {{"lo", 0x7F000001, 0xFF000000}, {"eth0", 0xC0A8010A, 0xFFFFFF00}};
+  };
+  form->Prepare();
+  return form;
+}
+
+std::unique_ptr<TForm> ETHLoginWindow() {
+  auto form = std::make_unique<TETHLoginForm>(nullptr);
+  const struct {
+    const char* ip;
+    const char* mac;
+    const char* group;
+    const char* name;
+    TColor color;
+  } rows[] = {{"127.0.0.9", "01:02:03:04:05:06", "0", "Axis 9", TETHLoginForm::kFreeColor},
+              {"127.0.0.10", "", "7", "Axis 10", TETHLoginForm::kBusyColor},
+              {"127.0.0.11", "01:02:03:04:05:0B", "0", "Axis 11", TETHLoginForm::kOpenHereColor}};
+  for (const auto& row : rows) {
+    TETHLoginLine& line = form->AddLine();
+    line.IPLbl->SetCaption(row.ip);
+    line.MACIDLbl->SetCaption(row.mac);
+    line.GroupLbl->SetCaption(row.group);
+    line.DeviceNameLbl->SetCaption(row.name);
+    line.LoginChk->SetColor(row.color);
+    line.LoginChk->SetEnabled(row.color == TETHLoginForm::kFreeColor);
+  }
+  form->Button1->Click();  // the colours' meanings below the rows
+  return form;
+}
 
 std::string ReleaseInfoFile() {
   return ProgramPath(std::string(test::kTestProgramFolder) + "/ReleaseInfo.txt");
@@ -217,6 +285,24 @@ const std::map<std::string, TFormFactory>& Forms() {
          CreateStorageManager();
          return form_png::ScriptDebuggerSample();
        }},
+      {"PLViewControl",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TForm>(nullptr);
+         form->SetCaption("Page layout");
+         form->SetClientSize(600, 850);
+         auto* view = new TPLViewControl(form.get());
+         view->SetParent(form.get());
+         view->SetBounds(0, 0, 600, 850);
+         data.layout_document = form_png::SampleLayoutDocument();
+         view->SetDocument(data.layout_document.Get());
+         view->SetScale(1000, 28);
+         view->Layout();
+         return form;
+       }},
+      {"ScanForm", [](TSampleData&) { return ScanWindow(); }},
+      {"CANLoginForm", [](TSampleData&) { return CANLoginWindow(); }},
+      {"AdapterForm", [](TSampleData&) { return AdapterWindow(); }},
+      {"ETHLoginForm", [](TSampleData&) { return ETHLoginWindow(); }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
@@ -228,55 +314,64 @@ const std::map<std::string, TFormFactory>& Forms() {
   return forms;
 }
 
-// The window's client area under a title bar with its caption, framed, as a desktop shows it.
-QImage Framed(QWidget& window) {
-  constexpr int kTitle = 26;
-  const QImage client = window.grab().toImage();
-  QImage image(client.width() + 2, client.height() + kTitle + 1, QImage::Format_RGB32);
-  image.fill(QColor(0x44, 0x4B, 0x57));
-  QPainter painter(&image);
-  painter.drawImage(1, kTitle, client);
-  painter.setPen(Qt::white);
-  QFont font = window.font();
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(10, 0, image.width() - 20, kTitle), Qt::AlignVCenter | Qt::AlignLeft,
-                   window.windowTitle());
-  return image;
-}
-
-bool Save(QWidget& window, const std::string& file) {
-  const std::filesystem::path path(file);
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  if (Framed(window).save(QString::fromStdString(file), "PNG")) return true;
-  std::fprintf(stderr, "form_png: cannot write \"%s\"\n", file.c_str());
-  return false;
-}
-
-int Render(const std::string& name, const std::string& file) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // The device tree window after a login to the drive simulator, showing the device or one of
-  // its parameter directories.
-  using form_png::TTreeWindowShot;
-  const std::map<std::string, TTreeWindowShot> shots = {
-      {"TreeAppForm", {"service", "s2", TTreeWindowShot::shProject}},
-      {"DeviceInfoForm", {"service", "s2", TTreeWindowShot::shDevice}},
+// The device tree window after a login to the drive simulator, showing the project, the device or
+// one of its parameter directories, or the property inspector of that login.
+const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
+  const char* service_password = sim::SimulatedDrive::kServicePassword;
+  static const std::map<std::string, TTreeWindowShot> shots = {
+      {"TreeAppForm", {"service", service_password, TTreeWindowShot::shProject}},
+      {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
-      {"PropertyInspector", {"service", "s2", TTreeWindowShot::shInspector}}};
-  if (const auto shot = shots.find(name); shot != shots.end()) {
-    return form_png::RenderTreeWindowAfterLogin(
-               shot->second, [&file](QWidget& window) { return Save(window, file); })
-               ? 0
-               : 1;
+      {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
+      {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
+      {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
+      {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
+      {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}}};
+  return shots;
+}
+
+// The offscreen platform with a screen whose fonts are at the scale: a desktop set to larger
+// fonts draws every text so many times larger, the pixels of the rest staying as they are. The
+// platform reads its screens from a file while the application starts.
+class TOffscreenPlatform {
+ public:
+  explicit TOffscreenPlatform(int font_scale)
+      : config_(std::filesystem::temp_directory_path() /
+                ("form_png_screen_" + std::to_string(getpid()) + ".json")) {
+    const int dpi = 96 * font_scale / 100;
+    std::ofstream(config_) << "{\"screens\": [{\"name\": \"FormScreen\", \"x\": 0, \"y\": 0, "
+                              "\"width\": 800, \"height\": 800, \"logicalDpi\": "
+                           << dpi << ", \"logicalBaseDpi\": " << dpi << ", \"dpr\": 1}]}";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config_.string()).c_str(), 1);
+  }
+  ~TOffscreenPlatform() {
+    std::error_code ignored;
+    std::filesystem::remove(config_, ignored);
+  }
+  TOffscreenPlatform(const TOffscreenPlatform&) = delete;
+  TOffscreenPlatform& operator=(const TOffscreenPlatform&) = delete;
+
+ private:
+  std::filesystem::path config_;
+};
+
+}  // namespace
+
+std::vector<std::string> FormNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, shot] : TreeWindowShots()) names.push_back(name);
+  for (const auto& [name, factory] : Forms()) names.push_back(name);
+  return names;
+}
+
+bool ShowForm(const std::string& name, int font_scale,
+              const std::function<bool(QWidget& window)>& take) {
+  const TOffscreenPlatform platform(font_scale);
+  if (const auto shot = TreeWindowShots().find(name); shot != TreeWindowShots().end()) {
+    return RenderTreeWindowAfterLogin(shot->second, take);
   }
   const auto form_factory = Forms().find(name);
-  if (form_factory == Forms().end()) {
-    std::fprintf(stderr, "form_png: no form named \"%s\"; known are:", name.c_str());
-    for (const auto& [known, shot] : shots) std::fprintf(stderr, " %s", known.c_str());
-    for (const auto& [known, factory] : Forms()) std::fprintf(stderr, " %s", known.c_str());
-    std::fprintf(stderr, "\n");
-    return 2;
-  }
+  if (form_factory == Forms().end()) return false;
   TApplication application;
   TQtBackEnd back_end(application);
   TSampleData data;
@@ -287,19 +382,10 @@ int Render(const std::string& name, const std::string& file) {
     application.Post([] {});
     application.HandleMessage();
   }
-  const bool saved = Save(*TQtBackEnd::Widget(*form), file);
+  const bool taken = take(*TQtBackEnd::Widget(*form));
   form.reset();
   DebugManager = nullptr;
-  return saved ? 0 : 1;
+  return taken;
 }
 
-}  // namespace
-}  // namespace tav
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: form_png <form> <file.png>\n");
-    return 2;
-  }
-  return tav::Render(argv[1], argv[2]);
-}
+}  // namespace tav::form_png

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tests/sim/telegram_reply.h"
+
 namespace tav::sim {
 
 namespace {
@@ -15,14 +17,6 @@ uint32_t LittleEndian(const std::string& bytes, size_t position, size_t count) {
     value = value << 8 | static_cast<uint8_t>(bytes[position + i - 1]);
   }
   return value;
-}
-
-std::string Done(const std::string& request, const std::string& data = "") {
-  return request.substr(0, 1) + '\0' + data;
-}
-
-std::string Refused(const std::string& request, uint8_t status) {
-  return request.substr(0, 1) + static_cast<char>(status);
 }
 }  // namespace
 
@@ -40,32 +34,32 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
     case 0x03:
       return Status(request);
     case 0x10:
-      if (request.size() < 1 + width) return Refused(request, kBadRequest);
-      return Done(request, Read(ram_, '\0', layout_.ByteOf(AddressAt(request, 1)), word));
+      if (request.size() < 1 + width) return RefusedReply(request, kBadRequest);
+      return DoneReply(request, Read(ram_, '\0', layout_.ByteOf(AddressAt(request, 1)), word));
     case 0x11:
     case 0x12:
-      if (request.size() < 1 + width + word) return Refused(request, kBadRequest);
+      if (request.size() < 1 + width + word) return RefusedReply(request, kBadRequest);
       Write(code == 0x11 ? ram_ : flash_, layout_.ByteOf(AddressAt(request, 1)),
             request.substr(1 + width, word));
-      return Done(request);
+      return DoneReply(request);
     case 0x13:
       return SetBits(request);
     case 0x20:
       status_words_[0] |= kFirmwareRunning;
-      return Done(request);
+      return DoneReply(request);
     case 0x21:
     case 0x22:
       status_words_[0] &= ~kFirmwareRunning;
-      return Done(request);
+      return DoneReply(request);
     case 0x23:
-      return Done(request);
+      return DoneReply(request);
     case 0x25:
       return FindInfoNode(request);
     case 0x26:
       return FirstEmpty(request);
     case 0x27:
       flash_.clear();
-      return Done(request);
+      return DoneReply(request);
     case 0x30:
       return ReadBlock(ram_, '\0', request);
     case 0x36:
@@ -97,17 +91,17 @@ uint32_t DriveMemory::AddressAt(const std::string& request, size_t position) con
 std::string DriveMemory::ReadBlock(const Bytes& memory, char unwritten,
                                    const std::string& request) const {
   const size_t width = layout_.address_width;
-  if (request.size() < 2 + width) return Refused(request, kBadRequest);
+  if (request.size() < 2 + width) return RefusedReply(request, kBadRequest);
   const size_t length = static_cast<uint8_t>(request[1 + width]);
-  if (2 + length > kMaxTelegram) return Refused(request, kBadRequest);
-  return Done(request, Read(memory, unwritten, layout_.ByteOf(AddressAt(request, 1)), length));
+  if (2 + length > kMaxTelegram) return RefusedReply(request, kBadRequest);
+  return DoneReply(request, Read(memory, unwritten, layout_.ByteOf(AddressAt(request, 1)), length));
 }
 
 std::string DriveMemory::WriteBlock(Bytes& memory, const std::string& request) {
   const size_t width = layout_.address_width;
-  if (request.size() < 1 + width) return Refused(request, kBadRequest);
+  if (request.size() < 1 + width) return RefusedReply(request, kBadRequest);
   Write(memory, layout_.ByteOf(AddressAt(request, 1)), request.substr(1 + width));
-  return Done(request);
+  return DoneReply(request);
 }
 
 // Request: the address, the mask word and the data word; the RAM word at the address takes the
@@ -115,7 +109,7 @@ std::string DriveMemory::WriteBlock(Bytes& memory, const std::string& request) {
 std::string DriveMemory::SetBits(const std::string& request) {
   const size_t width = layout_.address_width;
   const size_t word = layout_.word_size;
-  if (request.size() < 1 + width + 2 * word) return Refused(request, kBadRequest);
+  if (request.size() < 1 + width + 2 * word) return RefusedReply(request, kBadRequest);
   const uint64_t byte = layout_.ByteOf(AddressAt(request, 1));
   std::string value = Read(ram_, '\0', byte, word);
   for (size_t i = 0; i < word; ++i) {
@@ -124,14 +118,14 @@ std::string DriveMemory::SetBits(const std::string& request) {
     value[i] = static_cast<char>((static_cast<uint8_t>(value[i]) & ~mask) | (data & mask));
   }
   Write(ram_, byte, value);
-  return Done(request);
+  return DoneReply(request);
 }
 
 // Request: the first and the last address; reply: the address of the first data word at or
 // after the first that was never written.
 std::string DriveMemory::FirstEmpty(const std::string& request) const {
   const size_t width = layout_.address_width;
-  if (request.size() < 1 + 2 * width) return Refused(request, kBadRequest);
+  if (request.size() < 1 + 2 * width) return RefusedReply(request, kBadRequest);
   uint64_t byte = layout_.ByteOf(AddressAt(request, 1));
   const uint64_t last = layout_.ByteOf(AddressAt(request, 1 + width));
   while (byte < last && Read(flash_, kErasedFlash, byte, layout_.word_size) !=
@@ -141,63 +135,63 @@ std::string DriveMemory::FirstEmpty(const std::string& request) const {
   std::string address;
   const uint32_t found = layout_.AddressOf(byte);
   for (size_t i = 0; i < width; ++i) address += static_cast<char>(found >> (8 * i) & 0xFF);
-  return Done(request, address);
+  return DoneReply(request, address);
 }
 
 // Request: the RAM address, the flash address and the length in bytes (16-bit).
 std::string DriveMemory::CopyBlock(const std::string& request) {
   const size_t width = layout_.address_width;
-  if (request.size() < 3 + 2 * width) return Refused(request, kBadRequest);
+  if (request.size() < 3 + 2 * width) return RefusedReply(request, kBadRequest);
   const size_t length = LittleEndian(request, 1 + 2 * width, 2);
   Write(flash_, layout_.ByteOf(AddressAt(request, 1 + width)),
         Read(ram_, '\0', layout_.ByteOf(AddressAt(request, 1)), length));
-  return Done(request);
+  return DoneReply(request);
 }
 
 // Request: the memory sub-code, the UPID low byte first and, for a text, its largest size.
 std::string DriveMemory::ReadParameter(const std::string& request, bool text) {
-  if (request.size() < (text ? 5u : 4u)) return Refused(request, kBadRequest);
+  if (request.size() < (text ? 5u : 4u)) return RefusedReply(request, kBadRequest);
   const auto upid = static_cast<uint16_t>(LittleEndian(request, 2, 2));
   if (auto errors = parameter_errors_.find(upid); errors != parameter_errors_.end()) {
     const uint8_t status = errors->second.status;
     if (--errors->second.count <= 0) parameter_errors_.erase(errors);
-    return Refused(request, status);
+    return RefusedReply(request, status);
   }
   auto found = parameters_.find(upid);
-  if (found == parameters_.end()) return Refused(request, kUnknownParameter);
-  if (!text) return Done(request, found->second);
+  if (found == parameters_.end()) return RefusedReply(request, kUnknownParameter);
+  if (!text) return DoneReply(request, found->second);
   const size_t max_size = static_cast<uint8_t>(request[4]);
   std::string value = found->second.substr(0, max_size);
   if (value.size() < max_size) value += '\0';
-  return Done(request, value);
+  return DoneReply(request, value);
 }
 
 // Request: the memory sub-code, the UPID low byte first, the value; a text ends before a 0 byte.
 std::string DriveMemory::WriteParameter(const std::string& request, bool text) {
-  if (request.size() < 4) return Refused(request, kBadRequest);
+  if (request.size() < 4) return RefusedReply(request, kBadRequest);
   auto found = parameters_.find(static_cast<uint16_t>(LittleEndian(request, 2, 2)));
-  if (found == parameters_.end()) return Refused(request, kUnknownParameter);
+  if (found == parameters_.end()) return RefusedReply(request, kUnknownParameter);
   std::string value = request.substr(4);
   if (text) value = value.substr(0, value.find('\0'));
   found->second = value;
-  return Done(request);
+  return DoneReply(request);
 }
 
 std::string DriveMemory::Status(const std::string& request) {
   if (poll_status_count_ > 0) {
     --poll_status_count_;
-    return Refused(request, poll_status_);
+    return RefusedReply(request, poll_status_);
   }
   std::string words;
   for (uint16_t status_word : status_words_) {
     words += {static_cast<char>(status_word & 0xFF), static_cast<char>(status_word >> 8)};
   }
-  return Done(request, words);
+  return DoneReply(request, words);
 }
 
 std::string DriveMemory::FindInfoNode(const std::string& request) const {
   const size_t width = layout_.address_width;
-  if (request.size() < 2 + width) return Refused(request, kBadRequest);
+  if (request.size() < 2 + width) return RefusedReply(request, kBadRequest);
   const auto kind = static_cast<uint8_t>(request[1 + width]);
   for (auto node = info_nodes_.lower_bound(AddressAt(request, 1)); node != info_nodes_.end();
        ++node) {
@@ -205,10 +199,10 @@ std::string DriveMemory::FindInfoNode(const std::string& request) const {
     std::string found;
     for (size_t i = 0; i < width; ++i) found += static_cast<char>(node->first >> (8 * i) & 0xFF);
     const uint16_t size = node->second.size;
-    return Done(request, found + static_cast<char>(kind) + static_cast<char>(size & 0xFF) +
+    return DoneReply(request, found + static_cast<char>(kind) + static_cast<char>(size & 0xFF) +
                              static_cast<char>(size >> 8));
   }
-  return Refused(request, kNoInfoNode);
+  return RefusedReply(request, kNoInfoNode);
 }
 
 std::string DriveMemory::Read(const Bytes& memory, char unwritten, uint64_t byte, size_t count) {
@@ -232,6 +226,16 @@ void DriveMemory::SetLayout(const DriveLayout& layout) {
 void DriveMemory::SetRam(uint32_t address, const std::string& bytes) {
   std::lock_guard guard(lock_);
   Write(ram_, layout_.ByteOf(address), bytes);
+}
+
+std::string DriveMemory::Ram(uint32_t address, size_t count) const {
+  std::lock_guard guard(lock_);
+  return Read(ram_, '\0', layout_.ByteOf(address), count);
+}
+
+void DriveMemory::SetFlash(uint32_t address, const std::string& bytes) {
+  std::lock_guard guard(lock_);
+  Write(flash_, layout_.ByteOf(address), bytes);
 }
 
 std::string DriveMemory::Flash(uint32_t address, size_t count) const {

@@ -39,6 +39,8 @@ class DriveMemory {
   void SetLayout(const DriveLayout& layout);
   // Bytes from a drive address on.
   void SetRam(uint32_t address, const std::string& bytes);
+  std::string Ram(uint32_t address, size_t count) const;
+  void SetFlash(uint32_t address, const std::string& bytes);
   std::string Flash(uint32_t address, size_t count) const;
   // Parameters exist once set; their values are byte strings, texts for string parameters.
   void SetParameter(uint16_t upid, const std::string& value);

@@ -21,5 +21,8 @@ std::string InfoNodeBytes(uint16_t type, uint16_t number, const std::string& nam
 // Every parameter of the module description ("ParameterArray") that the drive keeps gets the
 // value 5.
 void ProvideParameters(DriveMemory& memory, const TSLDictionary& module);
+// Every parameter of the module description that the drive keeps gets its default as the drive
+// sends it; one whose type has no default gets the value 5.
+void ProvideDefaults(DriveMemory& memory, const TSLDictionary& module);
 
 }  // namespace tav::sim

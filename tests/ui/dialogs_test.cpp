@@ -13,6 +13,7 @@
 #include "ui/dialogs/message_dlg.h"
 #include "ui/dialogs/print_dialog.h"
 #include "ui/dialogs/scripted_dialogs.h"
+#include "ui/printing/recording_printer.h"
 
 namespace tav {
 namespace {
@@ -36,6 +37,34 @@ TEST_F(DialogsTest, ScriptedAnswersComeInOrder) {
   TPrintDialog print(nullptr);
   EXPECT_FALSE(print.Execute());
   EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(DialogsTest, AConfirmedPrintDialogChoosesWhereTheApplicationPrints) {
+  auto& printer = dynamic_cast<TRecordingPrinter&>(application_.Printer());
+  TPrintDialog print(nullptr);
+  print.PrinterName = "Office";
+  print.FileName = "/tmp/out.pdf";
+  dialogs_.ExpectPrintDialog(false);
+  EXPECT_FALSE(print.Execute());
+  EXPECT_EQ(printer.PrinterName(), "");
+  dialogs_.ExpectPrintDialog(true);
+  EXPECT_TRUE(print.Execute());
+  EXPECT_EQ(printer.PrinterName(), "Office");
+  EXPECT_EQ(printer.FileName(), "");  // not printing to the file
+  print.PrintToFile = true;
+  dialogs_.ExpectPrintDialog(true);
+  EXPECT_TRUE(print.Execute());
+  EXPECT_EQ(printer.FileName(), "/tmp/out.pdf");
+}
+
+TEST(RecordingCanvasTest, FontsFollowTheFixedModel) {
+  TRecordingCanvas canvas(600);
+  canvas.Font.Size = 12;  // 100 pixels
+  EXPECT_EQ(canvas.TextMetrics(), (TTextMetric{100, 80, 10}));
+  EXPECT_EQ(canvas.TextWidth("abc"), 150);
+  canvas.TextOut(5, 7, "ab");
+  EXPECT_EQ(canvas.Records().back().Rect, (TRect{5, 7, 105, 107}));
+  EXPECT_EQ(canvas.Records().back().Font.Size, 12);
 }
 
 TEST_F(DialogsTest, ASaveDialogThatPromptsAsksBeforeReplacingAFileAndOnNoIsShownAgain) {

@@ -59,7 +59,7 @@ bool TPageControl::TabsShown() const {
 
 TRect TPageControl::ClientRect() const {
   if (!TabsShown()) return {0, 0, Width(), Height()};
-  return {4, kTabHeight + 2, Width() - 4, Height() - 4};
+  return {4, TabHeight() + 2, Width() - 4, Height() - 4};
 }
 
 void TPageControl::UserSelectPage(int index) {
@@ -75,6 +75,11 @@ void TPageControl::UserSelectPage(int index) {
   if (OnChange) OnChange(*this);
 }
 
+void TPageControl::CreatePeers() {
+  TWinControl::CreatePeers();
+  Realign();
+}
+
 void TPageControl::AlignControls() {
   const TRect client = ClientRect();
   for (int i = 0; i < PageCount(); ++i) {
@@ -88,8 +93,8 @@ void TPageControl::ControlsChanged() {
   if (!active_page_stays) active_page_ = nullptr;
   if (!active_page_ && PageCount() > 0) SetActivePage(Pages(0));
   for (int i = 0; i < PageCount(); ++i) Pages(i)->SetVisible(Pages(i) == active_page_);
-  Realign();
   Changed(asItems);
+  Realign();  // below the tab row as high as its captions need
 }
 
 }  // namespace tav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
 #include "ui/win_control.h"
@@ -40,12 +41,15 @@ class TPageControl : public TWinControl {
   int ActivePageIndex() const { return active_page_ ? active_page_->PageIndex() : -1; }
   bool TabsShown() const;
   TRect ClientRect() const override;
+  // The tab row's height: as high as its back end needs for the captions, at least kTabHeight.
+  int TabHeight() const { return std::max(kTabHeight, TControl::NeededHeight()); }
 
   static constexpr int kTabHeight = 26;
   std::function<void(TComponent& sender, bool& allow)> OnChanging;
   TNotifyEvent OnChange;
 
   void UserSelectPage(int index);
+  void CreatePeers() override;  // places the pages below the back end's tab row
 
  protected:
   void AlignControls() override;

@@ -13,6 +13,8 @@ class TScrollBox : public TWinControl {
   // How far the controls reach: the size of the scrolled area.
   int ContentWidth() const;
   int ContentHeight() const;
+  // Controls that grew scroll with the rest: the box keeps its width.
+  int NeededWidth() const override { return TControl::NeededWidth(); }
 };
 
 }  // namespace tav

@@ -7,6 +7,15 @@ TToolBar::TToolBar(TComponent* owner) : TWinControl(owner, ckToolBar) {
   SetAlign(alTop);
 }
 
+void TToolBar::SetImages(TImageList* images) {
+  if (images == images_) return;
+  images_ = images;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (Controls(i)->Kind() != ckToolButton) continue;
+    static_cast<TToolButton*>(Controls(i))->Changed(asImages);
+  }
+}
+
 void TToolBar::AlignControls() {
   int left = 2;
   for (int i = 0; i < ControlCount(); ++i) {
@@ -18,7 +27,7 @@ void TToolBar::AlignControls() {
                       : control->Kind() == ckToolButton ? ButtonWidth
                                                         : control->Width();
     control->SetBounds(left, (Height() - ButtonHeight) / 2, width, ButtonHeight);
-    left += width;
+    left += control->Width();  // a button without an image is as wide as its caption
   }
 }
 

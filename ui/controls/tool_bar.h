@@ -14,17 +14,22 @@ class TToolBar : public TWinControl {
  public:
   explicit TToolBar(TComponent* owner);
 
-  TImageList* Images = nullptr;  // before showing
-  bool ShowCaptions = false;     // before showing
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* images);  // the images of its buttons
+  bool ShowCaptions = false;           // before showing
   int ButtonWidth = 23;
   int ButtonHeight = 22;
 
  protected:
   void AlignControls() override;
+
+ private:
+  TImageList* images_ = nullptr;
 };
 
 // A button of a tool bar: a click runs OnClick, else the linked action; a check button also
-// toggles Down.
+// toggles Down. It shows its image from the tool bar's list, its hint as tool tip; a button
+// without an image shows its whole caption instead.
 class TToolButton : public TControl {
  public:
   explicit TToolButton(TComponent* owner);
@@ -46,6 +51,7 @@ class TToolButton : public TControl {
   void Click();  // as the user's click
 
  private:
+  friend class TToolBar;  // shows a change of its images
   TActionLink link_;
   std::string hint_;
   int image_index_ = -1;

@@ -11,7 +11,9 @@ class TPrintDialog : public TComponent {
  public:
   explicit TPrintDialog(TComponent* owner) : TComponent(owner) {}
 
-  bool Execute();  // through the application's dialog provider; true when confirmed
+  // Through the application's dialog provider; true when confirmed, and then the application's
+  // printer prints where the dialog chose.
+  bool Execute();
 
   bool AllowPrintToFile = false;  // the dialog offers printing to a file
   bool PrintToFile = false;

@@ -1,8 +1,11 @@
 #include "ui/qt/qt_back_end.h"
 
 #include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
-#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <clocale>
 
@@ -11,7 +14,6 @@
 #include "ui/qt/controls/qt_button.h"
 #include "ui/qt/controls/qt_check_box.h"
 #include "ui/qt/qt_clipboard.h"
-#include "ui/qt/qt_convert.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/controls/qt_combo_box.h"
 #include "ui/qt/qt_dialogs.h"
@@ -23,6 +25,7 @@
 #include "ui/qt/lists/qt_list_view.h"
 #include "ui/qt/controls/qt_memo.h"
 #include "ui/qt/qt_menu.h"
+#include "ui/qt/qt_printer.h"
 #include "ui/qt/controls/qt_page_control.h"
 #include "ui/qt/controls/qt_paint_box.h"
 #include "ui/qt/controls/qt_panel.h"
@@ -44,6 +47,23 @@ namespace tav {
 namespace {
 char program_name[] = "tavcmdr";
 char* program_arguments[] = {program_name, nullptr};
+// The icon theme of the Debian package "adwaita-icon-theme": the images that the desktop's own
+// theme lacks, and all of them on a desktop without one.
+constexpr char kFallbackIconTheme[] = "Adwaita";
+
+// Icons come from the desktop's theme, else from the fallback theme. A platform that knows no
+// desktop (offscreen) names neither a theme nor the folders of the installed ones: the folders
+// "icons" of the freedesktop data folders serve then.
+void SetUpIconThemes() {
+  QStringList folders = QIcon::themeSearchPaths();
+  for (const QString& data :
+       QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    if (!folders.contains(data + "/icons")) folders << data + "/icons";
+  }
+  QIcon::setThemeSearchPaths(folders);
+  QIcon::setFallbackThemeName(kFallbackIconTheme);
+  if (QIcon::themeName().isEmpty()) QIcon::setThemeName(kFallbackIconTheme);
+}
 
 template <typename Adapter, typename Control>
 std::unique_ptr<TControlPeer> MakeAdapter(TControl& control) {
@@ -82,8 +102,10 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
       dialogs_(std::make_unique<TQtDialogs>()),
       clipboard_(std::make_unique<TQtClipboard>()),
       desktop_(std::make_unique<TQtDesktop>()),
+      printer_(std::make_unique<TQtPrinter>()),
       input_blocker_(std::make_unique<TInputBlocker>(application)) {
   qt_->installEventFilter(input_blocker_.get());
+  SetUpIconThemes();
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the locale of the environment
   next_timer_->setSingleShot(true);
   next_timer_->setTimerType(Qt::PreciseTimer);
@@ -91,11 +113,13 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
   application_.SetDialogs(dialogs_.get());
   application_.SetClipboard(clipboard_.get());
   application_.SetDesktop(desktop_.get());
+  application_.SetPrinter(printer_.get());
   application_.SetEventSource(this);
 }
 
 TQtBackEnd::~TQtBackEnd() {
   application_.SetEventSource(nullptr);
+  application_.SetPrinter(nullptr);
   application_.SetDesktop(nullptr);
   application_.SetClipboard(nullptr);
   application_.SetDialogs(nullptr);
@@ -177,12 +201,13 @@ std::unique_ptr<TControlPeer> TQtBackEnd::CreatePeer(TControl& control) {
   return nullptr;
 }
 
-std::unique_ptr<TMenuPeer> TQtBackEnd::CreateMenuPeer(TMenu& menu) {
-  return std::make_unique<TQtMenu>(menu);
+std::unique_ptr<TCanvas> TQtBackEnd::CreateScreenCanvas() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return TQtMeasureCanvas::Create(screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96);
 }
 
-int TQtBackEnd::TextWidth(const TFont& font, const std::string& text) const {
-  return QFontMetrics(ToQFont(font, QApplication::font())).horizontalAdvance(ToQString(text));
+std::unique_ptr<TMenuPeer> TQtBackEnd::CreateMenuPeer(TMenu& menu) {
+  return std::make_unique<TQtMenu>(menu);
 }
 
 QWidget* TQtBackEnd::Widget(const TControl& control) {

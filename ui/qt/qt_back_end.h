@@ -16,11 +16,13 @@ class TApplication;
 class TQtClipboard;
 class TQtDesktop;
 class TQtDialogs;
+class TQtPrinter;
 
 // The Qt 6 Widgets back end of an application object: creates the QApplication, lets the
 // application's loop handle Qt's events (sleeping in Qt's wait, woken by Post and Wake, with a
 // timer armed at the next timer's due time only), shows forms through one adapter per control
-// kind, and brings Qt's dialogs and clipboard. Lives on the GUI thread, within the application.
+// kind, and brings Qt's dialogs, clipboard and printer. Lives on the GUI thread, within the
+// application.
 class TQtBackEnd : public TEventSource, public TRenderer {
  public:
   explicit TQtBackEnd(TApplication& application);
@@ -34,7 +36,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
 
   std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override;
   std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) override;
-  int TextWidth(const TFont& font, const std::string& text) const override;
+  std::unique_ptr<TCanvas> CreateScreenCanvas() override;
 
   // The widget that shows a control (a form's window), or nullptr while it has none.
   static QWidget* Widget(const TControl& control);
@@ -50,6 +52,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   std::unique_ptr<TQtDialogs> dialogs_;
   std::unique_ptr<TQtClipboard> clipboard_;
   std::unique_ptr<TQtDesktop> desktop_;
+  std::unique_ptr<TQtPrinter> printer_;
   std::unique_ptr<TInputBlocker> input_blocker_;
 };
 

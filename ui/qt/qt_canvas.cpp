@@ -1,7 +1,8 @@
 #include "ui/qt/qt_canvas.h"
 
-#include <QtGui/QFontMetrics>
-#include <QtGui/QPainter>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "ui/image_list.h"
 #include "ui/qt/qt_convert.h"
@@ -33,6 +34,12 @@ void TQtCanvas::UsePen() {
   pen.setWidth(Pen.Width);
   pen.setStyle(ToQtPenStyle(Pen.Style));
   painter_.setPen(pen);
+  painter_.setCompositionMode(Pen.Mode == pmXor ? QPainter::RasterOp_SourceXorDestination
+                                                : QPainter::CompositionMode_SourceOver);
+}
+
+QFontMetrics TQtCanvas::Metrics() const {
+  return QFontMetrics(ToQFont(Font, base_font_), painter_.device());
 }
 
 void TQtCanvas::UseBrush() {
@@ -63,8 +70,9 @@ void TQtCanvas::Ellipse(const TRect& rect) {
 
 void TQtCanvas::TextOut(int x, int y, const std::string& text) {
   painter_.setFont(ToQFont(Font, base_font_));
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   const QString shown = ToQString(text);
-  const QFontMetrics metrics(painter_.font());
+  const QFontMetrics metrics = painter_.fontMetrics();
   // An opaque brush fills behind the text, as the text's own background.
   if (Brush.Style != bsClear) {
     painter_.fillRect(x, y, metrics.horizontalAdvance(shown), metrics.height(),
@@ -75,19 +83,51 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 int TQtCanvas::TextWidth(const std::string& text) {
-  return QFontMetrics(ToQFont(Font, base_font_)).horizontalAdvance(ToQString(text));
+  return Metrics().horizontalAdvance(ToQString(text));
 }
 
-int TQtCanvas::TextHeight(const std::string&) {
-  return QFontMetrics(ToQFont(Font, base_font_)).height();
+int TQtCanvas::TextHeight(const std::string&) { return Metrics().height(); }
+
+TTextMetric TQtCanvas::TextMetrics() {
+  const QFontMetrics metrics = Metrics();
+  // The room above the characters' em square: the height beyond the font's size in pixels.
+  const QFont font = ToQFont(Font, base_font_);
+  const int em = static_cast<int>(std::lround(font.pointSizeF() * PixelsPerInchY() / 72));
+  return {metrics.height(), metrics.ascent(), std::max(0, metrics.height() - em)};
 }
+
+int TQtCanvas::PixelsPerInchY() { return painter_.device()->logicalDpiY(); }
 
 void TQtCanvas::Draw(int x, int y, const TImageList& images, int index) {
-  if (const TBitmap* image = images.Image(index)) painter_.drawImage(x, y, ToQImage(*image));
+  ImageIcon(&images, index).paint(&painter_, x, y, images.Width(), images.Height());
 }
 
 void TQtCanvas::SetClipRect(const TRect& rect) { painter_.setClipRect(ToQRect(rect)); }
 
 void TQtCanvas::ResetClip() { painter_.setClipping(false); }
+
+void TQtCanvas::DrawFocusRect(const TRect& rect) {
+  QPen pen(Qt::white);
+  pen.setStyle(Qt::DotLine);
+  painter_.setPen(pen);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter_.drawRect(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1);
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+std::unique_ptr<TQtMeasureCanvas> TQtMeasureCanvas::Create(int pixels_per_inch) {
+  auto image = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+  const int dots_per_metre = static_cast<int>(std::lround(pixels_per_inch / 0.0254));
+  image->setDotsPerMeterX(dots_per_metre);
+  image->setDotsPerMeterY(dots_per_metre);
+  auto painter = std::make_unique<QPainter>(image.get());
+  return std::unique_ptr<TQtMeasureCanvas>(
+      new TQtMeasureCanvas(std::move(image), std::move(painter)));
+}
+
+TQtMeasureCanvas::TQtMeasureCanvas(std::unique_ptr<QImage> image,
+                                   std::unique_ptr<QPainter> painter)
+    : TQtCanvas(*painter), image_(std::move(image)), painter_(std::move(painter)) {}
 
 }  // namespace tav

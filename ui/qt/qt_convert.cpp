@@ -2,6 +2,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <algorithm>
 
 #include "ui/code_page.h"
 
@@ -39,29 +40,30 @@ QFont ToQFont(const TFont& font, const QFont& base) {
   return result;
 }
 
-QImage ToQImage(const TBitmap& bitmap) {
-  QImage image(bitmap.Width, bitmap.Height, QImage::Format_ARGB32);
-  for (int y = 0; y < bitmap.Height; ++y) {
-    auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < bitmap.Width; ++x) line[x] = bitmap.Pixels[y * bitmap.Width + x];
-  }
-  return image;
+namespace {
+
+QIcon ThemeIcon(const TImageList& images, int index) {
+  const std::string& name = images.IconName(index);
+  return name.empty() ? QIcon() : QIcon::fromTheme(QString::fromStdString(name));
 }
+
+}  // namespace
 
 QIcon ImageIcon(const TImageList* images, int index, const TImageList* state_images,
                 int state_index) {
-  const TBitmap* image = images ? images->Image(index) : nullptr;
-  const TBitmap* state = state_images ? state_images->Image(state_index) : nullptr;
-  if (!state) return image ? QIcon(QPixmap::fromImage(ToQImage(*image))) : QIcon();
-  const int image_width = image ? image->Width : 0;
-  QImage both(state->Width + image_width, std::max(state->Height, image ? image->Height : 0),
-              QImage::Format_ARGB32);
+  const QIcon image = images ? ThemeIcon(*images, index) : QIcon();
+  const QIcon state = state_images ? ThemeIcon(*state_images, state_index) : QIcon();
+  if (state.isNull()) return image;
+  const QSize state_size(state_images->Width(), state_images->Height());
+  const QSize image_size = images ? QSize(images->Width(), images->Height()) : QSize();
+  QPixmap both(state_size.width() + (image.isNull() ? 0 : image_size.width()),
+               std::max(state_size.height(), image.isNull() ? 0 : image_size.height()));
   both.fill(Qt::transparent);
   QPainter painter(&both);
-  painter.drawImage(0, 0, ToQImage(*state));
-  if (image) painter.drawImage(state->Width, 0, ToQImage(*image));
+  state.paint(&painter, QRect(QPoint(0, 0), state_size));
+  if (!image.isNull()) image.paint(&painter, QRect(QPoint(state_size.width(), 0), image_size));
   painter.end();
-  return QIcon(QPixmap::fromImage(both));
+  return QIcon(both);
 }
 
 Qt::Alignment ToQtAlignment(TAlignment alignment) {

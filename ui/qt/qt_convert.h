@@ -4,7 +4,6 @@
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
-#include <QtGui/QImage>
 #include <string>
 
 #include "ui/graphics.h"
@@ -21,8 +20,8 @@ QString PlainCaption(const std::string& caption);
 
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font, const QFont& base);
-QImage ToQImage(const TBitmap& bitmap);
-// The image of the list at index, or a null icon. A state image, when given, goes to its left.
+// The image of the list at index from the icon theme, or a null icon when the index has no name
+// or the theme no such icon. A state image, when given, goes to its left.
 QIcon ImageIcon(const TImageList* images, int index, const TImageList* state_images = nullptr,
                 int state_index = -1);
 

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/forms/login/device_login_dialog.h"
 #include "app/forms/main_form.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
+#include "data/units/unit_manager.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/sim/simulated_drive.h"
+#include "tests/support/manual_timer_clock.h"
 
 namespace tav {
 namespace {
@@ -19,6 +27,23 @@ namespace {
 class ShippedSampleTest : public testing::Test, public test::MainFormLoginFixture {
  protected:
   ShippedSampleTest() : MainFormLoginFixture(test::TProgramRun::ShippedProgramFolder()) {}
+
+  // Once logged in, the values of the sample drive's parameters at every depth, as the parameter
+  // list shows them.
+  void KeepValuesAtClose() {
+    before_close_ = [this] {
+      const TDevice& device = MainForm->System().DeviceManager().GetDeviceAtIndex(0);
+      auto& parameters = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
+      for (const int32_t upid : {1234, 1235, 1240, 1241, 1300, 1400, 1401}) {
+        const TParameter& parameter = *parameters.GetParameter(upid);
+        const TParameterValueText text =
+            parameter.GetValueText(UnitManager->UnitSystem(), parameter.GetDisplayMode());
+        values_.push_back(text.Value + " " + text.Unit);
+      }
+    };
+  }
+
+  std::vector<std::string> values_;
 };
 
 TEST_F(ShippedSampleTest, OpensOfflineWithItsTreeAndEveryValueImported) {
@@ -28,18 +53,65 @@ TEST_F(ShippedSampleTest, OpensOfflineWithItsTreeAndEveryValueImported) {
   ExpectDialog([](TDeviceLoginDialog& dialog) { dialog.UserEdt->UserEditText("GUEST"); });
   ExpectLoginWindow();
   ExpectImport("The configuration was imported");  // no warning: the file fits its tree
-  std::vector<int64_t> values;
-  before_close_ = [&values] {
-    const TDevice& device = MainForm->System().DeviceManager().GetDeviceAtIndex(0);
-    auto& parameters = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
-    for (const int32_t upid : {1234, 1235, 1240, 1241, 1300, 1400, 1401}) {
-      values.push_back(parameters.GetParameter(upid)->GetRawValue());
-    }
-  };
+  KeepValuesAtClose();
   const test::TLoginOutcome outcome = Login(0, {"-NoAuto", "-TVK:" + sample});
   EXPECT_EQ(outcome.devices, std::vector<std::string>{"Sample drive offline"});
-  EXPECT_EQ(values, (std::vector<int64_t>{40000, 250, -200000, 200000, 1, 150, 20}));
+  EXPECT_EQ(values_, (std::vector<std::string>{"40 mm/s", "250 ", "-200 mm", "200 mm", "1 ",
+                                               "150 ", "20 "}));
 }
+
+struct Level {
+  std::string id;
+  std::string password;
+};
+
+void PrintTo(const Level& level, std::ostream* out) { *out << level.id; }
+
+// The drive that drive_sim serves, on "COM1" as ./dev.sh run --sim maps it: a per-user view
+// settings file that holds only that mapping. The timer clock stands still, so that no answer
+// comes too late however slow the machine.
+class SimulatedDriveLoginTest : public ShippedSampleTest,
+                                public testing::WithParamInterface<Level> {
+ protected:
+  SimulatedDriveLoginTest() {
+    sim::SimulatedDrive::SetUp(
+        drive_, test::TProgramRun::ShippedProgramFolder() + "Firmware/SampleOs_S1_V1.IN2");
+    std::filesystem::create_directories(run_.data_home.Path("Tavrio/Revuzaviz - 1.0"));
+    run_.data_home.WriteFile("Tavrio/Revuzaviz - 1.0/ViewConfig.ini",
+                             "[D /SerialPorts [D /COM1 '" + line_.DevicePath() + "' ] ]");
+  }
+
+  test::ManualTimerClock clock_;
+  sim::DriveModel drive_;
+  sim::PtyTransport line_{drive_};
+};
+
+TEST_P(SimulatedDriveLoginTest, TheLoginDialogReachesItOnCOM1) {
+  ExpectDialog([](TDeviceLoginDialog& dialog) {
+    dialog.RS232Radio->UserClick();
+    dialog.CbRSPort->UserSelect(0);  // "COM1"
+    dialog.UserEdt->UserEditText(GetParam().id);
+    dialog.PasswordEdt->UserEditText(GetParam().password);
+  });
+  ExpectLoginWindow();
+  KeepValuesAtClose();
+  const test::TLoginOutcome outcome = Login(1, {"-NoAuto"}, [] {
+    auto& driver =
+        dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM1"));
+    driver.SetOpenDelay(0);
+    driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+  });
+  EXPECT_EQ(outcome.devices, std::vector<std::string>{std::string(sim::SimulatedDrive::kName) +
+                                                      " on COM1 (" + GetParam().id + ")"});
+  // The drive holds the tree's defaults.
+  EXPECT_EQ(values_, (std::vector<std::string>{"1 mm/s", "100 ", "-100 mm", "100 mm", "0 ", "100 ",
+                                               "10 "}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevelOfTheDrive, SimulatedDriveLoginTest,
+                         testing::Values(Level{"GUEST", ""},
+                                         Level{"USER", sim::SimulatedDrive::kUserPassword},
+                                         Level{"SERVICE", sim::SimulatedDrive::kServicePassword}));
 
 }  // namespace
 }  // namespace tav

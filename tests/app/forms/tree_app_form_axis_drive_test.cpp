@@ -1,9 +1,10 @@
 // The device tree window at the user's level on a drive shaped like a real one, whose
 // operating-system tree and application tree (Firmware/AxOs_T3_V1.IN2, Firmware/axis/
 // AxApp_T3_V1.IN2) keep their values in sub-directories at every depth: the configuration export
-// must write tests/data/config/axis_drive.tvk, which was written by hand from the file format, and
-// the import writes it back; a parameter class is saved with its sub-directories, and the search
-// shows a parameter in its directory however deep.
+// must write tests/data/config/axis_drive.tvk, which was written by hand from the file format
+// (with the oscilloscope's setup "Default" after the parameters), and the import writes it back;
+// a parameter class is saved with its sub-directories, and the search shows a parameter in its
+// directory however deep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,7 +201,7 @@ TEST_F(TreeAppFormAxisDriveTest, SavingAParameterClassTakesItsSubDirectories) {
   EXPECT_EQ(run_.data_home.ReadFile("motion.cfg"),
             "[D /ParameterTreeData [D /DataArray [A [R [D /Attribute 0 /Caption '' /Data '' "
             "/Default '' /Max '' /Min '' /UPID 0 /UUID -1 ] [A 15 'Drive\\Motion\\Max speed' "
-            "'0.25' '0.001' '5' '1E-5' 12000 1 ] ] [R @5 [A 15 'Drive\\Motion\\Mode' '2' '0' '' "
+            "'0.25' '0.001' '5' '0.00001' 12000 1 ] ] [R @5 [A 15 'Drive\\Motion\\Mode' '2' '0' '' "
             "'' 1310 0 ] ] [R @5 [A 15 'Drive\\Motion\\Limits\\Position min' '-0.05' '-0.1' "
             "'0' '-2' 9 1 ] ] [R @5 [A 15 'Drive\\Motion\\Limits\\Position max' '0.075' "
             "'0.1' '2' '0' 10 1 ] ] [R @5 [A 15 'Drive\\Motion\\Limits\\Direction' '1' '0' "
@@ -272,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TreeAppFormMissingRowsTest,
     testing::Values(
         TMissingRows{"NestedWithItsOwnDeviceUPID",
-                     {"[R @17 [A 15 'Drive\\Motion\\Max speed' '0.25' '0.001' '5' '1E-5' 12000 1 "
+                     {"[R @17 [A 15 'Drive\\Motion\\Max speed' '0.25' '0.001' '5' '0.00001' 12000 1 "
                       "] ] "},
                      {std::string("3,2300,Drive\\Motion\\Max speed,") + kLeftover},
                      {2300},

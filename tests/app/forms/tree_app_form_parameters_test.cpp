@@ -17,11 +17,14 @@
 #include "data/views/par_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
+#include "device/model/program_images.h"
 #include "device/views/application_view.h"
 #include "runtime/clipboard.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/support/hex_text.h"
 #include "ui/application.h"
+#include "ui/controls/tool_bar.h"
+#include "ui/image_list.h"
 #include "ui/keys.h"
 
 namespace tav {
@@ -32,14 +35,7 @@ using Strings = std::vector<std::string>;
 class TreeAppFormParametersTest : public testing::Test, public test::TreeAppFormFixture {
  protected:
   TreeAppFormParametersTest() : TreeAppFormFixture({"View_T1_V1"}) {
-    for (uint16_t upid :
-         {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 5033, 5034, 5035, 6001, 6002}) {
-      drive_.Memory().SetParameter(upid, std::string("\x00\x00", 2));
-    }
-    for (uint16_t upid : {5002, 5003}) drive_.Memory().SetParameter(upid, std::string(1, '\0'));
-    drive_.Memory().SetParameter(5004, "Axis");
-    drive_.Memory().SetParameter(1234, std::string("\xD4\x30", 2));  // 12.5 mm
-    drive_.Memory().SetParameter(5006, std::string("\x01\x00", 2));
+    SetViewTreeValues();
   }
   ~TreeAppFormParametersTest() override { DisplayModes.UPIDDispMode = "HEX"; }
 
@@ -97,6 +93,7 @@ TEST_F(TreeAppFormParametersTest, ADirectoryOfTheListOpensInTheTreeWithItsValues
   LoginThen("service", "s2", "", [](TTreeAppForm& window, TParAppViewForm& list) {
     ASSERT_EQ(list.ListView->Count(), 2);
     EXPECT_EQ(list.ListView->Item(0)->Caption(), "Values");
+    EXPECT_EQ(list.ListView->Item(0)->ImageIndex(), piDirectory);  // its entry's in the tree
     EXPECT_EQ(list.ListView->SmallImages(), MainForm->System().DeviceManager().Model().Images());
     list.ListView->SetSelected(list.ListView->Item(0));
     list.ListView->UserMouseDown(mbLeft, 0, 5, 5);
@@ -158,6 +155,25 @@ TEST_F(TreeAppFormParametersTest, TheStatusBarCopiesThePathAndThePopupMenuOffers
     const bool details = list.Client().ShowDetails;
     list.ShowDetails1->Click();
     EXPECT_EQ(list.Client().ShowDetails, !details);
+  });
+}
+
+// Each button that the tree window's and the list's tool bars show names its picture in the
+// main form's image list, which both bars take their pictures from.
+TEST_F(TreeAppFormParametersTest, EveryToolButtonShownHasAPictureOfTheSharedImageList) {
+  LoginThen("service", "s2", "Values", [](TTreeAppForm& window, TParAppViewForm& list) {
+    for (const TToolBar* bar : {window.ToolBar1, list.ToolBar1}) {
+      EXPECT_EQ(bar->Images(), MainForm->ImageList);
+      int shown = 0;
+      for (int i = 0; i < bar->ControlCount(); ++i) {
+        const auto* button = dynamic_cast<const TToolButton*>(bar->Controls(i));
+        if (!button || !button->Visible() || button->Style == tbsSeparator) continue;
+        ++shown;
+        EXPECT_NE(MainForm->ImageList->IconName(button->ImageIndex()), "")
+            << button->Caption() << " shows image " << button->ImageIndex();
+      }
+      EXPECT_GT(shown, 3);
+    }
   });
 }
 

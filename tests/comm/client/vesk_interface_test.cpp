@@ -139,6 +139,15 @@ TEST_F(VeskInterfaceTest, TheStringParametersByUpidNeedADriveOfGenerationFour) {
   EXPECT_EQ(interface_.AnswerText, std::string("u2\0", 3));
 }
 
+TEST_F(VeskInterfaceTest, ADriveOfGenerationFourLacksTheCommandsOfTwoItDoesNotBuild) {
+  connection_.patterns.BuildPatterns(0x41);
+  EXPECT_EQ(test::MessageOf([&] { interface_.WriteFlash(0x1000, 1); }),
+            "VeskInterface.WriteFlash: not supported by this drive");
+  EXPECT_EQ(test::MessageOf([&] { interface_.CTSaveRamToFlash(); }),
+            "VeskInterface.CTSaveRamToFlash: not supported by this drive");
+  EXPECT_TRUE(line_.drive.Requests().empty());
+}
+
 TEST_F(VeskInterfaceTest, ACallBeforeTheAnswerIsRefusedAndChangesNothing) {
   interface_.ReadMemory(0x200748);
   EXPECT_EQ(interface_.PendingOperation(), 1);

@@ -119,7 +119,7 @@ TEST_F(ParameterTreeDataTest, AReadKeepsOneRowPerValidParameterBelowTheDirectory
   EXPECT_EQ(speed.Caption, "Motion\\Max speed");
   EXPECT_EQ(speed.Data, "0.001");
   EXPECT_EQ(speed.Default, "0.001");
-  EXPECT_EQ(speed.Min, "1E-5");
+  EXPECT_EQ(speed.Min, "0.00001");
   EXPECT_EQ(speed.Max, "0.06");
   EXPECT_EQ(speed.UUID, 1);
   EXPECT_EQ(speed.Attribute, 15);
@@ -249,7 +249,7 @@ TEST_F(ParameterTreeDataTest, TheImportComparisonReportsAndCorrectsEachDifferenc
                 "3,1250,The parameter exists in the destination system but not in the source "
                 "system. The parameter has been set to default!",
             }));
-  EXPECT_EQ(Value(service, 1234), "1E-5");
+  EXPECT_EQ(Value(service, 1234), "0.00001");
   EXPECT_EQ(Value(service, 1245), "a long l");
   EXPECT_EQ(Value(service, 1310), "0");
   EXPECT_EQ(Value(service, 1236),

@@ -40,7 +40,7 @@ TEST_F(DeviceScriptObjectTest, CreateDeviceReturnsOnceTheServicesHaveStartedAndD
         "4 d.GetServiceNames d.GetPortCount 'CAN' d.GetPortType 0 d.GetDeviceNames ]");
     const std::string started = run.Finish();
     EXPECT_EQ(started,
-              "'Started' 5 'ModuleService' 'VeskService' 'StatusService' 'UnitService' "
+              "'Started' 7 'ModuleService' 'VeskService' 'StatusService' 'UnitService' "
               "'ParameterService' 12 'CAN' 'BOX7'");
     EXPECT_EQ(run.Then("[B d.DestroyDevice d.GetDeviceCount ]"), started + " 0");
     EXPECT_EQ(Requests().back(), "02");

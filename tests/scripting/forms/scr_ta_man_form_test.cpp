@@ -13,7 +13,7 @@
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/scripted_dialogs.h"
-#include "ui/renderer.h"
+#include "ui/recording_canvas.h"
 
 namespace tav {
 namespace {
@@ -77,9 +77,9 @@ TEST_F(ScrTaManFormTest, ListsTheActiveTasksWithTheirNameAndState) {
                                               "C:\\Scripts\\Wait.sct", "Waiting"}));
   EXPECT_EQ(sliced->GetContext()->GetState(), csTimeSliceOver);
   EXPECT_EQ(Row(1)[1], "Loop.sct");
-  // 188 pixels at the null back end's 7 a character: 26 characters.
+  // 188 pixels at the null back end's 6 a character of the desktop's font: 31 characters.
   EXPECT_EQ(Row(2)[1], "...\\Commissioning\\Axis.sct");
-  EXPECT_LE(static_cast<int>(Row(2)[1].size()) * kNullCharWidth, 188);
+  EXPECT_LE(TRecordingCanvas().TextWidth(Row(2)[1]), 188);
   sliced->Abort();
   long_named->Abort();
   waiting->Abort();

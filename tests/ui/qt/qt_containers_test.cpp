@@ -104,9 +104,9 @@ TEST_F(QtContainersTest, DraggingTheSplitterResizesTheControlBeforeIt) {
 
 TEST_F(QtContainersTest, ToolButtonsShowTheirImageAndActionAndTakeClicks) {
   auto* images = new TImageList(form_.get());
-  images->Add({16, 16, std::vector<uint32_t>(256, 0xFF00FF00)});
+  images->Add("list-add");
   auto* bar = new TToolBar(form_.get());
-  bar->Images = images;
+  bar->SetImages(images);
   bar->SetParent(form_.get());
   auto* actions = new TActionList(form_.get());
   auto* action = new TAction(actions);

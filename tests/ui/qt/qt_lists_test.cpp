@@ -26,8 +26,6 @@ namespace {
 
 using QtListsTest = test::QtFixture;
 
-TBitmap Square(uint32_t pixel) { return {16, 16, std::vector<uint32_t>(256, pixel)}; }
-
 TEST_F(QtListsTest, ComboBox) {
   auto* combo = Make<TComboBox>();
   combo->Items().Assign({"9600", "19200", "38400"});
@@ -87,7 +85,7 @@ TEST_F(QtListsTest, ListViewHearsTheCharactersTypedAndThePressesOnItsRows) {
 
 TEST_F(QtListsTest, ListViewShowsColumnsRowsImagesAndTakesSelectionAndChecks) {
   auto* images = new TImageList(form_.get());
-  images->Add(Square(0xFFFF0000));
+  images->Add("document-open");
   auto* list = new TListView(form_.get());
   list->Checkboxes = true;
   list->SetBounds(8, 8, 380, 200);
@@ -334,6 +332,27 @@ TEST_F(QtListsTest, ExpListViewHearsTheDragOfAColumnEdgeUntilTheMouseIsReleased)
   list->AddColumn("Unit", 60);  // the program's own changes are no drag
   header->resizeSection(0, 90);
   EXPECT_TRUE(events.empty());
+}
+
+TEST_F(QtListsTest, ListViewHearsAClickOnAHeaderAndShowsTheRowsSorted) {
+  auto* list = new TListView(form_.get());
+  list->SetBounds(8, 8, 380, 200);
+  list->AddColumn("Name", 150);
+  list->AddColumn("Size", 100);
+  list->SetParent(form_.get());
+  for (const char* name : {"b", "a", "c"}) list->Add()->SetCaption(name);
+  int clicked = -1;
+  list->OnColumnClick = [&](TComponent&, int column) {
+    clicked = column;
+    list->AlphaSort();
+  };
+  QHeaderView* header = WidgetOf<QTreeWidget>(*list)->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionPosition(1) + 20, header->height() / 2));
+  EXPECT_EQ(clicked, 1);
+  auto* widget = WidgetOf<QTreeWidget>(*list);
+  EXPECT_EQ(widget->topLevelItem(0)->text(0), "a");
+  EXPECT_EQ(widget->topLevelItem(2)->text(0), "c");
 }
 
 TEST_F(QtListsTest, BlockedUserInputIsRefused) {

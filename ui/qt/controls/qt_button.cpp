@@ -3,6 +3,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -18,6 +19,10 @@ TQtButton::TQtButton(TButton& control)
 
 void TQtButton::Apply(TAspect aspect, int) {
   if (aspect == asText) widget_->setText(ToQString(button_.Caption()));
+}
+
+int TQtButton::TextWidth() const {
+  return TextFitWidth(*widget_);
 }
 
 }  // namespace tav

@@ -11,6 +11,7 @@ namespace tav {
 class TQtButton : public TQtControl {
  public:
   explicit TQtButton(TButton& control);
+  int TextWidth() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

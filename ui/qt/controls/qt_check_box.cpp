@@ -3,6 +3,7 @@
 #include <QtWidgets/QCheckBox>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -17,6 +18,10 @@ TQtCheckBox::TQtCheckBox(TCheckBox& control)
 void TQtCheckBox::Apply(TAspect aspect, int) {
   if (aspect == asText) widget_->setText(ToQString(check_box_.Caption()));
   if (aspect == asChecked) widget_->setChecked(check_box_.Checked());
+}
+
+int TQtCheckBox::TextWidth() const {
+  return TextFitWidth(*widget_);
 }
 
 }  // namespace tav

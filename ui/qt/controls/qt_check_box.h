@@ -11,6 +11,7 @@ namespace tav {
 class TQtCheckBox : public TQtControl {
  public:
   explicit TQtCheckBox(TCheckBox& control);
+  int TextWidth() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

@@ -1,8 +1,10 @@
 #include "ui/qt/controls/qt_combo_box.h"
 
 #include <QtWidgets/QComboBox>
+#include <algorithm>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -28,6 +30,15 @@ void TQtComboBox::Apply(TAspect aspect, int) {
   }
   widget_->setCurrentIndex(combo_box_.ItemIndex());
   if (widget_->isEditable()) widget_->setEditText(ToQString(combo_box_.Text()));
+}
+
+int TQtComboBox::TextWidth() const {
+  // As wide as its longest item, so that it keeps its width whichever is chosen.
+  int width = TextFitWidth(*widget_);
+  for (int i = 0; i < widget_->count(); ++i) {
+    width = std::max(width, ComboBoxWidth(*widget_, widget_->itemText(i)));
+  }
+  return width;
 }
 
 }  // namespace tav

@@ -11,6 +11,7 @@ namespace tav {
 class TQtComboBox : public TQtControl {
  public:
   explicit TQtComboBox(TComboBox& control);
+  int TextWidth() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

@@ -3,6 +3,7 @@
 #include <QtWidgets/QGroupBox>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -13,6 +14,10 @@ TQtGroupBox::TQtGroupBox(TGroupBox& control)
 
 void TQtGroupBox::Apply(TAspect aspect, int) {
   if (aspect == asText) widget_->setTitle(ToQString(group_box_.Caption()));
+}
+
+int TQtGroupBox::TextWidth() const {
+  return TextFitWidth(*widget_);
 }
 
 }  // namespace tav

@@ -11,6 +11,7 @@ namespace tav {
 class TQtGroupBox : public TQtControl {
  public:
   explicit TQtGroupBox(TGroupBox& control);
+  int TextWidth() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

@@ -4,6 +4,7 @@
 #include <QtWidgets/QLabel>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -36,6 +37,15 @@ TQtLabel::~TQtLabel() {
 
 void TQtLabel::Apply(TAspect aspect, int) {
   if (aspect == asText) widget_->setText(PlainCaption(label_.Caption()));
+}
+
+int TQtLabel::TextHeight() const {
+  if (label_.Caption().empty()) return 0;
+  return label_.WordWrap ? widget_->heightForWidth(widget_->width()) : widget_->sizeHint().height();
+}
+
+int TQtLabel::TextWidth() const {
+  return TextFitWidth(*widget_);
 }
 
 }  // namespace tav

@@ -13,6 +13,8 @@ class TQtLabel : public TQtControl {
  public:
   explicit TQtLabel(TLabel& control);
   ~TQtLabel() override;
+  int TextWidth() const override;
+  int TextHeight() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

@@ -4,6 +4,7 @@
 #include <QtWidgets/QTabBar>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -23,11 +24,20 @@ TQtPageControl::TQtPageControl(TPageControl& control)
   });
 }
 
+int TQtPageControl::TextWidth() const {
+  const int tabs = TextFitWidth(*tabs_);
+  return tabs > 0 ? tabs + 4 : 0;  // the tab row's margins
+}
+
+int TQtPageControl::TextHeight() const {
+  return tabs_->count() > 0 ? tabs_->sizeHint().height() : 0;
+}
+
 void TQtPageControl::Layout() {
   const bool tabs_shown = page_control_.TabsShown();
   tabs_->setVisible(tabs_shown);
-  const int top = tabs_shown ? TPageControl::kTabHeight : 0;
-  tabs_->setGeometry(2, 0, page_control_.Width() - 4, TPageControl::kTabHeight);
+  const int top = tabs_shown ? page_control_.TabHeight() : 0;
+  tabs_->setGeometry(2, 0, page_control_.Width() - 4, page_control_.TabHeight());
   pane_->setGeometry(0, top, page_control_.Width(), page_control_.Height() - top);
 }
 

@@ -15,6 +15,8 @@ namespace tav {
 class TQtPageControl : public TQtControl {
  public:
   explicit TQtPageControl(TPageControl& control);
+  int TextWidth() const override;  // the tab row's, every tab whole
+  int TextHeight() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

@@ -3,6 +3,7 @@
 #include <QtWidgets/QLabel>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -26,6 +27,10 @@ TQtPanel::TQtPanel(TPanel& control)
 
 void TQtPanel::Apply(TAspect aspect, int) {
   if (aspect == asText) widget_->setText(PlainCaption(panel_.Caption()));
+}
+
+int TQtPanel::TextWidth() const {
+  return TextFitWidth(*widget_);
 }
 
 }  // namespace tav

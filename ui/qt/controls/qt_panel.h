@@ -11,6 +11,7 @@ namespace tav {
 class TQtPanel : public TQtControl {
  public:
   explicit TQtPanel(TPanel& control);
+  int TextWidth() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

@@ -3,6 +3,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -20,6 +21,10 @@ TQtRadioButton::TQtRadioButton(TRadioButton& control)
 void TQtRadioButton::Apply(TAspect aspect, int) {
   if (aspect == asText) widget_->setText(ToQString(radio_button_.Caption()));
   if (aspect == asChecked) widget_->setChecked(radio_button_.Checked());
+}
+
+int TQtRadioButton::TextWidth() const {
+  return TextFitWidth(*widget_);
 }
 
 }  // namespace tav

@@ -11,6 +11,7 @@ namespace tav {
 class TQtRadioButton : public TQtControl {
  public:
   explicit TQtRadioButton(TRadioButton& control);
+  int TextWidth() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

@@ -5,9 +5,11 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
+#include <algorithm>
 #include <utility>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -39,6 +41,9 @@ TQtListView::TQtListView(TListView& control)
                    [this](int column, int old_width, int new_width) {
                      UserSectionResized(column, old_width, new_width);
                    });
+  widget_->header()->setSectionsClickable(true);
+  QObject::connect(widget_->header(), &QHeaderView::sectionClicked, Context(),
+                   [this](int column) { UserAction([&] { list_view_.UserColumnClick(column); }); });
   WatchEvents(widget_->viewport());
   widget_->setRootIsDecorated(false);
   widget_->setUniformRowHeights(true);
@@ -138,7 +143,10 @@ void TQtListView::Apply(TAspect aspect, int index) {
       widget_->setColumnCount(list_view_.ColumnCount());
       widget_->setHeaderLabels(captions);
       for (int column = 0; column < list_view_.ColumnCount(); ++column) {
-        widget_->setColumnWidth(column, list_view_.Column(column).Width);
+        // A column shown is never narrower than its caption; its cells may elide.
+        const int width = list_view_.Column(column).Width;
+        widget_->setColumnWidth(
+            column, width > 0 ? std::max(width, HeaderFitWidth(*widget_->header(), column)) : 0);
         widget_->headerItem()->setTextAlignment(column,
                                                 ToQtAlignment(list_view_.Column(column).Alignment));
       }

@@ -1,0 +1,55 @@
+#include "scripting/dialogs/file_dialog_script_object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/scripting/script_class_fixture.h"
+#include "tests/scripting/script_task_run.h"
+#include "ui/dialogs/scripted_dialogs.h"
+
+namespace tav {
+namespace {
+
+class FileDialogScriptObjectTest : public test::ScriptClassFixture {
+ protected:
+  FileDialogScriptObjectTest() { application_.SetDialogs(&dialogs_); }
+  ~FileDialogScriptObjectTest() override {
+    EXPECT_EQ(dialogs_.Verify(), "");
+    application_.SetDialogs(nullptr);
+  }
+
+  TScriptedDialogs dialogs_;
+};
+
+TEST_F(FileDialogScriptObjectTest, TheDialogShowsWhatTheScriptSetAndGivesTheChoice) {
+  dialogs_.ExpectFileDialog("/tmp/drive.cln");
+  test::TScriptTaskRun run(
+      "[B /f 1 FileDialog def '*.txt' 'Text (*.txt)' f.AddFilter '*.*' 'All (*.*)' f.AddFilter "
+      "'cln' f.SetDefExt 'Save image' f.SetTitle f.Execute f.GetFileName ]");
+  EXPECT_EQ(run.Finish(), "1 '/tmp/drive.cln'");
+  const TFileDialog& dialog = run.Object<TFileDialogScriptObject>("f").Dialog();
+  EXPECT_EQ(dialog.DialogKind(), fdSave);
+  EXPECT_EQ(dialog.Filter, "Text (*.txt)|*.txt|All (*.*)|*.*");
+  EXPECT_EQ(dialog.DefaultExt, "cln");
+  EXPECT_EQ(dialog.Title, "Save image");
+}
+
+TEST_F(FileDialogScriptObjectTest, ACancelKeepsTheNameAndClearKeepsTheTitle) {
+  dialogs_.ExpectFileDialog("");
+  test::TScriptTaskRun run(
+      "[B /f 0 FileDialog def 'a.tvk' f.SetFileName 'Open' f.SetTitle '*' 'All' f.AddFilter "
+      "f.Execute f.GetFileName f.Clear f.GetFileName ]");
+  EXPECT_EQ(run.Finish(), "0 'a.tvk' ''");
+  const TFileDialog& dialog = run.Object<TFileDialogScriptObject>("f").Dialog();
+  EXPECT_EQ(dialog.DialogKind(), fdOpen);
+  EXPECT_EQ(dialog.Filter, "");
+  EXPECT_EQ(dialog.Title, "Open");
+}
+
+TEST_F(FileDialogScriptObjectTest, AnotherTypeMakesNoObject) {
+  EXPECT_EQ(test::RunScriptTask("[B 2 FileDialog ]"), "error: Runtime error: invalid FileDialog type");
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,46 @@
+#include "tests/sim/simulated_drive.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/drive_trees.h"
+
+namespace tav::sim {
+
+namespace {
+constexpr uint32_t kFirmwareNameAddress = 0x200748;
+constexpr uint16_t kOnlineFirmwareRunning = 0xC000;
+constexpr uint16_t kUserPasswordUpid = 0x0CC0;
+constexpr uint16_t kServicePasswordUpid = 0x0CC5;
+constexpr uint16_t kNameUpid = 1000;
+
+TRef<TSLObject> ReadFile(const std::filesystem::path& file) {
+  CreateStorageManager();
+  const std::unique_ptr<TStorageManager> storage(StorageManager);
+  struct Forget {
+    ~Forget() { StorageManager = nullptr; }
+  } forget;  // before the manager goes, whether the read raises or not
+  return storage->GetObjectForReading(ProgramPath(std::filesystem::absolute(file).string()))
+      ->GetData();
+}
+}  // namespace
+
+void SimulatedDrive::SetUp(DriveModel& drive, const std::string& tree_file) {
+  const TRef<TSLObject> module = ReadFile(tree_file);
+  DriveMemory& memory = drive.Memory();
+  memory.SetRam(kFirmwareNameAddress, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
+  memory.SetParameter(kUserPasswordUpid, kUserPassword);
+  memory.SetParameter(kServicePasswordUpid, kServicePassword);
+  memory.AddInfoNode(
+      0x1000, 0, InfoNodeBytes(kTreeFileNode, 1, std::filesystem::path(tree_file).stem().string()));
+  ProvideDefaults(memory, As<TSLDictionary>(module.Get()));
+  memory.SetParameter(kNameUpid, kName);
+  memory.SetStatusWords({kOnlineFirmwareRunning, 0, 0, 0});
+}
+
+}  // namespace tav::sim

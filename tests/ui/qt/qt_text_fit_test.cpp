@@ -1,0 +1,184 @@
+// Controls shown with the Qt back end grow to show their text whole: the layout of the form
+// keeps its sizes where the texts fit and makes room where they do not.
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+#include <string>
+
+#include "tests/ui/qt/qt_fixture.h"
+#include "ui/controls/button.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/label.h"
+#include "ui/controls/page_control.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/status_bar.h"
+#include "ui/controls/tool_bar.h"
+#include "ui/image_list.h"
+#include "ui/lists/list_view.h"
+#include "ui/qt/qt_text_fit.h"
+
+namespace tav {
+namespace {
+
+using QtTextFitTest = test::QtFixture;
+
+const std::string kLong = "A caption far longer than the control was made for";
+
+TEST_F(QtTextFitTest, AControlGrowsToItsTextAndBackToItsSizeWhenTheTextShrinks) {
+  for (TControl* control :
+       std::initializer_list<TControl*>{Make<TLabel>(8, 8, 40, 17), Make<TButton>(8, 40, 40, 25),
+                                        Make<TCheckBox>(8, 80, 40, 19)}) {
+    auto set_caption = [control](const std::string& caption) {
+      if (auto* label = dynamic_cast<TLabel*>(control)) label->SetCaption(caption);
+      if (auto* button = dynamic_cast<TButton*>(control)) button->SetCaption(caption);
+      if (auto* check = dynamic_cast<TCheckBox*>(control)) check->SetCaption(caption);
+    };
+    set_caption(kLong);
+    QWidget* widget = WidgetOf(*control);
+    EXPECT_GT(control->Width(), 200);
+    EXPECT_EQ(widget->width(), control->Width());
+    EXPECT_LE(TextFitWidth(*widget), widget->width()) << kLong;
+    set_caption("");
+    EXPECT_EQ(control->Width(), 40);
+  }
+}
+
+// A row of buttons: the one that grows pushes those right of it aside, keeping the gaps, and
+// the panel and form grow to hold them; the buttons return once the text shrinks.
+TEST_F(QtTextFitTest, AGrownControlPushesItsRowAsideAndTheFormGrows) {
+  form_->SetClientSize(260, 100);
+  auto* panel = new TPanel(form_.get());
+  panel->SetHeight(41);
+  panel->SetAlign(alBottom);
+  panel->SetParent(form_.get());
+  auto* first = new TButton(form_.get());
+  auto* second = new TButton(form_.get());
+  auto* third = new TButton(form_.get());
+  auto* below = new TButton(form_.get());
+  int left = 8;
+  for (TButton* button : {first, second, third}) {
+    button->SetCaption("Ok");
+    button->SetBounds(left, 8, 75, 25);
+    button->SetParent(panel);
+    left += 83;
+  }
+  below->SetCaption("Ok");
+  below->SetBounds(91, 50, 75, 25);
+  below->SetParent(form_.get());
+  first->SetCaption(kLong);
+  const int grown = first->Width() - 75;
+  ASSERT_GT(grown, 100);
+  EXPECT_EQ(second->Left(), 91 + grown);
+  EXPECT_EQ(third->Left(), 174 + grown);
+  EXPECT_EQ(below->Left(), 91);  // another row
+  EXPECT_EQ(form_->Width(), 257 + grown);  // the margin right as wide as the one left
+  EXPECT_EQ(panel->Width(), form_->Width());
+  EXPECT_EQ(WidgetOf(*third)->geometry().right() + 1, third->Left() + 75);
+  first->SetCaption("Ok");
+  EXPECT_EQ(second->Left(), 91);
+  EXPECT_EQ(third->Left(), 174);
+  EXPECT_EQ(form_->Width(), 260);
+}
+
+// A column of labels beside a column of edits: the edits of every row move as far as the widest
+// label grew, so that they stay in line.
+TEST_F(QtTextFitTest, AGrownLabelMovesTheColumnRightOfItInEveryRow) {
+  TEdit* edits[3];
+  TLabel* labels[3];
+  for (int row = 0; row < 3; ++row) {
+    labels[row] = Make<TLabel>(8, 10 + 30 * row, 60, 17);
+    labels[row]->SetCaption("Name");
+    edits[row] = Make<TEdit>(80, 8 + 30 * row, 200, 21);
+  }
+  labels[1]->SetCaption("A label far longer than its column");
+  const int grown = labels[1]->Width() - 60;
+  ASSERT_GT(grown, 0);
+  for (TEdit* edit : edits) EXPECT_EQ(edit->Left(), 80 + grown);
+  EXPECT_EQ(labels[0]->Left(), 8);
+  EXPECT_EQ(labels[2]->Left(), 8);
+  labels[1]->SetCaption("Name");
+  for (TEdit* edit : edits) EXPECT_EQ(edit->Left(), 80);
+}
+
+// A page control shows every tab whole: it and its window grow to the tab row's width.
+TEST_F(QtTextFitTest, APageControlGrowsToShowEveryTabWhole) {
+  auto* pages = new TPageControl(form_.get());
+  pages->SetAlign(alClient);
+  pages->SetParent(form_.get());
+  const std::string captions[] = {"&Object description", "&What is the Object Inspector?", kLong};
+  for (const std::string& caption : captions) {
+    auto* page = new TTabSheet(form_.get());
+    page->SetCaption(caption);
+    page->SetPageControl(pages);
+  }
+  auto* tabs = WidgetOf(*pages)->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_GT(form_->Width(), 400);
+  EXPECT_LE(TextFitWidth(*tabs), tabs->width());
+}
+
+TEST_F(QtTextFitTest, AToolButtonWithoutAPictureShowsItsWholeCaptionAndMovesTheNextOnes) {
+  auto* images = new TImageList(form_.get());
+  images->Add("document-open");
+  images->Add("no-such-icon-in-any-theme");
+  auto* bar = new TToolBar(form_.get());
+  bar->SetImages(images);
+  bar->SetParent(form_.get());
+  TToolButton* buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = new TToolButton(form_.get());
+    buttons[i]->SetCaption("Show Details");
+    buttons[i]->SetHint("Details");
+    buttons[i]->SetParent(bar);
+  }
+  buttons[0]->SetImageIndex(0);
+  buttons[1]->SetImageIndex(1);  // the theme has no such picture
+  auto* pictured = WidgetOf<QToolButton>(*buttons[0]);
+  EXPECT_EQ(pictured->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  EXPECT_EQ(pictured->toolTip(), "Details");
+  EXPECT_EQ(buttons[0]->Width(), bar->ButtonWidth);
+  for (TToolButton* captioned : {buttons[1], buttons[2]}) {
+    auto* widget = WidgetOf<QToolButton>(*captioned);
+    EXPECT_EQ(widget->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_GE(widget->width(), widget->fontMetrics().horizontalAdvance("Show Details"));
+  }
+  EXPECT_EQ(buttons[2]->Left(), buttons[1]->Left() + buttons[1]->Width());
+}
+
+TEST_F(QtTextFitTest, AColumnShownIsNeverNarrowerThanItsCaptionAndAHiddenOneStaysHidden) {
+  auto* list = Make<TListView>(8, 8, 380, 200);
+  list->AddColumn("Raw Data", 20);
+  list->AddColumn("Hidden", 0);
+  list->AddColumn("Name", 150);
+  auto* widget = WidgetOf<QTreeWidget>(*list);
+  EXPECT_EQ(widget->columnWidth(0), HeaderFitWidth(*widget->header(), 0));
+  EXPECT_GT(widget->columnWidth(0), 20);
+  EXPECT_EQ(widget->columnWidth(1), 0);
+  EXPECT_EQ(widget->columnWidth(2), 150);
+  EXPECT_EQ(list->Column(0).Width, 20);  // the width the model keeps
+}
+
+// The panel at the bottom that holds a status bar grows to the height of its text.
+TEST_F(QtTextFitTest, AStatusBarMakesThePanelThatHoldsItAsHighAsItsText) {
+  auto* panel = new TPanel(form_.get());
+  panel->SetHeight(4);
+  panel->SetAlign(alBottom);
+  panel->SetParent(form_.get());
+  auto* status = new TStatusBar(form_.get());
+  status->AddPanel(30);
+  status->AddPanel(50);
+  status->SetAlign(alClient);
+  status->SetParent(panel);
+  status->SetPanelText(0, "Parameters");
+  auto* text = WidgetOf(*status)->findChildren<QLabel*>().value(0);
+  ASSERT_NE(text, nullptr);
+  EXPECT_GE(panel->Height(), text->sizeHint().height());
+  EXPECT_EQ(panel->Top() + panel->Height(), form_->ClientHeight());
+  EXPECT_GE(text->width(), TextFitWidth(*text));
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,118 @@
+#include "ui/qt/qt_text_fit.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+QSize TextSize(const QWidget& widget, const QString& text) {
+  return widget.fontMetrics().size(Qt::TextShowMnemonic, text);
+}
+
+int PushButtonWidth(const QPushButton& button) {
+  if (button.text().isEmpty()) return 0;
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  if (button.autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+  // Without its text in the option: some styles give every captioned button a least width of
+  // their own, which is no need of the text.
+  return button.style()
+      ->sizeFromContents(QStyle::CT_PushButton, &option, TextSize(button, button.text()), &button)
+      .width();
+}
+
+// A tool button shows its text unless it shows an image only; one without an image shows the
+// text whatever its style.
+int ToolButtonWidth(const QToolButton& button) {
+  const bool image_only =
+      button.toolButtonStyle() == Qt::ToolButtonIconOnly && !button.icon().isNull();
+  if (image_only || button.text().isEmpty()) return 0;
+  QStyleOptionToolButton option;
+  option.initFrom(&button);
+  option.toolButtonStyle = Qt::ToolButtonTextOnly;
+  option.text = button.text();
+  const int text = button.style()
+                       ->sizeFromContents(QStyle::CT_ToolButton, &option,
+                                          TextSize(button, button.text()), &button)
+                       .width();
+  return std::max(text, button.sizeHint().width());
+}
+
+int LineEditWidth(const QLineEdit& edit) {
+  if (!edit.isReadOnly() || edit.text().isEmpty()) return 0;
+  const QMargins margins = edit.textMargins() + edit.contentsMargins();
+  // The frame and the margin the style keeps around the text.
+  constexpr int kHorizontalMargin = 2;
+  const int frame = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+  return edit.fontMetrics().horizontalAdvance(edit.displayText()) + margins.left() +
+         margins.right() + 2 * (frame + kHorizontalMargin);
+}
+
+}  // namespace
+
+int ComboBoxWidth(const QComboBox& combo, const QString& text) {
+  if (text.isEmpty()) return 0;
+  QStyleOptionComboBox option;
+  option.initFrom(&combo);
+  option.editable = combo.isEditable();
+  option.currentText = text;
+  return combo.style()
+      ->sizeFromContents(QStyle::CT_ComboBox, &option, TextSize(combo, text), &combo)
+      .width();
+}
+
+int TextFitWidth(const QWidget& widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+    if (label->wordWrap() || label->text().trimmed().isEmpty()) return 0;
+    return label->sizeHint().width();
+  }
+  if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
+    return PushButtonWidth(*button);
+  }
+  if (const auto* button = qobject_cast<const QToolButton*>(&widget)) {
+    return ToolButtonWidth(*button);
+  }
+  if (qobject_cast<const QCheckBox*>(&widget) || qobject_cast<const QRadioButton*>(&widget)) {
+    return static_cast<const QAbstractButton&>(widget).text().isEmpty()
+               ? 0
+               : widget.sizeHint().width();
+  }
+  if (const auto* group = qobject_cast<const QGroupBox*>(&widget)) {
+    return group->title().isEmpty() ? 0 : group->minimumSizeHint().width();
+  }
+  if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
+    return ComboBoxWidth(*combo, combo->currentText());
+  }
+  if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) return LineEditWidth(*edit);
+  if (const auto* tabs = qobject_cast<const QTabBar*>(&widget)) {
+    return tabs->count() > 0 ? tabs->sizeHint().width() : 0;
+  }
+  return 0;
+}
+
+int HeaderFitWidth(const QHeaderView& header, int section) {
+  QStyleOptionHeader option;
+  option.initFrom(&header);
+  option.section = section;
+  option.text =
+      header.model() ? header.model()->headerData(section, header.orientation()).toString() : "";
+  if (option.text.isEmpty()) return 0;
+  return header.style()
+      ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header)
+      .width();
+}
+
+}  // namespace tav

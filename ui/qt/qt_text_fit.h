@@ -1,0 +1,24 @@
+#pragma once
+
+class QComboBox;
+class QHeaderView;
+class QString;
+class QWidget;
+
+namespace tav {
+
+// The least width at which a widget shows its own text whole, with what goes with it (frame,
+// margins, check mark, arrow, image), by its font metrics and style: the caption of a label,
+// button, check box, radio button, group box or tool button that shows text, the current text
+// of a combo box, the text of a read-only edit and the captions of a tab row, none scrolled out
+// of sight. 0 for widgets without such a text: an edit the user types into scrolls, and lists
+// elide their cells.
+int TextFitWidth(const QWidget& widget);
+
+// The least width of a combo box that shows the text whole.
+int ComboBoxWidth(const QComboBox& combo, const QString& text);
+
+// The least width of a header section that shows its caption whole.
+int HeaderFitWidth(const QHeaderView& header, int section);
+
+}  // namespace tav
