@@ -12,12 +12,14 @@
 #include "tests/script/script_task_fixture.h"
 #include "tests/support/build_paths.h"
 #include "ui/application.h"
+#include "ui/lists/tree_view.h"
 
 namespace tav {
 namespace {
 
-// A procedure called in a loop, a long string, a record, a call into
-// "called.sct", then a division by zero: the fixture with its lines ended as the parameter says.
+// A procedure called in a loop, a long string, a record, a dictionary holding itself (until the
+// script breaks the cycle, which would outlive the run), a call into "called.sct", then a division
+// by zero: the fixture with its lines ended as the parameter says.
 std::string SteppingText(const std::string& line_end) {
   std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/debug/stepping_lf.sct",
                      std::ios::binary);
@@ -171,10 +173,27 @@ TEST_F(ScriptDebuggerTest, ARuntimeErrorShowsTheFailingWordAndTheStatus) {
   task_->Run();
   ASSERT_TRUE(RunUntilIdle(*task_));
   EXPECT_TRUE(Bold(TextOf("stepping.sct").find("idiv")));
-  EXPECT_EQ(view_->StatusBar->PanelText(0), "[stepping.sct, 8] Runtime error: Division by zero");
+  EXPECT_EQ(view_->StatusBar->PanelText(0), "[stepping.sct, 10] Runtime error: Division by zero");
   // The script it called got its page once.
   ASSERT_EQ(view_->ScriptPgCtrl->PageCount(), 2);
   EXPECT_EQ(view_->ScriptPgCtrl->Pages(1)->Caption(), "called.sct");
+}
+
+TEST_F(ScriptDebuggerTest, TheDictionaryStackShowsADictionaryHoldingItselfWithoutWalkingIt) {
+  StartDebugging("stepping.sct", SteppingText("\n"));
+  ToggleAt(TextOf("stepping.sct").find("loadobj"));
+  task_->Run();
+  ASSERT_TRUE(Halted());
+  const TTreeNode* self = nullptr;
+  for (int root = 0; root < view_->DictStkView->Count(); ++root) {
+    const TTreeNode& dictionary = *view_->DictStkView->Item(root);
+    for (int child = 0; child < dictionary.Count(); ++child)
+      if (dictionary.Item(child)->Text() == "self: [TSLDictionary]") self = dictionary.Item(child);
+  }
+  ASSERT_NE(self, nullptr);
+  ASSERT_EQ(self->Count(), 1);
+  EXPECT_EQ(self->Item(0)->Text(), "self: [TSLDictionary]");
+  EXPECT_EQ(self->Item(0)->Count(), 0);
 }
 
 TEST_F(ScriptDebuggerTest, AScriptThatEndsWellGraysItsLastPosition) {
