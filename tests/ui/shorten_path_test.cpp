@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace tav {
@@ -14,6 +15,10 @@ struct TShortenCase {
   int width;
   std::string shown;
 };
+
+void PrintTo(const TShortenCase& shorten_case, std::ostream* out) {
+  *out << shorten_case.path << " in " << shorten_case.width;
+}
 
 class ShortenPathTest : public testing::TestWithParam<TShortenCase> {};
 
