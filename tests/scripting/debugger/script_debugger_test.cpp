@@ -194,6 +194,9 @@ TEST_F(ScriptDebuggerTest, TheDictionaryStackShowsADictionaryHoldingItselfWithou
   ASSERT_EQ(self->Count(), 1);
   EXPECT_EQ(self->Item(0)->Text(), "self: [TSLDictionary]");
   EXPECT_EQ(self->Item(0)->Count(), 0);
+  // On to the script's end, which breaks the cycle: aborted here, the dictionary would outlive it.
+  task_->Run();
+  ASSERT_TRUE(RunUntilIdle(*task_));
 }
 
 TEST_F(ScriptDebuggerTest, AScriptThatEndsWellGraysItsLastPosition) {
