@@ -15,8 +15,8 @@ class TSLTokenizer;
 
 // Makes contexts run, shared by all of them: one token per step, in slices of 10 ms, one step
 // at a time, or one step at a time without descending into the procedures and blocks a step
-// calls. It halts contexts in debug mode at breakpoints and reports their steps to a hook, and turns failures of
-// native words into script exceptions that the script can handle.
+// calls. It halts contexts in debug mode at breakpoints and reports their steps to a hook, and
+// turns failures of native words into script exceptions that the script can handle.
 class TSLInterpreter final : public TSLObject {
  public:
   // Called with the context being debugged and a token (nullptr for one without a position);

@@ -42,8 +42,9 @@ bool TStorageIDManager::FindID(const std::string& name, uint16_t& id) const {
 }
 
 bool TStorageIDManager::FindData(const TSLObject* data, uint16_t& id) const {
-  const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                  [data](const TStorageIDInfo& entry) { return entry.Data.Get() == data; });
+  const auto found =
+      std::find_if(entries_.begin(), entries_.end(),
+                   [data](const TStorageIDInfo& entry) { return entry.Data.Get() == data; });
   if (found == entries_.end()) return false;
   id = static_cast<uint16_t>(found - entries_.begin() + 1);
   return true;

@@ -94,7 +94,8 @@ void TScriptTask::Start() {
   if (!context_ || !script_)
     throw Exception(Format("%s.Start: no script or no context", ClassName()));
   if (debug_mode_ && !debugger_) {
-    if (!ScriptDebuggerFactory) throw Exception(Format("%s.Start: no script debugger", ClassName()));
+    if (!ScriptDebuggerFactory)
+      throw Exception(Format("%s.Start: no script debugger", ClassName()));
     debugger_ = ScriptDebuggerFactory->CreateDebugger();
   }
   if (debug_mode_) {

@@ -21,7 +21,8 @@ std::string ValueText(const TSLObject* value) {
     const auto& ident = static_cast<const TSLIdent&>(*value);
     return (ident.IsExecutable() ? "" : "/") + ident.Name() + " ";
   }
-  if (Is<TSLBoolean>(value)) return static_cast<const TSLBoolean&>(*value).Value() ? "true " : "false ";
+  if (Is<TSLBoolean>(value))
+    return static_cast<const TSLBoolean&>(*value).Value() ? "true " : "false ";
   return "";
 }
 }  // namespace

@@ -42,8 +42,9 @@ const TBreakpoint& TScrModel::CurrentBreakpoint() const {
 }
 
 const TScriptSelection* TScrModel::Selection(uint16_t id) const {
-  const auto found = std::find_if(selections_.begin(), selections_.end(),
-                                  [id](const TScriptSelection& selection) { return selection.ID == id; });
+  const auto found =
+      std::find_if(selections_.begin(), selections_.end(),
+                   [id](const TScriptSelection& selection) { return selection.ID == id; });
   return found == selections_.end() ? nullptr : &*found;
 }
 
@@ -90,7 +91,10 @@ TScriptSelection& TScrModel::Added(const std::string& storage_name, uint16_t id)
 }
 
 void TScrModel::AddScript(const std::string& storage_name, uint16_t id) {
-  if (std::find(script_names_.begin(), script_names_.end(), storage_name) != script_names_.end())
+  // "loadstoobj" announces a script by the path it was given, which may name it apart from
+  // its storage name: one page a storage ID.
+  if (FindSelection(id) ||
+      std::find(script_names_.begin(), script_names_.end(), storage_name) != script_names_.end())
     return;
   Added(storage_name, id);
 }

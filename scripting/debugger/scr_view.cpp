@@ -123,7 +123,8 @@ TScrView::TScrView(TComponent* owner, TScriptTextSource text_source)
   PopupMenu = new TPopupMenu(this);
   ViewMenu = new TMenuItem(&PopupMenu->Items());
   ViewMenu->SetCaption("View");
-  for (const char* caption : {"Operand Stack", "Dict Stack", "Exe Stack", "Name Space", "Var View"}) {
+  for (const char* caption :
+       {"Operand Stack", "Dict Stack", "Exe Stack", "Name Space", "Var View"}) {
     auto* item = new TMenuItem(ViewMenu);
     item->SetCaption(caption);
     item->SetChecked(ViewMenu->Count() <= 2);

@@ -75,7 +75,8 @@ TScrTaManForm::TScrTaManForm(TComponent* owner)
   signal_.SetSignal(false);
   refresh_task_.WaitFor(signal_, kRefreshIntervalMs);
   if (ScriptTaskManager)
-    ScriptTaskManager->AddChangeHandler(this, [this](TScriptTaskManager&) { signal_.SetSignal(true); });
+    ScriptTaskManager->AddChangeHandler(this,
+                                        [this](TScriptTaskManager&) { signal_.SetSignal(true); });
 }
 
 TScrTaManForm::~TScrTaManForm() {

@@ -96,7 +96,6 @@ std::unique_ptr<TForm> ScriptDebuggerSample() {
   model.Notify(mcStarted);
   model.ShowPosition(id, offset("3 Square", 2), 6);
   model.Notify(mcHalted);
-  model.SetStatusText("Breakpoint in stepping.sct, line 4");
   return view;
 }
 

@@ -6,9 +6,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "runtime/objects/ref_obj_manager.h"
 #include "script/composites/sl_block.h"
 #include "script/text/dbg_info.h"
+#include "scripting/storage/storage_object_manager_script_object.h"
 #include "tests/script/script_task_fixture.h"
 #include "tests/support/build_paths.h"
 #include "ui/application.h"
@@ -18,8 +21,9 @@ namespace tav {
 namespace {
 
 // A procedure called in a loop, a long string, a record, a dictionary holding itself (until the
-// script breaks the cycle, which would outlive the run), a call into "called.sct", then a division
-// by zero: the fixture with its lines ended as the parameter says.
+// script breaks the cycle, which would outlive the run), a call into "called.sct", which it opens
+// by "loadstoobj" through "StorageObjectManager", then a division by zero: the fixture with its
+// lines ended as the parameter says.
 std::string SteppingText(const std::string& line_end) {
   std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/debug/stepping_lf.sct",
                      std::ios::binary);
@@ -48,6 +52,8 @@ class ScriptDebuggerTest : public test::ScriptTaskFixture {
           return found == texts_->end() ? std::string() : found->second;
         }) {
     ScriptDebuggerFactory = &maker_;
+    storage_.AnnounceScriptClass(
+        "StorageObjectManager", MakeRef<TStorageObjectManagerScriptClass>(TScriptSystemSource()), 1);
     AddScript("called.sct", FileText("called.sct"));
   }
   ~ScriptDebuggerTest() override {
@@ -173,15 +179,52 @@ TEST_F(ScriptDebuggerTest, ARuntimeErrorShowsTheFailingWordAndTheStatus) {
   task_->Run();
   ASSERT_TRUE(RunUntilIdle(*task_));
   EXPECT_TRUE(Bold(TextOf("stepping.sct").find("idiv")));
-  EXPECT_EQ(view_->StatusBar->PanelText(0), "[stepping.sct, 10] Runtime error: Division by zero");
+  EXPECT_EQ(view_->StatusBar->PanelText(0), "[stepping.sct, 11] Runtime error: Division by zero");
   // The script it called got its page once.
   ASSERT_EQ(view_->ScriptPgCtrl->PageCount(), 2);
   EXPECT_EQ(view_->ScriptPgCtrl->Pages(1)->Caption(), "called.sct");
 }
 
+// "loadstoobj", run by the storage object manager, adds the page of the script it opens; the
+// script that the manager gives shows on the operand stack element by element, and steps go into
+// it on its page.
+TEST_F(ScriptDebuggerTest, AScriptOpenedThroughTheStorageObjectManagerShowsInTheViews) {
+  StartDebugging("stepping.sct", SteppingText("\r\n"));
+  auto_release_.Stop();  // the live objects change only as the script runs
+  view_->ViewMenu->Items(4)->Click();
+  ToggleAt(TextOf("stepping.sct").find("exec"));
+  task_->Run();
+  ASSERT_TRUE(Halted());
+  ASSERT_EQ(view_->ScriptPgCtrl->PageCount(), 2);
+  EXPECT_EQ(view_->ScriptPgCtrl->Pages(1)->Caption(), "called.sct");
+
+  ASSERT_EQ(view_->OpStkView->Count(), 1);
+  const TTreeNode& loaded = *view_->OpStkView->Item(0);
+  EXPECT_EQ(loaded.Text(), "0: [TSLBlock]");
+  std::vector<std::string> elements;
+  for (int i = 0; i < loaded.Count(); ++i) elements.push_back(loaded.Item(i)->Text());
+  EXPECT_EQ(elements, (std::vector<std::string>{"0: 1 [TSLLongint]", "1: 2 [TSLLongint]",
+                                                "2: add [TSLIdent]", "3: pop [TSLIdent]"}));
+  ASSERT_EQ(view_->VarView->Count(), 2);
+  EXPECT_EQ(view_->VarView->Item(0)->Caption(), "ObjectCount");
+  EXPECT_EQ(view_->VarView->Item(0)->SubItem(0), std::to_string(RefObjManager.LiveObjects()));
+  EXPECT_EQ(view_->VarView->Item(1)->Caption(), "RefCount");
+  EXPECT_EQ(view_->VarView->Item(1)->SubItem(0), std::to_string(RefObjManager.References()));
+
+  task_->StepInto();
+  ASSERT_TRUE(Halted());
+  EXPECT_EQ(view_->ScriptPgCtrl->ActivePage(), view_->ScriptPgCtrl->Pages(1));
+  EXPECT_TRUE(Bold(TextOf("called.sct").find("1 2")));
+  Debugger().AddScript("scripts/called.sct", ID());  // by another path: no second page
+  // On to the end, which breaks the dictionary's cycle; the script's page stays the one.
+  task_->Run();
+  ASSERT_TRUE(RunUntilIdle(*task_));
+  EXPECT_EQ(view_->ScriptPgCtrl->PageCount(), 2);
+}
+
 TEST_F(ScriptDebuggerTest, TheDictionaryStackShowsADictionaryHoldingItselfWithoutWalkingIt) {
   StartDebugging("stepping.sct", SteppingText("\n"));
-  ToggleAt(TextOf("stepping.sct").find("loadobj"));
+  ToggleAt(TextOf("stepping.sct").find("exec"));
   task_->Run();
   ASSERT_TRUE(Halted());
   const TTreeNode* self = nullptr;
