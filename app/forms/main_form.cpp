@@ -47,6 +47,8 @@
 #include "script/tasks/script_task_interface.h"
 #include "script/tasks/script_task_manager.h"
 #include "scripting/forms/test_window.h"
+#include "scripting/debugger/script_debugger.h"
+#include "scripting/forms/scr_ta_man_form.h"
 #include "scripting/register_script_classes.h"
 #include "scripting/sl_load_class_procedure.h"
 #include "tools/export/parameter_tree_print.h"
@@ -121,6 +123,7 @@ TMainForm::~TMainForm() {
   if (CommPortManager == comm_port_manager_.get()) CommPortManager = nullptr;
   if (VendorData == &vendor_data_) VendorData = nullptr;
   if (ScriptTaskManager == script_task_manager_.get()) ScriptTaskManager = nullptr;
+  if (ScriptDebuggerFactory == script_debugger_maker_.get()) ScriptDebuggerFactory = nullptr;
   if (StorageManager == storage_manager_.get()) StorageManager = nullptr;
   if (DebugManager == debug_manager_.get()) DebugManager = nullptr;
   if (ObjectRegistry == object_registry_.get()) ObjectRegistry = nullptr;
@@ -138,6 +141,9 @@ void TMainForm::FormCreate() {
   storage_manager_->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
   // Their objects reach the device side once it is built.
   RegisterScriptClasses(*storage_manager_, [this]() -> TScriptSystem* { return system_.get(); });
+
+  script_debugger_maker_ = std::make_unique<TScriptDebuggerMaker>(StoredScriptText);
+  ScriptDebuggerFactory = script_debugger_maker_.get();
 
   script_task_manager_ = std::make_unique<TScriptTaskManager>();
   ScriptTaskManager = script_task_manager_.get();
@@ -251,6 +257,7 @@ void TMainForm::AddToolMenuEntries() {
   ToolsMenuList->Add("&TavRS Test Tool", ProgramForms.CommTestForm);
   ToolsMenuList->Add("&CANVesk Manager", ProgramForms.CanManagerViewForm);
   ToolsMenuList->Add("&RSVesk Debug Window", ProgramForms.DebugWindow);
+  ToolsMenuList->Add("&Script Task Manager", ProgramForms.ScrTaManForm);
 }
 
 void TMainForm::AddWindow(TForm& form) {
@@ -325,7 +332,13 @@ void TMainForm::RunCommandLineScript() {
   const std::filesystem::path path =
       std::filesystem::absolute(LinuxPath(options_->Value("Script")), error);
   if (!error && chdir(path.parent_path().c_str()) == 0 && FileExists(ProgramPath(path.string()))) {
-    RunScriptFile(ProgramPath(path.string()), options_->Has("Debug"));
+    bool debug = options_->Has("Debug");
+    if (debug && options_->Has("NoForm")) {
+      // Halted without a window, the run could never end.
+      DebugWarning("-Debug needs windows: the script runs without the debugger");
+      debug = false;
+    }
+    RunScriptFile(ProgramPath(path.string()), debug);
   }
   StartScriptRun();
 }

@@ -37,6 +37,7 @@ class TKxTask;
 class TLogWindowManager;
 class TObjectRegistryManager;
 class TParameterTreePrint;
+class TScriptDebuggerMaker;
 class TScriptTaskManager;
 class TSLArray;
 class TSLDictionary;
@@ -260,6 +261,7 @@ class TMainForm : public TForm {
   std::unique_ptr<TLogWindowManager> log_window_manager_;
   std::unique_ptr<TStorageManager> storage_manager_;
   std::unique_ptr<TScriptTaskManager> script_task_manager_;
+  std::unique_ptr<TScriptDebuggerMaker> script_debugger_maker_;
   std::unique_ptr<TCommandLineOptions> options_;
   std::unique_ptr<TCommPortManager> comm_port_manager_;
   TProgramFolders folders_;

@@ -29,6 +29,7 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "scripting/forms/scr_ta_man_form.h"
 #include "scripting/forms/test_window.h"
 #include "scripting/forms/unit_test_form.h"
 #include "tools/export/raw_data_check_form.h"
@@ -90,6 +91,7 @@ void CreateProgramForms(TMainForm& main_form) {
   // The views show their objects in it, from data/views on up.
   forms.PropertyInspector = PropertyInspector = new TPropertyInspector(&main_form);
   PropertyInspector->LoginOption = forms.DeviceLoginDialog->ShowObjInspChk;
+  forms.ScrTaManForm = new TScrTaManForm(&main_form);
 }
 
 }  // namespace tav

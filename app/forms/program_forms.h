@@ -24,6 +24,7 @@ class TMinMaxEditor;
 class TProgramViewer;
 class TRawDataCheckForm;
 class TPropertyInspector;
+class TScrTaManForm;
 class TSearchNextForm;
 class TScanForm;
 class TSearchParForm;
@@ -61,6 +62,7 @@ struct TProgramForms {
   TVersionInfoForm* VersionInfoForm = nullptr;
   TAboutBoxForm* AboutBoxForm = nullptr;
   TPropertyInspector* PropertyInspector = nullptr;
+  TScrTaManForm* ScrTaManForm = nullptr;
 };
 
 extern TProgramForms ProgramForms;

@@ -50,6 +50,7 @@
 #include "scripting/forms/script_form.h"
 #include "scripting/forms/unit_test_form.h"
 #include "tests/form_png/layout_sample.h"
+#include "tests/form_png/script_debug_samples.h"
 #include "tests/form_png/tree_window_login.h"
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/simulated_drive.h"
@@ -315,6 +316,12 @@ const std::map<std::string, TFormFactory>& Forms() {
          form->AddButton("OkBtn", "", "OK", 1, 166, 216);
          form->AddButton("CancelBtn", "", "Cancel", 2, 247, 216);
          return form;
+       }},
+      {"ScrTaManForm", [](TSampleData&) { return form_png::ScriptTaskManagerSample(); }},
+      {"ScrView",
+       [](TSampleData&) {
+         CreateStorageManager();
+         return form_png::ScriptDebuggerSample();
        }},
       {"PLViewControl",
        [](TSampleData& data) {
