@@ -10,6 +10,7 @@
 #include "data/units/unit_manager.h"
 #include "device/devices/device.h"
 #include "device/model/model_item.h"
+#include "device/model/model_manager.h"
 #include "device/properties/property_inspector.h"
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
@@ -222,6 +223,7 @@ void TOsciGraphView::Activated() {
   const TModelItem* item = view_.ModelItem();
   client_ = item ? dynamic_cast<TOsciClient*>(item->DataObject()) : nullptr;
   if (!client_) return;
+  StandardTlb->SetImages(item->Manager().Images());
   service_ = client_->Service();
   device_ = service_ ? &service_->Device() : nullptr;
   for (int32_t i = 0; i < kChannels; ++i) {

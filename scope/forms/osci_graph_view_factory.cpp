@@ -19,6 +19,8 @@ class TOsciGraphApplicationView : public TApplicationView {
 
 }  // namespace
 
+TOsciGraphViewFactory::TOsciGraphViewFactory() = default;
+
 TOsciGraphViewFactory::~TOsciGraphViewFactory() { DestroyViews(); }
 
 std::unique_ptr<TApplicationView> TOsciGraphViewFactory::CreateView() {

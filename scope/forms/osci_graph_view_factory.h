@@ -9,7 +9,7 @@ namespace tav {
 // Makes the graph windows of oscilloscope setups; each view owns its form.
 class TOsciGraphViewFactory : public TApplicationViewFactory {
  public:
-  TOsciGraphViewFactory() = default;
+  TOsciGraphViewFactory();
   ~TOsciGraphViewFactory() override;
 
  protected:

@@ -247,7 +247,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"TreeAppForm", {"service", service_password, TTreeWindowShot::shProject}},
       {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
-      {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}}};
+      {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
+      {"OsciGraphView", {"service", service_password, TTreeWindowShot::shOscilloscope}}};
   return shots;
 }
 

@@ -21,6 +21,9 @@
 #include "device/devices/device.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
+#include "scope/forms/osci_graph_view.h"
+#include "scope/recording/osci_client.h"
+#include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
@@ -33,10 +36,14 @@ namespace tav::form_png {
 
 namespace {
 
-// The simulated drive of drive_sim, on the parameter tree whose description the tests' program
-// folder holds.
-void SetUpDrive(sim::DriveModel& drive) {
-  sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
+// The simulated drive of drive_sim, on a parameter tree whose description the tests' program
+// folder holds: one with the oscilloscope's variables for its window.
+void SetUpDrive(sim::DriveModel& drive, const TTreeWindowShot& shot) {
+  const std::string tree = shot.shown == TTreeWindowShot::shOscilloscope
+                               ? "Firmware/scope/Scope_T1_V1.IN2"
+                               : "Firmware/OsTr_T1_V1.IN2";
+  sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ProgramFolder() + tree);
+  drive.Scope().SetAdvancePerStatusRead(8);
   drive.Memory().SetParameter(1020, "LMD-1");
   drive.Memory().SetParameter(1060, "3.2 b7");
 }
@@ -71,6 +78,27 @@ void ScriptDialogs(TScriptedDialogs& dialogs, const TTreeWindowShot& shot) {
 // The window of the shot, as the user makes it show: the project selected and the device's
 // branch opened, the device or the directory selected (its values read), or the inspector on a
 // variable of "User Defined".
+// Records the ramp on channel 1 in a setup "Scope" of 100 samples at divider 2.
+void RecordRamp(TOsciService& service) {
+  RequireApplication().RunUntil([&service] { return service.GetServiceStatus() == ssStarted; });
+  TOsciClient& client = service.CreateClient("Scope", nullptr, false);
+  TGeneralSettings& settings = *client.Settings;
+  settings.NrOfSamples = 100;
+  settings.RecTime = 99 * 2 * service.GetIncrTime();
+  settings.TrigCond = tcNone;
+  for (int32_t i = 0; i < settings.GetChannelCount(); ++i) settings.GetChannel(i).ChannelOn = false;
+  for (int32_t i = 0; i < settings.GetTriggerCount(); ++i) settings.GetTrigger(i).TriggerOn = false;
+  TChannelSettings& ramp = settings.GetChannel(0);
+  ramp.ChannelOn = true;
+  ramp.DirName = "9000";
+  ramp.VarName = "9001";
+  ramp.Bind(*service.Variables());
+  client.DisplaySettings->GetAxis(0).Visible = true;
+  client.DisplaySettings->GetAxis(0).Color = static_cast<int32_t>(clRed);
+  client.Start();
+  RequireApplication().RunUntil([&client] { return client.HasData && client.State == ocsIdle; });
+}
+
 QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
   QWidget* shown = TQtBackEnd::Widget(window);
   const std::string device = "Project:\\\\" + window.CurrentDevice()->GetDisplayName();
@@ -91,6 +119,12 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
         list->ActUpdate->Update();
         return list->ActUpdate->Enabled();
       });
+      break;
+    }
+    case TTreeWindowShot::shOscilloscope: {
+      RecordRamp(dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService")));
+      window.SelectPath(device + "\\Oscilloscopes\\Scope");
+      dynamic_cast<TOsciGraphView*>(window.CurrentView()->Panel()->Owner())->FitView();
       break;
     }
     case TTreeWindowShot::shInspector: {
@@ -122,8 +156,11 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
-  SetUpDrive(drive);
+  SetUpDrive(drive, shot);
   sim::PtyTransport line(drive);
+  drive.Scope().OnEvent = [&line](const std::string& telegram) {
+    line.WriteRaw(sim::PtyTransport::Frame(telegram));
+  };
   test::TProgramRun run([](TApplication& application) {
     return std::make_shared<TQtBackEnd>(application);
   });
@@ -162,6 +199,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
       return true;
     });
   });
+  drive.Scope().OnEvent = nullptr;
   const std::string unused = run.dialogs.Verify();
   if (!unused.empty()) std::fprintf(stderr, "form_png: %s\n", unused.c_str());
   return status == 0 && saved;

@@ -14,6 +14,7 @@ struct TTreeWindowShot {
     shDevice,     // the device's own node
     shDirectory,  // a parameter directory with its values read
     shInspector,  // the property inspector on a user-defined variable, not the tree window
+    shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
   };
   std::string id;
   std::string password;
