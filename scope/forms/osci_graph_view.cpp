@@ -401,14 +401,15 @@ void TOsciGraphView::BuildLegend() {
     }
     font.SetColor(YAxis(i).Color);
     font.SetStyle(0);
-    legend_->AddWord("Channel " + std::to_string(i + 1) + ": ");
+    // The box sets a blank between words.
+    legend_->AddWord("Channel " + std::to_string(i + 1) + ":");
     legend_->AddWord(channel.DirCaption + " - " + channel.VarCaption);
     legend_->AddBreak();
   }
   legend_->FontIndex = kFontBold;
   legend_->AddWord(" ");
   legend_->AddBreak();
-  legend_->AddWord("Comment: ");
+  legend_->AddWord("Comment:");
   legend_->FontIndex = kFontRegular;
   legend_->AddWord(Blanked(client_->Comment));
 }

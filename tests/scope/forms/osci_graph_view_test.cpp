@@ -138,8 +138,8 @@ TEST_F(OsciGraphViewTest, TheLegendNamesTheShownChannelsAndTheComment) {
   for (const auto& record : canvas.Records()) {
     if (record.Kind == TRecordingCanvas::rkText) texts += record.Text + "|";
   }
-  EXPECT_NE(texts.find("Channel 1: |Scope - Ramp|"), std::string::npos) << texts;
-  EXPECT_NE(texts.find("Comment: |two  lines|"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Channel 1:|Scope - Ramp|"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Comment:|two  lines|"), std::string::npos) << texts;
 }
 
 TEST_F(OsciGraphViewTest, AxesGoLeftThenRightByTheCountOfShownChannels) {
