@@ -17,6 +17,8 @@
 #include "runtime/exception.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
+#include "script/storage/sl_storage_object.h"
+#include "script/storage/storage_manager.h"
 #include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
 #include "ui/dialogs/file_dialog.h"
@@ -97,7 +99,7 @@ void TOsciGraphView::BuildActions() {
     SettingAct->SetEnabled(HasClient() && service_->GetServiceStatus() == ssStarted);
   };
   DisSetAct = add("Display Settings", 69, nullptr, nullptr);
-  ImportAct = add("Import Data", 63, nullptr, nullptr);
+  ImportAct = add("Import Data", 63, &TOsciGraphView::ImportActExecute, &TOsciGraphView::HasClient);
   SaveDisplayAct =
       add("Save Display", 125, &TOsciGraphView::SaveDisplayActExecute, &TOsciGraphView::HasData);
   RecallDisplaxAct = add("Recall Display", 124, &TOsciGraphView::RecallDisplaxActExecute, nullptr);
@@ -564,6 +566,21 @@ void TOsciGraphView::ExportActExecute() {
   } catch (const std::exception& error) {
     ShowMessage(error.what());
   }
+}
+
+void TOsciGraphView::ImportActExecute() {
+  if (!client_) return;
+  TOpenDialog dialog(nullptr);
+  dialog.Filter = "Osci data files(*.tvo)|*.tvo";
+  dialog.DefaultExt = "tvo";
+  if (dialog.Execute()) {
+    try {
+      client_->LoadFromStorage(*CurrentStorageManager().GetObjectForReading(dialog.FileName()));
+    } catch (const std::exception& error) {
+      ShowMessage(error.what());
+    }
+  }
+  ApplyDisplaySettings();
 }
 
 void TOsciGraphView::ToBody(int x, int y, int32_t& layout_x, int32_t& layout_y) const {

@@ -93,6 +93,9 @@ class TOsciGraphView : public TForm {
   void RecallDisplaxActExecute();
   // The recording as CSV into a file the save dialog chooses.
   void ExportActExecute();
+  // A stored recording (.tvo) that the open dialog chooses; one that cannot be read is shown and
+  // leaves the setup as it was.
+  void ImportActExecute();
 
   // The mouse on the plot, in control pixels.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

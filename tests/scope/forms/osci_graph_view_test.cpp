@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,10 @@
 #include "device/model/model_manager.h"
 #include "device/views/application_view.h"
 #include "scope/forms/osci_graph_view_factory.h"
+#include "script/paths/program_path.h"
 #include "tests/scope/scope_fixture.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/temp_folder.h"
 #include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
@@ -227,6 +233,42 @@ TEST_F(OsciGraphViewTest, ShiftDragPansTheTimeByTheDraggedPartOfTheGrid) {
   form.MouseMove(ssShift, 260, 200);
   EXPECT_NEAR(time.Start, start + form.ViewControl->UnscaleX(40) / grid * span, 1e-12);
   EXPECT_DOUBLE_EQ(time.Span, span);
+}
+
+TEST_F(OsciGraphViewTest, ImportLoadsAStoredRecording) {
+  TOsciGraphView& form = Show();
+  dialogs_.ExpectFileDialog(DataPath("scope/recording.tvo"));
+  form.ImportActExecute();
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_TRUE(client_->HasData);
+  EXPECT_EQ(client_->Comment, "Four channels");
+  EXPECT_EQ(client_->Settings->NrOfSamples, 5);
+}
+
+// The file fails at its last channel's values, after its settings and first channels were read.
+TEST_F(OsciGraphViewTest, AnImportThatFailsIsShownAndLeavesTheSetupAsItWas) {
+  ASSERT_EQ(Measure(*client_).back(), oscDataReady);
+  TOsciGraphView& form = Show();
+  auto csv = [this] {
+    std::ostringstream out;
+    client_->WriteCsv(out);
+    return out.str();
+  };
+  const std::string recorded = csv();
+  std::ifstream good(std::string(test::kTestDataFolder) + "/scope/recording.tvo", std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(good), {});
+  const std::string last_values = "[A 0.0 1.0 1.0 0.0 1.0 ]";
+  ASSERT_NE(text.find(last_values), std::string::npos);
+  text.replace(text.find(last_values), last_values.size(), "[A 0.0 'one' ]");
+  test::TTempFolder folder;
+  std::ofstream(folder.Path("bad.tvo"), std::ios::binary) << text;
+  dialogs_.ExpectFileDialog(ProgramPath(folder.Path("bad.tvo")));
+  dialogs_.ExpectMessage("", mrOk);
+  form.ImportActExecute();
+  EXPECT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(client_->Comment, "");
+  EXPECT_EQ(client_->Settings->NrOfSamples, 100);
+  EXPECT_EQ(csv(), recorded);
 }
 
 }  // namespace
