@@ -22,11 +22,8 @@ TLoginLinesForm::TLoginLinesForm(TComponent* owner, int client_width) : TForm(ow
 }
 
 void TLoginLinesForm::PlaceHeader(TControl& header, int left) {
-  if (last_header_) {
-    last_header_->SetBounds(last_header_->Left(), 6, left - last_header_->Left() - 4, 19);
-  }
-  last_header_ = &header;
-  header.SetBounds(left, 6, 100, 19);
+  // Narrow at first: a header grows to its caption and so never reaches under the next one.
+  header.SetBounds(left, 6, 20, 19);
   TFont bold = header.Font();
   bold.Style |= fsBold;
   header.SetFont(bold);

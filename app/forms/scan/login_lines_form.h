@@ -25,8 +25,7 @@ class TLoginLinesForm : public TForm {
 
  protected:
   TLoginLinesForm(TComponent* owner, int client_width);
-  // Places the header control at its left position, in bold; added from left to right, a header
-  // ends where the next begins.
+  // Places the header control at its left position, in bold.
   template <typename T>
   T* AddHeader(const char* caption, int left) {
     auto* header = new T(this);
@@ -43,7 +42,6 @@ class TLoginLinesForm : public TForm {
   void PlaceHeader(TControl& header, int left);
 
   std::vector<TLoginLine*> lines_;
-  TControl* last_header_ = nullptr;
   int next_button_left_ = 8;
 };
 
