@@ -46,6 +46,7 @@
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
 #include "scope/forms/osci_graph_view_factory.h"
+#include "scope/forms/osci_items_view_factory.h"
 #include "scope/osci_manager.h"
 #include "scope/service/osci_service.h"
 #include "script/composites/sl_dictionary.h"
@@ -170,6 +171,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   OsciManager = osci_manager_.get();
   osci_manager_->LoadDefaultSettings(program_settings.GetDirKey("Oscilloscope"));
   osci_manager_->SetGraphViewFactory(std::make_unique<TOsciGraphViewFactory>());
+  osci_manager_->SetItemsViewFactory(std::make_unique<TOsciItemsViewFactory>());
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   device_manager_->RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
   device_manager_->RegisterDeviceService("MessagesService", ServiceClassOf<TMessagesService>());

@@ -25,6 +25,7 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "scope/forms/set_name_dlg.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
@@ -76,6 +77,7 @@ void CreateProgramForms(TMainForm& main_form) {
   // The views show their objects in it, from data/views on up.
   forms.PropertyInspector = PropertyInspector = new TPropertyInspector(&main_form);
   PropertyInspector->LoginOption = forms.DeviceLoginDialog->ShowObjInspChk;
+  forms.SetNameDlg = SetNameDlg = new TSetNameDlg(&main_form);
 }
 
 }  // namespace tav

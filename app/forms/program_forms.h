@@ -25,6 +25,7 @@ class TPropertyInspector;
 class TSearchNextForm;
 class TScanForm;
 class TSearchParForm;
+class TSetNameDlg;
 class TVersionInfoForm;
 
 // The forms the program makes hidden at start, after the main form and in a fixed order, each
@@ -53,6 +54,7 @@ struct TProgramForms {
   TVersionInfoForm* VersionInfoForm = nullptr;
   TAboutBoxForm* AboutBoxForm = nullptr;
   TPropertyInspector* PropertyInspector = nullptr;
+  TSetNameDlg* SetNameDlg = nullptr;
 };
 
 extern TProgramForms ProgramForms;

@@ -8,13 +8,16 @@
 #include "data/units/base_unit.h"
 #include "data/units/display_unit.h"
 #include "data/units/unit_manager.h"
+#include "data/variables/variable_service.h"
 #include "device/devices/device.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/properties/property_inspector.h"
+#include "device/services/update_bracket.h"
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
 #include "runtime/exception.h"
+#include "scope/forms/set_name_dlg.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "script/storage/sl_storage_object.h"
@@ -48,11 +51,6 @@ void SetAxis(TPLPlotAxis& axis, double minimum, double span, double step) {
   axis.TickOrigin = minimum;
 }
 
-std::string Blanked(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  return text;
-}
-
 }  // namespace
 
 TOsciGraphView::TOsciGraphView(TComponent* owner, TApplicationView& view)
@@ -66,9 +64,19 @@ TOsciGraphView::TOsciGraphView(TComponent* owner, TApplicationView& view)
   view_.SetPanel(*Panel);
   view_.SetStatusBar(*StatusBar);
   view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+  view_.OnUpdateAction = [this](TAction& action, bool& handled) {
+    UpdatePrintAction(action, handled);
+  };
+  view_.OnExecuteAction = [this](TAction& action, bool& handled) {
+    ExecutePrintAction(action, handled);
+  };
 }
 
-TOsciGraphView::~TOsciGraphView() { view_.OnNotify = nullptr; }
+TOsciGraphView::~TOsciGraphView() {
+  view_.OnNotify = nullptr;
+  view_.OnUpdateAction = nullptr;
+  view_.OnExecuteAction = nullptr;
+}
 
 void TOsciGraphView::BuildActions() {
   ActionList = new TActionList(this);
@@ -106,7 +114,8 @@ void TOsciGraphView::BuildActions() {
   RecallDisplaxAct->OnUpdate = [this](TComponent&) {
     RecallDisplaxAct->SetEnabled(HasData() && saved_display_);
   };
-  EditProperties = add("Edit Properties", 48, nullptr, &TOsciGraphView::HasClient);
+  EditProperties = add("Edit Properties", 48, &TOsciGraphView::EditPropertiesExecute,
+                       &TOsciGraphView::HasClient);
 }
 
 TToolButton* TOsciGraphView::AddButton(TAction* action, const std::string& name) {
@@ -206,6 +215,12 @@ void TOsciGraphView::ViewNotify(int code) {
     case vnCreated:
       scope_client_ = std::make_unique<TServiceClient>();
       scope_client_->OnUpdate = [this](TServiceClient&) { ServiceUpdated(); };
+      scope_client_->OnRequest = [this](TServiceClient&) { ServiceTurn(); };
+      variables_client_ = std::make_unique<TServiceClient>();
+      variables_client_->OnUpdate = [this](TServiceClient&) {
+        variables_changed_ = true;
+        ignore_variable_changes_ = false;
+      };
       break;
     case vnActivated:
       Activated();
@@ -215,6 +230,7 @@ void TOsciGraphView::ViewNotify(int code) {
       break;
     case vnDestroyed:
       scope_client_.reset();
+      variables_client_.reset();
       break;
     default:
       break;
@@ -241,6 +257,10 @@ void TOsciGraphView::Activated() {
   if (service_) {
     if (PropertyInspector) PropertyInspector->ShowProperties(*service_, service_->Properties());
     if (scope_client_) scope_client_->Connect(service_->Provider());
+    auto* variables = device_->HasService("VariableService")
+                          ? dynamic_cast<TVariableService*>(&device_->GetService("VariableService"))
+                          : nullptr;
+    if (variables_client_ && variables) variables_client_->Connect(variables->Provider());
   }
   std::unique_ptr<TCanvas> screen = Application() ? Application()->CreateScreenCanvas() : nullptr;
   const int ppi = screen ? screen->PixelsPerInchY() : 96;
@@ -256,12 +276,37 @@ void TOsciGraphView::Activated() {
 
 void TOsciGraphView::Deactivated() {
   if (client_) StoreDisplaySettings();
+  edit_pending_ = false;
   if (scope_client_) scope_client_->Disconnect();
+  if (variables_client_) variables_client_->Disconnect();
   if (PropertyInspector) PropertyInspector->Clear();
   for (TChanDataViewer& viewer : viewers_) viewer.ChanData = nullptr;
   client_ = nullptr;
   service_ = nullptr;
   device_ = nullptr;
+}
+
+void TOsciGraphView::EditPropertiesExecute() {
+  if (!HasClient() || !scope_client_ || !scope_client_->IsConnected()) return;
+  edit_pending_ = true;
+  scope_client_->Request();
+}
+
+void TOsciGraphView::ServiceTurn() {
+  const bool edit = edit_pending_ && client_ && service_ && SetNameDlg;
+  edit_pending_ = false;
+  if (!edit) {
+    scope_client_->Release();
+    return;
+  }
+  const int32_t index = service_->IndexOfClient(client_->Name);
+  if (index < 0) return;
+  SetNameDlg->NameEdt->SetText(client_->Name);
+  SetNameDlg->SetComment(client_->Comment);
+  if (SetNameDlg->ShowModal() != mrOk) return;
+  TUpdateBracket bracket(service_->Provider());
+  service_->RenameClient(SetNameDlg->NameEdt->Text(), index);
+  service_->SetClientComment(SetNameDlg->Comment(), index);
 }
 
 void TOsciGraphView::ServiceUpdated() {
@@ -413,7 +458,7 @@ void TOsciGraphView::BuildLegend() {
   legend_->AddBreak();
   legend_->AddWord("Comment:");
   legend_->FontIndex = kFontRegular;
-  legend_->AddWord(Blanked(client_->Comment));
+  legend_->AddWord(CommentLine(client_->Comment));
 }
 
 void TOsciGraphView::ScaleAxis(TPLPlotAxis& axis, int32_t ticks, double min, double max) {
@@ -466,6 +511,35 @@ void TOsciGraphView::CheckSettings() {
     any = any || settings.GetChannel(i).ChannelOn;
   }
   if (!any) throw Exception("No channel selected!");
+  AskOnChangedVariables();
+}
+
+void TOsciGraphView::AskOnChangedVariables() {
+  if (!variables_changed_ || ignore_variable_changes_) return;
+  const bool differ = VariablesDiffer();
+  variables_changed_ = false;
+  if (!differ) return;
+  ignore_variable_changes_ =
+      MessageDlg("Variables in the oscilloscope settings are changed.\r\nDo you want to change "
+                 "settings?",
+                 mtInformation, mbYes | mbIgnore) == mrIgnore;
+}
+
+bool TOsciGraphView::VariablesDiffer() const {
+  const TVariableService* variables = service_->Variables();
+  if (!variables) return false;
+  const TGeneralSettings& settings = *client_->Settings;
+  // A channel or trigger bound to no variable has nothing to compare.
+  for (int32_t i = 0; i < std::min(ChanCount(), settings.GetChannelCount()); ++i) {
+    const TScopeVariable& channel = settings.GetChannel(i);
+    if (channel.HasVariable() && !channel.MatchesDefinition(*variables, false)) return true;
+  }
+  for (int32_t i = 0; i < std::min(service_->GetTrigChanCount(), settings.GetTriggerCount());
+       ++i) {
+    const TScopeVariable& trigger = settings.GetTrigger(i);
+    if (trigger.HasVariable() && !trigger.MatchesDefinition(*variables, true)) return true;
+  }
+  return false;
 }
 
 void TOsciGraphView::StartStopActExecute() {

@@ -96,6 +96,13 @@ class TOsciGraphView : public TForm {
   // A stored recording (.tvo) that the open dialog chooses; one that cannot be read is shown and
   // leaves the setup as it was.
   void ImportActExecute();
+  // The setup's name and comment in the name dialog, changed in the service's turn.
+  void EditPropertiesExecute();
+  // The plot over a summary of the settings, on the printer that the print dialog chooses.
+  void Print();
+  // The host's print action, which the view enables and executes.
+  void UpdatePrintAction(TAction& action, bool& handled);
+  void ExecutePrintAction(TAction& action, bool& handled);
 
   // The mouse on the plot, in control pixels.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -116,8 +123,14 @@ class TOsciGraphView : public TForm {
   void Activated();
   void Deactivated();
   void ServiceUpdated();
+  void ServiceTurn();
+  // The channels and triggers bound to variables that the drive now defines otherwise.
+  bool VariablesDiffer() const;
+  // Before a start after an update of the variables: asks whether to change the settings.
+  void AskOnChangedVariables();
   void ArrangeAxes(int32_t shown);
   void BuildLegend();
+  void AddSettingsSummary(TPLTextBox& box, TPLDocument& document) const;
   void ZoomToRect();
   void DrawSelection(TCanvas& canvas) const;
   // Enabled when a connected setup is shown (and, with data, when it has data).
@@ -138,11 +151,15 @@ class TOsciGraphView : public TForm {
   TOsciService* service_ = nullptr;
   TDevice* device_ = nullptr;
   std::unique_ptr<TServiceClient> scope_client_;
+  std::unique_ptr<TServiceClient> variables_client_;
+  bool variables_changed_ = false;
+  bool ignore_variable_changes_ = false;
   TRef<TPLDocument> document_;
   TRef<TPLPlotBox> plot_box_;
   TRef<TPLTextBox> legend_;
   std::array<TChanDataViewer, kChannels> viewers_;
   int32_t legend_fonts_ = 0;  // the first channel's legend font
+  bool edit_pending_ = false;  // the next turn edits the name and comment
   bool selecting_ = false;
   bool panning_ = false;
   bool zoom_valid_ = false;

@@ -152,6 +152,13 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       dynamic_cast<TOsciGraphView*>(window.CurrentView()->Panel()->Owner())->FitView();
       break;
     }
+    case TTreeWindowShot::shSetups: {
+      auto& scope = dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService"));
+      RecordRamp(scope);
+      scope.SetClientComment("The ramp on channel 1\r\nat divider 2", scope.IndexOfClient("Scope"));
+      window.SelectPath(device + "\\Oscilloscopes");
+      break;
+    }
     case TTreeWindowShot::shErrors:
     case TTreeWindowShot::shMessages: {
       const bool errors = shot.shown == TTreeWindowShot::shErrors;
@@ -207,7 +214,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   sim::DriveModel drive;
   const bool rings = shot.shown == TTreeWindowShot::shErrors ||
                      shot.shown == TTreeWindowShot::shMessages;
-  const bool scope = shot.shown == TTreeWindowShot::shOscilloscope;
+  const bool scope =
+      shot.shown == TTreeWindowShot::shOscilloscope || shot.shown == TTreeWindowShot::shSetups;
   SetUpDrive(drive,
              rings   ? "drive/DrvOp_T1_V1.IN2"
              : scope ? "scope/Scope_T1_V1.IN2"

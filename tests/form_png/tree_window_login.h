@@ -19,6 +19,7 @@ struct TTreeWindowShot {
     shErrors,     // the error log of a drive that runs the drive-operation tree
     shMessages,   // its messages window
     shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
+    shSetups,        // the list of the setups of that drive, "Scope" among them
   };
   std::string id;
   std::string password;

@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "data/variables/variable_service.h"
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
 #include "device/model/model_manager.h"
 #include "device/views/application_view.h"
 #include "scope/forms/osci_graph_view_factory.h"
+#include "scope/forms/set_name_dlg.h"
+#include "runtime/text/number_text.h"
 #include "script/paths/program_path.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/build_paths.h"
@@ -25,6 +28,7 @@
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 #include "ui/lists/tree_view.h"
+#include "ui/printing/recording_printer.h"
 #include "ui/recording_canvas.h"
 
 namespace tav {
@@ -269,6 +273,99 @@ TEST_F(OsciGraphViewTest, AnImportThatFailsIsShownAndLeavesTheSetupAsItWas) {
   EXPECT_EQ(client_->Comment, "");
   EXPECT_EQ(client_->Settings->NrOfSamples, 100);
   EXPECT_EQ(csv(), recorded);
+}
+
+TEST_F(OsciGraphViewTest, AStartAfterAVariableUpdateAsksOnChangedVariablesUntilIgnored) {
+  TOsciGraphView& form = Show();
+  TVariableService& variables = Variables(device_);
+  TServiceClient probe;
+  int updates = 0;
+  probe.OnUpdate = [&updates](TServiceClient&) { ++updates; };
+  probe.Connect(variables.Provider());
+  const auto update_variables = [&] {
+    const int before = updates;
+    variables.Provider().BeginUpdate();
+    variables.Provider().EndOfUpdate();
+    ASSERT_TRUE(RunScope([&] { return updates > before; }));
+  };
+  const auto start = [&] {
+    form.StartStopActUpdate();
+    form.StartStopActExecute();
+    ASSERT_TRUE(RunScope([this] { return client_->State == ocsIdle && client_->HasData; }));
+    client_->HasData = false;
+  };
+  update_variables();
+  start();  // the variables are as the drive defines them: no question
+  client_->Settings->GetChannel(0).VarCaption = "Renamed on the drive";
+  update_variables();
+  dialogs_.ExpectMessage("Variables in the oscilloscope settings are changed.\r\nDo you want to "
+                         "change settings?",
+                         mrIgnore);
+  start();
+  start();  // ignored until the next update
+  update_variables();
+  dialogs_.ExpectMessage("Variables in the oscilloscope settings are changed.", mrIgnore);
+  start();
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(OsciGraphViewTest, PrintsThePlotOverASummaryOfTheSettingsOnOnePage) {
+  ASSERT_EQ(Measure(*client_).back(), oscDataReady);
+  TOsciGraphView& form = Show();
+  auto& printer = dynamic_cast<TRecordingPrinter&>(application_.Printer());
+  TActionList actions(nullptr);
+  TAction print(&actions);
+  print.Tag = 15;
+  bool handled = false;
+  view_->UpdateAction(print, handled);
+  EXPECT_TRUE(handled);
+  EXPECT_TRUE(print.Enabled());
+  dialogs_.ExpectPrintDialog(false);
+  handled = false;
+  view_->ExecuteAction(print, handled);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(printer.JobsEnded(), 0);
+  dialogs_.ExpectPrintDialog(true);
+  view_->ExecuteAction(print, handled);
+  ASSERT_EQ(printer.JobsEnded(), 1);
+  EXPECT_EQ(printer.JobTitle(), device_.Caption() + "/Oscilloscopes: Scope");
+  const std::vector<TRecordingPrinter::TPage> pages = printer.Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  std::string texts;
+  int lines = 0;
+  for (const auto& record : pages[0]) {
+    if (record.Kind == TRecordingCanvas::rkText) texts += record.Text + "|";
+    lines += record.Kind == TRecordingCanvas::rkLine && record.Pen.Color == clRed;
+  }
+  // 99 samples apart at divider 2 of the drive's time base, in the setup's unit ms.
+  const std::string recording_time = FloatToStr(client_->DeviceSettings->RecTime * 1000);
+  for (const std::string& text : {std::string("Oscilloscope:|Scope|"), std::string("Page|1/1|"),
+                                  "Recording|time:|" + recording_time + "ms|",
+                                  std::string("Trigger|condition:|None|"),
+                                  std::string("Channel|1:|Scope|-|Ramp|")}) {
+    EXPECT_NE(texts.find(text), std::string::npos) << text << " in " << texts;
+  }
+  EXPECT_EQ(lines, client_->GetChanData(0).GetNumberOfValues() - 1);
+  EXPECT_EQ(form.PlotBox().Width, form.Legend().Width);  // laid out for the screen again
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(OsciGraphViewTest, EditPropertiesRenamesInTheTurnAndKeepsATwoLineComment) {
+  TSetNameDlg dialog{nullptr};
+  SetNameDlg = &dialog;
+  client_->Comment = "first\r\nsecond";
+  TOsciGraphView& form = Show();
+  dialogs_.ExpectModal("SetNameDlg", [&dialog](TForm&) {
+    dialog.NameEdt->UserEditText("Renamed");
+    dialog.OKBtn->Click();
+  });
+  form.EditProperties->Update();
+  ASSERT_TRUE(form.EditProperties->Enabled());
+  form.EditProperties->Execute();
+  EXPECT_TRUE(RunScope([this] { return client_->Name == "Renamed"; }));
+  EXPECT_EQ(client_->Comment, "first\r\nsecond");
+  EXPECT_EQ(dialogs_.Verify(), "");
+  SetNameDlg = nullptr;
 }
 
 }  // namespace
