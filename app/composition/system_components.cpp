@@ -47,6 +47,8 @@
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
+#include "scope/forms/osci_graph_view_factory.h"
+#include "scope/forms/osci_items_view_factory.h"
 #include "scope/osci_manager.h"
 #include "scope/service/osci_service.h"
 #include "script/composites/sl_dictionary.h"
@@ -171,6 +173,8 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   osci_manager_ = std::make_unique<TOsciManager>();
   OsciManager = osci_manager_.get();
   osci_manager_->LoadDefaultSettings(program_settings.GetDirKey("Oscilloscope"));
+  osci_manager_->SetGraphViewFactory(std::make_unique<TOsciGraphViewFactory>());
+  osci_manager_->SetItemsViewFactory(std::make_unique<TOsciItemsViewFactory>());
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   device_manager_->RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
   device_manager_->RegisterDeviceService("MessagesService", ServiceClassOf<TMessagesService>());

@@ -28,6 +28,7 @@ class TScrTaManForm;
 class TSearchNextForm;
 class TScanForm;
 class TSearchParForm;
+class TSetNameDlg;
 class TTestWindow;
 class TUnitTestForm;
 class TVersionInfoForm;
@@ -63,6 +64,7 @@ struct TProgramForms {
   TAboutBoxForm* AboutBoxForm = nullptr;
   TPropertyInspector* PropertyInspector = nullptr;
   TScrTaManForm* ScrTaManForm = nullptr;
+  TSetNameDlg* SetNameDlg = nullptr;
 };
 
 extern TProgramForms ProgramForms;

@@ -153,6 +153,8 @@ class TTreeAppForm : public TForm {
   TEntryManager& EntryManager() const { return *entry_manager_; }
   TEntryItem* CurrentEntry() const { return current_entry_; }
   TApplicationView* CurrentView() const { return current_view_; }
+  // Its own actions and those of the view shown, whose window stays hidden.
+  void UpdateActions() override;
   // The device of the current entry; nullptr when none or when it has gone.
   TDevice* CurrentDevice() const;
   // The current device's service of that name, or nullptr.

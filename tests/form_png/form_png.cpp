@@ -40,6 +40,7 @@
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
 #include "script/composites/sl_array.h"
+#include "scope/forms/set_name_dlg.h"
 #include "script/composites/sl_block.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -338,6 +339,13 @@ const std::map<std::string, TFormFactory>& Forms() {
          return form;
        }},
       {"ScanForm", [](TSampleData&) { return ScanWindow(); }},
+      {"SetNameDlg",
+       [](TSampleData&) {
+         auto form = std::make_unique<TSetNameDlg>(nullptr);
+         form->NameEdt->SetText("Scope");
+         form->SetComment("The ramp on channel 1\r\nrecorded at divider 2");
+         return form;
+       }},
       {"CANLoginForm", [](TSampleData&) { return CANLoginWindow(); }},
       {"AdapterForm", [](TSampleData&) { return AdapterWindow(); }},
       {"ETHLoginForm", [](TSampleData&) { return ETHLoginWindow(); }},
@@ -407,6 +415,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
       {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
+      {"OsciGraphView", {"service", service_password, TTreeWindowShot::shOscilloscope}},
+      {"OsciItemsViewForm", {"service", service_password, TTreeWindowShot::shSetups}},
       {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
       {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
       {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},

@@ -28,6 +28,9 @@
 #include "drive/forms/ring_view_form.h"
 #include "scripting/forms/test_window.h"
 #include "tools/search/search_par_form.h"
+#include "scope/forms/osci_graph_view.h"
+#include "scope/recording/osci_client.h"
+#include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
@@ -42,9 +45,11 @@ namespace tav::form_png {
 namespace {
 
 // The simulated drive of drive_sim, on a parameter tree whose description the tests' program
-// folder holds; with the watched variables, also the tree of the variables' values.
+// folder holds; with the watched variables, also the tree of the variables' values. The sampler
+// advances a few samples at each status read, so a recording ends after a few polls.
 void SetUpDrive(sim::DriveModel& drive, const std::string& tree_file, bool watch_variables) {
   sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ProgramFolder() + "Firmware/" + tree_file);
+  drive.Scope().SetAdvancePerStatusRead(8);
   drive.Memory().SetParameter(1020, "LMD-1");
   drive.Memory().SetParameter(1060, "3.2 b7");
   if (!watch_variables) return;
@@ -100,6 +105,27 @@ void ScriptDialogs(TScriptedDialogs& dialogs, const TTreeWindowShot& shot) {
   });
 }
 
+// Records the ramp on channel 1 in a setup "Scope" of 100 samples at divider 2.
+void RecordRamp(TOsciService& service) {
+  RequireApplication().RunUntil([&service] { return service.GetServiceStatus() == ssStarted; });
+  TOsciClient& client = service.CreateClient("Scope", nullptr, false);
+  TGeneralSettings& settings = *client.Settings;
+  settings.NrOfSamples = 100;
+  settings.RecTime = 99 * 2 * service.GetIncrTime();
+  settings.TrigCond = tcNone;
+  for (int32_t i = 0; i < settings.GetChannelCount(); ++i) settings.GetChannel(i).ChannelOn = false;
+  for (int32_t i = 0; i < settings.GetTriggerCount(); ++i) settings.GetTrigger(i).TriggerOn = false;
+  TChannelSettings& ramp = settings.GetChannel(0);
+  ramp.ChannelOn = true;
+  ramp.DirName = "9000";
+  ramp.VarName = "9001";
+  ramp.Bind(*service.Variables());
+  client.DisplaySettings->GetAxis(0).Visible = true;
+  client.DisplaySettings->GetAxis(0).Color = static_cast<int32_t>(clRed);
+  client.Start();
+  RequireApplication().RunUntil([&client] { return client.HasData && client.State == ocsIdle; });
+}
+
 // The window of the shot, as the user makes it show: the project selected and the device's
 // branch opened, the device or the directory selected (its values read), or the inspector on a
 // variable of "User Defined".
@@ -123,6 +149,19 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
         list->ActUpdate->Update();
         return list->ActUpdate->Enabled();
       });
+      break;
+    }
+    case TTreeWindowShot::shOscilloscope: {
+      RecordRamp(dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService")));
+      window.SelectPath(device + "\\Oscilloscopes\\Scope");
+      dynamic_cast<TOsciGraphView*>(window.CurrentView()->Panel()->Owner())->FitView();
+      break;
+    }
+    case TTreeWindowShot::shSetups: {
+      auto& scope = dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService"));
+      RecordRamp(scope);
+      scope.SetClientComment("The ramp on channel 1\r\nat divider 2", scope.IndexOfClient("Scope"));
+      window.SelectPath(device + "\\Oscilloscopes");
       break;
     }
     case TTreeWindowShot::shErrors:
@@ -217,14 +256,20 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                      shot.shown == TTreeWindowShot::shMessages;
   const bool view_tree =
       shot.shown == TTreeWindowShot::shBrowser || shot.shown == TTreeWindowShot::shWizard;
+  const bool scope =
+      shot.shown == TTreeWindowShot::shOscilloscope || shot.shown == TTreeWindowShot::shSetups;
   SetUpDrive(drive,
              rings       ? "drive/DrvOp_T1_V1.IN2"
              : view_tree ? "views/View_T1_V1.IN2"
+             : scope     ? "scope/Scope_T1_V1.IN2"
                          : "OsTr_T1_V1.IN2",
              shot.shown == TTreeWindowShot::shVariables ||
                  shot.shown == TTreeWindowShot::shSection || view_tree);
   if (rings) SetUpRings(drive);
   sim::PtyTransport line(drive);
+  drive.Scope().OnEvent = [&line](const std::string& telegram) {
+    line.WriteRaw(sim::PtyTransport::Frame(telegram));
+  };
   test::TProgramRun run([](TApplication& application) {
     return std::make_shared<TQtBackEnd>(application);
   });
@@ -265,6 +310,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
       return true;
     });
   });
+  drive.Scope().OnEvent = nullptr;
   const std::string unused = run.dialogs.Verify();
   if (!unused.empty()) std::fprintf(stderr, "form_png: %s\n", unused.c_str());
   return status == 0 && saved;

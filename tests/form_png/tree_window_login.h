@@ -22,6 +22,8 @@ struct TTreeWindowShot {
     shBrowser,    // the UPID browser on the parameter list's test drive, a directory listed
     shWizard,     // the parameter wizard of that drive, one step into its chain
     shSearch,     // the search dialog of the device tree window
+    shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
+    shSetups,        // the list of the setups of that drive, "Scope" among them
   };
   std::string id;
   std::string password;
