@@ -71,6 +71,10 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
       return WriteBlock(flash_, request);
     case 0x33:
       return CopyBlock(request);
+    case 0x34:
+      return GetString(request);
+    case 0x35:
+      return SetString(request);
     case 0x88:
       return ReadParameter(request, false);
     case 0x15:
@@ -95,6 +99,25 @@ std::string DriveMemory::ReadBlock(const Bytes& memory, char unwritten,
   const size_t length = static_cast<uint8_t>(request[1 + width]);
   if (2 + length > kMaxTelegram) return RefusedReply(request, kBadRequest);
   return DoneReply(request, Read(memory, unwritten, layout_.ByteOf(AddressAt(request, 1)), length));
+}
+
+// The address, a 0 byte and the length; the reply holds that many bytes of RAM.
+std::string DriveMemory::GetString(const std::string& request) const {
+  const size_t width = layout_.address_width;
+  if (request.size() < 3 + width) return RefusedReply(request, kBadRequest);
+  const size_t length = static_cast<uint8_t>(request[2 + width]);
+  if (2 + length > kMaxTelegram) return RefusedReply(request, kBadRequest);
+  return DoneReply(request, Read(ram_, '\0', layout_.ByteOf(AddressAt(request, 1)), length));
+}
+
+// The address and the text with its ending 0 byte, which RAM keeps too.
+std::string DriveMemory::SetString(const std::string& request) {
+  const size_t width = layout_.address_width;
+  if (request.size() < 2 + width || request.back() != '\0') {
+    return RefusedReply(request, kBadRequest);
+  }
+  Write(ram_, layout_.ByteOf(AddressAt(request, 1)), request.substr(1 + width));
+  return DoneReply(request);
 }
 
 std::string DriveMemory::WriteBlock(Bytes& memory, const std::string& request) {

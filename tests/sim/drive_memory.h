@@ -27,11 +27,11 @@ class DriveMemory {
   // the bits of a RAM word that a mask selects (13), string parameters by UPID (15, 16), start the firmware (20, sets kFirmwareRunning), stop or
   // reset it (21, 22, clear it), erase a flash sector or all flash (23, 27), find an info node
   // (25), the first empty flash address (26), block reads of RAM and flash (30, 36), block writes
-  // of RAM, flash and the enciphered flash area (31, 32, 37), copy RAM to flash (33), parameters
-  // by UPID (88, 89 with the memory sub-codes 00 to 02).
-  static constexpr std::array<uint8_t, 22> kCodes = {
-      0x03, 0x10, 0x11, 0x12, 0x13, 0x15, 0x16, 0x20, 0x21, 0x22, 0x23,
-      0x25, 0x26, 0x27, 0x30, 0x31, 0x32, 0x33, 0x36, 0x37, 0x88, 0x89};
+  // of RAM, flash and the enciphered flash area (31, 32, 37), copy RAM to flash (33), get and set
+  // a text in RAM (34, 35), parameters by UPID (88, 89 with the memory sub-codes 00 to 02).
+  static constexpr std::array<uint8_t, 24> kCodes = {
+      0x03, 0x10, 0x11, 0x12, 0x13, 0x15, 0x16, 0x20, 0x21, 0x22, 0x23, 0x25,
+      0x26, 0x27, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x88, 0x89};
 
   // The reply to a request of a memory command; nothing for other requests.
   std::optional<std::string> Answer(const std::string& request);
@@ -64,6 +64,8 @@ class DriveMemory {
   std::string SetBits(const std::string& request);
   std::string FirstEmpty(const std::string& request) const;
   std::string CopyBlock(const std::string& request);
+  std::string GetString(const std::string& request) const;
+  std::string SetString(const std::string& request);
   std::string Status(const std::string& request);
   std::string FindInfoNode(const std::string& request) const;
   std::string ReadParameter(const std::string& request, bool text);
