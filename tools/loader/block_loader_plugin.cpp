@@ -47,6 +47,12 @@ void TBlockLoaderPlugin::Close(bool abort) {
   Callback();
 }
 
+void TBlockLoaderPlugin::DropInput() {
+  pending_ = nullptr;
+  pending_count_ = 0;
+  close_after_record_ = true;
+}
+
 void TBlockLoaderPlugin::BlockDone(uint8_t result) {
   SetBusy(false);
   if (result != 0) {

@@ -19,6 +19,7 @@ class TBlockLoaderPlugin : public TLoaderPlugin {
   void Open(TCallback callback) override;
   void PutData(uint32_t address, void* data, uint32_t length, bool last) override;
   void Close(bool abort) override;
+  void DropInput() override;
 
  protected:
   // Word size in bytes and address units per word of the drive.

@@ -25,6 +25,10 @@ class TLoaderPlugin {
   // Ends the plug-in's work: what it holds is written, or with abort dropped.
   virtual void Close(bool abort);
 
+  // A busy plug-in's owner of the records goes: what it has not taken yet is never read.
+  virtual void DropInput() {}
+
+  virtual const char* ClassName() const = 0;
   bool IsOpen() const { return open_; }
   bool IsBusy() const { return busy_; }
   bool HasError() const { return error_; }
@@ -33,7 +37,6 @@ class TLoaderPlugin {
  protected:
   TLoaderPlugin() = default;
 
-  virtual const char* ClassName() const = 0;
   // Raises "<class>.<operation>: plugin state error" unless allowed.
   void CheckState(bool allowed, const char* operation) const;
   void Callback() const;

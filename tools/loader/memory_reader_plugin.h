@@ -13,9 +13,9 @@ class TVeskConnection;
 class TMemoryReaderPlugin : public TBlockLoaderPlugin {
  public:
   explicit TMemoryReaderPlugin(const TVeskConnection& connection);
+  const char* ClassName() const override { return "TMemoryReaderPlugin"; }
 
  protected:
-  const char* ClassName() const override { return "TMemoryReaderPlugin"; }
   bool IsReader() const override { return true; }
   void BeginBlock(uint32_t address) override { address_ = address; }
   void AddData(void* data, uint32_t count) override;

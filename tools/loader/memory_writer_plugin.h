@@ -14,9 +14,9 @@ class TVeskConnection;
 class TMemoryWriterPlugin : public TBlockLoaderPlugin {
  public:
   TMemoryWriterPlugin(const TVeskConnection& connection, bool flash, bool enciphered);
+  const char* ClassName() const override { return "TMemoryWriterPlugin"; }
 
  protected:
-  const char* ClassName() const override { return "TMemoryWriterPlugin"; }
   void BeginBlock(uint32_t address) override;
   void AddData(void* data, uint32_t count) override;
   void EndBlock() override;

@@ -41,8 +41,6 @@ class TVeskCommandPlugin : public TLoaderPlugin {
   // Data points to a TVeskCommandRecord.
   void PutData(uint32_t address, void* data, uint32_t length, bool last) override;
   void Close(bool abort) override;
-
- protected:
   const char* ClassName() const override { return "TVeskCommandPlugin"; }
 
  private:
