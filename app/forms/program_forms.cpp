@@ -21,6 +21,8 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "tools/loader/loader_dialog.h"
+#include "tools/loader/loader_test_form.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
@@ -36,10 +38,12 @@ TProgramForms ProgramForms;
 void CreateProgramForms(TMainForm& main_form) {
   TProgramForms& forms = ProgramForms;
   forms.MinMaxEditor = new TMinMaxEditor(&main_form);
+  forms.LoaderTestForm = new TLoaderTestForm(&main_form, main_form.System().DeviceManager());
   forms.InputDialog = new TInputDialog(&main_form);
   forms.FilterEditor = new TFilterEditor(&main_form, DebugManager->Filters());
   forms.FilterDialog = new TFilterDialog(&main_form);
   forms.ProgramViewer = new TProgramViewer(&main_form, *ObjectRegistry);
+  forms.LoaderDialog = new TLoaderDialog(&main_form);
   forms.DebugWindow = new TDebugWindow(&main_form, *DebugManager);
   forms.CanManagerViewForm = new TCanManagerViewForm(&main_form, main_form.System().CANManager());
   forms.LanguageSelForm = new TLanguageSelForm(&main_form);

@@ -20,6 +20,8 @@ class TMinMaxEditor;
 class TProgramViewer;
 class TPropertyInspector;
 class TSearchNextForm;
+class TLoaderDialog;
+class TLoaderTestForm;
 class TSearchParForm;
 class TVersionInfoForm;
 
@@ -27,10 +29,12 @@ class TVersionInfoForm;
 // reached through its field here; the main form owns them.
 struct TProgramForms {
   TMinMaxEditor* MinMaxEditor = nullptr;
+  TLoaderTestForm* LoaderTestForm = nullptr;
   TInputDialog* InputDialog = nullptr;
   TFilterEditor* FilterEditor = nullptr;
   TFilterDialog* FilterDialog = nullptr;
   TProgramViewer* ProgramViewer = nullptr;
+  TLoaderDialog* LoaderDialog = nullptr;
   TDebugWindow* DebugWindow = nullptr;
   TCanManagerViewForm* CanManagerViewForm = nullptr;
   TLanguageSelForm* LanguageSelForm = nullptr;

@@ -41,6 +41,7 @@
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
 #include "tools/layout/context/pl_view_control.h"
+#include "tools/loader/loader_dialog.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -157,6 +158,17 @@ const std::map<std::string, TFormFactory>& Forms() {
          auto form = std::make_unique<TConnectionLostDlg>(nullptr);
          form->MsgLabel->SetCaption(
              "COM1: Device has changed! Please reconnect the original device.");
+         return form;
+       }},
+      {"LoaderDialog",
+       [](TSampleData&) {
+         // As a firmware download leaves it.
+         auto form = std::make_unique<TLoaderDialog>(nullptr);
+         form->SetCaption("Load Hex-File");
+         form->SetActionText("Line Nr. 514");
+         form->SetProgress(100);
+         form->AddLogLine("file successfully loaded.");
+         form->SetButtonCaption("Close");
          return form;
        }},
       {"ProgramViewer",

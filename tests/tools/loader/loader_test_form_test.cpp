@@ -1,0 +1,114 @@
+#include "tools/loader/loader_test_form.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/exception.h"
+#include "script/paths/program_path.h"
+#include "tests/device/vesk/vesk_service_fixture.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/pump.h"
+#include "tests/support/temp_folder.h"
+#include "tools/loader/loader_service.h"
+
+namespace tav {
+namespace {
+
+// The test form connected to the loader service of "BOX1", logged in as SERVICE.
+class LoaderTestFormTest : public testing::Test, public test::VeskServiceFixture {
+ protected:
+  LoaderTestFormTest() {
+    manager_.RegisterDeviceService("LoaderService", ServiceClassOf<TLoaderService>());
+    line_.drive.Memory().SetParameter(0x0CC5, "service");
+    service_ = &dynamic_cast<TLoaderService&>(
+        Login("SERVICE", "service", {}, "Loader").GetService("LoaderService"));
+    form_.Edit1->SetText("BOX1");
+    form_.BtConnect->Click();
+  }
+
+  // Loads the file and steps the main scheduler until the job has ended.
+  void Load(const std::string& path) {
+    form_.EdFileName->SetText(path);
+    form_.BtLoad->Click();
+    ASSERT_TRUE(test::PumpUntil(main_.Scheduler(),
+                                [&] { return form_.Client()->State() == lcIdle; }, 20000));
+  }
+  std::vector<std::string> Log() const {
+    std::vector<std::string> lines;
+    const TStrings& items = service_->Dialog().ListBox->Items();
+    for (int i = 0; i < items.Count(); ++i) lines.push_back(items[i]);
+    return lines;
+  }
+  static std::string Fixture(const std::string& name) {
+    return std::string(test::kTestDataFolder) + "/firmware/" + name;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    folder_.WriteFile(name, text);
+    return folder_.Path(name);
+  }
+
+  TLoaderTestForm form_{nullptr, manager_};
+  TLoaderService* service_ = nullptr;
+  test::TTempFolder folder_;
+};
+
+TEST_F(LoaderTestFormTest, AFileIsWrittenToFlashAndTheDialogSaysSo) {
+  Load(Fixture("records20.h86"));
+  EXPECT_EQ(Log(), std::vector<std::string>{"file successfully loaded."});
+  EXPECT_EQ(service_->Dialog().ProgressBar->Position(), 100);
+  EXPECT_EQ(service_->Dialog().Button->Caption(), "Close");
+  std::string expected;
+  for (int i = 0; i < 540; ++i) expected += static_cast<char>(i * 7);
+  EXPECT_EQ(line_.drive.Memory().Flash(0x90000, 540), expected);
+}
+
+TEST_F(LoaderTestFormTest, ABrokenFileEndsWithAFormatErrorAndItsRecordNeverReachesTheDrive) {
+  const std::string good = Read(Fixture("records20.h86"));
+  const size_t middle = good.find(":14012C00");  // the 16th data record
+  ASSERT_NE(middle, std::string::npos);
+  const std::string record = good.substr(middle, good.find('\r', middle) - middle);
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  std::string wrong_sum = record;
+  wrong_sum.back() = wrong_sum.back() == '0' ? '1' : '0';
+  const std::vector<Case> cases = {
+      {"lower case", good.substr(0, middle) + ":14012C00a" + record.substr(10) + good.substr(middle + record.size())},
+      {"type 02", good.substr(0, middle) + ":020000021000EC" + good.substr(middle + record.size())},
+      {"wrong checksum", good.substr(0, middle) + wrong_sum + good.substr(middle + record.size())},
+      {"count beyond its digits", good.substr(0, middle) + ":FF" + record.substr(3) + good.substr(middle + record.size())},
+      {"cut", good.substr(0, middle + 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(Write("broken.h86", c.text));
+    EXPECT_EQ(Log(), std::vector<std::string>{"format error in hex file."});
+    EXPECT_EQ(line_.drive.Memory().Flash(0x9012C, 20), std::string(20, '\xFF'));
+  }
+}
+
+TEST_F(LoaderTestFormTest, AMissingFileStartsNoJob) {
+  form_.EdFileName->SetText("/no/such/file.h86");
+  EXPECT_THROW(
+      {
+        try {
+          form_.BtLoad->Click();
+        } catch (const Exception& error) {
+          EXPECT_STREQ(error.what(), "file with name '/no/such/file.h86' doesn't exist");
+          throw;
+        }
+      },
+      Exception);
+  EXPECT_EQ(form_.Client()->State(), lcIdle);
+}
+
+}  // namespace
+}  // namespace tav
