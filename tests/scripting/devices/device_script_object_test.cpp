@@ -40,8 +40,8 @@ TEST_F(DeviceScriptObjectTest, CreateDeviceReturnsOnceTheServicesHaveStartedAndD
         "4 d.GetServiceNames d.GetPortCount 'CAN' d.GetPortType 0 d.GetDeviceNames ]");
     const std::string started = run.Finish();
     EXPECT_EQ(started,
-              "'Started' 7 'ModuleService' 'VeskService' 'StatusService' 'UnitService' "
-              "'ParameterService' 12 'CAN' 'BOX7'");
+              "'Started' 8 'ModuleService' 'VeskService' 'StatusService' 'LoaderService' "
+              "'UnitService' 12 'CAN' 'BOX7'");
     EXPECT_EQ(run.Then("[B d.DestroyDevice d.GetDeviceCount ]"), started + " 0");
     EXPECT_EQ(Requests().back(), "02");
   });
