@@ -95,6 +95,14 @@ TEST_F(LoaderTestFormTest, ABrokenFileEndsWithAFormatErrorAndItsRecordNeverReach
   }
 }
 
+TEST_F(LoaderTestFormTest, ClosingTheDeviceDisconnectsTheForm) {
+  ASSERT_TRUE(ShutDown(service_->Device()));
+  manager_.DestroyDevice(service_->Device());
+  EXPECT_FALSE(form_.Client()->Connected());
+  EXPECT_FALSE(form_.BtLoad->Enabled());
+  EXPECT_TRUE(form_.BtConnect->Enabled());
+}
+
 TEST_F(LoaderTestFormTest, AMissingFileStartsNoJob) {
   form_.EdFileName->SetText("/no/such/file.h86");
   EXPECT_THROW(
