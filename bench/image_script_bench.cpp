@@ -9,36 +9,16 @@
 
 #include <chrono>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/bare_frame_line.h"
-#include "bench/bench_loop.h"
-#include "device/devices/device.h"
-#include "device/devices/device_manager.h"
-#include "device/vesk/basic_vesk_service.h"
-#include "runtime/exception.h"
-#include "script/composites/sl_block.h"
-#include "script/interpreter/sl_context.h"
-#include "script/storage/program_registry.h"
-#include "script/storage/storage_manager.h"
-#include "script/storage/storage_startup.h"
-#include "script/tasks/script_task_factory.h"
-#include "script/tasks/script_task_manager.h"
+#include "bench/script_device_line.h"
 #include "script/values/sl_longint.h"
 #include "script/values/sl_string.h"
-#include "scripting/native/script_system.h"
-#include "scripting/register_script_classes.h"
-#include "tests/comm/simulated_drive_line.h"
-#include "tests/device/vesk/vesk_profile.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/messaging.h"
-#include "tests/support/scoped_main_scheduler.h"
 #include "tests/support/temp_folder.h"
 
 namespace tav::bench {
@@ -58,87 +38,8 @@ std::string ScriptText(const std::string& name) {
   return text.str();
 }
 
-// A device "BOX1" logged in as GUEST on "COM1" of the real server, its drive paced, and the
-// script classes reaching it.
-class ScriptLine final : public TScriptSystem {
- public:
-  ScriptLine() {
-    main_.Scheduler().SetMessageLoop(&loop_);
-    CreateStorageManager();
-    line_.line.SetLineSpeed(kBaud);
-    test::AddVeskProfile(settings_, "Drive");
-    manager_ = std::make_unique<TDeviceManager>(settings_);
-    manager_->RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
-    device_ = &manager_->CreateDevice("BOX1", "Drive");
-    device_->SetDeviceVar("PortName", "COM1");
-    device_->SetDeviceVar("UserName", "GUEST");
-    device_->CreateServices();
-    Run([this](TDevice::TCallback done) { device_->StartupServices(done); });
-    if (!dynamic_cast<TBasicVeskService&>(device_->GetService("VeskService")).IsOnline())
-      throw std::runtime_error("the device did not log in");
-    ScriptTaskManager = &tasks_;
-    StorageManager->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
-    RegisterScriptClasses(*StorageManager, [this]() -> TScriptSystem* { return this; });
-  }
-  ~ScriptLine() {
-    ScriptTaskManager = nullptr;
-    Run([this](TDevice::TCallback done) { device_->ShutDownServices(done); });
-    manager_.reset();
-    delete StorageManager;
-    StorageManager = nullptr;
-  }
-
-  TDeviceManager& DeviceManager() const override { return *manager_; }
-  TVeskServer& VeskServer() const override { return line_.server; }
-  TCANManager& CANManager() const override { throw Exception("no CAN manager"); }
-  uint16_t EthDrivePort() const override { return 0; }
-
-  // Runs the script of the tests' data with the arguments pushed first; false when it failed.
-  bool RunScript(const std::string& name, const std::vector<TRef<TSLObject>>& arguments) {
-    const std::unique_ptr<TScriptTaskInterface> task = StorageManager->CreateScriptTask();
-    task->SetContext(StorageManager->CreateContext().Get());
-    const TRef<TSLObject> script = StorageManager->StringToObject(ScriptText(name));
-    task->SetScript(&As<TSLBlock>(script.Get()));
-    for (const TRef<TSLObject>& argument : arguments) task->PushParameter(argument.Get());
-    task->Start();
-    loop_.RunUntil(main_.Scheduler(), [&task] { return !task->IsActive(); });
-    return !task->Failed();
-  }
-
-  // The requests the drive got since the last call, each framed with the reply the drive gives.
-  std::vector<FramePair> TakeFrames() {
-    std::vector<FramePair> frames;
-    const std::vector<std::string> requests = line_.drive.Requests();
-    sim::DriveModel answers;
-    for (size_t i = taken_; i < requests.size(); ++i) {
-      const std::vector<sim::DriveModel::Reply> replies = answers.Answer(requests[i]);
-      frames.emplace_back(sim::PtyTransport::Frame(requests[i]),
-                          sim::PtyTransport::Frame(replies.at(0).telegram));
-    }
-    taken_ = requests.size();
-    return frames;
-  }
-
- private:
-  void Run(const std::function<void(TDevice::TCallback)>& operation) {
-    bool ended = false;
-    operation([&ended](TDevice&) { ended = true; });
-    loop_.RunUntil(main_.Scheduler(), [&ended] { return ended; });
-  }
-
-  test::MessagingCreated messaging_;
-  BenchLoop loop_;
-  test::ScopedMainScheduler main_;
-  mutable test::SimulatedDriveLine line_;  // the first plain message nodes; the one Vesk client
-  TProgramRegistry settings_;
-  std::unique_ptr<TDeviceManager> manager_;
-  TDevice* device_ = nullptr;
-  TScriptTaskManager tasks_;
-  size_t taken_ = 0;
-};
-
 void BM_ImageScriptsPaced(benchmark::State& state) {
-  ScriptLine stack;
+  ScriptDeviceLine stack(kBaud);
   test::TTempFolder folder;
   const auto device = MakeRef<TSLString>("BOX1");
   const auto archive = MakeRef<TSLString>(folder.Path("drive.cln"));
@@ -147,7 +48,9 @@ void BM_ImageScriptsPaced(benchmark::State& state) {
                                              MakeRef<TSLLongint>(kSize)};
   const std::vector<TRef<TSLObject>> restore = {device, archive};
   stack.TakeFrames();
-  if (!stack.RunScript("save_image.sct", save) || !stack.RunScript("restore_image.sct", restore))
+  const std::string save_script = ScriptText("save_image.sct");
+  const std::string restore_script = ScriptText("restore_image.sct");
+  if (!stack.RunScript(save_script, save) || !stack.RunScript(restore_script, restore))
     return state.SkipWithError("a script failed");
   BareFrameLine bare(stack.TakeFrames(), kBaud);
   Clock::duration bare_time{}, script_time{};
@@ -159,8 +62,8 @@ void BM_ImageScriptsPaced(benchmark::State& state) {
     bare.Transfer();
     const auto middle = Clock::now();
     const double cpu_middle = test::ProcessCpuSeconds();
-    failed |= !stack.RunScript("save_image.sct", save);
-    failed |= !stack.RunScript("restore_image.sct", restore);
+    failed |= !stack.RunScript(save_script, save);
+    failed |= !stack.RunScript(restore_script, restore);
     bare_time += middle - start;
     script_time += Clock::now() - middle;
     bare_cpu += cpu_middle - cpu_start;

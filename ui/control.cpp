@@ -114,6 +114,12 @@ void TControl::SetFont(const TFont& font) {
   Changed(asFont);
 }
 
+void TControl::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  Changed(asColor);
+}
+
 void TControl::SetFocus() {
   if (TForm* form = ParentForm()) form->SetActiveControl(this);
 }

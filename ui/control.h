@@ -84,6 +84,9 @@ class TControl : public TComponent {
   void SetEnabled(bool enabled);
   const TFont& Font() const { return font_; }
   void SetFont(const TFont& font);
+  // The background; clDefault leaves it to the back end's style.
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
   TPopupMenu* PopupMenu() const { return popup_menu_; }
   void SetPopupMenu(TPopupMenu* menu) { popup_menu_ = menu; }
   // The least width and height that show the control's contents whole on its back end: its own
@@ -156,6 +159,7 @@ class TControl : public TComponent {
   bool visible_ = true;
   bool enabled_ = true;
   TFont font_;
+  TColor color_ = clDefault;
   TPopupMenu* popup_menu_ = nullptr;
   std::any dragged_;
   bool drag_immediate_ = false;

@@ -10,6 +10,7 @@ enum TAspect {
   asEnabled,
   asText,  // caption or text
   asFont,
+  asColor,  // the background colour
   asFocus,  // the control takes the keyboard focus
   asReadOnly,
   asItems,      // the whole item list

@@ -108,6 +108,16 @@ void TMenuItem::EntriesChanged() {
   if (TMenu* menu = Menu()) menu->ItemChanged(nullptr);
 }
 
+TMenuItem* AddMenuItem(TMenuItem& parent, TAction* action) {
+  auto* item = new TMenuItem(&parent);
+  if (action) {
+    item->SetAction(action);
+  } else {
+    item->SetCaption("-");
+  }
+  return item;
+}
+
 TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(new TMenuItem(*this)) {}
 
 TMenu::~TMenu() {

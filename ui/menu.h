@@ -77,6 +77,9 @@ class TMenuPeer {
   virtual void Popup(int screen_x, int screen_y) = 0;
 };
 
+// A new entry at the end of parent's: linked to the action, or a separator for nullptr.
+TMenuItem* AddMenuItem(TMenuItem& parent, TAction* action);
+
 // A menu: its entries hang below Items(), the root entry.
 class TMenu : public TComponent {
  public:

@@ -29,7 +29,14 @@
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_factory.h"
+#include "data/views/var_app_view_factory.h"
+#include "data/views/var_dir_view_factory.h"
 #include "device/devices/device_manager.h"
+#include "drive/errors/errors_manager.h"
+#include "drive/errors/errors_service.h"
+#include "drive/forms/ring_view_factory.h"
+#include "drive/messages/messages_manager.h"
+#include "drive/messages/messages_service.h"
 #include "device/language/language_manager.h"
 #include "device/status/status_service.h"
 #include "device/vesk/basic_vesk_service.h"
@@ -43,6 +50,8 @@
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
 #include "tools/loader/loader_service.h"
+#include "tools/motor_wizard/mot_wiz_manager.h"
+#include "tools/motor_wizard/register_wizard_classes.h"
 
 namespace tav {
 
@@ -59,9 +68,12 @@ TSystemComponents::~TSystemComponents() {
   if (CurveManager == curve_manager_.get()) CurveManager = nullptr;
   if (RuvDataTypeList == ruv_data_types_.get()) RuvDataTypeList = nullptr;
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
+  if (ErrorsManager == errors_manager_.get()) ErrorsManager = nullptr;
+  if (MessagesManager == messages_manager_.get()) MessagesManager = nullptr;
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (OsciManager == osci_manager_.get()) OsciManager = nullptr;
   if (LanguageManager == language_manager_.get()) LanguageManager = nullptr;
+  if (MotWizManager == mot_wiz_manager_.get()) MotWizManager = nullptr;
   if (UnitManager == unit_manager_.get()) UnitManager = nullptr;
   if (VeskInterfaceFactory == vesk_interface_factory_.get()) VeskInterfaceFactory = nullptr;
   if (tav::VeskClient == vesk_client_.get()) tav::VeskClient = nullptr;
@@ -160,9 +172,19 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   osci_manager_->LoadDefaultSettings(program_settings.GetDirKey("Oscilloscope"));
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   device_manager_->RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
+  device_manager_->RegisterDeviceService("MessagesService", ServiceClassOf<TMessagesService>());
+  messages_manager_ = std::make_unique<TMessagesManager>(std::make_unique<TMsgViewFactory>());
+  MessagesManager = messages_manager_.get();
+  device_manager_->RegisterDeviceService("ErrorsService", ServiceClassOf<TErrorsService>());
+  errors_manager_ = std::make_unique<TErrorsManager>(std::make_unique<TErrViewFactory>());
+  ErrorsManager = errors_manager_.get();
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
   unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");
+
+  mot_wiz_manager_ = std::make_unique<TMotWizManager>(folders.ProgramDir);
+  MotWizManager = mot_wiz_manager_.get();
+  RegisterWizardClasses(*mot_wiz_manager_);
 
   language_manager_ = std::make_unique<TLanguageManager>();
   LanguageManager = language_manager_.get();
@@ -179,7 +201,8 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   parameter_manager_->SetViewFactory(std::make_unique<TParAppViewFactory>());
   RegisterParameterClasses(*parameter_manager_);
 
-  variable_manager_ = std::make_unique<TVariableManager>();
+  variable_manager_ = std::make_unique<TVariableManager>(std::make_unique<TVarAppViewFactory>(),
+                                                         std::make_unique<TVarDirViewFactory>());
   VariableManager = variable_manager_.get();
   // The layout of the variable views is optional; a faulty one leaves the defaults.
   try {

@@ -9,8 +9,10 @@
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/program_forms.h"
+#include "app/forms/scan/scan_form.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/client/vesk_server_domain.h"
+#include "comm/eth/eth_scan_socket.h"
 #include "comm/forms/can_manager_view_form.h"
 #include "comm/serial/comm_port_manager.h"
 #include "data/display/display_modes.h"
@@ -361,6 +363,55 @@ void TMainForm::MainTaskWork(TKxTask& task) {
     case stOpenDeviceWithPar:
       OpenDeviceWithParStep();
       break;
+    case stScanForDevices:
+      ScanForDevicesStep(task);
+      break;
+    case stWaitScanDevice:
+      WaitScanDeviceStep(task);
+      break;
+    case stScanDeviceName:
+      ScanDeviceNameStep(task);
+      break;
+    case stFreePorts:
+      FreeScanPorts();
+      state_ = stReady;
+      break;
+    case stScanLogin:
+      ScanLoginStep();
+      break;
+    case stFreePortsBeforeLogin:
+      FreePortsBeforeLoginStep(task);
+      break;
+    case stScanOpenDevice:
+      ScanOpenDeviceStep();
+      break;
+    case stScanWaitDevice:
+      WaitDeviceStep(task, [this] { NextScanLogin(stScanOpenDevice, can_found_.Count()); });
+      if (state_ == stReady) EndScanLogins();
+      break;
+    case stETHScanForDevices:
+      ETHScanForDevicesStep();
+      break;
+    case stSendBroadcast:
+      SendBroadcastStep(task);
+      break;
+    case stWaitETHScanDevice:
+      ProgramForms.ScanForm->Close();
+      state_ = stETHScanLogin;
+      break;
+    case stETHScanLogin:
+      ETHScanLoginStep();
+      break;
+    case stBlinking:
+      BlinkingStep(task);
+      break;
+    case stETHScanOpenDevice:
+      ETHScanOpenDeviceStep();
+      break;
+    case stETHScanWaitDevice:
+      WaitDeviceStep(task, [this] { NextScanLogin(stETHScanOpenDevice, eth_found_.Count()); });
+      if (state_ == stReady) EndScanLogins();
+      break;
     case stCreateDeviceOfflineOldRel:
       CreateDeviceOfflineStep(true);
       break;
@@ -512,6 +563,7 @@ void TMainForm::FormClose(TComponent&, TCloseAction&) {
       application.ShowException(e);
     }
   }
+  eth_socket_.reset();  // its listener ends here
   application.Terminate();
 }
 

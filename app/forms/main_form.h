@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/composition/system_components.h"
+#include "app/scan/can_scan_list.h"
+#include "app/scan/eth_scan_list.h"
 #include "app/settings/command_line_options.h"
 #include "app/settings/program_folders.h"
 #include "app/settings/view_settings.h"
@@ -25,6 +28,7 @@ namespace tav {
 class TAutoReleaseTask;
 class TCommPortManager;
 class TDevice;
+class TETHScanSocket;
 class TKxRemoteNode;
 class TKxRemoteServer;
 class TKxScheduler;
@@ -63,8 +67,31 @@ class TMainForm : public TForm {
     stAutoOpenDevice = 5,
     stWaitDevice = 6,
     stOpenDeviceWithPar = 8,
+    stScanForDevices = 9,
+    stWaitScanDevice = 10,
+    stScanDeviceName = 11,
+    stFreePorts = 12,
+    stScanLogin = 13,
+    stFreePortsBeforeLogin = 14,
+    stScanOpenDevice = 15,
+    stScanWaitDevice = 16,
     stCreateDeviceOfflineOldRel = 17,
     stCreateDeviceOffline = 18,
+    stETHScanForDevices = 19,
+    stSendBroadcast = 20,
+    stWaitETHScanDevice = 21,
+    stETHScanLogin = 23,
+    stBlinking = 24,
+    stETHScanOpenDevice = 26,
+    stETHScanWaitDevice = 27,
+  };
+
+  // How long the scans wait for the drives, in milliseconds.
+  struct TScanTimeouts {
+    int32_t Answers = 250;        // for the version answers, and the Ethernet scan's answers
+    int32_t NameGap = 10;         // between two name requests
+    int32_t Names = 2000;         // for the names, after the last request
+    int32_t BeforeLogin = 500;    // between the release of the scan's channels and the logins
   };
 
   TMainForm(TComponent* owner, TProgramStart start);
@@ -128,6 +155,10 @@ class TMainForm : public TForm {
   // Opens a device of the profile on the port, without asking.
   void RequestLoginOnPort(TComponent* caller, const std::string& profile,
                           const std::string& port);
+  // The CAN and Ethernet scans, taken only while the main task is ready.
+  void RequestCANScan();
+  void RequestETHScan();
+  TScanTimeouts& ScanTimeouts() { return scan_timeouts_; }
   bool IsReady() const { return state_ == stReady; }
   const std::string& DeviceName() const { return device_name_; }
   TDevice* OpeningDevice() const { return opening_device_; }
@@ -167,12 +198,14 @@ class TMainForm : public TForm {
   void OpenDeviceOfflineStep();
   void AutoOpenDeviceStep();
   void OpenDeviceWithParStep();
-  void WaitDeviceStep(TKxTask& task);
+  // Waits until the device being opened has started or failed; a started one is finished and
+  // then the scan's logins go on (none for a single login).
+  void WaitDeviceStep(TKxTask& task, const std::function<void()>& next_login = {});
   // Runs an open step; an error destroys the device it made, is shown (or only logged) and
   // makes the task ready.
   void RunOpenStep(bool show_error, const std::function<void()>& step);
   TDevice& CreateDevice(const std::string& profile);
-  void OpenDevice(TDevice& device);
+  void OpenDevice(TDevice& device, TState wait_state = stWaitDevice);
   void ShowWaitWindow();
   void WMWaitLogin();
   void DeviceStarted(TDevice& device);
@@ -185,6 +218,35 @@ class TMainForm : public TForm {
   void FillCreatedOfflineInfo(TDevice& device);
   void FailDevice(TDevice& device);
   void SaveLoginValues();
+  // The CAN scan: requests on every free node, names of the drives that answered, the login
+  // window and the logins of the chosen drives.
+  void ScanForDevicesStep(TKxTask& task);
+  void WaitScanDeviceStep(TKxTask& task);
+  void ScanDeviceNameStep(TKxTask& task);
+  void ScanLoginStep();
+  void FreePortsBeforeLoginStep(TKxTask& task);
+  void ScanOpenDeviceStep();
+  // Runs on the Vesk server's thread; done follows on the GUI thread. The work reaches the
+  // server through its argument: system_ is already empty while the program's close waits for
+  // the server's thread.
+  void OnServer(std::function<void(TVeskServer&)> work, std::function<void()> done = {});
+  // A request to a scanned node, on the server's thread; a failure is reported on the GUI
+  // thread.
+  void SendScanRequest(TVeskServer& server, uint8_t node, const std::string& telegram);
+  void ScanSendFailed(uint8_t node, uint8_t code);
+  void CANScanAnswer(uint8_t node, const std::string& telegram);
+  // Releases the scan's channels and closes the CAN port unless a device uses it.
+  void FreeScanPorts(std::function<void()> done = {});
+  // The Ethernet scan: the interface, the broadcast, the login window, blinking and the logins.
+  void ETHScanForDevicesStep();
+  void SendBroadcastStep(TKxTask& task);
+  void ETHScanLoginStep();
+  void BlinkingStep(TKxTask& task);
+  void ETHScanOpenDeviceStep();
+  void ETHScanAnswer(const std::string& datagram, uint32_t sender);
+  // Opens the next chosen drive of a scan, or ends the scan's logins.
+  void NextScanLogin(TState open_state, int32_t count);
+  void EndScanLogins();
   void WindowClosed(TTreeAppForm& window);
   void FormClose(TComponent& sender, TCloseAction& action);
 
@@ -221,6 +283,18 @@ class TMainForm : public TForm {
   TDevice* opening_device_ = nullptr;
   bool wait_window_shown_ = false;
   int start_scripts_run_ = 0;
+  TScanTimeouts scan_timeouts_;
+  TCANScanList can_found_;
+  std::set<uint8_t> can_in_use_;  // nodes of the devices open on "CAN"
+  int32_t name_index_ = 0;
+  bool names_waited_ = false;
+  bool server_step_running_ = false;  // a scan step's work runs on the server's thread
+  bool answers_awaited_ = false;      // the step waits for the drives before it looks
+  bool send_failure_shown_ = false;   // once per scan
+  int32_t login_index_ = 0;
+  TETHScanList eth_found_;
+  std::unique_ptr<TETHScanSocket> eth_socket_;
+  bool blinking_ = false;
   int main_window_count_ = 0;
 };
 

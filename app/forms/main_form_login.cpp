@@ -4,6 +4,8 @@
 
 #include "app/forms/login/device_login_dialog.h"
 #include "app/forms/login/login_info_form.h"
+#include "app/forms/scan/adapter_form.h"
+#include "app/settings/login_values.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "data/config/configuration_transfer.h"
@@ -53,14 +55,19 @@ void TMainForm::LoadLoginSettings() {
   TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
   dialog.Folders = &folders_;
   dialog.ZebEdition = IsZebEdition();
-  // The CAN and Ethernet scans come with their windows: until then the dialog offers none.
+  dialog.RequestCANScan = [this] { RequestCANScan(); };
+  dialog.RequestETHScan = [this] { RequestETHScan(); };
   // Settings without the section offer no ports.
   const TRef<TSLDictionary> no_login = MakeRef<TSLDictionary>();
-  const TSLDictionary& root = view_settings_.Copy(TViewSettings::vcLogin).Root();
+  TProgramRegistry& login_copy = view_settings_.Copy(TViewSettings::vcLogin);
+  const TSLDictionary& root = login_copy.Root();
+  const TSLDictionary* login_config =
+      root.Exists("LoginConfig") ? &As<TSLDictionary>(root.GetObjWithName("LoginConfig"))
+                                 : nullptr;
   dialog.LoadSettings(
       program_registry_.Root().Exists("Login") ? program_registry_.GetDirKey("Login") : *no_login,
-      root.Exists("LoginConfig") ? &As<TSLDictionary>(root.GetObjWithName("LoginConfig"))
-                                 : nullptr);
+      login_config);
+  ProgramForms.AdapterForm->LoadSettings(login_config, login_copy);
 }
 
 void TMainForm::RequestLogin(TComponent*, const std::string& mode) {
@@ -113,10 +120,10 @@ TDevice& TMainForm::CreateDevice(const std::string& profile) {
   return *created_device_;
 }
 
-void TMainForm::OpenDevice(TDevice& device) {
+void TMainForm::OpenDevice(TDevice& device, TState wait_state) {
   device.CreateServices();
   opening_device_ = &device;
-  state_ = stWaitDevice;
+  state_ = wait_state;
   device.StartupServices([this](TDevice& started) { DeviceStarted(started); });
 }
 
@@ -276,7 +283,7 @@ void TMainForm::OpenDeviceWithParStep() {
   });
 }
 
-void TMainForm::WaitDeviceStep(TKxTask& task) {
+void TMainForm::WaitDeviceStep(TKxTask& task, const std::function<void()>& next_login) {
   TDevice* device = opening_device_;
   if (!device) {
     state_ = stReady;
@@ -286,6 +293,7 @@ void TMainForm::WaitDeviceStep(TKxTask& task) {
     switch (device->State()) {
       case dsStarted:
         FinishDevice(*device);
+        if (next_login) next_login();
         break;
       case dsError:
         FailDevice(*device);
@@ -372,7 +380,10 @@ void TMainForm::FailDevice(TDevice& device) {
 
 void TMainForm::SaveLoginValues() {
   const TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
-  if (dialog.SettingsLoaded()) view_settings_.SaveLoginValues(folders_, dialog.Values());
+  if (!dialog.SettingsLoaded()) return;
+  TLoginValues values = dialog.Values();
+  ProgramForms.AdapterForm->GetValues(values);
+  view_settings_.SaveLoginValues(folders_, values);
 }
 
 }  // namespace tav

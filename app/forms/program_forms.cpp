@@ -10,6 +10,10 @@
 #include "app/forms/login/login_info_form.h"
 #include "app/forms/login/login_msg_form.h"
 #include "app/forms/main_form.h"
+#include "app/forms/scan/adapter_form.h"
+#include "app/forms/scan/can_login_form.h"
+#include "app/forms/scan/eth_login_form.h"
+#include "app/forms/scan/scan_form.h"
 #include "comm/forms/can_manager_view_form.h"
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
@@ -59,6 +63,10 @@ void CreateProgramForms(TMainForm& main_form) {
   // The services of a device being opened write into these two, through LoginWindows.
   new TLoginFormWindows(&main_form, *forms.LoginInfoForm, *forms.LoginMsgForm);
   forms.ChoosePortForm = new TChoosePortForm(&main_form, settings);
+  forms.ScanForm = new TScanForm(&main_form);
+  forms.CANLoginForm = new TCANLoginForm(&main_form);
+  forms.AdapterForm = new TAdapterForm(&main_form);
+  forms.ETHLoginForm = new TETHLoginForm(&main_form);
   // The configuration import's log, selection dialog and result box, reached by their globals.
   ImpWarnForm = new TImpWarnForm(&main_form);
   ModCheckForm = new TModCheckForm(&main_form);

@@ -3,7 +3,10 @@
 namespace tav {
 
 class TAboutBoxForm;
+class TAdapterForm;
 class TBtnRightDlg;
+class TCANLoginForm;
+class TETHLoginForm;
 class TCanManagerViewForm;
 class TChoosePortForm;
 class TConfWizard;
@@ -22,6 +25,7 @@ class TPropertyInspector;
 class TSearchNextForm;
 class TLoaderDialog;
 class TLoaderTestForm;
+class TScanForm;
 class TSearchParForm;
 class TVersionInfoForm;
 
@@ -43,6 +47,10 @@ struct TProgramForms {
   TLoginInfoForm* LoginInfoForm = nullptr;
   TLoginMsgForm* LoginMsgForm = nullptr;
   TChoosePortForm* ChoosePortForm = nullptr;
+  TScanForm* ScanForm = nullptr;
+  TCANLoginForm* CANLoginForm = nullptr;
+  TAdapterForm* AdapterForm = nullptr;
+  TETHLoginForm* ETHLoginForm = nullptr;
   TSearchParForm* SearchParForm = nullptr;
   TSearchNextForm* SearchNextForm = nullptr;
   TConfWizard* ConfWizard = nullptr;

@@ -233,6 +233,9 @@ class TTreeAppForm : public TForm {
   void BuildDocumentsMenu();
   void UpdateRelevantDocuments();
   void OpenDocument(const std::string& caption);
+  // The error references of the layers (2, 4, 8), written and opened.
+  void CreateErrorReferenceMenu(TMenuItem* menu);
+  void WriteErrorReference(int32_t layer);
 
   TStatusService* StatusService() const;
   static constexpr int32_t kGuestLevel = 1;

@@ -54,13 +54,7 @@ TMenuItem* TTreeAppForm::MakeMenu(TMenuItem* parent, const std::string& caption,
 }
 
 TMenuItem* TTreeAppForm::AddItem(TMenuItem* parent, TAction* action) {
-  auto* item = new TMenuItem(parent);
-  if (action) {
-    item->SetAction(action);
-  } else {
-    item->SetCaption("-");
-  }
-  return item;
+  return AddMenuItem(*parent, action);
 }
 
 TToolButton* TTreeAppForm::AddButton(TAction* action) {
@@ -121,9 +115,10 @@ void TTreeAppForm::CreateActions() {
     const bool old_release = (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0;
     MainForm->RequestLogin(this, old_release ? "TavrioCreateOfflineOldRel" : "TavrioCreateOffline");
   });
-  // The scans come with their login windows; until then they stay disabled.
-  ScanningAct = MakeAction("Scanning (with CANusb)", {}, never);
-  ETHScanningAct = MakeAction("Scanning (via Ethernet)", {}, never);
+  const auto ready = [] { return MainForm && MainForm->IsReady(); };
+  ScanningAct = MakeAction("Scanning (with CANusb)", [] { MainForm->RequestCANScan(); }, ready);
+  ETHScanningAct =
+      MakeAction("Scanning (via Ethernet)", [] { MainForm->RequestETHScan(); }, ready);
   LogoutAct = MakeAction("Lo&gout", [this] { Logout(); }, [this] {
     const TDevice* device = CurrentDevice();
     return Connected() && device && device->State() == dsStarted;

@@ -169,9 +169,9 @@ void TTreeAppForm::CreateManualsMenu(TMenuItem* items) {
   ManualsMenu = MakeMenu(items, "&Manuals", "ManualsMenu");
   ManualsMenu->OnClick = [this](TComponent&) { UpdateRelevantDocuments(); };
   // The reference documents come with their exports; until then their groups stay disabled.
-  for (const char* group : {"Parameters and Variables", "Errors", "Motion Commands"}) {
-    MakeMenu(ManualsMenu, group, "")->SetEnabled(false);
-  }
+  MakeMenu(ManualsMenu, "Parameters and Variables", "")->SetEnabled(false);
+  CreateErrorReferenceMenu(MakeMenu(ManualsMenu, "Errors", "ErrorsRefMenu"));
+  MakeMenu(ManualsMenu, "Motion Commands", "")->SetEnabled(false);
   RelevantDocsMenu = MakeMenu(ManualsMenu, "Relevant Documents", "RelevantDocsMenu");
   RelevantDocsMenu->SetEnabled(false);
   AllDocsMenu = MakeMenu(ManualsMenu, "All Documents", "AllDocsMenu");

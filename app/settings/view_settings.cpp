@@ -158,11 +158,14 @@ void TViewSettings::SaveLoginValues(const TProgramFolders& folders, const TLogin
   const TLoginValues defaults;
   const std::tuple<const char*, int64_t, int64_t> numbers[] = {
       {"DevMACID", values.DevMACID, defaults.DevMACID},
-      {"IPAddress", values.IPAddress, defaults.IPAddress}};
+      {"IPAddress", values.IPAddress, defaults.IPAddress},
+      {"GroupSelEnabled", values.GroupSelEnabled, defaults.GroupSelEnabled},
+      {"GroupNumber", values.GroupNumber, defaults.GroupNumber}};
   const std::tuple<const char*, std::string, std::string> texts[] = {
       {"PortName", values.PortName, defaults.PortName},
       {"UserName", values.UserName, defaults.UserName},
-      {"ShowObjectInspector", values.ShowObjectInspector ? "TRUE" : "FALSE", "TRUE"}};
+      {"ShowObjectInspector", values.ShowObjectInspector ? "TRUE" : "FALSE", "TRUE"},
+      {"InterfaceName", values.InterfaceName, defaults.InterfaceName}};
   const TRef<TSLDictionary> changed = MakeRef<TSLDictionary>();
   for (const auto& [key, value, missing] : numbers) {
     if (IntegerOr(settings, key, missing) != value) changed->SetInteger(key, value);

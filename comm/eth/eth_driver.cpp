@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "comm/eth/eth_slave.h"
+#include "comm/eth/socket_address.h"
 #include "runtime/exception.h"
 #include "runtime/tasks/thread_manager.h"
 #include "runtime/text/format.h"
@@ -19,14 +20,6 @@ namespace tav {
 namespace {
 
 constexpr size_t kMaxTelegram = 255;
-
-sockaddr_in SocketAddress(uint32_t address, uint16_t port) {
-  sockaddr_in result{};
-  result.sin_family = AF_INET;
-  result.sin_addr.s_addr = htonl(address);
-  result.sin_port = htons(port);
-  return result;
-}
 
 }  // namespace
 

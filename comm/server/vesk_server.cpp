@@ -1,6 +1,7 @@
 #include "comm/server/vesk_server.h"
 
 #include <charconv>
+#include <utility>
 
 #include "comm/ports/port_driver.h"
 #include "comm/server/protocol_values.h"
@@ -62,6 +63,7 @@ TVeskServer::TVeskServer() : scheduler_(std::make_unique<TKxScheduler>("VeskSche
   command_task_ = std::make_unique<TKxTask>(*scheduler_, "VeskServer.Create");
   command_task_->OnExecute = [this](TKxTask& task) { CommandStep(task); };
   command_task_->Start();
+  work_ = std::make_unique<TServerWork>(*scheduler_);
 }
 
 TVeskServer::~TVeskServer() {
@@ -70,6 +72,7 @@ TVeskServer::~TVeskServer() {
 
 void TVeskServer::ShutDown() {
   command_task_->Stop();
+  work_->Stop();
   for (auto& actor : actors_) actor->Stop();
   for (int32_t handle = 0; handle < devices_.SlotCount(); ++handle) {
     if (TVeskDevice* device = devices_.GetDevice(handle)) devices_.Remove(*device);
@@ -163,6 +166,14 @@ TPortDriver& TVeskServer::RegisteredDriver(const std::string& name,
   TPortDriver* driver = GetPortDriver(name);
   if (!driver) throw Exception(Format("VeskServer: port %s is unknown", port_text));
   return *driver;
+}
+
+void TVeskServer::Perform(std::function<void()> work) { work_->Add(std::move(work)); }
+
+TPortDriver& TVeskServer::OpenPort(const std::string& name) {
+  TPortDriver& driver = RegisteredDriver(name, name);
+  OpenPort(driver);
+  return driver;
 }
 
 void TVeskServer::OpenPort(TPortDriver& driver) {

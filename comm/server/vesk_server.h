@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "comm/server/message_reader.h"
 #include "comm/server/message_writer.h"
 #include "comm/server/server_actor.h"
+#include "comm/server/server_work.h"
 #include "runtime/tasks/thread_manager.h"
 #include "comm/server/vesk_device_list.h"
 #include "runtime/debug/debug_manager.h"
@@ -55,6 +57,12 @@ class TVeskServer {
                      uint16_t sender_node, uint8_t sender_domain, uint8_t message_type);
   void CloseDevice(uint32_t handle);  // a handle without device does nothing
 
+  // Runs the work on the server's thread, where claims and sends of the ports belong.
+  void Perform(std::function<void()> work);
+  // On the server's thread: the registered port, opened when it is not; raises for an unknown
+  // name or a port that does not open.
+  TPortDriver& OpenPort(const std::string& name);
+
   TReplyTimeouts& Timeouts() { return timeouts_; }
   // How many telegrams sent wait for their replies; from any thread.
   int32_t RepliesAwaited() const;
@@ -82,6 +90,7 @@ class TVeskServer {
   TMessageReader command_reader_;
   TMessageWriter command_writer_;
   std::unique_ptr<TKxTask> command_task_;
+  std::unique_ptr<TServerWork> work_;
 };
 
 }  // namespace tav

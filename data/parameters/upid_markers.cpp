@@ -1,5 +1,7 @@
 #include "data/parameters/upid_markers.h"
 
+#include <algorithm>
+
 #include "runtime/text/number_text.h"
 
 namespace tav {
@@ -24,6 +26,29 @@ std::string ReplaceUPIDMarkers(
   }
   result.append(text, position);
   return result;
+}
+
+std::string ResolveUPIDMarkers(const std::string& text,
+                               const std::function<std::string(int32_t)>& name_of,
+                               int32_t& bad_markers) {
+  const auto decimal = [](char c) { return c >= '0' && c <= '9'; };
+  std::string resolved;
+  size_t from = 0;
+  for (size_t at; (at = text.find(kMarker, from)) != std::string::npos;) {
+    resolved += text.substr(from, at - from);
+    from = at + kMarker.size();
+    const std::string digits = text.substr(from, kDigits);
+    if (digits.size() < kDigits || !std::all_of(digits.begin(), digits.end(), decimal)) {
+      ++bad_markers;
+      resolved += kMarker;
+      continue;
+    }
+    const std::string name = name_of(std::stoi(digits));
+    if (name.empty()) continue;
+    resolved += name;
+    from += kDigits;
+  }
+  return resolved + text.substr(from);
 }
 
 }  // namespace tav

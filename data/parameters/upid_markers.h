@@ -15,4 +15,11 @@ namespace tav {
 std::string ReplaceUPIDMarkers(
     const std::string& text, const std::function<std::optional<std::string>(int32_t)>& name_of);
 
+// Replaces every "<UPID>" marker that five decimal digits follow by the name name_of gives for
+// their number, or removes only the marker when the name is empty. A marker without five digits
+// stays as it is and counts in bad_markers. The scan goes on behind what was put in.
+std::string ResolveUPIDMarkers(const std::string& text,
+                               const std::function<std::string(int32_t)>& name_of,
+                               int32_t& bad_markers);
+
 }  // namespace tav

@@ -11,6 +11,7 @@
 #include "data/config/variable_data_interface.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
+#include "data/parameters/upid_markers.h"
 #include "data/units/unit_service.h"
 #include "data/variables/var_item.h"
 #include "data/variables/variable_manager.h"
@@ -32,39 +33,9 @@ namespace tav {
 namespace {
 constexpr int kServiceImage = 100;
 constexpr uint8_t kUserSectionPermission = 3;
-const char kUPIDMarker[] = "<UPID>";
-constexpr size_t kUPIDDigits = 5;
 
 // Jobs of the service's provider.
 enum TJobCode : int32_t { jcDeleteSection = 1, jcCreateSection = 2 };
-
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The text with every "<UPID>" marker that five decimal digits follow replaced by the name
-// name_of gives for their number, or only the marker removed when the name is empty. A marker
-// without five digits stays as it is and counts in bad_markers.
-std::string ResolveUPIDMarkers(const std::string& text,
-                               const std::function<std::string(int32_t)>& name_of,
-                               int32_t& bad_markers) {
-  const size_t marker_length = std::size(kUPIDMarker) - 1;
-  std::string resolved;
-  size_t from = 0;
-  for (size_t at; (at = text.find(kUPIDMarker, from)) != std::string::npos;) {
-    resolved += text.substr(from, at - from);
-    from = at + marker_length;
-    const std::string digits = text.substr(from, kUPIDDigits);
-    if (digits.size() < kUPIDDigits || !std::all_of(digits.begin(), digits.end(), IsDecimalDigit)) {
-      ++bad_markers;
-      resolved += kUPIDMarker;
-      continue;
-    }
-    const std::string name = name_of(std::stoi(digits));
-    if (name.empty()) continue;
-    resolved += name;
-    from += kUPIDDigits;
-  }
-  return resolved + text.substr(from);
-}
 
 bool ContainsText(const std::string& text, const std::string& part) {
   return UpperCase(text).find(UpperCase(part)) != std::string::npos;
@@ -226,7 +197,7 @@ void TVariableService::ResolveHelpTextUPIDs() {
         if (bad_markers > 0) {
           DebugWarning(Format("%s: %d '%s' markers without five digits in the %s information "
                               "text of '%s'",
-                              ClassNameOf(typeid(*this)), bad_markers, kUPIDMarker, language,
+                              ClassNameOf(typeid(*this)), bad_markers, "<UPID>", language,
                               section->GetVarName(i)));
         }
       }

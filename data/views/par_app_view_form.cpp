@@ -284,7 +284,7 @@ void TParAppViewForm::Activated() {
   if (!directory_) return;
   ListView->SetSmallImages(item->Manager().Images());
   ToolBar1->SetImages(item->Manager().Images());
-  TAction* inspector = HostAction("ObjectInspectorAct");
+  TAction* inspector = view_.HostAction("ObjectInspectorAct");
   N1->SetAction(inspector);
   N1->SetVisible(inspector != nullptr);
   access_mask_ = AccessMaskOf(item->GetInfo("UserName"));
@@ -327,18 +327,6 @@ void TParAppViewForm::ControlPropertyInspector() {
   } else {
     PropertyInspector->Clear();
   }
-}
-
-TAction* TParAppViewForm::HostAction(const std::string& name) const {
-  const TControl* host = view_.Panel() ? view_.Panel()->Parent() : nullptr;
-  const TForm* form = host ? host->ParentForm() : nullptr;
-  if (!form) return nullptr;
-  for (int i = 0; i < form->ComponentCount(); ++i) {
-    if (auto* actions = dynamic_cast<TActionList*>(form->Components(i))) {
-      if (auto* action = dynamic_cast<TAction*>(actions->FindComponent(name))) return action;
-    }
-  }
-  return nullptr;
 }
 
 void TParAppViewForm::ApplyColumnWidths() {

@@ -122,8 +122,6 @@ class TParAppViewForm : public TForm {
   void ControlPropertyInspector();
   // The device tree window selects the parameter's node, or the deepest one of its path.
   void SelectInTree(const TParameter& parameter);
-  // The action of that name of the window that shows the view, or nullptr.
-  TAction* HostAction(const std::string& name) const;
   std::string UPIDText(const TParameter& parameter) const;
 
   TApplicationView& view_;

@@ -55,9 +55,11 @@ std::string ParLinkText(const TGenericIntParameter& parameter, uint8_t access_ma
 
 TParScaleTarget FindParScaleTarget(const TGenericIntParameter& parameter) {
   if (!parameter.ScaleFromUPID()) return {};
-  const TParameterService& service = parameter.Service();
-  const auto* link =
-      dynamic_cast<const TGenericIntParameter*>(service.GetParameter(parameter.ScaleUPID()));
+  return FindScaleTarget(parameter.Service(), parameter.ScaleUPID());
+}
+
+TParScaleTarget FindScaleTarget(const TParameterService& service, int32_t link_upid) {
+  const auto* link = dynamic_cast<const TGenericIntParameter*>(service.GetParameter(link_upid));
   if (!link || !link->ValueIsUPID() || !link->IsValid()) return {};
   const auto device_upid = static_cast<int32_t>(link->GetRawValue() & 0xFFFFFFFF);
   if (const auto* target =
@@ -74,12 +76,15 @@ TParScaleTarget FindParScaleTarget(const TGenericIntParameter& parameter) {
   return {};
 }
 
-std::string ParLinkScaleText(const TGenericIntParameter& parameter, TUnitSystem system) {
-  const TParScaleTarget target = FindParScaleTarget(parameter);
+std::string ScaleTargetText(const TParScaleTarget& target, TUnitSystem system, int64_t raw) {
   if (!target.Unit || !target.Scaled) return "";
   const std::string caption = target.Unit->GetCaption(system);
-  return " (= " + target.Unit->RawToText(system, parameter.GetRawValue()) +
-         (caption.empty() ? "" : " " + caption) + ")";
+  return " (= " + target.Unit->RawToText(system, raw) + (caption.empty() ? "" : " " + caption) +
+         ")";
+}
+
+std::string ParLinkScaleText(const TGenericIntParameter& parameter, TUnitSystem system) {
+  return ScaleTargetText(FindParScaleTarget(parameter), system, parameter.GetRawValue());
 }
 
 }  // namespace tav

@@ -9,6 +9,7 @@ namespace tav {
 
 class TDeviceUnit;
 class TGenericIntParameter;
+class TParameterService;
 
 // The text after the value of a parameter whose value is a DEVICE_UPID: "(" + the caption of
 // that parameter, when the user of the access mask may read it, else "(" + the name of the
@@ -25,6 +26,11 @@ struct TParScaleTarget {
   bool Scaled = false;                // the target shows its value scaled
 };
 TParScaleTarget FindParScaleTarget(const TGenericIntParameter& parameter);
+// The same for a value scaled by the link parameter of that UPID, a variable's "UPIDSCALE:".
+TParScaleTarget FindScaleTarget(const TParameterService& service, int32_t link_upid);
+// " (= " + the raw value in the target's unit + " " + its caption + ")" when the target shows its
+// value scaled; empty otherwise.
+std::string ScaleTargetText(const TParScaleTarget& target, TUnitSystem system, int64_t raw);
 
 // " (= " + the parameter's raw value in the target's unit + " " + its caption + ")" when the
 // target shows its value scaled; empty otherwise.

@@ -3,6 +3,8 @@
 #include "device/model/entry_item.h"
 #include "device/views/application_view_factory.h"
 #include "runtime/exception.h"
+#include "ui/action_list.h"
+#include "ui/form.h"
 #include "ui/win_control.h"
 
 namespace tav {
@@ -84,6 +86,18 @@ void TApplicationView::MoveIn(TControl& control, TWinControl*& previous_parent, 
 void TApplicationView::MoveBack(TControl& control, TWinControl* previous_parent) {
   control.SetVisible(false);
   control.SetParent(previous_parent);
+}
+
+TAction* TApplicationView::HostAction(const std::string& name) const {
+  const TControl* host = panel_ ? panel_->Parent() : nullptr;
+  const TForm* form = host ? host->ParentForm() : nullptr;
+  if (!form) return nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    if (auto* actions = dynamic_cast<TActionList*>(form->Components(i))) {
+      if (auto* action = dynamic_cast<TAction*>(actions->FindComponent(name))) return action;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace tav

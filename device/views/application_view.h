@@ -56,6 +56,9 @@ class TApplicationView {
   // Back into the factory's pool; the view data, which the view no longer has.
   TViewData* Release();
 
+  // The action of that name in an action list of the window that shows the view, or nullptr.
+  TAction* HostAction(const std::string& name) const;
+
   TApplicationViewFactory& Factory() const { return factory_; }
   TControl* Panel() const { return panel_; }
   TControl* StatusBar() const { return status_bar_; }

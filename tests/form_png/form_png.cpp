@@ -9,11 +9,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/forms/conf_wizard.h"
 #include "app/forms/info/about_box_form.h"
 #include "app/forms/info/version_info_form.h"
+#include "app/forms/scan/adapter_form.h"
+#include "app/forms/scan/can_login_form.h"
+#include "app/forms/scan/eth_login_form.h"
+#include "app/forms/scan/scan_form.h"
 #include "comm/can/can_driver.h"
 #include "comm/can/can_frame_layout.h"
 #include "comm/can/can_manager.h"
@@ -113,6 +118,65 @@ struct TSampleData {
   TRef<TSLObject> script;
   TRef<TPLDocument> layout_document;
 };
+
+// The scans' windows as a scan of simulated drives leaves them: the CAN drives at nodes 5, 12
+// and 100 and one of an unknown protocol version; the Ethernet drives at 127.0.0.9 (free),
+// .10 (used by another instance) and .11 (open here).
+std::unique_ptr<TForm> ScanWindow() {
+  auto form = std::make_unique<TScanForm>(nullptr);
+  for (const char* line : {"Scanning for connected devices! Please wait!", "",
+                           "Device with ID: 5 found!", "Device with ID: 12 found!",
+                           "Device with ID: 100 found!",
+                           "Device with ID: 9: unknown protocol version!"}) {
+    form->AddLine(line);
+  }
+  return form;
+}
+
+std::unique_ptr<TForm> CANLoginWindow() {
+  auto form = std::make_unique<TCANLoginForm>(nullptr);
+  for (const auto& [node, name] : {std::pair{"5", "X-Axis"}, {"100", "Spindle"}, {"12", "Z-Axis"}}) {
+    TCANLoginLine& line = form->AddLine();
+    line.MACIDLbl->SetCaption(node);
+    line.DeviceNameLbl->SetCaption(name);
+  }
+  form->GetLine(1).LoginChk->SetChecked(true);
+  form->GetLine(1).PasswordEdt->SetText("secret");
+  return form;
+}
+
+std::unique_ptr<TForm> AdapterWindow() {
+  auto form = std::make_unique<TAdapterForm>(nullptr);
+  form->GetAdapters = [](std::string&, std::vector<TAdapterInfo>& list) {
+    list = {{"lo", 0x7F000001, 0xFF000000}, {"eth0", 0xC0A8010A, 0xFFFFFF00}};
+  };
+  form->Prepare();
+  return form;
+}
+
+std::unique_ptr<TForm> ETHLoginWindow() {
+  auto form = std::make_unique<TETHLoginForm>(nullptr);
+  const struct {
+    const char* ip;
+    const char* mac;
+    const char* group;
+    const char* name;
+    TColor color;
+  } rows[] = {{"127.0.0.9", "01:02:03:04:05:06", "0", "Axis 9", TETHLoginForm::kFreeColor},
+              {"127.0.0.10", "", "7", "Axis 10", TETHLoginForm::kBusyColor},
+              {"127.0.0.11", "01:02:03:04:05:0B", "0", "Axis 11", TETHLoginForm::kOpenHereColor}};
+  for (const auto& row : rows) {
+    TETHLoginLine& line = form->AddLine();
+    line.IPLbl->SetCaption(row.ip);
+    line.MACIDLbl->SetCaption(row.mac);
+    line.GroupLbl->SetCaption(row.group);
+    line.DeviceNameLbl->SetCaption(row.name);
+    line.LoginChk->SetColor(row.color);
+    line.LoginChk->SetEnabled(row.color == TETHLoginForm::kFreeColor);
+  }
+  form->Button1->Click();  // the colours' meanings below the rows
+  return form;
+}
 
 std::string ReleaseInfoFile() {
   return ProgramPath(std::string(test::kTestProgramFolder) + "/ReleaseInfo.txt");
@@ -240,6 +304,10 @@ const std::map<std::string, TFormFactory>& Forms() {
          view->Layout();
          return form;
        }},
+      {"ScanForm", [](TSampleData&) { return ScanWindow(); }},
+      {"CANLoginForm", [](TSampleData&) { return CANLoginWindow(); }},
+      {"AdapterForm", [](TSampleData&) { return AdapterWindow(); }},
+      {"ETHLoginForm", [](TSampleData&) { return ETHLoginWindow(); }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
@@ -259,7 +327,11 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"TreeAppForm", {"service", service_password, TTreeWindowShot::shProject}},
       {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
-      {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}}};
+      {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
+      {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
+      {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
+      {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
+      {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}}};
   return shots;
 }
 

@@ -18,11 +18,14 @@
 #include "data/variables/var_item.h"
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_form.h"
+#include "data/views/var_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
+#include "drive/forms/ring_view_form.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
+#include "tests/sim/drive_trees.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/manual_timer_clock.h"
@@ -33,12 +36,36 @@ namespace tav::form_png {
 
 namespace {
 
-// The simulated drive of drive_sim, on the parameter tree whose description the tests' program
-// folder holds.
-void SetUpDrive(sim::DriveModel& drive) {
-  sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
+// The simulated drive of drive_sim, on a parameter tree whose description the tests' program
+// folder holds; with the watched variables, also the tree of the variables' values.
+void SetUpDrive(sim::DriveModel& drive, const std::string& tree_file, bool watch_variables) {
+  sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ProgramFolder() + "Firmware/" + tree_file);
   drive.Memory().SetParameter(1020, "LMD-1");
   drive.Memory().SetParameter(1060, "3.2 b7");
+  if (!watch_variables) return;
+  drive.Memory().AddInfoNode(0x1100, 0,
+                             sim::InfoNodeBytes(sim::kTreeFileNode, 2, "WatchVars_T1_V1"));
+  drive.Memory().SetParameter(0x1234, std::string("\x2A\x00", 2));
+  drive.Memory().SetParameter(7102, std::string("\x01\x00", 2));
+  drive.Memory().SetParameter(7103, "Axis 1");
+  drive.Memory().SetParameter(7104, std::string("\x34\x12\x00\x00", 4));
+  drive.Memory().SetParameter(7105, std::string("\x05\x00", 2));
+  drive.Memory().SetParameter(7106, std::string("\x64\x00", 2));
+}
+
+// The drive's clock at 12 h 3 min 4.5 s and a few entries in each of its rings.
+void SetUpRings(sim::DriveModel& drive) {
+  drive.Memory().SetParameter(6080, std::string("\x0C\x00", 2));
+  drive.Memory().SetParameter(6081, std::string("\xB4\xD0\x02\x00", 4));
+  sim::DriveRings& rings = drive.Rings();
+  const int64_t hour = 3600000;
+  rings.AddEntry(sim::DriveRings::kErrors, {4096, 5, 9 * hour + 61500, {}});
+  rings.AddEntry(sim::DriveRings::kErrors, {4097, 224, 11 * hour + 12000, {}});
+  rings.AddEntry(sim::DriveRings::kErrors, {4096, 7, 12 * hour + 1250, {}});
+  rings.AddEntry(sim::DriveRings::kMessages, {33, 1, 2 * hour, {}});
+  rings.AddEntry(sim::DriveRings::kMessages, {32, 1, 2 * hour + 450, {255}});
+  rings.AddEntry(sim::DriveRings::kMessages, {32, 2, 3 * hour + 7000, {}});
+  rings.AddEntry(sim::DriveRings::kMessages, {32, 7, 12 * hour, {2500, 17}});
 }
 
 bool LoginFailed() {
@@ -93,6 +120,16 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       });
       break;
     }
+    case TTreeWindowShot::shErrors:
+    case TTreeWindowShot::shMessages: {
+      const bool errors = shot.shown == TTreeWindowShot::shErrors;
+      window.SelectPath(device + (errors ? "\\Errors" : "\\Messages"));
+      auto* form = dynamic_cast<TRingViewForm*>(window.CurrentView()->Panel()->Owner());
+      RequireApplication().RunUntil([form] {
+        return form->ListView1->Count() > 0 && !form->StatusBar->PanelText(1).empty();
+      });
+      break;
+    }
     case TTreeWindowShot::shInspector: {
       auto& variables =
           dynamic_cast<TVariableService&>(window.CurrentDevice()->GetService("VariableService"));
@@ -106,6 +143,20 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       inspector.ShowProperties(torque, torque.Properties());
       inspector.Show();
       shown = TQtBackEnd::Widget(inspector);
+      break;
+    }
+    case TTreeWindowShot::shVariables:
+      window.SelectPath(device + "\\Variables");
+      break;
+    case TTreeWindowShot::shSection: {
+      window.SelectPath(device + "\\Variables\\" + shot.directory);
+      auto* watch = dynamic_cast<TVarAppViewForm*>(window.CurrentView()->Panel()->Owner());
+      watch->ActShowDetailsExecute();
+      watch->AcReadAllExecute();
+      RequireApplication().RunUntil([watch] {
+        return watch->ListView->Count() > 0 && watch->ListView->Item(0)->SubItem(0) != "---";
+      });
+      watch->ListView->SetSelected(watch->ListView->Item(0));
       break;
     }
   }
@@ -122,7 +173,12 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
-  SetUpDrive(drive);
+  const bool rings = shot.shown == TTreeWindowShot::shErrors ||
+                     shot.shown == TTreeWindowShot::shMessages;
+  SetUpDrive(drive, rings ? "drive/DrvOp_T1_V1.IN2" : "OsTr_T1_V1.IN2",
+             shot.shown == TTreeWindowShot::shVariables ||
+                 shot.shown == TTreeWindowShot::shSection);
+  if (rings) SetUpRings(drive);
   sim::PtyTransport line(drive);
   test::TProgramRun run([](TApplication& application) {
     return std::make_shared<TQtBackEnd>(application);

@@ -14,11 +14,15 @@ struct TTreeWindowShot {
     shDevice,     // the device's own node
     shDirectory,  // a parameter directory with its values read
     shInspector,  // the property inspector on a user-defined variable, not the tree window
+    shVariables,  // the variable sections of the drive's variable service
+    shSection,    // a variable section with its values read, details shown
+    shErrors,     // the error log of a drive that runs the drive-operation tree
+    shMessages,   // its messages window
   };
   std::string id;
   std::string password;
   TShown shown = shProject;
-  std::string directory = "";  // below the device's "Parameters"
+  std::string directory = "";  // below the device's "Parameters", or the variable section
 };
 
 // Runs the program on the Qt back end with the shot's login on "COM3", which leads to the drive

@@ -41,7 +41,7 @@
 #include "script/text/script_text_decoder.h"
 #include "script/text/sl_lookahead_stream.h"
 #include "script/values/sl_string_stream.h"
-#include "tests/comm/fake_vesk_connection.h"
+#include "tests/fuzz/started_services.h"
 #include "tests/slfmt/break_cycles.h"
 
 namespace {
@@ -84,34 +84,6 @@ std::vector<std::string> Strings(const TSLDictionary& definition, const std::str
   for (int32_t i = 0; i < array.GetCount(); ++i) Try([&] { strings.push_back(array.GetString(i)); });
   return strings;
 }
-
-// The services the variable service needs beside the unit and the parameter service, started in
-// one step: an online connection and a module service that has the variable service.
-class TStartedService : public TDeviceService {
- public:
-  using TDeviceService::TDeviceService;
-  void Startup(bool&) override { SetServiceStatus(ssStarted); }
-  void ShutDown(bool&) override { SetServiceStatus(ssStopped); }
-  void Kill() override { SetServiceStatus(ssStopped); }
-};
-class TConnection : public TStartedService, public test::FakeVeskConnection {
- public:
-  using TStartedService::TStartedService;
-};
-class TModules : public TModuleServiceBase {
- public:
-  using TModuleServiceBase::TModuleServiceBase;
-  void Startup(bool&) override { SetServiceStatus(ssStarted); }
-  void ShutDown(bool&) override { SetServiceStatus(ssStopped); }
-  void Kill() override { SetServiceStatus(ssStopped); }
-  bool IsServiceAvailable(const std::string&) const override { return true; }
-  int32_t GetModuleCount() const override { return static_cast<int32_t>(modules.size()); }
-  const TSLDictionary* GetModuleDefinition(int32_t index) const override {
-    return modules.at(static_cast<size_t>(index));
-  }
-
-  std::vector<const TSLDictionary*> modules;
-};
 
 void RunReady(TKxScheduler& scheduler) {
   for (int steps = 0; scheduler.ReadyCount() > 0 && steps < 1000; ++steps) scheduler.RunStep();
@@ -220,8 +192,8 @@ void Run(const TSLDictionary& input) {
       settings.Root().AddObject(source.NameAt(i), source.GetObjAtIndex(i));
     }
     TDeviceManager manager(settings);
-    manager.RegisterDeviceService("Vesk", ServiceClassOf<TConnection>());
-    manager.RegisterDeviceService("Modules", ServiceClassOf<TModules>());
+    manager.RegisterDeviceService("Vesk", ServiceClassOf<fuzz::TConnection>());
+    manager.RegisterDeviceService("Modules", ServiceClassOf<fuzz::TModules>());
     manager.RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
     manager.RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
     manager.RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
@@ -229,7 +201,7 @@ void Run(const TSLDictionary& input) {
     device.SetDeviceVar("UserName", "DEVELOPER");
     device.CreateServices();
     device.GetService("ParameterService").SetServiceStatus(ssStarted);  // as its start sequence
-    auto& modules = dynamic_cast<TModules&>(device.GetService("ModuleService"));
+    auto& modules = dynamic_cast<fuzz::TModules&>(device.GetService("ModuleService"));
     if (input.Exists("Modules") && Is<TSLArray>(input.GetObjWithName("Modules"))) {
       const auto& definitions = As<TSLArray>(input.GetObjWithName("Modules"));
       for (int32_t i = 0; i < definitions.GetCount(); ++i) {
@@ -243,7 +215,7 @@ void Run(const TSLDictionary& input) {
     device.StartupServices(nullptr);
     RunReady(scheduler);
     auto& service = dynamic_cast<TVariableService&>(device.GetService("VariableService"));
-    auto& connection = dynamic_cast<TConnection&>(device.GetService("VeskService"));
+    auto& connection = dynamic_cast<fuzz::TConnection&>(device.GetService("VeskService"));
     TPooledActor actor("Fuzz Actor");
     ImportItems(service, scheduler, input);
     TDirItem& section = service.FindDir("100") ? *service.FindDir("100")

@@ -10,6 +10,7 @@ namespace {
 constexpr uint8_t kLogin = 0x01;
 constexpr char kLoggedInElsewhere = '\xB3';
 constexpr uint8_t kTreeNameSubCode = 0x10;
+constexpr uint8_t kRingCommand = 0x04;
 
 // The reply of a command answered with a text: its length and its bytes.
 std::string DoneWithText(const std::string& request, const std::string& text) {
@@ -33,6 +34,14 @@ DriveModel::DriveModel() {
   for (uint8_t code : {DriveScope::kRead, DriveScope::kWrite, DriveScope::kControl}) {
     commands_[code] = [this](const std::string& request) { return scope_.Answer(request); };
   }
+  commands_[kRingCommand] = [this](const std::string& request) {
+    uint8_t address_width = 0;
+    {
+      std::lock_guard guard(lock_);
+      address_width = layout_.address_width;
+    }
+    return std::optional<std::string>(rings_.Answer(request, address_width));
+  };
   for (uint8_t code : DriveMemory::kCodes) {
     commands_[code] = [this](const std::string& request) {
       std::optional<std::string> reply = memory_.Answer(request);
@@ -88,6 +97,11 @@ void DriveModel::SetLayout(const DriveLayout& layout) {
 void DriveModel::SetLoggedInElsewhere(bool logged_in) {
   std::lock_guard guard(lock_);
   logged_in_elsewhere_ = logged_in;
+}
+
+bool DriveModel::LoggedInElsewhere() const {
+  std::lock_guard guard(lock_);
+  return logged_in_elsewhere_;
 }
 
 void DriveModel::SetSilent(bool silent) {

@@ -12,6 +12,7 @@
 #include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_memory.h"
 #include "tests/sim/drive_scope.h"
+#include "tests/sim/drive_rings.h"
 
 namespace tav::sim {
 
@@ -22,7 +23,8 @@ namespace tav::sim {
 // answer of its layout), the logout (02), the instance commands (88 10, 89 06 to 09: a text,
 // "Instance <argument>" for 88 10, else empty), the erase of memory (89 0A) and the saves to
 // flash (90, 94), all done, the memory commands of its DriveMemory, the firmware's start, stop
-// and reset among them, and the oscilloscope commands of its DriveScope (132 to 134).
+// and reset among them, the oscilloscope commands of its DriveScope (132 to 134) and the ring
+// command 04h of its DriveRings.
 class DriveModel {
  public:
   // Gives the reply to one request of its command code, or nothing for silence.
@@ -43,6 +45,7 @@ class DriveModel {
   void SetLayout(const DriveLayout& layout);
   // Another program is logged in: 01 is answered with status B3.
   void SetLoggedInElsewhere(bool logged_in);
+  bool LoggedInElsewhere() const;
   // A silent drive logs requests and answers none.
   void SetSilent(bool silent);
   // The count-th request from now (1 the next one) gets no answer.
@@ -61,6 +64,8 @@ class DriveModel {
 
   DriveMemory& Memory() { return memory_; }
   DriveScope& Scope() { return scope_; }
+  // The message and error rings, which answer the ring command 04h.
+  DriveRings& Rings() { return rings_; }
 
   std::vector<std::string> Requests() const;
   // True once count requests have come, false after timeout_ms.
@@ -85,6 +90,7 @@ class DriveModel {
   std::vector<std::string> requests_;
   DriveMemory memory_;
   DriveScope scope_{memory_};
+  DriveRings rings_{memory_};
 };
 
 }  // namespace tav::sim

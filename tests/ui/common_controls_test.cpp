@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/text/format.h"
 #include "ui/application.h"
 #include "ui/controls/wait.h"
 #include "ui/dialogs/input_dialog.h"
 #include "ui/dialogs/scripted_dialogs.h"
 #include "ui/keys.h"
 #include "ui/lists/exp_list_view.h"
+#include "ui/lists/list_view.h"
 
 namespace tav {
 namespace {
@@ -129,6 +131,35 @@ TEST_F(CommonControlsTest, AnExpListViewTellsEveryPhaseOfAColumnResizeAndKeepsTh
   EXPECT_EQ(events, (std::vector<std::string>{"begin 1 100", "resize 1 120", "end 1 130",
                                               "resize -1 -1"}));
   EXPECT_EQ(list.Column(1).Width, 130);
+}
+
+TEST_F(CommonControlsTest, AListViewSortsByItsCompareHandlerKeepingEqualRowsInOrder) {
+  TListView list{nullptr};
+  list.AddColumn("Name", 100);
+  list.AddColumn("Size", 60);
+  for (const auto& [name, size] : {std::pair{"b", "2"}, {"a", "1"}, {"B", "3"}, {"c", "2"}}) {
+    TListItem* item = list.Add();
+    item->SetCaption(name);
+    item->AddSubItem(size);
+  }
+  const auto captions = [&list] {
+    std::string text;
+    for (int i = 0; i < list.Count(); ++i) text += list.Item(i)->Caption();
+    return text;
+  };
+  list.AlphaSort();  // without a handler by caption, any letter case
+  EXPECT_EQ(captions(), "abBc");
+  list.OnCompare = [](TComponent&, TListItem* first, TListItem* second, int& compare) {
+    compare = CompareText(second->SubItem(0), first->SubItem(0));
+  };
+  list.AlphaSort();
+  EXPECT_EQ(captions(), "Bbca");
+  int clicked = -1;
+  list.OnColumnClick = [&clicked](TComponent&, int column) { clicked = column; };
+  list.UserColumnClick(2);  // no such column
+  EXPECT_EQ(clicked, -1);
+  list.UserColumnClick(1);
+  EXPECT_EQ(clicked, 1);
 }
 
 }  // namespace

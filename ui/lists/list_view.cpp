@@ -131,6 +131,21 @@ int TListView::SelCount() const {
                                         [](const auto& item) { return item->Selected(); }));
 }
 
+void TListView::AlphaSort() {
+  const auto compare = [this](const std::unique_ptr<TListItem>& first,
+                              const std::unique_ptr<TListItem>& second) {
+    int result = 0;
+    if (OnCompare) {
+      OnCompare(*this, first.get(), second.get(), result);
+    } else {
+      result = CompareText(first->Caption(), second->Caption());
+    }
+    return result < 0;
+  };
+  std::stable_sort(items_.begin(), items_.end(), compare);
+  Show(asItems);
+}
+
 void TListView::SetSmallImages(TImageList* images) {
   small_images_ = images;
   Show(asImages);
@@ -163,6 +178,10 @@ void TListView::UserCheck(int index, bool checked) {
   if (index < 0 || index >= Count() || items_[index]->checked_ == checked) return;
   items_[index]->checked_ = checked;
   if (OnItemChecked) OnItemChecked(*this, items_[index].get());
+}
+
+void TListView::UserColumnClick(int column) {
+  if (column >= 0 && column < ColumnCount() && OnColumnClick) OnColumnClick(*this, column);
 }
 
 void TListView::ItemChanged(const TListItem& item) {

@@ -61,6 +61,10 @@ enum TColumnTrack { ctBeginTrack, ctTrack, ctEndTrack };
 
 using TSelectItemEvent = std::function<void(TComponent& sender, TListItem* item, bool selected)>;
 using TListItemEvent = std::function<void(TComponent& sender, TListItem* item)>;
+using TColumnClickEvent = std::function<void(TComponent& sender, int column)>;
+// Below zero when first goes before second, zero when they are equal.
+using TListCompareEvent =
+    std::function<void(TComponent& sender, TListItem* first, TListItem* second, int& compare)>;
 
 // A list of rows in columns (report style). Selecting or checking a row, in code or by the
 // user, fires OnSelectItem or OnItemChecked.
@@ -87,6 +91,9 @@ class TListView : public TWinControl {
   TListItem* ItemFocused() const { return focused_; }
   void SetItemFocused(TListItem* item);
   int SelCount() const;
+  // Puts the rows in the order of OnCompare, equal rows keeping theirs; without a handler by
+  // their captions in any letter case.
+  void AlphaSort();
   TImageList* SmallImages() const { return small_images_; }
   void SetSmallImages(TImageList* images);
 
@@ -94,6 +101,8 @@ class TListView : public TWinControl {
   bool Checkboxes = false;   // before showing
   TSelectItemEvent OnSelectItem;
   TListItemEvent OnItemChecked;
+  TColumnClickEvent OnColumnClick;
+  TListCompareEvent OnCompare;
 
   TMouseEvent OnMouseDown;
 
@@ -102,6 +111,7 @@ class TListView : public TWinControl {
   // A mouse button pressed in the list, after the press selected the row under it.
   void UserMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void UserCheck(int index, bool checked);
+  void UserColumnClick(int column);  // a click on the column's header
   // The user drags the edge of a column (-1: unknown) to a width (-1: unknown), which the
   // column keeps.
   virtual void UserColumnTrack(TColumnTrack track, int column, int width);

@@ -5,6 +5,7 @@
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 
 #include "ui/application.h"
@@ -65,8 +66,9 @@ QWidget* TQtControl::ParentWidget(const TControl& control) {
 }
 
 void TQtControl::ShowAll() {
-  for (TAspect aspect : {asBounds, asEnabled, asFont, asText, asReadOnly, asColumns, asImages,
-                         asItems, asSelection, asChecked, asValue, asMenu, asModal, asVisible}) {
+  for (TAspect aspect : {asBounds, asEnabled, asFont, asColor, asText, asReadOnly, asColumns,
+                         asImages, asItems, asSelection, asChecked, asValue, asMenu, asModal,
+                         asVisible}) {
     Changed(aspect, -1);
   }
 }
@@ -93,6 +95,17 @@ void TQtControl::Changed(TAspect aspect, int index) {
     case asFont:
       widget_->setFont(ToQFont(control_.Font(), QApplication::font()));
       break;
+    case asColor: {
+      // A widget that never had a colour of its own keeps following the application's palette.
+      if (control_.Color() == clDefault && !widget_->testAttribute(Qt::WA_SetPalette)) break;
+      QPalette palette = widget_->palette();
+      palette.setColor(QPalette::Window, control_.Color() == clDefault
+                                             ? QApplication::palette().color(QPalette::Window)
+                                             : ToQColor(control_.Color()));
+      widget_->setPalette(palette);
+      widget_->setAutoFillBackground(control_.Color() != clDefault);
+      break;
+    }
     case asFocus:
       widget_->setFocus(Qt::OtherFocusReason);
       break;

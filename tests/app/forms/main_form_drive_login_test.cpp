@@ -23,9 +23,7 @@
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
 #include "script/composites/sl_dictionary.h"
-#include "script/paths/program_path.h"
-#include "script/storage/storage_manager.h"
-#include "script/storage/storage_startup.h"
+#include "tests/app/forms/login_drive.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
@@ -41,15 +39,6 @@ using Strings = std::vector<std::string>;
 
 constexpr uint16_t kDriveNameUPID = 1000;
 
-// The data of a script file, read outside a run of the program.
-TRef<TSLObject> ReadFile(const std::string& path) {
-  CreateStorageManager();
-  const std::unique_ptr<TStorageManager> storage(StorageManager);
-  TRef<TSLObject> data = storage->GetObjectForReading(ProgramPath(path))->GetData();
-  StorageManager = nullptr;
-  return data;
-}
-
 class MainFormDriveLoginTest : public testing::Test, public test::MainFormLoginFixture {
  protected:
   MainFormDriveLoginTest() {
@@ -58,7 +47,7 @@ class MainFormDriveLoginTest : public testing::Test, public test::MainFormLoginF
     drive_.Memory().SetParameter(0x0CC5, "s2");
     // The drive runs one parameter tree, whose description the program folder holds.
     drive_.Memory().AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "OsTr_T1_V1"));
-    const TRef<TSLObject> tree = ReadFile(run_.ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
+    const TRef<TSLObject> tree = test::ReadScriptFile(run_.ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
     sim::ProvideParameters(drive_.Memory(), As<TSLDictionary>(tree.Get()));
     drive_.Memory().SetParameter(kDriveNameUPID, "X-Axis");  // the device takes the drive's name
     std::filesystem::create_directories(run_.UserFile(""));
@@ -254,7 +243,7 @@ TEST_F(MainFormDriveLoginTest, TheLoginValuesAreSavedAtCloseWithoutThePassword) 
   ExpectSerialDialog("service", "s2");
   ExpectLoginWindow();
   EXPECT_EQ(LoginOnCOM3().devices, Strings{"X-Axis on COM3 (SERVICE)"});
-  const TRef<TSLObject> root = ReadFile(run_.UserFile("ViewConfig.ini"));
+  const TRef<TSLObject> root = test::ReadScriptFile(run_.UserFile("ViewConfig.ini"));
   const auto& saved =
       As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("LoginConfig"));
   EXPECT_EQ(saved.GetString("UserName"), "service");

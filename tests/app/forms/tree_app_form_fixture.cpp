@@ -53,6 +53,17 @@ TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture({"OsTr_T1_V1"}) {
   drive_.Memory().SetParameter(1000, "BOX1");  // the drive's name
 }
 
+void TreeAppFormFixture::SetViewTreeValues() {
+  for (uint16_t upid :
+       {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 5033, 5034, 5035, 6001, 6002}) {
+    drive_.Memory().SetParameter(upid, std::string("\x00\x00", 2));
+  }
+  for (uint16_t upid : {5002, 5003}) drive_.Memory().SetParameter(upid, std::string(1, '\0'));
+  drive_.Memory().SetParameter(5004, "Axis");
+  drive_.Memory().SetParameter(1234, std::string("\xD4\x30", 2));  // 12.5 mm
+  drive_.Memory().SetParameter(5006, std::string("\x01\x00", 2));
+}
+
 TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::string& password,
                                             std::function<void(TTreeAppForm&)> check) {
   ExpectDialog([=](TDeviceLoginDialog& dialog) {

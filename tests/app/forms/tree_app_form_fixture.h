@@ -22,6 +22,9 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // The drive runs the trees of those names, in that order, and holds no parameter value yet.
   explicit TreeAppFormFixture(const std::vector<std::string>& trees);
 
+  // A value for each parameter of the parameter list's test tree "View_T1_V1"; "Max speed" is
+  // 12.5 mm.
+  void SetViewTreeValues();
   // A login on "COM3" at the level of the id, then check runs with the window.
   TLoginOutcome LoginThen(const std::string& id, const std::string& password,
                           std::function<void(TTreeAppForm&)> check);

@@ -334,6 +334,27 @@ TEST_F(QtListsTest, ExpListViewHearsTheDragOfAColumnEdgeUntilTheMouseIsReleased)
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(QtListsTest, ListViewHearsAClickOnAHeaderAndShowsTheRowsSorted) {
+  auto* list = new TListView(form_.get());
+  list->SetBounds(8, 8, 380, 200);
+  list->AddColumn("Name", 150);
+  list->AddColumn("Size", 100);
+  list->SetParent(form_.get());
+  for (const char* name : {"b", "a", "c"}) list->Add()->SetCaption(name);
+  int clicked = -1;
+  list->OnColumnClick = [&](TComponent&, int column) {
+    clicked = column;
+    list->AlphaSort();
+  };
+  QHeaderView* header = WidgetOf<QTreeWidget>(*list)->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionPosition(1) + 20, header->height() / 2));
+  EXPECT_EQ(clicked, 1);
+  auto* widget = WidgetOf<QTreeWidget>(*list);
+  EXPECT_EQ(widget->topLevelItem(0)->text(0), "a");
+  EXPECT_EQ(widget->topLevelItem(2)->text(0), "c");
+}
+
 TEST_F(QtListsTest, BlockedUserInputIsRefused) {
   auto* list = Make<TListBox>(8, 8, 200, 150);
   list->Items().Assign({"a", "b", "c"});

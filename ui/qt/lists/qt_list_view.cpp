@@ -41,6 +41,9 @@ TQtListView::TQtListView(TListView& control)
                    [this](int column, int old_width, int new_width) {
                      UserSectionResized(column, old_width, new_width);
                    });
+  widget_->header()->setSectionsClickable(true);
+  QObject::connect(widget_->header(), &QHeaderView::sectionClicked, Context(),
+                   [this](int column) { UserAction([&] { list_view_.UserColumnClick(column); }); });
   WatchEvents(widget_->viewport());
   widget_->setRootIsDecorated(false);
   widget_->setUniformRowHeights(true);

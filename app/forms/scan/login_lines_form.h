@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "app/forms/scan/login_line.h"
+#include "ui/controls/button.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/scroll_box.h"
+#include "ui/form.h"
+
+namespace tav {
+
+// What the CAN and Ethernet login windows share: the rows of found drives under bold headers on
+// a scroll box, and a row of buttons below.
+class TLoginLinesForm : public TForm {
+ public:
+  // The result of "Login All".
+  static constexpr int mrLoginAll = 10;
+
+  TScrollBox* Panel3;
+  TPanel* ButtonPanel;
+
+  int GetLineCount() const { return static_cast<int>(lines_.size()); }
+  void SetLineVisible(int index, bool visible) { lines_.at(index)->SetVisible(visible); }
+
+ protected:
+  TLoginLinesForm(TComponent* owner, int client_width);
+  // Places the header control at its left position, in bold.
+  template <typename T>
+  T* AddHeader(const char* caption, int left) {
+    auto* header = new T(this);
+    header->SetCaption(caption);
+    PlaceHeader(*header, left);
+    return header;
+  }
+  TButton* AddButton(const char* caption, int result);
+  // The new row goes below the others.
+  void Append(TLoginLine& line);
+  TLoginLine& Line(int index) const { return *lines_.at(index); }
+
+ private:
+  void PlaceHeader(TControl& header, int left);
+
+  std::vector<TLoginLine*> lines_;
+  int next_button_left_ = 8;
+};
+
+}  // namespace tav

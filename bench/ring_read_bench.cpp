@@ -1,0 +1,128 @@
+// A full ring of 1,024 entries of 16 bytes read at 38,400 baud: the reader script
+// "MsgReader.sct" of the tests' program folder, as the errors and messages services run it, on a
+// logged-in device whose drive simulator is paced; the ring wraps, so the script reads two
+// blocks. Beside it, the same two block reads by TBlockReader on the device's connection; the
+// two alternate, so that both meet the same load. Counters per read: "blocks_ms", "script_ms"
+// and their "ratio"; "blocks_cpu_ms" and "script_cpu_ms" the processor time of all threads.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bench/script_device_line.h"
+#include "comm/blocks/block_reader.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "tests/sim/drive_rings.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/cpu_time.h"
+
+namespace tav::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Rings = sim::DriveRings;
+
+constexpr int kBaud = 38400;
+constexpr int kEntries = 1024;
+constexpr int kEntrySize = 16;
+constexpr int kRingSize = kEntries * kEntrySize;
+constexpr uint16_t kPointer = 250 * kEntrySize;  // where the drive writes next
+
+std::string ReaderScript() {
+  std::ifstream file(std::string(test::kTestDataFolder) +
+                     "/program/Archives/Messages.sla/MsgReader.sct");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The error ring full of entries, its oldest at the pointer.
+void FillRing(sim::DriveModel& drive) {
+  drive.Rings().SetBufferSize(Rings::kErrors, kRingSize);
+  drive.Rings().SetPointer(Rings::kErrors, kPointer);
+  for (int i = 0; i < kEntries; ++i) {
+    drive.Rings().AddEntry(Rings::kErrors, {4096, static_cast<uint16_t>(i), i * 1000LL, {1, 2}});
+  }
+}
+
+// What the services hand the reader script.
+TRef<TSLDictionary> RingParameters() {
+  const TRef<TSLDictionary> ring = MakeRef<TSLDictionary>();
+  ring->SetString("DeviceName", "BOX1");
+  ring->SetInteger("BufferStartAddr", Rings::kErrorRingAddress);
+  ring->SetInteger("BufferSize", kRingSize);
+  ring->SetInteger("NumberOfMsg", kEntries);
+  ring->SetInteger("MsgSize", kEntrySize);
+  ring->SetInteger("PtrToNextMsg", kPointer);
+  return ring;
+}
+
+// The entries the script read; 0 when it failed or left no "MsgArray".
+int ScriptRead(ScriptDeviceLine& stack, const std::string& script,
+               const TRef<TSLDictionary>& ring) {
+  TRef<TSLObject> result;
+  if (!stack.RunScript(script, {ring}, &result)) return 0;
+  const auto* entries = dynamic_cast<const TSLDictionary*>(result.Get());
+  if (entries == nullptr || !entries->Exists("MsgArray")) return 0;
+  return As<TSLArray>(entries->GetObjWithName("MsgArray")).GetCount();
+}
+
+// The ring's bytes from the oldest entry to its end, then those from its start; false when a
+// read failed.
+bool BlockRead(ScriptDeviceLine& stack, TBlockReader& reader) {
+  bool ok = true;
+  for (const auto& [offset, bytes] : {std::pair<uint32_t, uint32_t>{kPointer, kRingSize - kPointer},
+                                     {0, kPointer}}) {
+    bool done = false;
+    reader.OnDone = [&done](TBlockReader&) { done = true; };
+    reader.Put(stack.Connection(), Rings::kErrorRingAddress + offset, bytes);
+    reader.Execute();
+    stack.Loop().RunUntil(stack.Scheduler(), [&done] { return done; });
+    benchmark::DoNotOptimize(reader.ReadString(static_cast<int32_t>(bytes)));
+    ok &= reader.Result() == 0;
+  }
+  return ok;
+}
+
+void BM_FullRingPaced(benchmark::State& state) {
+  ScriptDeviceLine stack(kBaud);
+  FillRing(stack.Drive());
+  const std::string script = ReaderScript();
+  const TRef<TSLDictionary> ring = RingParameters();
+  TBlockReader reader;
+  Clock::duration blocks_time{}, script_time{};
+  double blocks_cpu = 0, script_cpu = 0;  // seconds
+  bool failed = false;
+  for (auto _ : state) {
+    const double cpu_start = test::ProcessCpuSeconds();
+    const auto start = Clock::now();
+    failed |= !BlockRead(stack, reader);
+    const auto middle = Clock::now();
+    const double cpu_middle = test::ProcessCpuSeconds();
+    failed |= ScriptRead(stack, script, ring) != kEntries;
+    blocks_time += middle - start;
+    script_time += Clock::now() - middle;
+    blocks_cpu += cpu_middle - cpu_start;
+    script_cpu += test::ProcessCpuSeconds() - cpu_middle;
+  }
+  if (failed) state.SkipWithError("a read failed");
+  const double iterations = static_cast<double>(state.iterations());
+  const auto milliseconds = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / iterations;
+  };
+  state.counters["blocks_ms"] = milliseconds(blocks_time);
+  state.counters["script_ms"] = milliseconds(script_time);
+  state.counters["ratio"] = milliseconds(script_time) / milliseconds(blocks_time);
+  state.counters["blocks_cpu_ms"] = blocks_cpu * 1e3 / iterations;
+  state.counters["script_cpu_ms"] = script_cpu * 1e3 / iterations;
+}
+
+BENCHMARK(BM_FullRingPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(3);
+
+}  // namespace
+}  // namespace tav::bench

@@ -1,0 +1,66 @@
+#include "tests/drive/drive_operation_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "app/forms/main_form.h"
+#include "app/forms/tree_app_form.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "drive/errors/errors_service.h"
+#include "drive/messages/messages_service.h"
+#include "tests/support/build_paths.h"
+
+namespace tav::test {
+
+DriveOperationFixture::DriveOperationFixture() : TreeAppFormFixture({"DrvOp_T1_V1"}) {
+  sim::DriveMemory& memory = drive_.Memory();
+  memory.SetParameter(1000, "BOX1");
+  memory.SetParameter(1234, std::string("\x05\x00", 2));
+  memory.SetParameter(1340, "MC");
+  memory.SetParameter(1380, "Intf");
+  memory.SetParameter(1420, "Appl");
+  memory.SetParameter(6080, std::string("\x0C\x00", 2));
+  memory.SetParameter(6081, std::string("\xB4\xD0\x02\x00", 4));  // 184500
+}
+
+TErrorsService& DriveOperationFixture::Errors() {
+  return dynamic_cast<TErrorsService&>(
+      MainForm->System().DeviceManager().GetDeviceAtIndex(0).GetService("ErrorsService"));
+}
+
+TMessagesService& DriveOperationFixture::Messages() {
+  return dynamic_cast<TMessagesService&>(
+      MainForm->System().DeviceManager().GetDeviceAtIndex(0).GetService("MessagesService"));
+}
+
+void DriveOperationFixture::SettleRings(TTreeAppForm& window) {
+  Settle(window);
+  RunUntil([] {
+    return Errors().GetServiceStatus() == ssStarted && Messages().GetServiceStatus() == ssStarted;
+  });
+}
+
+void DriveOperationFixture::ReadRing(TRingService& service) {
+  service.ReadRing();  // the read begins at once
+  RunUntil([&] { return service.TaskState() == TRingService::tsIdle && !service.ReadPending(); });
+}
+
+int DriveOperationFixture::CountRequests(const std::string& hex) const {
+  const std::vector<std::string> requests = Requests();
+  return static_cast<int>(std::count(requests.begin(), requests.end(), hex));
+}
+
+std::string DriveOperationFixture::DataFile(const std::string& name) {
+  return std::string(kTestDataFolder) + "/drive/" + name;
+}
+
+std::string DriveOperationFixture::ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+}  // namespace tav::test

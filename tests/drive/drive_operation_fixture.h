@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/app/forms/tree_app_form_fixture.h"
+
+namespace tav {
+
+class TErrorsService;
+class TMessagesService;
+class TRingService;
+class TTreeAppForm;
+
+namespace test {
+
+// The device tree window after a SERVICE login to the simulated drive "BOX1" on "COM3", which
+// runs the drive-operation tree "DrvOp_T1_V1": its position 1234 holds 5, its layer headings
+// "MC", "Intf" and "Appl", its clock 12 h 184500 ms.
+class DriveOperationFixture : public TreeAppFormFixture {
+ protected:
+  DriveOperationFixture();
+
+  // The services of the device the login opened.
+  static TErrorsService& Errors();
+  static TMessagesService& Messages();
+  // The window once both ring services run.
+  static void SettleRings(TTreeAppForm& window);
+  // Asks the service to read its ring and waits until that read and any asked meanwhile ended.
+  void ReadRing(TRingService& service);
+  // How many requests the drive got with these bytes, in hexadecimal ("04 01").
+  int CountRequests(const std::string& hex) const;
+  // A file of tests/data/drive/.
+  static std::string DataFile(const std::string& name);
+  static std::string ReadFile(const std::string& path);
+};
+
+}  // namespace test
+}  // namespace tav

@@ -1,0 +1,158 @@
+// Ring reads end to end: 03h, the reader script on the simulated drive's RAM, 03h again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/forms/tree_app_form.h"
+#include "drive/errors/errors_service.h"
+#include "drive/messages/messages_service.h"
+#include "drive/ring/ring_fields.h"
+#include "tests/drive/drive_operation_fixture.h"
+
+namespace tav {
+namespace {
+
+using Entry = sim::DriveRings::Entry;
+using Strings = std::vector<std::string>;
+constexpr int kErrorRing = sim::DriveRings::kErrors;
+constexpr int kMessageRing = sim::DriveRings::kMessages;
+
+class RingReadTest : public testing::Test, public test::DriveOperationFixture {
+ protected:
+  static Strings ErrorTimes() {
+    Strings times;
+    for (int i = 0; i < Errors().ErrCount(); ++i) times.push_back(Errors().ErrAtIndex(i).Time);
+    return times;
+  }
+  static Strings MessageTexts() {
+    Strings texts;
+    for (int i = 0; i < Messages().MsgCount(); ++i) {
+      const TMessage& message = Messages().MsgAtIndex(i);
+      texts.push_back(message.Time + " " + message.Source + ": " + message.Caption);
+    }
+    return texts;
+  }
+  // An error of source 4096 at second n.
+  static Entry ErrorAt(int n) { return {4096, 5, n * 1000, {}}; }
+};
+
+struct SkipCase {
+  uint16_t pointer;  // where the drive writes next when the read begins
+  int entries;       // in the ring then
+  int written;       // during the read
+  int kept;
+};
+
+class RingSkipTest : public testing::TestWithParam<SkipCase>,
+                     public test::DriveOperationFixture {};
+
+TEST_P(RingSkipTest, EntriesOverwrittenDuringTheReadAreDropped) {
+  const SkipCase c = GetParam();
+  drive_.Rings().SetPointer(kErrorRing,
+                            static_cast<uint16_t>((c.pointer + 1024 - 16 * c.entries) % 1024));
+  for (int i = 0; i < c.entries; ++i) drive_.Rings().AddEntry(kErrorRing, {4096, 5, i * 1000, {}});
+  std::vector<Entry> during;
+  for (int i = 0; i < c.written; ++i) during.push_back({4096, 6, (1000 + i) * 1000, {}});
+  drive_.Rings().AddDuringRead(kErrorRing, during);
+  LoginThen("service", "s2", [this, c](TTreeAppForm& window) {
+    SettleRings(window);
+    ReadRing(Errors());
+    ASSERT_EQ(Errors().ErrCount(), c.kept);
+    if (c.kept == 0) return;
+    // Newest first: the newest entry of the read down to the oldest that survived.
+    EXPECT_EQ(Errors().ErrAtIndex(0).Time, FormatEventTime((c.entries - 1) * 1000));
+    EXPECT_EQ(Errors().ErrAtIndex(c.kept - 1).Time,
+              FormatEventTime(static_cast<int64_t>(c.entries - c.kept) * 1000));
+    EXPECT_EQ(Errors().ErrAtIndex(0).Caption, "Following error");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, RingSkipTest,
+                         testing::Values(SkipCase{100, 64, 2, 62},  // full: two oldest gone
+                                         SkipCase{1000, 64, 2, 62},  // the pointer wraps
+                                         SkipCase{100, 10, 2, 10}, SkipCase{1000, 10, 2, 10},
+                                         SkipCase{100, 64, 0, 64},
+                                         SkipCase{100, 64, 63, 1}));  // all but the newest
+
+TEST_F(RingReadTest, AnErrorEntryShowsItsTimeAndAnUnknownSourceKeepsItsRow) {
+  drive_.Rings().AddEntry(kErrorRing, {77, 5, (12 * 3600 + 3 * 60 + 4) * 1000LL + 500, {}});
+  drive_.Rings().AddEntry(kErrorRing, {4097, 224, 1, {}});
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    SettleRings(window);
+    ReadRing(Errors());
+    ASSERT_EQ(Errors().ErrCount(), 2);
+    EXPECT_EQ(Errors().ErrAtIndex(0).Caption, "Bus off");
+    const TError& unknown = Errors().ErrAtIndex(1);
+    EXPECT_EQ(unknown.Time, "000012:03:04.500");
+    EXPECT_EQ(unknown.Caption, "");
+    EXPECT_EQ(unknown.Source, "");
+    EXPECT_EQ(unknown.SourceID, 77u);
+  });
+}
+
+TEST_F(RingReadTest, AReadAskedDuringOneGivesExactlyOneMore) {
+  drive_.Rings().AddEntry(kErrorRing, ErrorAt(1));
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    SettleRings(window);
+    const int before = CountRequests("04 03");
+    Errors().ReadErrors();
+    Errors().ReadErrors();
+    Errors().ReadErrors();
+    EXPECT_TRUE(Errors().ReadPending());
+    RunUntil([&] {
+      return CountRequests("04 03") == before + 4 && Errors().TaskState() == TRingService::tsIdle;
+    });
+    EXPECT_FALSE(Errors().ReadPending());
+    EXPECT_EQ(Errors().ErrCount(), 1);
+  });
+}
+
+TEST_F(RingReadTest, MessagesJoinTheirRecordsAndTakeTheAttachedValues) {
+  drive_.Rings().AddEntry(kMessageRing, {32, 1, 1000, {255}});
+  drive_.Rings().AddEntry(kMessageRing, {32, 2, 2000, {}});
+  drive_.Rings().AddEntry(kMessageRing, {99, 1, 3000, {}});  // no such source
+  drive_.Rings().AddEntry(kMessageRing, {32, 3, 4000, {}});  // its placeholder is malformed
+  drive_.Rings().AddEntry(kMessageRing, {32, 7, 5000, {2500, 17}});
+  drive_.Rings().AddEntry(kMessageRing, {32, 2, 2000, {}});  // the same once more
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    SettleRings(window);
+    ReadRing(Messages());
+    // Newest first; the copy of an entry read before it is dropped.
+    const Strings expected{"000000:00:02.000 Axis: First text, Second text",
+                           "000000:00:05.000 Axis: At 2.50 mm and 17 and 2500",
+                           "000000:00:04.000 Axis: Bad  index",
+                           "000000:00:01.000 Axis: $00FF reached"};
+    EXPECT_EQ(MessageTexts(), expected);
+    EXPECT_EQ(Messages().MsgAtIndex(3).Properties().GetInfoText("English"),
+              "At 04d2h (Position)");
+    ReadRing(Messages());  // nothing new
+    EXPECT_EQ(MessageTexts(), expected);
+    drive_.Rings().AddEntry(kMessageRing, {33, 1, 6000, {}});
+    ReadRing(Messages());
+    EXPECT_EQ(MessageTexts().back(), "000000:00:06.000 Drive: Drive ready");
+  });
+}
+
+TEST_F(RingReadTest, ALostConnectionKeepsTheListAndLaterReadsWork) {
+  drive_.Rings().AddEntry(kErrorRing, ErrorAt(1));
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    SettleRings(window);
+    ReadRing(Errors());
+    ASSERT_EQ(Errors().ErrCount(), 1);
+    drive_.Rings().Refuse(0xB2, 1);
+    const int before = CountRequests("04 03");
+    Errors().ReadErrors();
+    RunUntil([&] {
+      return CountRequests("04 03") == before + 1 && Errors().TaskState() == TRingService::tsIdle;
+    });
+    EXPECT_EQ(Errors().ErrCount(), 1);
+    EXPECT_EQ(Errors().ControllerTime(), "");
+    drive_.Rings().AddEntry(kErrorRing, ErrorAt(2));
+    ReadRing(Errors());
+    EXPECT_EQ(Errors().ErrCount(), 2);
+  });
+}
+
+}  // namespace
+}  // namespace tav
