@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "comm/client/login_telegrams.h"
+#include "comm/client/vesk_interface_implementation.h"
 
 #include "runtime/exception.h"
 #include "script/paths/program_path.h"
@@ -17,24 +22,44 @@
 namespace tav {
 namespace {
 
-// The test form connected to the loader service of "BOX1", logged in as SERVICE.
+// The test form connected to the loader service of "BOX1", logged in as SERVICE to a drive that
+// runs the firmware "TAV Sim FW 1.0".
 class LoaderTestFormTest : public testing::Test, public test::VeskServiceFixture {
  protected:
   LoaderTestFormTest() {
     manager_.RegisterDeviceService("LoaderService", ServiceClassOf<TLoaderService>());
     line_.drive.Memory().SetParameter(0x0CC5, "service");
+    line_.drive.Memory().SetFirmwareName("TAV Sim FW 1.0");
     service_ = &dynamic_cast<TLoaderService&>(
         Login("SERVICE", "service", {}, "Loader").GetService("LoaderService"));
     form_.Edit1->SetText("BOX1");
     form_.BtConnect->Click();
   }
 
-  // Loads the file and steps the main scheduler until the job has ended.
-  void Load(const std::string& path) {
+  // Loads the file and steps the main scheduler until the job has ended, calling each_step at
+  // every step.
+  void Load(const std::string& path, const std::function<void()>& each_step = nullptr) {
     form_.EdFileName->SetText(path);
     form_.BtLoad->Click();
-    ASSERT_TRUE(test::PumpUntil(main_.Scheduler(),
-                                [&] { return form_.Client()->State() == lcIdle; }, 20000));
+    ASSERT_TRUE(test::PumpUntil(
+        main_.Scheduler(),
+        [&] {
+          if (each_step) each_step();
+          return form_.Client()->State() == lcIdle;
+        },
+        60000));
+  }
+  // Resets the drive through the connection, then logs out and in again; the new connection.
+  TBasicVeskService& RebootAndLogin() {
+    TDevice& device = service_->Device();
+    TVeskInterfaceImplementation reset(Vesk(device));
+    bool done = false;
+    reset.OnDone = [&done](TVeskInterface&) { done = true; };
+    reset.ResetDevice();
+    EXPECT_TRUE(test::PumpUntil(main_.Scheduler(), [&] { return done; }, 10000));
+    EXPECT_TRUE(ShutDown(device));
+    manager_.DestroyDevice(device);
+    return Vesk(Login("SERVICE", "service", {}, "Loader"));
   }
   std::vector<std::string> Log() const {
     std::vector<std::string> lines;
@@ -68,6 +93,74 @@ TEST_F(LoaderTestFormTest, AFileIsWrittenToFlashAndTheDialogSaysSo) {
   for (int i = 0; i < 540; ++i) expected += static_cast<char>(i * 7);
   EXPECT_EQ(line_.drive.Memory().Flash(0x90000, 540), expected);
 }
+
+TEST_F(LoaderTestFormTest, ANewFirmwareRunsAfterTheRebootAndANewLogin) {
+  Load(Fixture("sim_fw_2.h86"));
+  EXPECT_EQ(Log(), std::vector<std::string>{"file successfully loaded."});
+  EXPECT_EQ(service_->Dialog().ProgressBar->Position(), 100);
+  EXPECT_EQ(service_->Dialog().Button->Caption(), "Close");
+  EXPECT_EQ(RebootAndLogin().FirmwareName(), "TAV Sim FW 2.0");
+  EXPECT_TRUE(line_.drive.Memory().StatusWords()[0] & 0x0008);
+}
+
+// A download that breaks at the tenth block write (32): the drive stays silent from it on,
+// refuses it with 05h, or the line is hung up there.
+enum class TBrokenLine { kSilent, kRefused, kHungUp };
+
+struct BrokenDownload {
+  const char* name;
+  TBrokenLine fault;
+  const char* result;  // the log's line after the plug-in error; nullptr for any
+};
+
+class LoaderBrokenDownloadTest : public LoaderTestFormTest,
+                                 public testing::WithParamInterface<BrokenDownload> {};
+
+TEST_P(LoaderBrokenDownloadTest, EndsWithThePluginErrorAndLeavesNoNewFirmware) {
+  const TBrokenLine fault = GetParam().fault;
+  std::atomic<int> writes = 0;
+  sim::DriveModel& drive = line_.drive;
+  if (fault == TBrokenLine::kRefused) {
+    drive.SetRefusedAt(0x32, 10, 5);
+  } else {
+    drive.SetCommand(0x32, [&](const std::string& request) -> std::optional<std::string> {
+      if (++writes < 10) return drive.Memory().Answer(request);
+      return std::nullopt;
+    });
+  }
+  bool hung_up = false;
+  Load(Fixture("sim_fw_2.h86"), [&] {
+    if (fault == TBrokenLine::kSilent) clock_.Advance(line_.server.Timeouts().reply_ms);
+    if (fault == TBrokenLine::kHungUp && writes >= 10 && !hung_up) {
+      line_.line.Hangup();
+      hung_up = true;
+    }
+    if (hung_up) clock_.Advance(line_.server.Timeouts().reply_ms);
+  });
+  const std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "*** ERROR: plugin error ***");
+  if (GetParam().result) {
+    EXPECT_EQ(log[1], GetParam().result);
+  }
+  EXPECT_EQ(service_->Dialog().Button->Caption(), "Close");
+
+  // The drive is reset by hand: a hung-up line carries no further request.
+  ASSERT_EQ(drive.Memory().Answer("\x22"), std::string("\x22\0", 2));
+  const std::string name = drive.Memory().Ram(FirmwareNameAddress(0x20), 32);
+  EXPECT_EQ(ReadFirmwareName(std::string(2, '\0') + name), "");
+  EXPECT_EQ(drive.Memory().StatusWords()[0] & 0x0038, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtTheTenthBlockWrite, LoaderBrokenDownloadTest,
+    testing::Values(
+        BrokenDownload{"Silent", TBrokenLine::kSilent, "Time out: No response from controller"},
+        BrokenDownload{"Refused", TBrokenLine::kRefused, "Vesk error: 5"},
+        BrokenDownload{"HungUp", TBrokenLine::kHungUp, nullptr}),
+    [](const testing::TestParamInfo<BrokenDownload>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(LoaderTestFormTest, ABrokenFileEndsWithAFormatErrorAndItsRecordNeverReachesTheDrive) {
   const std::string good = Read(Fixture("records20.h86"));
