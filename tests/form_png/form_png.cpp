@@ -45,8 +45,12 @@
 #include "tests/form_png/tree_window_login.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/scoped_main_scheduler.h"
 #include "tools/layout/context/pl_view_control.h"
+#include "device/devices/device_manager.h"
+#include "script/storage/program_registry.h"
 #include "tools/loader/loader_dialog.h"
+#include "tools/loader/loader_test_form.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
 
@@ -117,6 +121,9 @@ struct TSampleData {
   std::unique_ptr<TVersionInfoForm> release;  // of the about box
   TRef<TSLObject> script;
   TRef<TPLDocument> layout_document;
+  TProgramRegistry settings;
+  std::unique_ptr<test::ScopedMainScheduler> scheduler;  // for the devices' tasks
+  std::unique_ptr<TDeviceManager> devices;               // of the loader test form
 };
 
 // The scans' windows as a scan of simulated drives leaves them: the CAN drives at nodes 5, 12
@@ -233,6 +240,18 @@ const std::map<std::string, TFormFactory>& Forms() {
          form->SetProgress(100);
          form->AddLogLine("file successfully loaded.");
          form->SetButtonCaption("Close");
+         return form;
+       }},
+      {"LoaderTestForm",
+       [](TSampleData& data) {
+         // Connected to "BOX1" with the firmware file chosen, as before its Load.
+         data.scheduler = std::make_unique<test::ScopedMainScheduler>();
+         data.devices = std::make_unique<TDeviceManager>(data.settings);
+         auto form = std::make_unique<TLoaderTestForm>(nullptr, *data.devices);
+         form->Edit1->SetText("BOX1");
+         form->BtConnect->SetEnabled(false);
+         form->BtLoad->SetEnabled(true);
+         form->EdFileName->SetText("/home/service/firmware/sim_fw_2.h86");
          return form;
        }},
       {"ProgramViewer",
