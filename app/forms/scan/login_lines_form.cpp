@@ -22,7 +22,8 @@ TLoginLinesForm::TLoginLinesForm(TComponent* owner, int client_width) : TForm(ow
 }
 
 void TLoginLinesForm::PlaceHeader(TControl& header, int left) {
-  header.SetBounds(left, 6, 100, 19);
+  // Narrow at first: a header grows to its caption and so never reaches under the next one.
+  header.SetBounds(left, 6, 20, 19);
   TFont bold = header.Font();
   bold.Style |= fsBold;
   header.SetFont(bold);
