@@ -18,6 +18,8 @@
 #include "tests/support/pump.h"
 #include "tests/support/temp_folder.h"
 #include "tools/loader/loader_service.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
 
 namespace tav {
 namespace {
@@ -60,6 +62,15 @@ class LoaderTestFormTest : public testing::Test, public test::VeskServiceFixture
     EXPECT_TRUE(ShutDown(device));
     manager_.DestroyDevice(device);
     return Vesk(Login("SERVICE", "service", {}, "Loader"));
+  }
+  // After a reset, which goes to the drive by hand as a hung-up line carries no request, the
+  // drive boots no firmware: its name is erased and bits 3 to 5 are clear.
+  void ExpectNoNewFirmware() {
+    sim::DriveMemory& memory = line_.drive.Memory();
+    ASSERT_EQ(memory.Answer("\x22"), std::string("\x22\0", 2));
+    const std::string name = memory.Ram(FirmwareNameAddress(0x20), 32);
+    EXPECT_EQ(ReadFirmwareName(std::string(2, '\0') + name), "");
+    EXPECT_EQ(memory.StatusWords()[0] & 0x0038, 0);
   }
   std::vector<std::string> Log() const {
     std::vector<std::string> lines;
@@ -145,11 +156,7 @@ TEST_P(LoaderBrokenDownloadTest, EndsWithThePluginErrorAndLeavesNoNewFirmware) {
   }
   EXPECT_EQ(service_->Dialog().Button->Caption(), "Close");
 
-  // The drive is reset by hand: a hung-up line carries no further request.
-  ASSERT_EQ(drive.Memory().Answer("\x22"), std::string("\x22\0", 2));
-  const std::string name = drive.Memory().Ram(FirmwareNameAddress(0x20), 32);
-  EXPECT_EQ(ReadFirmwareName(std::string(2, '\0') + name), "");
-  EXPECT_EQ(drive.Memory().StatusWords()[0] & 0x0038, 0);
+  ExpectNoNewFirmware();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,6 +193,31 @@ TEST_F(LoaderTestFormTest, ABrokenFileEndsWithAFormatErrorAndItsRecordNeverReach
     EXPECT_EQ(Log(), std::vector<std::string>{"format error in hex file."});
     EXPECT_EQ(line_.drive.Memory().Flash(0x9012C, 20), std::string(20, '\xFF'));
   }
+}
+
+TEST_F(LoaderTestFormTest, AbortEndsTheJobAndLeavesNoNewFirmware) {
+  bool pressed = false;
+  Load(Fixture("sim_fw_2.h86"), [&] {
+    const std::string action = service_->Dialog().EdAction->Text();
+    if (!pressed && action.starts_with("Line Nr. ") && std::stoi(action.substr(9)) >= 100) {
+      service_->Dialog().Button->Click();  // "Abort"
+      pressed = true;
+    }
+  });
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(Log(), std::vector<std::string>{"file loading aborted by user."});
+  EXPECT_EQ(service_->Dialog().Button->Caption(), "Close");
+  ExpectNoNewFirmware();
+}
+
+TEST_F(LoaderTestFormTest, LoadDuringAJobBeepsAndTheJobGoesOn) {
+  TApplication application;
+  form_.EdFileName->SetText(Fixture("records20.h86"));
+  form_.BtLoad->Click();
+  form_.BtLoad->Click();
+  EXPECT_EQ(dynamic_cast<TRecordingDesktop&>(application.Desktop()).Beeps(), 1);
+  ASSERT_TRUE(test::PumpUntil(main_.Scheduler(), [&] { return form_.Client()->State() == lcIdle; }));
+  EXPECT_EQ(Log(), std::vector<std::string>{"file successfully loaded."});
 }
 
 TEST_F(LoaderTestFormTest, ClosingTheDeviceDisconnectsTheForm) {
