@@ -53,6 +53,7 @@
 #include "scope/service/osci_service.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
+#include "tools/loader/loader_service.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
 #include "tools/motor_wizard/register_wizard_classes.h"
 
@@ -168,6 +169,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   device_manager_->RegisterDeviceService("ModuleService", ServiceClassOf<TModuleService>());
   device_manager_->RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
   device_manager_->RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
+  device_manager_->RegisterDeviceService("LoaderService", ServiceClassOf<TLoaderService>());
   device_manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
   device_manager_->RegisterDeviceService("OsciService", ServiceClassOf<TOsciService>());
   osci_manager_ = std::make_unique<TOsciManager>();

@@ -34,6 +34,8 @@
 #include "scripting/forms/test_window.h"
 #include "scripting/forms/unit_test_form.h"
 #include "tools/export/raw_data_check_form.h"
+#include "tools/loader/loader_dialog.h"
+#include "tools/loader/loader_test_form.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
@@ -50,12 +52,14 @@ void CreateProgramForms(TMainForm& main_form) {
   TProgramForms& forms = ProgramForms;
   forms.MinMaxEditor = new TMinMaxEditor(&main_form);
   forms.TestWindow = new TTestWindow(&main_form, main_form.System().DeviceManager());
+  forms.LoaderTestForm = new TLoaderTestForm(&main_form, main_form.System().DeviceManager());
   forms.InputDialog = new TInputDialog(&main_form);
   forms.UnitTestForm = new TUnitTestForm(&main_form);
   forms.CommTestForm = new TCommTestForm(&main_form, *CommPortManager);
   forms.FilterEditor = new TFilterEditor(&main_form, DebugManager->Filters());
   forms.FilterDialog = new TFilterDialog(&main_form);
   forms.ProgramViewer = new TProgramViewer(&main_form, *ObjectRegistry);
+  forms.LoaderDialog = new TLoaderDialog(&main_form);
   forms.DebugWindow = new TDebugWindow(&main_form, *DebugManager);
   forms.CanManagerViewForm = new TCanManagerViewForm(&main_form, main_form.System().CANManager());
   forms.LanguageSelForm = new TLanguageSelForm(&main_form);

@@ -27,9 +27,10 @@
 #include "comm/forms/comm_test_form.h"
 #include "comm/ports/serial_device_paths.h"
 #include "comm/serial/comm_port_manager.h"
+#include "device/config/check_tree.h"
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
-#include "device/config/check_tree.h"
+#include "device/devices/device_manager.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
 #include "device/language/vendor_data.h"
@@ -39,11 +40,12 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
-#include "script/composites/sl_array.h"
 #include "scope/forms/set_name_dlg.h"
+#include "script/composites/sl_array.h"
 #include "script/composites/sl_block.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
+#include "script/storage/program_registry.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
@@ -56,8 +58,11 @@
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/scoped_main_scheduler.h"
 #include "tools/export/raw_data_check_form.h"
 #include "tools/layout/context/pl_view_control.h"
+#include "tools/loader/loader_dialog.h"
+#include "tools/loader/loader_test_form.h"
 #include "ui/application.h"
 #include "ui/dialogs/select_list_dlg.h"
 #include "ui/qt/qt_back_end.h"
@@ -131,6 +136,9 @@ struct TSampleData {
   TRef<TPLDocument> layout_document;
   sim::PseudoTerminal terminal;  // the other side of the serial terminal's "COM3"
   TCommPortManager ports;
+  TProgramRegistry settings;
+  std::unique_ptr<test::ScopedMainScheduler> scheduler;  // for the devices' tasks
+  std::unique_ptr<TDeviceManager> devices;               // of the loader test form
 };
 
 // The scans' windows as a scan of simulated drives leaves them: the CAN drives at nodes 5, 12
@@ -261,6 +269,29 @@ const std::map<std::string, TFormFactory>& Forms() {
          auto form = std::make_unique<TConnectionLostDlg>(nullptr);
          form->MsgLabel->SetCaption(
              "COM1: Device has changed! Please reconnect the original device.");
+         return form;
+       }},
+      {"LoaderDialog",
+       [](TSampleData&) {
+         // As a firmware download leaves it.
+         auto form = std::make_unique<TLoaderDialog>(nullptr);
+         form->SetCaption("Load Hex-File");
+         form->SetActionText("Line Nr. 514");
+         form->SetProgress(100);
+         form->AddLogLine("file successfully loaded.");
+         form->SetButtonCaption("Close");
+         return form;
+       }},
+      {"LoaderTestForm",
+       [](TSampleData& data) {
+         // Connected to "BOX1" with the firmware file chosen, as before its Load.
+         data.scheduler = std::make_unique<test::ScopedMainScheduler>();
+         data.devices = std::make_unique<TDeviceManager>(data.settings);
+         auto form = std::make_unique<TLoaderTestForm>(nullptr, *data.devices);
+         form->Edit1->SetText("BOX1");
+         form->BtConnect->SetEnabled(false);
+         form->BtLoad->SetEnabled(true);
+         form->EdFileName->SetText("/home/service/firmware/sim_fw_2.h86");
          return form;
        }},
       {"ProgramViewer",

@@ -67,6 +67,12 @@ void TreeAppFormFixture::SetViewTreeValues() {
 
 TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::string& password,
                                             std::function<void(TTreeAppForm&)> check) {
+  ExpectLogin(id, password);
+  after_login_ = std::move(check);
+  return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, PrepareCOM3);
+}
+
+void TreeAppFormFixture::ExpectLogin(const std::string& id, const std::string& password) {
   ExpectDialog([=](TDeviceLoginDialog& dialog) {
     dialog.RS232Radio->UserClick();
     dialog.CbRSPort->UserSelect(2);  // "COM3"
@@ -74,8 +80,6 @@ TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::st
     dialog.PasswordEdt->UserEditText(password);
   });
   ExpectLoginWindow();
-  after_login_ = std::move(check);
-  return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, PrepareCOM3);
 }
 
 void TreeAppFormFixture::PrepareCOM3() {
