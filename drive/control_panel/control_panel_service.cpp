@@ -72,7 +72,9 @@ TControlPanelService::TControlPanelService(TDevice& device, TSLNamedCollection& 
   SetReadLevel(1);
   SetWriteLevel(3);
   model_item_->SetCaption(Caption());
-  model_item_->SetState(msVisible, config.Exists("Visible") && config.GetBoolean("Visible"));
+  // Shown once started: a drive that cannot serve the panel offers no entry for it.
+  visible_ = config.Exists("Visible") && config.GetBoolean("Visible");
+  model_item_->SetState(msVisible, false);
   model_item_->SetImageIndex(kImage);
   model_item_->SetViewFactory(ControlPanelManager ? ControlPanelManager->ViewFactory() : nullptr);
   device.ModelItem().InsertChild(0, *model_item_);
@@ -165,6 +167,7 @@ void TControlPanelService::StartStep() {
     return;
   }
   SetServiceStatus(ssStarted);
+  model_item_->SetState(msVisible, visible_);
 }
 
 TParameter* TControlPanelService::Parameter(int32_t upid) const {

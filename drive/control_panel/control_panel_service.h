@@ -270,6 +270,7 @@ class TControlPanelService final : public TDeviceService {
   bool provider_update_open_ = false;
 
   TModelItem* model_item_;  // owned by the model tree
+  bool visible_ = false;  // as the configuration asks, once started
   TControlPanelTimes times_;
   TServiceClient parameter_client_;
   TServiceClient variable_client_;
