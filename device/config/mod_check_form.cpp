@@ -37,10 +37,11 @@ void CollectLeaves(TTreeNode* node, std::vector<TTreeNode*>& leaves) {
 
 }  // namespace
 
-TModCheckForm::TModCheckForm(TComponent* owner) : TCheckTreeForm(owner, 24, 124) {
+TModCheckForm::TModCheckForm(TComponent* owner) : TCheckTreeForm(owner, 43, 143) {
   SetName("ModCheckForm");
   SetBorderStyle(bsDialog);
-  SetClientSize(223, 397);
+  // Wide enough for the longer of its captions ("Select the data to be imported.") in a title bar.
+  SetClientSize(261, 397);
 
   OnClose = [this](TComponent& sender, TCloseAction& action) { FormClose(sender, action); };
 }
