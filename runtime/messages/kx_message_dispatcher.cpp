@@ -53,7 +53,8 @@ void TKxMessageDispatcher::LogOffNode(TKxMessageNode& node) {
   }
   nodes_[node.index_] = nullptr;
   node.index_ = 0;
-  --node_count_;
+  // With no node left the numbering starts afresh, as a new start-up expects.
+  if (--node_count_ == 0) next_index_ = 0;
 }
 
 void TKxMessageDispatcher::DispatchMessage(TKxMessage* message) {
