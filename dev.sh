@@ -38,6 +38,9 @@ ensure_packages() {
 # Every build compiles through ccache. Paths are hashed relative to the checkout and the debug
 # information names them so, so a clone in another folder reuses what this one compiled.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+# Sources compiled with a precompiled header are cached only if ccache may leave out of their hash
+# the macros defined with it and the time stamps of the header, which the build has just written.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 configure() { # configure <dir> <cmake options...>
   local dir=$1; shift
