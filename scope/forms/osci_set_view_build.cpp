@@ -17,9 +17,10 @@ TKind* PlaceSetControl(TOsciSetView& form, TWinControl* parent, const std::strin
   return control;
 }
 
+// A label up to the control it names, which starts at right.
 TLabel* PlaceSetLabel(TOsciSetView& form, TWinControl* parent, const std::string& caption,
-                      int left, int top) {
-  auto* label = PlaceSetControl<TLabel>(form, parent, "", left, top + 3, 10, 17);
+                      int left, int top, int right) {
+  auto* label = PlaceSetControl<TLabel>(form, parent, "", left, top + 3, right - left - 4, 17);
   label->SetCaption(caption);
   return label;
 }
@@ -93,13 +94,13 @@ void TOsciSetView::HandleCheckKeys(TCheckBox& check) {
 
 void TOsciSetView::BuildGeneralPage() {
   TTabSheet* page = GeneralTsh;
-  PlaceSetLabel(*this, page, "Recording Time:", 8, 10);
+  PlaceSetLabel(*this, page, "Recording Time:", 8, 10, 120);
   RecTimeEdt = PlaceSetControl<TEdit>(*this, page, "RecTimeEdt", 120, 10, 90, 24);
   RecTimeEdt->OnExit = [this](TComponent&) { RecTimeEdtExit(); };
   HandleEditKeys(*RecTimeEdt);
   RecTimeUnitCbo = PlaceSetControl<TComboBox>(*this, page, "RecTimeUnitCbo", 214, 10, kUnitWidth, 24);
   RecTimeUnitCbo->OnChange = [this](TComponent&) { RecTimeUnitCboChange(); };
-  PlaceSetLabel(*this, page, "Acquisition Mode: ", 290, 10);
+  PlaceSetLabel(*this, page, "Acquisition Mode: ", 290, 10, 410);
   AcqModeCbo = PlaceSetControl<TComboBox>(*this, page, "AcqModeCbo", 410, 10, 100, 24);
   AcqModeCbo->Items().Add("Single Shot");
   AcqModeCbo->Items().Add("Continuous");
@@ -108,17 +109,17 @@ void TOsciSetView::BuildGeneralPage() {
     const std::string number = std::to_string(i + 1);
     TChanSetView& view = chan_views_[i];
     view.GroupBox = PlaceSetControl<TGroupBox>(*this, page, "Ch" + number + "GenGbo", 8,
-                                               44 + i * 60, 504, 54);
-    view.Check = PlaceSetControl<TCheckBox>(*this, view.GroupBox, "Ch" + number + "Chk", 8, 24,
+                                               44 + i * 57, 504, 52);
+    view.Check = PlaceSetControl<TCheckBox>(*this, view.GroupBox, "Ch" + number + "Chk", 8, 23,
                                             90, 19);
     view.Check->SetCaption("Channel " + number);
     view.Check->OnClick = [this, i](TComponent&) { ChChkClick(i); };
     HandleCheckKeys(*view.Check);
-    PlaceSetLabel(*this, view.GroupBox, "Group", 104, 22);
+    PlaceSetLabel(*this, view.GroupBox, "Group", 104, 22, 150);
     view.DirCbo = PlaceSetControl<TComboBox>(*this, view.GroupBox, "Ch" + number + "DirCbo", 150,
                                              22, kComboWidth, 24);
     view.DirCbo->OnChange = [this, i](TComponent&) { ChanDirCboChange(i); };
-    PlaceSetLabel(*this, view.GroupBox, "Variable", 316, 22);
+    PlaceSetLabel(*this, view.GroupBox, "Variable", 316, 22, 370);
     view.VarCbo = PlaceSetControl<TComboBox>(*this, view.GroupBox, "Ch" + number + "VarCbo", 370,
                                              22, 126, 24);
     view.VarCbo->OnChange = [this, i](TComponent&) { ChanVarCboChange(i); };
@@ -127,7 +128,7 @@ void TOsciSetView::BuildGeneralPage() {
 
 void TOsciSetView::BuildTriggerPage() {
   TTabSheet* page = TriggerTsh;
-  PlaceSetLabel(*this, page, "Trigger Condition:", 8, 10);
+  PlaceSetLabel(*this, page, "Trigger Condition:", 8, 10, 130);
   TrigCondCbo = PlaceSetControl<TComboBox>(*this, page, "TrigCondCbo", 130, 10, 120, 24);
   TrigCondCbo->OnChange = [this](TComponent&) { TrigCondCboChange(true); };
   for (int32_t k = 0; k < kTriggers; ++k) {
@@ -136,15 +137,15 @@ void TOsciSetView::BuildTriggerPage() {
     view.GroupBox = PlaceSetControl<TGroupBox>(*this, page, "Cond" + letter + "Gbo", 8,
                                                44 + k * 112, 504, 100);
     view.GroupBox->SetCaption("Condition " + letter);
-    PlaceSetLabel(*this, view.GroupBox, "Group", 8, 24);
+    PlaceSetLabel(*this, view.GroupBox, "Group", 8, 24, 70);
     view.DirCbo = PlaceSetControl<TComboBox>(*this, view.GroupBox, "Tr" + letter + "DirCbo", 70,
                                              24, kComboWidth, 24);
     view.DirCbo->OnChange = [this, k](TComponent&) { TrigDirCboChange(k); };
-    PlaceSetLabel(*this, view.GroupBox, "Variable", 246, 24);
+    PlaceSetLabel(*this, view.GroupBox, "Variable", 246, 24, 310);
     view.VarCbo = PlaceSetControl<TComboBox>(*this, view.GroupBox, "Tr" + letter + "VarCbo", 310,
                                              24, 186, 24);
     view.VarCbo->OnChange = [this, k](TComponent&) { TrigVarCboChange(k); };
-    PlaceSetLabel(*this, view.GroupBox, "Event", 8, 60);
+    PlaceSetLabel(*this, view.GroupBox, "Event", 8, 60, 70);
     view.EventCbo = PlaceSetControl<TComboBox>(*this, view.GroupBox, "Tr" + letter + "EventCbo",
                                                70, 60, kComboWidth, 24);
     view.EventCbo->OnChange = [this, k](TComponent&) { TrEventCboChange(k); };
@@ -162,11 +163,11 @@ void TOsciSetView::BuildDisplayPage() {
   TTabSheet* page = DisplayTsh;
   auto* axis_x = PlaceSetControl<TGroupBox>(*this, page, "AxisXGbo", 8, 8, 504, 56);
   axis_x->SetCaption("X Axis ");
-  PlaceSetLabel(*this, axis_x, "Offset:", 8, 22);
+  PlaceSetLabel(*this, axis_x, "Offset:", 8, 22, 60);
   AxisXOffsetEdt = PlaceSetControl<TEdit>(*this, axis_x, "AxisXOffsetEdt", 60, 22, 90, 24);
   AxisXOffsetEdt->OnExit = [this](TComponent&) { AxisXOffsetEdtExit(); };
   HandleEditKeys(*AxisXOffsetEdt);
-  PlaceSetLabel(*this, axis_x, "Division width:", 160, 22);
+  PlaceSetLabel(*this, axis_x, "Division width:", 160, 22, 260);
   AxisXScaleEdt = PlaceSetControl<TEdit>(*this, axis_x, "AxisXScaleEdt", 260, 22, 90, 24);
   AxisXScaleEdt->OnExit = [this](TComponent&) { AxisXScaleEdtExit(); };
   HandleEditKeys(*AxisXScaleEdt);
@@ -185,12 +186,12 @@ void TOsciSetView::BuildDisplayPage() {
     view.ShowChk->SetCaption("Y" + number + " Axis");
     view.ShowChk->OnClick = [this, i](TComponent&) { ShowChkClick(i); };
     HandleCheckKeys(*view.ShowChk);
-    PlaceSetLabel(*this, page, "Offset:", 98, top);
+    PlaceSetLabel(*this, page, "Offset:", 98, top, 150);
     view.OffsetEdt = PlaceSetControl<TEdit>(*this, page, "Y" + number + "OffsetEdt", 150, top, 90,
                                             24);
     view.OffsetEdt->OnExit = [this, i](TComponent&) { YOffsetEdtExit(i); };
     HandleEditKeys(*view.OffsetEdt);
-    PlaceSetLabel(*this, page, "Division width:", 250, top);
+    PlaceSetLabel(*this, page, "Division width:", 250, top, 350);
     view.ScaleEdt = PlaceSetControl<TEdit>(*this, page, "Y" + number + "ScaleEdt", 350, top, 90,
                                            24);
     view.ScaleEdt->OnExit = [this, i](TComponent&) { YScaleEdtExit(i); };
@@ -211,7 +212,7 @@ void TOsciSetView::BuildAdvancedPage() {
   PretEdt = PlaceSetControl<TEdit>(*this, page, "PretEdt", 120, 10, 60, 24);
   PretEdt->OnExit = [this](TComponent&) { PretEdtExit(); };
   HandleEditKeys(*PretEdt);
-  PlaceSetLabel(*this, page, "%", 186, 10);
+  PlaceSetLabel(*this, page, "%", 186, 10, 210);
   DelChk = PlaceSetControl<TCheckBox>(*this, page, "DelChk", 8, 45, 100, 19);
   DelChk->SetCaption("Delay");
   DelChk->OnClick = [this](TComponent&) { DelChkClick(); };
@@ -228,14 +229,14 @@ void TOsciSetView::BuildAdvancedPage() {
   HandleCheckKeys(*ShowResChk);
   auto* timing = PlaceSetControl<TGroupBox>(*this, page, "RecTimeGbo", 8, 108, 504, 92);
   timing->SetCaption("Set Recording Time  ");
-  PlaceSetLabel(*this, timing, "Sample Period:", 8, 24);
+  PlaceSetLabel(*this, timing, "Sample Period:", 8, 24, 140);
   SampPrdEdt = PlaceSetControl<TEdit>(*this, timing, "SampPrdEdt", 140, 24, 90, 24);
   SampPrdEdt->OnExit = [this](TComponent&) { SampPrdEdtExit(); };
   HandleEditKeys(*SampPrdEdt);
   SampPrdUnitCbo = PlaceSetControl<TComboBox>(*this, timing, "SampPrdUnitCbo", 236, 24,
                                               kUnitWidth, 24);
   SampPrdUnitCbo->OnChange = [this](TComponent&) { SampPrdUnitCboChange(); };
-  PlaceSetLabel(*this, timing, "Number of Samples:", 8, 56);
+  PlaceSetLabel(*this, timing, "Number of Samples:", 8, 56, 140);
   NrOfSampEdt = PlaceSetControl<TEdit>(*this, timing, "NrOfSampEdt", 140, 56, 90, 24);
   NrOfSampEdt->OnExit = [this](TComponent&) { NrOfSampEdtExit(); };
   HandleEditKeys(*NrOfSampEdt);
