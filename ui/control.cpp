@@ -77,14 +77,33 @@ int TControl::FittedHeight(int height) const {
 }
 
 void TControl::FitSize() {
+  // The resize lays the children out anew, which may ask again: once the size is applied, what
+  // the children then need is taken in by growing only, a few times at most, so that sizes
+  // settle even where a need follows the size.
+  if (fitting_) {
+    refit_ = true;
+    return;
+  }
+  fitting_ = true;
   const TRect bounds = bounds_;
-  const int width = ParentGivesWidth() ? Width() : FittedWidth(design_width_);
-  const int height = FitsHeight() ? FittedHeight(design_height_) : Height();
-  ApplyBounds({Left(), Top(), Left() + width, Top() + height});
+  constexpr int kFitPasses = 4;
+  for (int pass = 0; pass < kFitPasses; ++pass) {
+    refit_ = false;
+    int width = ParentGivesWidth() ? Width() : FittedWidth(design_width_);
+    int height = FitsHeight() ? FittedHeight(design_height_) : Height();
+    if (pass > 0) {
+      width = std::max(width, Width());
+      height = std::max(height, Height());
+    }
+    ApplyBounds({Left(), Top(), Left() + width, Top() + height});
+    if (!refit_) break;
+  }
+  fitting_ = false;
   if (!parent_) return;
-  // A parent that gives the size grows to what the contents need.
+  // A parent that gives the size grows to what the contents need; one that lays the width out
+  // follows the need as it shrinks too.
   if (bounds_ != bounds || (ParentGivesWidth() && NeededWidth() > Width()) ||
-      (ParentGivesHeight() && NeededHeight() > Height())) {
+      (ParentGivesHeight() && NeededHeight() > Height()) || parent_->LaysOutWidth(*this)) {
     parent_->Realign();
   }
 }

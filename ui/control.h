@@ -164,6 +164,8 @@ class TControl : public TComponent {
   std::any dragged_;
   bool drag_immediate_ = false;
   std::unique_ptr<TControlPeer> peer_;
+  bool fitting_ = false;  // within FitSize
+  bool refit_ = false;    // asked to fit again while fitting
 };
 
 }  // namespace tav

@@ -48,7 +48,12 @@ int TWinControl::NeededWidth() const {
   int aligned = 0;  // what the children aligned top and bottom need
   int beside = 0;   // the children aligned left and right
   int client = 0;   // what the child aligned to the client area needs
+  int laid_out = 0;  // what the children given their width by AlignControls need
   for (const TControl* control : controls_) {
+    if (LaysOutWidth(*control)) {
+      laid_out = std::max(laid_out, Width() - control->design_width_ + control->NeededWidth());
+      continue;
+    }
     if (!control->Visible()) continue;
     switch (control->Align()) {
       case alNone:
@@ -75,7 +80,8 @@ int TWinControl::NeededWidth() const {
   if (client > 0) aligned = std::max(aligned, area.Left + beside + client);
   // As wide a margin right of the children as the nearest one keeps on the left.
   const int children = std::max(placed > 0 ? placed + margin : 0, aligned);
-  return std::max(TControl::NeededWidth(), children > 0 ? children + Width() - area.Right : 0);
+  return std::max({TControl::NeededWidth(), children > 0 ? children + Width() - area.Right : 0,
+                   laid_out});
 }
 
 int TWinControl::NeededHeight() const {

@@ -51,6 +51,10 @@ class TWinControl : public TControl {
   // Places the aligned children and moves aside those that grown ones would cover; kinds that
   // lay out their children themselves override it.
   virtual void AlignControls();
+  // A child placed by coordinates whose width AlignControls gives from the client area (pages,
+  // a group's radio buttons): the container then needs as much more as the child's contents
+  // need beyond that width, whatever the container's own width, so that the two settle.
+  virtual bool LaysOutWidth(const TControl& /*child*/) const { return false; }
   // A child control came or went.
   virtual void ControlsChanged() {}
   void Resized() override { Realign(); }

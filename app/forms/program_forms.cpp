@@ -29,6 +29,7 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "scope/forms/osci_set_view.h"
 #include "scope/forms/set_name_dlg.h"
 #include "scripting/forms/scr_ta_man_form.h"
 #include "scripting/forms/test_window.h"
@@ -97,6 +98,7 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.PropertyInspector = PropertyInspector = new TPropertyInspector(&main_form);
   PropertyInspector->LoginOption = forms.DeviceLoginDialog->ShowObjInspChk;
   forms.ScrTaManForm = new TScrTaManForm(&main_form);
+  forms.OsciSetView = OsciSetView = new TOsciSetView(&main_form);
   forms.SetNameDlg = SetNameDlg = new TSetNameDlg(&main_form);
 }
 

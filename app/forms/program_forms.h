@@ -30,6 +30,7 @@ class TLoaderDialog;
 class TLoaderTestForm;
 class TScanForm;
 class TSearchParForm;
+class TOsciSetView;
 class TSetNameDlg;
 class TTestWindow;
 class TUnitTestForm;
@@ -68,6 +69,7 @@ struct TProgramForms {
   TAboutBoxForm* AboutBoxForm = nullptr;
   TPropertyInspector* PropertyInspector = nullptr;
   TScrTaManForm* ScrTaManForm = nullptr;
+  TOsciSetView* OsciSetView = nullptr;
   TSetNameDlg* SetNameDlg = nullptr;
 };
 

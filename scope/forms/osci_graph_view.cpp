@@ -17,6 +17,7 @@
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
 #include "runtime/exception.h"
+#include "scope/forms/osci_set_view.h"
 #include "scope/forms/set_name_dlg.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
@@ -102,11 +103,11 @@ void TOsciGraphView::BuildActions() {
   ZoomInAct->SetEnabled(false);
   ZoomOutAct->SetEnabled(false);
   ExportAct = add("Export Data", 64, &TOsciGraphView::ExportActExecute, &TOsciGraphView::HasData);
-  SettingAct = add("Oscilloscope Settings ", 73, nullptr, nullptr);
+  SettingAct = add("Oscilloscope Settings ", 73, &TOsciGraphView::SettingActExecute, nullptr);
   SettingAct->OnUpdate = [this](TComponent&) {
     SettingAct->SetEnabled(HasClient() && service_->GetServiceStatus() == ssStarted);
   };
-  DisSetAct = add("Display Settings", 69, nullptr, nullptr);
+  DisSetAct = add("Display Settings", 69, &TOsciGraphView::DisSetActExecute, nullptr);
   ImportAct = add("Import Data", 63, &TOsciGraphView::ImportActExecute, &TOsciGraphView::HasClient);
   SaveDisplayAct =
       add("Save Display", 125, &TOsciGraphView::SaveDisplayActExecute, &TOsciGraphView::HasData);
@@ -523,6 +524,36 @@ void TOsciGraphView::AskOnChangedVariables() {
       MessageDlg("Variables in the oscilloscope settings are changed.\r\nDo you want to change "
                  "settings?",
                  mtInformation, mbYes | mbIgnore) == mrIgnore;
+  if (ignore_variable_changes_) return;
+  if (EditSettings("Oscilloscope Settings", true, false)) {
+    client_->Settings->Assign(OsciSetView->Settings());
+    ApplyDisplaySettings();
+  }
+}
+
+bool TOsciGraphView::EditSettings(const std::string& caption, bool settings_pages,
+                                  bool display_page) {
+  if (!HasClient() || !OsciSetView) return false;
+  TOsciSetView& dialog = *OsciSetView;
+  dialog.OsciService = service_;
+  dialog.VariableService = service_->Variables();
+  dialog.Settings().Assign(*client_->Settings);
+  dialog.Display().Assign(*client_->DisplaySettings);
+  dialog.SetCaption(caption);
+  dialog.SetPagesVisible(settings_pages, display_page);
+  return dialog.ShowModal() == mrOk;
+}
+
+void TOsciGraphView::SettingActExecute() {
+  if (EditSettings("Oscilloscope Settings", true, false)) {
+    client_->Settings->Assign(OsciSetView->Settings());
+  }
+}
+
+void TOsciGraphView::DisSetActExecute() {
+  if (!EditSettings("Display Settings", false, true)) return;
+  client_->DisplaySettings->Assign(OsciSetView->Display());
+  ApplyDisplaySettings();
 }
 
 bool TOsciGraphView::VariablesDiffer() const {

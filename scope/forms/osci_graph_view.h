@@ -89,6 +89,9 @@ class TOsciGraphView : public TForm {
   void StartStopActExecute();
   void StartStopActUpdate();
   void ChEnableBtnClick(int32_t index);
+  // The setup's settings in the settings dialog: its general pages, or only its display page.
+  void SettingActExecute();
+  void DisSetActExecute();
   void SaveDisplayActExecute();
   void RecallDisplaxActExecute();
   // The recording as CSV into a file the save dialog chooses.
@@ -128,6 +131,9 @@ class TOsciGraphView : public TForm {
   bool VariablesDiffer() const;
   // Before a start after an update of the variables: asks whether to change the settings.
   void AskOnChangedVariables();
+  // The settings dialog on copies of the setup's settings, showing the pages asked for; true
+  // when it ended with OK.
+  bool EditSettings(const std::string& caption, bool settings_pages, bool display_page);
   void ArrangeAxes(int32_t shown);
   void BuildLegend();
   void AddSettingsSummary(TPLTextBox& box, TPLDocument& document) const;

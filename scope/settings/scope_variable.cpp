@@ -20,16 +20,21 @@ void TScopeVariable::Bind(const TVariableService& variables) {
     VarName.clear();
     return;
   }
-  VarKind = variable->Kind();
-  VarCaption = variable->Name();
-  VarRamAddr = variable->Address();
-  VarUPID = variable->DeviceUPID();
-  VarScale = variable->GetScale();
-  VarOffset = variable->GetOffset();
-  SetVarUnit(variable->GetUnitText());
-  VarType = variable->GetVarTypeCode();
-  BitValue = variable->Bit();
-  VarSize = variable->GetDataSize() & 0xFF;
+  TakeVariable(*variable);
+}
+
+void TScopeVariable::TakeVariable(const TVarItem& variable) {
+  VarKind = variable.Kind();
+  VarName = variable.GetKey();
+  VarCaption = variable.Name();
+  VarRamAddr = variable.Address();
+  VarUPID = variable.DeviceUPID();
+  VarScale = variable.GetScale();
+  VarOffset = variable.GetOffset();
+  SetVarUnit(variable.GetUnitText());
+  VarType = variable.GetVarTypeCode();
+  BitValue = variable.Bit();
+  VarSize = variable.GetDataSize() & 0xFF;
 }
 
 bool TScopeVariable::MatchesDefinition(const TVariableService& variables,

@@ -6,6 +6,7 @@
 namespace tav {
 
 class TSLNamedCollection;
+class TVarItem;
 class TVariableService;
 
 // The drive variable that a channel records or a trigger watches: where the variables of the
@@ -26,6 +27,9 @@ class TScopeVariable {
   // variable of key VarName the rest (the scaling in the current unit system); names and keys
   // compare exactly. A section or variable not found empties VarName.
   void Bind(const TVariableService& variables);
+  // Everything but the section from the variable: kind, key, caption, addressing, scaling, unit,
+  // type, bit and size.
+  void TakeVariable(const TVarItem& variable);
   // Whether the variable is still as the drive defines it: its section and variable there, with
   // the address, scaling, unit, type, UPID and captions that Bind takes. Without its section it
   // matches only when missing_section_matches.

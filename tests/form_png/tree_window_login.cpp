@@ -29,6 +29,7 @@
 #include "scripting/forms/test_window.h"
 #include "tools/search/search_par_form.h"
 #include "scope/forms/osci_graph_view.h"
+#include "scope/forms/osci_set_view.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
@@ -126,10 +127,40 @@ void RecordRamp(TOsciService& service) {
   RequireApplication().RunUntil([&client] { return client.HasData && client.State == ocsIdle; });
 }
 
-// The window of the shot, as the user makes it show: the project selected and the device's
-// branch opened, the device or the directory selected (its values read), or the inspector on a
-// variable of "User Defined".
-QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
+// Lets the messages of the last changes be handled, so that the window shows them.
+void HandlePendingMessages() {
+  for (int pass = 0; pass < 3; ++pass) {
+    RequireApplication().Post([] {});
+    RequireApplication().HandleMessage();
+  }
+}
+
+// The settings dialog of the graph window's setup on the page of that caption, saved while the
+// graph window shows it modally: through "Display Settings" for the display page, which shows
+// it alone, and "Settings" for the others.
+bool SaveScopeSettings(TOsciGraphView& graph, const std::string& page, TScriptedDialogs& dialogs,
+                       const std::function<bool(QWidget& window)>& save) {
+  bool saved = false;
+  dialogs.ExpectModal("OsciSetView", [&](TForm& form) {
+    auto& dialog = dynamic_cast<TOsciSetView&>(form);
+    for (int i = 0; i < dialog.PageControl->PageCount(); ++i) {
+      TTabSheet* sheet = dialog.PageControl->Pages(i);
+      if (sheet->Caption() == page) dialog.PageControl->SetActivePage(sheet);
+    }
+    HandlePendingMessages();
+    saved = dialog.PageControl->ActivePage()->Caption() == page &&
+            save(*TQtBackEnd::Widget(dialog));
+    dialog.Button1->Click();
+  });
+  (page == "Display" ? graph.DisSetAct : graph.SettingAct)->Execute();
+  return saved;
+}
+
+// Makes the window of the shot show as the user makes it show: the project selected and the
+// device's branch opened, the device or the directory selected (its values read), or the
+// inspector on a variable of "User Defined"; and hands it to save.
+bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDialogs& dialogs,
+                 const std::function<bool(QWidget& window)>& save) {
   QWidget* shown = TQtBackEnd::Widget(window);
   const std::string device = "Project:\\\\" + window.CurrentDevice()->GetDisplayName();
   switch (shot.shown) {
@@ -151,10 +182,15 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       });
       break;
     }
-    case TTreeWindowShot::shOscilloscope: {
+    case TTreeWindowShot::shOscilloscope:
+    case TTreeWindowShot::shScopeSettings: {
       RecordRamp(dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService")));
       window.SelectPath(device + "\\Oscilloscopes\\Scope");
-      dynamic_cast<TOsciGraphView*>(window.CurrentView()->Panel()->Owner())->FitView();
+      auto& graph = dynamic_cast<TOsciGraphView&>(*window.CurrentView()->Panel()->Owner());
+      graph.FitView();
+      if (shot.shown == TTreeWindowShot::shScopeSettings) {
+        return SaveScopeSettings(graph, shot.directory, dialogs, save);
+      }
       break;
     }
     case TTreeWindowShot::shSetups: {
@@ -239,11 +275,8 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       break;
     }
   }
-  for (int pass = 0; pass < 3; ++pass) {
-    RequireApplication().Post([] {});
-    RequireApplication().HandleMessage();
-  }
-  return shown;
+  HandlePendingMessages();
+  return save(*shown);
 }
 
 }  // namespace
@@ -256,8 +289,9 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                      shot.shown == TTreeWindowShot::shMessages;
   const bool view_tree =
       shot.shown == TTreeWindowShot::shBrowser || shot.shown == TTreeWindowShot::shWizard;
-  const bool scope =
-      shot.shown == TTreeWindowShot::shOscilloscope || shot.shown == TTreeWindowShot::shSetups;
+  const bool scope = shot.shown == TTreeWindowShot::shOscilloscope ||
+                     shot.shown == TTreeWindowShot::shSetups ||
+                     shot.shown == TTreeWindowShot::shScopeSettings;
   SetUpDrive(drive,
              rings       ? "drive/DrvOp_T1_V1.IN2"
              : view_tree ? "views/View_T1_V1.IN2"
@@ -302,7 +336,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
         window.Close();
         return true;
       }
-      saved = save(*Show(window, shot));
+      saved = ShowAndSave(window, shot, run.dialogs, save);
       TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm};
       for (TForm* dialog : dialogs) dialog->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);

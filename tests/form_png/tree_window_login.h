@@ -24,12 +24,13 @@ struct TTreeWindowShot {
     shSearch,     // the search dialog of the device tree window
     shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
     shSetups,        // the list of the setups of that drive, "Scope" among them
+    shScopeSettings,  // the settings dialog of "Scope" opened from its graph window, on a page
   };
   std::string id;
   std::string password;
   TShown shown = shProject;
-  // Below the device's "Parameters" (for the wizard, where its chain starts), or the variable
-  // section.
+  // Below the device's "Parameters" (for the wizard, where its chain starts), the variable
+  // section, or the settings dialog's page.
   std::string directory = "";
 };
 

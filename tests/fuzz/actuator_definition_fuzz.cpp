@@ -84,6 +84,7 @@ class TPicker : public TDialogProvider {
     return true;
   }
   bool PrintDialog(TPrintDialog&) override { std::abort(); }
+  bool ColorDialog(TColorDialog&) override { std::abort(); }
   int ShowModal(TForm&) override { std::abort(); }
 
  private:

@@ -37,6 +37,7 @@ class TRefusals : public TDialogProvider {
   int MessageBox(const TMessageBox&) override { return mrOk; }
   bool FileDialog(TFileDialog&) override { std::abort(); }
   bool PrintDialog(TPrintDialog&) override { std::abort(); }
+  bool ColorDialog(TColorDialog&) override { std::abort(); }
   int ShowModal(TForm&) override { std::abort(); }
 };
 

@@ -87,6 +87,10 @@ void TPageControl::AlignControls() {
   }
 }
 
+bool TPageControl::LaysOutWidth(const TControl& child) const {
+  return child.Kind() == ckTabSheet && static_cast<const TTabSheet&>(child).TabVisible();
+}
+
 void TPageControl::ControlsChanged() {
   bool active_page_stays = false;  // compares pointers only: a page that went may be half gone
   for (int i = 0; i < PageCount(); ++i) active_page_stays |= Pages(i) == active_page_;

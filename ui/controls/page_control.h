@@ -53,6 +53,8 @@ class TPageControl : public TWinControl {
 
  protected:
   void AlignControls() override;
+  // Every page with a tab, shown or not, so that the control keeps its width from page to page.
+  bool LaysOutWidth(const TControl& child) const override;
   void ControlsChanged() override;
 
  private:

@@ -22,6 +22,7 @@ class TRadioGroup : public TGroupBox {
 
  protected:
   void AlignControls() override;
+  bool LaysOutWidth(const TControl& /*child*/) const override { return true; }
 
  private:
   void MakeButtons();

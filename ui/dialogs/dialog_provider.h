@@ -4,11 +4,12 @@
 
 namespace tav {
 
+class TColorDialog;
 class TFileDialog;
 class TForm;
 class TPrintDialog;
 
-// Every message box, file and print dialog and modal form goes through the application's
+// Every message box, file, print and colour dialog and modal form goes through the application's
 // dialog provider, so that tests can script the answers and headless runs answer at once.
 // The runtime's questions and messages (AskMessageDlg, PostShowMessage) come here too,
 // through the message box handler that the application installs.
@@ -18,6 +19,7 @@ class TDialogProvider {
   virtual int MessageBox(const TMessageBox& box) = 0;  // the modal result of the answer
   virtual bool FileDialog(TFileDialog& dialog) = 0;    // true: dialog.FileName() was chosen
   virtual bool PrintDialog(TPrintDialog& dialog) = 0;  // true: print with its settings
+  virtual bool ColorDialog(TColorDialog& dialog) = 0;  // true: dialog.Color was chosen
   virtual int ShowModal(TForm& form) = 0;              // the form's modal result
 };
 

@@ -34,6 +34,11 @@ bool THeadlessDialogs::PrintDialog(TPrintDialog& /*dialog*/) {
   return false;
 }
 
+bool THeadlessDialogs::ColorDialog(TColorDialog& /*dialog*/) {
+  Print("Color dialog: cancelled");
+  return false;
+}
+
 int THeadlessDialogs::ShowModal(TForm& form) {
   const TButton* button = form.DefaultButton();
   const int result = button && button->ModalResult != mrNone ? button->ModalResult : mrCancel;

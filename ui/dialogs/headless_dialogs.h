@@ -11,6 +11,7 @@ class THeadlessDialogs : public TDialogProvider {
   int MessageBox(const TMessageBox& box) override;
   bool FileDialog(TFileDialog& dialog) override;
   bool PrintDialog(TPrintDialog& dialog) override;
+  bool ColorDialog(TColorDialog& dialog) override;
   int ShowModal(TForm& form) override;
 };
 

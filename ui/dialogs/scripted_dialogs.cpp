@@ -2,6 +2,7 @@
 
 #include "runtime/text/format.h"
 #include "runtime/msg_dlg_types.h"
+#include "ui/dialogs/color_dialog.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/form.h"
 #include "ui/dialogs/print_dialog.h"
@@ -10,7 +11,8 @@ namespace tav {
 
 namespace {
 const char* KindName(int kind) {
-  static const char* const names[] = {"message box", "file dialog", "print dialog", "modal form"};
+  static const char* const names[] = {"message box", "file dialog", "print dialog", "modal form",
+                                      "colour dialog"};
   return names[kind];
 }
 }  // namespace
@@ -25,6 +27,10 @@ void TScriptedDialogs::ExpectFileDialog(const std::string& file_name) {
 
 void TScriptedDialogs::ExpectPrintDialog(bool confirm) {
   expected_.push_back({dkPrint, "", confirm ? mrOk : mrCancel, nullptr});
+}
+
+void TScriptedDialogs::ExpectColorDialog(std::optional<TColor> chosen) {
+  expected_.push_back({dkColor, "", chosen ? mrOk : mrCancel, nullptr, chosen.value_or(clBlack)});
 }
 
 void TScriptedDialogs::ExpectModal(const std::string& form_name, std::function<void(TForm&)> act) {
@@ -77,6 +83,16 @@ bool TScriptedDialogs::PrintDialog(TPrintDialog& /*dialog*/) {
   return TakeNext(
              dkPrint, "", [](const TExpected&) { return true; }, taken) &&
          taken.answer == mrOk;
+}
+
+bool TScriptedDialogs::ColorDialog(TColorDialog& dialog) {
+  TExpected taken;
+  if (!TakeNext(
+          dkColor, "", [](const TExpected&) { return true; }, taken) ||
+      taken.answer != mrOk)
+    return false;
+  dialog.Color = taken.color;
+  return true;
 }
 
 int TScriptedDialogs::ShowModal(TForm& form) {

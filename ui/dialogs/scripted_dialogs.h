@@ -2,10 +2,12 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/dialogs/dialog_provider.h"
+#include "ui/graphics.h"
 
 namespace tav {
 
@@ -20,6 +22,8 @@ class TScriptedDialogs : public TDialogProvider {
   // The next dialog is a file dialog; answers with the file name, or cancels it when empty.
   void ExpectFileDialog(const std::string& file_name);
   void ExpectPrintDialog(bool confirm);
+  // The next dialog is a colour dialog; answers with the colour, or cancels it without one.
+  void ExpectColorDialog(std::optional<TColor> chosen);
   // The next dialog is the modal form of that name: shows it, lets act work on it as the user
   // would, and answers with the modal result act left (the close query asked as usual).
   void ExpectModal(const std::string& form_name, std::function<void(TForm&)> act);
@@ -32,15 +36,17 @@ class TScriptedDialogs : public TDialogProvider {
   int MessageBox(const TMessageBox& box) override;
   bool FileDialog(TFileDialog& dialog) override;
   bool PrintDialog(TPrintDialog& dialog) override;
+  bool ColorDialog(TColorDialog& dialog) override;
   int ShowModal(TForm& form) override;
 
  private:
-  enum TKind { dkMessage, dkFile, dkPrint, dkModal };
+  enum TKind { dkMessage, dkFile, dkPrint, dkModal, dkColor };
   struct TExpected {
     TKind kind;
     std::string text;  // part of the message, the file name, the form's name
     int answer = 0;
     std::function<void(TForm&)> act;
+    TColor color = clBlack;
   };
   // Takes the next expectation when it is of the kind and matches, else notes what came.
   bool TakeNext(TKind kind, const std::string& what,

@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -10,6 +11,7 @@
 
 #include "runtime/msg_dlg_types.h"
 #include "ui/application.h"
+#include "ui/dialogs/color_dialog.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/form.h"
 #include "ui/dialogs/print_dialog.h"
@@ -123,6 +125,16 @@ bool TQtDialogs::PrintDialog(TPrintDialog& dialog) {
   dialog.FileName = QFile::encodeName(printer.outputFileName()).toStdString();
   dialog.PrintToFile = !dialog.FileName.empty();
   dialog.Copies = printer.copyCount();
+  return true;
+}
+
+bool TQtDialogs::ColorDialog(TColorDialog& dialog) {
+  QColorDialog shown(ToQColor(dialog.Color));
+  shown.setOption(QColorDialog::DontUseNativeDialog);
+  if (RunDialog(shown) != QDialog::Accepted) return false;
+  const QColor chosen = shown.selectedColor();
+  dialog.Color = RGB(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                     static_cast<uint8_t>(chosen.blue()));
   return true;
 }
 

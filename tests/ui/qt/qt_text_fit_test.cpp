@@ -14,6 +14,8 @@
 #include "ui/controls/label.h"
 #include "ui/controls/page_control.h"
 #include "ui/controls/panel.h"
+#include "ui/controls/radio_button.h"
+#include "ui/controls/radio_group.h"
 #include "ui/controls/status_bar.h"
 #include "ui/controls/tool_bar.h"
 #include "ui/image_list.h"
@@ -118,6 +120,45 @@ TEST_F(QtTextFitTest, APageControlGrowsToShowEveryTabWhole) {
   ASSERT_NE(tabs, nullptr);
   EXPECT_GT(form_->Width(), 400);
   EXPECT_LE(TextFitWidth(*tabs), tabs->width());
+}
+
+// A page whose label needs more than the page control gives it: the control grows by as much,
+// placed by coordinates or aligned at the top of a dialog, and settles there; its width was once
+// both what the grown page asked and, the page then fitting, the width set, without end.
+TEST_F(QtTextFitTest, APageControlGrowsOnceForAPageThatNeedsMoreAndBackWhenItFits) {
+  form_->Hide();
+  form_->SetBorderStyle(bsDialog);
+  form_->Show();
+  for (TAlign align : {alNone, alTop}) {
+    auto* pages = Make<TPageControl>(8, 8, 300, 200);
+    pages->SetAlign(align);
+    auto* page = new TTabSheet(form_.get());
+    page->SetCaption("General");
+    page->SetPageControl(pages);
+    auto* label = new TLabel(form_.get());
+    label->SetBounds(8, 8, 60, 17);
+    label->SetParent(page);
+    label->SetCaption(kLong + kLong);
+    const int given = align == alNone ? 300 : 400;
+    EXPECT_GT(label->Width(), given) << align;
+    EXPECT_EQ(pages->Width(), label->Width() + 16 + 8) << align;  // the label's and page's margins
+    EXPECT_EQ(WidgetOf(*page)->width(), label->Width() + 16) << align;
+    EXPECT_GE(WidgetOf(*form_)->width(), pages->Left() + pages->Width()) << align;
+    label->SetCaption("Name");
+    EXPECT_EQ(pages->Width(), given) << align;
+    delete pages;
+    form_->SetClientSize(400, 300);
+  }
+}
+
+// A radio button whose caption needs more than its group gives it widens the group.
+TEST_F(QtTextFitTest, ARadioGroupGrowsForItsWidestButton) {
+  auto* group = Make<TRadioGroup>(8, 8, 120, 80);
+  group->Items().Add("Off");
+  group->Items().Add(kLong);
+  EXPECT_GE(group->Buttons(1)->Width(), TextFitWidth(*WidgetOf(*group->Buttons(1))));
+  const TRadioButton& widest = *group->Buttons(1);
+  EXPECT_EQ(group->Width(), widest.Left() + widest.Width() + widest.Left());  // equal margins
 }
 
 TEST_F(QtTextFitTest, AToolButtonWithoutAPictureShowsItsWholeCaptionAndMovesTheNextOnes) {
