@@ -24,6 +24,8 @@ struct TTreeWindowShot {
     shSearch,     // the search dialog of the device tree window
     shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
     shSetups,        // the list of the setups of that drive, "Scope" among them
+    shControlPanel,  // the control panel of a drive that runs, takes commands from the PC,
+                     // has bit 0 overridden and a warning
   };
   std::string id;
   std::string password;
