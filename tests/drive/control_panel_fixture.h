@@ -14,7 +14,6 @@
 #include "device/status/status_service.h"
 #include "drive/control_panel/control_panel_service.h"
 #include "tests/drive/drive_operation_fixture.h"
-#include "ui/application.h"
 
 namespace tav::test {
 
@@ -48,20 +47,21 @@ class ControlPanelFixture : public testing::Test, public DriveOperationFixture {
     RunUntil([] { return ControlPanel().GetServiceStatus() == ssStarted; });
   }
 
-  // The clock moves on only while no answer of the drive is awaited, so that none comes too late
-  // however slow the machine.
+  // The loop runs with the clock moving in 20 ms steps, held also while a request of the service,
+  // a variable transfer or a status poll is under way, so that the turns keep their order however
+  // slow the machine.
   void RunTicksUntil(const std::function<bool()>& done) {
+    DriveOperationFixture::RunTicksUntil(20, done, Busy);
+  }
+  void RunTicksFor(int64_t ms) { DriveOperationFixture::RunTicksFor(ms, 20, Busy); }
+
+  static bool Busy() {
     TControlPanelService& service = ControlPanel();
     const auto& variables =
         dynamic_cast<const TVariableService&>(service.Device().GetService("VariableService"));
-    RunUntil([&] {
-      const bool awaited = service.RequestState() != 0 || variables.TransferRunning() ||
-                           variables.TransferPending() ||
-                           service.Status()->PollState() == TStatusService::plInFlight;
-      if (!awaited) clock_.Advance(20);
-      RequireApplication().Post([] {});
-      return done();
-    });
+    return service.RequestState() != 0 || variables.TransferRunning() ||
+           variables.TransferPending() ||
+           service.Status()->PollState() == TStatusService::plInFlight;
   }
 
   // The values written to the variable of the UPID, as raw bytes, in order.

@@ -58,8 +58,7 @@ TEST_F(ControlPanelServiceTest, ReadsOneVariablePerTurnInItsOrderOnlyWhileAWindo
     Started(window);
     TControlPanelService& service = ControlPanel();
     const size_t before = Reads().size();
-    int ticks = 0;
-    RunTicksUntil([&] { return ++ticks == 20; });
+    RunTicksFor(400);
     EXPECT_EQ(Reads().size(), before);
     window_client_.Connect(service.Provider());
     RunTicksUntil([&] { return service.ValuesValid(); });
