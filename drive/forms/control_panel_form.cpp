@@ -1,5 +1,7 @@
 #include "drive/forms/control_panel_form.h"
 
+#include <algorithm>
+
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/model/program_images.h"
@@ -70,6 +72,23 @@ TButton* TControlPanelForm::AddButton(TWinControl* parent, const std::string& ca
   return button;
 }
 
+TDottedLine* TControlPanelForm::AddLeader(TWinControl* parent, int top) {
+  auto* leader = new TDottedLine(this);
+  leader->SetBounds(0, top, 1, 3);
+  leader->SetVisible(false);  // placed with its caption
+  leader->SetParent(parent);
+  return leader;
+}
+
+void TControlPanelForm::PlaceLeader(TDottedLine& leader, const TLabel& caption,
+                                    const TLabel& flag) {
+  constexpr int kBaseline = 11;  // of a row's text
+  const int left = caption.Left() + caption.Width() + 2;
+  const int width = flag.Left() - 3 - left;
+  leader.SetBounds(left, caption.Top() + kBaseline - 1, std::max(width, 1), 3);
+  leader.SetVisible(width >= 3);
+}
+
 void TControlPanelForm::CreateTopPanels() {
   PanelTop = new TPanel(this);
   PanelTop->SetBounds(0, 0, 1180, kBitsBottom + 50);
@@ -116,6 +135,7 @@ void TControlPanelForm::CreateControlColumn() {
     LineRight[bit] = new TDottedLine(this);
     LineRight[bit]->SetBounds(kValueLeft + 7, top, 3, line_height + 16);
     LineRight[bit]->SetParent(PanelLeft);
+    control_leaders_[bit] = AddLeader(PanelLeft, top);
     CtrlFlagCaption[bit] = AddLabel(PanelLeft, "", 5, top);
     CtrlFlag[bit] = AddLabel(PanelLeft, "x", 222, top);
     CtrlFixCopyMaskUnChecked[bit] = AddImage(PanelLeft, piForceBitClear, kMaskLeft, top);
@@ -143,8 +163,10 @@ void TControlPanelForm::CreateStatusColumn() {
   WarnCodeValueLbl = AddLabel(PanelMiddle, "$xxxx", 300, 22);
   for (int bit = 0; bit < kBits; ++bit) {
     const int top = kRowTop + bit * kRowHeight;
+    status_leaders_[bit] = AddLeader(PanelMiddle, top);
     StatusFlagCaption[bit] = AddLabel(PanelMiddle, "", 5, top);
     StatFlag[bit] = AddLabel(PanelMiddle, "x", 195, top);
+    warn_leaders_[bit] = AddLeader(PanelMiddle, top);
     WarnFlagCaptionLbl[bit] = AddLabel(PanelMiddle, "", 215, top);
     WarnFlag[bit] = AddLabel(PanelMiddle, "x", 400, top);
   }

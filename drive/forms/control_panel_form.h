@@ -159,6 +159,9 @@ class TControlPanelForm final : public TForm {
   TLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top);
   TImage* AddImage(TWinControl* parent, int image, int left, int top);
   TButton* AddButton(TWinControl* parent, const std::string& caption, int left, int top);
+  // The dots that lead from a bit's caption to its flag, laid under the caption.
+  TDottedLine* AddLeader(TWinControl* parent, int top);
+  static void PlaceLeader(TDottedLine& leader, const TLabel& caption, const TLabel& flag);
 
   void ViewNotify(int code);
   void Activated();
@@ -178,16 +181,22 @@ class TControlPanelForm final : public TForm {
   void RefreshCommandList();
   bool CommandListDiffers() const;
   void RebuildCommandList();
+  // The row's "Scaled Value", "Int. Value (Dec)" and "Int. Value (Hex)" as the service holds it.
+  std::array<std::string, 3> ValueTexts(int row) const;
   std::string ScaledText(int32_t unit_code, int64_t value) const;
   // The editor's value as the selected row's type; raises the text to show.
   int64_t ReadEditor(const TEdit& editor) const;
   void ShowRowTexts();
+  void ShowInEditors(const std::array<std::string, 3>& texts);
   void ApplyRowValue(int64_t value);
   void ShowInInspector(TPropertyObject& object, TPropertyList& list);
   bool CanWrite() const;
   int32_t UserLevel() const;
   TImageList* Images() const;
 
+  std::array<TDottedLine*, kBits> control_leaders_{};
+  std::array<TDottedLine*, kBits> status_leaders_{};
+  std::array<TDottedLine*, kBits> warn_leaders_{};
   TApplicationView& view_;
   TControlPanelService* service_ = nullptr;
   TDevice* device_ = nullptr;

@@ -20,8 +20,6 @@ namespace tav {
 
 namespace {
 
-const char kBitDots[] = "...............................................";  // 47
-
 TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
 
 }  // namespace
@@ -93,9 +91,12 @@ void TControlPanelForm::PlaceEditors() {
 void TControlPanelForm::SetBitCaptions() {
   for (int bit = 0; bit < kBits; ++bit) {
     const std::string number = std::to_string(bit) + ": ";
-    CtrlFlagCaption[bit]->SetCaption(number + service_->GetControlBitName(bit) + kBitDots);
-    StatusFlagCaption[bit]->SetCaption(number + service_->GetStatusBitName(bit) + kBitDots);
-    WarnFlagCaptionLbl[bit]->SetCaption(number + service_->GetWarnBitName(bit) + kBitDots);
+    CtrlFlagCaption[bit]->SetCaption(number + service_->GetControlBitName(bit));
+    StatusFlagCaption[bit]->SetCaption(number + service_->GetStatusBitName(bit));
+    WarnFlagCaptionLbl[bit]->SetCaption(number + service_->GetWarnBitName(bit));
+    PlaceLeader(*control_leaders_[bit], *CtrlFlagCaption[bit], *CtrlFlag[bit]);
+    PlaceLeader(*status_leaders_[bit], *StatusFlagCaption[bit], *StatFlag[bit]);
+    PlaceLeader(*warn_leaders_[bit], *WarnFlagCaptionLbl[bit], *WarnFlag[bit]);
   }
 }
 
@@ -206,29 +207,36 @@ bool TControlPanelForm::CommandListDiffers() const {
 void TControlPanelForm::RebuildCommandList() {
   for (TEdit* editor : {ScaledValEdt, IntValDecEdt, IntValHexEdt}) editor->SetVisible(false);
   const std::vector<TMotionCmdParValue>& values = service_->ParameterValues();
-  const bool short_header = values.empty() || values.front().Definition->ByteOffset == 2;
-  const std::string header = std::to_string(service_->Header());
   CmdListView->BeginUpdate();
   CmdListView->Clear();
   TListItem* row = CmdListView->Add();
   row->SetCaption("Header");
-  for (const std::string& text :
-       {std::string("0"), service_->GetHeaderCaption(), header, header,
-        TControlPanelManager::ValueToHexText(short_header ? mpUInt16 : mpUInt32,
-                                             service_->Header())}) {
-    row->AddSubItem(text);
-  }
+  row->AddSubItem("0");
+  row->AddSubItem(service_->GetHeaderCaption());
+  for (const std::string& text : ValueTexts(0)) row->AddSubItem(text);
   for (size_t n = 0; n < values.size(); ++n) {
     const TMotionCmdPar& definition = *values[n].Definition;
     row = CmdListView->Add();
     row->SetCaption(std::to_string(n + 1) + ". Par");
     row->AddSubItem(std::to_string(definition.ByteOffset));
     row->AddSubItem(definition.Name);
-    row->AddSubItem(ScaledText(definition.UnitUPID, values[n].Value));
-    row->AddSubItem(std::to_string(values[n].Value));
-    row->AddSubItem(TControlPanelManager::ValueToHexText(definition.ParType, values[n].Value));
+    for (const std::string& text : ValueTexts(static_cast<int>(n) + 1)) row->AddSubItem(text);
   }
   CmdListView->EndUpdate();
+}
+
+std::array<std::string, 3> TControlPanelForm::ValueTexts(int row) const {
+  const std::vector<TMotionCmdParValue>& values = service_->ParameterValues();
+  if (row == 0) {
+    const bool short_header = values.empty() || values.front().Definition->ByteOffset == 2;
+    const std::string header = std::to_string(service_->Header());
+    return {header, header,
+            TControlPanelManager::ValueToHexText(short_header ? mpUInt16 : mpUInt32,
+                                                 service_->Header())};
+  }
+  const TMotionCmdParValue& value = values.at(static_cast<size_t>(row - 1));
+  return {ScaledText(value.Definition->UnitUPID, value.Value), std::to_string(value.Value),
+          TControlPanelManager::ValueToHexText(value.Definition->ParType, value.Value)};
 }
 
 std::string TControlPanelForm::ScaledText(int32_t unit_code, int64_t value) const {
@@ -255,9 +263,13 @@ void TControlPanelForm::SelectCmdItem(int row) {
 void TControlPanelForm::ShowRowTexts() {
   if (selected_row_ < 0 || selected_row_ >= CmdListView->Count()) return;
   const TListItem& row = *CmdListView->Item(selected_row_);
-  ScaledValEdt->SetText(row.SubItem(ccScaled));
-  IntValDecEdt->SetText(row.SubItem(ccDec));
-  IntValHexEdt->SetText(row.SubItem(ccHex));
+  ShowInEditors({row.SubItem(ccScaled), row.SubItem(ccDec), row.SubItem(ccHex)});
+}
+
+void TControlPanelForm::ShowInEditors(const std::array<std::string, 3>& texts) {
+  ScaledValEdt->SetText(texts[0]);
+  IntValDecEdt->SetText(texts[1]);
+  IntValHexEdt->SetText(texts[2]);
 }
 
 void TControlPanelForm::ValEdtEnter(TEdit& editor) {
@@ -273,7 +285,8 @@ bool TControlPanelForm::ValEdtExit(TEdit& editor) {
   if (!service_ || selected_row_ < 0 || selected_row_ >= CmdListView->Count()) return false;
   try {
     ApplyRowValue(ReadEditor(editor));
-    ShowRowTexts();
+    // The list shows the new value only at the next refresh.
+    ShowInEditors(ValueTexts(selected_row_));
     return true;
   } catch (const std::exception& error) {
     MessageDlg(error.what(), mtError, mbOK);
