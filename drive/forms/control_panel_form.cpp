@@ -1,12 +1,15 @@
 #include "drive/forms/control_panel_form.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/model/program_images.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
+#include "ui/application.h"
+#include "ui/canvas.h"
 #include "ui/keys.h"
 
 namespace tav {
@@ -47,10 +50,10 @@ TControlPanelForm::~TControlPanelForm() {
 }
 
 TLabel* TControlPanelForm::AddLabel(TWinControl* parent, const std::string& caption, int left,
-                                    int top) {
+                                    int top, int width) {
   auto* label = new TLabel(this);
   label->SetCaption(caption);
-  label->SetBounds(left, top, 10, 15);
+  label->SetBounds(left, top, width, 15);
   label->SetParent(parent);
   return label;
 }
@@ -83,7 +86,9 @@ TDottedLine* TControlPanelForm::AddLeader(TWinControl* parent, int top) {
 void TControlPanelForm::PlaceLeader(TDottedLine& leader, const TLabel& caption,
                                     const TLabel& flag) {
   constexpr int kBaseline = 11;  // of a row's text
-  const int left = caption.Left() + caption.Width() + 2;
+  const std::unique_ptr<TCanvas> canvas = RequireApplication().CreateScreenCanvas();
+  canvas->Font = caption.Font();
+  const int left = caption.Left() + canvas->TextWidth(caption.Caption()) + 2;
   const int width = flag.Left() - 3 - left;
   leader.SetBounds(left, caption.Top() + kBaseline - 1, std::max(width, 1), 3);
   leader.SetVisible(width >= 3);
@@ -91,8 +96,8 @@ void TControlPanelForm::PlaceLeader(TDottedLine& leader, const TLabel& caption,
 
 void TControlPanelForm::CreateTopPanels() {
   PanelTop = new TPanel(this);
+  // Placed, not aligned: the scroll box scrolls over the columns' full width.
   PanelTop->SetBounds(0, 0, 1180, kBitsBottom + 50);
-  PanelTop->SetAlign(alTop);
   PanelTop->SetParent(MainScrollBox);
   const auto column = [this](const std::string& caption, int width, TAlign align) {
     auto* panel = new TPanel(this);
@@ -123,8 +128,8 @@ void TControlPanelForm::CreateTopPanels() {
 }
 
 void TControlPanelForm::CreateControlColumn() {
-  AddLabel(PanelLeft, "Control Word:", 5, 22);
-  ActCtrlValueLbl = AddLabel(PanelLeft, "$xxxx", 90, 22);
+  AddLabel(PanelLeft, "Control Word:", 5, 22, 83);
+  ActCtrlValueLbl = AddLabel(PanelLeft, "$xxxx", 90, 22, 60);
   for (int bit = 0; bit < kBits; ++bit) {
     const int top = kRowTop + bit * kRowHeight;
     // The lines first, so that the images lie over them.
@@ -136,13 +141,13 @@ void TControlPanelForm::CreateControlColumn() {
     LineRight[bit]->SetBounds(kValueLeft + 7, top, 3, line_height + 16);
     LineRight[bit]->SetParent(PanelLeft);
     control_leaders_[bit] = AddLeader(PanelLeft, top);
-    CtrlFlagCaption[bit] = AddLabel(PanelLeft, "", 5, top);
+    CtrlFlagCaption[bit] = AddLabel(PanelLeft, "", 5, top, 214);
     CtrlFlag[bit] = AddLabel(PanelLeft, "x", 222, top);
     CtrlFixCopyMaskUnChecked[bit] = AddImage(PanelLeft, piForceBitClear, kMaskLeft, top);
     CtrlFixCopyMaskChecked[bit] = AddImage(PanelLeft, piForceBitSet, kMaskLeft, top);
     CtrlFixUnChecked[bit] = AddImage(PanelLeft, piForceBitClear, kValueLeft, top);
     CtrlFixChecked[bit] = AddImage(PanelLeft, piForceBitSet, kValueLeft, top);
-    CtrlSourceLbl[bit] = AddLabel(PanelLeft, "........xxx", 285, top);
+    CtrlSourceLbl[bit] = AddLabel(PanelLeft, "........xxx", 285, top, 180);
     CtrlFixCopyMaskUnChecked[bit]->OnClick = [this, bit](TComponent&) {
       CtrlFixCopyMaskUnCheckedClick(bit);
     };
@@ -157,25 +162,25 @@ void TControlPanelForm::CreateControlColumn() {
 }
 
 void TControlPanelForm::CreateStatusColumn() {
-  AddLabel(PanelMiddle, "Status Word:", 5, 22);
-  ActStatValueLbl = AddLabel(PanelMiddle, "$xxxx", 90, 22);
-  AddLabel(PanelMiddle, "Warn Word:", 215, 22);
-  WarnCodeValueLbl = AddLabel(PanelMiddle, "$xxxx", 300, 22);
+  AddLabel(PanelMiddle, "Status Word:", 5, 22, 83);
+  ActStatValueLbl = AddLabel(PanelMiddle, "$xxxx", 90, 22, 60);
+  AddLabel(PanelMiddle, "Warn Word:", 215, 22, 83);
+  WarnCodeValueLbl = AddLabel(PanelMiddle, "$xxxx", 300, 22, 60);
   for (int bit = 0; bit < kBits; ++bit) {
     const int top = kRowTop + bit * kRowHeight;
     status_leaders_[bit] = AddLeader(PanelMiddle, top);
-    StatusFlagCaption[bit] = AddLabel(PanelMiddle, "", 5, top);
+    StatusFlagCaption[bit] = AddLabel(PanelMiddle, "", 5, top, 187);
     StatFlag[bit] = AddLabel(PanelMiddle, "x", 195, top);
     warn_leaders_[bit] = AddLeader(PanelMiddle, top);
-    WarnFlagCaptionLbl[bit] = AddLabel(PanelMiddle, "", 215, top);
+    WarnFlagCaptionLbl[bit] = AddLabel(PanelMiddle, "", 215, top, 182);
     WarnFlag[bit] = AddLabel(PanelMiddle, "x", 400, top);
   }
-  AddLabel(PanelMiddle, "Main State:", 5, kBitsBottom + 8);
-  ActOpMainStateValueLbl = AddLabel(PanelMiddle, "$xx", 90, kBitsBottom + 8);
-  AddLabel(PanelMiddle, "Sub State:", 5, kBitsBottom + 24);
-  ActOpSubStateValueLbl = AddLabel(PanelMiddle, "$xx", 90, kBitsBottom + 24);
-  AddLabel(PanelMiddle, "Error Code:", 215, kBitsBottom + 8);
-  ErrorCodeValueLbl = AddLabel(PanelMiddle, "$xxxx", 300, kBitsBottom + 8);
+  AddLabel(PanelMiddle, "Main State:", 5, kBitsBottom + 8, 83);
+  ActOpMainStateValueLbl = AddLabel(PanelMiddle, "$xx", 90, kBitsBottom + 8, 60);
+  AddLabel(PanelMiddle, "Sub State:", 5, kBitsBottom + 24, 83);
+  ActOpSubStateValueLbl = AddLabel(PanelMiddle, "$xx", 90, kBitsBottom + 24, 60);
+  AddLabel(PanelMiddle, "Error Code:", 215, kBitsBottom + 8, 83);
+  ErrorCodeValueLbl = AddLabel(PanelMiddle, "$xxxx", 300, kBitsBottom + 8, 60);
 }
 
 void TControlPanelForm::CreateMonitoringColumn() {
@@ -186,8 +191,8 @@ void TControlPanelForm::CreateMonitoringColumn() {
   std::array<TLabel*, 10> values{};
   for (int row = 0; row < 10; ++row) {
     const int top = 22 + row * 20;
-    AddLabel(PanelRight, captions[row], 5, top);
-    values[static_cast<size_t>(row)] = AddLabel(PanelRight, "xxx", 110, top);
+    AddLabel(PanelRight, captions[row], 5, top, 103);
+    values[static_cast<size_t>(row)] = AddLabel(PanelRight, "xxx", 110, top, 170);
   }
   ConnectionStatusInfoLbl = values[0];
   FirmwareStatusInfoLbl = values[1];
@@ -225,8 +230,7 @@ void TControlPanelForm::CreateMonitoringColumn() {
 
 void TControlPanelForm::CreateCommandPanel() {
   PanelMainBottom = new TPanel(this);
-  PanelMainBottom->SetBounds(0, 0, 1180, 340);
-  PanelMainBottom->SetAlign(alTop);
+  PanelMainBottom->SetBounds(0, PanelTop->Height(), 1180, 340);
   PanelMainBottom->SetParent(MainScrollBox);
   PanelMCIntf = new TPanel(this);
   PanelMCIntf->SetBounds(0, 0, 890, 340);

@@ -156,7 +156,9 @@ class TControlPanelForm final : public TForm {
   void CreateMonitoringColumn();
   void CreateCommandPanel();
   void CreateForcePanel();
-  TLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top);
+  // A label as wide as the text it may show, so that it pushes no control aside.
+  TLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top,
+                   int width = 10);
   TImage* AddImage(TWinControl* parent, int image, int left, int top);
   TButton* AddButton(TWinControl* parent, const std::string& caption, int left, int top);
   // The dots that lead from a bit's caption to its flag, laid under the caption.
