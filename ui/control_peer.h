@@ -39,6 +39,9 @@ class TControlPeer {
   // control's to fit.
   virtual int TextWidth() const { return 0; }
   virtual int TextHeight() const { return 0; }
+  // The top of a list's row in the control's coordinates; -1 where the back end does not place
+  // rows.
+  virtual int ItemTop(int) const { return -1; }
 };
 
 }  // namespace tav

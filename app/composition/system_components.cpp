@@ -36,6 +36,7 @@
 #include "drive/control_panel/control_panel_service.h"
 #include "drive/errors/errors_manager.h"
 #include "drive/errors/errors_service.h"
+#include "drive/forms/control_panel_view_factory.h"
 #include "drive/forms/ring_view_factory.h"
 #include "drive/messages/messages_manager.h"
 #include "drive/messages/messages_service.h"
@@ -187,7 +188,8 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   ErrorsManager = errors_manager_.get();
   device_manager_->RegisterDeviceService("ControlPanelService",
                                          ServiceClassOf<TControlPanelService>());
-  control_panel_manager_ = std::make_unique<TControlPanelManager>(nullptr);
+  control_panel_manager_ = std::make_unique<TControlPanelManager>(
+      std::make_unique<TControlPanelViewFactory>());
   ControlPanelManager = control_panel_manager_.get();
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +15,7 @@
 #include "device/services/service_client.h"
 #include "device/status/status_service.h"
 #include "runtime/msg_dlg_types.h"
-#include "tests/drive/drive_operation_fixture.h"
+#include "tests/drive/control_panel_fixture.h"
 #include "script/paths/program_path.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -25,84 +24,7 @@
 namespace tav {
 namespace {
 
-class ControlPanelServiceTest : public testing::Test, public test::DriveOperationFixture {
- protected:
-  explicit ControlPanelServiceTest(const std::vector<std::string>& more_trees = {})
-      : DriveOperationFixture(more_trees) {
-    drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // online, firmware running
-  }
-
-  // The drive operates (control bit 0 by override) and takes motion commands from the PC.
-  void Operate() {
-    TControlPanelService& service = ControlPanel();
-    window_client_.Connect(service.Provider());
-    RunTicksUntil([&] { return service.ValuesValid(); });
-    service.EnableOverride(0);
-    service.SetOverrideValueBit(0);
-    service.EnablePCInterface();
-    Served();
-    RunTicksUntil([&] {
-      return (service.StateWord >> 8) == 8 && service.IsPCInterfaceEnabled() &&
-             service.ValuesValid();
-    });
-  }
-
-  // The service once started, with the clock moving in 20 ms steps while the loop runs.
-  void Started(TTreeAppForm& window) {
-    SettleRings(window);
-    RunUntil([] { return ControlPanel().GetServiceStatus() == ssStarted; });
-  }
-
-  // The loop runs with the clock moving in 20 ms steps, held also while a request of the service,
-  // a variable transfer or a status poll is under way, so that the turns keep their order however
-  // slow the machine.
-  void RunTicksUntil(const std::function<bool()>& done) {
-    DriveOperationFixture::RunTicksUntil(20, done, Busy);
-  }
-  void RunTicksFor(int64_t ms) { DriveOperationFixture::RunTicksFor(ms, 20, Busy); }
-
-  static bool Busy() {
-    TControlPanelService& service = ControlPanel();
-    const auto& variables =
-        dynamic_cast<const TVariableService&>(service.Device().GetService("VariableService"));
-    return service.RequestState() != 0 || variables.TransferRunning() ||
-           variables.TransferPending() ||
-           service.Status()->PollState() == TStatusService::plInFlight;
-  }
-
-  // The values written to the variable of the UPID, as raw bytes, in order.
-  std::vector<std::string> Writes(uint16_t upid) const {
-    std::vector<std::string> values;
-    for (const std::string& request : drive_.Requests()) {
-      if (request.size() < 4 || static_cast<uint8_t>(request[0]) != 0x89) continue;
-      const auto at = static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
-                                            static_cast<uint8_t>(request[3]) << 8);
-      if (at == upid) values.push_back(request.substr(4));
-    }
-    return values;
-  }
-
-  // The UPIDs read, in order.
-  std::vector<uint16_t> Reads() const {
-    std::vector<uint16_t> upids;
-    for (const std::string& request : drive_.Requests()) {
-      if (request.size() < 4 || static_cast<uint8_t>(request[0]) != 0x88) continue;
-      upids.push_back(static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
-                                            static_cast<uint8_t>(request[3]) << 8));
-    }
-    return upids;
-  }
-
-  // Waits for the end of the running request and any latched after it.
-  void Served() {
-    RunTicksUntil([] {
-      return ControlPanel().RequestState() == 0 && ControlPanel().PendingRequests() == 0;
-    });
-  }
-
-  // A window's connection: the service reads the drive cyclically while it holds.
-  TServiceClient window_client_;
-};
+using ControlPanelServiceTest = test::ControlPanelFixture;
 
 TEST_F(ControlPanelServiceTest, StartsWithTheFirstCommandAndTheDrivesBindings) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
@@ -271,9 +193,9 @@ TEST_F(ControlPanelServiceTest, AGuestsWritingRequestsAreRefused) {
 }
 
 // A drive whose module names a list of format 8: the increment command takes its 32-bit header.
-class ControlPanelFormat8Test : public ControlPanelServiceTest {
+class ControlPanelFormat8Test : public test::ControlPanelFixture {
  protected:
-  ControlPanelFormat8Test() : ControlPanelServiceTest({"McList_T1_V1"}) {}
+  ControlPanelFormat8Test() : ControlPanelFixture({"McList_T1_V1"}) {}
 };
 
 TEST_F(ControlPanelFormat8Test, TheIncrementCommandCountsOnInTheListsLayout) {

@@ -459,6 +459,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
       {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
       {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}},
+      {"ControlPanelForm", {"user", sim::SimulatedDrive::kUserPassword,
+                            TTreeWindowShot::shControlPanel}},
       {"TestWindow", {"service", service_password, TTreeWindowShot::shTestWindow}},
       {"UPIDBrowserForm", {"service", service_password, TTreeWindowShot::shBrowser}},
       {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/forms/language_sel_form.h"
@@ -23,8 +24,11 @@
 #include "data/views/upid_browser_form.h"
 #include "data/views/var_app_view_form.h"
 #include "device/devices/device.h"
+#include "device/status/status_service.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
+#include "drive/control_panel/control_panel_service.h"
+#include "drive/forms/control_panel_form.h"
 #include "drive/forms/ring_view_form.h"
 #include "scripting/forms/test_window.h"
 #include "tools/search/search_par_form.h"
@@ -34,6 +38,7 @@
 #include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
+#include "tests/sim/drive_operation.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/sim/simulated_drive.h"
@@ -77,6 +82,20 @@ void SetUpRings(sim::DriveModel& drive) {
   rings.AddEntry(sim::DriveRings::kMessages, {32, 1, 2 * hour + 450, {255}});
   rings.AddEntry(sim::DriveRings::kMessages, {32, 2, 3 * hour + 7000, {}});
   rings.AddEntry(sim::DriveRings::kMessages, {32, 7, 12 * hour, {2500, 17}});
+}
+
+// The drive runs its firmware and the drive-operation trees, takes motion commands from the PC,
+// has control bit 0 overridden (so that it is switched on) and warn bit 1 set.
+void SetUpOperation(sim::DriveModel& drive, std::optional<sim::DriveOperation>& operation) {
+  sim::DriveMemory& memory = drive.Memory();
+  memory.AddInfoNode(0x1100, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 2, "DrvMc_T1_V1"));
+  sim::DriveOperation::SetUpWords(memory);
+  memory.SetStatusWords({0xC000, 0, 0, 0});
+  operation.emplace(memory);
+  memory.SetParameter(6001, std::string("\x01\x00", 2));
+  memory.SetParameter(6004, std::string("\x01\x00", 2));
+  memory.SetParameter(6020, std::string("\x10\x00", 2));
+  memory.SetParameter(6013, std::string("\x02\x00", 2));
 }
 
 bool LoginFailed() {
@@ -160,7 +179,7 @@ bool SaveScopeSettings(TOsciGraphView& graph, const std::string& page, TScripted
 // device's branch opened, the device or the directory selected (its values read), or the
 // inspector on a variable of "User Defined"; and hands it to save.
 bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDialogs& dialogs,
-                 const std::function<bool(QWidget& window)>& save) {
+                 test::ManualTimerClock& clock, const std::function<bool(QWidget& window)>& save) {
   QWidget* shown = TQtBackEnd::Widget(window);
   const std::string device = "Project:\\\\" + window.CurrentDevice()->GetDisplayName();
   switch (shot.shown) {
@@ -207,6 +226,42 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       auto* form = dynamic_cast<TRingViewForm*>(window.CurrentView()->Panel()->Owner());
       RequireApplication().RunUntil([form] {
         return form->ListView1->Count() > 0 && !form->StatusBar->PanelText(1).empty();
+      });
+      break;
+    }
+    case TTreeWindowShot::shControlPanel: {
+      window.SelectPath(device + "\\Control Panel");
+      auto* form = dynamic_cast<TControlPanelForm*>(window.CurrentView()->Panel()->Owner());
+      TControlPanelService& service = *form->Service();
+      const auto& variables = dynamic_cast<const TVariableService&>(
+          window.CurrentDevice()->GetService("VariableService"));
+      // The clock moves on only while no answer of the drive is awaited.
+      RequireApplication().RunUntil([&] {
+        const bool awaited = service.RequestState() != 0 || variables.TransferRunning() ||
+                             variables.TransferPending() ||
+                             service.Status()->PollState() == TStatusService::plInFlight;
+        if (!awaited) clock.Advance(20);
+        RequireApplication().Post([] {});
+        return service.ValuesValid() && (service.StateWord >> 8) == 8 &&
+               form->WarnErrorLbl->Visible();
+      });
+      break;
+    }
+    case TTreeWindowShot::shControlPanel: {
+      window.SelectPath(device + "\\Control Panel");
+      auto* form = dynamic_cast<TControlPanelForm*>(window.CurrentView()->Panel()->Owner());
+      TControlPanelService& service = *form->Service();
+      const auto& variables = dynamic_cast<const TVariableService&>(
+          window.CurrentDevice()->GetService("VariableService"));
+      // The clock moves on only while no answer of the drive is awaited.
+      RequireApplication().RunUntil([&] {
+        const bool awaited = service.RequestState() != 0 || variables.TransferRunning() ||
+                             variables.TransferPending() ||
+                             service.Status()->PollState() == TStatusService::plInFlight;
+        if (!awaited) clock.Advance(20);
+        RequireApplication().Post([] {});
+        return service.ValuesValid() && (service.StateWord >> 8) == 8 &&
+               form->WarnErrorLbl->Visible();
       });
       break;
     }
@@ -285,8 +340,9 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
+  const bool operation = shot.shown == TTreeWindowShot::shControlPanel;
   const bool rings = shot.shown == TTreeWindowShot::shErrors ||
-                     shot.shown == TTreeWindowShot::shMessages;
+                     shot.shown == TTreeWindowShot::shMessages || operation;
   const bool view_tree =
       shot.shown == TTreeWindowShot::shBrowser || shot.shown == TTreeWindowShot::shWizard;
   const bool scope = shot.shown == TTreeWindowShot::shOscilloscope ||
@@ -300,6 +356,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
              shot.shown == TTreeWindowShot::shVariables ||
                  shot.shown == TTreeWindowShot::shSection || view_tree);
   if (rings) SetUpRings(drive);
+  std::optional<sim::DriveOperation> drive_operation;
+  if (operation) SetUpOperation(drive, drive_operation);
   sim::PtyTransport line(drive);
   drive.Scope().OnEvent = [&line](const std::string& telegram) {
     line.WriteRaw(sim::PtyTransport::Frame(telegram));
@@ -336,7 +394,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
         window.Close();
         return true;
       }
-      saved = ShowAndSave(window, shot, run.dialogs, save);
+      saved = ShowAndSave(window, shot, run.dialogs, clock, save);
       TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm};
       for (TForm* dialog : dialogs) dialog->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);

@@ -25,6 +25,8 @@ struct TTreeWindowShot {
     shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
     shSetups,        // the list of the setups of that drive, "Scope" among them
     shScopeSettings,  // the settings dialog of "Scope" opened from its graph window, on a page
+    shControlPanel,  // the control panel of a drive that runs, takes commands from the PC,
+                     // has bit 0 overridden and a warning
   };
   std::string id;
   std::string password;

@@ -24,6 +24,11 @@ class DriveOperation {
   DriveOperation(const DriveOperation&) = delete;
   DriveOperation& operator=(const DriveOperation&) = delete;
 
+  // The words of a drive that runs the drive-operation trees: its clock 12 h 184500 ms, firmware
+  // 3.5 on hardware type 2, no bit forced, bit 0 from the interface, bit 3 from input X4.7
+  // inverted, scale parameters 10, 100 and 1000, the motor homed, every variable 0.
+  static void SetUpWords(DriveMemory& memory);
+
   // The control word's bits where no override applies.
   void SetControlSource(uint16_t word);
   // A fault logged until control bit 7 rises.

@@ -20,15 +20,20 @@ class TComboBox : public TWinControl {
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);  // csDropDown; selects the item of that text, if any
 
+  // Whether the list is open; a refresh leaves the selection alone while the user chooses.
+  bool DroppedDown() const { return dropped_down_; }
+
   TComboBoxStyle Style = csDropDownList;  // before showing
   TNotifyEvent OnChange;
 
   void UserSelect(int index);
   void UserEditText(const std::string& text);  // csDropDown
+  void UserDropDown(bool dropped_down) { dropped_down_ = dropped_down; }
 
  private:
   TStrings items_;
   int item_index_ = -1;
+  bool dropped_down_ = false;
 };
 
 }  // namespace tav

@@ -126,6 +126,11 @@ void TListView::SetItemFocused(TListItem* item) {
   Show(asSelection);
 }
 
+int TListView::ItemTop(int index) const {
+  const int top = Peer() ? Peer()->ItemTop(index) : -1;
+  return top >= 0 ? top : (index + 1) * kRowHeight;
+}
+
 int TListView::SelCount() const {
   return static_cast<int>(std::count_if(items_.begin(), items_.end(),
                                         [](const auto& item) { return item->Selected(); }));

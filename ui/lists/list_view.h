@@ -91,6 +91,10 @@ class TListView : public TWinControl {
   TListItem* ItemFocused() const { return focused_; }
   void SetItemFocused(TListItem* item);
   int SelCount() const;
+  // The top of the row in the list's coordinates, for an editor placed over it; without a back
+  // end that places rows, rows of kRowHeight under a header as high.
+  int ItemTop(int index) const;
+  static constexpr int kRowHeight = 17;
   // Puts the rows in the order of OnCompare, equal rows keeping theirs; without a handler by
   // their captions in any letter case.
   void AlphaSort();

@@ -8,8 +8,30 @@
 
 namespace tav {
 
+namespace {
+
+// Tells the model when its list opens and closes.
+class TDropDownComboBox : public QComboBox {
+ public:
+  TDropDownComboBox(TComboBox& control, QWidget* parent) : QComboBox(parent), control_(control) {}
+
+  void showPopup() override {
+    control_.UserDropDown(true);
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    control_.UserDropDown(false);
+  }
+
+ private:
+  TComboBox& control_;
+};
+
+}  // namespace
+
 TQtComboBox::TQtComboBox(TComboBox& control)
-    : TQtControl(control, new QComboBox(ParentWidget(control))),
+    : TQtControl(control, new TDropDownComboBox(control, ParentWidget(control))),
       combo_box_(control),
       widget_(static_cast<QComboBox*>(Widget())) {
   widget_->setEditable(control.Style == csDropDown);

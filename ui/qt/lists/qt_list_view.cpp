@@ -98,6 +98,12 @@ void TQtListView::UserSelectionChanged() {
   UserAction([&] { list_view_.UserSelect(selected, focused); });
 }
 
+int TQtListView::ItemTop(int index) const {
+  QTreeWidgetItem* row = widget_->topLevelItem(index);
+  if (!row) return -1;
+  return widget_->viewport()->geometry().top() + widget_->visualItemRect(row).top();
+}
+
 QTreeWidgetItem* TQtListView::MakeRow(int index) const {
   auto* row = new QTreeWidgetItem;
   ShowRow(row, index);

@@ -17,6 +17,7 @@ class TQtListView : public TQtControl {
  public:
   explicit TQtListView(TListView& control);
   ~TQtListView() override;
+  int ItemTop(int index) const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

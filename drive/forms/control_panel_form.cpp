@@ -1,0 +1,358 @@
+#include "drive/forms/control_panel_form.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "device/model/model_item.h"
+#include "device/model/model_manager.h"
+#include "device/model/program_images.h"
+#include "device/properties/property_inspector.h"
+#include "device/views/application_view.h"
+#include "ui/application.h"
+#include "ui/canvas.h"
+#include "ui/keys.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int kRowTop = 40;     // the first bit's row
+constexpr int kRowHeight = 16;  // of a bit's row
+constexpr int kBitsBottom = kRowTop + TControlPanelForm::kBits * kRowHeight;
+// The override columns of the control word: the mask's images and the value's, each with its
+// dotted connector line through the rows.
+constexpr int kMaskLeft = 240;
+constexpr int kValueLeft = 262;
+
+}  // namespace
+
+TControlPanelForm::TControlPanelForm(TComponent* owner, TApplicationView& view)
+    : TForm(owner), view_(view) {
+  SetName("ControlPanelForm");
+  SetBounds(0, 0, 1180, 660);
+  Panel = new TPanel(this);
+  Panel->SetAlign(alClient);
+  Panel->BevelOuter = bvNone;
+  Panel->SetParent(this);
+  MainScrollBox = new TScrollBox(this);
+  MainScrollBox->SetAlign(alClient);
+  MainScrollBox->SetParent(Panel);
+  CreateTopPanels();
+  CreateCommandPanel();
+  CreateForcePanel();
+  view_.SetPanel(*Panel);
+  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+}
+
+TControlPanelForm::~TControlPanelForm() {
+  view_.OnNotify = nullptr;
+  if (client_) client_->Disconnect();
+}
+
+TLabel* TControlPanelForm::AddLabel(TWinControl* parent, const std::string& caption, int left,
+                                    int top, int width) {
+  auto* label = new TLabel(this);
+  label->SetCaption(caption);
+  label->SetBounds(left, top, width, 15);
+  label->SetParent(parent);
+  return label;
+}
+
+TImage* TControlPanelForm::AddImage(TWinControl* parent, int image, int left, int top) {
+  auto* picture = new TImage(this);
+  picture->SetImageIndex(image);
+  picture->SetBounds(left, top, 16, 16);
+  picture->SetParent(parent);
+  return picture;
+}
+
+TButton* TControlPanelForm::AddButton(TWinControl* parent, const std::string& caption, int left,
+                                      int top) {
+  auto* button = new TButton(this);
+  button->SetCaption(caption);
+  button->SetBounds(left, top, 90, 25);
+  button->SetParent(parent);
+  return button;
+}
+
+TDottedLine* TControlPanelForm::AddLeader(TWinControl* parent, int top) {
+  auto* leader = new TDottedLine(this);
+  leader->SetBounds(0, top, 1, 3);
+  leader->SetVisible(false);  // placed with its caption
+  leader->SetParent(parent);
+  return leader;
+}
+
+void TControlPanelForm::PlaceLeader(TDottedLine& leader, const TLabel& caption,
+                                    const TLabel& flag) {
+  constexpr int kBaseline = 11;  // of a row's text
+  const std::unique_ptr<TCanvas> canvas = RequireApplication().CreateScreenCanvas();
+  canvas->Font = caption.Font();
+  const int left = caption.Left() + canvas->TextWidth(caption.Caption()) + 2;
+  const int width = flag.Left() - 3 - left;
+  leader.SetBounds(left, caption.Top() + kBaseline - 1, std::max(width, 1), 3);
+  leader.SetVisible(width >= 3);
+}
+
+void TControlPanelForm::CreateTopPanels() {
+  PanelTop = new TPanel(this);
+  // Placed, not aligned: the scroll box scrolls over the columns' full width.
+  PanelTop->SetBounds(0, 0, 1180, kBitsBottom + 50);
+  PanelTop->SetParent(MainScrollBox);
+  const auto column = [this](const std::string& caption, int width, TAlign align) {
+    auto* panel = new TPanel(this);
+    panel->SetBounds(0, 0, width, PanelTop->Height());
+    panel->SetAlign(align);
+    panel->BevelOuter = bvLowered;
+    panel->SetParent(PanelTop);
+    AddLabel(panel, caption, 5, 4);
+    return panel;
+  };
+  PanelLeft = column("Control", 470, alLeft);
+  PanelMiddle = column("Status", 420, alLeft);
+  PanelRight = column("Monitoring", 290, alClient);
+  const auto size_button = [this](TPanel* parent) {
+    auto* button = new TPanel(this);
+    button->SetCaption("<<");
+    button->SetBounds(parent->Width() - 30, 2, 26, 18);
+    button->SetParent(parent);
+    return button;
+  };
+  LeftPanelSizeBtn = size_button(PanelLeft);
+  LeftPanelSizeBtn->OnClick = [this](TComponent&) { LeftPanelSizeBtnClick(); };
+  MiddlePanelSizeBtn = size_button(PanelMiddle);
+  MiddlePanelSizeBtn->OnClick = [this](TComponent&) { MiddlePanelSizeBtnClick(); };
+  CreateControlColumn();
+  CreateStatusColumn();
+  CreateMonitoringColumn();
+}
+
+void TControlPanelForm::CreateControlColumn() {
+  AddLabel(PanelLeft, "Control Word:", 5, 22, 83);
+  ActCtrlValueLbl = AddLabel(PanelLeft, "$xxxx", 90, 22, 60);
+  for (int bit = 0; bit < kBits; ++bit) {
+    const int top = kRowTop + bit * kRowHeight;
+    // The lines first, so that the images lie over them.
+    const int line_height = bit == kBits - 1 ? kRowHeight + 8 : kRowHeight;
+    LineLeft[bit] = new TDottedLine(this);
+    LineLeft[bit]->SetBounds(kMaskLeft + 7, top, 3, line_height);
+    LineLeft[bit]->SetParent(PanelLeft);
+    LineRight[bit] = new TDottedLine(this);
+    LineRight[bit]->SetBounds(kValueLeft + 7, top, 3, line_height + 16);
+    LineRight[bit]->SetParent(PanelLeft);
+    control_leaders_[bit] = AddLeader(PanelLeft, top);
+    CtrlFlagCaption[bit] = AddLabel(PanelLeft, "", 5, top, 214);
+    CtrlFlag[bit] = AddLabel(PanelLeft, "x", 222, top);
+    CtrlFixCopyMaskUnChecked[bit] = AddImage(PanelLeft, piForceBitClear, kMaskLeft, top);
+    CtrlFixCopyMaskChecked[bit] = AddImage(PanelLeft, piForceBitSet, kMaskLeft, top);
+    CtrlFixUnChecked[bit] = AddImage(PanelLeft, piForceBitClear, kValueLeft, top);
+    CtrlFixChecked[bit] = AddImage(PanelLeft, piForceBitSet, kValueLeft, top);
+    CtrlSourceLbl[bit] = AddLabel(PanelLeft, "........xxx", 285, top, 180);
+    CtrlFixCopyMaskUnChecked[bit]->OnClick = [this, bit](TComponent&) {
+      CtrlFixCopyMaskUnCheckedClick(bit);
+    };
+    CtrlFixCopyMaskChecked[bit]->OnClick = [this, bit](TComponent&) {
+      CtrlFixCopyMaskCheckedClick(bit);
+    };
+    CtrlFixUnChecked[bit]->OnClick = [this, bit](TComponent&) { CtrlFixUnCheckedClick(bit); };
+    CtrlFixChecked[bit]->OnClick = [this, bit](TComponent&) { CtrlFixCheckedClick(bit); };
+  }
+  AddLabel(PanelLeft, "Enable Manual Override", kMaskLeft - 120, kBitsBottom + 8);
+  AddLabel(PanelLeft, "Override Value", kValueLeft + 14, kBitsBottom + 24);
+}
+
+void TControlPanelForm::CreateStatusColumn() {
+  AddLabel(PanelMiddle, "Status Word:", 5, 22, 83);
+  ActStatValueLbl = AddLabel(PanelMiddle, "$xxxx", 90, 22, 60);
+  AddLabel(PanelMiddle, "Warn Word:", 215, 22, 83);
+  WarnCodeValueLbl = AddLabel(PanelMiddle, "$xxxx", 300, 22, 60);
+  for (int bit = 0; bit < kBits; ++bit) {
+    const int top = kRowTop + bit * kRowHeight;
+    status_leaders_[bit] = AddLeader(PanelMiddle, top);
+    StatusFlagCaption[bit] = AddLabel(PanelMiddle, "", 5, top, 187);
+    StatFlag[bit] = AddLabel(PanelMiddle, "x", 195, top);
+    warn_leaders_[bit] = AddLeader(PanelMiddle, top);
+    WarnFlagCaptionLbl[bit] = AddLabel(PanelMiddle, "", 215, top, 182);
+    WarnFlag[bit] = AddLabel(PanelMiddle, "x", 400, top);
+  }
+  AddLabel(PanelMiddle, "Main State:", 5, kBitsBottom + 8, 83);
+  ActOpMainStateValueLbl = AddLabel(PanelMiddle, "$xx", 90, kBitsBottom + 8, 60);
+  AddLabel(PanelMiddle, "Sub State:", 5, kBitsBottom + 24, 83);
+  ActOpSubStateValueLbl = AddLabel(PanelMiddle, "$xx", 90, kBitsBottom + 24, 60);
+  AddLabel(PanelMiddle, "Error Code:", 215, kBitsBottom + 8, 83);
+  ErrorCodeValueLbl = AddLabel(PanelMiddle, "$xxxx", 300, kBitsBottom + 8, 60);
+}
+
+void TControlPanelForm::CreateMonitoringColumn() {
+  const char* const captions[] = {"Connection:",     "Firmware:",     "Actual Position:",
+                                  "Demand Position:", "Motor Current:", "Logic Supply:",
+                                  "Motor Supply:",   "Force Factor:", "Operation State:",
+                                  "Motor:"};
+  std::array<TLabel*, 10> values{};
+  for (int row = 0; row < 10; ++row) {
+    const int top = 22 + row * 20;
+    AddLabel(PanelRight, captions[row], 5, top, 103);
+    values[static_cast<size_t>(row)] = AddLabel(PanelRight, "xxx", 110, top, 170);
+  }
+  ConnectionStatusInfoLbl = values[0];
+  FirmwareStatusInfoLbl = values[1];
+  ActPosValueLbl = values[2];
+  DemPosValueLbl = values[3];
+  MotorCurrentValueLbl = values[4];
+  LogSupVoltageValueLbl = values[5];
+  MotSupVoltageValueLbl = values[6];
+  ForceFactorValueLbl = values[7];
+  OpStateStringLbl = values[8];
+  MotorStatusLbl = values[9];
+  MotorStatusLbl->SetBounds(130, MotorStatusLbl->Top(), 10, 15);
+  MotorOnPic = AddImage(PanelRight, piOn, 110, 22 + 9 * 20);
+  MotorOffPic = AddImage(PanelRight, piOff, 110, 22 + 9 * 20);
+  const int warn_top = 22 + 10 * 20 + 6;
+  WarnIco = AddImage(PanelRight, piWarning, 5, warn_top);
+  ErrorIco = AddImage(PanelRight, piError, 5, warn_top);
+  WarnErrorLbl = AddLabel(PanelRight, "", 26, warn_top);
+  WarnErrorLbl->WordWrap = true;
+  WarnErrorLbl->SetBounds(26, warn_top, 230, 34);
+  HelpIco = AddImage(PanelRight, piInformation, 262, warn_top);
+  Label1 = AddLabel(PanelRight, "Firmware not running!", 5, warn_top + 40);
+  for (TImage* icon : {WarnIco, ErrorIco}) {
+    icon->OnMouseUp = [this, icon](TComponent&, TMouseButton button, TShiftState, int, int) {
+      if (button == mbRight) icon->OnClick(*icon);
+    };
+    icon->OnDblClick = [](TComponent&) {
+      if (PropertyInspector) PropertyInspector->Show();
+    };
+  }
+  WarnIco->OnClick = [this](TComponent&) { WarnIcoClick(); };
+  ErrorIco->OnClick = [this](TComponent&) { ErrorIcoClick(); };
+  HelpIco->OnClick = [this](TComponent&) { HelpIcoClick(); };
+}
+
+void TControlPanelForm::CreateCommandPanel() {
+  PanelMainBottom = new TPanel(this);
+  PanelMainBottom->SetBounds(0, PanelTop->Height(), 1180, 340);
+  PanelMainBottom->SetParent(MainScrollBox);
+  PanelMCIntf = new TPanel(this);
+  PanelMCIntf->SetBounds(0, 0, 890, 340);
+  PanelMCIntf->SetAlign(alLeft);
+  PanelMCIntf->BevelOuter = bvLowered;
+  PanelMCIntf->SetParent(PanelMainBottom);
+  AddLabel(PanelMCIntf, "Motion Command Interface", 5, 4);
+  PCCmdIntfUnChecked = AddImage(PanelMCIntf, piForceBitClear, 5, 24);
+  PCCmdIntfChecked = AddImage(PanelMCIntf, piForceBitSet, 5, 24);
+  PCCmdIntfLabel = AddLabel(PanelMCIntf, "Enable Manual Override:", 26, 24);
+  PCCmdIntfUnChecked->OnClick = [this](TComponent&) { PCCmdIntfUnCheckedClick(); };
+  PCCmdIntfChecked->OnClick = [this](TComponent&) { PCCmdIntfCheckedClick(); };
+
+  AddLabel(PanelMCIntf, "Command Category:", 5, 50);
+  CategoryCombo = new TComboBox(this);
+  CategoryCombo->SetBounds(5, 66, 260, 24);
+  CategoryCombo->SetParent(PanelMCIntf);
+  CategoryCombo->OnChange = [this](TComponent&) { CategoryComboChanged(); };
+  AddLabel(PanelMCIntf, "Command Type:", 275, 50);
+  CmdCombo = new TComboBox(this);
+  CmdCombo->SetBounds(275, 66, 380, 24);
+  CmdCombo->SetParent(PanelMCIntf);
+  CmdCombo->OnChange = [this](TComponent&) { CmdComboChanged(); };
+  CmdHelpIco = AddImage(PanelMCIntf, piInformation, 660, 70);
+  CmdHelpIco->OnClick = [this](TComponent&) { CmdHelpIcoClick(); };
+  AddLabel(PanelMCIntf, "Count Nibble (Toggle Bits):", 690, 50);
+  CountNibbleCombo = new TComboBox(this);
+  CountNibbleCombo->SetBounds(690, 66, 60, 24);
+  CountNibbleCombo->SetParent(PanelMCIntf);
+  for (const char* nibble : {"0h", "1h", "2h", "3h", "4h", "5h", "6h", "7h", "8h", "9h", "Ah", "Bh",
+                             "Ch", "Dh", "Eh", "Fh"}) {
+    CountNibbleCombo->Items().Add(nibble);
+  }
+  CountNibbleCombo->OnChange = [this](TComponent&) { CountNibbleComboChange(); };
+  AutoIncUnChecked = AddImage(PanelMCIntf, piForceBitClear, 690, 96);
+  AutoIncChecked = AddImage(PanelMCIntf, piForceBitSet, 690, 96);
+  AutoIncLabel = AddLabel(PanelMCIntf, "Auto Increment Count Nibble", 710, 96);
+  AutoIncUnChecked->OnClick = [this](TComponent&) { AutoIncUnCheckedClick(); };
+  AutoIncChecked->OnClick = [this](TComponent&) { AutIncCheckedClick(); };
+  for (TComboBox* combo : {CategoryCombo, CmdCombo, CountNibbleCombo}) {
+    combo->OnEnter = [this](TComponent&) { SetObjPropEditorForComboCmd(CmdCombo->ItemIndex()); };
+  }
+
+  CmdListView = new TListView(this);
+  CmdListView->SetBounds(5, 120, 880, 170);
+  CmdListView->AddColumn("Name", 60);
+  CmdListView->AddColumn("Offs.", 45);
+  CmdListView->AddColumn("Description", 300);
+  CmdListView->AddColumn("Scaled Value", 170);
+  CmdListView->AddColumn("Int. Value (Dec)", 130);
+  CmdListView->AddColumn("Int. Value (Hex)", 130);
+  CmdListView->SetParent(PanelMCIntf);
+  CmdListView->OnSelectItem = [this](TComponent&, TListItem* item, bool selected) {
+    if (selected && item) SelectCmdItem(item->Index());
+  };
+  CmdListView->OnEnter = [this](TComponent&) { SetObjPropEditorForComboCmd(CmdCombo->ItemIndex()); };
+  for (TEdit** editor : {&ScaledValEdt, &IntValDecEdt, &IntValHexEdt}) {
+    auto* edit = new TEdit(this);
+    edit->SetBounds(0, 0, 100, 17);
+    edit->SetVisible(false);
+    edit->SetParent(PanelMCIntf);
+    edit->OnEnter = [this, edit](TComponent&) { ValEdtEnter(*edit); };
+    edit->OnExit = [this, edit](TComponent&) { ValEdtExit(*edit); };
+    edit->OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState) { ValEdtKeyDown(key); };
+    edit->OnKeyPress = [](TComponent&, char& key) {
+      if (key == '\r') key = 0;  // Return only leaves the editor
+    };
+    *editor = edit;
+  }
+
+  const int button_top = 300;
+  ReadCmdBtn = AddButton(PanelMCIntf, "Read Command", 5, button_top);
+  ReadCmdBtn->SetWidth(120);
+  ReadCmdBtn->OnClick = [this](TComponent&) { ReadCmdBtnClick(); };
+  SendCmdBtn = AddButton(PanelMCIntf, "Send Command", 135, button_top);
+  SendCmdBtn->SetWidth(120);
+  SendCmdBtn->OnClick = [this](TComponent&) { SendCmdBtnClick(); };
+  // The steps in µm.
+  const struct {
+    TButton** button;
+    const char* caption;
+    int64_t step;
+  } increments[] = {{&IncPosN10Btn, "-10 mm", -100000},
+                    {&IncPosN1Btn, "-1 mm", -10000},
+                    {&IncPosP1Btn, "+1 mm", 10000},
+                    {&IncPosP10Btn, "+10 mm", 100000}};
+  int left = 425;
+  for (const auto& increment : increments) {
+    const int64_t step = increment.step;
+    *increment.button = AddButton(PanelMCIntf, increment.caption, left, button_top);
+    (*increment.button)->OnClick = [this, step](TComponent&) { IncrementClick(step); };
+    left += 95;
+  }
+}
+
+void TControlPanelForm::CreateForcePanel() {
+  IOForcePnl = new TPanel(this);
+  IOForcePnl->SetAlign(alClient);
+  IOForcePnl->BevelOuter = bvLowered;
+  IOForcePnl->SetParent(PanelMainBottom);
+  AddLabel(IOForcePnl, "IO Panel", 5, 4);
+  InputForcePnl = new TPanel(this);
+  InputForcePnl->SetBounds(5, 22, 270, 360);
+  InputForcePnl->BevelOuter = bvNone;
+  InputForcePnl->SetParent(IOForcePnl);
+  AddLabel(InputForcePnl, "Enable Manual Override", 3, 2);
+  AddLabel(InputForcePnl, "Override Value", 20, 20);
+  AddLabel(InputForcePnl, "Actual Value", 130, 20);
+}
+
+void TControlPanelForm::ViewNotify(int code) {
+  if (code == vnCreated) {
+    for (int line = 0; line < kForceLines; ++line) {
+      auto force_line = std::make_unique<TForceLine>(*InputForcePnl, Images());
+      force_line->SetPosition(kRowTop + 15 * line, 3);
+      force_line->ForceMask->OnClick = [this, line](TComponent&) { ForceMaskClick(line); };
+      force_line->ForceValue->OnClick = [this, line](TComponent&) { ForceValueClick(line); };
+      force_lines_.push_back(std::move(force_line));
+    }
+  }
+  if (code == vnActivated) Activated();
+  if (code == vnDeactivated) Deactivated();
+}
+
+}  // namespace tav

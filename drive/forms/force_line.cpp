@@ -1,0 +1,50 @@
+#include "drive/forms/force_line.h"
+
+#include "device/model/program_images.h"
+#include "ui/win_control.h"
+
+namespace tav {
+
+TForceLine::TForceLine(TWinControl& panel, TImageList* images) {
+  const auto make_image = [&] {
+    auto* image = new TImage(&panel);
+    image->SetImages(images);
+    image->SetParent(&panel);
+    return image;
+  };
+  ForceMask = make_image();
+  ForceValue = make_image();
+  LeftLabel = new TLabel(&panel);
+  LeftLabel->SetWidth(30);
+  LeftLabel->SetParent(&panel);
+  ActualValue = make_image();
+  SetImage(isActualValue, piNotForceable);
+}
+
+void TForceLine::SetPosition(int top, int left) {
+  ForceMask->SetBounds(left, top, 16, 16);
+  ForceValue->SetBounds(left + 17, top, 16, 16);
+  LeftLabel->SetBounds(left + 38, top, LeftLabel->Width(), 15);
+  ActualValue->SetBounds(LeftLabel->Left() + 95, top, 16, 16);
+}
+
+void TForceLine::SetVisible(bool visible) {
+  ForceMask->SetVisible(visible);
+  ForceValue->SetVisible(visible);
+  LeftLabel->SetVisible(visible);
+  ActualValue->SetVisible(visible);
+}
+
+TImage* TForceLine::Image(TImageSlot slot) const {
+  switch (slot) {
+    case isForceMask:
+      return ForceMask;
+    case isForceValue:
+      return ForceValue;
+    case isActualValue:
+      break;
+  }
+  return ActualValue;
+}
+
+}  // namespace tav
