@@ -1,0 +1,196 @@
+// The curve service of an offline drive: its lists, their flags and the configuration-file items
+// that carry both lists.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "curves/service/curve_data_interface.h"
+#include "curves/service/curve_service.h"
+#include "device/config/data_item.h"
+#include "device/devices/device.h"
+#include "device/info/execute_control.h"
+#include "device/model/model_item.h"
+#include "script/composites/sl_dictionary.h"
+#include "tests/curves/curve_fixture.h"
+
+namespace tav {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class CurveServiceTest : public test::CurveFixture {
+ protected:
+  CurveServiceTest() { StartAs("SERVICE"); }
+  ~CurveServiceTest() override { service_.reset(); }
+
+  // A new service of the drive, started for the user.
+  void StartAs(const std::string& user) {
+    service_.reset();
+    TDevice& drive = manager_.GetDeviceAtIndex(0);
+    drive.SetDeviceVar("UserName", user);
+    config_->SetString("Caption", "Curves");
+    config_->SetBoolean("Visible", true);
+    service_ = std::make_unique<TCurveService>(drive, *config_);
+    bool busy = false;
+    for (int step = 0; step < 10 && service_->GetServiceStatus() < ssStarted; ++step) {
+      service_->Startup(busy);
+    }
+  }
+
+  // A curve of the name and ID with three setpoints, put at the end of one list.
+  TCurve& AddCurve(const std::string& name, int64_t id, bool download, bool downloaded = false) {
+    std::unique_ptr<TCurve> curve = NewCurve();
+    curve->SetName(name);
+    curve->SetCurveName(name);
+    curve->SetID(id);
+    curve->SetDataTypeSize(4);
+    for (int64_t raw : {0, 100, -7}) curve->AddRawValue(raw);
+    curve->SetDownloaded(downloaded);
+    if (downloaded) curve->ClearChanged();
+    TCurve& added = *curve;
+    if (download) {
+      service_->InsertDownloadCurve(std::move(curve), service_->GetDownloadCurveCount());
+    } else {
+      service_->InsertEditCurve(std::move(curve), service_->GetHelpCurveCount());
+    }
+    return added;
+  }
+  Names EditNames() const {
+    Names names;
+    for (int32_t i = 0; i < service_->GetHelpCurveCount(); ++i) {
+      names.push_back(service_->GetHelpCurve(i)->Name());
+    }
+    return names;
+  }
+  Names DownloadNames() const {
+    Names names;
+    for (int32_t i = 0; i < service_->GetDownloadCurveCount(); ++i) {
+      names.push_back(service_->GetDownloadCurve(i)->Name());
+    }
+    return names;
+  }
+
+  // Every item exported, each into its own dictionary.
+  std::vector<TRef<TSLDictionary>> Export(const std::vector<bool>& selected) {
+    TCurveDataInterface& curves = service_->DataInterface();
+    curves.ClearItemSelection();
+    for (bool on : selected) curves.AddItemSelection(on ? "TRUE" : "FALSE");
+    std::vector<TRef<TSLDictionary>> items;
+    TExecuteControl control;
+    control.StepType = dsBegin;
+    curves.Execute(control);
+    for (int32_t i = 0; i < curves.GetItemCount(); ++i) {
+      if (!selected[static_cast<size_t>(i)]) continue;
+      TDataItem item;
+      item.InitDictionary();
+      curves.GetItem(i, item);
+      control.Item = &item;
+      control.StepType = dsExport;
+      curves.Execute(control);
+      items.push_back(item.Dictionary());
+    }
+    control.Item = nullptr;
+    control.StepType = dsEnd;
+    curves.Execute(control);
+    return items;
+  }
+  void Import(const std::vector<TRef<TSLDictionary>>& items) {
+    TCurveDataInterface& curves = service_->DataInterface();
+    TExecuteControl control;
+    control.StepType = dsBegin;
+    curves.Execute(control);
+    for (const TRef<TSLDictionary>& stored : items) {
+      TDataItem item;
+      item.SetDictionary(stored.Get());
+      control.Item = &item;
+      control.StepType = dsCheck;
+      curves.Execute(control);
+      control.StepType = dsImport;
+      curves.Execute(control);
+    }
+    control.Item = nullptr;
+    control.StepType = dsEnd;
+    curves.Execute(control);
+  }
+
+  TRef<TSLDictionary> config_ = MakeRef<TSLDictionary>();
+  std::unique_ptr<TCurveService> service_;
+};
+
+TEST_F(CurveServiceTest, AnOfflineServiceStartsAndRegistersItsInterface) {
+  EXPECT_EQ(static_cast<int>(service_->GetServiceStatus()), static_cast<int>(ssStarted));
+  EXPECT_FALSE(service_->DeviceOnline());
+  EXPECT_EQ(service_->DataInterface().Name, "Curves");
+  EXPECT_EQ(service_->DataInterface().ImageIndex, 17);
+}
+
+TEST_F(CurveServiceTest, AGuestNeitherReadsNorWritesSoTheServiceIsHidden) {
+  StartAs("GUEST");
+  EXPECT_EQ(static_cast<int>(service_->GetServiceStatus()), static_cast<int>(ssNotAvailable));
+  EXPECT_FALSE(service_->ModelItem().GetVisible());
+}
+
+TEST_F(CurveServiceTest, OfflineADownloadedCurveIsFreedAtOnce) {
+  AddCurve("A", 1, true, true);
+  const TCurve& b = AddCurve("B", 2, true, true);
+  AddCurve("C", 3, true, true);
+  EXPECT_TRUE(service_->AllCurvesDownloaded());
+  service_->DeleteDownloadCurve(b);
+  EXPECT_EQ(DownloadNames(), (Names{"A", "C"}));
+  AddCurve("D", 4, true);
+  EXPECT_FALSE(service_->AllCurvesDownloaded());
+}
+
+TEST_F(CurveServiceTest, IDsOutsideTheRangeNeverClashAndMarkedCurvesCount) {
+  AddCurve("A", 0, true);
+  AddCurve("B", 0, true);
+  AddCurve("C", 101, true);
+  AddCurve("D", 101, true);
+  EXPECT_TRUE(service_->CurveIDsUnique());
+  AddCurve("E", 5, true).SetDeleted(true);
+  AddCurve("F", 5, true);
+  EXPECT_FALSE(service_->CurveIDsUnique());
+}
+
+TEST_F(CurveServiceTest, AMovedCurveLandsAtItsIndexInTheListWithoutIt) {
+  for (const char* name : {"A", "B", "C", "D", "E"}) AddCurve(name, 1, false);
+  service_->MoveEditCurve(*service_->GetHelpCurve(1), 2);
+  EXPECT_EQ(EditNames(), (Names{"A", "C", "B", "D", "E"}));
+  service_->MoveEditCurve(*service_->GetHelpCurve(4), 0);
+  EXPECT_EQ(EditNames(), (Names{"E", "A", "C", "B", "D"}));
+  EXPECT_EQ(service_->GetHelpCurve(5), nullptr);
+}
+
+TEST_F(CurveServiceTest, AnExportAndAnOfflineImportGiveBothListsBack) {
+  AddCurve("Help", 9, false);
+  AddCurve("First", 1, true);
+  AddCurve("Second", 2, true);
+  const std::vector<TRef<TSLDictionary>> items = Export({true, true, true});
+  ASSERT_EQ(items.size(), 3u);
+  // The live curves are no more in the drive than before the export.
+  EXPECT_FALSE(service_->GetDownloadCurve(0)->GetDownloaded());
+  EXPECT_EQ(As<TSLDictionary>(items[1]->GetObjWithName("Info")).GetString("Type"), "Curves");
+  box_answer_ = mrYes;
+  Import(items);
+  EXPECT_EQ(boxes_.back(),
+            "Delete all curves in the help window before add the new curves from file?");
+  EXPECT_EQ(EditNames(), (Names{"Help"}));
+  EXPECT_EQ(DownloadNames(), (Names{"First", "Second"}));
+  EXPECT_FALSE(service_->GetDownloadCurve(1)->GetDownloaded());
+  EXPECT_EQ(service_->GetDownloadCurve(1)->GetRawData(2), -7);
+}
+
+TEST_F(CurveServiceTest, NoToTheQuestionAppendsAndUntickedDownloadCurvesStay) {
+  AddCurve("Help", 9, false);
+  AddCurve("Kept", 1, true);
+  const std::vector<TRef<TSLDictionary>> items = Export({true, false});
+  box_answer_ = mrNo;
+  Import(items);
+  EXPECT_EQ(EditNames(), (Names{"Help", "Help"}));
+  EXPECT_EQ(DownloadNames(), (Names{"Kept"}));
+}
+
+}  // namespace
+}  // namespace tav
