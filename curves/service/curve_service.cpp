@@ -15,6 +15,7 @@
 #include "device/status/status_service.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
+#include "runtime/message_dlg_handler.h"
 #include "runtime/show_message.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
@@ -230,6 +231,26 @@ bool TCurveService::CurveIDsUnique() const {
     used[id] = true;
   }
   return true;
+}
+
+void TCurveService::AutoNumerate() {
+  if (GetDownloadCurveCount() > TCurveDownload::kMaxCurveID) {
+    AskMessageDlg("Auto Numeration failed! There are currently more than 100 curves in the list, "
+                  "but there are only 100 different IDs available.",
+                  mtError, mbOK);
+    return;
+  }
+  if (AskMessageDlg("This command will distribute new ID numbers to your curves. Do you want to "
+                    "continue?",
+                    mtWarning, mbYesNo) != mrYes) {
+    return;
+  }
+  provider_.BeginUpdate();
+  int64_t next_id = TCurveDownload::kMinCurveID;
+  for (const std::unique_ptr<TCurve>& curve : download_curves_) {
+    if (!curve->Deleted()) curve->SetID(next_id++);
+  }
+  provider_.EndOfUpdate();
 }
 
 void TCurveService::TransferTask() {

@@ -71,6 +71,10 @@ class TCurveService : public TDeviceService {
   // No ID 1..100 used twice in the download list, marked curves counting.
   bool CurveIDsUnique() const;
 
+  // Gives the download list's curves not marked deleted the IDs from 1 on, in list order, once
+  // the user agrees; more than 100 curves are refused.
+  void AutoNumerate();
+
   bool DeviceOnline() const;
   // The drive's curve memory description; nullptr before the module service started.
   const TSLDictionary* CurveMemoryInfo() const;

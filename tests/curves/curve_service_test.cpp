@@ -192,5 +192,38 @@ TEST_F(CurveServiceTest, NoToTheQuestionAppendsAndUntickedDownloadCurvesStay) {
   EXPECT_EQ(DownloadNames(), (Names{"Kept"}));
 }
 
+struct NumberCase {
+  int curves;
+  int answer;
+  bool renumbered;
+  const char* box;
+};
+
+class CurveNumberTest : public CurveServiceTest,
+                        public testing::WithParamInterface<NumberCase> {};
+
+TEST_P(CurveNumberTest, MarkedCurvesKeepTheirIDsAndUseNoNumber) {
+  const NumberCase& c = GetParam();
+  for (int i = 0; i < c.curves; ++i) AddCurve("C" + std::to_string(i), 50, true);
+  service_->GetDownloadCurve(1)->SetDeleted(true);
+  box_answer_ = c.answer;
+  service_->AutoNumerate();
+  EXPECT_EQ(boxes_.back(), c.box);
+  EXPECT_EQ(service_->GetDownloadCurve(0)->GetID(), c.renumbered ? 1 : 50);
+  EXPECT_EQ(service_->GetDownloadCurve(1)->GetID(), 50);
+  EXPECT_EQ(service_->GetDownloadCurve(c.curves - 1)->GetID(), c.renumbered ? c.curves - 1 : 50);
+}
+
+constexpr char kNumberQuestion[] =
+    "This command will distribute new ID numbers to your curves. Do you want to continue?";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CurveNumberTest,
+    testing::Values(NumberCase{100, mrYes, true, kNumberQuestion},
+                    NumberCase{3, mrNo, false, kNumberQuestion},
+                    NumberCase{101, mrYes, false,
+                               "Auto Numeration failed! There are currently more than 100 curves "
+                               "in the list, but there are only 100 different IDs available."}));
+
 }  // namespace
 }  // namespace tav
