@@ -39,6 +39,10 @@ void TCurveDataInterface::GetItem(int32_t index, TDataItem& item) const {
                                                      : TCurve::kVersion));
 }
 
+std::string TCurveDataInterface::GetItemGroup(int32_t index) const {
+  return index < service_.GetHelpCurveCount() ? "Help Curve" : "Download Curve";
+}
+
 void TCurveDataInterface::Execute(TExecuteControl& control) {
   switch (control.StepType) {
     case dsBegin:

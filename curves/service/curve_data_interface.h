@@ -23,6 +23,8 @@ class TCurveDataInterface : public TDataInterface {
   int32_t GetItemCount() const override;
   void Execute(TExecuteControl& control) override;
   void GetItem(int32_t index, TDataItem& item) const override;
+  // "Help Curve" for the edit list's items, "Download Curve" for the download list's.
+  std::string GetItemGroup(int32_t index) const override;
 
  private:
   // The curve of item number index; nullptr outside.
