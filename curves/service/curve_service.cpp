@@ -283,8 +283,7 @@ void TCurveService::Upload() {
     script.PushParameter(const_cast<TSLDictionary*>(CurveMemoryInfo()));
     script.Start();
   } catch (const std::exception& e) {
-    DebugError(std::string("CurveService: upload failed: ") + e.what());
-    UploadDone();
+    UploadDone(e.what());
   }
 }
 
@@ -314,7 +313,7 @@ void TCurveService::Download() {
 
 void TCurveService::TransferDone() {
   if (transfer_state_ == tsUpload) {
-    UploadDone();
+    UploadDone("");
   } else if (transfer_state_ == tsDownload) {
     DownloadDone();
   }
@@ -329,13 +328,11 @@ std::unique_ptr<TCurve> TCurveService::OpenTransferred(const TSLDictionary& tran
   return curve;
 }
 
-void TCurveService::UploadDone() {
+void TCurveService::UploadDone(std::string error) {
   const bool starting = GetServiceStatus() == ssStarting;
-  std::string error;
   std::vector<std::unique_ptr<TCurve>> read;
-  if (!script_ || script_->Failed()) {
-    error = script_ ? script_->GetErrorText() : "the curve reader could not be started";
-  } else {
+  if (error.empty() && script_->Failed()) error = script_->GetErrorText();
+  if (error.empty()) {
     // The drive's curves are all taken before the list changes, so a bad one loses nothing.
     try {
       const TRef<TSLObject> result = script_->PopResult();

@@ -93,7 +93,8 @@ class TCurveService : public TDeviceService {
   // The script task with a new context, ready for its parameters.
   TScriptTaskInterface& PrepareScript(const char* path);
   void TransferDone();
-  void UploadDone();
+  // The end of an upload; error, when set, tells why the reader could not start.
+  void UploadDone(std::string error);
   void DownloadDone();
   void CallDownloadDone();
   std::unique_ptr<TCurve> OpenTransferred(const TSLDictionary& transferred) const;
