@@ -71,6 +71,15 @@ class TCurveService : public TDeviceService {
   // No ID 1..100 used twice in the download list, marked curves counting.
   bool CurveIDsUnique() const;
 
+  // The operations of the curve wizard (WizardForm); their errors are shown in message boxes.
+  // A new curve at the end of the edit list; nullptr when cancelled or failed.
+  TCurve* NewCurve();
+  // Joins curves of one curve type, in the given order, into a new curve at the end of the edit
+  // list, offsets added to segments whose ends do not meet where the user agrees.
+  void JoinCurves(const std::vector<const TCurve*>& curves);
+  // Changes the curve; a calculated curve is calculated again.
+  void EditProperties(TCurve& curve);
+
   // Gives the download list's curves not marked deleted the IDs from 1 on, in list order, once
   // the user agrees; more than 100 curves are refused.
   void AutoNumerate();
@@ -85,6 +94,8 @@ class TCurveService : public TDeviceService {
   TUnitService* Units() const { return unit_service_; }
 
  private:
+  // An empty curve on the drive's units.
+  std::unique_ptr<TCurve> MakeCurve() const;
   bool FindServices();
   void StartStep(bool& busy);
   void TransferTask();

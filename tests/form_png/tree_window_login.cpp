@@ -14,6 +14,9 @@
 #include "app/forms/tree_app_form.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
+#include "curves/forms/wizard_form.h"
+#include "data/modules/module_service.h"
+#include "data/units/unit_service.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/var_item.h"
 #include "data/parameters/parameter.h"
@@ -223,6 +226,17 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       shown = TQtBackEnd::Widget(*ParWizardForm);
       break;
     }
+    case TTreeWindowShot::shCurveWizard: {
+      TDevice& drive = *window.CurrentDevice();
+      WizardForm->NewMode = true;
+      WizardForm->JoinMode = false;
+      WizardForm->Prepare(nullptr, dynamic_cast<TUnitService&>(drive.GetService("UnitService")),
+                          dynamic_cast<TModuleService&>(drive.GetService("ModuleService")));
+      WizardForm->Show();
+      WizardForm->NextBtn->Click();
+      shown = TQtBackEnd::Widget(*WizardForm);
+      break;
+    }
     case TTreeWindowShot::shSearch:
       ProgramForms.SearchParForm->Show();
       shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
@@ -258,10 +272,12 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
       shot.shown == TTreeWindowShot::shBrowser || shot.shown == TTreeWindowShot::shWizard;
   const bool scope =
       shot.shown == TTreeWindowShot::shOscilloscope || shot.shown == TTreeWindowShot::shSetups;
+  const bool curves = shot.shown == TTreeWindowShot::shCurveWizard;
   SetUpDrive(drive,
              rings       ? "drive/DrvOp_T1_V1.IN2"
              : view_tree ? "views/View_T1_V1.IN2"
              : scope     ? "scope/Scope_T1_V1.IN2"
+             : curves    ? "curves/Motion_T1_V1.IN2"
                          : "OsTr_T1_V1.IN2",
              shot.shown == TTreeWindowShot::shVariables ||
                  shot.shown == TTreeWindowShot::shSection || view_tree);
@@ -303,7 +319,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
         return true;
       }
       saved = save(*Show(window, shot));
-      TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm};
+      TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm,
+                                WizardForm};
       for (TForm* dialog : dialogs) dialog->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
       window.Close();
