@@ -16,6 +16,7 @@
 #include "comm/server/vesk_server.h"
 #include "curves/data/curve.h"
 #include "curves/data/ruv_data_type_list.h"
+#include "curves/service/curve_service.h"
 #include "curves/types/curve_manager.h"
 #include "curves/types/curve_type_file.h"
 #include "curves/wizards/register_curve_wizards.h"
@@ -173,6 +174,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   device_manager_->RegisterDeviceService("LoaderService", ServiceClassOf<TLoaderService>());
   device_manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
   device_manager_->RegisterDeviceService("OsciService", ServiceClassOf<TOsciService>());
+  device_manager_->RegisterDeviceService("CurveService", ServiceClassOf<TCurveService>());
   osci_manager_ = std::make_unique<TOsciManager>();
   OsciManager = osci_manager_.get();
   osci_manager_->LoadDefaultSettings(program_settings.GetDirKey("Oscilloscope"));

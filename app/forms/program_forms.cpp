@@ -17,6 +17,7 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "comm/forms/comm_test_form.h"
 #include "comm/serial/comm_port_manager.h"
+#include "curves/forms/wizard_form.h"
 #include "data/views/par_wizard_form.h"
 #include "data/views/upid_browser_form.h"
 #include "device/config/imp_warn_form.h"
@@ -100,6 +101,8 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.ScrTaManForm = new TScrTaManForm(&main_form);
   forms.OsciSetView = OsciSetView = new TOsciSetView(&main_form);
   forms.SetNameDlg = SetNameDlg = new TSetNameDlg(&main_form);
+  // The curve service shows it for new, joined and edited curves.
+  WizardForm = new TWizardForm(&main_form);
 }
 
 }  // namespace tav

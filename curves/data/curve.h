@@ -68,6 +68,9 @@ class TCurve : public TRuvDataObject {
   std::string GetCurveName() const { return info_->GetString("CurveName"); }
   void SetCurveName(const std::string& name) { info_->SetString("CurveName", name); }
   int64_t GetID() const { return Info("ID"); }
+  // Marked for deletion from the drive: stays in the download list until the next download.
+  bool Deleted() const { return deleted_; }
+  void SetDeleted(bool value) { deleted_ = value; }
   // Another ID marks the curve modified.
   void SetID(int64_t id);
 
@@ -143,6 +146,7 @@ class TCurve : public TRuvDataObject {
   TRef<TSLDictionary> info_;
   TRef<TSLArray> data_;
   const TUnitService* units_ = nullptr;
+  bool deleted_ = false;
 };
 
 }  // namespace tav

@@ -38,6 +38,8 @@ class TRuvDataObject : public TModelObject {
   bool Modified() const { return modified_; }
   // The object differs from the copy in the drive.
   bool Changed() const { return changed_; }
+  // The object now equals the copy in the drive.
+  void ClearChanged() { changed_ = false; }
   int32_t Version() const { return version_; }
   TModelItem& ModelItem() const { return *model_item_; }
 

@@ -40,6 +40,9 @@ class TDataInterface {
   virtual void Execute(TExecuteControl& control) = 0;
   // Fills the "Info" of a fresh item for item number index.
   virtual void GetItem(int32_t index, TDataItem& item) const = 0;
+  // The sub-group under which the export choice lists the item; empty: none. Items of one
+  // sub-group follow each other.
+  virtual std::string GetItemGroup(int32_t) const { return {}; }
 
   // The entry equals "TRUE" in any letter case; false for an index outside.
   bool IsItemSelected(int32_t index) const;

@@ -71,7 +71,8 @@ void TModCheckForm::InitExport(std::vector<TDataInterface*>& interfaces, int32_t
       TDataItem scratch;
       scratch.InitDictionary();
       data_interface->GetItem(index, scratch);
-      AddNode(group, scratch.GetName());
+      const std::string sub_group = data_interface->GetItemGroup(index);
+      AddNode(sub_group.empty() ? group : SubGroup(group, sub_group), scratch.GetName());
       data_interface->AddItemSelection("TRUE");
     }
   }

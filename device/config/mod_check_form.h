@@ -27,7 +27,8 @@ class TModCheckForm : public TCheckTreeForm {
 
   // Drops from interfaces those without items and those whose ExportFlags lack
   // the bit of the device type (1 online, 2 offline; other types keep all), and
-  // lists the rest with every item ticked and selected. After OK, interfaces
+  // lists the rest with every item ticked and selected, under the item's sub-group when it has
+  // one. After OK, interfaces
   // holds the ticked ones and each item's selection says whether it stays
   // ticked.
   void InitExport(std::vector<TDataInterface*>& interfaces, int32_t device_type);

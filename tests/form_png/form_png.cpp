@@ -465,7 +465,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"UPIDBrowserForm", {"service", service_password, TTreeWindowShot::shBrowser}},
       {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,
                          "Chain"}},
-      {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}}};
+      {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}},
+      {"WizardForm", {"service", service_password, TTreeWindowShot::shCurveWizard}}};
   return shots;
 }
 

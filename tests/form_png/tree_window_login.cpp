@@ -15,6 +15,9 @@
 #include "app/forms/tree_app_form.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
+#include "curves/forms/wizard_form.h"
+#include "data/modules/module_service.h"
+#include "data/units/unit_service.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/var_item.h"
 #include "data/parameters/parameter.h"
@@ -314,6 +317,17 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       shown = TQtBackEnd::Widget(*ParWizardForm);
       break;
     }
+    case TTreeWindowShot::shCurveWizard: {
+      TDevice& drive = *window.CurrentDevice();
+      WizardForm->NewMode = true;
+      WizardForm->JoinMode = false;
+      WizardForm->Prepare(nullptr, dynamic_cast<TUnitService&>(drive.GetService("UnitService")),
+                          dynamic_cast<TModuleService&>(drive.GetService("ModuleService")));
+      WizardForm->Show();
+      WizardForm->NextBtn->Click();
+      shown = TQtBackEnd::Widget(*WizardForm);
+      break;
+    }
     case TTreeWindowShot::shSearch:
       ProgramForms.SearchParForm->Show();
       shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
@@ -348,10 +362,12 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   const bool scope = shot.shown == TTreeWindowShot::shOscilloscope ||
                      shot.shown == TTreeWindowShot::shSetups ||
                      shot.shown == TTreeWindowShot::shScopeSettings;
+  const bool curves = shot.shown == TTreeWindowShot::shCurveWizard;
   SetUpDrive(drive,
              rings       ? "drive/DrvOp_T1_V1.IN2"
              : view_tree ? "views/View_T1_V1.IN2"
              : scope     ? "scope/Scope_T1_V1.IN2"
+             : curves    ? "curves/Motion_T1_V1.IN2"
                          : "OsTr_T1_V1.IN2",
              shot.shown == TTreeWindowShot::shVariables ||
                  shot.shown == TTreeWindowShot::shSection || view_tree);
@@ -395,7 +411,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
         return true;
       }
       saved = ShowAndSave(window, shot, run.dialogs, clock, save);
-      TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm};
+      TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm,
+                                WizardForm};
       for (TForm* dialog : dialogs) dialog->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
       window.Close();

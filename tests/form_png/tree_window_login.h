@@ -27,6 +27,7 @@ struct TTreeWindowShot {
     shScopeSettings,  // the settings dialog of "Scope" opened from its graph window, on a page
     shControlPanel,  // the control panel of a drive that runs, takes commands from the PC,
                      // has bit 0 overridden and a warning
+    shCurveWizard,   // the curve wizard's settings page for a new curve of a motion drive
   };
   std::string id;
   std::string password;

@@ -18,6 +18,10 @@ ModuleServiceFixture::ModuleServiceFixture()
   UnitManager = &units_;
   LoginWindows = this;
   ConfWizard = this;
+  AnswerBoxes();
+}
+
+void ModuleServiceFixture::AnswerBoxes() {
   SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
     boxes_.push_back(text);
     return box_answer_;

@@ -54,6 +54,10 @@ class ModuleServiceFixture : public testing::Test,
   // back (the clock moving on for the status service's polls).
   TBatchEnd RunBatch(TDevice& device, const std::function<void(TServiceClient&)>& open);
 
+  // Message boxes go to boxes_ and are answered with box_answer_ (again, after a new
+  // application took them over).
+  void AnswerBoxes();
+
   void AddInfoLine(const std::string& line) override { info_lines_.push_back(line); }
   void AppendInfoText(const std::string& text) override;
   int Ask(const TLoginQuestion& question) override;

@@ -35,6 +35,19 @@ class NamedItems : public TDataInterface {
   std::vector<std::string> items_;
 };
 
+// Curves: the first help items under "Help Curve", the rest under "Download Curve".
+class CurveItems : public NamedItems {
+ public:
+  CurveItems(std::vector<std::string> items, int32_t help)
+      : NamedItems("Curves", std::move(items)), help_(help) {}
+  std::string GetItemGroup(int32_t index) const override {
+    return index < help_ ? "Help Curve" : "Download Curve";
+  }
+
+ private:
+  int32_t help_;
+};
+
 class ModCheckFormTest : public testing::Test {
  protected:
   ModCheckFormTest() { CreateStorageManager("/"); }
@@ -98,6 +111,21 @@ TEST_F(ModCheckFormTest, OkWritesTheExportChoiceAndCancelChangesNothing) {
   CloseWith(mrOk);
   EXPECT_EQ(Names(list), std::vector<std::string>{"Parameters"});
   EXPECT_EQ(parameters.Selection, (std::vector<std::string>{"FALSE", "TRUE"}));
+}
+
+TEST_F(ModCheckFormTest, AnExportSplitsTheCurvesAndUntickingHelpCurveKeepsTheDownloadCurves) {
+  CurveItems curves({"H1", "H2", "D1"}, 2);
+  std::vector<TDataInterface*> list{&curves};
+  form_.InitExport(list, 2);
+  TTreeNode* group = Root()->Item(0);
+  ASSERT_EQ(group->Count(), 2);
+  EXPECT_EQ(group->Item(0)->Text(), "Help Curve");
+  EXPECT_EQ(group->Item(0)->Count(), 2);
+  EXPECT_EQ(group->Item(1)->Text(), "Download Curve");
+  EXPECT_EQ(group->Item(1)->Item(0)->Text(), "D1");
+  Toggle(group->Item(0));
+  CloseWith(mrOk);
+  EXPECT_EQ(curves.Selection, (std::vector<std::string>{"FALSE", "FALSE", "TRUE"}));
 }
 
 TEST_F(ModCheckFormTest, UncheckingTheLastCheckedChildUnchecksTheAncestorsAndCheckingChecksThem) {

@@ -1,0 +1,108 @@
+// The curve scripts of the program folder on the curve block of the motion drive: CurveWriter.sct
+// downloads four curves of 1001 four-byte setpoints, CurveReader.sct uploads them again, on a
+// logged-in device whose drive simulator is paced at 38,400 baud. Beside them, the same request
+// frames and their replies on a bare pseudo-terminal pair paced alike; the two alternate, so that
+// both meet the same load. Counters per download and upload: "bare_ms", "script_ms" and their
+// "ratio"; "bare_cpu_ms" and "script_cpu_ms" the processor time of all threads.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bare_frame_line.h"
+#include "bench/script_device_line.h"
+#include "script/composites/sl_array.h"
+#include "script/storage/storage_manager.h"
+#include "script/values/sl_string.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/cpu_time.h"
+
+namespace tav::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBaud = 38400;
+constexpr int kCurves = 4;
+constexpr int kSetpoints = 1001;
+
+std::string ScriptText(const std::string& name) {
+  std::ifstream file(std::string(test::kTestDataFolder) +
+                     "/program/Archives/CurveCreator.sla/" + name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The transferred curves, IDs 1 to 4, each a ramp of four-byte setpoints over 1 s.
+std::string CurvesText() {
+  std::string text = "[A ";
+  for (int id = 1; id <= kCurves; ++id) {
+    const std::string name = "'Ramp " + std::to_string(id) + "'";
+    text += "[D /Info [D /Type 0 /Version 3 /Name " + name + "] /Data [D /Info [D /DataOffset 70 "
+            "/ObjType 2819 /NoOfSetPoints " + std::to_string(kSetpoints) +
+            " /DataTypeSize 4 /CurveName " + name + " /ID " + std::to_string(id) +
+            " /XLength 1000000 /XDimUUID 4 /YDimUUID 5 /WizardType 257 /WizardPar1 1000000 "
+            "/WizardPar2 0 /WizardPar3 0 /WizardPar4 0 /WizardPar5 0 /WizardPar6 0 "
+            "/WizardPar7 0] /Data [A ";
+    for (int point = 0; point < kSetpoints; ++point) text += std::to_string(point * 97 - 40000) + " ";
+    text += "]]] ";
+  }
+  return text + "]";
+}
+
+void BM_CurveTransferPaced(benchmark::State& state) {
+  ScriptDeviceLine stack(kBaud);
+  const auto device = MakeRef<TSLString>("BOX1");
+  const TRef<TSLObject> curves = StorageManager->StringToObject(CurvesText());
+  const TRef<TSLObject> memory = StorageManager->StringToObject(
+      "[D /MaxNumberOfCurves 100 /CurveBlockStartAddr 32768 /CurvesBlockSize 65280 "
+      "/CurveHeaderSize 70 /CurveOffsetPtrSize 2]");
+  const std::vector<TRef<TSLObject>> download = {device, curves, memory};
+  const std::vector<TRef<TSLObject>> upload = {device, memory};
+  const std::string writer = ScriptText("CurveWriter.sct");
+  const std::string reader = ScriptText("CurveReader.sct");
+  stack.TakeFrames();
+  TRef<TSLObject> read;
+  if (!stack.RunScript(writer, download) || !stack.RunScript(reader, upload, &read) ||
+      As<TSLArray>(read.Get()).GetCount() != kCurves) {
+    return state.SkipWithError("a script failed");
+  }
+  BareFrameLine bare(stack.TakeFrames(), kBaud);
+  Clock::duration bare_time{}, script_time{};
+  double bare_cpu = 0, script_cpu = 0;  // seconds
+  bool failed = false;
+  for (auto _ : state) {
+    const double cpu_start = test::ProcessCpuSeconds();
+    const auto start = Clock::now();
+    bare.Transfer();
+    const auto middle = Clock::now();
+    const double cpu_middle = test::ProcessCpuSeconds();
+    failed |= !stack.RunScript(writer, download);
+    failed |= !stack.RunScript(reader, upload);
+    bare_time += middle - start;
+    script_time += Clock::now() - middle;
+    bare_cpu += cpu_middle - cpu_start;
+    script_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    stack.TakeFrames();
+  }
+  if (failed) state.SkipWithError("a script failed");
+  const double iterations = static_cast<double>(state.iterations());
+  const auto milliseconds = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / iterations;
+  };
+  state.counters["bare_ms"] = milliseconds(bare_time);
+  state.counters["script_ms"] = milliseconds(script_time);
+  state.counters["ratio"] = milliseconds(script_time) / milliseconds(bare_time);
+  state.counters["bare_cpu_ms"] = bare_cpu * 1e3 / iterations;
+  state.counters["script_cpu_ms"] = script_cpu * 1e3 / iterations;
+}
+
+BENCHMARK(BM_CurveTransferPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(3);
+
+}  // namespace
+}  // namespace tav::bench

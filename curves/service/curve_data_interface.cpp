@@ -1,0 +1,137 @@
+#include "curves/service/curve_data_interface.h"
+
+#include <memory>
+
+#include "curves/data/curve.h"
+#include "curves/service/curve_service.h"
+#include "curves/types/curve_manager.h"
+#include "device/config/data_item.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/info/execute_control.h"
+#include "runtime/message_dlg_handler.h"
+#include "runtime/show_message.h"
+#include "script/composites/sl_dictionary.h"
+
+namespace tav {
+
+TCurveDataInterface::TCurveDataInterface(TCurveService& service) : service_(service) {
+  Name = "Curves";
+}
+
+int32_t TCurveDataInterface::GetItemCount() const {
+  return service_.GetHelpCurveCount() + service_.GetDownloadCurveCount();
+}
+
+const TCurve* TCurveDataInterface::ItemCurve(int32_t index) const {
+  const int32_t edit_count = service_.GetHelpCurveCount();
+  return index < edit_count ? service_.GetHelpCurve(index)
+                            : service_.GetDownloadCurve(index - edit_count);
+}
+
+void TCurveDataInterface::GetItem(int32_t index, TDataItem& item) const {
+  const TCurve* curve = ItemCurve(index);
+  item.SetName(curve ? curve->Name() : "");
+  item.SetPath("Curves");
+  item.SetType(GetTypeName(0));
+  item.SetVersion(static_cast<int32_t>(
+      CurveManager && CurveManager->CurveVersion() ? *CurveManager->CurveVersion()
+                                                     : TCurve::kVersion));
+}
+
+std::string TCurveDataInterface::GetItemGroup(int32_t index) const {
+  return index < service_.GetHelpCurveCount() ? "Help Curve" : "Download Curve";
+}
+
+void TCurveDataInterface::Execute(TExecuteControl& control) {
+  switch (control.StepType) {
+    case dsBegin:
+      service_.Provider().BeginUpdate();
+      next_item_ = 0;
+      ask_to_clear_edit_list_ = true;
+      download_list_replaced_ = false;
+      break;
+    case dsExport:
+      Save(control);
+      break;
+    case dsCheck:
+      AskToClearEditList();
+      break;
+    case dsImport:
+      Load(control);
+      break;
+    case dsEnd:
+      Finish(control);
+      break;
+    default:
+      break;
+  }
+}
+
+void TCurveDataInterface::Save(TExecuteControl& control) {
+  while (next_item_ < GetItemCount() && !IsItemSelected(next_item_)) ++next_item_;
+  const TCurve* curve = ItemCurve(next_item_);
+  ++next_item_;
+  if (!curve) return;
+  const TRef<TSLDictionary> data = MakeRef<TSLDictionary>();
+  curve->SaveData(*data);
+  // The flag goes into the saved copy only: the live curve is no more in the drive than before.
+  if (next_item_ > service_.GetHelpCurveCount()) {
+    As<TSLDictionary>(data->GetObjWithName("Info")).SetBoolean("Downloaded", true);
+  }
+  control.Item->Dictionary()->SetObjWithName("Data", data.Get());
+}
+
+void TCurveDataInterface::AskToClearEditList() {
+  if (!ask_to_clear_edit_list_) return;
+  ask_to_clear_edit_list_ = false;
+  if (service_.GetHelpCurveCount() == 0) return;
+  if (AskMessageDlg("Delete all curves in the help window before add the new curves from file?",
+                    mtConfirmation, mbYesNo) != mrYes) {
+    return;
+  }
+  while (service_.GetHelpCurveCount() > 0) service_.DeleteEditCurve(*service_.GetHelpCurve(0));
+}
+
+void TCurveDataInterface::Load(TExecuteControl& control) {
+  control.Repeat = false;
+  auto curve = std::make_unique<TCurve>(
+      service_.Device().Manager().Model(), control.Item->GetInfoDict(),
+      As<TSLDictionary>(control.Item->Dictionary()->GetObjWithName("Data")));
+  if (!curve->GetDownloaded()) {
+    service_.InsertEditCurve(std::move(curve), service_.GetHelpCurveCount());
+    return;
+  }
+  if (!download_list_replaced_) {
+    download_list_replaced_ = true;
+    while (service_.GetDownloadCurveCount() > 0) {
+      std::unique_ptr<TCurve> old = service_.TakeDownloadCurve(*service_.GetDownloadCurve(0));
+      old->SetDownloaded(false);
+    }
+  }
+  curve->SetDownloaded(false);
+  service_.InsertDownloadCurve(std::move(curve), service_.GetDownloadCurveCount());
+}
+
+void TCurveDataInterface::Finish(TExecuteControl& control) {
+  if (control.Repeat) {
+    control.Repeat = false;
+    service_.Provider().EndOfUpdate();
+    return;
+  }
+  if (download_list_replaced_ && service_.DeviceOnline()) {
+    // A busy service would never end a wait: the import then ends without a download.
+    if (!service_.IsIdle()) {
+      service_.Provider().EndOfUpdate();
+      PostShowMessage("Curves not downloaded: another curve transfer is running.");
+      return;
+    }
+    control.Wait(this);
+    control.Repeat = true;
+    service_.StartDownload(false, [this, &control](TCurveService&) { control.Continue(this); });
+    return;
+  }
+  service_.Provider().EndOfUpdate();
+}
+
+}  // namespace tav
