@@ -1,5 +1,8 @@
 #include "drive/command_table/command_table_entry.h"
 
+#include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
+#include "data/units/unit_service.h"
 #include "drive/control_panel/control_panel_manager.h"
 #include "runtime/text/format.h"
 
@@ -100,6 +103,24 @@ std::string TCommandTableEntry::GetTextBlock(int32_t number) const {
     block += Format("%.8Xh", ImageWord(image, word)) + WordDescription(*this, word) + "\r\n";
   }
   return block + "@EndData\r\n@EndObject\r\n";
+}
+
+std::string TCommandTableEntry::GetParameterValueText(int32_t index,
+                                                      const TUnitService* units) const {
+  if (index < 0 || static_cast<size_t>(index) >= ParValues.size()) return "";
+  const TMotionCmdParValue& value = ParValues[static_cast<size_t>(index)];
+  const TMotionCmdPar& definition = *value.Definition;
+  if (definition.DisplayMode == mdHex) {
+    return TControlPanelManager::ValueToHexText(definition.ParType, value.Value);
+  }
+  const TDeviceUnit* unit = definition.DisplayMode == mdScaled && units
+                                ? units->GetUnit(definition.UnitUPID)
+                                : nullptr;
+  if (!unit) return std::to_string(value.Value);
+  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  const std::string caption = unit->GetCaption(system);
+  const std::string text = unit->RawToText(system, value.Value);
+  return caption.empty() ? text : text + " " + caption;
 }
 
 std::string TCommandTableEntry::FormatByMode(const std::string& mode, int64_t value) {

@@ -9,6 +9,8 @@
 
 namespace tav {
 
+class TUnitService;
+
 // One numbered entry of a drive's command table: a motion command with its parameter values, a
 // name and the entry the drive runs after it. The drive keeps it as a 64-byte image.
 class TCommandTableEntry {
@@ -38,6 +40,10 @@ class TCommandTableEntry {
   std::string GetImage() const;
   // The block the raw-data export writes for this entry under its number, lines ended by CR LF.
   std::string GetTextBlock(int32_t number) const;
+
+  // The plain text of value index by its definition's display mode: a scaled value in its unit
+  // with the unit's caption, a unit the drive lacks giving the plain number; empty without it.
+  std::string GetParameterValueText(int32_t index, const TUnitService* units) const;
 
   // "HEX" (any case): the low 32 bits as eight upper-case digits and "h"; else decimal.
   static std::string FormatByMode(const std::string& mode, int64_t value);

@@ -123,6 +123,18 @@ TEST_F(CommandTableEntryTest, DataLinesOfTheEdgeCases) {
             "FFFF504Fh, LowWord: Entry Name Character 14..15/ HighWord: Reserved for future use");
 }
 
+TEST_F(CommandTableEntryTest, ValueTextsByDisplayModeAndAPlainNumberWithoutTheUnit) {
+  const TCommandTableEntry move = Entry(catalogue_.FindMotionCmd(1, 1), "", {-1000, 2});
+  const TCommandTableEntry write = Entry(catalogue_.FindMotionCmd(2, 1), "", {-2, 0x1F});
+  const TCommandTableEntry read = Entry(catalogue_.FindMotionCmd(4, 2), "", {-2});
+  EXPECT_EQ(move.GetParameterValueText(0, nullptr), "-1000");  // scaled, no unit service
+  EXPECT_EQ(move.GetParameterValueText(1, nullptr), "2");
+  EXPECT_EQ(write.GetParameterValueText(0, nullptr), "-2");
+  EXPECT_EQ(write.GetParameterValueText(1, nullptr), "0000001Fh");
+  EXPECT_EQ(read.GetParameterValueText(0, nullptr), "FFFEh");
+  EXPECT_EQ(read.GetParameterValueText(1, nullptr), "");
+}
+
 TEST(CommandTableEntryFormatTest, FormatByMode) {
   struct Case {
     const char* mode;
