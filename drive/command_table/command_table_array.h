@@ -33,7 +33,8 @@ class TCommandTableArray {
   static void Write(const TCommandTableEntries& entries, TSLDictionary& entry_template,
                     TSLDictionary& data);
   // Reads element i into entry i + 1 while both exist; entries past the array keep their
-  // content. An element that cannot be imported is reported and leaves its entry undefined.
+  // content. An element that cannot be imported is reported and leaves its entry undefined; a
+  // "CommandTableArray" that is no array raises the cast's error, changing nothing.
   static void Read(const TSLDictionary& data, TCommandTableEntries& entries,
                    const TFindCommand& find_command, const TReport& report);
 };
