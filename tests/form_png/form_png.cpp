@@ -452,6 +452,7 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
       {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
       {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}},
+      {"CommandTableViewForm", {"service", service_password, TTreeWindowShot::shCommandTable}},
       {"TestWindow", {"service", service_password, TTreeWindowShot::shTestWindow}},
       {"UPIDBrowserForm", {"service", service_password, TTreeWindowShot::shBrowser}},
       {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,

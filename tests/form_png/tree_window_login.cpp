@@ -25,6 +25,8 @@
 #include "device/devices/device.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
+#include "drive/command_table/command_table_service.h"
+#include "drive/forms/command_table_view_form.h"
 #include "drive/forms/ring_view_form.h"
 #include "scripting/forms/test_window.h"
 #include "tools/search/search_par_form.h"
@@ -32,6 +34,7 @@
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
+#include "tests/sim/drive_command_table.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/sim/pty_transport.h"
@@ -76,6 +79,19 @@ void SetUpRings(sim::DriveModel& drive) {
   rings.AddEntry(sim::DriveRings::kMessages, {32, 1, 2 * hour + 450, {255}});
   rings.AddEntry(sim::DriveRings::kMessages, {32, 2, 3 * hour + 7000, {}});
   rings.AddEntry(sim::DriveRings::kMessages, {32, 7, 12 * hour, {2500, 17}});
+}
+
+// The drive runs the motion-command tree and keeps its command table where the table's tree
+// says; its motion control is installed.
+void SetUpCommandTable(sim::DriveModel& drive) {
+  uint32_t address = 0x1100;
+  uint16_t number = 2;
+  for (const char* tree : {"DrvMc_T1_V1", "DrvCt_T1_V1"}) {
+    drive.Memory().AddInfoNode(address, 0, sim::InfoNodeBytes(sim::kTreeFileNode, number++, tree));
+    address += 0x100;
+  }
+  drive.Memory().SetStatusWords({0xC008, 0, 0, 0});
+  sim::DriveCommandTable(drive.Memory()).Preset();
 }
 
 bool LoginFailed() {
@@ -174,6 +190,16 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
       });
       break;
     }
+    case TTreeWindowShot::shCommandTable: {
+      window.SelectPath(device + "\\Command Table");
+      auto* form = dynamic_cast<TCommandTableViewForm*>(window.CurrentView()->Panel()->Owner());
+      RequireApplication().RunUntil([form] {
+        return form->Service()->IsIdle() && form->ListView->Count() > 0 &&
+               !form->ListView->Item(0)->SubItem(0).empty();
+      });
+      form->ListView->UserSelect({0}, 0);
+      break;
+    }
     case TTreeWindowShot::shInspector: {
       auto& variables =
           dynamic_cast<TVariableService&>(window.CurrentDevice()->GetService("VariableService"));
@@ -252,8 +278,9 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
+  const bool command_table = shot.shown == TTreeWindowShot::shCommandTable;
   const bool rings = shot.shown == TTreeWindowShot::shErrors ||
-                     shot.shown == TTreeWindowShot::shMessages;
+                     shot.shown == TTreeWindowShot::shMessages || command_table;
   const bool view_tree =
       shot.shown == TTreeWindowShot::shBrowser || shot.shown == TTreeWindowShot::shWizard;
   const bool scope =
@@ -266,6 +293,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
              shot.shown == TTreeWindowShot::shVariables ||
                  shot.shown == TTreeWindowShot::shSection || view_tree);
   if (rings) SetUpRings(drive);
+  if (command_table) SetUpCommandTable(drive);
   sim::PtyTransport line(drive);
   drive.Scope().OnEvent = [&line](const std::string& telegram) {
     line.WriteRaw(sim::PtyTransport::Frame(telegram));
