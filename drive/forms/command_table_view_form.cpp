@@ -37,7 +37,7 @@ constexpr intptr_t kSaveTag = 12;
 constexpr intptr_t kPrintTag = 15;
 constexpr int kLabelWidth = 150;
 constexpr int kFieldLeft = 160;
-constexpr int kFieldWidth = 190;
+constexpr int kFieldWidth = 170;
 constexpr int kRowHeight = 26;
 
 std::string LanguageText(const std::string& key) {
@@ -191,7 +191,7 @@ void TCommandTableViewForm::BuildActions() {
 
 void TCommandTableViewForm::BuildEditPanel() {
   EditPanel = new TPanel(this);
-  EditPanel->SetWidth(kFieldLeft + kFieldWidth + 200);
+  EditPanel->SetWidth(kFieldLeft + kFieldWidth + 90);
   EditPanel->SetAlign(alLeft);
   EditPanel->SetParent(Panel);
   int top = 8;
@@ -254,7 +254,7 @@ void TCommandTableViewForm::BuildEditPanel() {
     ParEdt[row] = edit(110);
     ParEdt[row]->OnExit = [this, row](TComponent&) { ParEdtExit(row); };
     ParInfoLbl[row] = new TLabel(this);
-    ParInfoLbl[row]->SetBounds(kFieldLeft + 116, top + 3, 270, 17);
+    ParInfoLbl[row]->SetBounds(kFieldLeft + 116, top + 3, kFieldWidth - 26, 17);
     ParInfoLbl[row]->SetParent(EditPanel);
   }
   top += kRowHeight + 4;
