@@ -33,10 +33,13 @@
 #include "data/views/var_app_view_factory.h"
 #include "data/views/var_dir_view_factory.h"
 #include "device/devices/device_manager.h"
+#include "drive/command_table/command_table_manager.h"
+#include "drive/command_table/command_table_service.h"
 #include "drive/control_panel/control_panel_manager.h"
 #include "drive/control_panel/control_panel_service.h"
 #include "drive/errors/errors_manager.h"
 #include "drive/errors/errors_service.h"
+#include "drive/forms/command_table_view_factory.h"
 #include "drive/forms/control_panel_view_factory.h"
 #include "drive/forms/ring_view_factory.h"
 #include "drive/messages/messages_manager.h"
@@ -76,6 +79,7 @@ TSystemComponents::~TSystemComponents() {
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (ErrorsManager == errors_manager_.get()) ErrorsManager = nullptr;
   if (ControlPanelManager == control_panel_manager_.get()) ControlPanelManager = nullptr;
+  if (CommandTableManager == command_table_manager_.get()) CommandTableManager = nullptr;
   if (MessagesManager == messages_manager_.get()) MessagesManager = nullptr;
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (OsciManager == osci_manager_.get()) OsciManager = nullptr;
@@ -193,6 +197,11 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   control_panel_manager_ = std::make_unique<TControlPanelManager>(
       std::make_unique<TControlPanelViewFactory>());
   ControlPanelManager = control_panel_manager_.get();
+  device_manager_->RegisterDeviceService("CommandTableService",
+                                         ServiceClassOf<TCommandTableService>());
+  command_table_manager_ =
+      std::make_unique<TCommandTableManager>(std::make_unique<TCommandTableViewFactory>());
+  CommandTableManager = command_table_manager_.get();
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
   unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");

@@ -12,6 +12,7 @@ namespace tav {
 
 class TCANDriver;
 class TCANManager;
+class TCommandTableManager;
 class TCurveManager;
 class TDeviceManager;
 class TControlPanelManager;
@@ -90,6 +91,7 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TMessagesManager> messages_manager_;
   std::unique_ptr<TErrorsManager> errors_manager_;
   std::unique_ptr<TControlPanelManager> control_panel_manager_;
+  std::unique_ptr<TCommandTableManager> command_table_manager_;
   std::unique_ptr<TUnitManager> unit_manager_;
   std::unique_ptr<TMotWizManager> mot_wiz_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;

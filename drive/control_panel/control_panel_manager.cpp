@@ -82,11 +82,15 @@ int64_t TControlPanelManager::TextToTypedValue(int32_t par_type, const std::stri
 
 std::string TControlPanelManager::PackParameterBytes(const std::vector<TMotionCmdParValue>& values,
                                                      size_t length) {
+  if (values.empty()) return std::string(length, '\0');
+  return PackParameterBytesAt(values, values.front().Definition->ByteOffset, length);
+}
+
+std::string TControlPanelManager::PackParameterBytesAt(
+    const std::vector<TMotionCmdParValue>& values, int64_t origin, size_t length) {
   std::string bytes(length, '\0');
-  if (values.empty()) return bytes;
-  const int64_t first = values.front().Definition->ByteOffset;
   for (const TMotionCmdParValue& value : values) {
-    const int64_t at = value.Definition->ByteOffset - first;
+    const int64_t at = value.Definition->ByteOffset - origin;
     const auto bits = static_cast<uint64_t>(value.Value);
     for (int32_t i = 0; i < value.Definition->GetByteSize(); ++i) {
       if (at + i >= 0 && at + i < static_cast<int64_t>(length)) {

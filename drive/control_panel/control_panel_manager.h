@@ -36,6 +36,9 @@ class TControlPanelManager {
   // the first value's; a value beyond the length is cut at its end.
   static std::string PackParameterBytes(const std::vector<TMotionCmdParValue>& values,
                                         size_t length);
+  // The same with byte offsets counted from origin; a value before it is cut at its start.
+  static std::string PackParameterBytesAt(const std::vector<TMotionCmdParValue>& values,
+                                          int64_t origin, size_t length);
   // The little-endian value whose lowest byte is byte p counted from 1, sign- or zero-extended;
   // bytes beyond the string count 0.
   static int64_t ReadSInt16(const std::string& bytes, int32_t p);

@@ -461,6 +461,7 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}},
       {"ControlPanelForm", {"user", sim::SimulatedDrive::kUserPassword,
                             TTreeWindowShot::shControlPanel}},
+      {"CommandTableViewForm", {"service", service_password, TTreeWindowShot::shCommandTable}},
       {"TestWindow", {"service", service_password, TTreeWindowShot::shTestWindow}},
       {"UPIDBrowserForm", {"service", service_password, TTreeWindowShot::shBrowser}},
       {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,

@@ -32,6 +32,8 @@
 #include "device/views/application_view.h"
 #include "drive/control_panel/control_panel_service.h"
 #include "drive/forms/control_panel_form.h"
+#include "drive/command_table/command_table_service.h"
+#include "drive/forms/command_table_view_form.h"
 #include "drive/forms/ring_view_form.h"
 #include "scripting/forms/test_window.h"
 #include "tools/search/search_par_form.h"
@@ -40,6 +42,7 @@
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
+#include "tests/sim/drive_command_table.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_operation.h"
 #include "tests/sim/drive_trees.h"
@@ -99,6 +102,19 @@ void SetUpOperation(sim::DriveModel& drive, std::optional<sim::DriveOperation>& 
   memory.SetParameter(6004, std::string("\x01\x00", 2));
   memory.SetParameter(6020, std::string("\x10\x00", 2));
   memory.SetParameter(6013, std::string("\x02\x00", 2));
+}
+
+// The drive runs the motion-command tree and keeps its command table where the table's tree
+// says; its motion control is installed.
+void SetUpCommandTable(sim::DriveModel& drive) {
+  uint32_t address = 0x1100;
+  uint16_t number = 2;
+  for (const char* tree : {"DrvMc_T1_V1", "DrvCt_T1_V1"}) {
+    drive.Memory().AddInfoNode(address, 0, sim::InfoNodeBytes(sim::kTreeFileNode, number++, tree));
+    address += 0x100;
+  }
+  drive.Memory().SetStatusWords({0xC008, 0, 0, 0});
+  sim::DriveCommandTable(drive.Memory()).Preset();
 }
 
 bool LoginFailed() {
@@ -268,6 +284,16 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       });
       break;
     }
+    case TTreeWindowShot::shCommandTable: {
+      window.SelectPath(device + "\\Command Table");
+      auto* form = dynamic_cast<TCommandTableViewForm*>(window.CurrentView()->Panel()->Owner());
+      RequireApplication().RunUntil([form] {
+        return form->Service()->IsIdle() && form->ListView->Count() > 0 &&
+               !form->ListView->Item(0)->SubItem(0).empty();
+      });
+      form->ListView->UserSelect({0}, 0);
+      break;
+    }
     case TTreeWindowShot::shInspector: {
       auto& variables =
           dynamic_cast<TVariableService&>(window.CurrentDevice()->GetService("VariableService"));
@@ -355,8 +381,9 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
   const bool operation = shot.shown == TTreeWindowShot::shControlPanel;
+  const bool command_table = shot.shown == TTreeWindowShot::shCommandTable;
   const bool rings = shot.shown == TTreeWindowShot::shErrors ||
-                     shot.shown == TTreeWindowShot::shMessages || operation;
+                     shot.shown == TTreeWindowShot::shMessages || operation || command_table;
   const bool view_tree =
       shot.shown == TTreeWindowShot::shBrowser || shot.shown == TTreeWindowShot::shWizard;
   const bool scope = shot.shown == TTreeWindowShot::shOscilloscope ||
@@ -374,6 +401,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   if (rings) SetUpRings(drive);
   std::optional<sim::DriveOperation> drive_operation;
   if (operation) SetUpOperation(drive, drive_operation);
+  if (command_table) SetUpCommandTable(drive);
   sim::PtyTransport line(drive);
   drive.Scope().OnEvent = [&line](const std::string& telegram) {
     line.WriteRaw(sim::PtyTransport::Frame(telegram));

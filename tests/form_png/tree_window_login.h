@@ -28,6 +28,7 @@ struct TTreeWindowShot {
     shControlPanel,  // the control panel of a drive that runs, takes commands from the PC,
                      // has bit 0 overridden and a warning
     shCurveWizard,   // the curve wizard's settings page for a new curve of a motion drive
+    shCommandTable,  // the command table of a drive that keeps one, uploaded, a row selected
   };
   std::string id;
   std::string password;

@@ -26,6 +26,19 @@ void TListItem::SetImageIndex(int index) {
   Changed();
 }
 
+int TListItem::SubItemImage(int index) const {
+  return index >= 0 && index < static_cast<int>(sub_item_images_.size())
+             ? sub_item_images_[static_cast<size_t>(index)]
+             : -1;
+}
+
+void TListItem::SetSubItemImage(int index, int image_index) {
+  if (index < 0 || SubItemImage(index) == image_index) return;
+  if (index >= static_cast<int>(sub_item_images_.size())) sub_item_images_.resize(index + 1, -1);
+  sub_item_images_[static_cast<size_t>(index)] = image_index;
+  Changed();
+}
+
 void TListItem::SetCut(bool cut) {
   if (cut == cut_) return;
   cut_ = cut;

@@ -26,6 +26,9 @@ class TListItem {
   void AddSubItem(const std::string& text) { SetSubItem(SubItemCount(), text); }
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int index);
+  // The image beside a sub-item's text; -1 (none) unless set.
+  int SubItemImage(int index) const;
+  void SetSubItemImage(int index, int image_index);
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);  // fires OnItemChecked
   bool Cut() const { return cut_; }
@@ -44,6 +47,7 @@ class TListItem {
   TListView& owner_;
   std::string caption_;
   std::vector<std::string> sub_items_;
+  std::vector<int> sub_item_images_;
   int image_index_ = -1;
   bool checked_ = false;
   bool cut_ = false;

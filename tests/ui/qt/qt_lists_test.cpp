@@ -115,6 +115,11 @@ TEST_F(QtListsTest, ListViewShowsColumnsRowsImagesAndTakesSelectionAndChecks) {
   EXPECT_NE(image(1), image(0));
   list->Item(1)->SetCut(false);
   EXPECT_EQ(image(1), image(0));
+  EXPECT_TRUE(widget->topLevelItem(0)->icon(1).isNull());
+  list->Item(0)->SetSubItemImage(0, 0);  // beside the version
+  EXPECT_FALSE(widget->topLevelItem(0)->icon(1).isNull());
+  list->Item(0)->SetSubItemImage(0, -1);
+  EXPECT_TRUE(widget->topLevelItem(0)->icon(1).isNull());
 
   std::vector<std::string> selected;
   list->OnSelectItem = [&](TComponent&, TListItem* item, bool on) {

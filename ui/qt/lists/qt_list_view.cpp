@@ -116,6 +116,7 @@ void TQtListView::ShowRow(QTreeWidgetItem* row, int index) const {
   for (int column = 1; column < list_view_.ColumnCount(); ++column) {
     row->setText(
         column, column - 1 < item.SubItemCount() ? ToQString(item.SubItem(column - 1)) : QString());
+    row->setIcon(column, ImageIcon(list_view_.SmallImages(), item.SubItemImage(column - 1)));
   }
   for (int column = 0; column < list_view_.ColumnCount(); ++column) {
     row->setTextAlignment(column, ToQtAlignment(list_view_.Column(column).Alignment));

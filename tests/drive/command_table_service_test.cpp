@@ -1,0 +1,206 @@
+// The command table service on the simulated drive: the start-up upload of the drive's table,
+// the download of an edited table and its upload, the configuration item and the failures.
+#include "drive/command_table/command_table_service.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/forms/main_form.h"
+#include "app/forms/tree_app_form.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/model/model_item.h"
+#include "device/config/data_item.h"
+#include "device/info/execute_control.h"
+#include "drive/command_table/ct_data_interface.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/storage_manager.h"
+#include "runtime/msg_dlg_types.h"
+#include "tests/drive/drive_operation_fixture.h"
+#include "tests/sim/drive_command_table.h"
+#include "tests/support/temp_folder.h"
+
+namespace tav {
+namespace {
+
+using sim::DriveCommandTable;
+
+TCommandTableService& Table() {
+  return dynamic_cast<TCommandTableService&>(
+      MainForm->System().DeviceManager().GetDeviceAtIndex(0).GetService("CommandTableService"));
+}
+
+// The drive keeps its table where the module "DrvCt_T1_V1" says, preset; its motion control is
+// installed and runs.
+class CommandTableServiceTest : public testing::Test, public test::DriveOperationFixture {
+ protected:
+  explicit CommandTableServiceTest(const std::vector<std::string>& more_trees = {"DrvCt_T1_V1"})
+      : DriveOperationFixture(more_trees) {
+    drive_.Memory().SetStatusWords({0xC008, 0, 0, 0});
+    table_.Preset();
+  }
+
+  void Login(const std::function<void(TTreeAppForm&)>& check) {
+    LoginThen("service", "s2", [&](TTreeAppForm& window) {
+      Settle(window);
+      RunUntil([] { return Table().GetServiceStatus() == ssStarted && Table().IsIdle(); });
+      check(window);
+    });
+  }
+
+  static void Transferred() {
+    RunUntil([] { return Table().IsIdle(); });
+  }
+
+  static std::vector<int64_t> Values(const TCommandTableEntry& entry) {
+    std::vector<int64_t> values;
+    for (const TMotionCmdParValue& value : entry.ParValues) values.push_back(value.Value);
+    return values;
+  }
+
+  // One step of the type on the item through the table's interface, run to its end.
+  static void Run(int32_t step_type, TDataItem* item) {
+    TExecuteControl control;
+    control.StepType = step_type;
+    control.Item = item;
+    control.OnExecute = [](TExecuteControl& running) { Table().DataInterface().Execute(running); };
+    control.Execute(nullptr);
+    RunUntil([&control] { return control.State() == TExecuteControl::csIdle && !control.Waiting(); });
+  }
+
+  // The "Command Table" item of the configuration file cmdtab.tvk.
+  static TDataItem StoredItem() {
+    const TRef<TSLStorageObject> stored =
+        CurrentStorageManager().GetObjectForReading(ProgramPath(DataFile("cmdtab.tvk")));
+    const auto& items = As<TSLArray>(As<TSLDictionary>(stored->GetData()).GetObjWithName("Items"));
+    TDataItem item;
+    item.SetDictionary(&As<TSLDictionary>(items.GetObjAtIndex(0)));
+    return item;
+  }
+
+  DriveCommandTable table_{drive_.Memory()};
+};
+
+TEST_F(CommandTableServiceTest, StartsOnceTheStartUpUploadShowsTheDrivesTable) {
+  Login([](TTreeAppForm&) {
+    TCommandTableService& service = Table();
+    EXPECT_EQ(service.GetEntryCount(), 16);
+    EXPECT_EQ(service.ModelItem().Caption(), "Command Table");
+    EXPECT_FALSE(service.Modified());
+    const TCommandTableEntry& home = service.GetEntry(1);
+    ASSERT_TRUE(home.EntryDefined);
+    EXPECT_EQ(home.Name, "Go Home");
+    EXPECT_EQ(home.MotionCmd->Name, "Move To Position");
+    EXPECT_EQ(Values(home), (std::vector<int64_t>{1000, 2, 10, 10}));
+    EXPECT_EQ(home.NextSeqCmdID, 2);
+    const TCommandTableEntry& custom = service.GetEntry(2);
+    ASSERT_TRUE(custom.EntryDefined);
+    EXPECT_EQ(custom.MotionCmd, service.UnknownCommand());
+    EXPECT_EQ(custom.RawMasterID, 0x12);
+    EXPECT_EQ(custom.RawSubID, 3);
+    EXPECT_EQ(custom.ParValues.at(0).Value, 0x1234);
+    EXPECT_EQ(custom.NextSeqCmdID, -1);
+    EXPECT_EQ(service.GetEntry(3).Name, "Stop At The End ");
+    EXPECT_FALSE(service.GetEntry(4).EntryDefined);
+  });
+}
+
+TEST_F(CommandTableServiceTest, ADownloadedEntryIsInTheDrivesImageAndUploadsBack) {
+  Login([this](TTreeAppForm&) {
+    TCommandTableService& service = Table();
+    const TMotionCmd* write = service.FindMotionCmd(2, 1);
+    std::vector<TMotionCmdParValue> values;
+    service.ResetParameterValues(write, values);
+    values[0].Value = -2;
+    values[1].Value = 1;
+    service.SetEntry(1, "Set", 2, values, write);
+    service.DeleteEntry(3);
+    EXPECT_TRUE(service.Modified());
+    service.RequestDownload(false, nullptr);
+    Transferred();
+    EXPECT_FALSE(service.Modified());
+    EXPECT_EQ(CountRequests("94 08"), 1);
+    const std::string image = table_.Entry(1);
+    EXPECT_EQ(image.substr(0, 10), std::string("\x01\xA7\x02\x00\x10\x02\xFE\xFF\x01\x00", 10));
+    EXPECT_EQ(image.substr(38, 16), std::string("Set") + std::string(13, '\0'));
+    EXPECT_EQ(image.substr(54), std::string(10, '\xFF'));
+    EXPECT_EQ(table_.Entry(2).substr(4, 4), std::string("\x30\x12\x34\x12", 4));
+    EXPECT_EQ(table_.Entry(3), std::string(64, '\xFF'));
+
+    service.DeleteEntry(1);
+    service.RequestUpload(false);
+    Transferred();
+    EXPECT_FALSE(service.Modified());
+    EXPECT_EQ(Values(service.GetEntry(1)), (std::vector<int64_t>{-2, 1}));
+    EXPECT_EQ(service.GetEntry(1).Name, "Set");
+    EXPECT_FALSE(service.GetEntry(3).EntryDefined);
+  });
+}
+
+TEST_F(CommandTableServiceTest, AnOnlineImportReportsWhatItCannotTakeAndDownloadsAtItsEnd) {
+  Login([this](TTreeAppForm&) {
+    TCommandTableService& service = Table();
+    TDataItem item = StoredItem();
+    run_.dialogs.ExpectMessage(
+        "Entry with ID 2 could not be imported! Unknown Entry Version ID!", mrOk);
+    const int downloads = CountRequests("94 08");
+    Run(dsBegin, nullptr);
+    Run(dsImport, &item);
+    EXPECT_TRUE(service.Modified());
+    Run(dsEnd, nullptr);
+    EXPECT_EQ(CountRequests("94 08"), downloads + 1);
+    EXPECT_FALSE(service.Modified());
+    EXPECT_EQ(service.GetEntry(1).MotionCmd->Name, "Jump To Entry");
+    EXPECT_EQ(Values(service.GetEntry(1)), (std::vector<int64_t>{3, 6080}));
+    EXPECT_FALSE(service.GetEntry(2).EntryDefined);
+    const TCommandTableEntry& raw = service.GetEntry(3);
+    EXPECT_TRUE(raw.HasUnknownCommand());
+    EXPECT_FALSE(service.GetEntry(4).EntryDefined);
+    // The unknown IDs and their bytes go back to the drive as they came.
+    EXPECT_EQ(table_.Entry(3).substr(0, 10), std::string("\x01\xA7\x01\x00\x30\x12\x34\x12\x78\x56", 10));
+    EXPECT_EQ(table_.Entry(3).substr(36, 2), std::string("\xFF\xFF", 2));
+
+    TDataItem exported;
+    exported.InitDictionary();
+    Run(dsExport, &exported);
+    const auto& records = As<TSLArray>(As<TSLDictionary>(exported.Dictionary()->GetObjWithName("Data"))
+                                           .GetObjWithName("CommandTableArray"));
+    ASSERT_EQ(records.GetCount(), 16);
+    const auto& stored_raw = As<TSLNamedCollection>(records.GetObjAtIndex(2));
+    EXPECT_EQ(stored_raw.GetInteger("MotionCmdMasterID"), 0x12);
+    EXPECT_EQ(stored_raw.GetInteger("MotionCmdSubID"), 3);
+    EXPECT_EQ(As<TSLArray>(stored_raw.GetObjWithName("MotionCmdParArray")).GetCount(), 16);
+  });
+}
+
+TEST_F(CommandTableServiceTest, TheRawDataExportAppendsTheBlockOfEveryDefinedEntry) {
+  Login([](TTreeAppForm&) {
+    TCommandTableService& service = Table();
+    const TCommandTableEntry& stop = service.GetEntry(3);
+    service.SetEntry(3, "Stop At The End Now!", -1, stop.ParValues, stop.MotionCmd);
+    test::TTempFolder folder;
+    folder.WriteFile("raw.pvl", "@FileType,PVL\r\n@FormatVersion,1\r\n");
+    service.ExportText(folder.Path("raw.pvl"));
+    EXPECT_EQ(folder.ReadFile("raw.pvl"),
+              "@FileType,PVL\r\n@FormatVersion,1\r\n" + ReadFile(DataFile("cmdtab_block.txt")));
+  });
+}
+
+TEST_F(CommandTableServiceTest, AModifiedTableIsExportedOnlyWhenTheUserSaysSo) {
+  Login([this](TTreeAppForm&) {
+    Table().DeleteEntry(1);
+    TDataItem exported;
+    exported.InitDictionary();
+    run_.dialogs.ExpectMessage("The command table was modified on the PC", mrAbort);
+    EXPECT_FALSE(Table().ConfirmExport());
+    run_.dialogs.ExpectMessage("The command table was modified on the PC", mrYes);
+    EXPECT_TRUE(Table().ConfirmExport());
+  });
+}
+
+}  // namespace
+}  // namespace tav
