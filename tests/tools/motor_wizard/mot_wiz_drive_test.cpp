@@ -3,8 +3,10 @@
 // language texts are the program folder's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -166,6 +168,143 @@ TEST_F(MotWizDriveTest, ANameNotFoundIsShownAndTheUserMayPickAFile) {
     ASSERT_TRUE(manager.LoadADF(device, false));
     EXPECT_EQ(manager.AdfName, "OneKey");
     EXPECT_FALSE(manager.KeepActualValues);  // a picked file is a new actuator's
+  });
+}
+
+// The write of the finish: LinA declares, in this order, SliderDirection (2110), StrokeLength
+// (2101), the read-only PeakCurrent (2102), BrakeFitted (2103), SliderLabel (2104), ADF_Name
+// (6220) and Missing (9999, which the drive lacks). The drive's values are kept as actual values.
+class MotWizWriteTest : public MotWizDriveTest {
+ protected:
+  // The sequence started on the loaded definition, run until it ends; what it reports.
+  void WriteThen(const std::function<void(TMotWizManager&)>& prepare,
+                 const std::function<void(TMotWizManager&, bool completed)>& check) {
+    WithWizard([&](TMotWizManager& manager, TDevice& device) {
+      manager.KeepActualValues = true;
+      ASSERT_TRUE(manager.LoadADF(device, false));
+      prepare(manager);
+      first_request_ = drive_.Requests().size();
+      std::optional<bool> completed;
+      manager.OnWriteEnd = [&completed](bool written) { completed = written; };
+      manager.StartWrite();
+      RunUntil([&completed] { return completed.has_value(); });
+      manager.OnWriteEnd = nullptr;
+      check(manager, *completed);
+    });
+  }
+  // The commands the sequence sent: "21" for the stop, the UPID of each parameter write.
+  std::vector<std::string> Sent() const {
+    std::vector<std::string> sent;
+    const std::vector<std::string> requests = drive_.Requests();
+    for (size_t i = first_request_; i < requests.size(); ++i) {
+      const std::string& request = requests[i];
+      if (request[0] == '\x21') sent.push_back("21");
+      if ((request[0] == '\x89' || request[0] == '\x16') && request.size() >= 4) {
+        sent.push_back(std::to_string(static_cast<uint8_t>(request[2]) |
+                                      static_cast<uint8_t>(request[3]) << 8));
+      }
+    }
+    return sent;
+  }
+  void Running() { drive_.Memory().SetStatusWords({0xC000, 0, 0, 0}); }
+  void Stopped() { drive_.Memory().SetStatusWords({0x8000, 0, 0, 0}); }
+
+  size_t first_request_ = 0;
+};
+
+const std::vector<std::string> kDeclarationOrder = {"2110", "2101", "2103", "2104", "6220"};
+
+TEST_F(MotWizWriteTest, TheChangeListHoldsTheDifferingParametersTheDriveHas) {
+  WithWizard([](TMotWizManager& manager, TDevice& device) {
+    manager.KeepActualValues = true;
+    ASSERT_TRUE(manager.LoadADF(device, false));
+    Par<TWizParDouble>(manager, "Missing").Value = 1.0;  // differs, but the drive lacks it
+    Par<TWizParBoolean>(manager, "BrakeFitted").Value = true;
+    // Below the drive's resolution of a micrometre: no difference.
+    Par<TWizParDouble>(manager, "StrokeLength").ActualValue = 0.1500001;
+    manager.BuildChangeList();
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < manager.GetChangeCount(); ++i) {
+      names.push_back(manager.GetChange(i).Name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"BrakeFitted", "SliderLabel"}));
+  });
+}
+
+TEST_F(MotWizWriteTest, AStoppedDriveIsWrittenAtOnceInDeclarationOrderAtItsResolution) {
+  Stopped();
+  WriteThen(
+      [](TMotWizManager& manager) {
+        Par<TWizParDouble>(manager, "StrokeLength").ActualValue = 0.00123456;
+        Par<TWizParString>(manager, "SliderLabel").ActualValue = "S7";
+        Par<TWizParDouble>(manager, "PeakCurrent").ActualValue = 1.0;  // read-only
+      },
+      [this](TMotWizManager& manager, bool completed) {
+        EXPECT_TRUE(completed);
+        EXPECT_EQ(Sent(), kDeclarationOrder);  // no stop, no 2102
+        EXPECT_EQ(drive_.Memory().Parameter(2101), Long(1235));
+        EXPECT_EQ(drive_.Memory().Parameter(2104), "S7");
+        EXPECT_EQ(drive_.Memory().Parameter(2102), Word(2500));
+        EXPECT_EQ(manager.GetPageCount(), 0);
+        EXPECT_FALSE(manager.ParameterClient.IsConnected());
+        EXPECT_FALSE(manager.IsWriting());
+      });
+}
+
+TEST_F(MotWizWriteTest, ARunningFirmwareIsStoppedBeforeTheWrites) {
+  Running();
+  WriteThen([](TMotWizManager&) {},
+            [this](TMotWizManager& manager, bool completed) {
+              EXPECT_TRUE(completed);
+              std::vector<std::string> expected = {"21"};
+              expected.insert(expected.end(), kDeclarationOrder.begin(), kDeclarationOrder.end());
+              EXPECT_EQ(Sent(), expected);
+              EXPECT_EQ(manager.WriteState, 0);
+              EXPECT_FALSE(manager.StatusClient.IsConnected());
+            });
+}
+
+TEST_F(MotWizWriteTest, WhatTheDriveRefusesOrLacksIsNamedAndTheRestIsWritten) {
+  Stopped();
+  WriteThen(
+      [this](TMotWizManager& manager) {
+        drive_.Memory().SetParameterErrors(2104, 0x05, 10);
+        run_.dialogs.ExpectMessage(
+            "The drive does not hold the wizard's value of:\nSlider label\nMissing", mrOk);
+        Par<TWizParString>(manager, "SliderLabel").ActualValue = "S7";
+        Par<TWizParString>(manager, "ADF_Name").ActualValue = "LinB";
+        auto& missing = Par<TWizParDouble>(manager, "Missing");
+        missing.InTree = true;  // the drive lost it since the load
+      },
+      [this](TMotWizManager&, bool completed) {
+        EXPECT_TRUE(completed);
+        EXPECT_EQ(drive_.Memory().Parameter(2104), "S9");
+        EXPECT_EQ(drive_.Memory().Parameter(6220), "LinB");
+      });
+}
+
+TEST_F(MotWizWriteTest, ACancelWhileWaitingForTheStopWritesNothing) {
+  Running();
+  WithWizard([this](TMotWizManager& manager, TDevice& device) {
+    ASSERT_TRUE(manager.LoadADF(device, false));
+    std::vector<bool> ends;
+    manager.OnWriteEnd = [&ends](bool written) { ends.push_back(written); };
+    const size_t before = drive_.Requests().size();
+    manager.StartWrite();
+    EXPECT_EQ(manager.WriteState, 1);
+    manager.CancelWrite();
+    EXPECT_EQ(ends, std::vector<bool>{false});
+    EXPECT_FALSE(manager.IsWriting());
+    EXPECT_FALSE(manager.StatusClient.IsConnected());
+    // Usable again: the next finish writes.
+    manager.StartWrite();
+    RunUntil([&ends] { return ends.size() == 2; });
+    EXPECT_TRUE(ends[1]);
+    manager.OnWriteEnd = nullptr;
+    const std::vector<std::string> requests = drive_.Requests();
+    EXPECT_EQ(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                            [](const std::string& request) { return request[0] == '\x21'; }),
+              1);
   });
 }
 
