@@ -21,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          adwaita-icon-theme)
+          adwaita-icon-theme libxml2-dev)
 
 ensure_packages() {
   local missing=()
@@ -69,16 +69,17 @@ run_sanitized_tests() { # run_sanitized_tests [ctest options...]
 # ci_cost <folder> <name>: .ci/run on a fresh clone <folder>/<name>, its user and system CPU time
 # printed in minutes.
 ci_cost() {
-  local folder=$1 name=$2 user system wall
+  local folder=$1 name=$2 user sys wall
   git clone -q "$PWD" "$folder/$name"
   echo "$name: .ci/run in $folder/$name (log: $folder/$name.log)"
   local status=0
   /usr/bin/time -f '%U %S %e' -o "$folder/$name.time" "$folder/$name/.ci/run" \
     >"$folder/$name.log" 2>&1 || status=$?
-  read -r user system wall < <(tail -n 1 "$folder/$name.time")
-  awk -v name="$name" -v user="$user" -v system="$system" -v wall="$wall" 'BEGIN {
+  read -r user sys wall < <(tail -n 1 "$folder/$name.time")
+  # awk keeps the name "system" for its own function.
+  awk -v name="$name" -v user="$user" -v sys="$sys" -v wall="$wall" 'BEGIN {
     printf "%s: %.1f CPU-minutes (user %.1f, system %.1f), %.1f minutes of wall time\n", name,
-           (user + system) / 60, user / 60, system / 60, wall / 60 }'
+           (user + sys) / 60, user / 60, sys / 60, wall / 60 }'
   if [ "$status" -ne 0 ]; then
     echo "$name: .ci/run failed with status $status" >&2
     return 1

@@ -12,6 +12,7 @@
 #include "scripting/ports/can_port_script_object.h"
 #include "scripting/ports/comm_script_object.h"
 #include "scripting/ports/eth_port_script_object.h"
+#include "scripting/printing/print_script_object.h"
 #include "scripting/services/module_service_script_object.h"
 #include "scripting/services/parameter_service_script_object.h"
 #include "scripting/services/unit_script_object.h"
@@ -55,6 +56,7 @@ void RegisterScriptClasses(TStorageManager& storage, const TScriptSystemSource& 
   Announce<TVeskScriptClass>(storage, "VeskInterface", system);
   Announce<TUnitScriptClass>(storage, "UnitService", system);
   Announce<TEventDispatcherScriptClass>(storage, "EventDispatcher", system);
+  Announce<TPrintScriptClass>(storage, "PrintService", system);
 }
 
 }  // namespace tav

@@ -61,6 +61,8 @@ TApplication::TApplication()
 }
 
 TApplication::~TApplication() {
+  // A form closed with caFree just before the loop ended still waits for the loop's next pass.
+  FreeReleasedForms();
   SetMessageDlgHandler(nullptr);
   if (MessageLoop() == this) SetMessageLoop(nullptr);
   if (tav::Clipboard() == clipboard_) tav::SetClipboard(nullptr);

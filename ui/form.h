@@ -66,8 +66,9 @@ class TForm : public TWinControl {
   int ModalResult() const { return modal_result_; }
   void SetModalResult(int result) { modal_result_ = result; }
 
-  // Runs the update handlers of the form's action lists; the application does it at idle.
-  void UpdateActions();
+  // Runs the update handlers of the form's action lists; the application does it at idle for
+  // each visible form. A form that shows another form's controls updates that one's as well.
+  virtual void UpdateActions();
   // Executes the visible action of the form's action lists whose short cut is the key; true
   // when one took it.
   bool IsShortCut(uint16_t key);

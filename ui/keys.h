@@ -26,6 +26,10 @@ enum TVirtualKey : uint16_t {
   VK_NUMPAD0 = 96,  // to VK_NUMPAD9 = 105
   VK_DECIMAL = 110,
   VK_F1 = 112,  // to VK_F12 = 123
+  VK_F5 = 116,
+  VK_F7 = 118,
+  VK_F8 = 119,
+  VK_F9 = 120,
   VK_LSHIFT = 160,
   VK_RSHIFT = 161,
   VK_LCONTROL = 162,

@@ -1,13 +1,9 @@
 #include "ui/strings.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <string>
 
 #include "runtime/exception.h"
-#include "runtime/temporary_name.h"
+#include "runtime/replace_text_file.h"
 #include "runtime/text/format.h"
 #include "runtime/text/text_lines.h"
 
@@ -72,22 +68,7 @@ std::string TStrings::Text() const {
 void TStrings::SetText(const std::string& text) { Assign(SplitLines(text)); }
 
 void TStrings::SaveToFile(const std::string& file_name) const {
-  const std::string temporary = TemporaryNameFor(file_name);
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << Text();
-    file.flush();
-    if (!file) {
-      const std::string reason = std::strerror(errno);
-      std::remove(temporary.c_str());
-      throw Exception(Format("Cannot create file \"%s\". %s", file_name, reason));
-    }
-  }
-  if (std::rename(temporary.c_str(), file_name.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    std::remove(temporary.c_str());
-    throw Exception(Format("Cannot create file \"%s\". %s", file_name, reason));
-  }
+  ReplaceTextFile(file_name, Text());
 }
 
 void TStrings::EndUpdate() {

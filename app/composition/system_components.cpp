@@ -32,6 +32,8 @@
 #include "data/views/var_app_view_factory.h"
 #include "data/views/var_dir_view_factory.h"
 #include "device/devices/device_manager.h"
+#include "drive/control_panel/control_panel_manager.h"
+#include "drive/control_panel/control_panel_service.h"
 #include "drive/errors/errors_manager.h"
 #include "drive/errors/errors_service.h"
 #include "drive/forms/ring_view_factory.h"
@@ -45,10 +47,13 @@
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
+#include "scope/forms/osci_graph_view_factory.h"
+#include "scope/forms/osci_items_view_factory.h"
 #include "scope/osci_manager.h"
 #include "scope/service/osci_service.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
+#include "tools/loader/loader_service.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
 #include "tools/motor_wizard/register_wizard_classes.h"
 
@@ -68,6 +73,7 @@ TSystemComponents::~TSystemComponents() {
   if (RuvDataTypeList == ruv_data_types_.get()) RuvDataTypeList = nullptr;
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (ErrorsManager == errors_manager_.get()) ErrorsManager = nullptr;
+  if (ControlPanelManager == control_panel_manager_.get()) ControlPanelManager = nullptr;
   if (MessagesManager == messages_manager_.get()) MessagesManager = nullptr;
   if (VariableManager == variable_manager_.get()) VariableManager = nullptr;
   if (OsciManager == osci_manager_.get()) OsciManager = nullptr;
@@ -163,11 +169,14 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   device_manager_->RegisterDeviceService("ModuleService", ServiceClassOf<TModuleService>());
   device_manager_->RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
   device_manager_->RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
+  device_manager_->RegisterDeviceService("LoaderService", ServiceClassOf<TLoaderService>());
   device_manager_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
   device_manager_->RegisterDeviceService("OsciService", ServiceClassOf<TOsciService>());
   osci_manager_ = std::make_unique<TOsciManager>();
   OsciManager = osci_manager_.get();
   osci_manager_->LoadDefaultSettings(program_settings.GetDirKey("Oscilloscope"));
+  osci_manager_->SetGraphViewFactory(std::make_unique<TOsciGraphViewFactory>());
+  osci_manager_->SetItemsViewFactory(std::make_unique<TOsciItemsViewFactory>());
   device_manager_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
   device_manager_->RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
   device_manager_->RegisterDeviceService("MessagesService", ServiceClassOf<TMessagesService>());
@@ -176,6 +185,10 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   device_manager_->RegisterDeviceService("ErrorsService", ServiceClassOf<TErrorsService>());
   errors_manager_ = std::make_unique<TErrorsManager>(std::make_unique<TErrViewFactory>());
   ErrorsManager = errors_manager_.get();
+  device_manager_->RegisterDeviceService("ControlPanelService",
+                                         ServiceClassOf<TControlPanelService>());
+  control_panel_manager_ = std::make_unique<TControlPanelManager>(nullptr);
+  ControlPanelManager = control_panel_manager_.get();
   unit_manager_ = std::make_unique<TUnitManager>();
   UnitManager = unit_manager_.get();
   unit_manager_->LoadFromFile("archive://Archives\\UnitService\\Units.stx");

@@ -14,6 +14,7 @@ class TCANDriver;
 class TCANManager;
 class TCurveManager;
 class TDeviceManager;
+class TControlPanelManager;
 class TErrorsManager;
 class TImageList;
 class TLanguageManager;
@@ -88,6 +89,7 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TOsciManager> osci_manager_;
   std::unique_ptr<TMessagesManager> messages_manager_;
   std::unique_ptr<TErrorsManager> errors_manager_;
+  std::unique_ptr<TControlPanelManager> control_panel_manager_;
   std::unique_ptr<TUnitManager> unit_manager_;
   std::unique_ptr<TMotWizManager> mot_wiz_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;

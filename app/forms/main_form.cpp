@@ -14,6 +14,7 @@
 #include "comm/client/vesk_server_domain.h"
 #include "comm/eth/eth_scan_socket.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "comm/forms/comm_test_form.h"
 #include "comm/serial/comm_port_manager.h"
 #include "data/display/display_modes.h"
 #include "device/devices/device.h"
@@ -45,9 +46,15 @@
 #include "script/tasks/script_task_factory.h"
 #include "script/tasks/script_task_interface.h"
 #include "script/tasks/script_task_manager.h"
+#include "scripting/forms/test_window.h"
+#include "scripting/debugger/script_debugger.h"
+#include "scripting/forms/scr_ta_man_form.h"
 #include "scripting/register_script_classes.h"
 #include "scripting/sl_load_class_procedure.h"
+#include "tools/export/parameter_tree_print.h"
 #include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/keys.h"
 #include "ui/dialogs/message_dlg.h"
 
 namespace tav {
@@ -91,6 +98,7 @@ TMainForm::TMainForm(TComponent* owner, TProgramStart start)
 TMainForm::~TMainForm() {
   VeskServerDomain = 0;
   DestroyComponents();  // the windows and forms, while what they use is there
+  parameter_tree_print_.reset();  // its client leaves the provider it waits at
   if (LogWindowManager == log_window_manager_.get()) LogWindowManager = nullptr;
   log_window_manager_.reset();  // with the log windows still open
   ProgramForms = {};
@@ -115,6 +123,7 @@ TMainForm::~TMainForm() {
   if (CommPortManager == comm_port_manager_.get()) CommPortManager = nullptr;
   if (VendorData == &vendor_data_) VendorData = nullptr;
   if (ScriptTaskManager == script_task_manager_.get()) ScriptTaskManager = nullptr;
+  if (ScriptDebuggerFactory == script_debugger_maker_.get()) ScriptDebuggerFactory = nullptr;
   if (StorageManager == storage_manager_.get()) StorageManager = nullptr;
   if (DebugManager == debug_manager_.get()) DebugManager = nullptr;
   if (ObjectRegistry == object_registry_.get()) ObjectRegistry = nullptr;
@@ -132,6 +141,9 @@ void TMainForm::FormCreate() {
   storage_manager_->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
   // Their objects reach the device side once it is built.
   RegisterScriptClasses(*storage_manager_, [this]() -> TScriptSystem* { return system_.get(); });
+
+  script_debugger_maker_ = std::make_unique<TScriptDebuggerMaker>(StoredScriptText);
+  ScriptDebuggerFactory = script_debugger_maker_.get();
 
   script_task_manager_ = std::make_unique<TScriptTaskManager>();
   ScriptTaskManager = script_task_manager_.get();
@@ -207,7 +219,12 @@ void TMainForm::CreateMenuLists() {
   WindowMenuList->SetNumbered(true);
   WindowMenuList->OnClick = [](TMenuListItem& item) { static_cast<TForm*>(item.Object())->Show(); };
   ToolsMenuList = new TMenuList(this);
-  ToolsMenuList->OnClick = [](TMenuListItem& item) { static_cast<TForm*>(item.Object())->Show(); };
+  // With Ctrl held any entry shows the test window.
+  ToolsMenuList->OnClick = [](TMenuListItem& item) {
+    const bool ctrl = (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0;
+    TForm* form = ctrl ? ProgramForms.TestWindow : static_cast<TForm*>(item.Object());
+    form->Show();
+  };
   LanguageMenuList = new TMenuList(this);
   LanguageMenuList->OnClick = [this](TMenuListItem& item) {
     std::string language = item.Caption();
@@ -237,8 +254,10 @@ void TMainForm::QueueStartupSteps() {
 }
 
 void TMainForm::AddToolMenuEntries() {
+  ToolsMenuList->Add("&TavRS Test Tool", ProgramForms.CommTestForm);
   ToolsMenuList->Add("&CANVesk Manager", ProgramForms.CanManagerViewForm);
   ToolsMenuList->Add("&RSVesk Debug Window", ProgramForms.DebugWindow);
+  ToolsMenuList->Add("&Script Task Manager", ProgramForms.ScrTaManForm);
 }
 
 void TMainForm::AddWindow(TForm& form) {
@@ -259,6 +278,13 @@ void TMainForm::RemoveWindow(TForm& form) {
 void TMainForm::WindowClosed(TTreeAppForm& window) {
   RemoveWindow(window);
   --main_window_count_;
+}
+
+TParameterTreePrint& TMainForm::ParameterTreePrint() {
+  if (!parameter_tree_print_) {
+    parameter_tree_print_ = std::make_unique<TParameterTreePrint>(system_->DeviceManager());
+  }
+  return *parameter_tree_print_;
 }
 
 TTreeAppForm& TMainForm::OpenTreeWindow() {
@@ -306,7 +332,13 @@ void TMainForm::RunCommandLineScript() {
   const std::filesystem::path path =
       std::filesystem::absolute(LinuxPath(options_->Value("Script")), error);
   if (!error && chdir(path.parent_path().c_str()) == 0 && FileExists(ProgramPath(path.string()))) {
-    RunScriptFile(ProgramPath(path.string()), options_->Has("Debug"));
+    bool debug = options_->Has("Debug");
+    if (debug && options_->Has("NoForm")) {
+      // Halted without a window, the run could never end.
+      DebugWarning("-Debug needs windows: the script runs without the debugger");
+      debug = false;
+    }
+    RunScriptFile(ProgramPath(path.string()), debug);
   }
   StartScriptRun();
 }

@@ -36,6 +36,8 @@ class TKxSignal;
 class TKxTask;
 class TLogWindowManager;
 class TObjectRegistryManager;
+class TParameterTreePrint;
+class TScriptDebuggerMaker;
 class TScriptTaskManager;
 class TSLArray;
 class TSLDictionary;
@@ -162,6 +164,8 @@ class TMainForm : public TForm {
   bool IsReady() const { return state_ == stReady; }
   const std::string& DeviceName() const { return device_name_; }
   TDevice* OpeningDevice() const { return opening_device_; }
+  // The one printout and export of parameter trees, made on first use.
+  TParameterTreePrint& ParameterTreePrint();
 
  private:
   void SetDebugWriter(const TDebugWriter& writer) { debug_writer_ = writer; }
@@ -257,6 +261,7 @@ class TMainForm : public TForm {
   std::unique_ptr<TLogWindowManager> log_window_manager_;
   std::unique_ptr<TStorageManager> storage_manager_;
   std::unique_ptr<TScriptTaskManager> script_task_manager_;
+  std::unique_ptr<TScriptDebuggerMaker> script_debugger_maker_;
   std::unique_ptr<TCommandLineOptions> options_;
   std::unique_ptr<TCommPortManager> comm_port_manager_;
   TProgramFolders folders_;
@@ -296,6 +301,7 @@ class TMainForm : public TForm {
   std::unique_ptr<TETHScanSocket> eth_socket_;
   bool blinking_ = false;
   int main_window_count_ = 0;
+  std::unique_ptr<TParameterTreePrint> parameter_tree_print_;
 };
 
 // The program's main form, nullptr outside a run.

@@ -15,6 +15,10 @@
 #include "app/forms/scan/eth_login_form.h"
 #include "app/forms/scan/scan_form.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "comm/forms/comm_test_form.h"
+#include "comm/serial/comm_port_manager.h"
+#include "data/views/par_wizard_form.h"
+#include "data/views/upid_browser_form.h"
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
 #include "device/language/vendor_data.h"
@@ -25,6 +29,13 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "scope/forms/set_name_dlg.h"
+#include "scripting/forms/scr_ta_man_form.h"
+#include "scripting/forms/test_window.h"
+#include "scripting/forms/unit_test_form.h"
+#include "tools/export/raw_data_check_form.h"
+#include "tools/loader/loader_dialog.h"
+#include "tools/loader/loader_test_form.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
@@ -40,10 +51,15 @@ TProgramForms ProgramForms;
 void CreateProgramForms(TMainForm& main_form) {
   TProgramForms& forms = ProgramForms;
   forms.MinMaxEditor = new TMinMaxEditor(&main_form);
+  forms.TestWindow = new TTestWindow(&main_form, main_form.System().DeviceManager());
+  forms.LoaderTestForm = new TLoaderTestForm(&main_form, main_form.System().DeviceManager());
   forms.InputDialog = new TInputDialog(&main_form);
+  forms.UnitTestForm = new TUnitTestForm(&main_form);
+  forms.CommTestForm = new TCommTestForm(&main_form, *CommPortManager);
   forms.FilterEditor = new TFilterEditor(&main_form, DebugManager->Filters());
   forms.FilterDialog = new TFilterDialog(&main_form);
   forms.ProgramViewer = new TProgramViewer(&main_form, *ObjectRegistry);
+  forms.LoaderDialog = new TLoaderDialog(&main_form);
   forms.DebugWindow = new TDebugWindow(&main_form, *DebugManager);
   forms.CanManagerViewForm = new TCanManagerViewForm(&main_form, main_form.System().CANManager());
   forms.LanguageSelForm = new TLanguageSelForm(&main_form);
@@ -63,10 +79,14 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.CANLoginForm = new TCANLoginForm(&main_form);
   forms.AdapterForm = new TAdapterForm(&main_form);
   forms.ETHLoginForm = new TETHLoginForm(&main_form);
+  forms.RawDataCheckForm = new TRawDataCheckForm(&main_form);
   // The configuration import's log, selection dialog and result box, reached by their globals.
   ImpWarnForm = new TImpWarnForm(&main_form);
   ModCheckForm = new TModCheckForm(&main_form);
   ShowWarnForm = new TShowWarnForm(&main_form);
+  // The parameter list and the watch windows reach these two by their globals.
+  UPIDBrowserForm = new TUPIDBrowserForm(&main_form);
+  ParWizardForm = new TParWizardForm(&main_form);
   forms.SearchParForm = new TSearchParForm(&main_form);
   forms.SearchNextForm = new TSearchNextForm(&main_form);
   forms.ConfWizard = new TConfWizard(&main_form);
@@ -76,6 +96,8 @@ void CreateProgramForms(TMainForm& main_form) {
   // The views show their objects in it, from data/views on up.
   forms.PropertyInspector = PropertyInspector = new TPropertyInspector(&main_form);
   PropertyInspector->LoginOption = forms.DeviceLoginDialog->ShowObjInspChk;
+  forms.ScrTaManForm = new TScrTaManForm(&main_form);
+  forms.SetNameDlg = SetNameDlg = new TSetNameDlg(&main_form);
 }
 
 }  // namespace tav

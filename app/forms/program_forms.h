@@ -9,6 +9,7 @@ class TCANLoginForm;
 class TETHLoginForm;
 class TCanManagerViewForm;
 class TChoosePortForm;
+class TCommTestForm;
 class TConfWizard;
 class TDebugWindow;
 class TDeviceLoginDialog;
@@ -21,20 +22,32 @@ class TLoginMsgForm;
 class TMainForm;
 class TMinMaxEditor;
 class TProgramViewer;
+class TRawDataCheckForm;
 class TPropertyInspector;
+class TScrTaManForm;
 class TSearchNextForm;
+class TLoaderDialog;
+class TLoaderTestForm;
 class TScanForm;
 class TSearchParForm;
+class TSetNameDlg;
+class TTestWindow;
+class TUnitTestForm;
 class TVersionInfoForm;
 
 // The forms the program makes hidden at start, after the main form and in a fixed order, each
 // reached through its field here; the main form owns them.
 struct TProgramForms {
   TMinMaxEditor* MinMaxEditor = nullptr;
+  TTestWindow* TestWindow = nullptr;
+  TLoaderTestForm* LoaderTestForm = nullptr;
   TInputDialog* InputDialog = nullptr;
+  TUnitTestForm* UnitTestForm = nullptr;
+  TCommTestForm* CommTestForm = nullptr;
   TFilterEditor* FilterEditor = nullptr;
   TFilterDialog* FilterDialog = nullptr;
   TProgramViewer* ProgramViewer = nullptr;
+  TLoaderDialog* LoaderDialog = nullptr;
   TDebugWindow* DebugWindow = nullptr;
   TCanManagerViewForm* CanManagerViewForm = nullptr;
   TLanguageSelForm* LanguageSelForm = nullptr;
@@ -47,12 +60,15 @@ struct TProgramForms {
   TCANLoginForm* CANLoginForm = nullptr;
   TAdapterForm* AdapterForm = nullptr;
   TETHLoginForm* ETHLoginForm = nullptr;
+  TRawDataCheckForm* RawDataCheckForm = nullptr;
   TSearchParForm* SearchParForm = nullptr;
   TSearchNextForm* SearchNextForm = nullptr;
   TConfWizard* ConfWizard = nullptr;
   TVersionInfoForm* VersionInfoForm = nullptr;
   TAboutBoxForm* AboutBoxForm = nullptr;
   TPropertyInspector* PropertyInspector = nullptr;
+  TScrTaManForm* ScrTaManForm = nullptr;
+  TSetNameDlg* SetNameDlg = nullptr;
 };
 
 extern TProgramForms ProgramForms;

@@ -194,6 +194,11 @@ void TTreeAppForm::ShowView(int index) {
                           });
 }
 
+void TTreeAppForm::UpdateActions() {
+  TForm::UpdateActions();
+  if (current_view_) current_view_->UpdateActions();
+}
+
 void TTreeAppForm::HideView() {
   if (!current_view_) return;
   TApplicationView& view = *current_view_;

@@ -29,6 +29,8 @@ class TDeviceService;
 class TEntryItem;
 class TEntryManager;
 class TModelManager;
+class TParameterService;
+class TParameterTreePrint;
 class TStatusService;
 
 // Attaches (true) or detaches a shared menu list after an anchor entry of this window's menu.
@@ -151,6 +153,8 @@ class TTreeAppForm : public TForm {
   TEntryManager& EntryManager() const { return *entry_manager_; }
   TEntryItem* CurrentEntry() const { return current_entry_; }
   TApplicationView* CurrentView() const { return current_view_; }
+  // Its own actions and those of the view shown, whose window stays hidden.
+  void UpdateActions() override;
   // The device of the current entry; nullptr when none or when it has gone.
   TDevice* CurrentDevice() const;
   // The current device's service of that name, or nullptr.
@@ -233,9 +237,27 @@ class TTreeAppForm : public TForm {
   void BuildDocumentsMenu();
   void UpdateRelevantDocuments();
   void OpenDocument(const std::string& caption);
+  // The parameter and variable references of the layers (1, 2, 4, 8), written and opened.
+  void CreateParameterReferenceMenu(TMenuItem* menu);
+  void WriteParameterReference(uint32_t layer, const std::string& default_file,
+                               int32_t name_upid);
   // The error references of the layers (2, 4, 8), written and opened.
   void CreateErrorReferenceMenu(TMenuItem* menu);
   void WriteErrorReference(int32_t layer);
+  void WriteMotionCommandReference();
+
+  // The exports and the printout of the current device's parameter tree.
+  TParameterService* ParameterService() const;
+  // The Permission bits the current device's user reads with.
+  uint8_t ParameterReadMask() const;
+  // The program's parameter tree printout for the service's device, without the root.
+  TParameterTreePrint& PrepareTreePrint(const TParameterService& parameters) const;
+  // Parameter 1377 asks for the UPID list (16 or 17) and the user is above GUEST.
+  bool UpidListAvailable() const;
+  void SaveParameterValues(bool all);
+  void ExportRawData();
+  void CreateUpidListFile();
+  void PrintParameters();
 
   TStatusService* StatusService() const;
   static constexpr int32_t kGuestLevel = 1;

@@ -126,7 +126,8 @@ void TTreeAppForm::CreateActions() {
   AcOpen2 = MakeAction("&Import...", [this] { ImportConfiguration(); },
                        [lost_or_not] { return lost_or_not(false); }, atFileOpen);
   AcSave2 = MakeAction("&Export ...", [this] { ExportConfiguration(); }, connected, atFileSave);
-  FilePrint = MakeAction("Print", {}, {}, atFilePrint);
+  // A parameter list enables the printout of its device's tree.
+  FilePrint = MakeAction("Print", [this] { PrintParameters(); }, never, atFilePrint);
   AcRunScript = MakeAction("Install Firmware ...", [this] { InstallFirmware(); });
   InstallAndRestore = MakeAction("Install and Restore", [this] { InstallAndRestoreExecute(); });
   InstallAndRestore->SetVisible(false);
@@ -150,17 +151,21 @@ void TTreeAppForm::CreateActions() {
   SetupAct = MakeAction("Software ...", [this] { DownloadSoftware(); }, online_above_guest);
   LoadMotDefAct =
       MakeAction("Configuration ...", [this] { DownloadConfiguration(); }, online_above_guest);
-  // The exports of raw data and of the UPID list and the motor wizard come with their windows;
-  // until then their commands stay disabled.
-  SaveParameterAct = MakeAction("All Parameters", {}, never);
-  SaveParameterChangesAct = MakeAction("Changed Parameters ", {}, never);
-  ExportRawDataAct = MakeAction("Export Raw Data...", {}, never);
-  CreateUPIDList = MakeAction("Create UPID List...", {}, never);
+  SaveParameterAct =
+      MakeAction("All Parameters", [this] { SaveParameterValues(true); }, has_parameters);
+  SaveParameterChangesAct =
+      MakeAction("Changed Parameters ", [this] { SaveParameterValues(false); }, has_parameters);
+  ExportRawDataAct = MakeAction("Export Raw Data...", [this] { ExportRawData(); }, [this] {
+    return HasService("ParameterService") && UserLevel() != kGuestLevel;
+  });
+  CreateUPIDList = MakeAction("Create UPID List...", [this] { CreateUpidListFile(); },
+                              [this] { return UpidListAvailable(); });
   Backup = MakeAction("Save Image...", [this] { SaveImage(); },
                       [this] { return CurrentDevice() && UserLevel() > kGuestLevel; });
   Backup->SetVisible(false);
   Restore = MakeAction("Load Image...", [this] { LoadImage(); });
   Restore->SetVisible(false);
+  // The motor wizard comes with its window; until then its command stays disabled.
   MotorWizardAct = MakeAction("Motor &Wizard...", {}, never);
 
   ShowCtrlPnl = MakeAction("Control &Panel", [this] { SelectTool("\\Control Panel"); },

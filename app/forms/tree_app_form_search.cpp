@@ -168,10 +168,11 @@ void TTreeAppForm::FindParameter(bool by_upid) {
 void TTreeAppForm::CreateManualsMenu(TMenuItem* items) {
   ManualsMenu = MakeMenu(items, "&Manuals", "ManualsMenu");
   ManualsMenu->OnClick = [this](TComponent&) { UpdateRelevantDocuments(); };
-  // The reference documents come with their exports; until then their groups stay disabled.
-  MakeMenu(ManualsMenu, "Parameters and Variables", "")->SetEnabled(false);
+  CreateParameterReferenceMenu(MakeMenu(ManualsMenu, "Parameters and Variables", "ParRefMenu"));
   CreateErrorReferenceMenu(MakeMenu(ManualsMenu, "Errors", "ErrorsRefMenu"));
-  MakeMenu(ManualsMenu, "Motion Commands", "")->SetEnabled(false);
+  MakeMenu(ManualsMenu, "Motion Commands", "MotionCmdRefMenu")->OnClick = [this](TComponent&) {
+    WriteMotionCommandReference();
+  };
   RelevantDocsMenu = MakeMenu(ManualsMenu, "Relevant Documents", "RelevantDocsMenu");
   RelevantDocsMenu->SetEnabled(false);
   AllDocsMenu = MakeMenu(ManualsMenu, "All Documents", "AllDocsMenu");

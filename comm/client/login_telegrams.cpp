@@ -17,22 +17,22 @@ std::string AnswerText(const std::string& reply, size_t count) {
 }
 }  // namespace
 
-std::string FirmwareNameTelegram(uint8_t version, uint8_t address_width) {
-  uint32_t address = 0;
+uint32_t FirmwareNameAddress(uint8_t version) {
   switch (version & 0xF0) {
     case 0x20:
-      address = 0x200748;
-      break;
+      return 0x200748;
     case 0x30:
-      address = 0xA2000748;
-      break;
+      return 0xA2000748;
     case 0x40:
-      address = 0x300830;
-      break;
+      return 0x300830;
     default:
-      return "";
+      return 0;
   }
-  if (address_width != 3 && address_width != 4) return "";
+}
+
+std::string FirmwareNameTelegram(uint8_t version, uint8_t address_width) {
+  const uint32_t address = FirmwareNameAddress(version);
+  if (address == 0 || (address_width != 3 && address_width != 4)) return "";
   std::string telegram(1, static_cast<char>(kReadBlock));
   for (uint8_t i = 0; i < address_width; ++i) {
     telegram += static_cast<char>(address >> (8 * i) & 0xFF);

@@ -191,6 +191,7 @@ class TParameter : public TPropertyObject {
   TParameter* FirstChild() const { return first_child_; }
   TParameterService& Service() const { return service_; }
   TPropertyList& Properties() { return properties_; }
+  const TPropertyList& Properties() const { return properties_; }
 
   // Values of DEVICE_UPID from here on have nothing on the drive.
   static constexpr int32_t kNoDeviceValue = 0xFFFF;

@@ -18,6 +18,8 @@
 #include "data/units/unit_manager.h"
 #include "data/views/par_link_target.h"
 #include "data/views/par_value_entry.h"
+#include "data/views/par_wizard_form.h"
+#include "data/views/upid_browser_form.h"
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
 #include "device/model/model_item.h"
@@ -54,16 +56,16 @@ bool IsRadioChild(const TParameter& parameter) {
   return dynamic_cast<const TGenericRadioChildParameter*>(&parameter) != nullptr;
 }
 
-// The child of an enumeration or radio directory that holds its value (or its default); nullptr
-// for other nodes or when no child matches.
-const TParameter* ChoiceChild(const TParameter& parameter, bool selected, bool& is_choice) {
+// The child of an enumeration or radio directory that holds its default; nullptr for other nodes
+// or when no child matches.
+const TParameter* DefaultChoice(const TParameter& parameter, bool& is_choice) {
   if (const auto* enumeration = dynamic_cast<const TChoiceDirParameter<TParameter>*>(&parameter)) {
     is_choice = true;
-    return selected ? enumeration->GetSelectedChild() : enumeration->GetDefaultChild();
+    return enumeration->GetDefaultChild();
   }
   if (const auto* radio = dynamic_cast<const TGenericRadioDirParameter*>(&parameter)) {
     is_choice = true;
-    return selected ? radio->GetSelectedChild() : radio->GetDefaultChild();
+    return radio->GetDefaultChild();
   }
   is_choice = false;
   return nullptr;
@@ -72,14 +74,14 @@ const TParameter* ChoiceChild(const TParameter& parameter, bool selected, bool& 
 // The Default column of a parameter that is neither integer nor string.
 std::string DefaultText(const TParameter& parameter) {
   bool is_choice = false;
-  if (const TParameter* child = ChoiceChild(parameter, false, is_choice)) {
+  if (const TParameter* child = DefaultChoice(parameter, is_choice)) {
     return child->GetChildValueText(parameter.GetDisplayMode());
   }
   if (is_choice) return "";
   if (IsRadioChild(parameter)) {
     const TParameter* parent = parameter.Parent();
     bool parent_is_choice = false;
-    return parent && ChoiceChild(*parent, false, parent_is_choice) == &parameter ? "X" : "";
+    return parent && DefaultChoice(*parent, parent_is_choice) == &parameter ? "X" : "";
   }
   if (parameter.IsBoolType()) {
     return parameter.GetDefaultText(usSI, "DEC").Value == "1" ? "TRUE" : "FALSE";
@@ -137,12 +139,17 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
   ActUpdate->SetImageIndex(piRead);
   ActUpdate->OnExecute = [this](TComponent&) { RequestJob(jbRead); };
   ActUpdate->OnUpdate = [this](TComponent&) { ActUpdate->SetEnabled(!requested_); };
-  // The UPID browser has no window yet: the action stays hidden.
+  // Shown while a parameter that names a UPID is selected.
   UPIDBrowserAct = new TAction(ActionList1);
   UPIDBrowserAct->SetCaption("UPID Browser...");
   UPIDBrowserAct->SetHint("Show UPID Browser");
   UPIDBrowserAct->SetImageIndex(piUPIDBrowser);
   UPIDBrowserAct->SetVisible(false);
+  UPIDBrowserAct->OnExecute = [this](TComponent&) { UPIDBrowserExecute(); };
+  StartWizard = new TAction(ActionList1);
+  StartWizard->SetImageIndex(piParameterWizard);
+  StartWizard->OnExecute = [this](TComponent&) { StartWizardExecute(); };
+  StartWizard->OnUpdate = [this](TComponent&) { StartWizardUpdate(); };
 
   Panel = new TPanel(this);
   Panel->SetAlign(alClient);
@@ -155,11 +162,13 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
     auto* button = new TToolButton(this);
     button->SetAction(action);
     button->SetParent(ToolBar1);
+    return button;
   };
   add_button(ActShowParDet);
   EdValue = new TEdit(this);
   EdValue->SetWidth(337);
   EdValue->SetParent(ToolBar1);
+  ToolButton4 = add_button(UPIDBrowserAct);
   EdValue->OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState) {
     if (key == VK_RETURN) {
       key = 0;
@@ -170,6 +179,7 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
     }
   };
   for (TAction* action : {ActEnter, ActCancel, ActUpdate}) add_button(action);
+  ToolButton6 = add_button(StartWizard);
 
   ListView = new TListView(this);
   ListView->SetAlign(alClient);
@@ -366,7 +376,7 @@ void TParAppViewForm::ExecuteViewAction(TAction& action, bool& handled) {
 }
 
 void TParAppViewForm::UpdateViewAction(TAction& action, bool& handled) {
-  if (action.Tag != kFileOpen && action.Tag != kFileSave) return;
+  if (action.Tag != kFileOpen && action.Tag != kFileSave && action.Tag != kFilePrint) return;
   action.SetEnabled(true);
   handled = true;
 }
@@ -455,6 +465,32 @@ void TParAppViewForm::SaveParameterClass() {
   }
 }
 
+void TParAppViewForm::UPIDBrowserExecute() {
+  TParameter* parameter = SelectedParameter();
+  const auto* link = dynamic_cast<const TGenericIntParameter*>(parameter);
+  if (!link || !link->ValueIsUPID() || !UPIDBrowserForm || !device_) return;
+  const int32_t upid = UPIDBrowserForm->Execute(
+      *device_, link->IsValid() ? static_cast<int32_t>(link->GetRawValue() & 0xFFFF) : 0);
+  if (upid > 0) RequestModify(*parameter, std::to_string(upid));
+}
+
+TParameter* TParAppViewForm::WizardStart() const {
+  TParameter* parameter = SelectedParameter();
+  return parameter && parameter->IsBoolType() ? parameter->Parent() : parameter;
+}
+
+void TParAppViewForm::StartWizardUpdate() {
+  const TParameter* start = WizardStart();
+  StartWizard->SetEnabled(start && start->HasWizardUPIDs());
+}
+
+void TParAppViewForm::StartWizardExecute() {
+  TParameter* start = WizardStart();
+  if (!start || !ParWizardForm || !service_) return;
+  ParWizardForm->Init(*start, *service_, access_mask_, *this);
+  ParWizardForm->ShowModal();
+}
+
 void TParAppViewForm::RequestJob(uint8_t job) {
   jobs_ |= job;
   if (requested_ || !client_->IsConnected()) return;
@@ -511,10 +547,13 @@ void TParAppViewForm::ServiceUpdate() {
 
 void TParAppViewForm::ShowParameter(TParameter& parameter) {
   if (!service_) return;
-  service_->SetParameterToShow(&parameter);
-  SelectInTree(parameter);
-  service_->Provider().BeginUpdate();
-  service_->Provider().EndOfUpdate();
+  // The tree's move may hand this view to another directory, or leave it idle.
+  TParameterService& service = *service_;
+  service.SetParameterToShow(&parameter);
+  // A directory shows as a row of its parent's list.
+  SelectInTree(parameter.AsDirectory() && parameter.Parent() ? *parameter.Parent() : parameter);
+  service.Provider().BeginUpdate();
+  service.Provider().EndOfUpdate();
 }
 
 void TParAppViewForm::SelectInTree(const TParameter& parameter) {
@@ -553,9 +592,9 @@ void TParAppViewForm::RefreshList() {
     if (child->IsDirType() && !IsRadioDir(*child)) {
       item->SetCaption(child->Caption());
       item->SetImageIndex(DirectoryImage(*child));
-      continue;
+    } else {
+      FillItem(*item, *child);
     }
-    FillItem(*item, *child);
     if (child->DeviceUPID() != select_upid) continue;
     to_select = item;
     if (child == to_show) service_->SetParameterToShow(nullptr);
@@ -646,26 +685,14 @@ void TParAppViewForm::UpdateItemValue(TListItem& item, TParameter& parameter) {
   }
   item.SetImageIndex(ImageOf(parameter));
   const TUnitSystem system = CurrentUnitSystem();
+  const TParameterValueText text = ParShownValue(parameter, system);
+  const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter);
   std::string value;
-  bool is_choice = false;
-  const TParameter* choice = ChoiceChild(parameter, true, is_choice);
-  if (is_choice) {
-    value = (choice ? choice->GetChildValueText(parameter.GetDisplayMode())
-                    : parameter.GetRawText("DEC")) +
-            " ";
-  } else if (IsRadioChild(parameter) && parameter.Parent()) {
-    const std::string mode = parameter.Parent()->GetDisplayMode();
-    value = mode == "SCALED" ? std::string(parameter.GetBoolValue() ? "On" : "Off") + " "
-                             : parameter.GetValueText(system, mode).Value + " ";
+  if (integer && integer->ValueIsUPID()) {
+    value = text.Value + " " + ParLinkText(*integer, access_mask_);
   } else {
-    const TParameterValueText text = parameter.GetValueText(system, parameter.GetDisplayMode());
-    const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter);
-    if (integer && integer->ValueIsUPID()) {
-      value = text.Value + " " + ParLinkText(*integer, access_mask_);
-    } else {
-      value = text.Value + " " + text.Unit;
-      if (integer && integer->ScaleFromUPID()) value += ParLinkScaleText(*integer, system);
-    }
+    value = text.Value + " " + text.Unit;
+    if (integer && integer->ScaleFromUPID()) value += ParLinkScaleText(*integer, system);
   }
   if (value.size() > 96) value.resize(96);
   item.SetSubItem(kValue - 1, value);
@@ -679,6 +706,8 @@ void TParAppViewForm::UpdateEditor() {
   EdValue->SetText("");
   EdValue->SetEnabled(false);
   TParameter* parameter = SelectedParameter();
+  const auto* link = dynamic_cast<const TGenericIntParameter*>(parameter);
+  UPIDBrowserAct->SetVisible(link && link->ValueIsUPID());
   if (!parameter) {
     StatusBar->SetPanelText(1, "");
     return;

@@ -36,6 +36,7 @@ class TParAppViewForm : public TForm {
   // The tree window's actions that the list serves, by Tag.
   static constexpr intptr_t kFileOpen = 11;
   static constexpr intptr_t kFileSave = 12;
+  static constexpr intptr_t kFilePrint = 15;  // enabled here, printed by the tree window
   // The jobs that the client's turn serves.
   enum TJob : uint8_t { jbRefresh = 1, jbRead = 2, jbWrite = 4 };
 
@@ -73,6 +74,11 @@ class TParAppViewForm : public TForm {
   void LoadParameterFile();
   // Saves a class directory of the drive, chosen from a list, into a file.
   void SaveParameterClass();
+  // The UPID browser chooses the value of the selected parameter that names a UPID.
+  void UPIDBrowserExecute();
+  // The parameter wizard from the selected parameter, or from the directory of a yes/no value.
+  void StartWizardExecute();
+  void StartWizardUpdate();
 
   TParameterClient& Client() const { return *client_; }
   uint8_t AccessMask() const { return access_mask_; }
@@ -83,6 +89,8 @@ class TParAppViewForm : public TForm {
   TPanel* Panel;
   TToolBar* ToolBar1;
   TEdit* EdValue;
+  TToolButton* ToolButton4;  // the UPID browser
+  TToolButton* ToolButton6;  // the parameter wizard
   TListView* ListView;
   TStatusBar* StatusBar;
   TActionList* ActionList1;
@@ -91,6 +99,7 @@ class TParAppViewForm : public TForm {
   TAction* ActCancel;
   TAction* ActUpdate;
   TAction* UPIDBrowserAct;
+  TAction* StartWizard;
   TPopupMenu* PopupMenu1;
   TMenuItem* ShowDetails1;
   TMenuItem* N1;  // the host window's object inspector
@@ -118,6 +127,8 @@ class TParAppViewForm : public TForm {
   void ApplyColumnWidths();
 
   TParameter* SelectedParameter() const;
+  // Where the wizard starts: the selected parameter, or the directory of a yes/no value.
+  TParameter* WizardStart() const;
   // The property inspector shows the selected parameter, or nothing.
   void ControlPropertyInspector();
   // The device tree window selects the parameter's node, or the deepest one of its path.

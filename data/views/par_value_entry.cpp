@@ -5,7 +5,9 @@
 
 #include "comm/patterns/parameter_service_collection.h"
 #include "data/parameters/parameter.h"
+#include "data/parameters/types/choice_dir_parameter.h"
 #include "data/parameters/types/integer_parameter.h"
+#include "data/parameters/types/radio_parameters.h"
 #include "data/parameters/types/string_parameter.h"
 #include "data/units/device_unit.h"
 #include "data/variables/types/var_text.h"
@@ -122,6 +124,23 @@ TParValueEntry ReadParValueEntry(const TParameter& parameter, const std::string&
     return Accepted(edit_text);
   }
   return Accepted("");
+}
+
+TParameterValueText ParShownValue(const TParameter& parameter, TUnitSystem system) {
+  const TParameter* chosen = nullptr;
+  if (const auto* enumeration = dynamic_cast<const TChoiceDirParameter<TParameter>*>(&parameter)) {
+    chosen = enumeration->GetSelectedChild();
+  } else if (const auto* radio = dynamic_cast<const TGenericRadioDirParameter*>(&parameter)) {
+    chosen = radio->GetSelectedChild();
+  } else if (dynamic_cast<const TGenericRadioChildParameter*>(&parameter) && parameter.Parent()) {
+    const std::string mode = parameter.Parent()->GetDisplayMode();
+    if (mode == "SCALED") return TParameterValueText(parameter.GetBoolValue() ? "On" : "Off");
+    return TParameterValueText(parameter.GetValueText(system, mode).Value);
+  } else {
+    return parameter.GetValueText(system, parameter.GetDisplayMode());
+  }
+  return TParameterValueText(chosen ? chosen->GetChildValueText(parameter.GetDisplayMode())
+                                    : parameter.GetRawText("DEC"));
 }
 
 }  // namespace tav

@@ -2,11 +2,10 @@
 
 #include <string>
 
+#include "data/parameters/parameter.h"
 #include "data/units/unit_system.h"
 
 namespace tav {
-
-class TParameter;
 
 // What the value edit of the parameter list makes of its text for one parameter: the text that
 // the write takes, or a refusal with its message and the text the edit shows instead (selected,
@@ -29,5 +28,11 @@ TParValueEntry ReadParValueEntry(const TParameter& parameter, const std::string&
 // The value as the edit shows it: the value text in the parameter's display mode, then a blank
 // and the unit when there is one.
 std::string ParEditText(const TParameter& parameter, TUnitSystem system);
+
+// The value as the windows show it beside its parameter: an enumeration or radio directory the
+// text of the child that holds its value (the raw value in decimal when none does), a radio child
+// "On" or "Off" under its directory's "SCALED" mode and else its text in that mode, both without
+// unit; any other parameter its value text in its own display mode.
+TParameterValueText ParShownValue(const TParameter& parameter, TUnitSystem system);
 
 }  // namespace tav

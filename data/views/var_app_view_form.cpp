@@ -14,6 +14,7 @@
 #include "data/variables/variable_manager.h"
 #include "data/variables/variable_service.h"
 #include "data/views/par_link_target.h"
+#include "data/views/upid_browser_form.h"
 #include "data/views/var_copy.h"
 #include "data/views/var_values_csv.h"
 #include "device/devices/device.h"
@@ -114,6 +115,7 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   AcNewUInt8Var = add_action("New UInt8 Variable", "");
   AcNewSInt8Var = add_action("New SInt8 Variable", "");
   AcNewWithUPID = add_action("UPID", "New with UPID");
+  AcNewWithUPID->OnExecute = [this](TComponent&) { AcNewWithUPIDExecute(); };
   ActNewTavFloat32 = add_action("New TavFloat32", "New TavFloat 32");
   const std::pair<TAction*, const char*> types[] = {
       {AcNewSInt8Var, "SInt8"},          {AcNewUInt8Var, "UInt8"},
@@ -408,8 +410,7 @@ void TVarAppViewForm::ActionsUpdate() {
                           AcNewSInt8Var, ActNewTavFloat32}) {
     action->SetEnabled(UserSection());
   }
-  // The UPID browser that chooses the UPID has no window yet.
-  AcNewWithUPID->SetEnabled(false);
+  AcNewWithUPID->SetEnabled(UserSection() && UPIDBrowserForm);
 }
 
 void TVarAppViewForm::Request(TRequest request) {
@@ -826,6 +827,12 @@ void TVarAppViewForm::AcCopyVarExecute() {
   } catch (const Exception& error) {
     MessageDlg(error.Message(), mtError, mbOK);
   }
+}
+
+void TVarAppViewForm::AcNewWithUPIDExecute() {
+  if (!UserSection() || !UPIDBrowserForm) return;
+  const int32_t upid = UPIDBrowserForm->Execute(service_->Device(), 0);
+  if (upid >= 0) NewVariableByUPID(upid);
 }
 
 void TVarAppViewForm::NewVariableByUPID(int32_t upid) {

@@ -66,6 +66,8 @@ class TVarAppViewForm : public TForm {
   // Adds what the UPID names: the readable parameter's mirror, a copy of the readable device
   // variable; both not valid. Neither: the not-found message.
   void NewVariableByUPID(int32_t upid);
+  // The UPID browser chooses what NewVariableByUPID adds.
+  void AcNewWithUPIDExecute();
   void ListViewKeyDown(uint16_t& key, TShiftState shift);
   void ListViewKeyPress(char& key);
   void ListViewDblClick();

@@ -75,6 +75,7 @@ TImpWarnForm::TImpWarnForm(TComponent* owner) : TForm(owner) {
   SaveDialog = new TSaveDialog(this);
   SaveDialog->Filter = "Import warnings(*.log)|*.log";
   SaveDialog->DefaultExt = "log";
+  SaveDialog->OverwritePrompt = true;
 
   OnShow = [this](TComponent&) { CentreCloseButton(); };
   OnResize = [this](TComponent&) { CentreCloseButton(); };

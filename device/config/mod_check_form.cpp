@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/config/check_tree.h"
 #include "device/config/data_interface.h"
 #include "device/config/data_item.h"
 #include "script/composites/sl_array.h"
@@ -150,26 +151,7 @@ void TModCheckForm::TreeViewClick(TTreeNode* node) {
     TreeView->SetSelected(node);
     return;
   }
-  SetChecked(node, node->StateIndex() != kChecked);
-}
-
-void TModCheckForm::SetChecked(TTreeNode* node, bool checked) {
-  const int state = checked ? kChecked : kUnchecked;
-  std::vector<TTreeNode*> pending{node};
-  while (!pending.empty()) {
-    TTreeNode* next = pending.back();
-    pending.pop_back();
-    next->SetStateIndex(state);
-    for (int i = 0; i < next->Count(); ++i) pending.push_back(next->Item(i));
-  }
-  for (TTreeNode* parent = node->Parent(); parent; parent = parent->Parent()) {
-    if (!checked) {
-      for (int i = 0; i < parent->Count(); ++i) {
-        if (parent->Item(i)->StateIndex() == kChecked) return;
-      }
-    }
-    parent->SetStateIndex(state);
-  }
+  SetCheckMark(*node, node->StateIndex() != kChecked);
 }
 
 void TModCheckForm::FormClose(TComponent&, TCloseAction&) {

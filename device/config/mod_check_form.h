@@ -56,7 +56,6 @@ class TModCheckForm : public TForm {
   TTreeNode* AddNode(TTreeNode* parent, const std::string& text);
   // The group's sub-group of that caption, made on first need.
   TTreeNode* SubGroup(TTreeNode* group, const std::string& caption);
-  void SetChecked(TTreeNode* node, bool checked);
   void FormClose(TComponent& sender, TCloseAction& action);
   void TakeExportChoice();
   void TakeImportChoice();

@@ -274,15 +274,17 @@ void TStatusService::Setup() {
       .SetString("DeviceName", Device().Name());
   task->PushParameter(MakeRef<TSLString>(setup_file_).Get());
   task->SetAutoFree(true);
-  task->OnFinished = [this](TScriptTaskInterface&) { SetupDone(); };
+  task->OnFinished = [this](TScriptTaskInterface& ended) { SetupDone(ended); };
   task->Start();
   setup_task_ = task.release();
   poll_state_ = plInFlight;
 }
 
-void TStatusService::SetupDone() {
+// A failed installation may leave the drive without firmware: the user must see why.
+void TStatusService::SetupDone(const TScriptTaskInterface& task) {
   setup_task_ = nullptr;
   if (poll_state_ == plInFlight) poll_state_ = plIdle;
+  if (task.Failed()) PostShowMessage(task.GetErrorText());
 }
 
 void TStatusService::Done() {

@@ -60,7 +60,7 @@ class TStatusService : public TDeviceService {
   void ResetDevice();
   void GoOffline();  // logs out first
   // Installs the firmware file by the installation script; a debug mode other than 0 runs the
-  // script in the debugger.
+  // script in the debugger. A script that fails shows its error in a message box.
   void RequestSetup(const std::string& file_name, uint8_t debug_mode);
 
   uint32_t StatusWord() const { return status_word_; }
@@ -92,7 +92,7 @@ class TStatusService : public TDeviceService {
   void GoOfflineNow();
   void ConnectionChanged();  // the device has gone offline
   void Setup();
-  void SetupDone();
+  void SetupDone(const TScriptTaskInterface& task);
 
   // The actor's answer, by the poll state.
   void Done();

@@ -88,6 +88,12 @@ void TApplicationView::MoveBack(TControl& control, TWinControl* previous_parent)
   control.SetParent(previous_parent);
 }
 
+void TApplicationView::UpdateActions() {
+  for (TComponent* owner = panel_ ? panel_->Owner() : nullptr; owner; owner = owner->Owner()) {
+    if (auto* window = dynamic_cast<TForm*>(owner)) return window->UpdateActions();
+  }
+}
+
 TAction* TApplicationView::HostAction(const std::string& name) const {
   const TControl* host = panel_ ? panel_->Parent() : nullptr;
   const TForm* form = host ? host->ParentForm() : nullptr;

@@ -56,6 +56,10 @@ class TApplicationView {
   // Back into the factory's pool; the view data, which the view no longer has.
   TViewData* Release();
 
+  // Runs the update handlers of the action lists of the tool window, which stays hidden while
+  // its panel shows in the host: the host calls it when it updates its own.
+  void UpdateActions();
+
   // The action of that name in an action list of the window that shows the view, or nullptr.
   TAction* HostAction(const std::string& name) const;
 

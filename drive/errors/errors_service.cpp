@@ -4,16 +4,13 @@
 
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
-#include "data/units/unit_service.h"
-#include "data/variables/variable_service.h"
-#include "comm/client/vesk_connection.h"
 #include "device/language/program_languages.h"
-#include "device/services/module_service_base.h"
 #include "drive/errors/errors_manager.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
 #include "runtime/text/format.h"
+#include "runtime/text/html_text.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -29,34 +26,6 @@ const TRingServiceIdentity& Identity() {
   static const TRingServiceIdentity identity{rkErrors, "Error Service Actor", "ErrorService", 2,
                                                 kImage};
   return identity;
-}
-
-// Texts of the descriptions go into a page the browser shows: markup in them stays text; line
-// breaks of help texts become paragraphs.
-std::string HtmlEscaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '\r':
-        escaped += "<p>";
-        break;
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 struct TLayer {
@@ -80,38 +49,18 @@ TErrorsService::TErrorsService(TDevice& device, TSLNamedCollection& config)
 
 TErrorsService::~TErrorsService() = default;
 
-bool TErrorsService::FindServices() {
-  parameter_service_ = dynamic_cast<TParameterService*>(FindService("ParameterService"));
-  module_service_ = dynamic_cast<TModuleServiceBase*>(FindService("ModuleService"));
-  unit_service_ = dynamic_cast<TUnitService*>(FindService("UnitService"));
-  variable_service_ = dynamic_cast<TVariableService*>(FindService("VariableService"));
-  connection_ = dynamic_cast<TVeskConnection*>(FindService("VeskService"));
-  // The first service missing, in the order the service looks for them.
-  const char* missing =
-      !parameter_service_  ? "couldn't start errors service: parameter service does not exist"
-      : !module_service_   ? "couldn't start errors service: module service not found"
-      : !unit_service_     ? "couldn't start errors service: unit service not found"
-      : !variable_service_ ? "couldn't start Errors service: variable service does not exist"
-      : !connection_       ? "couldn't start errors service: Vesk service not found"
-                           : nullptr;
-  if (missing) {
-    DebugError(missing);
-    return false;
-  }
-  return true;
-}
-
-void TErrorsService::AddSources(const TSLArray& sources) {
-  for (int32_t i = 0; i < sources.GetCount(); ++i) {
-    sources_.push_back(std::make_unique<TErrorSource>(As<TSLDictionary>(sources.GetObjAtIndex(i))));
-  }
+std::string TErrorsService::MissingServiceText(TRingPeer missing) const {
+  static const char* const kTexts[] = {
+      "couldn't start errors service: parameter service does not exist",
+      "couldn't start errors service: module service not found",
+      "couldn't start errors service: unit service not found",
+      "couldn't start Errors service: variable service does not exist",
+      "couldn't start errors service: Vesk service not found"};
+  return kTexts[missing];
 }
 
 const TErrorSource& TErrorsService::SourceAtIndex(int32_t index) const {
-  if (index < 0 || index >= SourceCount()) {
-    throw Exception(ClassNameOf(typeid(*this)) + ".SourceAtIndex: Index out of bound.");
-  }
-  return *sources_[static_cast<size_t>(index)];
+  return sources_.At(index, ClassNameOf(typeid(*this)));
 }
 
 TError& TErrorsService::ErrAtIndex(int32_t index) const {
@@ -141,8 +90,7 @@ void TErrorsService::ResolveError(TError& error, int32_t code, uint32_t source_i
   error.Caption.clear();
   error.Source.clear();
   error.Properties().ClearInfoTexts();
-  for (const auto& source : sources_) {
-    if (source->SourceID != source_id) continue;
+  if (const TErrorSource* source = sources_.FindByID(source_id)) {
     source->ForEachEnumRecord([&](const TSLDictionary& record) {
       if (record.GetInteger("Value") != static_cast<int64_t>(code)) return true;
       error.Caption = record.GetString("Caption");
@@ -150,7 +98,6 @@ void TErrorsService::ResolveError(TError& error, int32_t code, uint32_t source_i
       error.LoadHelpTexts(record);
       return false;
     });
-    break;
   }
   ExpandUpidRefs(error.Properties());
 }
@@ -168,8 +115,7 @@ void TErrorsService::SaveErrors(TSLDictionary& data) const {
 }
 
 void TErrorsService::LoadErrors(const TSLDictionary& data) {
-  BeginEntriesUpdate();
-  try {
+  ChangeEntries([&] {
     errors_.clear();
     const auto& list = As<TSLArray>(data.GetObjWithName("ErrArray"));
     for (int32_t i = 0; i < list.GetCount(); ++i) {
@@ -178,24 +124,13 @@ void TErrorsService::LoadErrors(const TSLDictionary& data) {
       error->Restore(stored);
       error->SourceID = static_cast<uint32_t>(stored.GetInteger("SourceID"));
       error->ErrorCode = static_cast<int32_t>(stored.GetInteger("ErrorCode"));
-      if (const TSLDictionary* record = FindErrorRecord(*error)) error->LoadHelpTexts(*record);
+      if (const TSLDictionary* record = sources_.FindRecord(error->Source, error->Caption)) {
+        error->LoadHelpTexts(*record);
+      }
       ExpandUpidRefs(error->Properties());
       errors_.push_back(std::move(error));
     }
-  } catch (...) {
-    MarkEntriesChanged();
-    EndEntriesUpdate();
-    throw;
-  }
-  MarkEntriesChanged();
-  EndEntriesUpdate();
-}
-
-const TSLDictionary* TErrorsService::FindErrorRecord(const TError& error) const {
-  for (const auto& source : sources_) {
-    if (source->Caption == error.Source) return source->FindRecordByCaption(error.Caption);
-  }
-  return nullptr;
+  });
 }
 
 void TErrorsService::WriteErrorHtml(const std::string& file_name,

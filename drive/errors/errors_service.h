@@ -9,6 +9,7 @@
 #include "drive/ring/ring_entry.h"
 #include "drive/ring/ring_service.h"
 #include "drive/ring/ring_source.h"
+#include "drive/ring/ring_source_list.h"
 
 namespace tav {
 
@@ -39,7 +40,7 @@ class TErrorsService final : public TRingService {
   void ReadErrors() { ReadRing(); }
   void ClearErrors() { ClearRing(); }
 
-  int32_t SourceCount() const { return static_cast<int32_t>(sources_.size()); }
+  int32_t SourceCount() const { return sources_.Count(); }
   // A bad index raises "<class>.SourceAtIndex: Index out of bound.".
   const TErrorSource& SourceAtIndex(int32_t index) const;
   int32_t ErrCount() const { return static_cast<int32_t>(errors_.size()); }
@@ -62,19 +63,16 @@ class TErrorsService final : public TRingService {
   TDataInterface& DataInterface() override { return data_interface_; }
 
  protected:
-  bool FindServices() override;
-  void AddSources(const TSLArray& sources) override;
+  std::string MissingServiceText(TRingPeer missing) const override;
+  void AddSources(const TSLArray& sources) override { sources_.Add(sources); }
   void ClearEntries() override { errors_.clear(); }
 
  private:
-  // The record of a loaded entry: in the first source of its source caption, the last
-  // enumeration holding its caption.
-  const TSLDictionary* FindErrorRecord(const TError& error) const;
   void WriteErrorTable(TStrings& lines, int32_t from, int32_t to) const;
   // The first record of code, not classed other than "Error", of the sources from 4096 on.
   const TSLDictionary* FindLayerRecord(int32_t code) const;
 
-  std::vector<std::unique_ptr<TErrorSource>> sources_;
+  TRingSourceList<TErrorSource> sources_;
   std::vector<std::unique_ptr<TError>> errors_;
   TErrorDataIntf data_interface_{*this};
 };

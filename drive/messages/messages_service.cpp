@@ -2,14 +2,10 @@
 
 #include <typeinfo>
 
-#include "comm/client/vesk_connection.h"
-#include "data/parameters/parameter_service.h"
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
-#include "data/variables/variable_service.h"
 #include "device/properties/help_texts.h"
-#include "device/services/module_service_base.h"
 #include "drive/messages/message_caption.h"
 #include "drive/messages/messages_manager.h"
 #include "runtime/debug/debug_manager.h"
@@ -52,31 +48,12 @@ TMessagesService::TMessagesService(TDevice& device, TSLNamedCollection& config)
 
 TMessagesService::~TMessagesService() = default;
 
-bool TMessagesService::FindServices() {
-  connection_ = dynamic_cast<TVeskConnection*>(FindService("VeskService"));
-  module_service_ = dynamic_cast<TModuleServiceBase*>(FindService("ModuleService"));
-  unit_service_ = dynamic_cast<TUnitService*>(FindService("UnitService"));
-  variable_service_ = dynamic_cast<TVariableService*>(FindService("VariableService"));
-  parameter_service_ = dynamic_cast<TParameterService*>(FindService("ParameterService"));
-  if (connection_ && module_service_ && unit_service_ && variable_service_ && parameter_service_) {
-    return true;
-  }
-  DebugError("couldn't start messages service: a required service is missing");
-  return false;
-}
-
-void TMessagesService::AddSources(const TSLArray& sources) {
-  for (int32_t i = 0; i < sources.GetCount(); ++i) {
-    sources_.push_back(
-        std::make_unique<TMessageSource>(As<TSLDictionary>(sources.GetObjAtIndex(i))));
-  }
+std::string TMessagesService::MissingServiceText(TRingPeer) const {
+  return "couldn't start messages service: a required service is missing";
 }
 
 const TMessageSource& TMessagesService::SourceAtIndex(int32_t index) const {
-  if (index < 0 || index >= SourceCount()) {
-    throw Exception(ClassNameOf(typeid(*this)) + ".SourceAtIndex: Index out of bound.");
-  }
-  return *sources_[static_cast<size_t>(index)];
+  return sources_.At(index, ClassNameOf(typeid(*this)));
 }
 
 TMessage& TMessagesService::MsgAtIndex(int32_t index) const {
@@ -96,13 +73,7 @@ void TMessagesService::DecodeArray(const TSLArray& entries, int32_t skip) {
 
 std::unique_ptr<TMessage> TMessagesService::DecodeMessage(const TSLDictionary& element) const {
   const auto id = static_cast<uint32_t>(element.GetInteger("ID"));
-  const TMessageSource* source = nullptr;
-  for (const auto& candidate : sources_) {
-    if (candidate->SourceID == id) {
-      source = candidate.get();
-      break;
-    }
-  }
+  const TMessageSource* source = sources_.FindByID(id);
   if (!source) return nullptr;
   auto message = std::make_unique<TMessage>();
   message->Source = source->Caption;
@@ -161,34 +132,20 @@ void TMessagesService::SaveMessages(TSLDictionary& data) const {
 }
 
 void TMessagesService::LoadMessages(const TSLDictionary& data) {
-  BeginEntriesUpdate();
-  try {
+  ChangeEntries([&] {
     messages_.clear();
     const auto& list = As<TSLArray>(data.GetObjWithName("MsgArray"));
     for (int32_t i = 0; i < list.GetCount(); ++i) {
       const auto& stored = As<TSLDictionary>(list.GetObjAtIndex(i));
       auto message = std::make_unique<TMessage>();
       message->Restore(stored);
-      if (const TSLDictionary* record = FindMessageRecord(*message)) {
+      if (const TSLDictionary* record = sources_.FindRecord(message->Source, message->Caption)) {
         message->AddHelpTexts(*record);
       }
       ExpandUpidRefs(message->Properties());
       messages_.push_back(std::move(message));
     }
-  } catch (...) {
-    MarkEntriesChanged();
-    EndEntriesUpdate();
-    throw;
-  }
-  MarkEntriesChanged();
-  EndEntriesUpdate();
-}
-
-const TSLDictionary* TMessagesService::FindMessageRecord(const TMessage& message) const {
-  for (const auto& source : sources_) {
-    if (source->Caption == message.Source) return source->FindRecordByCaption(message.Caption);
-  }
-  return nullptr;
+  });
 }
 
 }  // namespace tav

@@ -9,6 +9,7 @@
 #include "drive/ring/ring_entry.h"
 #include "drive/ring/ring_service.h"
 #include "drive/ring/ring_source.h"
+#include "drive/ring/ring_source_list.h"
 
 namespace tav {
 
@@ -39,7 +40,7 @@ class TMessagesService final : public TRingService {
   void ReadMessages() { ReadRing(); }
   void ClearMessages() { ClearRing(); }
 
-  int32_t SourceCount() const { return static_cast<int32_t>(sources_.size()); }
+  int32_t SourceCount() const { return sources_.Count(); }
   // A bad index raises "<class>.SourceAtIndex: Index out of bound.".
   const TMessageSource& SourceAtIndex(int32_t index) const;
   int32_t MsgCount() const { return static_cast<int32_t>(messages_.size()); }
@@ -54,22 +55,19 @@ class TMessagesService final : public TRingService {
   TDataInterface& DataInterface() override { return data_interface_; }
 
  protected:
-  bool FindServices() override;
-  void AddSources(const TSLArray& sources) override;
+  std::string MissingServiceText(TRingPeer missing) const override;
+  void AddSources(const TSLArray& sources) override { sources_.Add(sources); }
   void ClearEntries() override { messages_.clear(); }
 
  private:
   // The entry of one ring element, nullptr when no source has its ID.
   std::unique_ptr<TMessage> DecodeMessage(const TSLDictionary& element) const;
-  // The record of a loaded entry: in the first source of its source caption, the last
-  // enumeration holding its caption.
-  const TSLDictionary* FindMessageRecord(const TMessage& message) const;
   bool FindDuplicate(const TMessage& message) const;
   // A value in the device unit of the UUID, "%0.2f", a blank and the unit's caption; empty
   // without such a unit.
   std::string ScaledText(int32_t uuid, int64_t value) const;
 
-  std::vector<std::unique_ptr<TMessageSource>> sources_;
+  TRingSourceList<TMessageSource> sources_;
   std::vector<std::unique_ptr<TMessage>> messages_;
   TMessageDataIntf data_interface_{*this};
 };

@@ -79,6 +79,24 @@ TDeviceService* TRingService::FindService(const char* name) const {
   return Device().HasService(name) ? &Device().GetService(name) : nullptr;
 }
 
+bool TRingService::FindServices() {
+  parameter_service_ = dynamic_cast<TParameterService*>(FindService("ParameterService"));
+  module_service_ = dynamic_cast<TModuleServiceBase*>(FindService("ModuleService"));
+  unit_service_ = dynamic_cast<TUnitService*>(FindService("UnitService"));
+  variable_service_ = dynamic_cast<TVariableService*>(FindService("VariableService"));
+  connection_ = dynamic_cast<TVeskConnection*>(FindService("VeskService"));
+  const bool found[] = {parameter_service_ != nullptr, module_service_ != nullptr,
+                        unit_service_ != nullptr, variable_service_ != nullptr,
+                        connection_ != nullptr};
+  for (uint8_t peer = rpParameters; peer <= rpVesk; ++peer) {
+    if (!found[peer]) {
+      DebugError(MissingServiceText(static_cast<TRingPeer>(peer)));
+      return false;
+    }
+  }
+  return true;
+}
+
 void TRingService::Startup(bool& busy) {
   if (GetServiceStatus() == ssStopped) {
     if (!FindServices()) {
@@ -167,6 +185,19 @@ void TRingService::EndEntriesUpdate() {
   if (!group_open_) return;
   group_open_ = false;
   provider_.EndOfUpdate();
+}
+
+void TRingService::ChangeEntries(const std::function<void()>& change) {
+  BeginEntriesUpdate();
+  try {
+    change();
+  } catch (...) {
+    change_flags_ |= rcEntries;
+    EndEntriesUpdate();
+    throw;
+  }
+  change_flags_ |= rcEntries;
+  EndEntriesUpdate();
 }
 
 void TRingService::Step() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -105,8 +106,10 @@ class TRingService : public TDeviceService {
   TRingService(TDevice& device, TSLNamedCollection& config, const TRingServiceIdentity& identity,
                TApplicationViewFactory* views);
 
-  // The services it needs, found by name, or false after reporting the first one missing.
-  virtual bool FindServices() = 0;
+  // The services both rings need, in the order they are looked for.
+  enum TRingPeer : uint8_t { rpParameters, rpModules, rpUnits, rpVariables, rpVesk };
+  // What the debug log says when the service cannot start without that one.
+  virtual std::string MissingServiceText(TRingPeer missing) const = 0;
   // Adds the sources of one "MessageSources" array.
   virtual void AddSources(const TSLArray& sources) = 0;
   virtual void ClearEntries() = 0;
@@ -117,10 +120,9 @@ class TRingService : public TDeviceService {
   // variable of that key, and its name in brackets; with neither only the tag goes.
   std::string ExpandUpidRefs(const std::string& text) const;
   void ExpandUpidRefs(TPropertyList& list) const;
-  // Opens and closes an update bracket of the provider around a change of the entries.
-  void BeginEntriesUpdate();
-  void EndEntriesUpdate();
-  void MarkEntriesChanged() { change_flags_ |= rcEntries; }
+  // Runs change inside an update bracket of the provider; the clients hear of the entries
+  // changed even when it raises.
+  void ChangeEntries(const std::function<void()>& change);
 
   TVeskConnection* connection_ = nullptr;
   TModuleServiceBase* module_service_ = nullptr;
@@ -129,6 +131,10 @@ class TRingService : public TDeviceService {
   TVariableService* variable_service_ = nullptr;
 
  private:
+  // The services it needs, found by name, or false after reporting the first one missing.
+  bool FindServices();
+  void BeginEntriesUpdate();
+  void EndEntriesUpdate();
   void StartStep(bool& busy);
   void Step();
   void SendRingRequest(uint8_t sub_code);

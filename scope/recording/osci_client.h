@@ -93,7 +93,7 @@ class TOsciClient : public TModelObject {
   void CopyChanData(const TOsciClient& source);
   // A stored recording: its comment, settings and display settings where present, its values;
   // the variables bound and the time offset as CreateClient sets it. The data must be a
-  // dictionary.
+  // dictionary. A load that fails raises and leaves the setup as it was.
   void LoadFromStorage(TSLStorageObject& stored);
   // The recording as CSV, lines ended by CR LF; a failed write raises.
   void WriteCsv(std::ostream& file) const;
@@ -131,6 +131,7 @@ class TOsciClient : public TModelObject {
   void TaskStep();
   // Binds the variables of the channels and triggers below the drive's counts.
   void BindVariables();
+  void LoadRecording(const TSLDictionary& recording);
 
   TOsciService* service_ = nullptr;
   std::vector<std::unique_ptr<TChanData>> chan_data_;

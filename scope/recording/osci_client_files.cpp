@@ -1,5 +1,7 @@
 // What a setup reads from and writes to files: stored recordings, configuration items and CSV.
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "runtime/exception.h"
 #include "runtime/text/number_text.h"
@@ -13,6 +15,38 @@ namespace tav {
 
 namespace {
 const char kLineEnd[] = "\r\n";
+
+// A copy of what a stored recording replaces in a setup, to put back when the load fails.
+class TKeptRecording {
+ public:
+  explicit TKeptRecording(const TOsciClient& client)
+      : comment_(client.Comment), time_offset_(client.TimeOffset), has_data_(client.HasData) {
+    settings_.Assign(*client.Settings);
+    device_settings_.Assign(*client.DeviceSettings);
+    display_settings_.Assign(*client.DisplaySettings);
+    for (int32_t i = 0; i < client.GetChanDataCount(); ++i) data_.push_back(client.GetChanData(i));
+  }
+  void PutBack(TOsciClient& client) const {
+    client.Comment = comment_;
+    client.TimeOffset = time_offset_;
+    client.HasData = has_data_;
+    client.Settings->Assign(settings_);
+    client.DeviceSettings->Assign(device_settings_);
+    client.DisplaySettings->Assign(display_settings_);
+    for (int32_t i = 0; i < client.GetChanDataCount(); ++i) {
+      client.GetChanData(i) = data_[static_cast<size_t>(i)];
+    }
+  }
+
+ private:
+  std::string comment_;
+  double time_offset_;
+  bool has_data_;
+  TGeneralSettings settings_;
+  TGeneralSettings device_settings_;
+  TDisplaySettings display_settings_;
+  std::vector<TChanData> data_;
+};
 
 }  // namespace
 
@@ -37,7 +71,16 @@ void TOsciClient::LoadChanDataArray(const TSLNamedCollection& recording) {
 }
 
 void TOsciClient::LoadFromStorage(TSLStorageObject& stored) {
-  const auto& recording = As<TSLDictionary>(stored.GetData());
+  const TKeptRecording kept(*this);
+  try {
+    LoadRecording(As<TSLDictionary>(stored.GetData()));
+  } catch (...) {
+    kept.PutBack(*this);
+    throw;
+  }
+}
+
+void TOsciClient::LoadRecording(const TSLDictionary& recording) {
   if (recording.Exists("Comment")) Comment = recording.GetString("Comment");
   if (const TSLNamedCollection* general = DictionaryField(recording, "GeneralSettings")) {
     const TGeneralSettings loaded(general);

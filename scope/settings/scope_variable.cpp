@@ -32,6 +32,18 @@ void TScopeVariable::Bind(const TVariableService& variables) {
   VarSize = variable->GetDataSize() & 0xFF;
 }
 
+bool TScopeVariable::MatchesDefinition(const TVariableService& variables,
+                                       bool missing_section_matches) const {
+  const TDirItem* section = variables.FindDir(DirName);
+  if (!section) return missing_section_matches;
+  const TVarItem* variable = section->FindVarItem(VarName);
+  return variable && DirCaption == section->Caption() && VarCaption == variable->Name() &&
+         VarRamAddr == variable->Address() && VarUPID == variable->DeviceUPID() &&
+         VarScale == variable->GetScale() && VarOffset == variable->GetOffset() &&
+         VarUnit == variable->GetUnitText().substr(0, kMaxUnitText) &&
+         VarType == variable->GetVarTypeCode();
+}
+
 void TScopeVariable::LoadVariable(const TSLNamedCollection& dictionary) {
   ReadField(dictionary, "DirName", DirName);
   ReadField(dictionary, "VarName", VarName);

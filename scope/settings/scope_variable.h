@@ -26,6 +26,10 @@ class TScopeVariable {
   // variable of key VarName the rest (the scaling in the current unit system); names and keys
   // compare exactly. A section or variable not found empties VarName.
   void Bind(const TVariableService& variables);
+  // Whether the variable is still as the drive defines it: its section and variable there, with
+  // the address, scaling, unit, type, UPID and captions that Bind takes. Without its section it
+  // matches only when missing_section_matches.
+  bool MatchesDefinition(const TVariableService& variables, bool missing_section_matches) const;
 
   std::string DirName;      // "DirName"
   std::string DirCaption;   // not stored

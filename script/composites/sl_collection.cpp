@@ -81,16 +81,18 @@ double TSLCollection::GetReal(int32_t index) const {
   return ElementAs<TSLDouble>(index, "GetReal").Value();
 }
 
-void TSLCollection::ForEach(bool include_self, const TForEachCallback& callback) {
+void TSLCollection::ForEach(bool include_self, const TForEachCallback& callback,
+                            TCycles cycles) {
   bool stop = false;
   if (include_self) {
     callback(TForEachInfo{this, {}, 0, nullptr, 0}, stop);
     if (stop) return;
   }
-  WalkElements(include_self ? 1 : 0, callback, stop);
+  WalkElements(include_self ? 1 : 0, callback, cycles, stop);
 }
 
-void TSLCollection::WalkElements(int32_t level, const TForEachCallback& callback, bool& stop) {
+void TSLCollection::WalkElements(int32_t level, const TForEachCallback& callback, TCycles cycles,
+                                 bool& stop) {
   TSLWalkGuard guard(*this, swForEach);
   const auto* named =
       Is<TSLNamedCollection>(this) ? static_cast<const TSLNamedCollection*>(this) : nullptr;
@@ -99,9 +101,10 @@ void TSLCollection::WalkElements(int32_t level, const TForEachCallback& callback
     callback(TForEachInfo{element.Get(), named ? named->GetNameAtIndex(i) : std::string(), level,
                           this, i},
              stop);
-    if (!stop && Is<TSLCollection>(element.Get())) {
-      static_cast<TSLCollection*>(element.Get())->WalkElements(level + 1, callback, stop);
-    }
+    if (stop || !Is<TSLCollection>(element.Get())) continue;
+    auto& inner = static_cast<TSLCollection&>(*element);
+    if (cycles == cyReportOnly && TSLWalkGuard::Walking(inner, swForEach)) continue;
+    inner.WalkElements(level + 1, callback, cycles, stop);
   }
 }
 

@@ -55,8 +55,11 @@ class TSLCollection : public TSLComposite {
   int64_t GetInteger(int32_t index) const;
   double GetReal(int32_t index) const;  // an integer element is refused
 
-  // Calls back for every element, depth first, until the callback sets stop.
-  void ForEach(bool include_self, const TForEachCallback& callback);
+  // What ForEach does on meeting a collection inside itself.
+  enum TCycles : uint8_t { cyRaise, cyReportOnly };
+  // Calls back for every element, depth first, until the callback sets stop. A collection met
+  // inside itself raises, or with cyReportOnly is reported without its elements.
+  void ForEach(bool include_self, const TForEachCallback& callback, TCycles cycles = cyRaise);
 
  protected:
   explicit TSLCollection(TSLKind kind) : TSLComposite(kind) {}
@@ -67,7 +70,7 @@ class TSLCollection : public TSLComposite {
  private:
   template <class T>
   const T& ElementAs(int32_t index, const char* operation) const;
-  void WalkElements(int32_t level, const TForEachCallback& callback, bool& stop);
+  void WalkElements(int32_t level, const TForEachCallback& callback, TCycles cycles, bool& stop);
 };
 
 }  // namespace tav

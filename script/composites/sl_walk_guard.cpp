@@ -41,6 +41,10 @@ TSLWalkGuard::TSLWalkGuard(const TSLComposite& composite, TSLWalk walk)
   ++walk_depth;
 }
 
+bool TSLWalkGuard::Walking(const TSLComposite& composite, TSLWalk walk) {
+  return (composite.walks_ & walk) != 0;
+}
+
 TSLWalkGuard::~TSLWalkGuard() {
   composite_.walks_ &= static_cast<uint8_t>(~walk_);
   --walk_depth;

@@ -18,6 +18,8 @@ class TSLWalkGuard {
 
   TSLWalkGuard(const TSLComposite& composite, TSLWalk walk);
   ~TSLWalkGuard();
+  // Whether the walk is now inside the composite.
+  static bool Walking(const TSLComposite& composite, TSLWalk walk);
   TSLWalkGuard(const TSLWalkGuard&) = delete;
   TSLWalkGuard& operator=(const TSLWalkGuard&) = delete;
 

@@ -66,7 +66,8 @@ bool TSLInterpreter::RunSlice(TSLContextImplementation& context, TMode mode, int
     return clock_() - start >= time_slice_ms_;
   };
   // Run without a debugger: between steps only the state and the clock matter.
-  const bool watched = mode != mRun || trace_hook_;
+  const bool debugged = trace_hook_ && context.DebugMode();
+  const bool watched = mode != mRun || debugged;
   for (;;) {
     switch (context.state_) {
       case csRunning:
@@ -88,7 +89,7 @@ bool TSLInterpreter::RunSlice(TSLContextImplementation& context, TMode mode, int
           Trace(context);
         } else if (context.state_ == csFinished) {
           return true;
-        } else if (trace_hook_ && context.state_ == csRunning && AtBreakpoint(context)) {
+        } else if (debugged && context.state_ == csRunning && AtBreakpoint(context)) {
           context.state_ = csBreakpoint;
           return false;
         }
@@ -234,16 +235,16 @@ bool TSLInterpreter::AtBreakpoint(TSLContextImplementation& context) {
   if (!Is<TSLIdent>(token)) return false;
   const TDbgInfo* info = token->DebugInfo();
   if (!info || !info->GetBreakpoint()) return false;
-  trace_hook_(token);
+  trace_hook_(context, token);
   return true;
 }
 
 void TSLInterpreter::Trace(TSLContextImplementation& context) {
-  if (!trace_hook_) return;
+  if (!trace_hook_ || !context.DebugMode()) return;
   TSLObject* token = context.CurrentSourceToken();
   if (!token) return;
   const bool traced = Is<TSLIdent>(token) || Is<TSLString>(token) || Is<TSLNumber>(token);
-  trace_hook_(traced ? token : nullptr);
+  trace_hook_(context, traced ? token : nullptr);
 }
 
 }  // namespace tav

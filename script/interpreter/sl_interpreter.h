@@ -15,12 +15,14 @@ class TSLTokenizer;
 
 // Makes contexts run, shared by all of them: one token per step, in slices of 10 ms, one step
 // at a time, or one step at a time without descending into the procedures and blocks a step
-// calls. It halts at breakpoints and reports steps to a debugger's hook, and turns failures of
-// native words into script exceptions that the script can handle.
+// calls. It halts contexts in debug mode at breakpoints and reports their steps to a hook, and
+// turns failures of native words into script exceptions that the script can handle.
 class TSLInterpreter final : public TSLObject {
  public:
-  // Called with a token (nullptr for one without a position); installed by a debugger.
-  using TTraceHook = std::function<void(TSLObject* token)>;
+  // Called with the context being debugged and a token (nullptr for one without a position);
+  // installed by the debugger side. Only contexts in debug mode are traced and halt at
+  // breakpoints: the decoded elements that carry the flags may be shared with other runs.
+  using TTraceHook = std::function<void(TSLContextImplementation& context, TSLObject* token)>;
 
   static constexpr int64_t kDefaultTimeSliceMs = 10;
   // The clock is read after this many steps, so that reading it costs next to nothing.

@@ -98,13 +98,24 @@ void TSLArchiveEntry::ReadHeader(TSLCryptFile& file) {
 }
 
 TSLObject* TSLArchiveEntry::GetData() {
-  if (needs_decoding_) DecodeData();
+  if (needs_decoding_) {
+    data_ = Decode(debug_info_);
+    needs_decoding_ = false;
+  }
   return data_.Get();
 }
+
+TRef<TSLObject> TSLArchiveEntry::DecodeWithPositions() {
+  if (!file_ || data_set_) return GetData();
+  return Decode(true);
+}
+
+std::string TSLArchiveEntry::StoredText() { return file_ ? ReadText() : std::string(); }
 
 void TSLArchiveEntry::SetData(TSLObject* value) {
   data_ = value;
   needs_decoding_ = false;
+  data_set_ = true;
 }
 
 TStorageFormat TSLArchiveEntry::StoredFormat() const {
@@ -119,15 +130,17 @@ std::string TSLArchiveEntry::ReadText() {
   return file_->ReadString(data_size_ - kCryptHeaderSize);
 }
 
-void TSLArchiveEntry::DecodeData() {
+TRef<TSLObject> TSLArchiveEntry::Decode(bool with_positions) {
   // The decoder reads the entry's own bytes only, never on into the entries behind it.
   auto text = MakeRef<TSLStringStream>();
   text->SetText(ReadText());
   text->SetStorageID(storage_id_);
   text->SetStorageName(EntryPath());
   auto reader = MakeRef<TSLLookaheadStream>(text.Get());
-  data_ = CurrentStorageManager().Decoder().Decode(*reader, debug_info_);
-  needs_decoding_ = false;
+  TStorageManager& manager = CurrentStorageManager();
+  TRef<TSLObject> data = manager.Decoder().Decode(*reader, with_positions);
+  manager.StorageIDs().SetData(storage_id_, data.Get());
+  return data;
 }
 
 void TSLArchiveEntry::WriteTo(TSLCryptFile& file) {
@@ -193,6 +206,7 @@ void TSLArchiveEntry::ReadFromWritten(TSLCryptFile* file) {
   stored_format_ = format_;
   data_position_ = written_position_;
   data_size_ = written_size_;
+  data_set_ = false;
 }
 
 std::string TSLArchiveEntry::EntryPath() const {

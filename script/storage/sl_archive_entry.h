@@ -41,6 +41,11 @@ class TSLArchiveEntry final : public TSLObject {
   void SetFormat(TStorageFormat format) { format_ = format; }
   // The value, decoded first when it is still in the file.
   TSLObject* GetData();
+  // A copy of the value decoded anew from the stored text with element positions, which the
+  // entry's storage ID then names; the value itself when it was set since it was stored.
+  TRef<TSLObject> DecodeWithPositions();
+  // The stored script text, deciphered; "" for an entry never stored.
+  std::string StoredText();
   void SetData(TSLObject* value);
   bool IsLinked() const { return linked_; }
   void SetLinked(bool linked) { linked_ = linked; }
@@ -58,7 +63,8 @@ class TSLArchiveEntry final : public TSLObject {
   void ReadHeader(TSLCryptFile& file);
   // The format of the data in the file, detected at its start.
   TStorageFormat StoredFormat() const;
-  void DecodeData();
+  // The stored text decoded; the storage ID names the value from now on.
+  TRef<TSLObject> Decode(bool with_positions);
   // The entry's script text, deciphered.
   std::string ReadText();
   void WriteHeader(TSLCryptFile& file) const;
@@ -80,6 +86,7 @@ class TSLArchiveEntry final : public TSLObject {
   TStorageFormat stored_format_ = sfASCII;  // of the data in the file
   bool linked_ = false;
   bool needs_decoding_ = false;
+  bool data_set_ = false;  // since the data was last read or written
   int64_t data_position_ = 0;
   int64_t data_size_ = 0;
   int64_t written_position_ = 0;  // where WriteTo put the data

@@ -15,6 +15,7 @@ void TSLArchiveStorageObject::Open(const std::string& name, const std::string& a
   if (!archive->HasEntry(entry_name))
     archive->AddEntry(MakeRef<TSLArchiveEntry>(*archive, entry_name).Get());
   archive_ = archive;
+  debug_info_ = debug_info;
   entry_name_ = entry_name;
   storage_name_ = name;
 }
@@ -30,9 +31,17 @@ void TSLArchiveStorageObject::SetFormat(TStorageFormat format) {
   Entry("SetFormat").SetFormat(format);
 }
 
-TSLObject* TSLArchiveStorageObject::GetData() { return Entry("GetData").GetData(); }
+TSLObject* TSLArchiveStorageObject::GetData() {
+  TSLArchiveEntry& entry = Entry("GetData");
+  if (!debug_info_ || archive_->DebugInfo()) return entry.GetData();
+  if (!positioned_copy_) positioned_copy_ = entry.DecodeWithPositions();
+  return positioned_copy_.Get();
+}
 
-void TSLArchiveStorageObject::SetData(TSLObject* value) { Entry("SetData").SetData(value); }
+void TSLArchiveStorageObject::SetData(TSLObject* value) {
+  Entry("SetData").SetData(value);
+  positioned_copy_ = nullptr;
+}
 
 void TSLArchiveStorageObject::Read() { Entry("Read"); }
 

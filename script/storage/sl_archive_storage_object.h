@@ -11,7 +11,8 @@ namespace tav {
 class TSLArchiveEntry;
 
 // One entry of an archive as a storage object. Its data is decoded when first asked for;
-// writing it writes the whole archive.
+// writing it writes the whole archive. Asked for positions when the archive was opened without,
+// it hands out a copy decoded with them: the archive's value may already run elsewhere.
 class TSLArchiveStorageObject final : public TSLStorageObject {
  public:
   // Takes the archive from the archive manager and adds the entry when it is not there yet.
@@ -33,6 +34,8 @@ class TSLArchiveStorageObject final : public TSLStorageObject {
   TSLArchiveEntry& Entry(const char* operation) const;
 
   TRef<TSLArchive> archive_;
+  bool debug_info_ = false;
+  TRef<TSLObject> positioned_copy_;
   std::string entry_name_;
   std::string storage_name_;
 };

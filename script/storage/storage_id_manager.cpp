@@ -1,5 +1,6 @@
 #include "script/storage/storage_id_manager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "runtime/objects/class_name.h"
@@ -37,6 +38,15 @@ bool TStorageIDManager::FindID(const std::string& name, uint16_t& id) const {
   const auto found = ids_.find(name);
   if (found == ids_.end()) return false;
   id = found->second;
+  return true;
+}
+
+bool TStorageIDManager::FindData(const TSLObject* data, uint16_t& id) const {
+  const auto found =
+      std::find_if(entries_.begin(), entries_.end(),
+                   [data](const TStorageIDInfo& entry) { return entry.Data.Get() == data; });
+  if (found == entries_.end()) return false;
+  id = static_cast<uint16_t>(found - entries_.begin() + 1);
   return true;
 }
 

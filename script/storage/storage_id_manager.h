@@ -34,6 +34,8 @@ class TStorageIDManager {
   // The value last decoded from the storage; kNoStorage keeps nothing.
   void SetData(uint16_t id, TSLObject* data);
   bool FindID(const std::string& name, uint16_t& id) const;
+  // The ID whose last decoded value is data.
+  bool FindData(const TSLObject* data, uint16_t& id) const;
   int32_t GetCount() const { return static_cast<int32_t>(entries_.size()); }
 
  private:

@@ -5,6 +5,7 @@
 #include "runtime/text/format.h"
 #include "script/native/script_class.h"
 #include "script/tasks/script_debugger_interface.h"
+#include "script/text/dbg_info.h"
 #include "script/tasks/script_task_factory.h"
 #include "script/tasks/script_task_interface.h"
 #include "script/text/script_text_decoder.h"
@@ -116,6 +117,12 @@ void TStorageManager::AddPlugin(std::unique_ptr<TStoragePluginInterface> plugin,
 
 void TStorageManager::AddSystemProcedure(const std::string& name, TSLObject* procedure) {
   system_words_->AddObject(name, procedure);
+}
+
+TRef<TSLObject> TStorageManager::WithPositions(TSLObject& value) {
+  uint16_t id = 0;
+  if (GetElementDebugInfo(&value) || !storage_ids_.FindData(&value, id)) return &value;
+  return GetObject(storage_ids_.GetIDInfo(id).Name, saRead, true)->GetData();
 }
 
 TRef<TSLContext> TStorageManager::CreateContext() {

@@ -60,6 +60,9 @@ class TStorageManager {
   // text, an archive that is cut short) pass through and name the file.
   TRef<TSLStorageObject> GetObject(const std::string& name, TStorageAccess access,
                                    bool with_debug_info);
+  // The value with the positions of its script text: itself when it has them or no storage ID
+  // names it as its last decoded value, else that storage's value read anew with them.
+  TRef<TSLObject> WithPositions(TSLObject& value);
   // A storage object, new or on an existing name, to be given a value with SetData and written
   // with Write (format ascii unless SetFormat(sfEASCII) is called first); nothing is written
   // before Write. No plug-in can create it: "<class>.CreateObject: could not create object

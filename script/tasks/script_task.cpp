@@ -20,9 +20,6 @@ TScriptTaskManager& RequireScriptTaskManager() {
   if (!ScriptTaskManager) throw Exception("script task manager not created");
   return *ScriptTaskManager;
 }
-
-// The task whose TraceElement is the shared interpreter's trace hook.
-TScriptTask* trace_hook_owner = nullptr;
 }  // namespace
 
 TScriptTask::TScriptTask()
@@ -36,7 +33,6 @@ TScriptTask::TScriptTask()
 
 TScriptTask::~TScriptTask() {
   step_task_.Stop();
-  DetachTraceHook();
   debugger_.reset();
   Reset();
   if (ScriptTaskManager) ScriptTaskManager->RemoveTask(this);
@@ -98,8 +94,15 @@ void TScriptTask::Start() {
   if (!context_ || !script_)
     throw Exception(Format("%s.Start: no script or no context", ClassName()));
   if (debug_mode_ && !debugger_) {
-    if (!ScriptDebuggerFactory) throw Exception(Format("%s.Start: no script debugger", ClassName()));
+    if (!ScriptDebuggerFactory)
+      throw Exception(Format("%s.Start: no script debugger", ClassName()));
     debugger_ = ScriptDebuggerFactory->CreateDebugger();
+  }
+  if (debug_mode_) {
+    // A script decoded without positions (an archive's, shared by every run) runs as a copy
+    // read with them.
+    const TRef<TSLObject> positioned = CurrentStorageManager().WithPositions(*script_);
+    if (Is<TSLBlock>(positioned.Get())) script_ = static_cast<TSLBlock*>(positioned.Get());
   }
   TSLContextImplementation& context = Context();
   context.PushBlock(script_.Get());
@@ -107,14 +110,17 @@ void TScriptTask::Start() {
   auto& top = As<TSLDictionary>(context.DictionaryStack().Peek(0));
   if (!top.Exists("log")) top.AddObject("log", MakeRef<TSLScriptLogProcedure>().Get());
   context.SetScriptTask(this);
+  context.SetDebugMode(debug_mode_);
   if (debug_mode_) {
-    InstallTraceHook();
+    // One hook serves every task: each context in debug mode reports to its own task.
+    interpreter_->SetTraceHook(&TScriptTask::TraceContext);
     debugger_->SetContext(&context);
-    context.SetDebugMode(true);
     debugger_->Reset();
-    uint16_t storage_id = 0;
-    if (CurrentStorageManager().StorageIDs().FindID(context.ScriptName(), storage_id))
-      debugger_->AddScript(context.ScriptName(), storage_id);
+    if (const TDbgInfo* info = GetElementDebugInfo(script_.Get()); info && info->GetStorageID()) {
+      const uint16_t storage_id = info->GetStorageID();
+      debugger_->AddScript(CurrentStorageManager().StorageIDs().GetIDInfo(storage_id).Name,
+                           storage_id);
+    }
     debugger_->NotifyStart();
     debugger_->SetScriptTask(this);
     state_ = stDebugStartRequested;
@@ -306,15 +312,8 @@ void TScriptTask::TraceElement(TSLObject* token) {
   }
 }
 
-void TScriptTask::InstallTraceHook() {
-  interpreter_->SetTraceHook([this](TSLObject* token) { TraceElement(token); });
-  trace_hook_owner = this;
-}
-
-void TScriptTask::DetachTraceHook() {
-  if (trace_hook_owner != this) return;
-  interpreter_->SetTraceHook(nullptr);
-  trace_hook_owner = nullptr;
+void TScriptTask::TraceContext(TSLContextImplementation& context, TSLObject* token) {
+  if (auto* task = dynamic_cast<TScriptTask*>(context.ScriptTask())) task->TraceElement(token);
 }
 
 }  // namespace tav

@@ -75,8 +75,8 @@ class TScriptTask final : public TScriptTaskInterface {
   // failing token knows where it stood, else "Runtime error: " and the message.
   std::string RuntimeErrorText(const std::string& message);
   void TraceElement(TSLObject* token);
-  void InstallTraceHook();
-  void DetachTraceHook();
+  // The interpreter's trace hook: reaches the task of the context.
+  static void TraceContext(TSLContextImplementation& context, TSLObject* token);
   void Command(TScriptTaskState state);
   // Lets go of the context, which no longer reaches this task.
   void DropContext();

@@ -8,9 +8,12 @@
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/can/can_driver.h"
 #include "comm/eth/eth_driver.h"
+#include "comm/forms/can_manager_view_form.h"
+#include "comm/forms/comm_test_form.h"
 #include "comm/client/vesk_interface_factory.h"
 #include "comm/client/vesk_server_domain.h"
 #include "comm/gateway/vp1_driver.h"
@@ -29,8 +32,17 @@
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
+#include "script/tasks/script_task_interface.h"
+#include "script/tasks/script_task_manager.h"
+#include "scripting/debugger/script_debugger.h"
+#include "scripting/forms/scr_ta_man_form.h"
+#include "scripting/forms/test_window.h"
 #include "tests/app/program_run.h"
+#include "tests/support/build_paths.h"
 #include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/keys.h"
+#include "ui/menu_list.h"
 
 namespace tav {
 namespace {
@@ -374,6 +386,90 @@ TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
   EXPECT_TRUE(run_.data_home.Exists("long.ran"));
 }
 
+// Halted in a debugger without a window, the run could never end.
+TEST_F(ProgramTest, WithoutWindowsADebugRunRunsTheScriptWithoutTheDebugger) {
+  const std::string script = MarkerScript("debugged");
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Debug", "-Script:" + script}), 0);
+  EXPECT_TRUE(run_.data_home.Exists("debugged.ran"));
+}
+
+// Steps the script started with -Debug through its debugger window and the task manager of the
+// tools menu, to the script's end.
+void DebugTheStartedScript(TTreeAppForm& window) {
+  TApplication& application = RequireApplication();
+  TScriptDebugger* debugger = nullptr;
+  application.RunUntil([&] {
+    for (int32_t i = 0; i < ScriptTaskManager->GetCount() && !debugger; ++i) {
+      if (TScriptDebuggerInterface* made = ScriptTaskManager->GetTask(i)->GetDebugger())
+        debugger = &dynamic_cast<TScriptDebugger&>(*made);
+    }
+    return debugger && debugger->Model().Change() == mcHalted;
+  });
+  TScrView& view = *debugger->View();
+  EXPECT_TRUE(view.Visible());
+  EXPECT_EQ(view.Caption(), "ScriptDebugger - [stepping.sct]");
+  const uint16_t id = debugger->Model().CurrentID();
+  const std::string text =
+      StoredScriptText(CurrentStorageManager().StorageIDs().GetIDInfo(id).Name);
+  const auto bold_at = [&](size_t offset) {
+    const int position = view.EditPosition(id, static_cast<int32_t>(offset));
+    return (view.EditForID(id).Attributes(position).Style & fsBold) != 0;
+  };
+  EXPECT_TRUE(bold_at(text.find("/Square")));
+  EXPECT_TRUE(view.RunAction->Enabled());
+
+  // The tools menu lists the windows while its window is the active one.
+  window.UserActivate();
+  TMenuItem* entry = nullptr;
+  for (int i = 0; i < window.ToolsMenu->Count(); ++i) {
+    if (window.ToolsMenu->Items(i)->Caption() == "&Script Task Manager")
+      entry = window.ToolsMenu->Items(i);
+  }
+  ASSERT_NE(entry, nullptr);
+  entry->Click();
+  TScrTaManForm& manager = *ProgramForms.ScrTaManForm;
+  EXPECT_TRUE(manager.Visible());
+  const auto listed_as = [&](const std::string& state) {
+    return manager.ScriptTaskList->Count() == 1 &&
+           manager.ScriptTaskList->Item(0)->SubItem(1) == state;
+  };
+  application.RunUntil([&] { return listed_as("Running"); });
+  EXPECT_EQ(manager.ScriptTaskList->Item(0)->Caption(),
+            std::to_string(debugger->GetScriptTask()->GetID()));
+  EXPECT_TRUE(manager.ScriptTaskList->Item(0)->SubItem(0).ends_with("\\stepping.sct"));
+
+  const auto call = static_cast<int32_t>(text.find("3 Square") + 2);
+  debugger->Model().ToggleBreak(id, call);
+  view.RunAction->Execute();
+  application.RunUntil([&] { return listed_as("Breakpoint"); });
+  EXPECT_TRUE(bold_at(call));
+
+  // On to the end, where the task and its debugger go; the script that the storage object
+  // manager opened got its page.
+  debugger->Model().ToggleBreak(id, call);
+  view.RunAction->Execute();
+  application.RunUntil([&] { return manager.ScriptTaskList->Count() == 0; });
+  ASSERT_EQ(view.ScriptPgCtrl->PageCount(), 2);
+  EXPECT_EQ(view.ScriptPgCtrl->Pages(1)->Caption(), "called.sct");
+  EXPECT_EQ(view.StatusBar->PanelText(0), "[stepping.sct, 11] Runtime error: Division by zero");
+  view.Close();
+  manager.Close();
+}
+
+// The start runs the script given with -Debug in a debugger window, halted before its first
+// word; the task manager lists it, at its start and at a breakpoint.
+TEST_F(ProgramTest, ADebugRunShowsItsScriptHaltedAndTheTaskManagerListsIt) {
+  const std::string script = std::string(test::kTestDataFolder) + "/scripting/debug/stepping.sct";
+  const std::vector<std::string> parameters = {"-NoAuto", "-INIFile:NoLanguages.ini", "-Debug",
+                                               "-Script:" + script};
+  EXPECT_EQ(run_.Run(parameters,
+                     [] {
+                       DebugTheStartedScript(Window());
+                       Window().Close();
+                     }),
+            0);
+}
+
 TEST_F(ProgramTest, AClientRunStartsItsLinkAndEndsAsAnyRunWithoutWindows) {
   TStartMode mode = smNormal;
   EXPECT_EQ(run_.Run({"client", "127.0.0.1", "-NoForm", "-NoAuto"},
@@ -439,10 +535,38 @@ TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChos
                                              "&Optionen", "&Fenster", "&Werkzeuge", "",
                                              "&Hilfe"}));
   EXPECT_EQ(windows, std::vector<std::string>{"&1 Revuzaviz - 2.5"});
-  EXPECT_EQ(tools, (std::vector<std::string>{"&CANVesk Manager", "&RSVesk Debug Window"}));
+  EXPECT_EQ(tools, (std::vector<std::string>{"&TavRS Test Tool", "&CANVesk Manager",
+                                             "&RSVesk Debug Window", "&Script Task Manager"}));
   EXPECT_EQ(languages, (std::vector<std::string>{"English", "German"}));
   EXPECT_EQ(SectionOf(run_.UserFile("ViewConfig.ini"))->GetString("InfoSysLanguage"), "German");
   EXPECT_EQ(run_.Run({"-NoAuto"}, [] { Window().Close(); }), 0);  // asked once only
+}
+
+TEST_F(ProgramTest, AToolsEntryShowsItsWindowAndWithCtrlHeldTheTestWindow) {
+  bool terminal_shown = false, test_window_shown = false, manager_shown = false;
+  EXPECT_EQ(run_.Run({"-NoAuto", "-INIFile:NoLanguages.ini"},
+                     [&] {
+                       TMenuList& tools = *MainForm->ToolsMenuList;
+                       const auto entry = [&tools](const std::string& caption) {
+                         for (int i = 0; i < tools.Count(); ++i)
+                           if (tools.Items(i)->Text() == caption) return tools.Items(i);
+                         return static_cast<TMenuListItem*>(nullptr);
+                       };
+                       entry("&TavRS Test Tool")->Click();
+                       terminal_shown = ProgramForms.CommTestForm->Visible();
+                       auto& desktop =
+                           dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+                       desktop.SetHeldKeys(ssCtrl);
+                       entry("&CANVesk Manager")->Click();
+                       desktop.SetHeldKeys(0);
+                       test_window_shown = ProgramForms.TestWindow->Visible();
+                       manager_shown = ProgramForms.CanManagerViewForm->Visible();
+                       Window().Close();
+                     }),
+            0);
+  EXPECT_TRUE(terminal_shown);
+  EXPECT_TRUE(test_window_shown);
+  EXPECT_FALSE(manager_shown);
 }
 
 TEST_F(ProgramTest, WithoutLanguagesOfferedNothingIsAskedAndEnglishServes) {

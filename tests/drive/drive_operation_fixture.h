@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "tests/app/forms/tree_app_form_fixture.h"
+#include "tests/sim/drive_operation.h"
 
 namespace tav {
 
+class TControlPanelService;
 class TErrorsService;
 class TMessagesService;
 class TRingService;
@@ -15,15 +17,20 @@ class TTreeAppForm;
 namespace test {
 
 // The device tree window after a SERVICE login to the simulated drive "BOX1" on "COM3", which
-// runs the drive-operation tree "DrvOp_T1_V1": its position 1234 holds 5, its layer headings
-// "MC", "Intf" and "Appl", its clock 12 h 184500 ms.
+// runs the drive-operation trees "DrvOp_T1_V1" and "DrvMc_T1_V1": its position 1234 holds 5, its layer headings
+// "MC", "Intf" and "Appl", its clock 12 h 184500 ms. Its operation runs as the simulator's model
+// of it: firmware 3.5 on hardware type 2, no bit forced, bit 0 from the interface, bit 3 from
+// input X4.7 inverted, scale parameters 10, 100 and 1000, the motor homed.
 class DriveOperationFixture : public TreeAppFormFixture {
  protected:
   DriveOperationFixture();
+  // The drive runs those trees after "DrvOp_T1_V1" and "DrvMc_T1_V1".
+  explicit DriveOperationFixture(const std::vector<std::string>& more_trees);
 
   // The services of the device the login opened.
   static TErrorsService& Errors();
   static TMessagesService& Messages();
+  static TControlPanelService& ControlPanel();
   // The window once both ring services run.
   static void SettleRings(TTreeAppForm& window);
   // Asks the service to read its ring and waits until that read and any asked meanwhile ended.
@@ -33,6 +40,8 @@ class DriveOperationFixture : public TreeAppFormFixture {
   // A file of tests/data/drive/.
   static std::string DataFile(const std::string& name);
   static std::string ReadFile(const std::string& path);
+
+  sim::DriveOperation operation_{drive_.Memory()};
 };
 
 }  // namespace test

@@ -24,6 +24,13 @@
 #include "comm/can/can_manager.h"
 #include "comm/can/can_report_texts.h"
 #include "comm/forms/can_manager_view_form.h"
+#include "comm/forms/comm_test_form.h"
+#include "comm/ports/serial_device_paths.h"
+#include "comm/serial/comm_port_manager.h"
+#include "device/config/check_tree.h"
+#include "device/config/imp_warn_form.h"
+#include "device/config/mod_check_form.h"
+#include "device/devices/device_manager.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
 #include "device/language/vendor_data.h"
@@ -33,20 +40,31 @@
 #include "runtime/forms/filter_editor.h"
 #include "runtime/forms/program_viewer.h"
 #include "runtime/objects/object_registry_manager.h"
+#include "scope/forms/set_name_dlg.h"
+#include "script/composites/sl_array.h"
 #include "script/composites/sl_block.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
+#include "script/storage/program_registry.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
 #include "scripting/forms/scr_log_form.h"
 #include "scripting/forms/script_form.h"
+#include "scripting/forms/unit_test_form.h"
 #include "tests/form_png/layout_sample.h"
+#include "tests/form_png/script_debug_samples.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/scoped_main_scheduler.h"
+#include "tools/export/raw_data_check_form.h"
 #include "tools/layout/context/pl_view_control.h"
+#include "tools/loader/loader_dialog.h"
+#include "tools/loader/loader_test_form.h"
 #include "ui/application.h"
+#include "ui/dialogs/select_list_dlg.h"
 #include "ui/qt/qt_back_end.h"
 
 namespace tav::form_png {
@@ -116,6 +134,11 @@ struct TSampleData {
   std::unique_ptr<TVersionInfoForm> release;  // of the about box
   TRef<TSLObject> script;
   TRef<TPLDocument> layout_document;
+  sim::PseudoTerminal terminal;  // the other side of the serial terminal's "COM3"
+  TCommPortManager ports;
+  TProgramRegistry settings;
+  std::unique_ptr<test::ScopedMainScheduler> scheduler;  // for the devices' tasks
+  std::unique_ptr<TDeviceManager> devices;               // of the loader test form
 };
 
 // The scans' windows as a scan of simulated drives leaves them: the CAN drives at nodes 5, 12
@@ -177,6 +200,31 @@ std::unique_ptr<TForm> ETHLoginWindow() {
   return form;
 }
 
+// The import log after an import into a drive whose tree differs from the file's.
+std::unique_ptr<TForm> ImportLogWindow() {
+  auto form = std::make_unique<TImpWarnForm>(nullptr);
+  const struct {
+    TImportWarningKind kind;
+    const char* path;
+    int32_t upid;
+    const char* message;
+  } warnings[] = {
+      {iwWarning, "Motor\\Pole pitch", 0x0A2C,
+       "Parameter does not exist in the destination system!"},
+      {iwInfo, "Motor\\Max speed", 0x04D2, "Maximal value has changed!"},
+      {iwChange, "Motor\\Max speed", 0x04D2,
+       "Parameter value too big! It has been set to the maximal value!"},
+      {iwInfo, "Axis\\Position", 0x1388, "Unit changed!"},
+      {iwChange, "Axis\\Label", 0x138C, "String size too big! The string has been truncated!"},
+      {iwInfo, "Info\\Serial number", 0x03F2,
+       "The parameter is read only in the destination system!"}};
+  for (const auto& warning : warnings) {
+    form->AddWarning(warning.kind, warning.path, warning.upid, warning.message);
+  }
+  form->ShowWarnings();
+  return form;
+}
+
 std::string ReleaseInfoFile() {
   return ProgramPath(std::string(test::kTestProgramFolder) + "/ReleaseInfo.txt");
 }
@@ -221,6 +269,29 @@ const std::map<std::string, TFormFactory>& Forms() {
          auto form = std::make_unique<TConnectionLostDlg>(nullptr);
          form->MsgLabel->SetCaption(
              "COM1: Device has changed! Please reconnect the original device.");
+         return form;
+       }},
+      {"LoaderDialog",
+       [](TSampleData&) {
+         // As a firmware download leaves it.
+         auto form = std::make_unique<TLoaderDialog>(nullptr);
+         form->SetCaption("Load Hex-File");
+         form->SetActionText("Line Nr. 514");
+         form->SetProgress(100);
+         form->AddLogLine("file successfully loaded.");
+         form->SetButtonCaption("Close");
+         return form;
+       }},
+      {"LoaderTestForm",
+       [](TSampleData& data) {
+         // Connected to "BOX1" with the firmware file chosen, as before its Load.
+         data.scheduler = std::make_unique<test::ScopedMainScheduler>();
+         data.devices = std::make_unique<TDeviceManager>(data.settings);
+         auto form = std::make_unique<TLoaderTestForm>(nullptr, *data.devices);
+         form->Edit1->SetText("BOX1");
+         form->BtConnect->SetEnabled(false);
+         form->BtLoad->SetEnabled(true);
+         form->EdFileName->SetText("/home/service/firmware/sim_fw_2.h86");
          return form;
        }},
       {"ProgramViewer",
@@ -278,6 +349,12 @@ const std::map<std::string, TFormFactory>& Forms() {
          form->AddButton("CancelBtn", "", "Cancel", 2, 247, 216);
          return form;
        }},
+      {"ScrTaManForm", [](TSampleData&) { return form_png::ScriptTaskManagerSample(); }},
+      {"ScrView",
+       [](TSampleData&) {
+         CreateStorageManager();
+         return form_png::ScriptDebuggerSample();
+       }},
       {"PLViewControl",
        [](TSampleData& data) {
          auto form = std::make_unique<TForm>(nullptr);
@@ -293,9 +370,62 @@ const std::map<std::string, TFormFactory>& Forms() {
          return form;
        }},
       {"ScanForm", [](TSampleData&) { return ScanWindow(); }},
+      {"SetNameDlg",
+       [](TSampleData&) {
+         auto form = std::make_unique<TSetNameDlg>(nullptr);
+         form->NameEdt->SetText("Scope");
+         form->SetComment("The ramp on channel 1\r\nrecorded at divider 2");
+         return form;
+       }},
       {"CANLoginForm", [](TSampleData&) { return CANLoginWindow(); }},
       {"AdapterForm", [](TSampleData&) { return AdapterWindow(); }},
       {"ETHLoginForm", [](TSampleData&) { return ETHLoginWindow(); }},
+      {"UnitTestForm", [](TSampleData&) { return std::make_unique<TUnitTestForm>(nullptr); }},
+      {"CommTestForm",
+       [](TSampleData& data) {
+         SetSerialDevicePath("COM3", data.terminal.SlavePath());
+         auto form = std::make_unique<TCommTestForm>(nullptr, data.ports);
+         form->PortNameCbo->SetItemIndex(2);
+         form->ChecksumTypeCbo->SetItemIndex(3);
+         form->StartValueCbo->SetItemIndex(2);
+         form->OpenBtn->Click();
+         form->Edit1->SetText("02 31 32 03");
+         form->SendBtn->Click();
+         data.terminal.Write(std::string("\x02\x06\x03", 3));
+         RequireApplication().RunUntil(
+             [&form] { return form->Memo1->Lines().Count() == 3 &&
+                              form->Memo1->Lines()[2].size() == 13; });
+         return form;
+       }},
+      {"ImpWarnForm", [](TSampleData&) { return ImportLogWindow(); }},
+      {"ModCheckForm",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TModCheckForm>(nullptr);
+         CreateStorageManager();  // reads the items
+         data.script = StorageManager->StringToObject(
+             "[A [D /Info [D /Type 'Parameters' /Name 'Motor']] [D /Info [D /Type 'Parameters' "
+             "/Name 'Axis']] [D /Info [D /Type 'Curves' /Name 'Move 1'] /Data [D /Info [D "
+             "/Downloaded #1]]] [D /Info [D /Type 'Curves' /Name 'Move 2']] [D /Info [D /Type "
+             "'Variables' /Name 'User Defined']]]");
+         form->InitImport(As<TSLArray>(data.script.Get()));
+         return form;
+       }},
+      {"SelectListDlg",
+       [](TSampleData&) {
+         auto form = std::make_unique<TSelectListDlg>(nullptr);
+         form->SetCaption("Save Parameter Class");
+         for (const char* entry : {"Gains", "Motor", "Position Controller"})
+           form->GetItems().Add(entry);
+         form->ListBox->SetItemIndex(1);
+         return form;
+       }},
+      {"RawDataCheckForm",
+       [](TSampleData&) {
+         auto form = std::make_unique<TRawDataCheckForm>(nullptr);
+         form->Init(nullptr);
+         form->TreeView->Item(0)->Item(0)->SetStateIndex(ckChecked);  // as with parameters
+         return form;
+       }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
@@ -316,10 +446,17 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
       {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
       {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
+      {"OsciGraphView", {"service", service_password, TTreeWindowShot::shOscilloscope}},
+      {"OsciItemsViewForm", {"service", service_password, TTreeWindowShot::shSetups}},
       {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
       {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
       {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
-      {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}}};
+      {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}},
+      {"TestWindow", {"service", service_password, TTreeWindowShot::shTestWindow}},
+      {"UPIDBrowserForm", {"service", service_password, TTreeWindowShot::shBrowser}},
+      {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,
+                         "Chain"}},
+      {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}}};
   return shots;
 }
 

@@ -16,13 +16,21 @@
 #include "comm/server/vesk_server.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/var_item.h"
+#include "data/parameters/parameter.h"
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_form.h"
+#include "data/views/par_wizard_form.h"
+#include "data/views/upid_browser_form.h"
 #include "data/views/var_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
 #include "drive/forms/ring_view_form.h"
+#include "scripting/forms/test_window.h"
+#include "tools/search/search_par_form.h"
+#include "scope/forms/osci_graph_view.h"
+#include "scope/recording/osci_client.h"
+#include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
@@ -37,9 +45,11 @@ namespace tav::form_png {
 namespace {
 
 // The simulated drive of drive_sim, on a parameter tree whose description the tests' program
-// folder holds; with the watched variables, also the tree of the variables' values.
+// folder holds; with the watched variables, also the tree of the variables' values. The sampler
+// advances a few samples at each status read, so a recording ends after a few polls.
 void SetUpDrive(sim::DriveModel& drive, const std::string& tree_file, bool watch_variables) {
   sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ProgramFolder() + "Firmware/" + tree_file);
+  drive.Scope().SetAdvancePerStatusRead(8);
   drive.Memory().SetParameter(1020, "LMD-1");
   drive.Memory().SetParameter(1060, "3.2 b7");
   if (!watch_variables) return;
@@ -95,6 +105,27 @@ void ScriptDialogs(TScriptedDialogs& dialogs, const TTreeWindowShot& shot) {
   });
 }
 
+// Records the ramp on channel 1 in a setup "Scope" of 100 samples at divider 2.
+void RecordRamp(TOsciService& service) {
+  RequireApplication().RunUntil([&service] { return service.GetServiceStatus() == ssStarted; });
+  TOsciClient& client = service.CreateClient("Scope", nullptr, false);
+  TGeneralSettings& settings = *client.Settings;
+  settings.NrOfSamples = 100;
+  settings.RecTime = 99 * 2 * service.GetIncrTime();
+  settings.TrigCond = tcNone;
+  for (int32_t i = 0; i < settings.GetChannelCount(); ++i) settings.GetChannel(i).ChannelOn = false;
+  for (int32_t i = 0; i < settings.GetTriggerCount(); ++i) settings.GetTrigger(i).TriggerOn = false;
+  TChannelSettings& ramp = settings.GetChannel(0);
+  ramp.ChannelOn = true;
+  ramp.DirName = "9000";
+  ramp.VarName = "9001";
+  ramp.Bind(*service.Variables());
+  client.DisplaySettings->GetAxis(0).Visible = true;
+  client.DisplaySettings->GetAxis(0).Color = static_cast<int32_t>(clRed);
+  client.Start();
+  RequireApplication().RunUntil([&client] { return client.HasData && client.State == ocsIdle; });
+}
+
 // The window of the shot, as the user makes it show: the project selected and the device's
 // branch opened, the device or the directory selected (its values read), or the inspector on a
 // variable of "User Defined".
@@ -118,6 +149,19 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
         list->ActUpdate->Update();
         return list->ActUpdate->Enabled();
       });
+      break;
+    }
+    case TTreeWindowShot::shOscilloscope: {
+      RecordRamp(dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService")));
+      window.SelectPath(device + "\\Oscilloscopes\\Scope");
+      dynamic_cast<TOsciGraphView*>(window.CurrentView()->Panel()->Owner())->FitView();
+      break;
+    }
+    case TTreeWindowShot::shSetups: {
+      auto& scope = dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService"));
+      RecordRamp(scope);
+      scope.SetClientComment("The ramp on channel 1\r\nat divider 2", scope.IndexOfClient("Scope"));
+      window.SelectPath(device + "\\Oscilloscopes");
       break;
     }
     case TTreeWindowShot::shErrors:
@@ -148,6 +192,41 @@ QWidget* Show(TTreeAppForm& window, const TTreeWindowShot& shot) {
     case TTreeWindowShot::shVariables:
       window.SelectPath(device + "\\Variables");
       break;
+    case TTreeWindowShot::shTestWindow: {
+      TTestWindow& tester = *ProgramForms.TestWindow;
+      tester.Show();
+      RequireApplication().Activate(tester);
+      tester.PageControl->SetActivePage(tester.BlockSheet);
+      tester.EdBlockAddress->SetText("1000");
+      tester.EdBlockSize->SetText("24");
+      tester.BlockReadBtn->Click();
+      RequireApplication().RunUntil([&tester] { return tester.BlockReadBtn->Enabled(); });
+      shown = TQtBackEnd::Widget(tester);
+      break;
+    }
+    case TTreeWindowShot::shBrowser:
+      UPIDBrowserForm->Open(*window.CurrentDevice(), 1234);  // "Max speed" of "Values"
+      UPIDBrowserForm->Show();
+      shown = TQtBackEnd::Widget(*UPIDBrowserForm);
+      break;
+    case TTreeWindowShot::shWizard: {
+      window.SelectPath(device + "\\Parameters\\" + shot.directory);
+      auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
+      RequireApplication().RunUntil([list] {
+        list->ActUpdate->Update();
+        return list->ActUpdate->Enabled();
+      });
+      auto& start = *static_cast<TParameter*>(list->ListView->Item(0)->Data);
+      ParWizardForm->Init(start, start.Service(), list->AccessMask(), *list);
+      ParWizardForm->Show();
+      ParWizardForm->ForwardAct->Execute();
+      shown = TQtBackEnd::Widget(*ParWizardForm);
+      break;
+    }
+    case TTreeWindowShot::shSearch:
+      ProgramForms.SearchParForm->Show();
+      shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
+      break;
     case TTreeWindowShot::shSection: {
       window.SelectPath(device + "\\Variables\\" + shot.directory);
       auto* watch = dynamic_cast<TVarAppViewForm*>(window.CurrentView()->Panel()->Owner());
@@ -175,11 +254,22 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   sim::DriveModel drive;
   const bool rings = shot.shown == TTreeWindowShot::shErrors ||
                      shot.shown == TTreeWindowShot::shMessages;
-  SetUpDrive(drive, rings ? "drive/DrvOp_T1_V1.IN2" : "OsTr_T1_V1.IN2",
+  const bool view_tree =
+      shot.shown == TTreeWindowShot::shBrowser || shot.shown == TTreeWindowShot::shWizard;
+  const bool scope =
+      shot.shown == TTreeWindowShot::shOscilloscope || shot.shown == TTreeWindowShot::shSetups;
+  SetUpDrive(drive,
+             rings       ? "drive/DrvOp_T1_V1.IN2"
+             : view_tree ? "views/View_T1_V1.IN2"
+             : scope     ? "scope/Scope_T1_V1.IN2"
+                         : "OsTr_T1_V1.IN2",
              shot.shown == TTreeWindowShot::shVariables ||
-                 shot.shown == TTreeWindowShot::shSection);
+                 shot.shown == TTreeWindowShot::shSection || view_tree);
   if (rings) SetUpRings(drive);
   sim::PtyTransport line(drive);
+  drive.Scope().OnEvent = [&line](const std::string& telegram) {
+    line.WriteRaw(sim::PtyTransport::Frame(telegram));
+  };
   test::TProgramRun run([](TApplication& application) {
     return std::make_shared<TQtBackEnd>(application);
   });
@@ -213,11 +303,14 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
         return true;
       }
       saved = save(*Show(window, shot));
+      TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm};
+      for (TForm* dialog : dialogs) dialog->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
       window.Close();
       return true;
     });
   });
+  drive.Scope().OnEvent = nullptr;
   const std::string unused = run.dialogs.Verify();
   if (!unused.empty()) std::fprintf(stderr, "form_png: %s\n", unused.c_str());
   return status == 0 && saved;

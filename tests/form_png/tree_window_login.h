@@ -18,11 +18,19 @@ struct TTreeWindowShot {
     shSection,    // a variable section with its values read, details shown
     shErrors,     // the error log of a drive that runs the drive-operation tree
     shMessages,   // its messages window
+    shTestWindow,  // the test window, not the tree window, after a block read of the drive
+    shBrowser,    // the UPID browser on the parameter list's test drive, a directory listed
+    shWizard,     // the parameter wizard of that drive, one step into its chain
+    shSearch,     // the search dialog of the device tree window
+    shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
+    shSetups,        // the list of the setups of that drive, "Scope" among them
   };
   std::string id;
   std::string password;
   TShown shown = shProject;
-  std::string directory = "";  // below the device's "Parameters", or the variable section
+  // Below the device's "Parameters" (for the wizard, where its chain starts), or the variable
+  // section.
+  std::string directory = "";
 };
 
 // Runs the program on the Qt back end with the shot's login on "COM3", which leads to the drive

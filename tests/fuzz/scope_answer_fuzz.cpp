@@ -360,8 +360,17 @@ void RunRecording(const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
     if (service.GetClientCount() == 0) service.CreateClient("Loaded", nullptr, false);
     TOsciClient& client = service.GetClient(0);
-    client.LoadFromStorage(
-        *CurrentStorageManager().GetObjectForReading(ProgramPath(file.string())));
+    std::ostringstream before;
+    client.WriteCsv(before);
+    try {
+      client.LoadFromStorage(
+          *CurrentStorageManager().GetObjectForReading(ProgramPath(file.string())));
+    } catch (...) {
+      std::ostringstream after;  // a failed load leaves the setup as it was
+      client.WriteCsv(after);
+      Check(after.str() == before.str());
+      throw;
+    }
     std::ostringstream csv;
     client.WriteCsv(csv);
     client.SaveRecording();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "comm/client/login_telegrams.h"
+#include "tests/sim/firmware_image.h"
 #include "tests/sim/telegram_reply.h"
 
 namespace tav::sim {
@@ -30,6 +32,10 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
       (request.size() < 2 || static_cast<uint8_t>(request[1]) > kLastMemorySubCode)) {
     return std::nullopt;  // an instance command
   }
+  if (code == 0x12 || code == 0x23 || code == 0x27 || code == 0x32 || code == 0x33 ||
+      code == 0x37) {
+    flash_written_ = true;
+  }
   switch (code) {
     case 0x03:
       return Status(request);
@@ -48,8 +54,11 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
       status_words_[0] |= kFirmwareRunning;
       return DoneReply(request);
     case 0x21:
+      status_words_[0] &= ~kFirmwareRunning;
+      return DoneReply(request);
     case 0x22:
       status_words_[0] &= ~kFirmwareRunning;
+      if (flash_written_) Boot();
       return DoneReply(request);
     case 0x23:
       return DoneReply(request);
@@ -71,6 +80,10 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
       return WriteBlock(flash_, request);
     case 0x33:
       return CopyBlock(request);
+    case 0x34:
+      return GetString(request);
+    case 0x35:
+      return SetString(request);
     case 0x88:
       return ReadParameter(request, false);
     case 0x15:
@@ -95,6 +108,25 @@ std::string DriveMemory::ReadBlock(const Bytes& memory, char unwritten,
   const size_t length = static_cast<uint8_t>(request[1 + width]);
   if (2 + length > kMaxTelegram) return RefusedReply(request, kBadRequest);
   return DoneReply(request, Read(memory, unwritten, layout_.ByteOf(AddressAt(request, 1)), length));
+}
+
+// The address, a 0 byte and the length; the reply holds that many bytes of RAM.
+std::string DriveMemory::GetString(const std::string& request) const {
+  const size_t width = layout_.address_width;
+  if (request.size() < 3 + width) return RefusedReply(request, kBadRequest);
+  const size_t length = static_cast<uint8_t>(request[2 + width]);
+  if (2 + length > kMaxTelegram) return RefusedReply(request, kBadRequest);
+  return DoneReply(request, Read(ram_, '\0', layout_.ByteOf(AddressAt(request, 1)), length));
+}
+
+// The address and the text with its ending 0 byte, which RAM keeps too.
+std::string DriveMemory::SetString(const std::string& request) {
+  const size_t width = layout_.address_width;
+  if (request.size() < 2 + width || request.back() != '\0') {
+    return RefusedReply(request, kBadRequest);
+  }
+  Write(ram_, layout_.ByteOf(AddressAt(request, 1)), request.substr(1 + width));
+  return DoneReply(request);
 }
 
 std::string DriveMemory::WriteBlock(Bytes& memory, const std::string& request) {
@@ -155,6 +187,7 @@ std::string DriveMemory::ReadParameter(const std::string& request, bool text) {
   if (const std::optional<uint8_t> status = TakeParameterError(upid)) {
     return RefusedReply(request, *status);
   }
+  if (parameter_hook_) parameter_hook_(parameters_, upid, false);
   auto found = parameters_.find(upid);
   if (found == parameters_.end()) return RefusedReply(request, kUnknownParameter);
   if (!text) return DoneReply(request, found->second);
@@ -176,6 +209,7 @@ std::string DriveMemory::WriteParameter(const std::string& request, bool text) {
   std::string value = request.substr(4);
   if (text) value = value.substr(0, value.find('\0'));
   found->second = value;
+  if (parameter_hook_) parameter_hook_(parameters_, found->first, true);
   return DoneReply(request);
 }
 
@@ -197,6 +231,24 @@ std::string DriveMemory::Status(const std::string& request) {
     words += {static_cast<char>(status_word & 0xFF), static_cast<char>(status_word >> 8)};
   }
   return DoneReply(request, words);
+}
+
+void DriveMemory::Boot() {
+  flash_written_ = false;
+  const uint64_t base = layout_.ByteOf(layout_.flash_base);
+  const std::string header = Read(flash_, kErasedFlash, base, FirmwareImage::kHeaderSize);
+  std::optional<std::string> name;
+  if (const std::optional<uint32_t> length = FirmwareImage::BodyLength(header)) {
+    name = FirmwareImage::NameOfWhole(
+        Read(flash_, kErasedFlash, base, FirmwareImage::kHeaderSize + *length));
+  }
+  Write(ram_, layout_.ByteOf(FirmwareNameAddress(layout_.version)),
+        name.value_or(std::string(FirmwareImage::kNameSize, kErasedFlash)));
+  if (name) {
+    status_words_[0] |= kFirmwareBooted;
+  } else {
+    status_words_[0] &= ~kFirmwareBits;
+  }
 }
 
 std::string DriveMemory::FindInfoNode(const std::string& request) const {
@@ -269,6 +321,13 @@ void DriveMemory::SetParameterErrors(uint16_t upid, uint8_t status, int count) {
   if (count > 0) parameter_errors_[upid] = {status, count};
 }
 
+void DriveMemory::SetFirmwareName(const std::string& name) {
+  std::lock_guard guard(lock_);
+  std::string padded = name.substr(0, FirmwareImage::kNameSize);
+  padded.resize(FirmwareImage::kNameSize, ' ');
+  Write(ram_, layout_.ByteOf(FirmwareNameAddress(layout_.version)), padded);
+}
+
 void DriveMemory::SetStatusWords(const std::array<uint16_t, 4>& words) {
   std::lock_guard guard(lock_);
   status_words_ = words;
@@ -289,6 +348,11 @@ void DriveMemory::AddInfoNode(uint32_t address, uint8_t kind, const std::string&
   std::lock_guard guard(lock_);
   Write(ram_, layout_.ByteOf(address), bytes);
   info_nodes_[address] = {kind, static_cast<uint16_t>(bytes.size())};
+}
+
+void DriveMemory::SetParameterHook(ParameterHook hook) {
+  std::lock_guard guard(lock_);
+  parameter_hook_ = std::move(hook);
 }
 
 }  // namespace tav::sim

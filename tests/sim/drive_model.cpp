@@ -64,7 +64,11 @@ std::vector<DriveModel::Reply> DriveModel::Answer(const std::string& request) {
     request_came_.notify_all();
     const bool skipped = silent_at_ > 0 && --silent_at_ == 0;
     if (silent_ || skipped || request.empty()) return {};
-    auto found = commands_.find(static_cast<uint8_t>(request[0]));
+    const auto code = static_cast<uint8_t>(request[0]);
+    if (code == refused_code_ && refused_at_ > 0 && --refused_at_ == 0) {
+      return {{RefusedReply(request, refused_status_), 0}};
+    }
+    auto found = commands_.find(code);
     if (found == commands_.end()) return {};
     command = found->second;
   }
@@ -108,6 +112,13 @@ void DriveModel::SetSilent(bool silent) {
 void DriveModel::SetSilentAt(int count) {
   std::lock_guard guard(lock_);
   silent_at_ = count;
+}
+
+void DriveModel::SetRefusedAt(uint8_t code, int count, uint8_t status) {
+  std::lock_guard guard(lock_);
+  refused_code_ = code;
+  refused_at_ = count;
+  refused_status_ = status;
 }
 
 void DriveModel::SetBusy(int count, const std::string& busy_data, int final_delay_ms) {

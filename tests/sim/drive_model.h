@@ -50,6 +50,8 @@ class DriveModel {
   void SetSilent(bool silent);
   // The count-th request from now (1 the next one) gets no answer.
   void SetSilentAt(int count);
+  // The count-th request of the code from now (1 the next one) is refused with the status.
+  void SetRefusedAt(uint8_t code, int count, uint8_t status);
   // The next count requests that get a reply are first answered busy: their code, status 1 and
   // busy_data (the seconds the drive asks for, when given); the reply follows final_delay_ms
   // later.
@@ -79,6 +81,9 @@ class DriveModel {
   bool logged_in_elsewhere_ = false;
   bool silent_ = false;
   int silent_at_ = 0;  // counts down to the request that gets no answer; 0 for none
+  uint8_t refused_code_ = 0;
+  int refused_at_ = 0;  // counts down requests of refused_code_; 0 for none
+  uint8_t refused_status_ = 0;
   int busy_count_ = 0;
   std::string busy_data_;
   int busy_final_delay_ms_ = 0;

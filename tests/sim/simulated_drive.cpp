@@ -13,7 +13,6 @@
 namespace tav::sim {
 
 namespace {
-constexpr uint32_t kFirmwareNameAddress = 0x200748;
 constexpr uint16_t kOnlineFirmwareRunning = 0xC000;
 constexpr uint16_t kUserPasswordUpid = 0x0CC0;
 constexpr uint16_t kServicePasswordUpid = 0x0CC5;
@@ -33,7 +32,7 @@ TRef<TSLObject> ReadFile(const std::filesystem::path& file) {
 void SimulatedDrive::SetUp(DriveModel& drive, const std::string& tree_file) {
   const TRef<TSLObject> module = ReadFile(tree_file);
   DriveMemory& memory = drive.Memory();
-  memory.SetRam(kFirmwareNameAddress, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
+  memory.SetFirmwareName("FW-1.2");
   memory.SetParameter(kUserPasswordUpid, kUserPassword);
   memory.SetParameter(kServicePasswordUpid, kServicePassword);
   memory.AddInfoNode(

@@ -150,5 +150,20 @@ TEST_F(EntryDialogsTest, TheListDialogGivesTheChosenEntryWithItsObject) {
   EXPECT_FALSE(dialog.Execute());
 }
 
+TEST_F(EntryDialogsTest, TheSelectionDialogTakesADoubleClickAndRefusesOkWithoutAChoice) {
+  TSelectListDlg dialog(nullptr);
+  dialog.GetItems().Add("Motor");
+  dialog.GetItems().Add("Controller");
+  dialogs_.ExpectModal("SelectListDlg", [&](TForm&) {
+    dialog.ListBox->UserDblClick();  // on no entry
+    dialog.OKBtn->Click();
+    EXPECT_FALSE(dialog.ModalEnded());
+    dialog.ListBox->UserSelect(1);
+    dialog.ListBox->UserDblClick();
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.GetItemIndex(), 1);
+}
+
 }  // namespace
 }  // namespace tav

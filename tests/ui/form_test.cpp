@@ -104,6 +104,29 @@ TEST_F(FormTest, CloseHidesOrFreesAsOnCloseSays) {
   EXPECT_EQ(application_.Forms().size(), 1u);
 }
 
+// A form that tells when it goes.
+class TFreedFlagForm final : public TForm {
+ public:
+  explicit TFreedFlagForm(bool& freed) : TForm(nullptr), freed_(freed) {}
+  ~TFreedFlagForm() override { freed_ = true; }
+
+ private:
+  bool& freed_;
+};
+
+// As when the program's last window closes right after another one closed with caFree.
+TEST(FormFreeTest, AFormClosedWithCaFreeGoesWithTheApplicationBeforeTheLoopsNextPass) {
+  bool freed = false;
+  {
+    TApplication application;
+    auto* form = new TFreedFlagForm(freed);
+    form->OnClose = [](TComponent&, TCloseAction& action) { action = caFree; };
+    form->Show();
+    form->Close();
+  }
+  EXPECT_TRUE(freed);
+}
+
 TEST_F(FormTest, ReturnAndEscapeClickTheDefaultAndCancelButtons) {
   auto* edit = new TEdit(&form_);
   edit->SetParent(&form_);

@@ -17,8 +17,11 @@ namespace {
 
 constexpr int32_t kMaxUPID = 0xFFFF;
 
-std::string Text(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
+// The language's text of the key; the fallback where the language table has none.
+std::string Text(const std::string& key, const std::string& fallback) {
+  const std::string text =
+      LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
+  return text.empty() ? fallback : text;
 }
 
 bool HexMode() { return DisplayModes.UPIDDispMode == "HEX"; }
@@ -80,12 +83,12 @@ TSearchParForm::TSearchParForm(TComponent* owner) : TForm(owner) {
 void TSearchParForm::FormShow(TComponent&) {
   if (last_upid_ < 0 || last_upid_ > kMaxUPID) last_upid_ = 0;
   if (CapTypeChk->Checked()) {
-    SearchTypeLbl->SetCaption(Text("Search_Type_Cap"));
+    SearchTypeLbl->SetCaption(Text("Search_Type_Cap", "Caption"));
     UPIDEdit->SetText(last_caption_);
   } else {
     ShowUPID();
   }
-  CapTypeChk->SetCaption(Text("Search_Caption_Chk"));
+  CapTypeChk->SetCaption(Text("Search_Caption_Chk", "Caption"));
   UPIDEdit->SelectAll();
   SetActiveControl(UPIDEdit);
 }
@@ -101,13 +104,13 @@ void TSearchParForm::ShowUPID() {
 }
 
 void TSearchParForm::UPIDTypeChkClick() {
-  SetCaption(Text("Search_Caption_UPID"));
+  SetCaption(Text("Search_Caption_UPID", "Search Parameter/Variable"));
   ShowUPID();
 }
 
 void TSearchParForm::CapTypeChkClick() {
-  SetCaption(Text("Search_Caption_Cap"));
-  SearchTypeLbl->SetCaption(Text("Search_Type_Cap"));
+  SetCaption(Text("Search_Caption_Cap", "Search Parameter/Variable"));
+  SearchTypeLbl->SetCaption(Text("Search_Type_Cap", "Caption"));
   UPIDEdit->SetText("");
 }
 

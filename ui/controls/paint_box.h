@@ -25,9 +25,10 @@ class TPaintBox : public TControl {
   TMouseEvent OnMouseUp;
 
   virtual void UserPaint(TCanvas& canvas);  // a control that paints itself overrides it
-  void UserMouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  void UserMouseMove(TShiftState shift, int x, int y);
-  void UserMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // A control that takes the mouse itself overrides these.
+  virtual void UserMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void UserMouseMove(TShiftState shift, int x, int y);
+  virtual void UserMouseUp(TMouseButton button, TShiftState shift, int x, int y);
 };
 
 }  // namespace tav

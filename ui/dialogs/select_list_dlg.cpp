@@ -31,6 +31,13 @@ TSelectListDlg::TSelectListDlg(TComponent* owner) : TForm(owner) {
   ListBox = new TListBox(this);
   ListBox->SetAlign(alClient);
   ListBox->SetParent(this);
+  ListBox->OnDblClick = [this](TComponent&) {
+    if (ListBox->ItemIndex() >= 0) SetModalResult(mrOk);
+  };
+  // Nothing chosen, nothing to confirm.
+  OnCloseQuery = [this](TComponent&, bool& can_close) {
+    if (ModalResult() == mrOk && ListBox->ItemIndex() < 0) can_close = false;
+  };
 }
 
 }  // namespace tav

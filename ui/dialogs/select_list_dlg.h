@@ -9,7 +9,8 @@
 namespace tav {
 
 // "Dialog": picks one entry of a list that the caller fills (texts with their objects) before
-// Execute, and sets the caption of.
+// Execute, and sets the caption of. A double click on an entry confirms it; OK without a chosen
+// entry keeps the dialog open.
 class TSelectListDlg : public TForm {
  public:
   explicit TSelectListDlg(TComponent* owner);

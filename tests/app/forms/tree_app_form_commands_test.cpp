@@ -23,6 +23,9 @@
 #include "script/storage/sl_archive_entry.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
+#include "script/tasks/script_task_interface.h"
+#include "script/tasks/script_task_manager.h"
+#include "scripting/debugger/script_debugger.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -93,6 +96,55 @@ TEST_F(TreeAppFormCommandsTest, SaveImagePushesTheDrivesName) {
     window.Backup->Execute();
     RunUntilLogged(2);
     EXPECT_EQ(Logged(), (Strings{"ExportToCloneFile", "BOX1"}));
+  });
+}
+
+// The archive keeps its scripts decoded without positions and runs them for every Save Image:
+// Ctrl debugs a copy read with them, whose breakpoint a plain run meanwhile passes.
+TEST_F(TreeAppFormCommandsTest, CtrlDebugsSaveImageWhileAPlainRunOfItsScriptGoesThrough) {
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    LogScripts();
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    desktop.SetHeldKeys(ssCtrl);
+    window.Backup->Execute();
+    desktop.SetHeldKeys(0);
+    TScriptTaskInterface* task = nullptr;
+    for (int32_t i = 0; i < ScriptTaskManager->GetCount(); ++i) {
+      if (ScriptTaskManager->GetTask(i)->GetDebugger()) task = ScriptTaskManager->GetTask(i);
+    }
+    ASSERT_NE(task, nullptr);
+    auto& debugger = dynamic_cast<TScriptDebugger&>(*task->GetDebugger());
+    RunUntil([&] { return debugger.Model().Change() == mcHalted; });
+    TScrView& view = *debugger.View();
+    EXPECT_EQ(view.Caption(), "ScriptDebugger - [ExportToCloneFile]");
+    EXPECT_EQ(view.ScriptPgCtrl->Pages(0)->Caption(), "ExportToCloneFile.sct");
+    const uint16_t id = debugger.Model().CurrentID();
+    const std::string text = StoredScriptText(
+        CurrentStorageManager().StorageIDs().GetIDInfo(id).Name);
+    ASSERT_TRUE(text.starts_with("[B 'ExportToCloneFile' log"));  // as the archive stores it
+    const auto font_at = [&](size_t offset) {
+      return view.EditForID(id).Attributes(view.EditPosition(id, static_cast<int32_t>(offset)));
+    };
+    const size_t first = text.find("'ExportToCloneFile'");
+    EXPECT_TRUE((font_at(first).Style & fsBold) != 0);
+    const size_t second_log = text.rfind("log");
+    debugger.Model().ToggleBreak(id, static_cast<int32_t>(second_log));
+    EXPECT_EQ(font_at(second_log).Color, clRed);
+
+    window.Backup->Execute();
+    RunUntilLogged(2);
+    EXPECT_EQ(Logged(), (Strings{"ExportToCloneFile", "BOX1"}));
+    EXPECT_TRUE(task->IsActive());
+
+    view.RunAction->Execute();
+    RunUntil([&] { return debugger.Model().Change() == mcHalted; });
+    EXPECT_TRUE((font_at(second_log).Style & fsBold) != 0);
+    EXPECT_EQ(Logged().size(), 3u);
+    view.RunAction->Execute();
+    RunUntilLogged(4);
+    EXPECT_EQ(Logged(), (Strings{"ExportToCloneFile", "BOX1", "ExportToCloneFile", "BOX1"}));
+    view.Close();  // freed with its debugger, or at once once that has gone
   });
 }
 

@@ -55,7 +55,8 @@ TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture({"OsTr_T1_V1"}) {
 
 void TreeAppFormFixture::SetViewTreeValues() {
   for (uint16_t upid :
-       {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 5033, 5034, 5035, 6001, 6002}) {
+       {5001, 5005, 5010, 2604, 5020, 5021, 5030, 5031, 5032, 5033, 5034, 5035, 6001, 6002,
+        7400, 7401, 7402, 7403, 6699}) {
     drive_.Memory().SetParameter(upid, std::string("\x00\x00", 2));
   }
   for (uint16_t upid : {5002, 5003}) drive_.Memory().SetParameter(upid, std::string(1, '\0'));
@@ -66,6 +67,12 @@ void TreeAppFormFixture::SetViewTreeValues() {
 
 TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::string& password,
                                             std::function<void(TTreeAppForm&)> check) {
+  ExpectLogin(id, password);
+  after_login_ = std::move(check);
+  return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, PrepareCOM3);
+}
+
+void TreeAppFormFixture::ExpectLogin(const std::string& id, const std::string& password) {
   ExpectDialog([=](TDeviceLoginDialog& dialog) {
     dialog.RS232Radio->UserClick();
     dialog.CbRSPort->UserSelect(2);  // "COM3"
@@ -73,8 +80,6 @@ TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::st
     dialog.PasswordEdt->UserEditText(password);
   });
   ExpectLoginWindow();
-  after_login_ = std::move(check);
-  return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, PrepareCOM3);
 }
 
 void TreeAppFormFixture::PrepareCOM3() {

@@ -91,7 +91,7 @@ class TreeAppFormParametersTest : public testing::Test, public test::TreeAppForm
 
 TEST_F(TreeAppFormParametersTest, ADirectoryOfTheListOpensInTheTreeWithItsValuesRead) {
   LoginThen("service", "s2", "", [](TTreeAppForm& window, TParAppViewForm& list) {
-    ASSERT_EQ(list.ListView->Count(), 2);
+    ASSERT_EQ(list.ListView->Count(), 3);
     EXPECT_EQ(list.ListView->Item(0)->Caption(), "Values");
     EXPECT_EQ(list.ListView->Item(0)->ImageIndex(), piDirectory);  // its entry's in the tree
     EXPECT_EQ(list.ListView->SmallImages(), MainForm->System().DeviceManager().Model().Images());
@@ -160,6 +160,32 @@ TEST_F(TreeAppFormParametersTest, TheStatusBarCopiesThePathAndThePopupMenuOffers
 
 // Each button that the tree window's and the list's tool bars show names its picture in the
 // main form's image list, which both bars take their pictures from.
+// The list's window stays hidden while its panel shows in the tree window: the tree window's
+// pass of the loop updates the list's actions, and stops when another view shows.
+TEST_F(TreeAppFormParametersTest, TheLoopUpdatesTheActionsOfTheShownViewOnly) {
+  LoginThen("service", "s2", "Values", [](TTreeAppForm& window, TParAppViewForm& list) {
+    ASSERT_FALSE(list.Visible());
+    int updates = 0;
+    const TNotifyEvent own_update = list.ActUpdate->OnUpdate;
+    list.ActUpdate->OnUpdate = [&updates](TComponent&) { ++updates; };
+    RunUntil([&updates] {
+      RequireApplication().Post([] {});  // one more pass of the loop
+      return updates >= 2;
+    });
+    window.SelectPath("Project:\\\\" + window.CurrentDevice()->GetDisplayName());
+    const TApplicationView* other = window.CurrentView();
+    EXPECT_TRUE(other == nullptr || other->Panel()->Owner() != &list);
+    const int shown_updates = updates;
+    int passes = 0;
+    RunUntil([&passes] {
+      RequireApplication().Post([] {});
+      return ++passes == 3;
+    });
+    EXPECT_EQ(updates, shown_updates);
+    list.ActUpdate->OnUpdate = own_update;
+  });
+}
+
 TEST_F(TreeAppFormParametersTest, EveryToolButtonShownHasAPictureOfTheSharedImageList) {
   LoginThen("service", "s2", "Values", [](TTreeAppForm& window, TParAppViewForm& list) {
     for (const TToolBar* bar : {window.ToolBar1, list.ToolBar1}) {

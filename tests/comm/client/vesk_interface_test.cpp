@@ -58,7 +58,7 @@ class VeskInterfaceTest : public ::testing::Test {
 };
 
 TEST_F(VeskInterfaceTest, EachOperationSendsItsCommandAndStoresWhatItAnswers) {
-  line_.drive.Memory().SetRam(0x200748, HexTextToBytes("34 12"));
+  line_.drive.Memory().SetRam(0x200800, HexTextToBytes("34 12"));
   line_.drive.Memory().SetParameter(0x0CC0, "u1");
   const struct {
     const char* name;
@@ -67,9 +67,9 @@ TEST_F(VeskInterfaceTest, EachOperationSendsItsCommandAndStoresWhatItAnswers) {
     std::function<std::string(const TVeskInterface&)> stored = nullptr;
     std::string expected = "";
   } cases[] = {
-      {"ReadMemory", [](TVeskInterface& i) { i.ReadMemory(0x200748); }, "10 48 07 20",
+      {"ReadMemory", [](TVeskInterface& i) { i.ReadMemory(0x200800); }, "10 00 08 20",
        [](const TVeskInterface& i) { return Format("%X %X", i.Address, i.Value); },
-       "200748 1234"},
+       "200800 1234"},
       {"WriteMemory", [](TVeskInterface& i) { i.WriteMemory(0x2000, 0xBEEF); },
        "11 00 20 00 EF BE",
        [](const TVeskInterface& i) { return Format("%X %X", i.Address, i.Value); },
@@ -90,8 +90,8 @@ TEST_F(VeskInterfaceTest, EachOperationSendsItsCommandAndStoresWhatItAnswers) {
       {"RebootDevice", [](TVeskInterface& i) { i.RebootDevice(3); }, "22 03"},
       {"LoginDevice", [](TVeskInterface& i) { i.LoginDevice("guest"); }, "01 67 75 65 73 74"},
       {"DeviceLogout", [](TVeskInterface& i) { i.DeviceLogout(); }, "02"},
-      {"CopyRamToFlash", [](TVeskInterface& i) { i.CopyRamToFlash(0x200748, 0x5000, 2); },
-       "33 48 07 20 00 50 00 02 00",
+      {"CopyRamToFlash", [](TVeskInterface& i) { i.CopyRamToFlash(0x200800, 0x5000, 2); },
+       "33 00 08 20 00 50 00 02 00",
        [this](const TVeskInterface&) { return Hex(line_.drive.Memory().Flash(0x5000, 2)); },
        "34 12"},
       {"GetFirstEmptyAddr", [](TVeskInterface& i) { i.GetFirstEmptyAddr(0x5000, 0x6000); },

@@ -8,8 +8,10 @@
 #include "comm/patterns/register_vesk_patterns.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/parameter_service.h"
+#include "data/modules/module_service.h"
 #include "data/parameters/register_parameter_classes.h"
 #include "data/units/unit_service.h"
+#include "data/variables/variable_service.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_manager.h"
@@ -39,23 +41,33 @@ class ParameterWorld {
     VeskClient = &client_;
     RegisterParameterClasses(parameters_);
     ParameterManager = &parameters_;
+    const std::string services =
+        "[D /Name 'UnitService' /Profile 'Services\\Units'] "
+        "[D /Name 'ParameterService' /Profile 'Services\\Parameters']";
     settings_.Root().AddObject(
-        "Devices", decode("[D /Profiles [D /Fuzz [D /DeviceType 'Offline' /Services [A "
-                          "[D /Name 'UnitService' /Profile 'Services\\Units'] "
-                          "[D /Name 'ParameterService' /Profile 'Services\\Parameters']]]]]")
-                       .Get());
+        "Devices",
+        decode("[D /Profiles [D /Fuzz [D /DeviceType 'Offline' /Services [A " + services +
+               "]] /Export [D /DeviceType 'Offline' /Services [A " + services +
+               " [D /Name 'ModuleService' /Profile 'Services\\Modules'] "
+               "[D /Name 'VariableService' /Profile 'Services\\Variables']]]]]")
+            .Get());
     settings_.Root().AddObject("Services", decode("[D /Units [D /Name 'UnitService'] "
-                                                  "/Parameters [D /Name 'ParameterService']]")
+                                                  "/Parameters [D /Name 'ParameterService'] "
+                                                  "/Modules [D /Name 'ModuleService'] "
+                                                  "/Variables [D /Name 'VariableService']]")
                                                .Get());
     devices_ = std::make_unique<TDeviceManager>(settings_);  // its tasks need the scheduler
     devices_->RegisterDeviceService("UnitService", ServiceClassOf<TUnitService>());
     devices_->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
+    devices_->RegisterDeviceService("ModuleService", ServiceClassOf<TModuleService>());
+    devices_->RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
   }
 
   // An offline drive "FUZZ" of the user, whose parameter service has the unit service and the
-  // commands of protocol version 0x20.
-  TDevice& OpenDrive(const std::string& user) {
-    TDevice& device = devices_->CreateDevice("FUZZ", "Fuzz");
+  // commands of protocol version 0x20; the profile "Export" adds a module service and a variable
+  // service, neither started.
+  TDevice& OpenDrive(const std::string& user, const std::string& profile = "Fuzz") {
+    TDevice& device = devices_->CreateDevice("FUZZ", profile);
     device.SetDeviceVar("UserName", user);
     device.CreateServices();
     TParameterService& service = Parameters(device);
@@ -63,6 +75,7 @@ class ParameterWorld {
     service.SetCommandSet(std::make_unique<TParameterServiceCollection>(connection_, 0x20));
     return device;
   }
+  TDeviceManager& Devices() { return *devices_; }
   static TParameterService& Parameters(TDevice& device) {
     return dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
   }

@@ -73,7 +73,8 @@ class ParAppViewFormTest : public test::ModuleServiceFixture {
                                      sim::InfoNodeBytes(sim::kTreeFileNode, 0, "View_T1_V1"));
     line_.drive.Memory().AddInfoNode(0x1100, 0,
                                      sim::InfoNodeBytes(sim::kTreeFileNode, 1, "ViewVars_T1_V1"));
-    for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 5032, 6001, 6002}) {
+    for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 5032, 6001, 6002, 7400, 7401,
+                          7402, 7403, 6699}) {
       line_.drive.Memory().SetParameter(upid, std::string("\x00\x00", 2));
     }
     for (uint16_t upid : {5002, 5003}) line_.drive.Memory().SetParameter(upid, std::string(1, '\0'));

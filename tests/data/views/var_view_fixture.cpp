@@ -42,7 +42,8 @@ TDevice& VarViewFixture::Online(const std::string& user) {
   memory.SetParameter(0x0CC5, "s2");
   memory.AddInfoNode(0x1000, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 0, "View_T1_V1"));
   memory.AddInfoNode(0x1100, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 1, "WatchVars_T1_V1"));
-  for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 5032, 5034, 5035, 6001, 6002}) {
+  for (uint16_t upid : {5001, 5005, 5010, 2604, 5020, 5021, 5032, 5034, 5035, 6001, 6002, 7400,
+                        7401, 7402, 7403, 6699}) {
     memory.SetParameter(upid, std::string("\x00\x00", 2));
   }
   for (uint16_t upid : {5002, 5003}) memory.SetParameter(upid, std::string(1, '\0'));

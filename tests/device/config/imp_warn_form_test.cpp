@@ -82,6 +82,21 @@ TEST_F(ImpWarnFormTest, AMissingLogFolderIsShownAndTheEntriesStay) {
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 
+TEST_F(ImpWarnFormTest, SaveWarningsAsksBeforeReplacingAFileAndNoWritesNothing) {
+  folder_.WriteFile("old.log", "kept");
+  form_.AddWarning(iwInfo, "Top", 1, "Unit changed!");
+  dialogs_.ExpectFileDialog(folder_.Path("old.log"));
+  dialogs_.ExpectMessage("\"old.log\" already exists. Do you want to replace it?", mrNo);
+  dialogs_.ExpectFileDialog("");
+  form_.ToolButton1->Click();
+  EXPECT_EQ(folder_.ReadFile("old.log"), "kept");
+  dialogs_.ExpectFileDialog(folder_.Path("old.log"));
+  dialogs_.ExpectMessage("already exists", mrYes);
+  form_.ToolButton1->Click();
+  EXPECT_NE(folder_.ReadFile("old.log").find("Info,0001h, Top, Unit changed!"), std::string::npos);
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
 TEST_F(ImpWarnFormTest, TheListShowsOneRowPerEntryWithItsKindsImage) {
   form_.AddWarning(iwInfo, "A", 0x1F, "one");
   form_.AddWarning(iwWarning, "B", 2, "two");

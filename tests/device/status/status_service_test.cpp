@@ -283,7 +283,9 @@ TEST_F(StatusServiceTest, ASetupRunsTheInstallationScriptAndPollingResumesWhenIt
     ASSERT_TRUE(Polls(device, 2));
   }
   EXPECT_EQ(logged(), (Strings{"BOX1", "fw.H86", "BOX1", "bad.H86"}));
-  EXPECT_EQ(Errors().size(), 1u);  // the second script's failure
+  // Neither file installs here; each failure is shown to the user.
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[1], "Runtime error: the drive refused the firmware");
 }
 
 TEST_F(StatusServiceTest, TheInstallationScriptComesFromTheProgramFolderOnly) {

@@ -299,6 +299,22 @@ TEST(ArrayTest, ForEachWalksDepthFirstUntilStopped) {
   EXPECT_EQ(calls, 2);
 }
 
+TEST(ArrayTest, ForEachRaisesAtACollectionInsideItselfOrReportsItWithoutItsElements) {
+  const TRef<TSLArray> inner = ListOf({Int(2)});
+  const TRef<TSLArray> array = ListOf({Int(1), inner});
+  inner->Add(array.Get());
+  inner->Add(inner.Get());
+  std::vector<int32_t> levels;
+  const auto note = [&levels](const TForEachInfo& info, bool&) { levels.push_back(info.Level); };
+  EXPECT_EQ(MessageOf([&] { array->ForEach(false, note); }),
+            "TSLArray.ForEach: a composite that contains itself cannot be walked");
+  levels.clear();
+  array->ForEach(false, note, TSLCollection::cyReportOnly);
+  // 1, inner, 2, the array, inner again: the last two without their elements.
+  EXPECT_EQ(levels, (std::vector<int32_t>{0, 0, 1, 1, 1}));
+  inner->Clear();  // the cycle would keep both alive
+}
+
 TEST(ArrayTest, CompositesWriteThemselvesWholeAndTheirContentsInOrder) {
   const TRef<TSLArray> inner = ListOf({Int(2)});
   const TRef<TSLArray> array = ListOf({Int(1), inner, nullptr});

@@ -358,9 +358,11 @@ TEST_F(InterpreterTest, StepOverOfAProcedureReturnsAfterItsResults) {
 
 TEST_F(InterpreterTest, ABreakpointHaltsBeforeItsNameRuns) {
   std::vector<std::string> traced;
-  Interpreter().SetTraceHook(
-      [&](TSLObject* token) { traced.push_back(token ? test::EncodeText(token) : "none"); });
+  Interpreter().SetTraceHook([&](TSLContextImplementation&, TSLObject* token) {
+    traced.push_back(token ? test::EncodeText(token) : "none");
+  });
   const TRef<TSLBlock> script = runner_.Start("[B 1 2 add 3 ]");
+  Context().SetDebugMode(true);
   script->GetObjAtIndex(2)->DebugInfo()->SetBreakpoint(true);
   EXPECT_FALSE(Interpreter().Run(Context()));
   EXPECT_EQ(Context().GetState(), csBreakpoint);
@@ -373,18 +375,26 @@ TEST_F(InterpreterTest, ABreakpointHaltsBeforeItsNameRuns) {
   EXPECT_EQ(runner_.Operands(), "3 3");
 }
 
-TEST_F(InterpreterTest, BreakpointsNeedAHook) {
-  const TRef<TSLBlock> script = runner_.Start("[B 1 2 add ]");
-  script->GetObjAtIndex(2)->DebugInfo()->SetBreakpoint(true);
-  EXPECT_TRUE(Interpreter().Run(Context()));
-  EXPECT_EQ(runner_.Operands(), "3");
+TEST_F(InterpreterTest, BreakpointsNeedAHookAndAContextInDebugMode) {
+  int traced = 0;
+  for (const bool hooked : {false, true}) {
+    if (hooked) Interpreter().SetTraceHook([&](TSLContextImplementation&, TSLObject*) { ++traced; });
+    const TRef<TSLBlock> script = runner_.Start("[B 1 2 add ]");
+    Context().SetDebugMode(!hooked);
+    script->GetObjAtIndex(2)->DebugInfo()->SetBreakpoint(true);
+    EXPECT_TRUE(Interpreter().Run(Context()));
+  }
+  EXPECT_EQ(runner_.Operands(), "3 3");
+  EXPECT_EQ(traced, 0);
 }
 
 TEST_F(InterpreterTest, SingleStepsTraceTheNextToken) {
   std::vector<std::string> traced;
-  Interpreter().SetTraceHook(
-      [&](TSLObject* token) { traced.push_back(token ? test::EncodeText(token) : "none"); });
+  Interpreter().SetTraceHook([&](TSLContextImplementation&, TSLObject* token) {
+    traced.push_back(token ? test::EncodeText(token) : "none");
+  });
   runner_.Start("[B 1 'a' [A ] dup ]");
+  Context().SetDebugMode(true);
   while (!Interpreter().StepInto(Context())) {
   }
   EXPECT_EQ(traced, (std::vector<std::string>{"1 ", "'a' ", "none", "dup "}));

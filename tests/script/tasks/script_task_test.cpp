@@ -258,5 +258,25 @@ TEST_F(ScriptTaskDebugTest, AFreedDebugTaskNoLongerTracesTheScriptsThatRunAfterI
   EXPECT_FALSE(task->Failed());
 }
 
+TEST_F(ScriptTaskDebugTest, APlainRunOfTheScriptPassesTheBreakpointWhereTheDebugRunHalts) {
+  auto debugged = HaltedAtStart("Shared.sct", "[B 1 2 add ]");
+  As<TSLBlock>(debugged->GetScript()).GetObjAtIndex(2)->DebugInfo()->SetBreakpoint(true);
+  debugged->Run();
+  ASSERT_TRUE(PumpUntil([&] { return debugged->GetContext()->GetState() == csBreakpoint; }));
+  // The same decoded elements, as two runs of an archive's script share them.
+  TScriptTask plain;
+  plain.SetScript(debugged->GetScript());
+  plain.SetContext(storage_.CreateContext().Get());
+  const size_t calls = Calls().size();
+  plain.Start();
+  ASSERT_TRUE(RunUntilIdle(plain));
+  EXPECT_FALSE(plain.Failed());
+  EXPECT_EQ(As<TSLLongint>(plain.PopResult().Get()).Value(), 3);
+  EXPECT_EQ(Calls().size(), calls);
+  EXPECT_EQ(debugged->GetContext()->GetState(), csBreakpoint);
+  debugged->Abort();
+  ASSERT_TRUE(RunUntilIdle(*debugged));
+}
+
 }  // namespace
 }  // namespace tav

@@ -37,11 +37,12 @@ TEST_F(DeviceScriptObjectTest, CreateDeviceReturnsOnceTheServicesHaveStartedAndD
         "[B /d Device def 'PortName' 'COM3' 'UserName' 'SERVICE' 'Password' 's2' 3 'BOX7' "
         "'TavrioOnline' d.CreateDevice 'DeviceStatus' d.GetDeviceVar d.GetServiceCount "
         "0 d.GetServiceNames 1 d.GetServiceNames 2 d.GetServiceNames 3 d.GetServiceNames "
-        "4 d.GetServiceNames d.GetPortCount 'CAN' d.GetPortType 0 d.GetDeviceNames ]");
+        "4 d.GetServiceNames 5 d.GetServiceNames 6 d.GetServiceNames 7 d.GetServiceNames "
+        "d.GetPortCount 'CAN' d.GetPortType 0 d.GetDeviceNames ]");
     const std::string started = run.Finish();
     EXPECT_EQ(started,
-              "'Started' 7 'ModuleService' 'VeskService' 'StatusService' 'UnitService' "
-              "'ParameterService' 12 'CAN' 'BOX7'");
+              "'Started' 8 'ModuleService' 'VeskService' 'StatusService' 'LoaderService' "
+              "'UnitService' 'ParameterService' 'VariableService' 'OsciService' 12 'CAN' 'BOX7'");
     EXPECT_EQ(run.Then("[B d.DestroyDevice d.GetDeviceCount ]"), started + " 0");
     EXPECT_EQ(Requests().back(), "02");
   });

@@ -35,7 +35,8 @@ class ParameterServiceScriptObjectTest : public test::ProgramScriptFixture {
         {5021, std::string(2, '\0')}, {5030, std::string(2, '\0')}, {5031, std::string(2, '\0')},
         {5032, std::string(2, '\0')}, {5033, std::string(2, '\0')}, {5034, std::string(2, '\0')},
         {5035, std::string(2, '\0')}, {6001, std::string("\xBC\x02", 2)},
-        {6002, std::string(2, '\0')}};
+        {6002, std::string(2, '\0')}, {7400, std::string(2, '\0')}, {7401, std::string(2, '\0')},
+        {7402, std::string(2, '\0')}, {7403, std::string(2, '\0')}, {6699, std::string(2, '\0')}};
     for (const auto& [upid, value] : values) drive_.Memory().SetParameter(upid, value);
   }
 

@@ -1,0 +1,317 @@
+// The control panel service on the simulated drive: its start, the cyclic reading, the requests
+// and what they write, and the motion command it sends.
+#include "drive/control_panel/control_panel_service.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/forms/main_form.h"
+#include "app/forms/tree_app_form.h"
+#include "data/variables/variable_service.h"
+#include "device/devices/device.h"
+#include "device/services/service_client.h"
+#include "device/status/status_service.h"
+#include "runtime/msg_dlg_types.h"
+#include "tests/drive/drive_operation_fixture.h"
+#include "script/paths/program_path.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/menu.h"
+
+namespace tav {
+namespace {
+
+class ControlPanelServiceTest : public testing::Test, public test::DriveOperationFixture {
+ protected:
+  explicit ControlPanelServiceTest(const std::vector<std::string>& more_trees = {})
+      : DriveOperationFixture(more_trees) {
+    drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // online, firmware running
+  }
+
+  // The drive operates (control bit 0 by override) and takes motion commands from the PC.
+  void Operate() {
+    TControlPanelService& service = ControlPanel();
+    window_client_.Connect(service.Provider());
+    RunTicksUntil([&] { return service.ValuesValid(); });
+    service.EnableOverride(0);
+    service.SetOverrideValueBit(0);
+    service.EnablePCInterface();
+    Served();
+    RunTicksUntil([&] {
+      return (service.StateWord >> 8) == 8 && service.IsPCInterfaceEnabled() &&
+             service.ValuesValid();
+    });
+  }
+
+  // The service once started, with the clock moving in 20 ms steps while the loop runs.
+  void Started(TTreeAppForm& window) {
+    SettleRings(window);
+    RunUntil([] { return ControlPanel().GetServiceStatus() == ssStarted; });
+  }
+
+  // The clock moves on only while no answer of the drive is awaited, so that none comes too late
+  // however slow the machine.
+  void RunTicksUntil(const std::function<bool()>& done) {
+    TControlPanelService& service = ControlPanel();
+    const auto& variables =
+        dynamic_cast<const TVariableService&>(service.Device().GetService("VariableService"));
+    RunUntil([&] {
+      const bool awaited = service.RequestState() != 0 || variables.TransferRunning() ||
+                           variables.TransferPending() ||
+                           service.Status()->PollState() == TStatusService::plInFlight;
+      if (!awaited) clock_.Advance(20);
+      RequireApplication().Post([] {});
+      return done();
+    });
+  }
+
+  // The values written to the variable of the UPID, as raw bytes, in order.
+  std::vector<std::string> Writes(uint16_t upid) const {
+    std::vector<std::string> values;
+    for (const std::string& request : drive_.Requests()) {
+      if (request.size() < 4 || static_cast<uint8_t>(request[0]) != 0x89) continue;
+      const auto at = static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
+                                            static_cast<uint8_t>(request[3]) << 8);
+      if (at == upid) values.push_back(request.substr(4));
+    }
+    return values;
+  }
+
+  // The UPIDs read, in order.
+  std::vector<uint16_t> Reads() const {
+    std::vector<uint16_t> upids;
+    for (const std::string& request : drive_.Requests()) {
+      if (request.size() < 4 || static_cast<uint8_t>(request[0]) != 0x88) continue;
+      upids.push_back(static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
+                                            static_cast<uint8_t>(request[3]) << 8));
+    }
+    return upids;
+  }
+
+  // Waits for the end of the running request and any latched after it.
+  void Served() {
+    RunTicksUntil([] {
+      return ControlPanel().RequestState() == 0 && ControlPanel().PendingRequests() == 0;
+    });
+  }
+
+  // A window's connection: the service reads the drive cyclically while it holds.
+  TServiceClient window_client_;
+};
+
+TEST_F(ControlPanelServiceTest, StartsWithTheFirstCommandAndTheDrivesBindings) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    ASSERT_NE(service.CurrentCommand(), nullptr);
+    EXPECT_EQ(service.CurrentCommand()->Name, "Move To Position");
+    EXPECT_EQ(service.Header(), 0x0110u);
+    EXPECT_EQ(service.GetHeaderCaption(), "011xh: Move To Position");
+    std::vector<int64_t> defaults;
+    for (const TMotionCmdParValue& value : service.ParameterValues()) defaults.push_back(value.Value);
+    // 0.01 m in µm; 1 m/s, 10 m/s2 and 10 m/s3 divided by the scales 10, 100 and 1000.
+    EXPECT_EQ(defaults, (std::vector<int64_t>{10000, 100000, 10000, 10}));
+    EXPECT_EQ(service.ParamWordCount(), 8);
+    EXPECT_EQ(service.GetControlBitName(2), "Safety Volt. Enable");
+    EXPECT_EQ(service.GetControlBitName(5), "Reserved");
+    EXPECT_EQ(service.GetStatusBitName(11), "Motor Homed");
+    EXPECT_EQ(service.GetWarnBitName(0), "Motor hot");
+    EXPECT_EQ(service.GetFlagSourceText(0), "......Interface");
+    EXPECT_EQ(service.GetFlagSourceText(3), "......Digital Input X4.7 (inverted)");
+    EXPECT_EQ(service.GetFlagSourceText(5), "......No Source Specified");
+    EXPECT_EQ(service.GetIOLineCount(), 9);
+    EXPECT_EQ(service.GetIOLineLabel(0), "X4.11 ");
+    EXPECT_EQ(service.Catalogue().FindMotionCmd(2, 1)->Properties().GetInfoText("English"),
+              "Writes 17C0h (Controller hours) of the drive.");
+  });
+}
+
+TEST_F(ControlPanelServiceTest, ReadsOneVariablePerTurnInItsOrderOnlyWhileAWindowIsConnected) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    const size_t before = Reads().size();
+    int ticks = 0;
+    RunTicksUntil([&] { return ++ticks == 20; });
+    EXPECT_EQ(Reads().size(), before);
+    window_client_.Connect(service.Provider());
+    RunTicksUntil([&] { return service.ValuesValid(); });
+    const std::vector<uint16_t> reads = Reads();
+    std::vector<uint16_t> cyclic(reads.begin() + static_cast<std::ptrdiff_t>(before),
+                                 reads.end());
+    std::vector<uint16_t> expected;
+    for (int32_t i = 0; i < service.CyclicCount(); ++i) {
+      expected.push_back(static_cast<uint16_t>(std::stoi(service.CyclicKey(i))));
+    }
+    EXPECT_EQ(cyclic, expected);
+    EXPECT_EQ(expected.size(), 23u);  // fifteen fixed places and eight IO words
+    EXPECT_EQ(service.StatusWord, 0x0800);
+    EXPECT_EQ(service.LogicSupplyText, "240.00");
+    EXPECT_EQ(service.ForceFactorText, "0.00");
+    window_client_.Disconnect();
+  });
+}
+
+TEST_F(ControlPanelServiceTest, RequestsWriteTheirValues) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    window_client_.Connect(service.Provider());
+    RunTicksUntil([&] { return service.ValuesValid(); });
+
+    service.SetOverrideValueBit(3);
+    Served();
+    EXPECT_EQ(Writes(6004), (std::vector<std::string>{std::string("\x08\x00", 2)}));
+
+    service.EnableOverride(2);
+    Served();
+    EXPECT_EQ(Writes(6004).back(), std::string("\x08\x00", 2));  // bit 2 of the control word: 0
+    EXPECT_EQ(Writes(6001), (std::vector<std::string>{std::string("\x04\x00", 2)}));
+
+    service.EnablePCInterface();
+    Served();
+    EXPECT_EQ(Writes(6020), (std::vector<std::string>{std::string("\x10\x00", 2)}));
+
+    service.ToggleForceMask(8);  // X4.3, bit 0 of the input force mask
+    Served();
+    EXPECT_EQ(Writes(6062), (std::vector<std::string>{std::string("\x01\x00", 2)}));
+
+    // Two like requests during one sequence: only the last bit is served.
+    const size_t writes = Writes(6004).size();
+    service.ReadCommand();
+    service.SetOverrideValueBit(3);
+    service.SetOverrideValueBit(5);
+    Served();
+    ASSERT_EQ(Writes(6004).size(), writes + 1);
+    EXPECT_EQ(Writes(6004).back(), std::string("\x28\x00", 2));
+    window_client_.Disconnect();
+  });
+}
+
+TEST_F(ControlPanelServiceTest, ASendWritesTheCommandOnlyWithAChangedCount) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    Operate();
+    service.SelectCommand(1);
+    service.SetCountNibble(5);
+    EXPECT_EQ(service.Header(), 0x0215u);
+    service.SendCommand();
+    Served();
+    EXPECT_EQ(Writes(6048), (std::vector<std::string>{std::string("\x15\x02\x00\x00", 4)}));
+    EXPECT_EQ(drive_.Memory().Parameter(6049), std::string("\x15\x02\x00\x00", 4));
+    EXPECT_EQ(service.LastDriveHeader(), 0x0215u);
+
+    run_.dialogs.ExpectMessage(
+        "Count Nibble not changed !\r\rThe actual Count Nibble value is 5h. The Count Nibble "
+        "value of the command you want to send must differ from this value (at least one of the "
+        "four toggle bits must change).\rYou can either select the Auto Increment Count Nibble "
+        "flag (PC Software will toggle for you) or change the Count Nibble value manually. "
+        "Please consider when sending motion commands over fieldbus interface the sender (PLC, "
+        "IPC) has to change the Count Nibble value for each new command.",
+        mrOk);
+    service.SendCommand();
+    Served();
+    EXPECT_EQ(Writes(6048).size(), 1u);
+
+    // "+10 mm" with the count counted on.
+    service.SetAutoIncrementOn();
+    service.SetIncrementCommand(100000);
+    EXPECT_EQ(service.Header(), 0x0115u);
+    const std::string position = drive_.Memory().Parameter(6007);
+    service.SendIncrementCommand();
+    Served();
+    EXPECT_EQ(Writes(6048).back(), std::string("\x16\x01\x00\x00", 4));
+    EXPECT_NE(drive_.Memory().Parameter(6007), position);
+    window_client_.Disconnect();
+  });
+}
+
+TEST_F(ControlPanelServiceTest, ASendIsRefusedUnlessTheDriveCanTakeIt) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    // No window: the values are not valid.
+    service.SendCommand();
+    EXPECT_EQ(service.RequestState(), 0);
+    window_client_.Connect(service.Provider());
+    RunTicksUntil([&] { return service.ValuesValid(); });
+    // The PC interface is off.
+    service.SendCommand();
+    service.SendIncrementCommand();
+    Served();
+    EXPECT_TRUE(Writes(6048).empty());
+    EXPECT_TRUE(Writes(6100).empty());
+    window_client_.Disconnect();
+  });
+}
+
+// A guest may watch but not write: no request of the window reaches the drive.
+TEST_F(ControlPanelServiceTest, AGuestsWritingRequestsAreRefused) {
+  LoginThen("guest", "", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    const std::vector<std::function<void()>> requests{
+        [&] { service.SetOverrideValueBit(3); }, [&] { service.ClearOverrideValueBit(3); },
+        [&] { service.EnableOverride(3); },      [&] { service.DisableOverride(3); },
+        [&] { service.EnablePCInterface(); },    [&] { service.DisablePCInterface(); },
+        [&] { service.SendCommand(); },          [&] { service.SendIncrementCommand(); },
+        [&] { service.ToggleForceMask(0); },     [&] { service.ToggleForceValue(0); }};
+    for (size_t i = 0; i < requests.size(); ++i) {
+      requests[i]();
+      EXPECT_EQ(service.RequestState(), 0) << i;
+      EXPECT_EQ(service.PendingRequests(), 0) << i;
+    }
+    for (uint16_t upid : {6001, 6004, 6020, 6048, 6062, 6063}) EXPECT_TRUE(Writes(upid).empty());
+  });
+}
+
+// A drive whose module names a list of format 8: the increment command takes its 32-bit header.
+class ControlPanelFormat8Test : public ControlPanelServiceTest {
+ protected:
+  ControlPanelFormat8Test() : ControlPanelServiceTest({"McList_T1_V1"}) {}
+};
+
+TEST_F(ControlPanelFormat8Test, TheIncrementCommandCountsOnInTheListsLayout) {
+  drive_.Memory().SetParameter(6049, std::string("\x05\x00\x00\x00", 4));
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    EXPECT_EQ(service.Catalogue().FormatVersion(), 8);
+    Operate();
+    service.SetAutoIncrementOn();
+    service.ReadCommand();
+    Served();
+    service.SetIncrementCommand(100000);
+    service.SendIncrementCommand();
+    Served();
+    EXPECT_EQ(Writes(6048).back(), std::string("\x06\x00\x01\x01", 4));
+    window_client_.Disconnect();
+  });
+}
+
+// Manuals > "Motion Commands": the reference of the drive's list, its units in the drive's units.
+TEST_F(ControlPanelServiceTest, TheManualsMenuWritesTheMotionCommandReferenceAndOpensIt) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TMenuItem* reference = nullptr;
+    for (int i = 0; i < window.ManualsMenu->Count(); ++i) {
+      if (window.ManualsMenu->Items(i)->Caption() == "Motion Commands") {
+        reference = window.ManualsMenu->Items(i);
+      }
+    }
+    ASSERT_NE(reference, nullptr);
+    reference->Click();
+    const std::string file =
+        LinuxPath(MainForm->Folders().AppDataDir + "DOC\\RefDoc\\MotionCmdList.htm");
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    EXPECT_EQ(desktop.Opened(), std::vector<std::string>{file});
+    EXPECT_EQ(ReadFile(file), ReadFile(DataFile("MotionCmdList.htm")));
+  });
+}
+
+}  // namespace
+}  // namespace tav

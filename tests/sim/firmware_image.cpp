@@ -1,0 +1,66 @@
+#include "tests/sim/firmware_image.h"
+
+#include <array>
+
+namespace tav::sim {
+
+namespace {
+constexpr size_t kMarkSize = 4;
+constexpr size_t kLengthAt = kMarkSize;
+constexpr size_t kCrcAt = kLengthAt + 4;
+constexpr size_t kNameAt = kCrcAt + 4;
+
+std::string LittleEndian32(uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+  return bytes;
+}
+
+uint32_t ReadLittleEndian32(const std::string& bytes, size_t position) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[position + i]);
+  return value;
+}
+
+std::array<uint32_t, 256> MakeCrcTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < table.size(); ++i) {
+    uint32_t value = i;
+    for (int bit = 0; bit < 8; ++bit) value = value & 1 ? 0xEDB88320 ^ (value >> 1) : value >> 1;
+    table[i] = value;
+  }
+  return table;
+}
+}  // namespace
+
+uint32_t Crc32(const std::string& bytes) {
+  static const std::array<uint32_t, 256> table = MakeCrcTable();
+  uint32_t crc = 0xFFFFFFFF;
+  for (char byte : bytes) crc = table[(crc ^ static_cast<uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFF;
+}
+
+std::string FirmwareImage::Make(const std::string& name, const std::string& body) {
+  std::string padded = name.substr(0, kNameSize);
+  padded.resize(kNameSize, '\0');
+  return std::string(kMark, kMarkSize) + LittleEndian32(static_cast<uint32_t>(body.size())) +
+         LittleEndian32(Crc32(body)) + padded + body;
+}
+
+std::optional<uint32_t> FirmwareImage::BodyLength(const std::string& header) {
+  if (header.size() < kHeaderSize || header.compare(0, kMarkSize, kMark) != 0) return std::nullopt;
+  const uint32_t length = ReadLittleEndian32(header, kLengthAt);
+  if (length > kMaxBody) return std::nullopt;
+  return length;
+}
+
+std::optional<std::string> FirmwareImage::NameOfWhole(const std::string& image) {
+  const std::optional<uint32_t> length = BodyLength(image);
+  if (!length || image.size() < kHeaderSize + *length) return std::nullopt;
+  if (Crc32(image.substr(kHeaderSize, *length)) != ReadLittleEndian32(image, kCrcAt)) {
+    return std::nullopt;
+  }
+  return image.substr(kNameAt, kNameSize);
+}
+
+}  // namespace tav::sim

@@ -1,0 +1,123 @@
+#include "tools/export/raw_data_check_form.h"
+
+#include "device/config/check_tree.h"
+#include "ui/dialogs/message_dlg.h"
+
+namespace tav {
+
+namespace {
+
+constexpr char kRootCaption[] = "Export Raw Data";
+constexpr char kParametersCaption[] = "Parameters";
+constexpr char kAllParametersCaption[] = "All Parameters";
+
+const TTreeNode* FindIn(const TTreeNode& node, const std::string& caption) {
+  if (node.Text() == caption) return &node;
+  for (int i = 0; i < node.Count(); ++i) {
+    if (const TTreeNode* found = FindIn(*node.Item(i), caption)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TRawDataCheckForm::TRawDataCheckForm(TComponent* owner) : TForm(owner) {
+  SetName("RawDataCheckForm");
+  SetClientSize(354, 305);
+
+  // The marks by their index: none, box checked and unchecked, option chosen and not.
+  StateImg = new TImageList(this);
+  for (const char* icon : {"", "checkbox-checked-symbolic", "checkbox-symbolic",
+                           "radio-checked-symbolic", "radio-symbolic"}) {
+    StateImg->Add(icon);
+  }
+
+  Panel1 = new TPanel(this);
+  Panel1->SetHeight(41);
+  Panel1->SetAlign(alBottom);
+  Panel1->SetParent(this);
+  Button1 = new TButton(this);
+  Button1->SetCaption("Ok");
+  Button1->SetBounds(88, 8, 75, 25);
+  Button1->ModalResult = mrOk;
+  Button1->SetParent(Panel1);
+  Button2 = new TButton(this);
+  Button2->SetCaption("Cancel");
+  Button2->SetBounds(192, 8, 75, 25);
+  Button2->ModalResult = mrCancel;
+  Button2->SetParent(Panel1);
+
+  TreeView = new TTreeView(this);
+  TreeView->ReadOnly = true;
+  TreeView->SetStateImages(StateImg);
+  TreeView->SetAlign(alClient);
+  TreeView->SetParent(this);
+  TreeView->OnCollapsing = [](TComponent&, TTreeNode*, bool& allow) { allow = false; };
+  TreeView->OnMouseDown = [this](TComponent&, TTreeNode* node) { TreeViewClick(node); };
+}
+
+void TRawDataCheckForm::Init(TParameterService* parameters) {
+  SetCaption("Select the data to be exported.");
+  TreeView->BeginUpdate();
+  TreeView->Clear();
+  TTreeNode* root = AddNode(nullptr, kRootCaption, ckChecked);
+  TTreeNode* group = AddNode(root, kParametersCaption, parameters ? ckChecked : ckNone);
+  AddNode(group, kAllParametersCaption, ckChosen);
+  AddNode(group, "Changed Parameters Only", ckNotChosen);
+  TreeView->EndUpdate();
+}
+
+TTreeNode* TRawDataCheckForm::AddNode(TTreeNode* parent, const std::string& text, int mark) {
+  TTreeNode* node = TreeView->AddChild(parent, text);
+  node->SetStateIndex(mark);
+  if (parent) parent->SetExpanded(true);
+  return node;
+}
+
+const TTreeNode* TRawDataCheckForm::FindNode(const std::string& caption) const {
+  for (int i = 0; i < TreeView->Count(); ++i) {
+    if (const TTreeNode* found = FindIn(*TreeView->Item(i), caption)) return found;
+  }
+  return nullptr;
+}
+
+bool TRawDataCheckForm::HasMark(const std::string& caption, int mark) const {
+  const TTreeNode* node = FindNode(caption);
+  return node && node->StateIndex() == mark;
+}
+
+bool TRawDataCheckForm::IsExportSelected() const { return HasMark(kRootCaption, ckChecked); }
+
+bool TRawDataCheckForm::IsParametersSelected() const {
+  return HasMark(kParametersCaption, ckChecked);
+}
+
+bool TRawDataCheckForm::IsAllParametersSelected() const {
+  return HasMark(kAllParametersCaption, ckChosen);
+}
+
+void TRawDataCheckForm::TreeViewClick(TTreeNode* node) {
+  if (!node) return;
+  if (node != TreeView->Selected()) {
+    TreeView->SetSelected(node);
+    return;
+  }
+  switch (node->StateIndex()) {
+    case ckChecked:
+      SetCheckMark(*node, false);
+      break;
+    case ckUnchecked:
+      SetCheckMark(*node, true);
+      break;
+    case ckNotChosen:
+      ChooseOption(*node);
+      break;
+    case ckChosen:
+      break;
+    default:
+      ShowMessage("Unknown state index!");
+      break;
+  }
+}
+
+}  // namespace tav

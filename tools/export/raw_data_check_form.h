@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "ui/controls/button.h"
+#include "ui/controls/panel.h"
+#include "ui/form.h"
+#include "ui/image_list.h"
+#include "ui/lists/tree_view.h"
+
+namespace tav {
+
+class TParameterService;
+
+// The check tree with which the user chooses what the raw-data export writes: the parameters,
+// all of them or only those changed. A click on the selected node toggles its box, with its
+// descendants and ancestors, or chooses its option. The tree stays after closing, for the caller
+// to read.
+class TRawDataCheckForm : public TForm {
+ public:
+  explicit TRawDataCheckForm(TComponent* owner);
+
+  // Builds the tree: without a parameter service "Parameters" has no mark and cannot be chosen.
+  void Init(TParameterService* parameters);
+
+  bool IsExportSelected() const;         // the root "Export Raw Data" is checked
+  bool IsParametersSelected() const;     // "Parameters" is checked
+  bool IsAllParametersSelected() const;  // "All Parameters" rather than the changed ones
+
+  // The user presses the mouse on a node: on the selected node it takes the click, else it
+  // selects it. A node without a mark says "Unknown state index!".
+  void TreeViewClick(TTreeNode* node);
+
+  TTreeView* TreeView;
+  TImageList* StateImg;
+  TPanel* Panel1;
+  TButton* Button1;
+  TButton* Button2;
+
+ private:
+  TTreeNode* AddNode(TTreeNode* parent, const std::string& text, int mark);
+  // The first node of that caption, or nullptr.
+  const TTreeNode* FindNode(const std::string& caption) const;
+  bool HasMark(const std::string& caption, int mark) const;
+};
+
+}  // namespace tav
