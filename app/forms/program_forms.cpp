@@ -36,6 +36,7 @@
 #include "tools/export/raw_data_check_form.h"
 #include "tools/loader/loader_dialog.h"
 #include "tools/loader/loader_test_form.h"
+#include "tools/motor_wizard/finish_chk_form.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
@@ -61,6 +62,7 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.ProgramViewer = new TProgramViewer(&main_form, *ObjectRegistry);
   forms.LoaderDialog = new TLoaderDialog(&main_form);
   forms.DebugWindow = new TDebugWindow(&main_form, *DebugManager);
+  forms.FinishChkForm = new TFinishChkForm(&main_form);
   forms.CanManagerViewForm = new TCanManagerViewForm(&main_form, main_form.System().CANManager());
   forms.LanguageSelForm = new TLanguageSelForm(&main_form);
   const TProgramRegistry& settings = main_form.ProgramRegistry();

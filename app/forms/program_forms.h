@@ -14,6 +14,7 @@ class TConfWizard;
 class TDebugWindow;
 class TDeviceLoginDialog;
 class TFilterDialog;
+class TFinishChkForm;
 class TFilterEditor;
 class TInputDialog;
 class TLanguageSelForm;
@@ -49,6 +50,7 @@ struct TProgramForms {
   TProgramViewer* ProgramViewer = nullptr;
   TLoaderDialog* LoaderDialog = nullptr;
   TDebugWindow* DebugWindow = nullptr;
+  TFinishChkForm* FinishChkForm = nullptr;
   TCanManagerViewForm* CanManagerViewForm = nullptr;
   TLanguageSelForm* LanguageSelForm = nullptr;
   TDeviceLoginDialog* DeviceLoginDialog = nullptr;

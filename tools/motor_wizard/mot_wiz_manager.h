@@ -49,6 +49,7 @@ class TMotWizManager {
 
   // The edition's test of picked definitions; nullptr when the program is not the edition.
   void SetEdition(const TMotWizEdition* edition) { edition_ = edition; }
+  bool IsEdition() const { return edition_ != nullptr; }
 
   void RegisterValueClass(const std::string& type_word, TValueClass value_class);
   bool IsValueClassRegistered(const std::string& type_word) const;

@@ -102,6 +102,11 @@ std::string TWizItems::ShownWithCaption(double value, int32_t uuid) const {
   return caption.empty() ? text : text + " " + caption;
 }
 
+std::string TWizItems::ShownWithUnit(double value, int32_t uuid) const {
+  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  return Unit(uuid).RawToText(system, Raw(value, uuid)) + Unit(uuid).GetCaption(system);
+}
+
 double TWizItems::ControllerMaxCurrent() const {
   const TParameter* node = manager_.ParameterService
                                ? manager_.ParameterService->GetParameter(kControllerMaxCurrentUPID)

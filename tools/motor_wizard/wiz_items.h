@@ -50,6 +50,8 @@ class TWizItems {
   // The value rounded to raw steps, shown in the program's unit system with the unit's caption
   // after a blank (no blank without a caption).
   std::string ShownWithCaption(double value, int32_t uuid) const;
+  // The same with the caption directly after the value.
+  std::string ShownWithUnit(double value, int32_t uuid) const;
   // The controller's maximum current (drive parameter 4100) in SI; a drive without it raises.
   double ControllerMaxCurrent() const;
 

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "data/parameters/parameter_service.h"
 #include "device/devices/device.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/app/program_run.h"
+#include "tools/motor_wizard/finish_chk_form.h"
+#include "tools/motor_wizard/mot_wiz_finish.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
 #include "ui/dialogs/message_dlg.h"
 
@@ -306,6 +309,100 @@ TEST_F(MotWizWriteTest, ACancelWhileWaitingForTheStopWritesNothing) {
                             [](const std::string& request) { return request[0] == '\x21'; }),
               1);
   });
+}
+
+// The finish as the dialog's Finish runs it: the change check, the question, the write. After the
+// load the stroke (0.15 m recommended, 0.1 m on the drive) and the slider label ("S1", "S9")
+// differ.
+class MotWizFinishTest : public MotWizWriteTest {
+ protected:
+  // The finish on the loaded definition; whether it started the write, and when it did, whether
+  // the write completed.
+  void FinishThen(const std::function<void(TMotWizManager&)>& prepare,
+                  const std::function<void(TMotWizManager&, bool started)>& check) {
+    WithWizard([&](TMotWizManager& manager, TDevice& device) {
+      manager.KeepActualValues = true;
+      ASSERT_TRUE(manager.LoadADF(device, false));
+      prepare(manager);
+      first_request_ = drive_.Requests().size();
+      std::optional<bool> completed;
+      manager.OnWriteEnd = [&completed](bool written) { completed = written; };
+      const bool started = FinishMotorWizard(manager, *ProgramForms.FinishChkForm);
+      if (started) RunUntil([&completed] { return completed.has_value(); });
+      manager.OnWriteEnd = nullptr;
+      EXPECT_EQ(completed.value_or(false), started);
+      check(manager, started);
+    });
+  }
+  // The check form answers OK with the slider label's row unchecked.
+  void KeepTheSliderLabel() {
+    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& shown) {
+      auto& form = dynamic_cast<TFinishChkForm&>(shown);
+      ASSERT_EQ(form.ListView1->Count(), 2);
+      EXPECT_EQ(form.ListView1->Item(1)->SubItem(1), "S9");
+      EXPECT_EQ(form.ListView1->Item(1)->SubItem(2), "S1");
+      form.ListView1->Item(1)->SetChecked(false);
+      form.Button3->Click();
+    });
+  }
+};
+
+TEST_F(MotWizFinishTest, WithoutDifferencesAStoppedDriveIsWrittenAtOnce) {
+  Stopped();
+  FinishThen(
+      [](TMotWizManager& manager) {
+        Par<TWizParDouble>(manager, "StrokeLength").Value = 0.1;
+        Par<TWizParString>(manager, "SliderLabel").Value = "S9";
+      },
+      [this](TMotWizManager&, bool started) {
+        EXPECT_TRUE(started);
+        EXPECT_EQ(Sent(), kDeclarationOrder);
+      });
+}
+
+TEST_F(MotWizFinishTest, TheCheckedRecommendationsAreWrittenAfterTheStop) {
+  Running();
+  FinishThen(
+      [this](TMotWizManager&) {
+        KeepTheSliderLabel();
+        run_.dialogs.ExpectMessage(
+            "The drive's firmware is running. Stop it and write the parameters?", mrYes);
+      },
+      [this](TMotWizManager&, bool started) {
+        EXPECT_TRUE(started);
+        std::vector<std::string> expected = {"21"};
+        expected.insert(expected.end(), kDeclarationOrder.begin(), kDeclarationOrder.end());
+        EXPECT_EQ(Sent(), expected);
+        EXPECT_EQ(drive_.Memory().Parameter(2101), Long(150000));
+        EXPECT_EQ(drive_.Memory().Parameter(2104), "S9");
+      });
+}
+
+TEST_F(MotWizFinishTest, NoToTheStopEndsTheFinishWithNothingSent) {
+  Running();
+  FinishThen(
+      [this](TMotWizManager&) {
+        KeepTheSliderLabel();
+        run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrNo);
+      },
+      [this](TMotWizManager& manager, bool started) {
+        EXPECT_FALSE(started);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_FALSE(manager.IsWriting());
+      });
+}
+
+TEST_F(MotWizFinishTest, ACancelledCheckEndsTheFinishWithoutTheQuestion) {
+  Running();
+  FinishThen(
+      [this](TMotWizManager&) {
+        run_.dialogs.ExpectModal("FinishChkForm",
+                                 [](TForm& form) { form.SetModalResult(mrCancel); });
+      },
+      [this](TMotWizManager&, bool started) {
+        EXPECT_FALSE(started);
+        EXPECT_TRUE(Sent().empty());
+      });
 }
 
 // The drive runs the device tree window's test tree, which has no parameter 6220.
