@@ -15,10 +15,12 @@
 #include "app/forms/tree_app_form.h"
 #include "data/parameters/parameter_service.h"
 #include "device/devices/device.h"
+#include "device/status/status_service.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/app/program_run.h"
 #include "tools/motor_wizard/finish_chk_form.h"
+#include "tools/motor_wizard/mot_wiz_edition.h"
 #include "tools/motor_wizard/mot_wiz_finish.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
 #include "ui/dialogs/message_dlg.h"
@@ -402,6 +404,47 @@ TEST_F(MotWizFinishTest, ACancelledCheckEndsTheFinishWithoutTheQuestion) {
       [this](TMotWizManager&, bool started) {
         EXPECT_FALSE(started);
         EXPECT_TRUE(Sent().empty());
+      });
+}
+
+// The edition, with the drive's status service standing in for its configurator: saving the
+// table notes how many requests the drive had by then and reports it done.
+class RecordingEdition : public TMotWizEdition {
+ public:
+  explicit RecordingEdition(std::function<size_t()> requests) : requests_(std::move(requests)) {}
+
+  bool AdfSupportsZebConfigurator(const TSLDictionary&) const override { return true; }
+  TServiceProvider& ConfiguratorProvider(TDeviceService& configurator) const override {
+    return dynamic_cast<TStatusService&>(configurator).Provider();
+  }
+  void SaveTable(TDeviceService& configurator, TServiceClient&) const override {
+    saved_at_ = requests_();
+    ConfiguratorProvider(configurator).NotifyCurrentClient(&configurator);
+  }
+
+  mutable std::optional<size_t> saved_at_;
+
+ private:
+  std::function<size_t()> requests_;
+};
+
+TEST_F(MotWizFinishTest, TheEditionSavesTheTableBeforeTheStop) {
+  Running();
+  RecordingEdition edition([this] { return drive_.Requests().size(); });
+  FinishThen(
+      [&](TMotWizManager& manager) {
+        manager.SetEdition(&edition);
+        manager.ZebConfiguratorService = manager.StatusService;
+        KeepTheSliderLabel();
+        run_.dialogs.ExpectMessage("Save the table on the drive, stop the firmware", mrYes);
+      },
+      [&](TMotWizManager& manager, bool started) {
+        manager.SetEdition(nullptr);
+        EXPECT_TRUE(started);
+        ASSERT_TRUE(edition.saved_at_.has_value());
+        EXPECT_EQ(*edition.saved_at_, first_request_);  // nothing sent before, 21 after
+        EXPECT_EQ(Sent().front(), "21");
+        EXPECT_FALSE(manager.ConfiguratorClient.IsConnected());
       });
 }
 
