@@ -91,12 +91,13 @@ TFinishChkForm::TFinishChkForm(TComponent* owner) : TForm(owner) {
   InfoPanel->SetParent(Panel6);
   InfoTextLabel = new TLabel(this);
   InfoTextLabel->WordWrap = true;
-  InfoTextLabel->SetBounds(16, 12, 521, 33);
+  // Two lines even at large fonts.
+  InfoTextLabel->SetBounds(16, 8, 720, 44);
   InfoTextLabel->SetParent(InfoPanel);
   Panel1 = new TPanel(this);
   Panel1->BevelOuter = bvNone;
   Panel1->SetEnabled(false);
-  Panel1->SetBounds(16, 52, 521, 56);
+  Panel1->SetBounds(16, 56, 521, 56);
   Panel1->SetParent(InfoPanel);
   SelectedChkBox = new TCheckBox(this);
   SelectedChkBox->SetChecked(true);
