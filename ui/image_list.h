@@ -8,8 +8,8 @@
 namespace tav {
 
 // Images of one size, addressed by index, for list and tree views, tool bars and menus. An image
-// is an icon name of the freedesktop icon naming specification ("document-open"), which the back
-// end looks up in the desktop's icon theme; an index without a name shows no image.
+// is a freedesktop standard icon name ("document-open"), which the back end looks up in the
+// desktop's icon theme; an index without a name shows no image.
 class TImageList : public TComponent {
  public:
   TImageList(TComponent* owner, int width = 16, int height = 16)

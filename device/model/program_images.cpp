@@ -8,7 +8,7 @@ namespace {
 
 struct TProgramImageName {
   TProgramImage image;
-  const char* icon_name;  // of the freedesktop icon naming specification
+  const char* icon_name;  // a freedesktop standard icon name
 };
 
 constexpr TProgramImageName kImageNames[] = {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,20 +53,21 @@ class ControlPanelServiceTest : public testing::Test, public test::DriveOperatio
     RunUntil([] { return ControlPanel().GetServiceStatus() == ssStarted; });
   }
 
-  // The clock moves on only while no answer of the drive is awaited, so that none comes too late
-  // however slow the machine.
+  // The loop runs with the clock moving in 20 ms steps, held also while a request of the service,
+  // a variable transfer or a status poll is under way, so that the turns keep their order however
+  // slow the machine.
   void RunTicksUntil(const std::function<bool()>& done) {
+    DriveOperationFixture::RunTicksUntil(20, done, Busy);
+  }
+  void RunTicksFor(int64_t ms) { DriveOperationFixture::RunTicksFor(ms, 20, Busy); }
+
+  static bool Busy() {
     TControlPanelService& service = ControlPanel();
     const auto& variables =
         dynamic_cast<const TVariableService&>(service.Device().GetService("VariableService"));
-    RunUntil([&] {
-      const bool awaited = service.RequestState() != 0 || variables.TransferRunning() ||
-                           variables.TransferPending() ||
-                           service.Status()->PollState() == TStatusService::plInFlight;
-      if (!awaited) clock_.Advance(20);
-      RequireApplication().Post([] {});
-      return done();
-    });
+    return service.RequestState() != 0 || variables.TransferRunning() ||
+           variables.TransferPending() ||
+           service.Status()->PollState() == TStatusService::plInFlight;
   }
 
   // The values written to the variable of the UPID, as raw bytes, in order.
@@ -134,8 +136,7 @@ TEST_F(ControlPanelServiceTest, ReadsOneVariablePerTurnInItsOrderOnlyWhileAWindo
     Started(window);
     TControlPanelService& service = ControlPanel();
     const size_t before = Reads().size();
-    int ticks = 0;
-    RunTicksUntil([&] { return ++ticks == 20; });
+    RunTicksFor(400);
     EXPECT_EQ(Reads().size(), before);
     window_client_.Connect(service.Provider());
     RunTicksUntil([&] { return service.ValuesValid(); });

@@ -8,12 +8,14 @@
 
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
+#include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "drive/control_panel/control_panel_service.h"
 #include "drive/errors/errors_service.h"
 #include "drive/messages/messages_service.h"
 #include "tests/support/build_paths.h"
+#include "ui/application.h"
 
 namespace tav::test {
 
@@ -99,6 +101,29 @@ void DriveOperationFixture::SettleRings(TTreeAppForm& window) {
   Settle(window);
   RunUntil([] {
     return Errors().GetServiceStatus() == ssStarted && Messages().GetServiceStatus() == ssStarted;
+  });
+}
+
+bool DriveOperationFixture::Tick(int64_t step_ms, const std::function<bool()>& hold) {
+  RequireApplication().Post([] {});  // the next pass comes though nothing is due
+  if (MainForm->System().VeskServer().RepliesAwaited() > 0 || (hold && hold())) return false;
+  clock_.Advance(step_ms);
+  return true;
+}
+
+void DriveOperationFixture::RunTicksUntil(int64_t step_ms, const std::function<bool()>& done,
+                                          const std::function<bool()>& hold) {
+  RunUntil([&] {
+    Tick(step_ms, hold);
+    return done();
+  });
+}
+
+void DriveOperationFixture::RunTicksFor(int64_t ms, int64_t step_ms,
+                                        const std::function<bool()>& hold) {
+  RunUntil([&] {
+    if (Tick(step_ms, hold)) ms -= step_ms;
+    return ms <= 0;
   });
 }
 

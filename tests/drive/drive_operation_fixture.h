@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,13 @@ class DriveOperationFixture : public TreeAppFormFixture {
   static TControlPanelService& ControlPanel();
   // The window once both ring services run.
   static void SettleRings(TTreeAppForm& window);
+  // Runs the loop until done() holds, the clock moving on by step_ms in each pass in which no
+  // answer of the drive is awaited and hold() (if given) is false: an answer a loaded machine
+  // delays must not time out while the loop races on.
+  void RunTicksUntil(int64_t step_ms, const std::function<bool()>& done,
+                     const std::function<bool()>& hold = nullptr);
+  // Runs the loop, the clock ticking as above, until the clock has moved on by ms.
+  void RunTicksFor(int64_t ms, int64_t step_ms, const std::function<bool()>& hold = nullptr);
   // Asks the service to read its ring and waits until that read and any asked meanwhile ended.
   void ReadRing(TRingService& service);
   // How many requests the drive got with these bytes, in hexadecimal ("04 01").
@@ -42,6 +51,10 @@ class DriveOperationFixture : public TreeAppFormFixture {
   static std::string ReadFile(const std::string& path);
 
   sim::DriveOperation operation_{drive_.Memory()};
+
+ private:
+  // One pass of the loop's ticks: whether the clock moved on.
+  bool Tick(int64_t step_ms, const std::function<bool()>& hold);
 };
 
 }  // namespace test

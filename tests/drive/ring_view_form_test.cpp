@@ -16,7 +16,6 @@
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "tests/drive/drive_operation_fixture.h"
-#include "ui/application.h"
 
 namespace tav {
 namespace {
@@ -157,26 +156,13 @@ TEST_F(RingViewFormTest, TheClockShowsOnceASecondWhileAWindowIsConnected) {
     SettleRings(window);
     EXPECT_EQ(Errors().ControllerTime(), "");
     const int before = CountRequests("88 01 C0 17");
-    int steps = 0;
-    RunUntil([&] {
-      clock_.Advance(100);
-      RequireApplication().Post([] {});  // the next pass comes though nothing is due
-      return ++steps == 30;
-    });
+    RunTicksFor(3000, 100);
     EXPECT_EQ(CountRequests("88 01 C0 17"), before);  // no window: no clock
     auto& form = Shown<TMsgViewForm>(window, "Messages");
-    RunUntil([&] {
-      clock_.Advance(100);
-      RequireApplication().Post([] {});
-      return !form.StatusBar->PanelText(1).empty();
-    });
+    RunTicksUntil(100, [&] { return !form.StatusBar->PanelText(1).empty(); });
     EXPECT_EQ(form.StatusBar->PanelText(1), "Actual Controller Time : 000012:03:04");
     const int shown = CountRequests("88 01 C0 17");
-    RunUntil([&] {
-      clock_.Advance(100);
-      RequireApplication().Post([] {});
-      return CountRequests("88 01 C0 17") > shown;
-    });
+    RunTicksUntil(100, [&] { return CountRequests("88 01 C0 17") > shown; });
     EXPECT_EQ(CountRequests("88 01 C0 17"), shown + 1);
   });
 }
