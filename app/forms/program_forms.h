@@ -22,6 +22,7 @@ class TLoginInfoForm;
 class TLoginMsgForm;
 class TMainForm;
 class TMinMaxEditor;
+class TMotorWizardDialog;
 class TProgramViewer;
 class TRawDataCheckForm;
 class TPropertyInspector;
@@ -51,6 +52,7 @@ struct TProgramForms {
   TLoaderDialog* LoaderDialog = nullptr;
   TDebugWindow* DebugWindow = nullptr;
   TFinishChkForm* FinishChkForm = nullptr;
+  TMotorWizardDialog* MotorWizardDialog = nullptr;
   TCanManagerViewForm* CanManagerViewForm = nullptr;
   TLanguageSelForm* LanguageSelForm = nullptr;
   TDeviceLoginDialog* DeviceLoginDialog = nullptr;

@@ -483,7 +483,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"UPIDBrowserForm", {"service", service_password, TTreeWindowShot::shBrowser}},
       {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,
                          "Chain"}},
-      {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}}};
+      {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}},
+      {"MotorWizardDialog", {"service", service_password, TTreeWindowShot::shMotorWizard}}};
   return shots;
 }
 

@@ -24,6 +24,7 @@ struct TTreeWindowShot {
     shSearch,     // the search dialog of the device tree window
     shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
     shSetups,        // the list of the setups of that drive, "Scope" among them
+    shMotorWizard,   // the motor wizard on a linear motor drive, stator and slider chosen
   };
   std::string id;
   std::string password;

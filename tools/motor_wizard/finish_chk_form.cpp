@@ -125,6 +125,8 @@ void TFinishChkForm::Fill(TMotWizManager& manager) {
   CancelBtn->SetCaption(WizardText("Cancel"));
   SelectAllBtn->SetCaption(WizardText("Select_All"));
   DeselectAllBtn->SetCaption(WizardText("Deselect_All"));
+  ListView1->SetColumnCaption(2, WizardText("Actual_Value"));
+  ListView1->SetColumnCaption(3, WizardText("Recommended_Value"));
   InfoTextLabel->SetCaption(WizardText("WizardChangeInfo"));
   ListView1->BeginUpdate();
   ListView1->Clear();

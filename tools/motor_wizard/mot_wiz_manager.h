@@ -89,6 +89,8 @@ class TMotWizManager {
   void ParameterChanged(const std::string& name);
   // Runs the value's "OnChange" procedures.
   void ValueChanged(const std::string& name);
+  // The raw value of the device's parameter, 0 when the device lacks it.
+  int64_t RawValue(int32_t upid) const;
 
   // The wizard parameters, in load order, whose drive parameter exists and whose recommended
   // value differs from the one they will write.
@@ -143,7 +145,6 @@ class TMotWizManager {
   void AddPages(TDefinition& loaded, const TSLArray& pages) const;
   void StartValues(TDefinition& loaded) const;
   bool IsZebDrive() const;  // parameter 1417 holds 8
-  int64_t RawValue(int32_t upid) const;  // 0 when the device lacks it
 
   // A select assignment to the item's "Name"; a parameter then propagates unless it already is.
   void ApplySelectItem(const TSLDictionary& item);

@@ -1,13 +1,8 @@
-// The motor wizard at a drive that the program opened: a login on "COM3" leads to the drive
-// simulator, whose motor tree holds the values set in its memory; the definitions and the
-// language texts are the program folder's.
+// The motor wizard at the simulated drive, with the definitions of the program folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,8 +12,8 @@
 #include "device/devices/device.h"
 #include "device/status/status_service.h"
 #include "script/paths/program_path.h"
-#include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/app/program_run.h"
+#include "tests/tools/motor_wizard/mot_wiz_drive_fixture.h"
 #include "tools/motor_wizard/finish_chk_form.h"
 #include "tools/motor_wizard/mot_wiz_edition.h"
 #include "tools/motor_wizard/mot_wiz_finish.h"
@@ -28,83 +23,10 @@
 namespace tav {
 namespace {
 
-std::string Word(uint16_t value) {
-  return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
+using test::Long;
+using test::Word;
 
-std::string Long(int32_t value) {
-  const auto bits = static_cast<uint32_t>(value);
-  return Word(static_cast<uint16_t>(bits & 0xFFFF)) + Word(static_cast<uint16_t>(bits >> 16));
-}
-
-class MotWizDriveTest : public testing::Test, public test::TreeAppFormFixture {
- protected:
-  // The drive runs firmware 4.2, names the definition "LinA" and holds a stroke of 0.1 m, a peak
-  // current of 2.5 A, the slider label "S9" and the slider direction 3.
-  MotWizDriveTest() : TreeAppFormFixture({"MotWiz_T1_V1"}) {
-    // Every other value of the tree at zero, so that the login reads the whole tree.
-    std::ifstream tree(test::TProgramRun::ProgramFolder() + "Firmware/motor/MotWiz_T1_V1.IN2");
-    const std::string text{std::istreambuf_iterator<char>(tree), {}};
-    const std::regex record(R"(\[R @(SInt32|UInt16|String) \[A (\d+) )");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), record);
-         match != std::sregex_iterator(); ++match) {
-      const std::string type = (*match)[1];
-      drive_.Memory().SetParameter(static_cast<uint16_t>(std::stoi((*match)[2])),
-                                   type == "SInt32" ? Long(0) : type == "UInt16" ? Word(0) : "");
-    }
-    drive_.Memory().SetParameter(1000, "BOX1");
-    drive_.Memory().SetParameter(6220, "LinA");
-    drive_.Memory().SetParameter(1370, Word(4));
-    drive_.Memory().SetParameter(1371, Word(2));
-    drive_.Memory().SetParameter(1417, Word(1));
-    drive_.Memory().SetParameter(2101, Long(100000));
-    drive_.Memory().SetParameter(2102, Word(2500));
-    drive_.Memory().SetParameter(2103, Word(0));
-    drive_.Memory().SetParameter(2104, "S9");
-    drive_.Memory().SetParameter(2110, Word(3));
-  }
-
-  // After the login, with the drive's values read as the window's lists read them, check runs
-  // with the program's motor wizard and the drive.
-  void WithWizard(const std::function<void(TMotWizManager&, TDevice&)>& check) {
-    LoginThen("service", "s2", [check](TTreeAppForm& window) {
-      Settle(window);
-      TDevice& device = *window.CurrentDevice();
-      ReadTree(dynamic_cast<TParameterService&>(device.GetService("ParameterService")));
-      ASSERT_NE(MotWizManager, nullptr);
-      // The definition's procedures read items it does not declare; they have tests of their own.
-      for (const char* name : {"CalculateMotorProperty", "CalculateStrokeRange"}) {
-        MotWizManager->Procedures.Find(name)->Procedure = [](TMotWizManager&) {};
-      }
-      check(*MotWizManager, device);
-    });
-  }
-  static void ReadTree(TParameterService& service) {
-    TServiceClient client;
-    bool started = false;
-    bool done = false;
-    client.OnRequest = [&](TServiceClient& served) {
-      if (std::exchange(started, true)) return;
-      service.PrepareUpdate(served);
-      service.IterateAll([&](TParameter& node, bool&) { service.ParameterUpdate(node, served); });
-      service.ExecuteUpdate(served);
-    };
-    client.OnNotify = [&](TDeviceService*, TServiceClient& served) {
-      done = true;
-      served.Release();
-    };
-    client.Connect(service.Provider());
-    client.Request();
-    RunUntil([&done] { return done; });
-  }
-  static std::string Motors(const std::string& name) {
-    return ProgramPath(test::TProgramRun::ProgramFolder() + "Motors/" + name);
-  }
-  template <class T>
-  static T& Par(TMotWizManager& manager, const std::string& name) {
-    return dynamic_cast<T&>(*manager.GetParameter(name));
-  }
-};
+class MotWizDriveTest : public testing::Test, public test::MotWizDriveFixture {};
 
 TEST_F(MotWizDriveTest, TheDrivesDefinitionStartsFromTheDrivesValues) {
   WithWizard([](TMotWizManager& manager, TDevice& device) {
@@ -134,7 +56,8 @@ TEST_F(MotWizDriveTest, TheDrivesDefinitionStartsFromTheDrivesValues) {
     EXPECT_EQ(dynamic_cast<TWizValString&>(*manager.GetValue("ActuatorName")).ShownText(),
               "TAVLinA");
     EXPECT_EQ(Par<TWizParString>(manager, "ADF_Name").ActualValue, "LinA");
-    EXPECT_TRUE(manager.CanFinish());
+    // Finish waits for the dialog's first page, on which nothing is chosen yet.
+    EXPECT_FALSE(manager.CanFinish());
   });
 }
 
