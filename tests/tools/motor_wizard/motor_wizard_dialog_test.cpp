@@ -31,9 +31,10 @@ class MotorWizardDialogTest : public testing::Test, public test::MotWizDriveFixt
   }
 
   // The tree window's command opens the dialog; act works on it as the user would and leaves it
-  // with a modal result.
-  void InDialog(const std::function<void(TMotorWizardDialog&, TMotWizManager&)>& act) {
-    LoginThen("service", "s2", [this, act](TTreeAppForm& window) {
+  // with a modal result; then closed runs.
+  void InDialog(const std::function<void(TMotorWizardDialog&, TMotWizManager&)>& act,
+                const std::function<void(TMotorWizardDialog&, TMotWizManager&)>& closed = {}) {
+    LoginThen("service", "s2", [this, act, closed](TTreeAppForm& window) {
       Settle(window);
       window.MotorWizardAct->Update();
       ASSERT_TRUE(window.MotorWizardAct->Enabled());
@@ -45,6 +46,7 @@ class MotorWizardDialogTest : public testing::Test, public test::MotWizDriveFixt
         if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrCancel);
       });
       window.MotorWizardAct->Execute();
+      if (closed) closed(*ProgramForms.MotorWizardDialog, *MotWizManager);
     });
   }
   // Stator, slider and direction chosen; then Next until the page of the PageID is current.
@@ -339,6 +341,28 @@ TEST_F(MotorWizardDialogTest, FinishWithoutDifferencesWritesAtOnceAndCloses) {
   EXPECT_EQ(drive_.Memory().Parameter(3204), Word(1));
 }
 
+TEST_F(MotorWizardDialogTest, CancelWhileWaitingForTheStopWritesNothingAndCloses) {
+  drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // running
+  InDialog([this](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 8);
+    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
+      dynamic_cast<TFinishChkForm&>(form).Button3->Click();
+    });
+    run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrYes);
+    dialog.BtFinish->Click();
+    ASSERT_TRUE(manager.IsWriting());
+    EXPECT_FALSE(dialog.BtFinish->Enabled());
+    EXPECT_FALSE(dialog.PageControl->Enabled());
+    EXPECT_TRUE(dialog.BtCancel->Enabled());
+    dialog.BtCancel->Click();
+  }, [](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    EXPECT_FALSE(manager.IsWriting());
+    EXPECT_FALSE(manager.StatusClient.IsConnected());
+    EXPECT_TRUE(dialog.BtFinish->Enabled());
+  });
+  EXPECT_EQ(drive_.Memory().Parameter(3302), Long(0));
+}
+
 TEST_F(MotorWizardDialogTest, ACancelledCheckLeavesTheDialogUsable) {
   InDialog([this](TMotorWizardDialog& dialog, TMotWizManager&) {
     ChooseMotorAndGoTo(dialog, 8);
@@ -367,6 +391,41 @@ TEST_F(MotorWizardDialogTest, ChangeActuatorLoadsThePickedFileAndACancelChangesN
     EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.ActuatorSettings);
     EXPECT_EQ(dialog.StatorCbo->ItemIndex(), -1);
     EXPECT_FALSE(dialog.BtFinish->Enabled());
+  });
+}
+
+// The linear module "ModA": guide unit, stator (which chooses the slider) and cooling in turn.
+TEST_F(MotorWizardDialogTest, TheModulesChoicesOpenOneAfterTheOther) {
+  drive_.Memory().SetParameter(6220, "ModA");
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 1/3: Actuator Selection");
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.LinearModuleSettings);
+    EXPECT_FALSE(dialog.LMStatorCbo->Visible());
+    EXPECT_EQ(manager.GetValue("GuideUnit_Name")->Message, "Please select");
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+    dialog.LMGuideUnitCbo->UserSelect(0);
+    EXPECT_EQ(manager.GetValue("GuideUnit_Name")->Message, "Ball bearing guide");
+    EXPECT_TRUE(dialog.LMStatorCbo->Visible());
+    EXPECT_FALSE(dialog.LMCoolingTypeCbo->Visible());
+    dialog.LMStatorCbo->UserSelect(0);
+    EXPECT_EQ(dialog.LMSliderCbo->Text(), "SL-1");
+    EXPECT_FALSE(dialog.LMSliderCbo->Enabled());
+    EXPECT_TRUE(dialog.LMCoolingTypeCbo->Visible());
+    EXPECT_TRUE(manager.GetParameter("Cooling")->Error);
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+    dialog.LMCoolingTypeCbo->UserSelect(0);
+    EXPECT_FALSE(manager.GetParameter("Cooling")->Error);
+    ASSERT_TRUE(dialog.BtNext->Enabled());
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.FFSetup);
+    EXPECT_EQ(dialog.MotorMassLabel->Caption(), "Module Mass (including Slider):");
+    dialog.BtNext->Click();
+    // Homing mode 5 is no entry: nothing chosen, so Finish waits.
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.HomingSettings1);
+    EXPECT_FALSE(dialog.CheckModuleHomingPage());
+    dialog.HomeModeCbo->UserSelect(0);
+    EXPECT_TRUE(dialog.CheckModuleHomingPage());
+    EXPECT_TRUE(dialog.BtFinish->Enabled());
   });
 }
 
