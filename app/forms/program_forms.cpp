@@ -38,6 +38,9 @@
 #include "tools/export/raw_data_check_form.h"
 #include "tools/loader/loader_dialog.h"
 #include "tools/loader/loader_test_form.h"
+#include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
+#include "tools/motor_wizard/finish_chk_form.h"
+#include "tools/motor_wizard/mot_wiz_manager.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
 #include "ui/dialogs/btn_right_dlg.h"
@@ -63,6 +66,12 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.ProgramViewer = new TProgramViewer(&main_form, *ObjectRegistry);
   forms.LoaderDialog = new TLoaderDialog(&main_form);
   forms.DebugWindow = new TDebugWindow(&main_form, *DebugManager);
+  forms.FinishChkForm = new TFinishChkForm(&main_form);
+  // The dialog builds the wizard's pages and binds their callbacks.
+  if (MotWizManager) {
+    forms.MotorWizardDialog = new TMotorWizardDialog(&main_form, *MotWizManager,
+                                                     *forms.FinishChkForm, main_form.ImageList);
+  }
   forms.CanManagerViewForm = new TCanManagerViewForm(&main_form, main_form.System().CANManager());
   forms.LanguageSelForm = new TLanguageSelForm(&main_form);
   const TProgramRegistry& settings = main_form.ProgramRegistry();

@@ -228,6 +228,9 @@ class TTreeAppForm : public TForm {
   void DownloadConfiguration();
   void InstallFirmware();
   void SaveImage();
+  // Loads the current device's actuator definition and, when that succeeds, shows the motor
+  // wizard.
+  void RunMotorWizard();
   void LoadImage();
   void InstallAndRestoreExecute();
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
 #include "app/forms/restore_script_name.h"
 #include "app/forms/tree_app_form.h"
 #include "data/config/configuration_transfer.h"
@@ -28,6 +29,8 @@
 #include "script/tasks/script_task_interface.h"
 #include "script/composites/sl_block.h"
 #include "script/values/sl_string.h"
+#include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
+#include "tools/motor_wizard/mot_wiz_manager.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/message_dlg.h"
@@ -168,6 +171,14 @@ void TTreeAppForm::InstallFirmware() {
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
   }
+}
+
+void TTreeAppForm::RunMotorWizard() {
+  TDevice* device = CurrentDevice();
+  TMotorWizardDialog* dialog = ProgramForms.MotorWizardDialog;
+  if (!device || !MotWizManager || !dialog) return;
+  MotWizManager->KeepActualValues = true;
+  if (MotWizManager->LoadADF(*device, false)) dialog->ShowModal();
 }
 
 void TTreeAppForm::SaveImage() {

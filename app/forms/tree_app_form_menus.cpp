@@ -165,8 +165,10 @@ void TTreeAppForm::CreateActions() {
   Backup->SetVisible(false);
   Restore = MakeAction("Load Image...", [this] { LoadImage(); });
   Restore->SetVisible(false);
-  // The motor wizard comes with its window; until then its command stays disabled.
-  MotorWizardAct = MakeAction("Motor &Wizard...", {}, never);
+  MotorWizardAct = MakeAction("Motor &Wizard...", [this] { RunMotorWizard(); },
+                              [lost_or_not, this] {
+                                return lost_or_not(false) && UserLevel() != kGuestLevel;
+                              });
 
   ShowCtrlPnl = MakeAction("Control &Panel", [this] { SelectTool("\\Control Panel"); },
                            [this] { return Connected() && HasService("ControlPanelService"); });

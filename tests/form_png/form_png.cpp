@@ -33,6 +33,7 @@
 #include "device/devices/device_manager.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/forms/log_window.h"
+#include "device/language/language_manager.h"
 #include "device/language/vendor_data.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"
@@ -58,6 +59,8 @@
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
+#include "tools/motor_wizard/finish_chk_form.h"
+#include "tools/motor_wizard/mot_wiz_manager.h"
 #include "tests/support/scoped_main_scheduler.h"
 #include "tools/export/raw_data_check_form.h"
 #include "tools/layout/context/pl_view_control.h"
@@ -426,6 +429,30 @@ const std::map<std::string, TFormFactory>& Forms() {
          form->TreeView->Item(0)->Item(0)->SetStateIndex(ckChecked);  // as with parameters
          return form;
        }},
+      {"FinishChkForm",
+       [](TSampleData&) {
+         auto form = std::make_unique<TFinishChkForm>(nullptr);
+         // The language texts, and three rows as a finish on a linear motor lists them.
+         TLanguageManager texts;
+         texts.LoadFromFile(ProgramPath(std::string(test::kTestDataFolder) +
+                                        "/program/LanguageDef/LanguageDef.csv"));
+         LanguageManager = &texts;
+         TMotWizManager manager("");
+         form->Fill(manager);
+         LanguageManager = nullptr;
+         const std::vector<std::vector<std::string>> rows = {
+             {"Slider direction", "0c22h", "Raw Data Value: 7", "Negative", "Motor\\Slider"},
+             {"Zero position", "0c1dh", "0mm", "20mm", "Motor\\Stroke"},
+             {"Actuator name", "0c23h", "LinA", "LinB", "Motor\\Names"}};
+         for (const auto& texts_of_row : rows) {
+           TListItem* row = form->ListView1->Add();
+           row->SetCaption(texts_of_row[0]);
+           for (size_t i = 1; i < texts_of_row.size(); ++i) row->AddSubItem(texts_of_row[i]);
+           row->SetChecked(true);
+         }
+         form->ListView1->Item(1)->SetChecked(false);
+         return form;
+       }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
@@ -467,7 +494,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,
                          "Chain"}},
       {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}},
-      {"WizardForm", {"service", service_password, TTreeWindowShot::shCurveWizard}}};
+      {"WizardForm", {"service", service_password, TTreeWindowShot::shCurveWizard}},
+      {"MotorWizardDialog", {"service", service_password, TTreeWindowShot::shMotorWizard}}};
   return shots;
 }
 

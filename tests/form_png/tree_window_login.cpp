@@ -36,6 +36,8 @@
 #include "drive/forms/command_table_view_form.h"
 #include "drive/forms/ring_view_form.h"
 #include "scripting/forms/test_window.h"
+#include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
+#include "tools/motor_wizard/mot_wiz_manager.h"
 #include "tools/search/search_par_form.h"
 #include "scope/forms/osci_graph_view.h"
 #include "scope/forms/osci_set_view.h"
@@ -354,6 +356,20 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       shown = TQtBackEnd::Widget(*WizardForm);
       break;
     }
+    case TTreeWindowShot::shMotorWizard: {
+      // The motor's calculations need items the sample definition leaves out.
+      MotWizManager->Procedures.Find("CalculateMotorProperty")->Procedure = [](TMotWizManager&) {};
+      MotWizManager->KeepActualValues = true;
+      if (!MotWizManager->LoadADF(*window.CurrentDevice(), false)) return false;
+      TMotorWizardDialog& wizard = *ProgramForms.MotorWizardDialog;
+      wizard.Show();
+      for (TComboBox* choice : {wizard.StatorCbo, wizard.SliderCbo}) {
+        choice->SetItemIndex(0);  // as the user's choice shows it
+        wizard.ComboBoxChange(*choice);
+      }
+      shown = TQtBackEnd::Widget(wizard);
+      break;
+    }
     case TTreeWindowShot::shSearch:
       ProgramForms.SearchParForm->Show();
       shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
@@ -390,11 +406,13 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                      shot.shown == TTreeWindowShot::shSetups ||
                      shot.shown == TTreeWindowShot::shScopeSettings;
   const bool curves = shot.shown == TTreeWindowShot::shCurveWizard;
+  const bool motor = shot.shown == TTreeWindowShot::shMotorWizard;
   SetUpDrive(drive,
              rings       ? "drive/DrvOp_T1_V1.IN2"
              : view_tree ? "views/View_T1_V1.IN2"
              : scope     ? "scope/Scope_T1_V1.IN2"
              : curves    ? "curves/Motion_T1_V1.IN2"
+             : motor     ? "motor/MotWiz_T1_V1.IN2"
                          : "OsTr_T1_V1.IN2",
              shot.shown == TTreeWindowShot::shVariables ||
                  shot.shown == TTreeWindowShot::shSection || view_tree);
@@ -402,6 +420,13 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   std::optional<sim::DriveOperation> drive_operation;
   if (operation) SetUpOperation(drive, drive_operation);
   if (command_table) SetUpCommandTable(drive);
+  if (motor) {
+    // Firmware 4.2 of a linear motor drive naming its definition.
+    drive.Memory().SetParameter(6220, "LinFull");
+    drive.Memory().SetParameter(1370, std::string("\x04\x00", 2));
+    drive.Memory().SetParameter(1371, std::string("\x02\x00", 2));
+    drive.Memory().SetParameter(1417, std::string("\x01\x00", 2));
+  }
   sim::PtyTransport line(drive);
   drive.Scope().OnEvent = [&line](const std::string& telegram) {
     line.WriteRaw(sim::PtyTransport::Frame(telegram));

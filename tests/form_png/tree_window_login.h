@@ -29,6 +29,7 @@ struct TTreeWindowShot {
                      // has bit 0 overridden and a warning
     shCurveWizard,   // the curve wizard's settings page for a new curve of a motion drive
     shCommandTable,  // the command table of a drive that keeps one, uploaded, a row selected
+    shMotorWizard,   // the motor wizard on a linear motor drive, stator and slider chosen
   };
   std::string id;
   std::string password;

@@ -184,10 +184,8 @@ std::string DriveMemory::CopyBlock(const std::string& request) {
 std::string DriveMemory::ReadParameter(const std::string& request, bool text) {
   if (request.size() < (text ? 5u : 4u)) return RefusedReply(request, kBadRequest);
   const auto upid = static_cast<uint16_t>(LittleEndian(request, 2, 2));
-  if (auto errors = parameter_errors_.find(upid); errors != parameter_errors_.end()) {
-    const uint8_t status = errors->second.status;
-    if (--errors->second.count <= 0) parameter_errors_.erase(errors);
-    return RefusedReply(request, status);
+  if (const std::optional<uint8_t> status = TakeParameterError(upid)) {
+    return RefusedReply(request, *status);
   }
   if (parameter_hook_) parameter_hook_(parameters_, upid, false);
   auto found = parameters_.find(upid);
@@ -202,13 +200,25 @@ std::string DriveMemory::ReadParameter(const std::string& request, bool text) {
 // Request: the memory sub-code, the UPID low byte first, the value; a text ends before a 0 byte.
 std::string DriveMemory::WriteParameter(const std::string& request, bool text) {
   if (request.size() < 4) return RefusedReply(request, kBadRequest);
-  auto found = parameters_.find(static_cast<uint16_t>(LittleEndian(request, 2, 2)));
+  const auto upid = static_cast<uint16_t>(LittleEndian(request, 2, 2));
+  if (const std::optional<uint8_t> status = TakeParameterError(upid)) {
+    return RefusedReply(request, *status);
+  }
+  auto found = parameters_.find(upid);
   if (found == parameters_.end()) return RefusedReply(request, kUnknownParameter);
   std::string value = request.substr(4);
   if (text) value = value.substr(0, value.find('\0'));
   found->second = value;
   if (parameter_hook_) parameter_hook_(parameters_, found->first, true);
   return DoneReply(request);
+}
+
+std::optional<uint8_t> DriveMemory::TakeParameterError(uint16_t upid) {
+  auto errors = parameter_errors_.find(upid);
+  if (errors == parameter_errors_.end()) return std::nullopt;
+  const uint8_t status = errors->second.status;
+  if (--errors->second.count <= 0) parameter_errors_.erase(errors);
+  return status;
 }
 
 std::string DriveMemory::Status(const std::string& request) {

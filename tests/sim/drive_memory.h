@@ -48,7 +48,7 @@ class DriveMemory {
   // Parameters exist once set; their values are byte strings, texts for string parameters.
   void SetParameter(uint16_t upid, const std::string& value);
   std::string Parameter(uint16_t upid) const;  // empty for a parameter that does not exist
-  // The next count reads of the parameter (88, 15) are refused with the status.
+  // The next count reads or writes of the parameter (88, 15, 89, 16) are refused with the status.
   void SetParameterErrors(uint16_t upid, uint8_t status, int count);
   // The firmware's name in RAM at its address for the layout's generation, where the connection
   // reads it: 32 bytes, padded with blanks.
@@ -87,6 +87,8 @@ class DriveMemory {
   std::string FindInfoNode(const std::string& request) const;
   std::string ReadParameter(const std::string& request, bool text);
   std::string WriteParameter(const std::string& request, bool text);
+  // The status of an injected error of the parameter, counted down; none when it has none left.
+  std::optional<uint8_t> TakeParameterError(uint16_t upid);
   uint32_t AddressAt(const std::string& request, size_t position) const;
   static std::string Read(const Bytes& memory, char unwritten, uint64_t byte, size_t count);
   static void Write(Bytes& memory, uint64_t byte, const std::string& bytes);

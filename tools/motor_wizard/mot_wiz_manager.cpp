@@ -55,6 +55,7 @@ TMotWizManager::TMotWizManager(std::string program_dir)
     procedure->Manager = this;
     Procedures.Add(entry.Name, std::move(procedure));
   }
+  BindClients();
   CreatePages();
 }
 

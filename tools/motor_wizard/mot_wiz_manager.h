@@ -20,6 +20,7 @@ class TDevice;
 class TDeviceService;
 class TMotWizManager;
 class TMotWizEdition;
+class TParameter;
 class TParameterService;
 class TStatusService;
 class TUnitService;
@@ -48,6 +49,7 @@ class TMotWizManager {
 
   // The edition's test of picked definitions; nullptr when the program is not the edition.
   void SetEdition(const TMotWizEdition* edition) { edition_ = edition; }
+  bool IsEdition() const { return edition_ != nullptr; }
 
   void RegisterValueClass(const std::string& type_word, TValueClass value_class);
   bool IsValueClassRegistered(const std::string& type_word) const;
@@ -87,6 +89,20 @@ class TMotWizManager {
   void ParameterChanged(const std::string& name);
   // Runs the value's "OnChange" procedures.
   void ValueChanged(const std::string& name);
+  // The raw value of the device's parameter, 0 when the device lacks it.
+  int64_t RawValue(int32_t upid) const;
+
+  // The wizard parameters, in load order, whose drive parameter exists and whose recommended
+  // value differs from the one they will write.
+  void BuildChangeList();
+  int32_t GetChangeCount() const { return static_cast<int32_t>(ChangeList.size()); }
+  TWizardParameter& GetChange(int32_t index) const { return *ChangeList.at(index); }
+  // Stops the firmware when it runs (the edition saves its table first), then writes every
+  // wizard parameter's actual value in one batch; OnWriteEnd follows.
+  void StartWrite();
+  // Ends a sequence that waits for its turn or for the stop: nothing is written.
+  void CancelWrite();
+  bool IsWriting() const { return writing_; }
 
   TWizNameList<TWizProcedure> Procedures;
   TDevice* Device = nullptr;
@@ -102,6 +118,10 @@ class TMotWizManager {
   TServiceClient StatusClient;
   TServiceClient ParameterClient;
   TServiceClient ConfiguratorClient;
+  std::vector<TWizardParameter*> ChangeList;
+  // The end of a write sequence, after the message of what did not reach the drive or why the
+  // sequence ended; completed tells whether the batch ran. The dialog closes on it.
+  std::function<void(bool completed)> OnWriteEnd;
 
  private:
   // What one load makes; swapped in whole once it is complete.
@@ -125,12 +145,28 @@ class TMotWizManager {
   void AddPages(TDefinition& loaded, const TSLArray& pages) const;
   void StartValues(TDefinition& loaded) const;
   bool IsZebDrive() const;  // parameter 1417 holds 8
-  int64_t RawValue(int32_t upid) const;  // 0 when the device lacks it
 
   // A select assignment to the item's "Name"; a parameter then propagates unless it already is.
   void ApplySelectItem(const TSLDictionary& item);
   void ApplyCaseItems(const TSLArray& cases);
   void RunProcedures(const TSLArray* on_change);
+
+  // The write sequence's steps, bound to the three clients by every load.
+  void BindClients();
+  void SaveTable();
+  void TableSaved();
+  void StopDrive();
+  void CheckDriveStopped();
+  void WriteParameters(TServiceClient& client);
+  void WriteDone();
+  void StartStatusStep();
+  void StartParameterStep();
+  // Disconnects the clients, shows the message unless it is empty and reports the end.
+  void EndWrite(bool completed, const std::string& message);
+  // Gives the drive parameter the wizard parameter's actual value; false when it refuses it.
+  bool SetDriveValue(TWizardParameter& parameter, TParameter& node);
+  // Whether the drive parameter holds the wizard parameter's actual value.
+  bool DriveHolds(TWizardParameter& parameter, const TParameter& node);
 
   std::string program_dir_;
   const TMotWizEdition* edition_ = nullptr;
@@ -142,6 +178,9 @@ class TMotWizManager {
   int32_t current_page_ = 0;
   std::vector<const TWizardParameter*> propagating_;  // the parameters whose change runs
   int64_t propagation_steps_ = 0;
+  bool writing_ = false;
+  bool batch_started_ = false;
+  std::vector<TWizardParameter*> written_;  // meant for the batch, checked after it
 };
 
 // The class of a wizard value or parameter, as RegisterValueClass and RegisterParameterClass take

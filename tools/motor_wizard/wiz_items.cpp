@@ -96,11 +96,32 @@ std::string TWizItems::MetricText(double value, int32_t uuid) const {
 }
 
 std::string TWizItems::ShownWithCaption(double value, int32_t uuid) const {
-  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
-  const std::string caption = Unit(uuid).GetCaption(system);
-  const std::string text = Unit(uuid).RawToText(system, Raw(value, uuid));
+  const std::string caption = ShownCaption(uuid);
+  const std::string text = Shown(value, uuid);
   return caption.empty() ? text : text + " " + caption;
 }
+
+std::string TWizItems::ShownWithUnit(double value, int32_t uuid) const {
+  return Shown(value, uuid) + ShownCaption(uuid);
+}
+
+std::string TWizItems::Shown(double value, int32_t uuid) const {
+  return Unit(uuid).RawToText(ShownSystem(), Raw(value, uuid));
+}
+
+std::string TWizItems::ShownCaption(int32_t uuid) const {
+  return Unit(uuid).GetCaption(ShownSystem());
+}
+
+int64_t TWizItems::RawOfShown(const std::string& text, int32_t uuid) const {
+  return Unit(uuid).TextToRaw(text, ShownSystem());
+}
+
+double TWizItems::Scaled(int64_t raw, int32_t uuid) const {
+  return Unit(uuid).RawToScaled(usSI, raw);
+}
+
+TUnitSystem TWizItems::ShownSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
 
 double TWizItems::ControllerMaxCurrent() const {
   const TParameter* node = manager_.ParameterService

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/units/device_unit.h"
+#include "data/units/unit_system.h"
 #include "tools/motor_wizard/wiz_par_enum.h"
 #include "tools/motor_wizard/wizard_parameter.h"
 #include "tools/motor_wizard/wizard_value.h"
@@ -50,6 +51,16 @@ class TWizItems {
   // The value rounded to raw steps, shown in the program's unit system with the unit's caption
   // after a blank (no blank without a caption).
   std::string ShownWithCaption(double value, int32_t uuid) const;
+  // The same with the caption directly after the value.
+  std::string ShownWithUnit(double value, int32_t uuid) const;
+  // The value rounded to raw steps, shown in the program's unit system, without a caption.
+  std::string Shown(double value, int32_t uuid) const;
+  // The unit's caption in the program's unit system.
+  std::string ShownCaption(int32_t uuid) const;
+  // A number typed in the program's unit system, in raw steps; a text that is no number raises.
+  int64_t RawOfShown(const std::string& text, int32_t uuid) const;
+  // Raw steps as a value in SI.
+  double Scaled(int64_t raw, int32_t uuid) const;
   // The controller's maximum current (drive parameter 4100) in SI; a drive without it raises.
   double ControllerMaxCurrent() const;
 
@@ -64,6 +75,7 @@ class TWizItems {
   T& Parameter(const std::string& name, const char* kind) const;
   // The device unit of the UUID; without one, a unit that shows values unscaled and uncaptioned.
   const TDeviceUnit& Unit(int32_t uuid) const;
+  static TUnitSystem ShownSystem();
 
   TMotWizManager& manager_;
   std::string procedure_;

@@ -41,6 +41,7 @@ class TWizardParameter {
   bool ReadOnlyPar = false;
   TRef<TSLArray> OnChange;  // nullptr without "OnChange"
   bool Error = false;
+  bool Warning = false;  // shown in the dialog's list; unlike Error, it does not block Finish
   bool InTree = false;
   std::string Message;
 

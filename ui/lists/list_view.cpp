@@ -87,6 +87,11 @@ void TListView::SetColumnWidth(int index, int width) {
   Show(asColumns);
 }
 
+void TListView::SetColumnCaption(int index, const std::string& caption) {
+  columns_.at(index).Caption = caption;
+  Show(asColumns);
+}
+
 TListItem* TListView::Insert(int index) {
   if (index < 0 || index > Count()) {
     throw Exception(Format("%s.Insert: list index out of bounds (%d)", Name(), index));

@@ -80,6 +80,7 @@ class TListView : public TWinControl {
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   const TListColumn& Column(int index) const { return columns_.at(index); }
   void SetColumnWidth(int index, int width);
+  void SetColumnCaption(int index, const std::string& caption);
 
   int Count() const { return static_cast<int>(items_.size()); }
   TListItem* Item(int index) const { return items_.at(index).get(); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "runtime/exception.h"
 #include "script/paths/program_path.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_folder.h"
@@ -30,6 +31,10 @@ class RecordingDialogs : public TScriptedDialogs {
 class RefusingEdition : public TMotWizEdition {
  public:
   bool AdfSupportsZebConfigurator(const TSLDictionary&) const override { return false; }
+  TServiceProvider& ConfiguratorProvider(TDeviceService&) const override {
+    throw Exception("no configurator");
+  }
+  void SaveTable(TDeviceService&, TServiceClient&) const override {}
 };
 
 // An offline drive of the motor tree, every value at its default but those the test sets, and a

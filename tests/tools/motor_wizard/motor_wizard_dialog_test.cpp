@@ -1,0 +1,441 @@
+// The motor wizard's dialog at the simulated drive, opened by the device tree window's command on
+// the definition "LinFull" (the nine pages of a linear motor), in the unit system "Metric".
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/forms/program_forms.h"
+#include "app/forms/tree_app_form.h"
+#include "data/units/unit_manager.h"
+#include "tests/tools/motor_wizard/mot_wiz_drive_fixture.h"
+#include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
+#include "tools/motor_wizard/finish_chk_form.h"
+#include "tools/motor_wizard/wiz_par_enum.h"
+#include "ui/dialogs/message_dlg.h"
+
+namespace tav {
+namespace {
+
+using test::Long;
+using test::Word;
+
+class MotorWizardDialogTest : public testing::Test, public test::MotWizDriveFixture {
+ protected:
+  MotorWizardDialogTest() {
+    drive_.Memory().SetParameter(6220, "LinFull");
+    drive_.Memory().SetParameter(3513, Long(10));  // a dead band of 10 micrometres
+  }
+
+  // The tree window's command opens the dialog; act works on it as the user would and leaves it
+  // with a modal result; then closed runs.
+  void InDialog(const std::function<void(TMotorWizardDialog&, TMotWizManager&)>& act,
+                const std::function<void(TMotorWizardDialog&, TMotWizManager&)>& closed = {}) {
+    LoginThen("service", "s2", [this, act, closed](TTreeAppForm& window) {
+      Settle(window);
+      window.MotorWizardAct->Update();
+      ASSERT_TRUE(window.MotorWizardAct->Enabled());
+      // The motor's calculations need items the definition leaves out.
+      MotWizManager->Procedures.Find("CalculateMotorProperty")->Procedure = [](TMotWizManager&) {};
+      run_.dialogs.ExpectModal("MotorWizardDialog", [act](TForm& form) {
+        auto& dialog = dynamic_cast<TMotorWizardDialog&>(form);
+        act(dialog, *MotWizManager);
+        if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrCancel);
+      });
+      window.MotorWizardAct->Execute();
+      if (closed) closed(*ProgramForms.MotorWizardDialog, *MotWizManager);
+    });
+  }
+  // Stator, slider and direction chosen; then Next until the page of the PageID is current.
+  static void ChooseMotorAndGoTo(TMotorWizardDialog& dialog, int page) {
+    dialog.StatorCbo->UserSelect(0);
+    dialog.SliderCbo->UserSelect(0);
+    dialog.SliderDirCbo->UserSelect(0);
+    for (int i = 0; i < page; ++i) dialog.BtNext->Click();
+  }
+  static std::vector<std::string> Row(const TListView& list, int index) {
+    const TListItem& row = *list.Item(index);
+    return {row.Caption(), row.SubItem(0), row.SubItem(1), std::to_string(row.ImageIndex())};
+  }
+  template <class T>
+  static T& Item(TMotWizManager& manager, const std::string& name) {
+    return dynamic_cast<T&>(*manager.GetParameter(name));
+  }
+};
+
+TEST_F(MotorWizardDialogTest, TheStepsGoOnOnceTheMotorIsChosen) {
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 1/9: Actuator Selection");
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.ActuatorSettings);
+    EXPECT_EQ(dialog.ADFFileLabel->Caption(), "LinFull.adf");
+    EXPECT_FALSE(dialog.BtBack->Enabled());
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+    EXPECT_FALSE(dialog.BtFinish->Enabled());
+    EXPECT_FALSE(dialog.SliderCbo->Visible());
+    EXPECT_FALSE(manager.KeepActualValues);  // the first refresh is over
+    // A stator but no slider: the slider asks to be chosen, and neither Next nor Finish.
+    dialog.StatorCbo->UserSelect(1);
+    EXPECT_EQ(dialog.StatorCbo->Text(), "TAVST-2");
+    EXPECT_TRUE(dialog.SliderCbo->Visible());
+    EXPECT_EQ(manager.GetValue("Slider_Name")->Message, "Please select");
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+    EXPECT_FALSE(dialog.SliderDirCbo->Visible());
+    dialog.SliderCbo->UserSelect(0);
+    EXPECT_TRUE(dialog.SliderDirCbo->Visible());
+    EXPECT_EQ(dialog.SliderDirCbo->ItemIndex(), -1);  // 5 is no entry's value
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+    dialog.SliderDirCbo->UserSelect(1);
+    EXPECT_TRUE(dialog.ImageReversed->Visible());
+    EXPECT_FALSE(dialog.ImageRegular->Visible());
+    EXPECT_TRUE(dialog.BtNext->Enabled());
+    dialog.BtNext->Click();
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 3/9: Extension Cables");
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.CableParameter);
+    EXPECT_TRUE(dialog.BtBack->Enabled());
+    for (int i = 0; i < 6; ++i) dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.HomingSettings3);
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+    EXPECT_TRUE(dialog.BtFinish->Enabled());
+    dialog.BtBack->Click();
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 8/9: Homing Settings (Part 2)");
+  });
+}
+
+TEST_F(MotorWizardDialogTest, AChoiceRunsItsProceduresOnceAndAFillRunsNone) {
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    int runs = 0;
+    manager.Procedures.Find("CalculateMotorProperty")->Procedure = [&runs](TMotWizManager&) {
+      ++runs;
+    };
+    dialog.StatorCbo->UserSelect(0);
+    dialog.UpdateAll();
+    EXPECT_EQ(runs, 0);
+    dialog.SliderCbo->UserSelect(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Item<TWizParEnum>(manager, "Slider").Value, 2);
+    EXPECT_EQ(Item<TWizParEnum>(manager, "Slider").ActualValue, 2);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TWizValDouble&>(*manager.GetValue("Slider_Length")).Value, 0.8);
+  });
+}
+
+TEST_F(MotorWizardDialogTest, TheListShowsTheLinesOfThePageByTheirRules) {
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager&) {
+    // No stator: the stator's and slider's items are in error.
+    const std::vector<std::vector<std::string>> no_stator = {
+        {"STATOR NAME", "ST-1", "Please select", "107"},
+        {"      Stator length", "310 mm", "", "107"},
+        {"Slider name", "SL-1", "", "107"},
+        {"Slider length", "500 mm", "", "107"},
+        {"Slider direction", "", "", "107"},
+        {"Force constant", "20 N/A", "", "107"}};
+    ASSERT_EQ(dialog.ListView1->Count(), static_cast<int>(no_stator.size()));
+    for (size_t i = 0; i < no_stator.size(); ++i) {
+      EXPECT_EQ(Row(*dialog.ListView1, static_cast<int>(i)), no_stator[i]) << i;
+    }
+    ChooseMotorAndGoTo(dialog, 0);
+    const std::vector<std::vector<std::string>> chosen = {
+        {"STATOR NAME", "ST-1", "", "-1"},
+        {"      Stator length", "310 mm", "", "-1"},
+        {"Slider length", "500 mm", "", "-1"},
+        {"Motor", "TAVST-1/SL-1", "", "-1"},
+        {"Slider direction", "Regular", "", "-1"},
+        {"Force constant", "20 N/A", "", "-1"}};
+    ASSERT_EQ(dialog.ListView1->Count(), static_cast<int>(chosen.size()));
+    for (size_t i = 0; i < chosen.size(); ++i) {
+      EXPECT_EQ(Row(*dialog.ListView1, static_cast<int>(i)), chosen[i]) << i;
+    }
+  });
+}
+
+TEST_F(MotorWizardDialogTest, ANumberIsReadInTheUnitSystemShownAndCheckedAgainstItsLimits) {
+  InDialog([this](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 2);
+    auto& length = Item<TWizParDouble>(manager, "Cable1_Length");
+    TEdit& edit = *dialog.Cable1Length;
+    UnitManager->SetUnitSystem(usSI);
+    dialog.UpdateAll();
+    EXPECT_EQ(dialog.Cable1LengthUnit->Caption(), "m");
+    edit.SetText("0.0200004");
+    dialog.EditBoxExit(edit);
+    EXPECT_DOUBLE_EQ(length.Value, 0.02);
+    EXPECT_DOUBLE_EQ(length.ActualValue, 0.02);
+    EXPECT_EQ(edit.Text(), "0.02");
+    UnitManager->SetUnitSystem(usMetric);
+    dialog.UpdateAll();
+    EXPECT_EQ(dialog.Cable1LengthUnit->Caption(), "mm");
+    edit.SetText("25");
+    dialog.EditBoxExit(edit);
+    EXPECT_DOUBLE_EQ(length.Value, 0.025);
+    run_.dialogs.ExpectMessage("Value out of range! Value must be between 10 mm and 60 mm", mrOk);
+    edit.SetText("70");
+    dialog.EditBoxExit(edit);
+    EXPECT_DOUBLE_EQ(length.Value, 0.025);
+    EXPECT_EQ(edit.Text(), "25");
+    run_.dialogs.ExpectMessage("'abc' is not a valid floating point value", mrOk);
+    edit.SetText("abc");
+    dialog.EditBoxExit(edit);
+    EXPECT_EQ(edit.Text(), "25");
+  });
+}
+
+TEST_F(MotorWizardDialogTest, TheOrientationShowsThePictureOfItsBin) {
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 4);
+    ASSERT_EQ(dialog.PageControl->ActivePage(), dialog.FFSetup);
+    struct Case {
+      double degrees;
+      int bin;  // -1: no picture
+    };
+    for (const Case& c : {Case{44.9, 6}, Case{55.1, 7}, Case{100.5, -1}, Case{-90, 0}}) {
+      Item<TWizParDouble>(manager, "Orientation").Value = c.degrees * std::numbers::pi / 180;
+      dialog.ShowCurrentPage();
+      int shown = -1;
+      int count = 0;
+      for (int bin = 0; bin < 9; ++bin) {
+        for (int part = 0; part < 2; ++part) {
+          if (!dialog.OrientationImages[part][bin]->Visible()) continue;
+          ++count;
+          shown = part == 0 ? bin : -2;  // the slider moves
+        }
+      }
+      EXPECT_EQ(shown, c.bin) << c.degrees;
+      EXPECT_LE(count, 1) << c.degrees;
+    }
+    dialog.DownBtn->Click();
+    EXPECT_DOUBLE_EQ(Item<TWizParDouble>(manager, "Orientation").ActualValue,
+                     -std::numbers::pi / 2);
+    EXPECT_TRUE(dialog.OrientationImages[0][0]->Visible());
+    EXPECT_EQ(dialog.MotorMassLabel->Caption(), "Slider:");
+  });
+}
+
+TEST_F(MotorWizardDialogTest, TheChoicesShowTheControlsTheyNeed) {
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 2);
+    auto& cable = Item<TWizParEnum>(manager, "Cable1_Type");
+    for (const auto& [type, section, length] :
+         std::vector<std::tuple<int, bool, bool>>{{1, true, true}, {2, false, true},
+                                                  {0, false, false}}) {
+      cable.Value = type;
+      dialog.ShowCurrentPage();
+      EXPECT_EQ(dialog.Cable1Section->Visible(), section) << type;
+      EXPECT_EQ(dialog.Cable1Length->Visible(), length) << type;
+    }
+    dialog.BtNext->Click();
+    auto& sensor = Item<TWizParEnum>(manager, "ExtSensor_Type");
+    for (const auto& [type, direction, resolution] :
+         std::vector<std::tuple<int, bool, bool>>{{7, false, true}, {0, false, false},
+                                                  {2, true, true}}) {
+      sensor.Value = type;
+      dialog.ShowCurrentPage();
+      EXPECT_EQ(dialog.ExtSensorDirCbo->Visible(), direction) << type;
+      EXPECT_EQ(dialog.ExtSensorResEdit->Visible(), resolution) << type;
+    }
+    EXPECT_TRUE(dialog.SineCosineImg->Visible());
+    sensor.Value = 0;
+    for (int i = 0; i < 3; ++i) dialog.BtNext->Click();
+    ASSERT_EQ(dialog.PageControl->ActivePage(), dialog.HomingSettings1);
+    dialog.HomeModeCbo->UserSelect(2);  // 16: no picture
+    EXPECT_FALSE(dialog.HomeModePageControl->Visible());
+    EXPECT_EQ(dialog.HomingModeInfoTextLabel->Caption(), "Searches the sensor");
+    dialog.HomeModeCbo->UserSelect(1);
+    EXPECT_TRUE(dialog.HomeModePageControl->Visible());
+    EXPECT_EQ(dialog.HomeModePageControl->ActivePage(), dialog.HomeModeSheets[1]);
+    dialog.BtNext->Click();
+    dialog.BtNext->Click();
+    ASSERT_EQ(dialog.PageControl->ActivePage(), dialog.HomingSettings3);
+    // A moving slider: B on the left, A on the right.
+    EXPECT_EQ(dialog.Label3->Caption(), "20 mm");
+    EXPECT_EQ(dialog.Label1->Caption(), "30 mm");
+    EXPECT_EQ(dialog.Label6->Caption(), "C");
+    EXPECT_EQ(dialog.Label4->Caption(), "D");
+    Item<TWizParEnum>(manager, "Move_Part").Value = 1;
+    manager.GetValue("DistanceB")->Error = true;
+    dialog.ShowCurrentPage();
+    EXPECT_EQ(dialog.Label1->Caption(), "20 mm");
+    EXPECT_EQ(dialog.Label3->Caption(), "B");
+    EXPECT_EQ(dialog.Label4->Caption(), "C");
+    EXPECT_EQ(dialog.Label6->Caption(), "D");
+  });
+}
+
+TEST_F(MotorWizardDialogTest, TheNoiseFilterMirrorsTheDeadBandAndTheGainButtonsSetTheGains) {
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 5);
+    ASSERT_EQ(dialog.PageControl->ActivePage(), dialog.ControlParameter);
+    auto& band = Item<TWizParDouble>(manager, "NoiseDeadBandSetA");
+    // Showing the page leaves the drive's dead band alone.
+    EXPECT_TRUE(dialog.NoiseFilterChkBox->Checked());
+    EXPECT_DOUBLE_EQ(band.Value, 0.00001);
+    EXPECT_TRUE(dialog.NoiseDeadBandEdit->Enabled());
+    // Beyond five times the default without a sensor: a warning.
+    band.Value = 0.0001;
+    dialog.ShowCurrentPage();
+    EXPECT_TRUE(band.Warning);
+    EXPECT_EQ(band.Message, "The dead band is large for the position sensor's resolution.");
+    dialog.NoiseFilterChkBox->UserClick();
+    EXPECT_DOUBLE_EQ(band.Value, 0.0);
+    EXPECT_FALSE(band.Warning);
+    EXPECT_FALSE(dialog.NoiseDeadBandEdit->Enabled());
+    dialog.NoiseFilterChkBox->UserClick();
+    EXPECT_DOUBLE_EQ(band.Value, band.DefValue);
+    dialog.SoftBtn->Click();
+    EXPECT_DOUBLE_EQ(Item<TWizParDouble>(manager, "P_Gain_SetA").ActualValue, 50.0);
+    EXPECT_EQ(dialog.P_GainEdit->Text(), "50");
+    dialog.StiffBtn->Click();
+    EXPECT_DOUBLE_EQ(Item<TWizParDouble>(manager, "I_Gain_SetA").Value, 4.0);
+    EXPECT_EQ(dialog.FF_Soft_Info->Caption(), "(P=50, D=5, I=1)");
+  });
+}
+
+// The low byte of the drive's wiring (1377) names the connectors of the homing pictures.
+struct WiringCase {
+  uint16_t wiring;
+  std::string x47;
+  std::string z;
+};
+
+class ConnectorLabelTest : public MotorWizardDialogTest,
+                           public testing::WithParamInterface<WiringCase> {};
+
+TEST_P(ConnectorLabelTest, FollowTheDrivesWiring) {
+  const WiringCase& wiring = GetParam();
+  drive_.Memory().SetParameter(1377, Word(wiring.wiring));
+  InDialog([&wiring](TMotorWizardDialog& dialog, TMotWizManager&) {
+    EXPECT_EQ(dialog.HomeMode3Label1->Caption(), wiring.x47);
+    EXPECT_EQ(dialog.HomeMode8Label1->Caption(), wiring.z);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Wirings, ConnectorLabelTest,
+                         testing::Values(WiringCase{0x0102, "X4.7", "Z(X12)"},
+                                         WiringCase{16, "X14.2/X14.3", "Z(X13)"},
+                                         WiringCase{5, "X4.7", "Z (X12)"}),
+                         [](const testing::TestParamInfo<WiringCase>& shown) {
+                           return "LowByte" + std::to_string(shown.param.wiring & 0xFF);
+                         });
+
+TEST_F(MotorWizardDialogTest, FinishWithoutDifferencesWritesAtOnceAndCloses) {
+  drive_.Memory().SetStatusWords({0x8000, 0, 0, 0});  // stopped
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 8);
+    // The recommendations become the values to write.
+    for (int32_t i = 0; i < manager.GetParameterCount(); ++i) {
+      TWizardParameter& parameter = manager.GetParameterByIndex(i);
+      if (auto* number = dynamic_cast<TWizParDouble*>(&parameter)) {
+        number->ActualValue = number->Value;
+      } else if (auto* choice = dynamic_cast<TWizParEnum*>(&parameter)) {
+        choice->ActualValue = choice->Value;
+      }
+    }
+    ASSERT_TRUE(dialog.BtFinish->Enabled());
+    dialog.BtFinish->Click();
+    RunUntil([&dialog] { return dialog.ModalResult() != mrNone; });
+    EXPECT_EQ(manager.GetPageCount(), 0);
+  });
+  EXPECT_EQ(drive_.Memory().Parameter(3302), Long(30000));  // the cable's 0.03 m
+  EXPECT_EQ(drive_.Memory().Parameter(3204), Word(1));
+}
+
+TEST_F(MotorWizardDialogTest, CancelWhileWaitingForTheStopWritesNothingAndCloses) {
+  drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // running
+  InDialog([this](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 8);
+    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
+      dynamic_cast<TFinishChkForm&>(form).Button3->Click();
+    });
+    run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrYes);
+    dialog.BtFinish->Click();
+    ASSERT_TRUE(manager.IsWriting());
+    EXPECT_FALSE(dialog.BtFinish->Enabled());
+    EXPECT_FALSE(dialog.PageControl->Enabled());
+    EXPECT_TRUE(dialog.BtCancel->Enabled());
+    dialog.BtCancel->Click();
+  }, [](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    EXPECT_FALSE(manager.IsWriting());
+    EXPECT_FALSE(manager.StatusClient.IsConnected());
+    EXPECT_TRUE(dialog.BtFinish->Enabled());
+  });
+  EXPECT_EQ(drive_.Memory().Parameter(3302), Long(0));
+}
+
+TEST_F(MotorWizardDialogTest, ACancelledCheckLeavesTheDialogUsable) {
+  InDialog([this](TMotorWizardDialog& dialog, TMotWizManager&) {
+    ChooseMotorAndGoTo(dialog, 8);
+    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
+      auto& check = dynamic_cast<TFinishChkForm&>(form);
+      EXPECT_GT(check.ListView1->Count(), 0);
+      form.SetModalResult(mrCancel);
+    });
+    dialog.BtFinish->Click();
+    EXPECT_EQ(dialog.ModalResult(), mrNone);
+    EXPECT_TRUE(dialog.BtFinish->Enabled());
+    EXPECT_TRUE(dialog.PageControl->Enabled());
+  });
+}
+
+TEST_F(MotorWizardDialogTest, ChangeActuatorLoadsThePickedFileAndACancelChangesNothing) {
+  InDialog([this](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 1);
+    run_.dialogs.ExpectFileDialog("");
+    dialog.NewMotAct->Execute();
+    EXPECT_EQ(manager.CurrentPage(), 1);
+    EXPECT_EQ(dialog.StatorCbo->ItemIndex(), 0);
+    run_.dialogs.ExpectFileDialog(Motors("Linear/LinFull.adf"));
+    dialog.NewMotAct->Execute();
+    EXPECT_EQ(manager.CurrentPage(), 0);
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.ActuatorSettings);
+    EXPECT_EQ(dialog.StatorCbo->ItemIndex(), -1);
+    EXPECT_FALSE(dialog.BtFinish->Enabled());
+  });
+}
+
+// The linear module "ModA": guide unit, stator (which chooses the slider) and cooling in turn.
+TEST_F(MotorWizardDialogTest, TheModulesChoicesOpenOneAfterTheOther) {
+  drive_.Memory().SetParameter(6220, "ModA");
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 1/3: Actuator Selection");
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.LinearModuleSettings);
+    EXPECT_FALSE(dialog.LMStatorCbo->Visible());
+    EXPECT_EQ(manager.GetValue("GuideUnit_Name")->Message, "Please select");
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+    dialog.LMGuideUnitCbo->UserSelect(0);
+    EXPECT_EQ(manager.GetValue("GuideUnit_Name")->Message, "Ball bearing guide");
+    EXPECT_TRUE(dialog.LMStatorCbo->Visible());
+    EXPECT_FALSE(dialog.LMCoolingTypeCbo->Visible());
+    dialog.LMStatorCbo->UserSelect(0);
+    EXPECT_EQ(dialog.LMSliderCbo->Text(), "SL-1");
+    EXPECT_FALSE(dialog.LMSliderCbo->Enabled());
+    EXPECT_TRUE(dialog.LMCoolingTypeCbo->Visible());
+    EXPECT_TRUE(manager.GetParameter("Cooling")->Error);
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+    dialog.LMCoolingTypeCbo->UserSelect(0);
+    EXPECT_FALSE(manager.GetParameter("Cooling")->Error);
+    ASSERT_TRUE(dialog.BtNext->Enabled());
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.FFSetup);
+    EXPECT_EQ(dialog.MotorMassLabel->Caption(), "Module Mass (including Slider):");
+    dialog.BtNext->Click();
+    // Homing mode 5 is no entry: nothing chosen, so Finish waits.
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.HomingSettings1);
+    EXPECT_FALSE(dialog.CheckModuleHomingPage());
+    dialog.HomeModeCbo->UserSelect(0);
+    EXPECT_TRUE(dialog.CheckModuleHomingPage());
+    EXPECT_TRUE(dialog.BtFinish->Enabled());
+  });
+}
+
+TEST_F(MotorWizardDialogTest, AGuestCannotStartTheWizard) {
+  LoginThen("guest", "", [](TTreeAppForm& window) {
+    Settle(window);
+    window.MotorWizardAct->Update();
+    EXPECT_FALSE(window.MotorWizardAct->Enabled());
+  });
+}
+
+}  // namespace
+}  // namespace tav
