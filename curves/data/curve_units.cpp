@@ -17,6 +17,4 @@ const TDeviceUnit& RequireUnit(const TUnitService* units, int64_t uuid) {
   return *unit;
 }
 
-TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
-
 }  // namespace tav

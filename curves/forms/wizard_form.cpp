@@ -9,6 +9,7 @@
 #include "curves/wizards/curve_wizard.h"
 #include "data/modules/module_service.h"
 #include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
 #include "runtime/exception.h"
 #include "runtime/text/number_text.h"

@@ -14,6 +14,7 @@
 #include "curves/types/curve_manager.h"
 #include "curves/wizards/curve_wizard.h"
 #include "data/modules/module_service.h"
+#include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"

@@ -10,6 +10,7 @@
 #include "curves/data/setpoint_file.h"
 #include "curves/types/curve_type_file.h"
 #include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
 #include "runtime/show_message.h"

@@ -4,6 +4,7 @@
 
 #include "curves/data/curve_units.h"
 #include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/float_failures.h"
 

@@ -11,6 +11,8 @@ namespace tav {
 
 TUnitManager* UnitManager = nullptr;
 
+TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
+
 void TUnitManager::LoadFromFile(const std::string& path) {
   try {
     const TRef<TSLStorageObject> stored = CurrentStorageManager().GetObjectWithAccess(path, saRead);

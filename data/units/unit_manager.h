@@ -41,4 +41,7 @@ class TUnitManager {
 // The program's unit manager, nullptr until the start-up creates it.
 extern TUnitManager* UnitManager;
 
+// The unit system of the texts shown to the user: the unit manager's, SI without one.
+TUnitSystem CurrentUnitSystem();
+
 }  // namespace tav

@@ -46,7 +46,7 @@ namespace tav {
 
 namespace {
 
-TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usMetric; }
+TUnitSystem ListUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usMetric; }
 
 bool IsRadioDir(const TParameter& parameter) {
   return dynamic_cast<const TGenericRadioDirParameter*>(&parameter) != nullptr;
@@ -625,7 +625,7 @@ std::string TParAppViewForm::UPIDText(const TParameter& parameter) const {
 }
 
 void TParAppViewForm::FillItem(TListItem& item, TParameter& parameter) {
-  const TUnitSystem system = CurrentUnitSystem();
+  const TUnitSystem system = ListUnitSystem();
   const std::string mode = parameter.GetDisplayMode();
   std::string scale, offset, minimum, maximum, default_text;
   if (const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter)) {
@@ -684,7 +684,7 @@ void TParAppViewForm::UpdateItemValue(TListItem& item, TParameter& parameter) {
     return;
   }
   item.SetImageIndex(ImageOf(parameter));
-  const TUnitSystem system = CurrentUnitSystem();
+  const TUnitSystem system = ListUnitSystem();
   const TParameterValueText text = ParShownValue(parameter, system);
   const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter);
   std::string value;
@@ -713,7 +713,7 @@ void TParAppViewForm::UpdateEditor() {
     return;
   }
   if (parameter->IsDirType() && !IsRadioDir(*parameter)) return;
-  if (parameter->IsValid()) EdValue->SetText(ParEditText(*parameter, CurrentUnitSystem()));
+  if (parameter->IsValid()) EdValue->SetText(ParEditText(*parameter, ListUnitSystem()));
   EdValue->SetEnabled(parameter->CanWrite(access_mask_));
   StatusBar->SetPanelText(1, "Path:\\\\" + parameter->GetPathName());
 }
@@ -728,7 +728,7 @@ void TParAppViewForm::ActEnterExecute() {
   std::string text;
   if (!parameter->IsBoolType()) {
     const TParValueEntry entry =
-        ReadParValueEntry(*parameter, EdValue->Text(), CurrentUnitSystem());
+        ReadParValueEntry(*parameter, EdValue->Text(), ListUnitSystem());
     if (!entry.Accepted) {
       MessageDlg(entry.Message, mtError, mbOK);
       EdValue->SetText(entry.EditText);
@@ -811,7 +811,7 @@ void TParAppViewForm::WriteValue() {
       if (parameter.IsBoolType() && pending_text_.empty()) {
         parameter.SetBoolValue(!parameter.GetBoolValue());
       } else {
-        parameter.SetValueText(pending_text_, CurrentUnitSystem(), parameter.GetDisplayMode());
+        parameter.SetValueText(pending_text_, ListUnitSystem(), parameter.GetDisplayMode());
       }
       parameter.Modify(*client_);
     } catch (const Exception& error) {

@@ -44,7 +44,7 @@ constexpr int32_t kBool16Code = 7;
 constexpr int32_t kDeveloperLevel = 15;
 constexpr uint16_t kF2 = VK_F1 + 1;
 
-TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usMetric; }
+TUnitSystem ListUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usMetric; }
 
 // The user's access mask of a level, as parameters take it.
 uint8_t ParameterAccessMask(int32_t user_level) {
@@ -611,7 +611,7 @@ std::string TVarAppViewForm::ScaleText(const TVarItem& variable) const {
   if (!parameters) return "";
   const int64_t raw = StrToInt64(variable.GetRawText("DEC"));
   return ScaleTargetText(FindScaleTarget(*parameters, variable.UPIDScaleUPID()),
-                         CurrentUnitSystem(), raw);
+                         ListUnitSystem(), raw);
 }
 
 void TVarAppViewForm::RefreshList() {

@@ -26,8 +26,6 @@ std::string RawInMode(int64_t value) {
   return TCommandTableEntry::FormatByMode(DisplayModes.RawDataDispMode, value);
 }
 
-TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
-
 }  // namespace
 
 std::string TCommandTableParameterText::Get(const TCommandTableEntry& entry, int32_t index,

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "drive/forms/command_table_view_form.h"
-#include "drive/forms/ring_view_factory.h"
+#include "drive/forms/form_view_factory.h"
 
 namespace tav {
 
-using TCommandTableViewFactory = TRingViewFactory<TCommandTableViewForm>;
+using TCommandTableViewFactory = TFormViewFactory<TCommandTableViewForm>;
 
 }  // namespace tav

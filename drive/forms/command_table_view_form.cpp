@@ -38,7 +38,7 @@ constexpr intptr_t kPrintTag = 15;
 constexpr int kLabelWidth = 150;
 constexpr int kFieldLeft = 160;
 constexpr int kFieldWidth = 170;
-constexpr int kRowHeight = 26;
+constexpr int kEditRowHeight = 26;
 
 std::string LanguageText(const std::string& key) {
   return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.Language) : key;
@@ -74,7 +74,6 @@ TTypeRange RangeOf(int32_t par_type) {
   }
 }
 
-TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
 
 // The parameter read bits of a user level; other levels keep the mask they had.
 uint8_t AccessMaskOf(int32_t user_level, uint8_t mask) {
@@ -219,15 +218,15 @@ void TCommandTableViewForm::BuildEditPanel() {
   CommandIDLbl = label("Entry ID:");
   CommandIDEdt = edit(60);
   CommandIDEdt->SetReadOnly(true);
-  top += kRowHeight;
+  top += kEditRowHeight;
   CommandNameLbl = label("Entry Name:");
   CommandNameEdt = edit(kFieldWidth);
   CommandNameEdt->OnExit = [this](TComponent&) { CommandNameEdtExit(); };
-  top += kRowHeight;
+  top += kEditRowHeight;
   CommandCategoryLbl = label("Motion Command Category:");
   CommandCategoryCbo = combo(kFieldLeft, kFieldWidth);
   CommandCategoryCbo->OnChange = [this](TComponent&) { CommandCategoryCboChange(); };
-  top += kRowHeight;
+  top += kEditRowHeight;
   CommandTypeLbl = label("Motion Command Type:");
   CommandTypeCbo = combo(kFieldLeft, kFieldWidth);
   CommandTypeCbo->OnChange = [this](TComponent&) { CommandTypeCboChange(); };
@@ -249,7 +248,7 @@ void TCommandTableViewForm::BuildEditPanel() {
     edit_sub_id_ = MotionCmdSubIDCbo->ItemIndex();
   };
   for (int row = 0; row < kParameterRows; ++row) {
-    top += kRowHeight;
+    top += kEditRowHeight;
     ParLbl[row] = label("");
     ParEdt[row] = edit(110);
     ParEdt[row]->OnExit = [this, row](TComponent&) { ParEdtExit(row); };
@@ -257,26 +256,26 @@ void TCommandTableViewForm::BuildEditPanel() {
     ParInfoLbl[row]->SetBounds(kFieldLeft + 116, top + 3, kFieldWidth - 26, 17);
     ParInfoLbl[row]->SetParent(EditPanel);
   }
-  top += kRowHeight + 4;
+  top += kEditRowHeight + 4;
   UPIDBrowserBtn = new TButton(this);
   UPIDBrowserBtn->SetCaption("UPID Browser..");
   UPIDBrowserBtn->SetBounds(kFieldLeft, top, 110, 25);
   UPIDBrowserBtn->SetParent(EditPanel);
-  top += kRowHeight + 4;
+  top += kEditRowHeight + 4;
   AutoExeSeqCmdChkBox = new TCheckBox(this);
   AutoExeSeqCmdChkBox->SetCaption("Auto execute new command on next cycle");
   AutoExeSeqCmdChkBox->SetBounds(8, top, 300, 19);
   AutoExeSeqCmdChkBox->SetParent(EditPanel);
   AutoExeSeqCmdChkBox->OnClick = [this](TComponent&) { AutoExeSeqCmdChkBoxClick(); };
   AutoExeSeqCmdChkBox->OnKeyPress = [this](TComponent&, char& key) { EditKeyPress(key); };
-  top += kRowHeight;
+  top += kEditRowHeight;
   NextSeqCmdIDLbl = label("ID of Sequenced Entry:");
   NextSeqCmdIDEdt = edit(60);
   NextSeqCmdIDEdt->OnExit = [this](TComponent&) { NextSeqCmdIDExit(); };
   NextSeqCmdNameLbl = new TLabel(this);
   NextSeqCmdNameLbl->SetBounds(kFieldLeft + 66, top + 3, 200, 17);
   NextSeqCmdNameLbl->SetParent(EditPanel);
-  top += kRowHeight + 4;
+  top += kEditRowHeight + 4;
   ApplyBtn = new TButton(this);
   ApplyBtn->SetCaption("Apply");
   ApplyBtn->SetBounds(kFieldLeft, top, 90, 25);

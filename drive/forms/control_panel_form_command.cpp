@@ -18,12 +18,6 @@
 
 namespace tav {
 
-namespace {
-
-TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
-
-}  // namespace
-
 TImageList* TControlPanelForm::Images() const {
   TModelItem* item = view_.ModelItem();
   return item ? item->Manager().Images() : nullptr;

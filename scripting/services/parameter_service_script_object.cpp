@@ -38,8 +38,6 @@ constexpr std::array<TScriptMethod<TObject>, 14> kMethods = {{
     {"GetROMValue", nullptr},
 }};
 
-TUnitSystem CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
-
 }  // namespace
 
 TParameterServiceScriptObject::TParameterServiceScriptObject(const TScriptSystemSource& system)
