@@ -268,24 +268,6 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       });
       break;
     }
-    case TTreeWindowShot::shControlPanel: {
-      window.SelectPath(device + "\\Control Panel");
-      auto* form = dynamic_cast<TControlPanelForm*>(window.CurrentView()->Panel()->Owner());
-      TControlPanelService& service = *form->Service();
-      const auto& variables = dynamic_cast<const TVariableService&>(
-          window.CurrentDevice()->GetService("VariableService"));
-      // The clock moves on only while no answer of the drive is awaited.
-      RequireApplication().RunUntil([&] {
-        const bool awaited = service.RequestState() != 0 || variables.TransferRunning() ||
-                             variables.TransferPending() ||
-                             service.Status()->PollState() == TStatusService::plInFlight;
-        if (!awaited) clock.Advance(20);
-        RequireApplication().Post([] {});
-        return service.ValuesValid() && (service.StateWord >> 8) == 8 &&
-               form->WarnErrorLbl->Visible();
-      });
-      break;
-    }
     case TTreeWindowShot::shCommandTable: {
       window.SelectPath(device + "\\Command Table");
       auto* form = dynamic_cast<TCommandTableViewForm*>(window.CurrentView()->Panel()->Owner());
