@@ -429,6 +429,91 @@ TEST_F(MotorWizardDialogTest, TheModulesChoicesOpenOneAfterTheOther) {
   });
 }
 
+// The rotary motor "RotA": its type, cable, the two feedback pages and its homing in turn.
+TEST_F(MotorWizardDialogTest, TheRotaryMotorsPagesShowItsCableFeedbacksAndHoming) {
+  drive_.Memory().SetParameter(6220, "RotA");
+  drive_.Memory().SetParameter(3302, Long(40000));  // a cable of 40 mm
+  drive_.Memory().SetParameter(3522, Long(2));      // 2 micrometres per increment
+  drive_.Memory().SetParameter(3523, Long(2048));
+  drive_.Memory().SetParameter(3202, Long(1000));
+  drive_.Memory().SetParameter(3203, Long(3000));
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 1/5: Actuator Selection");
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.RotMotSettings);
+    EXPECT_EQ(dialog.RotMotADFFileLabel->Caption(), "RotA.adf");
+    EXPECT_EQ(dialog.RotMotTypeLabel->Caption(), "Actuator Type:");
+    ASSERT_EQ(dialog.RotMotCbo->Items().Count(), 2);
+    dialog.RotMotCbo->UserSelect(1);
+    EXPECT_EQ(Item<TWizParEnum>(manager, "StatorSubType").Value, 2);
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.RotMotCable);
+    EXPECT_EQ(dialog.CableLength->Caption(), "Length:");
+    EXPECT_EQ(dialog.CableLengthEdt->Text(), "40");
+    EXPECT_EQ(dialog.CableLengthUnit->Caption(), "mm");
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 3/5: Position Feedback");
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.RotMotTypeAPosFeedBack);
+    EXPECT_EQ(dialog.SensorCountsPerRevEdt->Text(), "2048");
+    EXPECT_EQ(dialog.SensorResolutionEdt->Text(), "0.002");
+    EXPECT_EQ(dialog.SensorResolution2Edt->Text(), "4");
+    EXPECT_EQ(dialog.SensorResLabel->Caption(), "1 Encoder Increment  =");
+    // A procedure's new values show once it shows the page again.
+    Item<TWizParDouble>(manager, "ExtSensor_Resolution").Value = 0.000005;
+    dialog.ShowFeedbackAPage();
+    EXPECT_EQ(dialog.SensorResolutionEdt->Text(), "0.005");
+    dialog.BtNext->Click();
+    ASSERT_EQ(dialog.PageControl->ActivePage(), dialog.RotMotTypeBPosFeedBack);
+    EXPECT_EQ(dialog.FBOnX3PeriodLengthEdt->Text(), "2");
+    auto& sensor = Item<TWizParEnum>(manager, "ExtSensor_Type");
+    struct Case {
+      int type;
+      bool direction;
+      TImage* picture;
+    };
+    for (const Case& c : {Case{0, false, nullptr}, Case{1, true, dialog.FBOnX12ABImg},
+                          Case{2, true, dialog.FBOnX12SinCosImg},
+                          Case{4, true, dialog.FBOnX12ABZImg}}) {
+      sensor.Value = c.type;
+      dialog.ShowCurrentPage();
+      EXPECT_EQ(dialog.FBOnX12CountDirCbo->Visible(), c.direction) << c.type;
+      EXPECT_EQ(dialog.FBOnX12ResEdt->Visible(), c.direction) << c.type;
+      for (TImage* picture : {dialog.FBOnX12ABImg, dialog.FBOnX12SinCosImg, dialog.FBOnX12ABZImg}) {
+        EXPECT_EQ(picture->Visible(), picture == c.picture) << c.type;
+      }
+    }
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 5/5: Homing Settings (Part 2)");
+    EXPECT_EQ(dialog.RotMotHomePosEdit->Text(), "1");
+    EXPECT_EQ(dialog.RotMotInitialPosEdit->Text(), "3");
+    EXPECT_EQ(dialog.RotMotAtHomePosLabel->Caption(), "Motor at Home Position");
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+  });
+}
+
+// A drive of kind 8 adds the power supply's page to the module's pages.
+TEST_F(MotorWizardDialogTest, ADriveOfKindEightShowsThePowerSupplyLast) {
+  drive_.Memory().SetParameter(6220, "ModA");
+  drive_.Memory().SetParameter(1417, Word(8));
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager&) {
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 1/4: Actuator Selection");
+    dialog.LMGuideUnitCbo->UserSelect(0);
+    dialog.LMStatorCbo->UserSelect(0);
+    dialog.LMCoolingTypeCbo->UserSelect(0);
+    dialog.BtNext->Click();
+    dialog.BtNext->Click();
+    dialog.HomeModeCbo->UserSelect(0);
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 4/4: Motor Power Supply");
+    ASSERT_EQ(dialog.PageControl->ActivePage(), dialog.ZebPowerSupply);
+    EXPECT_EQ(dialog.PowerSupplyLbl->Caption(), "Power Supply");
+    EXPECT_EQ(dialog.PSUVoltage->Caption(), "Nominal Voltage:");
+    EXPECT_EQ(dialog.PSUVoltageEdt->Text(), "48");
+    EXPECT_EQ(dialog.PSUVoltageUnit->Caption(), "V");
+    EXPECT_EQ(dialog.RRTypeCbo->Text(), "Internal");  // the recommendation
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+  });
+}
+
 TEST_F(MotorWizardDialogTest, AGuestCannotStartTheWizard) {
   LoginThen("guest", "", [](TTreeAppForm& window) {
     Settle(window);
