@@ -2,6 +2,7 @@
 // the definition "LinFull" (the nine pages of a linear motor), in the unit system "Metric".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "data/units/unit_manager.h"
+#include "device/devices/device.h"
 #include "tests/tools/motor_wizard/mot_wiz_drive_fixture.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
 #include "tools/motor_wizard/finish_chk_form.h"
@@ -363,6 +365,33 @@ TEST_F(MotorWizardDialogTest, CancelWhileWaitingForTheStopWritesNothingAndCloses
   EXPECT_EQ(drive_.Memory().Parameter(3302), Long(0));
 }
 
+TEST_F(MotorWizardDialogTest, ARunningFirmwareIsStoppedOnYesThenWrittenAndTheDialogCloses) {
+  drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // running
+  size_t before = 0;
+  InDialog([&](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 8);
+    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
+      dynamic_cast<TFinishChkForm&>(form).Button3->Click();
+    });
+    run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrYes);
+    before = drive_.Requests().size();
+    dialog.BtFinish->Click();
+    RunUntil([&dialog] { return dialog.ModalResult() != mrNone; });
+    EXPECT_EQ(manager.GetPageCount(), 0);
+  });
+  // The stop (21) goes out first, the writes (89, 16) only after it.
+  std::vector<char> codes;
+  const std::vector<std::string> requests = drive_.Requests();
+  for (size_t i = before; i < requests.size(); ++i) {
+    const char code = requests[i][0];
+    if (code == '\x21' || code == '\x89' || code == '\x16') codes.push_back(code);
+  }
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(codes.front(), '\x21');
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), '\x21'), 1);
+  EXPECT_EQ(drive_.Memory().Parameter(3302), Long(30000));
+}
+
 TEST_F(MotorWizardDialogTest, ACancelledCheckLeavesTheDialogUsable) {
   InDialog([this](TMotorWizardDialog& dialog, TMotWizManager&) {
     ChooseMotorAndGoTo(dialog, 8);
@@ -511,6 +540,38 @@ TEST_F(MotorWizardDialogTest, ADriveOfKindEightShowsThePowerSupplyLast) {
     EXPECT_EQ(dialog.PSUVoltageUnit->Caption(), "V");
     EXPECT_EQ(dialog.RRTypeCbo->Text(), "Internal");  // the recommendation
     EXPECT_FALSE(dialog.BtNext->Enabled());
+  });
+}
+
+TEST_F(MotorWizardDialogTest, AFailedLoadShowsNoDialog) {
+  drive_.Memory().SetParameter(6220, "Missing");
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    // Any dialog shown would be an unexpected form.
+    run_.dialogs.ExpectMessage("The actuator definition file Missing.adf was not found.", mrNo);
+    window.MotorWizardAct->Execute();
+    EXPECT_FALSE(ProgramForms.MotorWizardDialog->Visible());
+  });
+}
+
+TEST_F(MotorWizardDialogTest, ALostConnectionDisablesTheWizard) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    const TDevice& device = *window.CurrentDevice();
+    // The clock runs while the loop is idle, until the drive's state is as wanted.
+    const auto run_clock_until = [this, &device](bool lost) {
+      RequireApplication().AddIdleHandler([this, &device, lost] {
+        clock_.Advance(100);
+        return (device.DeviceType() == dtConnectionLost) == lost;
+      });
+      RunUntil([&device, lost] { return (device.DeviceType() == dtConnectionLost) == lost; });
+    };
+    drive_.SetSilent(true);
+    run_clock_until(true);
+    window.MotorWizardAct->Update();
+    EXPECT_FALSE(window.MotorWizardAct->Enabled());
+    drive_.SetSilent(false);
+    run_clock_until(false);
   });
 }
 
