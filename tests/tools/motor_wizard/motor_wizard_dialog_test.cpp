@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -560,11 +561,13 @@ TEST_F(MotorWizardDialogTest, ALostConnectionDisablesTheWizard) {
     const TDevice& device = *window.CurrentDevice();
     // The clock runs while the loop is idle, until the drive's state is as wanted.
     const auto run_clock_until = [this, &device](bool lost) {
-      RequireApplication().AddIdleHandler([this, &device, lost] {
-        clock_.Advance(100);
-        return (device.DeviceType() == dtConnectionLost) == lost;
+      auto running = std::make_shared<bool>(true);
+      RequireApplication().AddIdleHandler([this, running] {
+        if (*running) clock_.Advance(100);
+        return !*running;
       });
       RunUntil([&device, lost] { return (device.DeviceType() == dtConnectionLost) == lost; });
+      *running = false;
     };
     drive_.SetSilent(true);
     run_clock_until(true);
