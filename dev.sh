@@ -20,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+packages=(cmake ninja-build g++ ccache lld libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
           adwaita-icon-theme libxml2-dev)
 
 ensure_packages() {
@@ -38,15 +38,25 @@ ensure_packages() {
 # Every build compiles through ccache. Paths are hashed relative to the checkout and the debug
 # information names them so, so a clone in another folder reuses what this one compiled.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+# Sources compiled with a precompiled header are cached only if ccache may leave out of their hash
+# the macros defined with it and the time stamps of the header, which the build has just written.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-build() { # build <dir> <cmake options...>
+configure() { # configure <dir> <cmake options...>
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
-  cmake --build "$dir"
 }
 
-build_plain() { build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON; }
+build() { # build <dir> <cmake options...>
+  configure "$@"
+  cmake --build "$1"
+}
+
+# The program and its tests, without the benchmarks, which `bench` builds optimised.
+configure_plain() { configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON -DTAV_BENCH=OFF; }
+
+build_plain() { configure_plain && cmake --build build; }
 
 # At -O1 the tests run faster under the sanitizers than unoptimised; line tables
 # (-g1) are all that their reports need.
@@ -161,8 +171,7 @@ case "${1:-test}" in
     shift
     targets=(tavcmdr)
     [ "${1:-}" = --sim ] && targets+=(drive_sim)
-    cmake -S . -B build -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache \
-      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON >/dev/null
+    configure_plain
     cmake --build build --target "${targets[@]}"
     if [ "${1:-}" = --sim ]; then
       shift

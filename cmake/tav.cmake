@@ -82,6 +82,9 @@ function(tav_test_suite name)
   add_executable(${name})
   tav_target_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Every test runs in a process of its own. A position-dependent executable starts without the
+  # dynamic loader relocating its hundreds of thousands of pointers, about a third of the start.
+  target_link_options(${name} PRIVATE -no-pie)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 

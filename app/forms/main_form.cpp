@@ -142,7 +142,7 @@ void TMainForm::FormCreate() {
   // Their objects reach the device side once it is built.
   RegisterScriptClasses(*storage_manager_, [this]() -> TScriptSystem* { return system_.get(); });
 
-  script_debugger_maker_ = std::make_unique<TScriptDebuggerMaker>(StoredScriptText);
+  script_debugger_maker_ = std::make_unique<TScriptDebuggerMaker>(StoredScriptText, *this);
   ScriptDebuggerFactory = script_debugger_maker_.get();
 
   script_task_manager_ = std::make_unique<TScriptTaskManager>();

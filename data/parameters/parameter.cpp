@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "comm/server/protocol_values.h"
 #include "data/display/display_modes.h"
@@ -205,11 +206,21 @@ void TParameter::IterateChildren(const TVisitor& visit) {
 std::string TParameter::GetTreeName() const { return service_.GetTreeName(tree_index_); }
 
 std::string TParameter::GetPathName() const {
-  std::string path = caption_;
+  // Exports ask it for every row: the captions are joined in one string, not one per ancestor.
+  std::vector<const std::string*> ancestors;
+  size_t length = caption_.size();
   for (const TParameter* ancestor = parent_; ancestor; ancestor = ancestor->parent_) {
-    if (!ancestor->caption_.empty()) path = ancestor->caption_ + "\\" + path;
+    if (ancestor->caption_.empty()) continue;
+    ancestors.push_back(&ancestor->caption_);
+    length += ancestor->caption_.size() + 1;
   }
-  return path;
+  std::string path;
+  path.reserve(length);
+  for (auto caption = ancestors.rbegin(); caption != ancestors.rend(); ++caption) {
+    path += **caption;
+    path += '\\';
+  }
+  return path += caption_;
 }
 
 std::string TParameter::GetPropertyText(int32_t accessor) const {

@@ -37,35 +37,11 @@ void CollectLeaves(TTreeNode* node, std::vector<TTreeNode*>& leaves) {
 
 }  // namespace
 
-TModCheckForm::TModCheckForm(TComponent* owner) : TForm(owner) {
+TModCheckForm::TModCheckForm(TComponent* owner) : TCheckTreeForm(owner, 43, 143) {
   SetName("ModCheckForm");
   SetBorderStyle(bsDialog);
-  SetClientSize(223, 397);
-
-  StateImg = new TImageList(this);
-
-  Panel1 = new TPanel(this);
-  Panel1->SetHeight(41);
-  Panel1->SetAlign(alBottom);
-  Panel1->SetParent(this);
-  Button1 = new TButton(this);
-  Button1->SetCaption("Ok");
-  Button1->SetBounds(24, 8, 75, 25);
-  Button1->ModalResult = mrOk;
-  Button1->SetParent(Panel1);
-  Button2 = new TButton(this);
-  Button2->SetCaption("Cancel");
-  Button2->SetBounds(124, 8, 75, 25);
-  Button2->ModalResult = mrCancel;
-  Button2->SetParent(Panel1);
-
-  TreeView = new TTreeView(this);
-  TreeView->ReadOnly = true;
-  TreeView->SetStateImages(StateImg);
-  TreeView->SetAlign(alClient);
-  TreeView->SetParent(this);
-  TreeView->OnCollapsing = [](TComponent&, TTreeNode*, bool& allow) { allow = false; };
-  TreeView->OnMouseDown = [this](TComponent&, TTreeNode* node) { TreeViewClick(node); };
+  // Wide enough for the longer of its captions ("Select the data to be imported.") in a title bar.
+  SetClientSize(261, 397);
 
   OnClose = [this](TComponent& sender, TCloseAction& action) { FormClose(sender, action); };
 }

@@ -4,11 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/button.h"
-#include "ui/controls/panel.h"
-#include "ui/form.h"
-#include "ui/image_list.h"
-#include "ui/lists/tree_view.h"
+#include "device/config/check_tree_form.h"
 
 namespace tav {
 
@@ -21,7 +17,7 @@ class TSLArray;
 // toggles it with its descendants; checking also checks its ancestors,
 // unchecking unchecks every ancestor left without a checked child. OK writes
 // the choice back into what Init was given; Cancel changes nothing.
-class TModCheckForm : public TForm {
+class TModCheckForm : public TCheckTreeForm {
  public:
   // The nodes' state images.
   static constexpr int kChecked = 1;
@@ -42,13 +38,7 @@ class TModCheckForm : public TForm {
 
   // The user presses the mouse on a node: on the selected node it toggles it,
   // else it selects it.
-  void TreeViewClick(TTreeNode* node);
-
-  TTreeView* TreeView;
-  TImageList* StateImg;
-  TPanel* Panel1;
-  TButton* Button1;
-  TButton* Button2;
+  void TreeViewClick(TTreeNode* node) override;
 
  private:
   enum TMode { cmNone, cmExport, cmImport };

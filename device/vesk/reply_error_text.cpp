@@ -16,6 +16,12 @@ std::string LanguageText(const std::string& key) {
   return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.Language) : "";
 }
 
+// Where the table has no text for the key, the code and the key: the user never gets an empty
+// message box.
+std::string TextOrCode(const std::string& text, uint8_t result, const std::string& key) {
+  return text.empty() ? Format("Device error: %.2X! (%s)", result, key) : text;
+}
+
 // The firmware name between the program's name and version and the vendor's home page; a table
 // text that does not fit them gives the language table's error instead.
 std::string IncompatibleFirmwareText(const std::string& firmware_name) {
@@ -38,15 +44,16 @@ std::string IncompatibleFirmwareText(const std::string& firmware_name) {
 std::string ReplyErrorText(uint8_t result, const std::string& port_name, bool password_read,
                            const std::string& firmware_name) {
   if (result == vrTimeout) {
-    return LanguageText(port_name == "CAN"   ? "DeviceTimeOutStrCAN"
-                        : port_name == "ETH" ? "DeviceTimeOutStrETH"
-                                             : "DeviceTimeOutStrRS");
+    const std::string key = port_name == "CAN"   ? "DeviceTimeOutStrCAN"
+                            : port_name == "ETH" ? "DeviceTimeOutStrETH"
+                                                 : "DeviceTimeOutStrRS";
+    return TextOrCode(LanguageText(key), result, key);
   }
   if (result == vrOtherInstance) {
     return "Login aborted! Another instance is already logged into this controller!";
   }
   if (result == kIncompatibleFirmware && password_read) {
-    return IncompatibleFirmwareText(firmware_name);
+    return TextOrCode(IncompatibleFirmwareText(firmware_name), result, "IncompatibleFirmware");
   }
   std::string text = Format("Device error: %.2X!\r", result);
   if (port_name == "CAN") text += LanguageText("CANDeviceError");

@@ -11,8 +11,9 @@ namespace tav {
 // a text of its own; for C0 to a password read the language text of "IncompatibleFirmware" with
 // the program's name and version, the firmware's name and the vendor's home page; otherwise
 // "Device error: " and the code, and on "CAN" the language text of "CANDeviceError" after it.
-// Language texts are those of the program's language table in its language; without a table
-// they are empty.
+// Language texts are those of the program's language table in its language; where the table or
+// its text is missing, "Device error: ", the code and the key stand instead, so that the message
+// is never empty.
 std::string ReplyErrorText(uint8_t result, const std::string& port_name, bool password_read,
                            const std::string& firmware_name);
 

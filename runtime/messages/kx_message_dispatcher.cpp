@@ -21,17 +21,22 @@ void TKxMessageDispatcher::LogOnNode(TKxMessageNode& node, uint8_t domain) {
     node.domain_ = domain;
     return;
   }
-  auto free_entry = std::find(nodes_.begin(), nodes_.end(), nullptr);
+  // The index given last is not given again while others are free: a reply to a node that went
+  // (a late one, from another thread) must not reach the node that comes next.
+  auto free_entry = std::find(nodes_.begin() + next_index_, nodes_.end(), nullptr);
   if (free_entry == nodes_.end()) {
     // Node indexes are 16-bit: a further node would share an index with another.
-    if (nodes_.size() > std::numeric_limits<uint16_t>::max()) {
-      throw Exception("MessageDispatcher: no free node index");
+    if (nodes_.size() <= std::numeric_limits<uint16_t>::max()) {
+      free_entry = nodes_.insert(nodes_.end(), nullptr);
+    } else {
+      free_entry = std::find(nodes_.begin(), nodes_.end(), nullptr);
+      if (free_entry == nodes_.end()) throw Exception("MessageDispatcher: no free node index");
     }
-    free_entry = nodes_.insert(nodes_.end(), nullptr);
   }
   *free_entry = &node;
   node.index_ = static_cast<uint16_t>(free_entry - nodes_.begin());
   node.domain_ = 0;
+  next_index_ = static_cast<size_t>(node.index_) + 1;
   ++node_count_;
 }
 
@@ -48,7 +53,8 @@ void TKxMessageDispatcher::LogOffNode(TKxMessageNode& node) {
   }
   nodes_[node.index_] = nullptr;
   node.index_ = 0;
-  --node_count_;
+  // With no node left the numbering starts afresh, as a new start-up expects.
+  if (--node_count_ == 0) next_index_ = 0;
 }
 
 void TKxMessageDispatcher::DispatchMessage(TKxMessage* message) {

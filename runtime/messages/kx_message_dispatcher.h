@@ -20,7 +20,8 @@ class TKxMessageDispatcher {
   TKxMessageDispatcher& operator=(const TKxMessageDispatcher&) = delete;
 
   // Domain 1..255 claims that domain (node index 0); domain 0 gives the node the lowest free
-  // node index.
+  // node index above the one given last, a new one while the 16-bit range lasts, and only then
+  // the lowest free one: an index is given again as late as can be.
   void LogOnNode(TKxMessageNode& node, uint8_t domain);
   void LogOffNode(TKxMessageNode& node);
   // A message without a receiver goes back to the pool before the failure is raised.
@@ -33,6 +34,7 @@ class TKxMessageDispatcher {
 
   mutable std::recursive_mutex lock_;   // recursive: a delivery may send on at once
   std::vector<TKxMessageNode*> nodes_;  // by node index; nullptr where logged off
+  size_t next_index_ = 0;               // where the search for a free index starts
   int32_t node_count_ = 0;
   std::array<TKxMessageNode*, 256> domains_{};  // entry 0 is never used
 };

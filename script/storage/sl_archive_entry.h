@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "script/composites/sl_held_value.h"
 #include "runtime/objects/ref_obj.h"
 #include "script/text/sl_crypt_file.h"
 #include "script/values/sl_object.h"
@@ -81,7 +82,7 @@ class TSLArchiveEntry final : public TSLObject {
   TRef<TSLCryptFile> file_;  // where the data read lies; none for a new entry
   uint16_t storage_id_ = 0;
   std::string name_;
-  TRef<TSLObject> data_;
+  TSLHeldValue data_;
   TStorageFormat format_ = sfASCII;
   TStorageFormat stored_format_ = sfASCII;  // of the data in the file
   bool linked_ = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "script/composites/sl_held_value.h"
 #include "runtime/objects/ref_obj.h"
 #include "script/storage/sl_archive.h"
 #include "script/storage/sl_storage_object.h"
@@ -35,7 +36,7 @@ class TSLArchiveStorageObject final : public TSLStorageObject {
 
   TRef<TSLArchive> archive_;
   bool debug_info_ = false;
-  TRef<TSLObject> positioned_copy_;
+  TSLHeldValue positioned_copy_;
   std::string entry_name_;
   std::string storage_name_;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "script/composites/sl_held_value.h"
 #include "runtime/objects/ref_obj.h"
 #include "script/storage/sl_storage_object.h"
 
@@ -23,7 +24,7 @@ class TSLClipboardStorageObject final : public TSLStorageObject {
   void Write() override;
 
  private:
-  TRef<TSLObject> data_;
+  TSLHeldValue data_;
 };
 
 }  // namespace tav

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "script/composites/sl_held_value.h"
 #include "runtime/objects/ref_obj.h"
 #include "script/text/sl_crypt_file.h"
 #include "script/storage/sl_storage_object.h"
@@ -39,7 +40,7 @@ class TSLFileStorageObject final : public TSLStorageObject {
   std::string name_;
   TStorageFormat format_ = sfUnknown;
   bool with_debug_info_ = false;
-  TRef<TSLObject> data_;
+  TSLHeldValue data_;
   uint16_t storage_id_ = 0;
 };
 

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "runtime/objects/class_name.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
+#include "script/composites/reachable_composites.h"
 
 namespace tav {
+
+TStorageIDManager::~TStorageIDManager() {
+  for (TStorageIDInfo& entry : entries_) LetGo(entry.Data);
+}
 
 uint16_t TStorageIDManager::AddID(const std::string& name, TSLObject* data) {
   uint16_t id = kNoStorage;
@@ -31,7 +37,9 @@ const TStorageIDInfo& TStorageIDManager::GetIDInfo(uint16_t id) const {
 
 void TStorageIDManager::SetData(uint16_t id, TSLObject* data) {
   GetIDInfo(id);  // raises for an ID never given
-  if (id != kNoStorage) entries_[id - 1].Data = data;
+  if (id == kNoStorage) return;
+  TRef<TSLObject> kept = std::exchange(entries_[id - 1].Data, data);
+  LetGo(kept);
 }
 
 bool TStorageIDManager::FindID(const std::string& name, uint16_t& id) const {

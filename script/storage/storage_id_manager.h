@@ -24,6 +24,11 @@ class TStorageIDManager {
  public:
   static constexpr uint16_t kNoStorage = 0;
 
+  TStorageIDManager() = default;
+  ~TStorageIDManager();  // lets go of the values kept
+  TStorageIDManager(const TStorageIDManager&) = delete;
+  TStorageIDManager& operator=(const TStorageIDManager&) = delete;
+
   // The ID of the name, which keeps its ID and its data once registered; a new name gets the
   // next ID with data. When all 65535 IDs are taken a new name gets kNoStorage: its values then
   // name no storage, but still decode.
@@ -31,7 +36,8 @@ class TStorageIDManager {
   // kNoStorage gives an empty entry; an ID never given raises "<class>.GetIDInfo: ID <n> does
   // not exist".
   const TStorageIDInfo& GetIDInfo(uint16_t id) const;
-  // The value last decoded from the storage; kNoStorage keeps nothing.
+  // The value last decoded from the storage; kNoStorage keeps nothing. The value kept before is
+  // let go (LetGo).
   void SetData(uint16_t id, TSLObject* data);
   bool FindID(const std::string& name, uint16_t& id) const;
   // The ID whose last decoded value is data.

@@ -11,8 +11,8 @@
 
 namespace tav {
 
-TScriptDebugger::TScriptDebugger(const TScriptTextSource& text_source)
-    : model_(std::make_unique<TScrModel>()), view_(new TScrView(nullptr, text_source)) {
+TScriptDebugger::TScriptDebugger(const TScriptTextSource& text_source, TComponent& window_owner)
+    : model_(std::make_unique<TScrModel>()), view_(new TScrView(&window_owner, text_source)) {
   view_->SetModel(model_.get());
   view_->OnDestroyed = [this] { view_ = nullptr; };
 }

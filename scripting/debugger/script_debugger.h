@@ -10,10 +10,11 @@
 namespace tav {
 
 // The script debugger of a task in debug mode: a model that the task's calls change and a
-// window of its own that shows it. The window outlives the debugger until the user closes it.
+// window of its own that shows it. The window outlives the debugger until the user closes it or
+// its owner goes.
 class TScriptDebugger final : public TScriptDebuggerInterface {
  public:
-  explicit TScriptDebugger(const TScriptTextSource& text_source);
+  TScriptDebugger(const TScriptTextSource& text_source, TComponent& window_owner);
   ~TScriptDebugger() override;
   TScriptDebugger(const TScriptDebugger&) = delete;
   TScriptDebugger& operator=(const TScriptDebugger&) = delete;
@@ -47,17 +48,19 @@ class TScriptDebugger final : public TScriptDebuggerInterface {
   TScrView* view_;  // nullptr once the user closed it
 };
 
-// Makes the debuggers with their windows, whose pages read script texts from the source.
+// Makes the debuggers with their windows, whose pages read script texts from the source; the
+// window owner frees the windows still open when it goes.
 class TScriptDebuggerMaker final : public TScriptDebuggerFactory {
  public:
-  explicit TScriptDebuggerMaker(TScriptTextSource text_source)
-      : text_source_(std::move(text_source)) {}
+  TScriptDebuggerMaker(TScriptTextSource text_source, TComponent& window_owner)
+      : text_source_(std::move(text_source)), window_owner_(window_owner) {}
   std::unique_ptr<TScriptDebuggerInterface> CreateDebugger() override {
-    return std::make_unique<TScriptDebugger>(text_source_);
+    return std::make_unique<TScriptDebugger>(text_source_, window_owner_);
   }
 
  private:
   TScriptTextSource text_source_;
+  TComponent& window_owner_;
 };
 
 // The stored text of a script file or of an archive's entry (deciphered); "" for other storages

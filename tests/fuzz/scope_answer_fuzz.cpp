@@ -51,6 +51,7 @@
 #include "runtime/text/format.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
+#include "script/composites/sl_held_value.h"
 #include "script/paths/program_path.h"
 #include "script/storage/program_registry.h"
 #include "script/storage/sl_storage_object.h"
@@ -350,7 +351,8 @@ void RunRecording(const std::string& text) {
   auto& service = dynamic_cast<TOsciService&>(device.GetService("OsciService"));
   Check(service.GetServiceStatus() == ssStarted);
   fuzz::Try([&] {
-    const TRef<TSLObject> decoded = CurrentStorageManager().StringToObject(text);
+    TSLHeldValue decoded;
+    decoded = CurrentStorageManager().StringToObject(text);
     if (Is<TSLDictionary>(decoded.Get())) {
       service.CreateClient("Recording", &As<TSLDictionary>(decoded.Get()), true);
     }

@@ -42,12 +42,13 @@ std::string DefaultBytes(const TSLRecord& record) {
 }  // namespace
 
 std::string InfoNodeBytes(uint16_t type, uint16_t number, const std::string& name,
-                          uint32_t start_address) {
+                          uint32_t start_address, uint8_t version) {
   std::string data(140, '\0');
   data.replace(4, 2, Int64ToBytesLE(2, type));
   data.replace(10, 2, Int64ToBytesLE(2, number));
   data.replace(28, 4, Int64ToBytesLE(4, start_address));
-  data.replace(74, name.size(), name);  // shorter than the node
+  const size_t name_offset = (version & 0xF0) >= 0x30 ? 76 : 74;
+  data.replace(name_offset, name.size(), name);  // shorter than the node
   return data;
 }
 

@@ -14,9 +14,10 @@ class DriveMemory;
 // The info node type that names a parameter tree.
 constexpr uint16_t kTreeFileNode = 5;
 
-// The bytes of an info node of the type as a drive of protocol version 0x20 keeps it.
+// The bytes of an info node of the type as a drive of the protocol version keeps it: from
+// generation 3x on, the name stands two bytes further.
 std::string InfoNodeBytes(uint16_t type, uint16_t number, const std::string& name,
-                          uint32_t start_address = 0);
+                          uint32_t start_address = 0, uint8_t version = 0x20);
 
 // Every parameter of the module description ("ParameterArray") that the drive keeps gets the
 // value 5.

@@ -16,6 +16,9 @@ namespace {
 constexpr uint16_t kOnlineFirmwareRunning = 0xC000;
 constexpr uint16_t kUserPasswordUpid = 0x0CC0;
 constexpr uint16_t kServicePasswordUpid = 0x0CC5;
+// Drives of generation 4x keep the passwords as string parameters of their own UPIDs.
+constexpr uint16_t kUserPasswordStringUpid = 0x7044;
+constexpr uint16_t kServicePasswordStringUpid = 0x7048;
 constexpr uint16_t kNameUpid = 1000;
 
 TRef<TSLObject> ReadFile(const std::filesystem::path& file) {
@@ -35,6 +38,8 @@ void SimulatedDrive::SetUp(DriveModel& drive, const std::string& tree_file) {
   memory.SetFirmwareName("FW-1.2");
   memory.SetParameter(kUserPasswordUpid, kUserPassword);
   memory.SetParameter(kServicePasswordUpid, kServicePassword);
+  memory.SetParameter(kUserPasswordStringUpid, kUserPassword);
+  memory.SetParameter(kServicePasswordStringUpid, kServicePassword);
   memory.AddInfoNode(
       0x1000, 0, InfoNodeBytes(kTreeFileNode, 1, std::filesystem::path(tree_file).stem().string()));
   ProvideDefaults(memory, As<TSLDictionary>(module.Get()));

@@ -21,6 +21,7 @@
 #include "runtime/text/format.h"
 #include "runtime/text/html_text.h"
 #include "runtime/text/number_text.h"
+#include "tools/export/hex_digits.h"
 #include "tools/export/parameter_kind.h"
 #include "tools/export/parameter_tree_print.h"
 
@@ -51,11 +52,6 @@ std::string Html(const std::string& text) { return HtmlEscaped(text, kInfoBreak)
 void Add(std::string& html, const std::string& line) {
   html += line;
   html += "\r\n";
-}
-
-std::string HexDigits(int64_t value, int32_t digits) {
-  const int64_t mask = digits >= 8 ? 0xFFFFFFFF : (int64_t{1} << (4 * digits)) - 1;
-  return Format("%*.*llX", digits, digits, static_cast<unsigned long long>(value & mask));
 }
 
 // Two, four or eight digits for values of one, two or more bytes.

@@ -1,5 +1,8 @@
 #include "tools/export/parameter_kind.h"
 
+#include <typeinfo>
+#include <utility>
+
 #include "data/parameters/parameter.h"
 #include "data/parameters/types/choice_dir_parameter.h"
 #include "data/parameters/types/generic_bool_parameter.h"
@@ -25,11 +28,7 @@ TResult ChoiceCall(const TParameter& node, auto call) {
   throw Exception("Invalid class typecast");
 }
 
-}  // namespace
-
-TUnitSystem ShownUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
-
-TParameterKind KindOf(const TParameter& node) {
+TParameterKind KindOfClass(const TParameter& node) {
   if (node.AsChoiceChild()) return pkOther;
   if (dynamic_cast<const TGenericIntParameter*>(&node)) return pkInteger;
   if (dynamic_cast<const TGenericBoolParameter*>(&node)) return pkBoolean;
@@ -41,6 +40,21 @@ TParameterKind KindOf(const TParameter& node) {
   if (dynamic_cast<const TRadioDirBitParameter*>(&node)) return pkBitRadioDir;
   if (dynamic_cast<const TRadioDir*>(&node)) return pkRadioDir;
   return pkOther;
+}
+
+}  // namespace
+
+TUnitSystem ShownUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
+
+TParameterKind KindOf(const TParameter& node) {
+  // The kind follows from the class alone, and the casts through the class templates cost more
+  // than a row of an export: each thread asks them once per class.
+  thread_local std::vector<std::pair<const std::type_info*, TParameterKind>> known;
+  const std::type_info* type = &typeid(node);
+  for (const auto& [known_type, kind] : known) {
+    if (known_type == type) return kind;
+  }
+  return known.emplace_back(type, KindOfClass(node)).second;
 }
 
 int32_t TextMaxSize(const TParameter& node) {

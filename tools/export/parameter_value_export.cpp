@@ -9,6 +9,7 @@
 #include "data/variables/variable_service.h"
 #include "device/devices/device.h"
 #include "runtime/text/format.h"
+#include "tools/export/hex_digits.h"
 #include "tools/export/parameter_kind.h"
 #include "tools/export/parameter_tree_print.h"
 
@@ -25,16 +26,32 @@ void AddLine(std::string& text, const std::string& line) {
   text += kEol;
 }
 
-std::string Hex4(int64_t value) { return Format("%4.4X", static_cast<unsigned>(value & 0xFFFF)); }
-std::string Hex8(int64_t value) {
-  return Format("%8.8X", static_cast<uint32_t>(value & 0xFFFFFFFF));
+// "1234h," for the UPID, "000005DCh," for a value: rows are written by the thousand.
+void AddHexField(std::string& row, int64_t value, int32_t digits) {
+  AppendHexDigits(row, value, digits);
+  row += "h,";
 }
 
-// One value row: DEVICE_UPID, value, access code, path and shown value.
+// One value row: DEVICE_UPID, value, access code, path (with its suffix) and shown value.
 void AddValueRow(std::string& rows, int32_t device_upid, int64_t value, const TParameter& node,
-                 const std::string& path, const std::string& shown) {
-  rows += Hex4(device_upid) + "h," + Hex8(value) + "h," + Hex4(node.AddrUsage()) + "h," + path +
-          "," + shown + kEol;
+                 const std::string& path, const std::string& path_suffix,
+                 const std::string& shown) {
+  AddHexField(rows, device_upid, 4);
+  AddHexField(rows, value, 8);
+  AddHexField(rows, node.AddrUsage(), 4);
+  rows += path;
+  rows += path_suffix;
+  rows += ',';
+  rows += shown;
+  rows += kEol;
+}
+
+// One UPID list row: DEVICE_UPID, UPID and path.
+void AddUpidRow(std::string& rows, int32_t device_upid, int32_t upid, const std::string& path) {
+  AddHexField(rows, device_upid, 4);
+  AddHexField(rows, upid, 4);
+  rows += path;
+  rows += kEol;
 }
 
 }  // namespace
@@ -146,12 +163,12 @@ void TParameterTreePrint::WriteValueRows(const TParameter& node, std::string& ro
     case pkInteger: {
       const TParameterValueText shown =
           node.GetValueText(ShownUnitSystem(), node.GetDisplayMode());
-      AddValueRow(rows, node.DeviceUPID(), node.GetRawValue(), node, path,
+      AddValueRow(rows, node.DeviceUPID(), node.GetRawValue(), node, path, "",
                   shown.Value + " " + shown.Unit);
       break;
     }
     case pkBoolean:
-      AddValueRow(rows, node.DeviceUPID(), node.GetBoolValue() ? 1 : 0, node, path,
+      AddValueRow(rows, node.DeviceUPID(), node.GetBoolValue() ? 1 : 0, node, path, "",
                   node.GetValueText(ShownUnitSystem(), node.GetDisplayMode()).Value);
       break;
     case pkEnumDir:
@@ -160,7 +177,7 @@ void TParameterTreePrint::WriteValueRows(const TParameter& node, std::string& ro
       const TParameter* selected = TChoiceView(node).Selected();
       std::string shown = selected ? selected->GetChildValueText(node.GetDisplayMode()) : "";
       if (kind == pkBitRadioDir) shown += " ";
-      AddValueRow(rows, node.DeviceUPID(), node.GetRawValue(), node, path, shown);
+      AddValueRow(rows, node.DeviceUPID(), node.GetRawValue(), node, path, "", shown);
       break;
     }
     case pkString: {
@@ -168,7 +185,7 @@ void TParameterTreePrint::WriteValueRows(const TParameter& node, std::string& ro
       for (int32_t n = 1; n <= StringletCount(TextMaxSize(node)); ++n) {
         const std::string stringlet = Stringlet(value, n);
         AddValueRow(rows, node.DeviceUPID() + n - stringlet_shift_, StringletWord(stringlet), node,
-                    path + Format("_%d", n), stringlet);
+                    path, "_" + std::to_string(n), stringlet);
       }
       break;
     }
@@ -182,12 +199,11 @@ void TParameterTreePrint::WriteUpidRows(const TParameter& node, std::string& row
   if (kind == pkOther) return;
   const std::string path = node.GetPathName();
   if (kind != pkString) {
-    rows += Hex4(node.DeviceUPID()) + "h," + Hex4(node.UPID()) + "h," + path + kEol;
+    AddUpidRow(rows, node.DeviceUPID(), node.UPID(), path);
     return;
   }
   for (int32_t n = 1; n <= StringletCount(TextMaxSize(node)); ++n) {
-    rows += Hex4(node.DeviceUPID() + n - stringlet_shift_) + "h," + Hex4(node.UPID() + n) + "h," +
-            path + kEol;
+    AddUpidRow(rows, node.DeviceUPID() + n - stringlet_shift_, node.UPID() + n, path);
   }
 }
 
@@ -201,8 +217,8 @@ void TParameterTreePrint::WriteVariableObject(std::string& text) const {
     for (int32_t v = 0; v < section.GetVarCount(); ++v) {
       const TVarItem& variable = section.GetVarItem(v);
       if (variable.IsUserDefined()) continue;
-      AddLine(text, Hex4(variable.DeviceUPID()) + "h," + Hex4(variable.UPID()) + "h," +
-                        section.Caption() + "\\" + variable.Name());
+      AddUpidRow(text, variable.DeviceUPID(), variable.UPID(),
+                 section.Caption() + "\\" + variable.Name());
     }
   }
   AddLine(text, "@EndData");

@@ -21,39 +21,9 @@ const TTreeNode* FindIn(const TTreeNode& node, const std::string& caption) {
 
 }  // namespace
 
-TRawDataCheckForm::TRawDataCheckForm(TComponent* owner) : TForm(owner) {
+TRawDataCheckForm::TRawDataCheckForm(TComponent* owner) : TCheckTreeForm(owner, 88, 192) {
   SetName("RawDataCheckForm");
   SetClientSize(354, 305);
-
-  // The marks by their index: none, box checked and unchecked, option chosen and not.
-  StateImg = new TImageList(this);
-  for (const char* icon : {"", "checkbox-checked-symbolic", "checkbox-symbolic",
-                           "radio-checked-symbolic", "radio-symbolic"}) {
-    StateImg->Add(icon);
-  }
-
-  Panel1 = new TPanel(this);
-  Panel1->SetHeight(41);
-  Panel1->SetAlign(alBottom);
-  Panel1->SetParent(this);
-  Button1 = new TButton(this);
-  Button1->SetCaption("Ok");
-  Button1->SetBounds(88, 8, 75, 25);
-  Button1->ModalResult = mrOk;
-  Button1->SetParent(Panel1);
-  Button2 = new TButton(this);
-  Button2->SetCaption("Cancel");
-  Button2->SetBounds(192, 8, 75, 25);
-  Button2->ModalResult = mrCancel;
-  Button2->SetParent(Panel1);
-
-  TreeView = new TTreeView(this);
-  TreeView->ReadOnly = true;
-  TreeView->SetStateImages(StateImg);
-  TreeView->SetAlign(alClient);
-  TreeView->SetParent(this);
-  TreeView->OnCollapsing = [](TComponent&, TTreeNode*, bool& allow) { allow = false; };
-  TreeView->OnMouseDown = [this](TComponent&, TTreeNode* node) { TreeViewClick(node); };
 }
 
 void TRawDataCheckForm::Init(TParameterService* parameters) {

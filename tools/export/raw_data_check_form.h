@@ -2,11 +2,7 @@
 
 #include <string>
 
-#include "ui/controls/button.h"
-#include "ui/controls/panel.h"
-#include "ui/form.h"
-#include "ui/image_list.h"
-#include "ui/lists/tree_view.h"
+#include "device/config/check_tree_form.h"
 
 namespace tav {
 
@@ -16,7 +12,7 @@ class TParameterService;
 // all of them or only those changed. A click on the selected node toggles its box, with its
 // descendants and ancestors, or chooses its option. The tree stays after closing, for the caller
 // to read.
-class TRawDataCheckForm : public TForm {
+class TRawDataCheckForm : public TCheckTreeForm {
  public:
   explicit TRawDataCheckForm(TComponent* owner);
 
@@ -29,13 +25,7 @@ class TRawDataCheckForm : public TForm {
 
   // The user presses the mouse on a node: on the selected node it takes the click, else it
   // selects it. A node without a mark says "Unknown state index!".
-  void TreeViewClick(TTreeNode* node);
-
-  TTreeView* TreeView;
-  TImageList* StateImg;
-  TPanel* Panel1;
-  TButton* Button1;
-  TButton* Button2;
+  void TreeViewClick(TTreeNode* node) override;
 
  private:
   TTreeNode* AddNode(TTreeNode* parent, const std::string& text, int mark);

@@ -1,5 +1,7 @@
 #include "ui/qt/qt_convert.h"
 
+#include <QtCore/QDirIterator>
+#include <QtCore/QHash>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <algorithm>
@@ -42,9 +44,34 @@ QFont ToQFont(const TFont& font, const QFont& base) {
 
 namespace {
 
+// Themes ship many symbolic icons only as SVG, which Qt reads only with its SVG plugin, and as
+// PNG renderings named "NAME.symbolic.png", which its theme loader does not look for: those
+// renderings of the current and the fallback theme, at every size found.
+QIcon SymbolicRenderings(const QString& name) {
+  QIcon icon;
+  for (const QString& folder : QIcon::themeSearchPaths()) {
+    for (const QString& theme : {QIcon::themeName(), QIcon::fallbackThemeName()}) {
+      if (theme.isEmpty()) continue;
+      QDirIterator files(folder + "/" + theme, {name + ".symbolic.png"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+      while (files.hasNext()) icon.addFile(files.next());
+    }
+    if (!icon.isNull()) break;
+  }
+  return icon;
+}
+
 QIcon ThemeIcon(const TImageList& images, int index) {
   const std::string& name = images.IconName(index);
-  return name.empty() ? QIcon() : QIcon::fromTheme(QString::fromStdString(name));
+  if (name.empty()) return QIcon();
+  const QString theme_name = QString::fromStdString(name);
+  QIcon icon = QIcon::fromTheme(theme_name);
+  if (!icon.availableSizes().isEmpty() || !theme_name.endsWith("-symbolic")) return icon;
+  // Searched once per name; icons are made on the GUI thread only.
+  static QHash<QString, QIcon> renderings;
+  auto found = renderings.find(theme_name);
+  if (found == renderings.end()) found = renderings.insert(theme_name, SymbolicRenderings(theme_name));
+  return found->isNull() ? icon : *found;
 }
 
 }  // namespace

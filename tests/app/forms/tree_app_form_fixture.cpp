@@ -13,23 +13,19 @@
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device_manager.h"
+#include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/support/hex_text.h"
 #include "ui/application.h"
 
 namespace tav::test {
 
-TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees) {
+TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees) : trees_(trees) {
   drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
-  drive_.Memory().SetParameter(0x0CC0, "u1");
-  drive_.Memory().SetParameter(0x0CC5, "s2");
-  // The drive's info nodes name the trees.
-  uint32_t address = 0x1000;
-  uint16_t number = 0;
-  for (const std::string& tree : trees) {
-    drive_.Memory().AddInfoNode(address, 0, sim::InfoNodeBytes(sim::kTreeFileNode, number++, tree));
-    address += 0x100;
-  }
+  // The passwords where drives of generations 2x and 3x keep them, and where those of 4x do.
+  for (uint16_t upid : {0x0CC0, 0x7044}) drive_.Memory().SetParameter(upid, "u1");
+  for (uint16_t upid : {0x0CC5, 0x7048}) drive_.Memory().SetParameter(upid, "s2");
+  AddTreeNodes(0x20);
   std::filesystem::create_directories(run_.UserFile(""));
   run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
                            "[D /ViewConfig [D /Language 'English' "
@@ -51,6 +47,23 @@ TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture({"OsTr_T1_V1"}) {
       drive_.Memory().SetParameter(static_cast<uint16_t>(upid), std::string("\x05\x00", 2));
   }
   drive_.Memory().SetParameter(1000, "BOX1");  // the drive's name
+}
+
+void TreeAppFormFixture::AddTreeNodes(uint8_t version) {
+  uint32_t address = 0x1000;
+  uint16_t number = 0;
+  for (const std::string& tree : trees_) {
+    drive_.Memory().AddInfoNode(
+        address, 0, sim::InfoNodeBytes(sim::kTreeFileNode, number++, tree, 0, version));
+    address += 0x100;
+  }
+}
+
+void TreeAppFormFixture::UseProtocolVersion(uint8_t version) {
+  sim::DriveLayout layout;
+  layout.version = version;
+  drive_.SetLayout(layout);
+  AddTreeNodes(version);
 }
 
 void TreeAppFormFixture::SetViewTreeValues() {

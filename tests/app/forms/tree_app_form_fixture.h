@@ -22,6 +22,8 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // The drive runs the trees of those names, in that order, and holds no parameter value yet.
   explicit TreeAppFormFixture(const std::vector<std::string>& trees);
 
+  // The drive answers with that protocol version and keeps its info nodes as such a drive does.
+  void UseProtocolVersion(uint8_t version);
   // A value for each parameter of the parameter list's test tree "View_T1_V1"; "Max speed" is
   // 12.5 mm.
   void SetViewTreeValues();
@@ -44,8 +46,13 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   static std::string DevicePath() { return "Project:\\\\BOX1 on COM3 (SERVICE)"; }
 
   ManualTimerClock clock_;
+  std::vector<std::string> trees_;  // the drive's, in order
   sim::DriveModel drive_;
   sim::PtyTransport line_{drive_};
+
+ private:
+  // The info nodes that name the trees, as a drive of the protocol version keeps them.
+  void AddTreeNodes(uint8_t version);
 };
 
 }  // namespace tav::test

@@ -243,6 +243,7 @@ TEST_F(VeskServerTest, DriveErrorsComeWithoutTelegramFromEighty) {
 }
 
 TEST_F(VeskServerTest, OtherTelegramsGoToTheOpenerAsUnsolicited) {
+  test::ManualTimerClock clock;  // the time-out comes only after the drive's telegram
   server_.Timeouts().reply_ms = 300;
   drives_[0].SetCommand(0x30, [](const Bytes&) { return Bytes("\x70\x00\x01", 3); });
   ASSERT_EQ(Open("COM1"), "OpenDevice\tOK\t0");
@@ -257,9 +258,12 @@ TEST_F(VeskServerTest, OtherTelegramsGoToTheOpenerAsUnsolicited) {
   ASSERT_TRUE(event);
   EXPECT_EQ(event->type, 5);
   EXPECT_EQ(event->text, Bytes("\x70\x00\x01", 3));
-  auto reply = client_->Next();
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->text, "1\tB2");
+  std::string reply;
+  ASSERT_TRUE(clock.AdvanceUntil(server_.Timeouts().reply_ms, [&] {
+    if (auto next = client_->Next(0)) reply = next->text;
+    return !reply.empty();
+  }));
+  EXPECT_EQ(reply, "1\tB2");
 }
 
 TEST_F(VeskServerTest, MalformedLinesGetAnErrorResultAndFreeTheActor) {

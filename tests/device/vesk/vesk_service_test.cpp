@@ -323,8 +323,19 @@ TEST(ReplyErrorTextTest, TheTextsOfAFailedReplyGoByCodeAndPort) {
                 "TLanguageManager.GetFormattedText: the text of key 'IncompatibleFirmware' does "
                 "not fit its arguments"),
             0u);
+  // Without the text of its key, the message names the code and the key.
+  TLanguageManager sparse;
+  sparse.LoadFromText(kTableHead + "DeviceTimeOutStrRS;;;RS-de\r\n", "sparse");
+  LanguageManager = &sparse;
+  ProgramLanguages.Language = "German";
+  EXPECT_EQ(ReplyErrorText(0xB2, "COM1", false, ""), "RS-de");
+  ProgramLanguages.Language = "English";
+  EXPECT_EQ(ReplyErrorText(0xB2, "COM1", false, ""), "Device error: B2! (DeviceTimeOutStrRS)");
+  EXPECT_EQ(ReplyErrorText(0xB2, "ETH", false, ""), "Device error: B2! (DeviceTimeOutStrETH)");
+  EXPECT_EQ(ReplyErrorText(0xC0, "COM1", true, "FW-1.2"),
+            "Device error: C0! (IncompatibleFirmware)");
   LanguageManager = nullptr;
-  EXPECT_EQ(ReplyErrorText(0xB2, "COM1", false, ""), "");
+  EXPECT_EQ(ReplyErrorText(0xB2, "CAN", false, ""), "Device error: B2! (DeviceTimeOutStrCAN)");
   VendorData = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -48,7 +49,9 @@ class DispatcherTest : public ::testing::Test {
   std::vector<TKxMessageNode*> receivers_;
 };
 
-TEST_F(DispatcherTest, IndexedNodesTakeTheLowestFreeIndex) {
+// A reply that comes after its receiver went, as a late "CloseDevice" answer for a device
+// destroyed meanwhile, finds no node rather than the one that logged on next.
+TEST_F(DispatcherTest, AnIndexLoggedOffIsGivenAgainOnlyOnceNoOtherIsLeft) {
   TKxMessageNode& a = Node(0);
   TKxMessageNode& b = Node(0);
   TKxMessageNode& c = Node(0);
@@ -57,8 +60,17 @@ TEST_F(DispatcherTest, IndexedNodesTakeTheLowestFreeIndex) {
   EXPECT_EQ(c.Index(), 2);
   b.LogOff();
   EXPECT_EQ(dispatcher_.NodeCount(), 2);
-  EXPECT_EQ(Node(0).Index(), 1);
   EXPECT_EQ(Node(0).Index(), 3);
+  EXPECT_EQ(test::MessageOf([&] { dispatcher_.DispatchMessage(Message(1, 0)); }),
+            "Message receiver node doesn't exist");
+  EXPECT_TRUE(received_.empty());
+  while (nodes_.back()->Index() < std::numeric_limits<uint16_t>::max()) Node(0);
+  a.LogOff();
+  c.LogOff();
+  EXPECT_EQ(Node(0).Index(), 0);  // the 16-bit range is used up: the lowest free index
+  EXPECT_EQ(Node(0).Index(), 1);
+  EXPECT_EQ(Node(0).Index(), 2);
+  EXPECT_EQ(test::MessageOf([&] { Node(0); }), "MessageDispatcher: no free node index");
 }
 
 TEST_F(DispatcherTest, RoutesByDomainOrElseByNodeIndexAndStampsTheSource) {

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "script/storage/file_storage_plugin.h"
+#include "script/composites/reachable_composites.h"
 #include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
 #include "script/values/sl_double.h"
+#include "runtime/objects/ref_obj_manager.h"
 #include "script/storage/storage_manager.h"
 #include "tests/script/storage_test_support.h"
 #include "tests/support/message_of.h"
@@ -120,6 +123,24 @@ TEST_F(FileStorageTest, SyntaxErrorsNameTheFileAndLeaveTheObjectUsable) {
   setup.folder.WriteFile("work/good.stx", "2");
   storage->Read();
   EXPECT_EQ(StorageManager->ObjectToString(storage->GetData()), "2 ");
+}
+
+// A recording whose channel refers back to the whole file, as a damaged file can: the values hold
+// each other, and the storage object frees them all the same when it goes, or reads anew.
+TEST_F(FileStorageTest, ValuesThatHoldEachOtherGoWithTheObjectThatReadThem) {
+  setup.folder.WriteFile("work/loop.stx", "[D /Channels [A [D /ChannelOn @1 ] ] ]");
+  StorageManager->GetObjectForReading("loop.stx");  // the table of storage IDs keeps it
+  const int32_t before = RefObjManager.LiveObjects();
+  StorageManager->GetObjectForReading("loop.stx");
+  EXPECT_EQ(RefObjManager.LiveObjects(), before);
+  const TRef<TSLStorageObject> storage = StorageManager->GetObjectForReading("loop.stx");
+  const TRef<TSLObject> channels =
+      As<TSLDictionary>(storage->GetData()).GetObjWithName("Channels");
+  storage->Read();  // the value read before goes, but for what is still held
+  EXPECT_EQ(As<TSLArray>(channels.Get()).GetCount(), 1);
+  EXPECT_TRUE(As<TSLDictionary>(As<TSLArray>(channels.Get()).GetObjAtIndex(0))
+                  .GetObjWithName("ChannelOn"));
+  EmptyReachableComposites(channels.Get());
 }
 
 }  // namespace

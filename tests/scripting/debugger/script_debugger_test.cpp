@@ -50,7 +50,7 @@ class ScriptDebuggerTest : public test::ScriptTaskFixture {
       : maker_([this](const std::string& name) {
           const auto found = texts_->find(name);
           return found == texts_->end() ? std::string() : found->second;
-        }) {
+        }, *windows_) {
     ScriptDebuggerFactory = &maker_;
     storage_.AnnounceScriptClass(
         "StorageObjectManager", MakeRef<TStorageObjectManagerScriptClass>(TScriptSystemSource()), 1);
@@ -95,6 +95,7 @@ class ScriptDebuggerTest : public test::ScriptTaskFixture {
   std::string TextOf(const std::string& name) const { return texts_->at(name); }
 
   TApplication application_;
+  std::unique_ptr<TComponent> windows_ = std::make_unique<TComponent>(nullptr);  // as the main window
   TScriptDebuggerMaker maker_;
   std::unique_ptr<TScriptTask> task_;
   TScrView* view_ = nullptr;
@@ -280,6 +281,20 @@ TEST_F(ScriptDebuggerTest, ClosingTheWindowAbortsTheTaskAndAWindowWithoutDebugge
     application_.HandleMessage();
     return gone;
   }));
+  view_ = nullptr;
+}
+
+// A window left open when the program ends has lost its debugger: its owner frees it.
+TEST_F(ScriptDebuggerTest, AWindowLeftOpenGoesWithItsOwner) {
+  StartDebugging("stepping.sct", SteppingText("\r\n"));
+  task_->Abort();
+  ASSERT_TRUE(RunUntilIdle(*task_));
+  task_.reset();  // with its debugger
+  ASSERT_TRUE(view_->Visible());
+  bool gone = false;
+  view_->OnDestroyed = [&gone] { gone = true; };
+  windows_.reset();
+  EXPECT_TRUE(gone);
   view_ = nullptr;
 }
 

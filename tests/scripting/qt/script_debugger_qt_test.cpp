@@ -23,7 +23,7 @@ namespace {
 // The debugger on the Qt back end, offscreen, halted at the start of the stepping fixture.
 class ScriptDebuggerQtTest : public test::ScriptTaskFixture {
  protected:
-  ScriptDebuggerQtTest() : maker_([this](const std::string& name) { return texts_->at(name); }) {
+  ScriptDebuggerQtTest() : maker_([this](const std::string& name) { return texts_->at(name); }, windows_) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     back_end_ = std::make_unique<TQtBackEnd>(application_);
     ScriptDebuggerFactory = &maker_;
@@ -69,6 +69,7 @@ class ScriptDebuggerQtTest : public test::ScriptTaskFixture {
 
   TApplication application_;
   std::unique_ptr<TQtBackEnd> back_end_;
+  TComponent windows_{nullptr};
   TScriptDebuggerMaker maker_;
   std::string text_;
   std::unique_ptr<TScriptTask> task_;

@@ -121,6 +121,18 @@ TEST_F(ParameterHtmlReferenceTest, EachSectionFollowsTheHeadingOfItsPart) {
   });
 }
 
+TEST_F(ParameterHtmlReferenceTest, AFourthGenerationDriveNumbersStringletsFromTheStringsUPID) {
+  UseProtocolVersion(0x40);
+  WithDrive([this](TParameterService& parameters, TVariableService&) {
+    const std::string html = Reference(parameters, 15);
+    const size_t section = html.find("<h3>Parameter 2000h</h3>");
+    ASSERT_NE(section, std::string::npos);
+    const ParsedHtml parsed(html.substr(section, html.find("<h3>", section + 4) - section));
+    EXPECT_EQ(parsed.Texts("//tr[count(td)=4]/td[1]"),
+              (Strings{"Stringlet UPID", "2000h", "2001h"}));
+  });
+}
+
 TEST_F(ParameterHtmlReferenceTest, TextsOfTheDriveStayText) {
   WithDrive([this](TParameterService& parameters, TVariableService&) {
     const ParsedHtml parsed(Reference(parameters, 8));

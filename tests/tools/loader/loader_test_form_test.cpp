@@ -141,12 +141,14 @@ TEST_P(LoaderBrokenDownloadTest, EndsWithThePluginErrorAndLeavesNoNewFirmware) {
   }
   bool hung_up = false;
   Load(Fixture("sim_fw_2.h86"), [&] {
-    if (fault == TBrokenLine::kSilent) clock_.Advance(line_.server.Timeouts().reply_ms);
     if (fault == TBrokenLine::kHungUp && writes >= 10 && !hung_up) {
       line_.line.Hangup();
       hung_up = true;
     }
-    if (hung_up) clock_.Advance(line_.server.Timeouts().reply_ms);
+    // The clock moves on only once the drive stays silent: before, a loaded machine's slow
+    // answer would time out at an earlier request.
+    const bool silent = fault == TBrokenLine::kSilent && writes >= 10;
+    if (silent || hung_up) clock_.Advance(line_.server.Timeouts().reply_ms);
   });
   const std::vector<std::string> log = Log();
   ASSERT_EQ(log.size(), 2u);
