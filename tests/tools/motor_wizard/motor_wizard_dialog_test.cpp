@@ -2,7 +2,9 @@
 // the definition "LinFull" (the nine pages of a linear motor), in the unit system "Metric".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -11,6 +13,7 @@
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "data/units/unit_manager.h"
+#include "device/devices/device.h"
 #include "tests/tools/motor_wizard/mot_wiz_drive_fixture.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
 #include "tools/motor_wizard/finish_chk_form.h"
@@ -363,6 +366,33 @@ TEST_F(MotorWizardDialogTest, CancelWhileWaitingForTheStopWritesNothingAndCloses
   EXPECT_EQ(drive_.Memory().Parameter(3302), Long(0));
 }
 
+TEST_F(MotorWizardDialogTest, ARunningFirmwareIsStoppedOnYesThenWrittenAndTheDialogCloses) {
+  drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // running
+  size_t before = 0;
+  InDialog([&](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 8);
+    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
+      dynamic_cast<TFinishChkForm&>(form).Button3->Click();
+    });
+    run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrYes);
+    before = drive_.Requests().size();
+    dialog.BtFinish->Click();
+    RunUntil([&dialog] { return dialog.ModalResult() != mrNone; });
+    EXPECT_EQ(manager.GetPageCount(), 0);
+  });
+  // The stop (21) goes out first, the writes (89, 16) only after it.
+  std::vector<char> codes;
+  const std::vector<std::string> requests = drive_.Requests();
+  for (size_t i = before; i < requests.size(); ++i) {
+    const char code = requests[i][0];
+    if (code == '\x21' || code == '\x89' || code == '\x16') codes.push_back(code);
+  }
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(codes.front(), '\x21');
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), '\x21'), 1);
+  EXPECT_EQ(drive_.Memory().Parameter(3302), Long(30000));
+}
+
 TEST_F(MotorWizardDialogTest, ACancelledCheckLeavesTheDialogUsable) {
   InDialog([this](TMotorWizardDialog& dialog, TMotWizManager&) {
     ChooseMotorAndGoTo(dialog, 8);
@@ -426,6 +456,125 @@ TEST_F(MotorWizardDialogTest, TheModulesChoicesOpenOneAfterTheOther) {
     dialog.HomeModeCbo->UserSelect(0);
     EXPECT_TRUE(dialog.CheckModuleHomingPage());
     EXPECT_TRUE(dialog.BtFinish->Enabled());
+  });
+}
+
+// The rotary motor "RotA": its type, cable, the two feedback pages and its homing in turn.
+TEST_F(MotorWizardDialogTest, TheRotaryMotorsPagesShowItsCableFeedbacksAndHoming) {
+  drive_.Memory().SetParameter(6220, "RotA");
+  drive_.Memory().SetParameter(3302, Long(40000));  // a cable of 40 mm
+  drive_.Memory().SetParameter(3522, Long(2));      // 2 micrometres per increment
+  drive_.Memory().SetParameter(3523, Long(2048));
+  drive_.Memory().SetParameter(3202, Long(1000));
+  drive_.Memory().SetParameter(3203, Long(3000));
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 1/5: Actuator Selection");
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.RotMotSettings);
+    EXPECT_EQ(dialog.RotMotADFFileLabel->Caption(), "RotA.adf");
+    EXPECT_EQ(dialog.RotMotTypeLabel->Caption(), "Actuator Type:");
+    ASSERT_EQ(dialog.RotMotCbo->Items().Count(), 2);
+    dialog.RotMotCbo->UserSelect(1);
+    EXPECT_EQ(Item<TWizParEnum>(manager, "StatorSubType").Value, 2);
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.RotMotCable);
+    EXPECT_EQ(dialog.CableLength->Caption(), "Length:");
+    EXPECT_EQ(dialog.CableLengthEdt->Text(), "40");
+    EXPECT_EQ(dialog.CableLengthUnit->Caption(), "mm");
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 3/5: Position Feedback");
+    EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.RotMotTypeAPosFeedBack);
+    EXPECT_EQ(dialog.SensorCountsPerRevEdt->Text(), "2048");
+    EXPECT_EQ(dialog.SensorResolutionEdt->Text(), "0.002");
+    EXPECT_EQ(dialog.SensorResolution2Edt->Text(), "4");
+    EXPECT_EQ(dialog.SensorResLabel->Caption(), "1 Encoder Increment  =");
+    // A procedure's new values show once it shows the page again.
+    Item<TWizParDouble>(manager, "ExtSensor_Resolution").Value = 0.000005;
+    dialog.ShowFeedbackAPage();
+    EXPECT_EQ(dialog.SensorResolutionEdt->Text(), "0.005");
+    dialog.BtNext->Click();
+    ASSERT_EQ(dialog.PageControl->ActivePage(), dialog.RotMotTypeBPosFeedBack);
+    EXPECT_EQ(dialog.FBOnX3PeriodLengthEdt->Text(), "2");
+    auto& sensor = Item<TWizParEnum>(manager, "ExtSensor_Type");
+    struct Case {
+      int type;
+      bool direction;
+      TImage* picture;
+    };
+    for (const Case& c : {Case{0, false, nullptr}, Case{1, true, dialog.FBOnX12ABImg},
+                          Case{2, true, dialog.FBOnX12SinCosImg},
+                          Case{4, true, dialog.FBOnX12ABZImg}}) {
+      sensor.Value = c.type;
+      dialog.ShowCurrentPage();
+      EXPECT_EQ(dialog.FBOnX12CountDirCbo->Visible(), c.direction) << c.type;
+      EXPECT_EQ(dialog.FBOnX12ResEdt->Visible(), c.direction) << c.type;
+      for (TImage* picture : {dialog.FBOnX12ABImg, dialog.FBOnX12SinCosImg, dialog.FBOnX12ABZImg}) {
+        EXPECT_EQ(picture->Visible(), picture == c.picture) << c.type;
+      }
+    }
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 5/5: Homing Settings (Part 2)");
+    EXPECT_EQ(dialog.RotMotHomePosEdit->Text(), "1");
+    EXPECT_EQ(dialog.RotMotInitialPosEdit->Text(), "3");
+    EXPECT_EQ(dialog.RotMotAtHomePosLabel->Caption(), "Motor at Home Position");
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+  });
+}
+
+// A drive of kind 8 adds the power supply's page to the module's pages.
+TEST_F(MotorWizardDialogTest, ADriveOfKindEightShowsThePowerSupplyLast) {
+  drive_.Memory().SetParameter(6220, "ModA");
+  drive_.Memory().SetParameter(1417, Word(8));
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager&) {
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 1/4: Actuator Selection");
+    dialog.LMGuideUnitCbo->UserSelect(0);
+    dialog.LMStatorCbo->UserSelect(0);
+    dialog.LMCoolingTypeCbo->UserSelect(0);
+    dialog.BtNext->Click();
+    dialog.BtNext->Click();
+    dialog.HomeModeCbo->UserSelect(0);
+    dialog.BtNext->Click();
+    EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 4/4: Motor Power Supply");
+    ASSERT_EQ(dialog.PageControl->ActivePage(), dialog.ZebPowerSupply);
+    EXPECT_EQ(dialog.PowerSupplyLbl->Caption(), "Power Supply");
+    EXPECT_EQ(dialog.PSUVoltage->Caption(), "Nominal Voltage:");
+    EXPECT_EQ(dialog.PSUVoltageEdt->Text(), "48");
+    EXPECT_EQ(dialog.PSUVoltageUnit->Caption(), "V");
+    EXPECT_EQ(dialog.RRTypeCbo->Text(), "Internal");  // the recommendation
+    EXPECT_FALSE(dialog.BtNext->Enabled());
+  });
+}
+
+TEST_F(MotorWizardDialogTest, AFailedLoadShowsNoDialog) {
+  drive_.Memory().SetParameter(6220, "Missing");
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    // Any dialog shown would be an unexpected form.
+    run_.dialogs.ExpectMessage("The actuator definition file Missing.adf was not found.", mrNo);
+    window.MotorWizardAct->Execute();
+    EXPECT_FALSE(ProgramForms.MotorWizardDialog->Visible());
+  });
+}
+
+TEST_F(MotorWizardDialogTest, ALostConnectionDisablesTheWizard) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    const TDevice& device = *window.CurrentDevice();
+    // The clock runs while the loop is idle, until the drive's state is as wanted.
+    const auto run_clock_until = [this, &device](bool lost) {
+      auto running = std::make_shared<bool>(true);
+      RequireApplication().AddIdleHandler([this, running] {
+        if (*running) clock_.Advance(100);
+        return !*running;
+      });
+      RunUntil([&device, lost] { return (device.DeviceType() == dtConnectionLost) == lost; });
+      *running = false;
+    };
+    drive_.SetSilent(true);
+    run_clock_until(true);
+    window.MotorWizardAct->Update();
+    EXPECT_FALSE(window.MotorWizardAct->Enabled());
+    drive_.SetSilent(false);
+    run_clock_until(false);
   });
 }
 

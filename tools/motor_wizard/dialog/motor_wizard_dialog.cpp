@@ -45,7 +45,7 @@ TMotorWizardDialog::TMotorWizardDialog(TComponent* owner, TMotWizManager& manage
     : TForm(owner), manager_(manager), check_form_(check_form) {
   SetName("MotorWizardDialog");
   SetCaption("Motor Wizard");
-  SetClientSize(672, 698);
+  SetClientSize(720, 698);  // room for the widest sheet at large fonts
   CreateFrame();
   ListView1->SetSmallImages(images);
   CreateLinearSheets();
@@ -69,16 +69,16 @@ void TMotorWizardDialog::CreateFrame() {
   BottomPanel->SetParent(this);
   BtHelp = NewButton(BottomPanel, 8, 6, 80);
   BtHelp->SetCaption("Help");
-  BtBack = NewButton(BottomPanel, 300, 6, 85);
+  BtBack = NewButton(BottomPanel, 348, 6, 85);
   BtBack->SetCaption("< &Back");
   BtBack->OnClick = [this](TComponent&) { BtBackClick(); };
-  BtNext = NewButton(BottomPanel, 390, 6, 85);
+  BtNext = NewButton(BottomPanel, 438, 6, 85);
   BtNext->SetCaption("&Next >");
   BtNext->OnClick = [this](TComponent&) { BtNextClick(); };
-  BtFinish = NewButton(BottomPanel, 485, 6, 85);
+  BtFinish = NewButton(BottomPanel, 533, 6, 85);
   BtFinish->SetCaption("&Finish");
   BtFinish->OnClick = [this](TComponent&) { BtFinishClick(); };
-  BtCancel = NewButton(BottomPanel, 580, 6, 85);
+  BtCancel = NewButton(BottomPanel, 628, 6, 85);
   BtCancel->SetCaption("Cancel");
   BtCancel->ModalResult = mrCancel;
   BtCancel->Cancel = true;
@@ -111,7 +111,7 @@ void TMotorWizardDialog::CreateFrame() {
   ListView1 = new TListView(this);
   ListView1->AddColumn("Item", 200);
   ListView1->AddColumn("Value", 200);
-  ListView1->AddColumn("Comment", 260);
+  ListView1->AddColumn("Comment", 300);
   ListView1->SetAlign(alClient);
   ListView1->SetParent(this);
 

@@ -152,7 +152,7 @@ void TMotorWizardDialog::CreateLoadAndControlSheets() {
 void TMotorWizardDialog::CreateHomingSheets() {
   HomingSettings1 = NewSheet("HomingSettings1", PageControl);
   TTabSheet* sheet = HomingSettings1;
-  Homing1InfoTextLabel = NewLabel(sheet, 16, 8, 620);
+  Homing1InfoTextLabel = NewLabel(sheet, 16, 4, 620);
   HomePositionSearchLabel = NewLabel(sheet, 16, 44, 300);
   HomingSpeedLabel = NewLabel(sheet, 32, 70, 120);
   MaxSpeedEdit = NewEdit(sheet, 160, 66, "HomeConf_MaxSpeed");
@@ -161,7 +161,7 @@ void TMotorWizardDialog::CreateHomingSheets() {
   HomeModeCbo = NewCombo(sheet, 160, 96, 300, "Home_Mode");
   HomingModeInfoTextLabel = NewLabel(sheet, 160, 124, 480);
   HomeModePageControl = new TPageControl(this);
-  HomeModePageControl->SetBounds(16, 160, 624, 170);
+  HomeModePageControl->SetBounds(16, 166, 624, 170);
   HomeModePageControl->SetParent(sheet);
   for (int mode = 0; mode < 16; ++mode) {
     TTabSheet* mode_sheet = NewSheet("HomeMode" + std::to_string(mode), HomeModePageControl);
@@ -192,7 +192,7 @@ void TMotorWizardDialog::CreateHomingSheets() {
 
   HomingSettings2 = NewSheet("HomingSettings2", PageControl);
   sheet = HomingSettings2;
-  Homing2InfoTextLabel = NewLabel(sheet, 16, 8, 620);
+  Homing2InfoTextLabel = NewLabel(sheet, 16, 4, 620);
   PhysicalHomePositionLabel = NewLabel(sheet, 16, 44, 300);
   DistanceALabel = NewLabel(sheet, 32, 70, 120);
   DistanceAEdit = NewEdit(sheet, 160, 66, "DistanceA");
@@ -318,7 +318,8 @@ void TMotorWizardDialog::WrapInfoTexts() {
         ExtSensorInfoTextLabel, PIDInfoTextLabel, Homing1InfoTextLabel, HomingModeInfoTextLabel,
         Homing2InfoTextLabel, Homing3InfoTextLabel, RotMotHoming3InfoTextLabel}) {
     label->WordWrap = true;
-    label->SetHeight(label == Homing3InfoTextLabel ? 17 : 34);
+    // Two lines even at large fonts.
+    label->SetHeight(label == Homing3InfoTextLabel ? 22 : 40);
   }
 }
 

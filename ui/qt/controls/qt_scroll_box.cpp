@@ -9,6 +9,9 @@ TQtScrollBox::TQtScrollBox(TScrollBox& control)
       scroll_box_(control),
       widget_(static_cast<QScrollArea*>(Widget())),
       content_(new QWidget) {
+  // Without a frame the viewport is the whole box, the client area its controls are aligned to;
+  // a frame would leave that area a few pixels too large and show scroll bars for nothing.
+  widget_->setFrameShape(QFrame::NoFrame);
   widget_->setWidget(content_);
   widget_->setWidgetResizable(false);
 }
