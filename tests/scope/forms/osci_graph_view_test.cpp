@@ -20,7 +20,6 @@
 #include "device/views/application_view.h"
 #include "scope/forms/osci_graph_view_factory.h"
 #include "scope/forms/set_name_dlg.h"
-#include "runtime/text/number_text.h"
 #include "script/paths/program_path.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/build_paths.h"
@@ -76,11 +75,12 @@ class OsciGraphViewTest : public test::ScopeFixture {
     }
   }
   // The drive's status word says it is online with its firmware running; its oscilloscope
-  // records that many channels.
+  // records that many channels every 312.4 µs.
   TDevice& OpenOnline(uint8_t channels) {
     line_.drive.Memory().SetStatusWords({0xC038, 0, 0, 0});
     sim::DriveScope::Description description;
     description.channels = channels;
+    description.time_base_ns = 312400;
     DriveScope().SetDescription(description);
     return OpenScope();
   }
@@ -438,10 +438,8 @@ TEST_F(OsciGraphViewTest, PrintsThePlotOverASummaryOfTheSettingsOnOnePage) {
     if (record.Kind == TRecordingCanvas::rkText) texts += record.Text + "|";
     lines += record.Kind == TRecordingCanvas::rkLine && record.Pen.Color == clRed;
   }
-  // 99 samples apart at divider 2 of the drive's time base, in the setup's unit ms.
-  const std::string recording_time = FloatToStr(client_->DeviceSettings->RecTime * 1000);
   for (const std::string& text : {std::string("Oscilloscope:|Scope|"), std::string("Page|1/1|"),
-                                  "Recording|time:|" + recording_time + "ms|",
+                                  std::string("Recording|time:|61.8552ms|"),  // 99 x 2 x 312.4 µs
                                   std::string("Trigger|condition:|None|"),
                                   std::string("Channel|1:|Scope|-|Ramp|")}) {
     EXPECT_NE(texts.find(text), std::string::npos) << text << " in " << texts;
