@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <fstream>
+#include <sstream>
 
 #include "data/units/base_unit.h"
 #include "data/units/display_unit.h"
@@ -17,10 +17,12 @@
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
 #include "runtime/exception.h"
+#include "runtime/replace_text_file.h"
 #include "scope/forms/osci_set_view.h"
 #include "scope/forms/set_name_dlg.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
+#include "script/paths/program_path.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "tools/layout/context/pl_view_control.h"
@@ -663,11 +665,10 @@ void TOsciGraphView::ExportActExecute() {
   dialog.DefaultExt = "csv";
   dialog.OverwritePrompt = true;
   if (!dialog.Execute()) return;
-  const std::string& file = dialog.FileName();
   try {
-    std::ofstream out(file, std::ios::binary);
-    if (!out) throw Exception("Cannot create file \"" + file + "\".");
-    client_->WriteCsv(out);
+    std::ostringstream csv;
+    client_->WriteCsv(csv);
+    ReplaceTextFile(LinuxPath(dialog.FileName()), csv.str());
   } catch (const std::exception& error) {
     ShowMessage(error.what());
   }

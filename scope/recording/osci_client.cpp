@@ -114,7 +114,7 @@ void TOsciClient::TaskStep() {
   }
   if (!service_) return;
   service_->BeginMeasurement();
-  State = ocsRunning;
+  if (State != ocsEnding) State = ocsRunning;  // a stop may have come while it waited
   TellState(oscStarted);
 }
 
@@ -129,7 +129,10 @@ void TOsciClient::Abort() {
 }
 
 void TOsciClient::StopContinuous() {
-  if (!service_ || service_->CurrentClient() != this) return;
+  if (!service_ || service_->CurrentClient() != this) {
+    Abort();  // still waiting for the service: nothing was recorded to end with
+    return;
+  }
   State = ocsEnding;
   service_->EndContinuous();
 }

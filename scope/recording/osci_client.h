@@ -70,6 +70,8 @@ class TOsciClient : public TModelObject {
   void Start();
   // Stops the current measurement, or withdraws a pending request.
   void Abort();
+  // Ends a continuous run after its current recording, which is then read; a run still waiting
+  // for the service is withdrawn.
   void StopContinuous();
   void Release();  // gives the turn back when bound
   // By the service: the setup's turn.

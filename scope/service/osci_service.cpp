@@ -213,7 +213,10 @@ void TOsciService::StopMeasurement() {
   continuous_ = false;
 }
 
-void TOsciService::EndContinuous() { continuous_ = false; }
+void TOsciService::EndContinuous() {
+  continuous_ = false;
+  end_requested_ = true;
+}
 
 void TOsciService::UpdateDone() {
   change_flags_ = 0;

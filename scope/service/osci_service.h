@@ -104,7 +104,8 @@ class TOsciService : public TDeviceService {
   void ClientRelease(TOsciClient& client);
   void BeginMeasurement();
   void StopMeasurement();
-  void EndContinuous();  // the continuous run ends after its recording
+  // The continuous run ends after its recording; asked before the run began, it records once.
+  void EndContinuous();
 
   // The setups, each with an entry below the service's; a change ends in an update of the
   // provider. CreateClient makes a unique name of the name, takes the comment, settings and
@@ -227,6 +228,7 @@ class TOsciService : public TDeviceService {
   bool sampling_started_ = false;
   bool stop_requested_ = false;
   bool continuous_ = false;
+  bool end_requested_ = false;  // the setup served asked its continuous run to end
   bool readout_bracket_ = false;  // the provider's update bracket of a data read-out is open
   int32_t event_state_ = -1;      // the state an event asked for while a request was on its way
   uint16_t trigger_mode_ = 0;

@@ -167,6 +167,7 @@ void TOsciService::ServePending() {
   for (TOsciClient* client : clients_) {
     if (!client->RequestPending) continue;
     current_ = client;
+    end_requested_ = false;
     client->Serve();
     return;
   }
@@ -175,7 +176,7 @@ void TOsciService::ServePending() {
 void TOsciService::WriteTriggerMode() {
   const TGeneralSettings& settings = *Measured().DeviceSettings;
   SendWrite(TriggerModeRequest(settings.TrigCond));
-  continuous_ = settings.AcqMode == amContinuous;
+  continuous_ = settings.AcqMode == amContinuous && !end_requested_;
   counter_ = 0;
   if (HasTriggerCondition(settings.TrigCond) && GetTrigChanCount() > 0) {
     current_->StatusText = "Waiting for trigger";

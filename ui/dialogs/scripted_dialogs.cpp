@@ -25,8 +25,8 @@ void TScriptedDialogs::ExpectFileDialog(const std::string& file_name) {
   expected_.push_back({dkFile, file_name, 0, nullptr});
 }
 
-void TScriptedDialogs::ExpectPrintDialog(bool confirm) {
-  expected_.push_back({dkPrint, "", confirm ? mrOk : mrCancel, nullptr});
+void TScriptedDialogs::ExpectPrintDialog(bool confirm, const std::string& file_name) {
+  expected_.push_back({dkPrint, file_name, confirm ? mrOk : mrCancel, nullptr});
 }
 
 void TScriptedDialogs::ExpectColorDialog(std::optional<TColor> chosen) {
@@ -78,11 +78,18 @@ bool TScriptedDialogs::FileDialog(TFileDialog& dialog) {
   return true;
 }
 
-bool TScriptedDialogs::PrintDialog(TPrintDialog& /*dialog*/) {
+bool TScriptedDialogs::PrintDialog(TPrintDialog& dialog) {
   TExpected taken;
-  return TakeNext(
-             dkPrint, "", [](const TExpected&) { return true; }, taken) &&
-         taken.answer == mrOk;
+  if (!TakeNext(
+          dkPrint, "", [](const TExpected&) { return true; }, taken) ||
+      taken.answer != mrOk) {
+    return false;
+  }
+  if (!taken.text.empty()) {
+    dialog.PrintToFile = true;
+    dialog.FileName = taken.text;
+  }
+  return true;
 }
 
 bool TScriptedDialogs::ColorDialog(TColorDialog& dialog) {

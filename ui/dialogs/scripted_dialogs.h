@@ -21,7 +21,8 @@ class TScriptedDialogs : public TDialogProvider {
   void ExpectMessage(const std::string& text_part, int answer);
   // The next dialog is a file dialog; answers with the file name, or cancels it when empty.
   void ExpectFileDialog(const std::string& file_name);
-  void ExpectPrintDialog(bool confirm);
+  // The next dialog is a print dialog; confirmed with a file name, it prints to that file.
+  void ExpectPrintDialog(bool confirm, const std::string& file_name = "");
   // The next dialog is a colour dialog; answers with the colour, or cancels it without one.
   void ExpectColorDialog(std::optional<TColor> chosen);
   // The next dialog is the modal form of that name: shows it, lets act work on it as the user
@@ -43,7 +44,7 @@ class TScriptedDialogs : public TDialogProvider {
   enum TKind { dkMessage, dkFile, dkPrint, dkModal, dkColor };
   struct TExpected {
     TKind kind;
-    std::string text;  // part of the message, the file name, the form's name
+    std::string text;  // part of the message, the file name, the form's name, the printout's file
     int answer = 0;
     std::function<void(TForm&)> act;
     TColor color = clBlack;

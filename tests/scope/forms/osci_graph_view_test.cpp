@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -19,7 +20,6 @@
 #include "device/views/application_view.h"
 #include "scope/forms/osci_graph_view_factory.h"
 #include "scope/forms/set_name_dlg.h"
-#include "runtime/text/number_text.h"
 #include "script/paths/program_path.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/build_paths.h"
@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ScaleAxisTest,
 // shown by a graph window of the factory in a tree of the model.
 class OsciGraphViewTest : public test::ScopeFixture {
  protected:
-  OsciGraphViewTest() : device_(OpenOnline()), service_(Scope(device_)) {
+  explicit OsciGraphViewTest(uint8_t channels = 4)
+      : device_(OpenOnline(channels)), service_(Scope(device_)) {
     EXPECT_TRUE(DriveStarted());
     application_.SetDialogs(&dialogs_);
     client_ = &NewSetup(service_, "Scope", 100, 2);
@@ -73,9 +74,14 @@ class OsciGraphViewTest : public test::ScopeFixture {
       client_->DisplaySettings->GetAxis(i).Color = static_cast<int32_t>(kColors[i]);
     }
   }
-  // The drive's status word says it is online with its firmware running.
-  TDevice& OpenOnline() {
+  // The drive's status word says it is online with its firmware running; its oscilloscope
+  // records that many channels every 312.4 µs.
+  TDevice& OpenOnline(uint8_t channels) {
     line_.drive.Memory().SetStatusWords({0xC038, 0, 0, 0});
+    sim::DriveScope::Description description;
+    description.channels = channels;
+    description.time_base_ns = 312400;
+    DriveScope().SetDescription(description);
     return OpenScope();
   }
   static constexpr TColor kColors[] = {clRed, clBlue, clGreen, clMaroon};
@@ -203,6 +209,44 @@ TEST_F(OsciGraphViewTest, StartShowsAbortWhileTheSingleShotRuns) {
   EXPECT_EQ(form.StartStopAct->Hint(), "Start");
 }
 
+TEST_F(OsciGraphViewTest, AContinuousRunShowsStopAndTheStatusUntilStopped) {
+  client_->Settings->AcqMode = amContinuous;
+  TOsciGraphView& form = Show();
+  form.StartStopActUpdate();
+  form.StartStopActExecute();
+  ASSERT_TRUE(RunScope([this] { return DriveScope().Now() > 1000; }));  // recording again and again
+  form.StartStopActUpdate();
+  EXPECT_EQ(form.StartStopAct->Hint(), "Stop");
+  EXPECT_EQ(form.StartStopAct->ImageIndex(), 68);
+  EXPECT_EQ(form.StatusBar->PanelText(1), client_->StatusText);
+  form.StartStopActExecute();
+  ASSERT_TRUE(RunScope([this] { return client_->State == ocsIdle; }));
+  form.StartStopActUpdate();
+  EXPECT_EQ(form.StartStopAct->Hint(), "Start");
+  EXPECT_EQ(form.StartStopAct->ImageIndex(), 66);
+  EXPECT_EQ(form.StatusBar->PanelText(1), "Ready");
+  EXPECT_TRUE(client_->HasData);
+}
+
+// A drive whose oscilloscope records two channels.
+class TwoChannelGraphViewTest : public OsciGraphViewTest {
+ protected:
+  TwoChannelGraphViewTest() : OsciGraphViewTest(2) {}
+};
+
+TEST_F(TwoChannelGraphViewTest, HidesTheButtonsAndGraphsOfChannelsThreeAndFour) {
+  for (int32_t i = 1; i < 4; ++i) {
+    UseVariable(service_, client_->Settings->GetChannel(i), "9000", "9001");
+  }
+  ASSERT_EQ(Measure(*client_).back(), oscDataReady);
+  TOsciGraphView& form = Show();
+  ASSERT_EQ(service_.GetChanCount(), 2);
+  for (int32_t i = 0; i < TOsciGraphView::kChannels; ++i) {
+    EXPECT_EQ(form.ChEnableBtn[i]->Visible(), i < 2) << i;
+    EXPECT_EQ(form.PlotBox().Graphs()[i]->Visible, i < 2) << i;
+  }
+}
+
 TEST_F(OsciGraphViewTest, AZoomNarrowsTheAxesWhoseStepStaysAboveAHundredth) {
   ASSERT_EQ(Measure(*client_).back(), oscDataReady);
   TOsciGraphView& form = Show();
@@ -239,9 +283,66 @@ TEST_F(OsciGraphViewTest, ShiftDragPansTheTimeByTheDraggedPartOfTheGrid) {
   EXPECT_DOUBLE_EQ(time.Span, span);
 }
 
+TEST_F(OsciGraphViewTest, RecallIsDisabledBeforeASaveAndThenRestoresTheSavedAxes) {
+  ASSERT_EQ(Measure(*client_).back(), oscDataReady);
+  TOsciGraphView& form = Show();
+  form.FitView();
+  form.RecallDisplaxAct->Update();
+  EXPECT_FALSE(form.RecallDisplaxAct->Enabled());
+  form.SaveDisplayAct->Update();
+  ASSERT_TRUE(form.SaveDisplayAct->Enabled());
+  form.SaveDisplayAct->Execute();
+  const TPLPlotAxis& time = form.PlotBox().FirstXAxis();
+  const TPLPlotAxis& ramp = *form.PlotBox().Graphs()[0]->YAxis;
+  const std::vector<double> saved = {time.Start, time.Span, ramp.Start, ramp.Span};
+  form.MouseDown(mbLeft, 0, 200, 100);  // a zoom into the ramp
+  form.MouseMove(0, 300, 200);
+  form.MouseUp(mbLeft, 300, 200);
+  form.MouseDown(mbLeft, ssShift, 300, 200);  // a pan along the time
+  form.MouseMove(ssShift, 260, 200);
+  form.MouseUp(mbLeft, 260, 200);
+  form.ChEnableBtn[0]->SetDown(false);
+  form.ChEnableBtnClick(0);
+  ASSERT_NE((std::vector<double>{time.Start, time.Span, ramp.Start, ramp.Span}), saved);
+  form.RecallDisplaxAct->Update();
+  ASSERT_TRUE(form.RecallDisplaxAct->Enabled());
+  form.RecallDisplaxAct->Execute();
+  EXPECT_EQ((std::vector<double>{time.Start, time.Span, ramp.Start, ramp.Span}), saved);
+  EXPECT_TRUE(form.ChEnableBtn[0]->Down());
+  EXPECT_TRUE(form.PlotBox().Graphs()[0]->Visible);
+}
+
+// The save dialog answers with a name as the program writes paths, drive letter and all.
+TEST_F(OsciGraphViewTest, ExportWritesTheRecordingsCsvToTheChosenFile) {
+  ASSERT_EQ(Measure(*client_).back(), oscDataReady);
+  TOsciGraphView& form = Show();
+  form.ExportAct->Update();
+  ASSERT_TRUE(form.ExportAct->Enabled());
+  test::TTempFolder folder;
+  dialogs_.ExpectFileDialog("C:" + ProgramPath(folder.Path("Ramp.csv")));
+  form.ExportAct->Execute();
+  std::ostringstream csv;
+  client_->WriteCsv(csv);
+  const std::string expected = csv.str();
+  std::ifstream file(folder.Path("Ramp.csv"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), expected);
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 101);  // a header, the samples
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(OsciGraphViewTest, AnExportIntoAMissingFolderIsShown) {
+  ASSERT_EQ(Measure(*client_).back(), oscDataReady);
+  TOsciGraphView& form = Show();
+  test::TTempFolder folder;
+  dialogs_.ExpectFileDialog(ProgramPath(folder.Path("missing/Ramp.csv")));
+  dialogs_.ExpectMessage("Cannot create file", mrOk);
+  form.ExportActExecute();
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
 TEST_F(OsciGraphViewTest, ImportLoadsAStoredRecording) {
   TOsciGraphView& form = Show();
-  dialogs_.ExpectFileDialog(DataPath("scope/recording.tvo"));
+  dialogs_.ExpectFileDialog("C:" + DataPath("scope/recording.tvo"));
   form.ImportActExecute();
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_TRUE(client_->HasData);
@@ -337,10 +438,8 @@ TEST_F(OsciGraphViewTest, PrintsThePlotOverASummaryOfTheSettingsOnOnePage) {
     if (record.Kind == TRecordingCanvas::rkText) texts += record.Text + "|";
     lines += record.Kind == TRecordingCanvas::rkLine && record.Pen.Color == clRed;
   }
-  // 99 samples apart at divider 2 of the drive's time base, in the setup's unit ms.
-  const std::string recording_time = FloatToStr(client_->DeviceSettings->RecTime * 1000);
   for (const std::string& text : {std::string("Oscilloscope:|Scope|"), std::string("Page|1/1|"),
-                                  "Recording|time:|" + recording_time + "ms|",
+                                  std::string("Recording|time:|61.8552ms|"),  // 99 x 2 x 312.4 µs
                                   std::string("Trigger|condition:|None|"),
                                   std::string("Channel|1:|Scope|-|Ramp|")}) {
     EXPECT_NE(texts.find(text), std::string::npos) << text << " in " << texts;

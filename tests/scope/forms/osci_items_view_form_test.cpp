@@ -10,6 +10,7 @@
 
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
+#include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/services/service_client.h"
 #include "device/views/application_view.h"
@@ -23,6 +24,12 @@
 
 namespace tav {
 namespace {
+
+// The path of the model item as the tree's selection names it.
+std::string PathOf(const TModelItem& item) {
+  if (!item.Parent()) return item.Caption() + ":\\";
+  return PathOf(*item.Parent()) + "\\" + item.Caption();
+}
 
 class OsciItemsViewFormTest : public test::ScopeFixture {
  protected:
@@ -167,6 +174,16 @@ TEST_F(OsciItemsViewFormTest, ATwoLineCommentSurvivesEditsUnchanged) {
     EXPECT_EQ(shown_comment_, "first\r\nsecond\r\n");
     EXPECT_EQ(service_.GetClient(index).Comment, "first\r\nsecond");
   }
+}
+
+TEST_F(OsciItemsViewFormTest, SelectOpensTheSetupBelowTheSelectedOscilloscopes) {
+  const std::string setups = PathOf(service_.ModelItem());
+  ASSERT_TRUE(setups.ends_with("\\Oscilloscopes")) << setups;
+  entries_->SelectPath(setups);
+  ASSERT_EQ(entries_->GetSelectedPath(), setups);
+  Select({service_.IndexOfClient("Scope")});
+  form_->SelectAct->Execute();
+  EXPECT_EQ(entries_->GetSelectedPath(), setups + "\\Scope");
 }
 
 TEST_F(OsciItemsViewFormTest, ANameThatAnotherSetupHasIsRefused) {

@@ -237,6 +237,37 @@ TEST_F(OsciMeasurementTest, AContinuousRunStartsAgainWithoutReadingUntilItIsEnde
   EXPECT_EQ(service_.CurrentClient(), nullptr);
 }
 
+TEST_F(OsciMeasurementTest, AStopBeforeTheServiceTookTheContinuousRunCancelsIt) {
+  TOsciClient& client = Setup(20, 1);
+  Use(client, 0, "9001");
+  client.Settings->AcqMode = amContinuous;
+  std::vector<int32_t> codes;
+  client.OnState = [&codes](TOsciClient&, int32_t code) { codes.push_back(code); };
+  client.Start();
+  ASSERT_NE(service_.CurrentClient(), &client);
+  client.StopContinuous();
+  ASSERT_TRUE(RunScope([&] { return !codes.empty(); }));
+  EXPECT_EQ(codes, std::vector<int32_t>{oscNoData});
+  EXPECT_EQ(client.State, ocsIdle);
+  EXPECT_EQ(Count(ScopeTrace(), "86 00"), 0u);
+}
+
+TEST_F(OsciMeasurementTest, AStopAfterTheServiceTookTheRunButBeforeItBeganRecordsOnce) {
+  TOsciClient& client = Setup(20, 1);
+  Use(client, 0, "9001");
+  client.Settings->AcqMode = amContinuous;
+  std::vector<int32_t> codes;
+  client.OnState = [&codes](TOsciClient&, int32_t code) { codes.push_back(code); };
+  client.Start();
+  ASSERT_TRUE(RunScope([&] { return service_.CurrentClient() == &client; }));
+  ASSERT_TRUE(codes.empty());
+  client.StopContinuous();
+  ASSERT_TRUE(RunScope([&] { return client.State == ocsIdle; }));
+  EXPECT_EQ(codes, (std::vector<int32_t>{oscStarted, oscDataReady}));
+  EXPECT_EQ(Count(ScopeTrace(), "86 00"), 1u);
+  EXPECT_TRUE(client.HasData);
+}
+
 TEST_F(OsciMeasurementTest, AnAbortStopsTheDriveAndEndsWithoutData) {
   TOsciClient& client = Setup(100, 1);
   Use(client, 0, "9001");

@@ -173,6 +173,20 @@ TEST_F(GraphControlTest, ACurveWithNoPointDrawsNothing) {
   ramp_->Active = true;
   last_x_ = -1;
   EXPECT_TRUE(Lines(clRed).empty());
+  ramp_->OnGetValue = [](double& x, double& y, bool& valid) {  // points, each marked invalid
+    x = 1;
+    y = 1;
+    valid = false;
+  };
+  EXPECT_TRUE(Lines(clRed).empty());
+}
+
+TEST_F(GraphControlTest, AnInvalidPointEndsTheCurve) {
+  chart_->SetGraph(1, ramp_);
+  chart_->SetDivValueX(5);
+  chart_->SetDivValueY1(4);
+  last_x_ = 3;  // the points 0 .. 3, then none
+  EXPECT_EQ(Lines(clRed).size(), 3u);
 }
 
 TEST_F(GraphControlTest, WritingTheDivisionSizeKeepsLabelsAndCurvesTogether) {
