@@ -457,7 +457,10 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"ParWizardForm", {"user", sim::SimulatedDrive::kUserPassword, TTreeWindowShot::shWizard,
                          "Chain"}},
       {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}},
-      {"WizardForm", {"service", service_password, TTreeWindowShot::shCurveWizard}}};
+      {"WizardForm", {"service", service_password, TTreeWindowShot::shCurveWizard}},
+      {"CurveListViewForm", {"service", service_password, TTreeWindowShot::shCurveList}},
+      {"CurveViewForm", {"service", service_password, TTreeWindowShot::shCurveView}},
+      {"CurveDataViewForm", {"service", service_password, TTreeWindowShot::shCurveData}}};
   return shots;
 }
 

@@ -25,6 +25,9 @@ struct TTreeWindowShot {
     shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
     shSetups,        // the list of the setups of that drive, "Scope" among them
     shCurveWizard,   // the curve wizard's settings page for a new curve of a motion drive
+    shCurveList,     // that drive's curve list, the drive's curves uploaded, one curve new
+    shCurveView,     // the curve window on the drive's sine curve
+    shCurveData,     // the setpoint table of that curve, not the tree window
   };
   std::string id;
   std::string password;
