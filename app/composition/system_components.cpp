@@ -16,6 +16,9 @@
 #include "comm/server/vesk_server.h"
 #include "curves/data/curve.h"
 #include "curves/data/ruv_data_type_list.h"
+#include "curves/forms/curve_data_view_form.h"
+#include "curves/forms/curve_view_factory.h"
+#include "curves/forms/obj_cnt_manager.h"
 #include "curves/service/curve_service.h"
 #include "curves/types/curve_manager.h"
 #include "curves/types/curve_type_file.h"
@@ -74,6 +77,7 @@ TSystemComponents::~TSystemComponents() {
       device_manager_->DestroyDevice(device_manager_->GetDeviceAtIndex(0));
     }
   }
+  if (ObjCntManager == obj_cnt_manager_.get()) ObjCntManager = nullptr;
   if (CurveManager == curve_manager_.get()) CurveManager = nullptr;
   if (RuvDataTypeList == ruv_data_types_.get()) RuvDataTypeList = nullptr;
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
@@ -148,6 +152,11 @@ void TSystemComponents::RegisterCurves() {
   RegisterCurveWizards(*curve_manager_, curve_types);
   curve_manager_->LoadCurveTypes(curve_types);
   curve_manager_->LoadCurveInfo("archive://Archives\\CurveCreator\\CurveInfo.stx");
+  curve_manager_->SetCurveViewFactory(std::make_unique<TCurveViewFactory>());
+  curve_manager_->SetDataWindowFactory(
+      [](TComponent* owner) -> TForm* { return new TCurveDataViewForm(owner); });
+  obj_cnt_manager_ = std::make_unique<TObjCntManager>();
+  ObjCntManager = obj_cnt_manager_.get();
 }
 
 void TSystemComponents::Register(const TCommandLineOptions& options,

@@ -14,6 +14,7 @@ class TCANDriver;
 class TCANManager;
 class TCommandTableManager;
 class TCurveManager;
+class TObjCntManager;
 class TDeviceManager;
 class TControlPanelManager;
 class TErrorsManager;
@@ -71,8 +72,9 @@ class TSystemComponents final : public TScriptSystem {
   // The UDP port of the drives that the view setting "ETHDrivePort" gives, else the usual one.
   static uint16_t EthDrivePortOf(const TSLDictionary& view_settings);
   void RegisterPorts(const TSLDictionary& can_settings, uint16_t eth_drive_port);
-  // The storable data classes, and the curve manager with its generators, curve types and
-  // curve version from the program's curve files.
+  // The storable data classes, the curve manager with its generators, curve types and curve
+  // version from the program's curve files and the curve windows, and the object counter
+  // manager with the curve list.
   void RegisterCurves();
   static int32_t BaudRateOf(const TCommandLineOptions& options,
                             const TProgramRegistry& program_settings);
@@ -99,6 +101,7 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TVariableManager> variable_manager_;
   std::unique_ptr<TRuvDataTypeList> ruv_data_types_;
   std::unique_ptr<TCurveManager> curve_manager_;
+  std::unique_ptr<TObjCntManager> obj_cnt_manager_;
 };
 
 }  // namespace tav

@@ -17,6 +17,7 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "comm/forms/comm_test_form.h"
 #include "comm/serial/comm_port_manager.h"
+#include "curves/forms/curve_view_form.h"
 #include "curves/forms/wizard_form.h"
 #include "data/views/par_wizard_form.h"
 #include "data/views/upid_browser_form.h"
@@ -112,6 +113,8 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.SetNameDlg = SetNameDlg = new TSetNameDlg(&main_form);
   // The curve service shows it for new, joined and edited curves.
   WizardForm = new TWizardForm(&main_form);
+  // The curve list shows its curves in it.
+  CurveViewForm = new TCurveViewForm(&main_form);
 }
 
 }  // namespace tav

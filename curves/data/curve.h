@@ -133,12 +133,14 @@ class TCurve : public TRuvDataObject {
   void ExportText(const std::string& file_name) const;
 
   const TSLDictionary& InfoRecord() const { return *info_; }
+  // The units of "XDimUUID" and "YDimUUID" at the unit service; without one raises
+  // "Unit with UUID <uuid> not found".
+  const TDeviceUnit& XUnit() const;
+  const TDeviceUnit& YUnit() const;
 
  private:
   int64_t Info(const std::string& key) const { return info_->GetInteger(key); }
   void SetInfo(const std::string& key, int64_t value) { info_->SetInteger(key, value); }
-  const TDeviceUnit& XUnit() const;
-  const TDeviceUnit& YUnit() const;
   const TDeviceUnit& WizardParUnit(int32_t index) const;
   // Raises "TCurve<operation>: index out of bounds." outside the setpoints.
   void CheckIndex(int32_t index, const char* operation) const;

@@ -1,5 +1,6 @@
 #include "curves/service/curve_data_interface.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "curves/data/curve.h"
@@ -66,6 +67,24 @@ void TCurveDataInterface::Execute(TExecuteControl& control) {
     default:
       break;
   }
+}
+
+std::string TCurveDataInterface::ExportRefusal(const std::vector<int32_t>& chosen,
+                                               bool online) const {
+  const bool download_curves =
+      std::any_of(chosen.begin(), chosen.end(),
+                  [this](int32_t index) { return index >= service_.GetHelpCurveCount(); });
+  if (!download_curves) return {};
+  if (online && !service_.AllCurvesDownloaded()) {
+    return "The curves in the download window are not downloaded in the controller!\r"
+           "Download the curves into the controller before you export the configuration!";
+  }
+  if (!online && !service_.CurveIDsUnique()) {
+    return "Curve ID must be unique. One or more IDs are used more than once in the download "
+           "window!\rPlease give correct IDs or remove not used curves before you export the "
+           "configuration!";
+  }
+  return {};
 }
 
 void TCurveDataInterface::Save(TExecuteControl& control) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "device/config/data_interface.h"
 
@@ -25,6 +26,9 @@ class TCurveDataInterface : public TDataInterface {
   void GetItem(int32_t index, TDataItem& item) const override;
   // "Help Curve" for the edit list's items, "Download Curve" for the download list's.
   std::string GetItemGroup(int32_t index) const override;
+  // Download curves go out only as the drive holds them (online) or with IDs that tell them
+  // apart (offline).
+  std::string ExportRefusal(const std::vector<int32_t>& chosen, bool online) const override;
 
  private:
   // The curve of item number index; nullptr outside.

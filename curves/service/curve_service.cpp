@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "curves/data/curve.h"
+#include "curves/forms/obj_cnt_manager.h"
 #include "curves/service/curve_data_interface.h"
 #include "curves/service/curve_download.h"
 #include "data/modules/module_service.h"
@@ -47,6 +48,7 @@ TCurveService::TCurveService(TDevice& device, TSLNamedCollection& config)
   model_item_->SetCaption(Caption());
   model_item_->SetState(msVisible, config.Exists("Visible") && config.GetBoolean("Visible"));
   model_item_->SetImageIndex(kImageIndex);
+  if (ObjCntManager) model_item_->SetViewFactory(&ObjCntManager->CurveListViews());
   device.ModelItem().AddChild(*model_item_);
   data_interface_->ImageIndex = kImageIndex;
   provider_.OnUpdate = [](TServiceProvider&) {};

@@ -238,12 +238,29 @@ bool TConfigurationTransfer::ChooseExportItems() {
   if (!form) form = (own_form = std::make_unique<TModCheckForm>(nullptr)).get();
   form->InitExport(export_names_, host_.Device().DeviceType());
   if (!all_ && form->ShowModal() != mrOk) return false;
-  for (TDataInterface* data_interface : export_names_) {
+  // Every interface agrees to its items before any is saved: a refusal exports nothing.
+  TDevice& device = host_.Device();
+  const auto* status = device.HasService("StatusService")
+                           ? dynamic_cast<TStatusService*>(&device.GetService("StatusService"))
+                           : nullptr;
+  const bool online = status && status->DeviceOnline();
+  std::vector<std::vector<int32_t>> chosen;
+  for (const TDataInterface* data_interface : export_names_) {
+    std::vector<int32_t>& indexes = chosen.emplace_back();
     for (int32_t index = 0; index < data_interface->GetItemCount(); ++index) {
-      if (!all_ && !data_interface->IsItemSelected(index)) continue;
+      if (all_ || data_interface->IsItemSelected(index)) indexes.push_back(index);
+    }
+    const std::string refusal = data_interface->ExportRefusal(indexes, online);
+    if (!refusal.empty()) {
+      AskMessageDlg(refusal, mtError, mbOK);
+      return false;
+    }
+  }
+  for (size_t i = 0; i < export_names_.size(); ++i) {
+    for (int32_t index : chosen[i]) {
       auto item = std::make_unique<TDataItem>();
       item->InitDictionary();
-      data_interface->GetItem(index, *item);
+      export_names_[i]->GetItem(index, *item);
       data_items_.push_back(std::move(item));
     }
   }

@@ -43,6 +43,12 @@ class TDataInterface {
   // The sub-group under which the export choice lists the item; empty: none. Items of one
   // sub-group follow each other.
   virtual std::string GetItemGroup(int32_t) const { return {}; }
+  // Why the chosen items (by index) cannot go into a configuration file, as the user's text;
+  // empty when they can. Asked once the user has chosen, before anything is saved.
+  virtual std::string ExportRefusal(const std::vector<int32_t>& /*chosen*/,
+                                    bool /*online*/) const {
+    return {};
+  }
 
   // The entry equals "TRUE" in any letter case; false for an index outside.
   bool IsItemSelected(int32_t index) const;

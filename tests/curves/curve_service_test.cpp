@@ -128,3 +128,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+// The check before an export: only download curves are checked, online that the drive holds
+// them, offline that their IDs tell them apart.
+TEST_F(CurveServiceTest, AnExportOfDownloadCurvesNeedsThemDownloadedOnlineAndUniqueOffline) {
+  const TDataInterface& curves = service_->DataInterface();
+  AddCurve("Help", 5, false);
+  AddCurve("Sent", 5, true, true);
+  EXPECT_EQ(curves.ExportRefusal({0, 1}, true), "");
+  EXPECT_EQ(curves.ExportRefusal({0, 1}, false), "");
+  AddCurve("New", 5, true);
+  EXPECT_EQ(curves.ExportRefusal({0}, true), "");  // help curves only
+  EXPECT_EQ(curves.ExportRefusal({0}, false), "");
+  EXPECT_EQ(curves.ExportRefusal({2}, true),
+            "The curves in the download window are not downloaded in the controller!\r"
+            "Download the curves into the controller before you export the configuration!");
+  EXPECT_EQ(curves.ExportRefusal({1}, false),
+            "Curve ID must be unique. One or more IDs are used more than once in the download "
+            "window!\rPlease give correct IDs or remove not used curves before you export the "
+            "configuration!");
+}
+
+}  // namespace
+}  // namespace tav

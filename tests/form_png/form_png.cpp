@@ -495,7 +495,10 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
                          "Chain"}},
       {"SearchParForm", {"service", service_password, TTreeWindowShot::shSearch}},
       {"WizardForm", {"service", service_password, TTreeWindowShot::shCurveWizard}},
-      {"MotorWizardDialog", {"service", service_password, TTreeWindowShot::shMotorWizard}}};
+      {"MotorWizardDialog", {"service", service_password, TTreeWindowShot::shMotorWizard}},
+      {"CurveListViewForm", {"service", service_password, TTreeWindowShot::shCurveList}},
+      {"CurveViewForm", {"service", service_password, TTreeWindowShot::shCurveView}},
+      {"CurveDataViewForm", {"service", service_password, TTreeWindowShot::shCurveData}}};
   return shots;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/form_png/tree_window_login.h"
 
 #include <QtWidgets/QTreeWidget>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,7 +16,12 @@
 #include "app/forms/tree_app_form.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
+#include "curves/data/curve.h"
+#include "curves/forms/curve_data_view_form.h"
+#include "curves/forms/curve_view_form.h"
 #include "curves/forms/wizard_form.h"
+#include "curves/service/curve_service.h"
+#include "curves/types/curve_manager.h"
 #include "data/modules/module_service.h"
 #include "data/units/unit_service.h"
 #include "data/variables/dir_item.h"
@@ -28,6 +34,8 @@
 #include "data/views/var_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/status/status_service.h"
+#include "device/devices/device_manager.h"
+#include "device/services/update_bracket.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
 #include "drive/control_panel/control_panel_service.h"
@@ -45,6 +53,7 @@
 #include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_command_table.h"
+#include "tests/sim/drive_curves.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_operation.h"
 #include "tests/sim/drive_trees.h"
@@ -117,6 +126,37 @@ void SetUpCommandTable(sim::DriveModel& drive) {
   }
   drive.Memory().SetStatusWords({0xC008, 0, 0, 0});
   sim::DriveCommandTable(drive.Memory()).Preset();
+}
+
+// A motion drive online with its firmware running, whose curve block holds a sine, a ramp and
+// a short feed.
+void SeedCurves(sim::DriveModel& drive) {
+  drive.Memory().SetStatusWords(
+      {0x8000 | sim::DriveMemory::kFirmwareRunning | sim::DriveMemory::kFirmwareBits, 0, 0, 0});
+  std::vector<int32_t> sine;
+  std::vector<int32_t> ramp;
+  for (int point = 0; point <= 40; ++point) {
+    sine.push_back(static_cast<int32_t>(std::lround(100000 * std::sin(point * M_PI / 20))));
+    ramp.push_back(point * 2500);
+  }
+  sim::DriveCurveBlock().Seed(drive.Memory(),
+                              {sim::CurveImage(1, "Sine", sine), sim::CurveImage(2, "Ramp", ramp),
+                               sim::CurveImage(5, "Feed", {0, 20000, 20000, 0})});
+}
+
+// A copy of the curve under another name and ID, not downloaded.
+std::unique_ptr<TCurve> CopyOf(TCurveService& service, const TCurve& curve, const std::string& name,
+                               int64_t id) {
+  const TRef<TSLDictionary> header = MakeRef<TSLDictionary>();
+  const TRef<TSLDictionary> data = MakeRef<TSLDictionary>();
+  curve.SaveInfo(*header);
+  curve.SaveData(*data);
+  As<TSLDictionary>(data->GetObjWithName("Info")).SetBoolean("Downloaded", false);
+  auto copy = std::make_unique<TCurve>(service.Device().Manager().Model(), *header, *data);
+  copy->SetName(name);
+  copy->SetCurveName(name);
+  copy->SetID(id);
+  return copy;
 }
 
 bool LoginFailed() {
@@ -352,6 +392,34 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       shown = TQtBackEnd::Widget(wizard);
       break;
     }
+    case TTreeWindowShot::shCurveList:
+    case TTreeWindowShot::shCurveView:
+    case TTreeWindowShot::shCurveData: {
+      auto& curves =
+          dynamic_cast<TCurveService&>(window.CurrentDevice()->GetService("CurveService"));
+      RequireApplication().RunUntil([&curves] {
+        return curves.GetServiceStatus() >= ssStarted && curves.IsIdle();
+      });
+      window.SelectPath(device + "\\Curves");
+      TCurve& sine = *curves.GetDownloadCurve(0);
+      if (shot.shown == TTreeWindowShot::shCurveList) {
+        TUpdateBracket bracket(curves.Provider());
+        curves.InsertDownloadCurve(CopyOf(curves, sine, "Sine copy", 3), curves.GetDownloadCurveCount());
+        curves.InsertEditCurve(CopyOf(curves, sine, "Sine draft", 4), 0);
+      } else if (shot.shown == TTreeWindowShot::shCurveView) {
+        CurveViewForm->SetCurve(&sine);
+        CurveViewForm->Show();
+        CurveViewForm->FitViewExecute();
+        shown = TQtBackEnd::Widget(*CurveViewForm);
+      } else {
+        auto& table =
+            dynamic_cast<TCurveDataViewForm&>(CurveManager->GetDataWindow(&window, sine));
+        table.SetCurve(&sine, &curves);
+        table.Show();
+        shown = TQtBackEnd::Widget(table);
+      }
+      break;
+    }
     case TTreeWindowShot::shSearch:
       ProgramForms.SearchParForm->Show();
       shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
@@ -387,8 +455,11 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   const bool scope = shot.shown == TTreeWindowShot::shOscilloscope ||
                      shot.shown == TTreeWindowShot::shSetups ||
                      shot.shown == TTreeWindowShot::shScopeSettings;
-  const bool curves = shot.shown == TTreeWindowShot::shCurveWizard;
   const bool motor = shot.shown == TTreeWindowShot::shMotorWizard;
+  const bool curves = shot.shown == TTreeWindowShot::shCurveWizard ||
+                      shot.shown == TTreeWindowShot::shCurveList ||
+                      shot.shown == TTreeWindowShot::shCurveView ||
+                      shot.shown == TTreeWindowShot::shCurveData;
   SetUpDrive(drive,
              rings       ? "drive/DrvOp_T1_V1.IN2"
              : view_tree ? "views/View_T1_V1.IN2"
@@ -409,6 +480,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
     drive.Memory().SetParameter(1371, std::string("\x02\x00", 2));
     drive.Memory().SetParameter(1417, std::string("\x01\x00", 2));
   }
+  if (curves) SeedCurves(drive);
   sim::PtyTransport line(drive);
   drive.Scope().OnEvent = [&line](const std::string& telegram) {
     line.WriteRaw(sim::PtyTransport::Frame(telegram));

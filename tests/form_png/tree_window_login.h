@@ -30,6 +30,9 @@ struct TTreeWindowShot {
     shCurveWizard,   // the curve wizard's settings page for a new curve of a motion drive
     shCommandTable,  // the command table of a drive that keeps one, uploaded, a row selected
     shMotorWizard,   // the motor wizard on a linear motor drive, stator and slider chosen
+    shCurveList,     // the curve list of a motion drive, the drive's curves uploaded, one curve new
+    shCurveView,     // the curve window on the drive's sine curve
+    shCurveData,     // the setpoint table of that curve, not the tree window
   };
   std::string id;
   std::string password;

@@ -203,6 +203,24 @@ void TListView::UserCheck(int index, bool checked) {
   if (OnItemChecked) OnItemChecked(*this, items_[index].get());
 }
 
+bool TListView::UserDragOver(const TControl& source, TListItem* item) {
+  bool accept = false;
+  if (OnDragOver) OnDragOver(*this, source, item, accept);
+  return accept;
+}
+
+bool TListView::UserDragDrop(const TControl& source, TListItem* item) {
+  if (!UserDragOver(source, item)) return false;
+  if (OnDragDrop) OnDragDrop(*this, source, item);
+  return true;
+}
+
+std::string TListView::InfoTip(TListItem* item) {
+  std::string tip;
+  if (item && OnInfoTip) OnInfoTip(*this, item, tip);
+  return tip;
+}
+
 void TListView::UserColumnClick(int column) {
   if (column >= 0 && column < ColumnCount() && OnColumnClick) OnColumnClick(*this, column);
 }

@@ -70,8 +70,18 @@ using TColumnClickEvent = std::function<void(TComponent& sender, int column)>;
 using TListCompareEvent =
     std::function<void(TComponent& sender, TListItem* first, TListItem* second, int& compare)>;
 
+// What a control's drag (the source) offers above a row (nullptr: beside the rows).
+using TListDragOverEvent =
+    std::function<void(TComponent& sender, const TControl& source, TListItem* item, bool& accept)>;
+using TListDragDropEvent =
+    std::function<void(TComponent& sender, const TControl& source, TListItem* item)>;
+// The tip of a row under the mouse; left empty, none shows.
+using TListInfoTipEvent =
+    std::function<void(TComponent& sender, TListItem* item, std::string& tip)>;
+
 // A list of rows in columns (report style). Selecting or checking a row, in code or by the
-// user, fires OnSelectItem or OnItemChecked.
+// user, fires OnSelectItem or OnItemChecked. A drag over the list is asked for by OnDragOver
+// and, dropped where it was accepted, handed to OnDragDrop; OnInfoTip gives a row's tip.
 class TListView : public TWinControl {
  public:
   explicit TListView(TComponent* owner);
@@ -114,12 +124,19 @@ class TListView : public TWinControl {
   TListCompareEvent OnCompare;
 
   TMouseEvent OnMouseDown;
+  TListDragOverEvent OnDragOver;  // accept starts false
+  TListDragDropEvent OnDragDrop;
+  TListInfoTipEvent OnInfoTip;
 
   // User actions: the rows now selected (by index) and the focused row (-1: none).
   void UserSelect(const std::vector<int>& selected, int focused);
   // A mouse button pressed in the list, after the press selected the row under it.
   void UserMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void UserCheck(int index, bool checked);
+  // The row is the one under the mouse (nullptr: none); true where a drop is taken.
+  bool UserDragOver(const TControl& source, TListItem* item);
+  bool UserDragDrop(const TControl& source, TListItem* item);  // only where a drop is taken
+  std::string InfoTip(TListItem* item);  // empty without a row or a tip
   void UserColumnClick(int column);  // a click on the column's header
   // The user drags the edge of a column (-1: unknown) to a width (-1: unknown), which the
   // column keeps.

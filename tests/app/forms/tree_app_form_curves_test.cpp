@@ -11,10 +11,13 @@
 #include "app/forms/tree_app_form.h"
 #include "curves/data/curve.h"
 #include "curves/data/curve_image.h"
+#include "curves/forms/curve_list_view_form.h"
 #include "curves/service/curve_service.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
+#include "device/services/update_bracket.h"
+#include "device/views/application_view.h"
 #include "runtime/msg_dlg_types.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/app/program_run.h"
@@ -28,29 +31,7 @@ using Names = std::vector<std::string>;
 
 constexpr uint8_t kBlockWrite = 0x31;
 
-// A curve's info image and setpoints as the drive keeps them: time curve type 11, 4-byte
-// setpoints.
-std::string Image(int id, const std::string& name, const std::vector<int32_t>& setpoints) {
-  std::string bytes;
-  const auto put = [&bytes](int64_t value, int width) {
-    for (int i = 0; i < width; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-  };
-  put(70, 2);
-  put(11 << 8, 2);
-  put(static_cast<int64_t>(setpoints.size()), 2);
-  put(4, 2);
-  std::string text = name;
-  text.resize(22, '\0');
-  bytes += text;
-  put(id, 2);
-  put(200000, 4);  // 0.2 s
-  put(4, 2);
-  put(5, 2);
-  put(0, 2);
-  for (int par = 0; par < 7; ++par) put(par == 2 ? -3 : 0, 4);
-  for (int32_t setpoint : setpoints) put(setpoint, 4);
-  return bytes;
-}
+using sim::CurveImage;
 
 class TreeAppFormCurvesTest : public testing::Test, public test::TreeAppFormFixture {
  protected:
@@ -75,6 +56,53 @@ class TreeAppFormCurvesTest : public testing::Test, public test::TreeAppFormFixt
     });
     EXPECT_EQ(run_.dialogs.Verify(), "");
   }
+  // The same with the drive's curve list shown.
+  void WithList(const std::function<void(TCurveService&, TCurveListViewForm&)>& check) {
+    LoginThen("service", sim::SimulatedDrive::kServicePassword, [check](TTreeAppForm& window) {
+      Settle(window);
+      auto& service =
+          dynamic_cast<TCurveService&>(window.CurrentDevice()->GetService("CurveService"));
+      RunUntil([&] { return service.GetServiceStatus() >= ssStarted && service.IsIdle(); });
+      window.SelectPath(DevicePath() + "\\Curves");
+      TApplicationView* view = window.CurrentView();
+      ASSERT_NE(view, nullptr);
+      auto* form = dynamic_cast<TCurveListViewForm*>(view->Panel()->Owner());
+      ASSERT_NE(form, nullptr);
+      check(service, *form);
+    });
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+  }
+  // Waits until the window's command has run and both views show the service's lists.
+  static void Shown(TCurveListViewForm& form) {
+    const auto captions = [](const TListView& view) {
+      Names names;
+      for (int i = 0; i < view.Count(); ++i) names.push_back(view.Item(i)->Caption());
+      return names;
+    };
+    RunUntil([&form, &captions] {
+      return form.PendingCommand() == TCurveListViewForm::kNone &&
+             captions(*form.HelpCurveView) == EditNames(*form.Service()) &&
+             captions(*form.DownloadCurveView) == DownloadNames(*form.Service());
+    });
+  }
+  // Runs the action as the user would and waits until its command has run.
+  static void Run(TCurveListViewForm& form, TAction& action) {
+    EXPECT_TRUE(action.Execute()) << action.Caption();
+    Shown(form);
+  }
+  static void Select(TListView& view, const std::vector<int>& rows) {
+    view.SetFocus();
+    for (int i = 0; i < view.Count(); ++i) {
+      view.Item(i)->SetSelected(std::find(rows.begin(), rows.end(), i) != rows.end());
+    }
+  }
+  static Names EditNames(const TCurveService& service) {
+    Names names;
+    for (int32_t i = 0; i < service.GetHelpCurveCount(); ++i) {
+      names.push_back(service.GetHelpCurve(i)->GetCurveName());
+    }
+    return names;
+  }
   static Names DownloadNames(const TCurveService& service) {
     Names names;
     for (int32_t i = 0; i < service.GetDownloadCurveCount(); ++i) {
@@ -82,10 +110,10 @@ class TreeAppFormCurvesTest : public testing::Test, public test::TreeAppFormFixt
     }
     return names;
   }
-  // A new curve of the service's drive with the ID and setpoints, at the end of the download
-  // list.
-  static TCurve& AddDownloadCurve(TCurveService& service, int id, const std::string& name,
-                                  const std::vector<int32_t>& setpoints) {
+  // A new curve of the service's drive, of the first download curve's type, with the ID and
+  // setpoints.
+  static std::unique_ptr<TCurve> MakeCurve(TCurveService& service, int id, const std::string& name,
+                                           const std::vector<int32_t>& setpoints) {
     const TCurve& model = *service.GetDownloadCurve(0);
     auto curve = std::make_unique<TCurve>(service.Device().Manager().Model());
     curve->SetObjType(model.GetObjType());
@@ -97,6 +125,12 @@ class TreeAppFormCurvesTest : public testing::Test, public test::TreeAppFormFixt
     curve->SetCurveName(name);
     curve->SetID(id);
     for (int32_t setpoint : setpoints) curve->AddRawValue(setpoint);
+    return curve;
+  }
+  // The same at the end of the download list.
+  static TCurve& AddDownloadCurve(TCurveService& service, int id, const std::string& name,
+                                  const std::vector<int32_t>& setpoints) {
+    std::unique_ptr<TCurve> curve = MakeCurve(service, id, name, setpoints);
     TCurve& added = *curve;
     service.InsertDownloadCurve(std::move(curve), service.GetDownloadCurveCount());
     return added;
@@ -111,8 +145,8 @@ class TreeAppFormCurvesTest : public testing::Test, public test::TreeAppFormFixt
 };
 
 TEST_F(TreeAppFormCurvesTest, TheStartUploadsTheDrivesCurvesInIDOrder) {
-  block_.Seed(drive_.Memory(), {Image(7, "Lift", {0, 50, 100}), Image(1, "Feed", {5, -5}),
-                                Image(3, "Return", {100, 60, 20, 0})});
+  block_.Seed(drive_.Memory(), {CurveImage(7, "Lift", {0, 50, 100}), CurveImage(1, "Feed", {5, -5}),
+                                CurveImage(3, "Return", {100, 60, 20, 0})});
   WithService([](TCurveService& service) {
     EXPECT_EQ(static_cast<int>(service.GetServiceStatus()), static_cast<int>(ssStarted));
     EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Return", "Lift"}));
@@ -127,7 +161,7 @@ TEST_F(TreeAppFormCurvesTest, TheStartUploadsTheDrivesCurvesInIDOrder) {
 }
 
 TEST_F(TreeAppFormCurvesTest, AReaderThatFailsLeavesTheServiceInErrorAndHidden) {
-  block_.Seed(drive_.Memory(), {Image(1, "Feed", {5, -5})});
+  block_.Seed(drive_.Memory(), {CurveImage(1, "Feed", {5, -5})});
   drive_.Memory().SetRam(block_.start, "\xF0\xFF");  // the first curve past the block's end
   WithService([](TCurveService& service) {
     EXPECT_EQ(static_cast<int>(service.GetServiceStatus()), static_cast<int>(ssError));
@@ -137,7 +171,7 @@ TEST_F(TreeAppFormCurvesTest, AReaderThatFailsLeavesTheServiceInErrorAndHidden) 
 }
 
 TEST_F(TreeAppFormCurvesTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesThemBack) {
-  block_.Seed(drive_.Memory(), {Image(2, "Feed", {5, -5})});
+  block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
   WithService([this](TCurveService& service) {
     AddDownloadCurve(service, 1, "Sine", {0, 70710, 100000, 70710, 0, -70710, -100000});
     std::vector<int32_t> ramp;
@@ -173,7 +207,7 @@ TEST_F(TreeAppFormCurvesTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesTh
 }
 
 TEST_F(TreeAppFormCurvesTest, ARefusedBlockWriteShowsItsErrorAndMarksNothing) {
-  block_.Seed(drive_.Memory(), {Image(2, "Feed", {5, -5})});
+  block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
   WithService([this](TCurveService& service) {
     AddDownloadCurve(service, 1, "Sine", {0, 70710, 100000});
     drive_.SetRefusedAt(kBlockWrite, 1, 0x05);
@@ -183,6 +217,90 @@ TEST_F(TreeAppFormCurvesTest, ARefusedBlockWriteShowsItsErrorAndMarksNothing) {
     EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Sine"}));
     EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
     EXPECT_EQ(block_.Curves(drive_.Memory()).size(), 1U);
+  });
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST_F(TreeAppFormCurvesTest, TheCurveListShowsTheDrivesCurvesWithTheirStateAndTips) {
+  block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5}), CurveImage(1, "Lift", {0, 50, 100})});
+  WithList([this](TCurveService& service, TCurveListViewForm& form) {
+    TListView& rows = *form.DownloadCurveView;
+    ASSERT_EQ(rows.Count(), 2);
+    EXPECT_EQ(rows.Item(0)->Caption(), "Lift");
+    EXPECT_EQ(rows.Item(0)->SubItem(0), "1");
+    EXPECT_EQ(rows.Item(0)->SubItem(4), "3");
+    EXPECT_EQ(rows.Item(0)->ImageIndex(), TCurveListViewForm::kDownloadedImage);
+    EXPECT_EQ(rows.InfoTip(rows.Item(0)), "Downloaded.");
+
+    // Delete online: the downloaded curve is only marked, the new one goes.
+    {
+      TUpdateBracket bracket(service.Provider());
+      AddDownloadCurve(service, 3, "Spare", {1, 2});
+    }
+    Shown(form);
+    ASSERT_EQ(rows.Count(), 3);
+    EXPECT_EQ(rows.InfoTip(rows.Item(2)), "New curve, not yet downloaded.");
+    Select(rows, {0, 2});
+    run_.dialogs.ExpectMessage("Delete the selected curves?", mrYes);
+    Run(form, *form.Delete);
+    EXPECT_EQ(DownloadNames(service), (Names{"Lift", "Feed"}));
+    EXPECT_EQ(rows.Item(0)->ImageIndex(), TCurveListViewForm::kDeletedImage);
+    EXPECT_EQ(rows.InfoTip(rows.Item(0)), "Deleted: the next download removes it from the drive.");
+    Select(rows, {0});
+    Run(form, *form.UndeleteAct);
+    EXPECT_FALSE(service.GetDownloadCurve(0)->Deleted());
+
+    // Upload over a full list asks; Cancel keeps the list.
+    run_.dialogs.ExpectMessage("The upload process will delete all the curves", mrCancel);
+    EXPECT_TRUE(form.Upload->Execute());
+    EXPECT_TRUE(service.IsIdle());
+    EXPECT_EQ(DownloadNames(service), (Names{"Lift", "Feed"}));
+  });
+}
+
+TEST_F(TreeAppFormCurvesTest, DropsMoveEditCurvesAsABlockAndCopiesBetweenTheLists) {
+  block_.Seed(drive_.Memory(), {CurveImage(1, "Lift", {0, 50, 100})});
+  WithList([](TCurveService& service, TCurveListViewForm& form) {
+    {
+      TUpdateBracket bracket(service.Provider());
+      for (const char* name : {"A", "B", "C", "D", "E"}) {
+        service.InsertEditCurve(MakeCurve(service, 5, name, {0, 1}), service.GetHelpCurveCount());
+      }
+    }
+    Shown(form);
+    TListView& edit = *form.HelpCurveView;
+    const auto drop = [&form, &edit](const std::vector<int>& rows, int onto) {
+      Select(edit, rows);
+      EXPECT_TRUE(edit.UserDragDrop(edit, edit.Item(onto)));
+      Shown(form);
+    };
+    drop({1, 3}, 2);
+    EXPECT_EQ(EditNames(service), (Names{"A", "C", "B", "D", "E"}));
+    drop({0, 1, 2, 3, 4}, 0);  // all of them onto the first: the order stays
+    EXPECT_EQ(EditNames(service), (Names{"A", "C", "B", "D", "E"}));
+    drop({3, 4}, 2);
+    EXPECT_EQ(EditNames(service), (Names{"A", "C", "D", "E", "B"}));
+    EXPECT_FALSE(edit.UserDragOver(edit, nullptr));  // beside the rows
+
+    // A downloaded curve copied up is not downloaded; the drive's copy stays.
+    TListView& download = *form.DownloadCurveView;
+    Select(download, {0});
+    EXPECT_TRUE(edit.UserDragDrop(download, nullptr));
+    Shown(form);
+    ASSERT_EQ(service.GetHelpCurveCount(), 6);
+    EXPECT_EQ(service.GetHelpCurve(5)->GetCurveName(), "Lift");
+    EXPECT_FALSE(service.GetHelpCurve(5)->GetDownloaded());
+    EXPECT_TRUE(service.GetDownloadCurve(0)->GetDownloaded());
+    Select(edit, {0});
+    EXPECT_TRUE(download.UserDragDrop(edit, nullptr));
+    Shown(form);
+    EXPECT_EQ(DownloadNames(service), (Names{"Lift", "A"}));
+    EXPECT_EQ(EditNames(service).front(), "A");
   });
 }
 

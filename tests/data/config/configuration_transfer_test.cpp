@@ -117,6 +117,14 @@ TEST_F(ConfigurationTransferTest, AnExportAllWritesTheConfigurationFile) {
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 
+TEST_F(ConfigurationTransferTest, AnInterfaceThatRefusesItsItemsStopsTheExportBeforeAnyWrite) {
+  auto stand = Open();
+  stand->messages.refusal = "Not now!";
+  dialogs_.ExpectMessage("Not now!", mrOk);
+  EXPECT_EQ(Export(*stand, "a.tvk"), "");
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
 TEST_F(ConfigurationTransferTest, ARoundTripKeepsTheValuesAndASecondExportIsTheSame) {
   auto source = Open();
   SetValue(*source, 1234, "0.005");

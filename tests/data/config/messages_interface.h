@@ -11,7 +11,7 @@
 namespace tav::test {
 
 // "Messages": one item, taken offline only; it notes the items it is given to
-// write.
+// write, and refuses an export of its item with the refusal's text when one is set.
 class MessagesInterface : public TDataInterface {
  public:
   MessagesInterface() {
@@ -32,7 +32,12 @@ class MessagesInterface : public TDataInterface {
     item.SetPath("Configuration");
   }
 
+  std::string ExportRefusal(const std::vector<int32_t>& chosen, bool) const override {
+    return chosen.empty() ? "" : refusal;
+  }
+
   std::vector<std::string> imported;
+  std::string refusal;
 };
 
 }  // namespace tav::test

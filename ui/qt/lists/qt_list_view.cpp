@@ -1,9 +1,13 @@
 #include "ui/qt/lists/qt_list_view.h"
 
+#include <QtCore/QMimeData>
 #include <QtGui/QCursor>
+#include <QtGui/QDropEvent>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidget>
 #include <algorithm>
 #include <utility>
@@ -31,6 +35,64 @@ class TQtListView::THeaderFilter : public QObject {
   TQtListView& owner_;
 };
 
+// The program's own drags over the rows go to the model, which alone decides where a drop is
+// taken; a tip asked for over a row is the model's text, none when it gives none.
+class TQtListView::TViewportFilter : public QObject {
+ public:
+  TViewportFilter(TQtListView& owner, QObject* parent) : QObject(parent), owner_(owner) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        Drag(static_cast<QDropEvent*>(event));
+        return true;
+      case QEvent::ToolTip:
+        Tip(static_cast<QHelpEvent*>(event));
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  void Drag(QDropEvent* drop) {
+    const TControl* source = TControl::DragSource();
+    if (!source || !drop->mimeData()->hasFormat(kDragFormat)) {
+      drop->ignore();
+      return;
+    }
+    if (drop->type() == QEvent::DragEnter) {  // so that the moves over the rows follow
+      drop->acceptProposedAction();
+      return;
+    }
+    TListItem* row = owner_.RowAt(drop->position().toPoint());
+    bool taken = false;
+    owner_.UserAction([&] {
+      taken = drop->type() == QEvent::Drop ? owner_.list_view_.UserDragDrop(*source, row)
+                                           : owner_.list_view_.UserDragOver(*source, row);
+    });
+    if (taken) {
+      drop->acceptProposedAction();
+    } else {
+      drop->ignore();
+    }
+  }
+
+  void Tip(QHelpEvent* help) {
+    TListItem* row = owner_.RowAt(help->pos());
+    std::string tip;
+    owner_.UserAction([&] { tip = owner_.list_view_.InfoTip(row); });
+    if (tip.empty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), ToQString(tip), owner_.widget_->viewport());
+    }
+  }
+
+  TQtListView& owner_;
+};
+
 TQtListView::TQtListView(TListView& control)
     : TQtControl(control, new QTreeWidget(ParentWidget(control))),
       list_view_(control),
@@ -45,6 +107,9 @@ TQtListView::TQtListView(TListView& control)
   QObject::connect(widget_->header(), &QHeaderView::sectionClicked, Context(),
                    [this](int column) { UserAction([&] { list_view_.UserColumnClick(column); }); });
   WatchEvents(widget_->viewport());
+  // Owned by the adapter's context, so that no event reaches it once the adapter is gone.
+  widget_->viewport()->installEventFilter(new TViewportFilter(*this, Context()));
+  widget_->viewport()->setAcceptDrops(true);
   widget_->setRootIsDecorated(false);
   widget_->setUniformRowHeights(true);
   widget_->setAllColumnsShowFocus(true);
@@ -102,6 +167,11 @@ int TQtListView::ItemTop(int index) const {
   QTreeWidgetItem* row = widget_->topLevelItem(index);
   if (!row) return -1;
   return widget_->viewport()->geometry().top() + widget_->visualItemRect(row).top();
+}
+
+TListItem* TQtListView::RowAt(const QPoint& at) const {
+  const int index = widget_->indexOfTopLevelItem(widget_->itemAt(at));
+  return index >= 0 && index < list_view_.Count() ? list_view_.Item(index) : nullptr;
 }
 
 QTreeWidgetItem* TQtListView::MakeRow(int index) const {

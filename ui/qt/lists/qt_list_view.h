@@ -7,12 +7,14 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class QPoint;
 
 namespace tav {
 
 // Rows in columns, shown by a tree widget without a tree: header, images, check boxes, one
 // or many selected rows. The user's drag of a column edge goes to the model from its first
-// step to the release of the mouse.
+// step to the release of the mouse; the program's own drags over the rows, and the rows' tips,
+// are the model's to answer.
 class TQtListView : public TQtControl {
  public:
   explicit TQtListView(TListView& control);
@@ -31,6 +33,8 @@ class TQtListView : public TQtControl {
   void UserHeaderReleased();
 
   class THeaderFilter;
+  class TViewportFilter;
+  TListItem* RowAt(const QPoint& at) const;  // nullptr beside the rows
   TListView& list_view_;
   QTreeWidget* widget_;
   std::unique_ptr<THeaderFilter> header_filter_;
