@@ -53,9 +53,17 @@ TLabel* TControlPanelForm::AddLabel(TWinControl* parent, const std::string& capt
                                     int top, int width) {
   auto* label = new TLabel(this);
   label->SetCaption(caption);
-  label->SetBounds(left, top, width, 15);
+  label->SetBounds(left, top, width < 0 ? CaptionWidth(*label, true) : width, 15);
   label->SetParent(parent);
   return label;
+}
+
+int TControlPanelForm::CaptionWidth(const TLabel& label, bool at_design_dpi) {
+  constexpr int kDesignDpi = 96;
+  const std::unique_ptr<TCanvas> canvas = RequireApplication().CreateScreenCanvas();
+  canvas->Font = label.Font();
+  const int width = canvas->TextWidth(label.Caption());
+  return at_design_dpi ? width * kDesignDpi / canvas->PixelsPerInchY() : width;
 }
 
 TImage* TControlPanelForm::AddImage(TWinControl* parent, int image, int left, int top) {
@@ -86,9 +94,7 @@ TDottedLine* TControlPanelForm::AddLeader(TWinControl* parent, int top) {
 void TControlPanelForm::PlaceLeader(TDottedLine& leader, const TLabel& caption,
                                     const TLabel& flag) {
   constexpr int kBaseline = 11;  // of a row's text
-  const std::unique_ptr<TCanvas> canvas = RequireApplication().CreateScreenCanvas();
-  canvas->Font = caption.Font();
-  const int left = caption.Left() + canvas->TextWidth(caption.Caption()) + 2;
+  const int left = caption.Left() + CaptionWidth(caption) + 2;
   const int width = flag.Left() - 3 - left;
   leader.SetBounds(left, caption.Top() + kBaseline - 1, std::max(width, 1), 3);
   leader.SetVisible(width >= 3);

@@ -156,9 +156,13 @@ class TControlPanelForm final : public TForm {
   void CreateMonitoringColumn();
   void CreateCommandPanel();
   void CreateForcePanel();
-  // A label as wide as the text it may show, so that it pushes no control aside.
+  // A label as wide as the text it may show, by default its caption at the 96 dpi the form is laid
+  // out for: at that size it pushes no control aside, at a larger font it grows and moves its
+  // neighbours on.
   TLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top,
-                   int width = 10);
+                   int width = -1);
+  // How wide the label's caption is at the screen's font, or at 96 dpi.
+  static int CaptionWidth(const TLabel& label, bool at_design_dpi = false);
   TImage* AddImage(TWinControl* parent, int image, int left, int top);
   TButton* AddButton(TWinControl* parent, const std::string& caption, int left, int top);
   // The dots that lead from a bit's caption to its flag, laid under the caption.

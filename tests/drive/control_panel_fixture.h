@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,19 @@ class ControlPanelFixture : public testing::Test, public DriveOperationFixture {
     });
   }
 
-  // The service once started, with the clock moving in 20 ms steps while the loop runs.
+  // The service once started, with the clock moving in 20 ms steps while the loop runs. The login
+  // shows the drive's control panel, whose window would read the drive whenever it gets round to
+  // connecting: the device's own entry is shown instead, so that only the test connects windows.
   void Started(TTreeAppForm& window) {
     SettleRings(window);
-    RunUntil([] { return ControlPanel().GetServiceStatus() == ssStarted; });
+    const std::string panel = "\\Control Panel";
+    RunUntil([&] {
+      const std::string path = window.GetSelectedPath();
+      return ControlPanel().GetServiceStatus() == ssStarted && path.size() > panel.size() &&
+             path.ends_with(panel);
+    });
+    const std::string path = window.GetSelectedPath();
+    window.SelectPath(path.substr(0, path.size() - panel.size()));
   }
 
   // The loop runs with the clock moving in 20 ms steps, held also while a request of the service,
@@ -76,13 +86,20 @@ class ControlPanelFixture : public testing::Test, public DriveOperationFixture {
     return values;
   }
 
-  // The UPIDs read, in order.
-  std::vector<uint16_t> Reads() const {
+  // The UPIDs of the service's cyclic variables read, in order; what other services read is left
+  // out.
+  std::vector<uint16_t> CyclicReads() const {
+    const TControlPanelService& service = ControlPanel();
+    std::set<uint16_t> cyclic;
+    for (int32_t i = 0; i < service.CyclicCount(); ++i) {
+      cyclic.insert(static_cast<uint16_t>(std::stoi(service.CyclicKey(i))));
+    }
     std::vector<uint16_t> upids;
     for (const std::string& request : drive_.Requests()) {
       if (request.size() < 4 || static_cast<uint8_t>(request[0]) != 0x88) continue;
-      upids.push_back(static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
-                                            static_cast<uint8_t>(request[3]) << 8));
+      const auto upid = static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
+                                              static_cast<uint8_t>(request[3]) << 8);
+      if (cyclic.count(upid) != 0) upids.push_back(upid);
     }
     return upids;
   }

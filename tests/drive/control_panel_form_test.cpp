@@ -56,6 +56,21 @@ TEST_F(ControlPanelFormTest, AFaultShowsTheLoggedErrorsCaption) {
   });
 }
 
+// Two warnings name the lowest and say more wait; a motor not homed has no force factor.
+TEST_F(ControlPanelFormTest, WarningsAndAnUnhomedMotorShowTheirTexts) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    TControlPanelForm& form = Shown(window);
+    EXPECT_FALSE(form.WarnIco->Visible());
+    drive_.Memory().SetParameter(6013, std::string("\x05\x00", 2));  // bits 0 and 2
+    drive_.Memory().SetParameter(6005, std::string("\x00\x00", 2));  // not homed
+    RunTicksUntil([&] {
+      return form.WarnIco->Visible() && form.ForceFactorValueLbl->Caption() == "Motor not homed!";
+    });
+    EXPECT_EQ(form.WarnErrorLbl->Caption(), "Motor hot\n(more warnings pending)");
+    EXPECT_TRUE(form.HelpIco->Visible());
+  });
+}
+
 TEST_F(ControlPanelFormTest, FoldingAColumnHalvesItAndUnfoldingRestoresIt) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
     TControlPanelForm& form = Shown(window);

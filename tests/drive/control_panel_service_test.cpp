@@ -57,12 +57,12 @@ TEST_F(ControlPanelServiceTest, ReadsOneVariablePerTurnInItsOrderOnlyWhileAWindo
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
     Started(window);
     TControlPanelService& service = ControlPanel();
-    const size_t before = Reads().size();
+    const size_t before = CyclicReads().size();
     RunTicksFor(400);
-    EXPECT_EQ(Reads().size(), before);
+    EXPECT_EQ(CyclicReads().size(), before);
     window_client_.Connect(service.Provider());
     RunTicksUntil([&] { return service.ValuesValid(); });
-    const std::vector<uint16_t> reads = Reads();
+    const std::vector<uint16_t> reads = CyclicReads();
     std::vector<uint16_t> cyclic(reads.begin() + static_cast<std::ptrdiff_t>(before),
                                  reads.end());
     std::vector<uint16_t> expected;

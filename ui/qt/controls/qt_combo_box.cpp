@@ -10,22 +10,24 @@ namespace tav {
 
 namespace {
 
-// Tells the model when its list opens and closes.
+// Tells the model when its list opens and closes, until the model goes: a widget torn down with
+// its list open closes it after the model's end.
 class TDropDownComboBox : public QComboBox {
  public:
-  TDropDownComboBox(TComboBox& control, QWidget* parent) : QComboBox(parent), control_(control) {}
+  TDropDownComboBox(TComboBox& control, QWidget* parent) : QComboBox(parent), control_(&control) {}
 
+  void Detach() { control_ = nullptr; }
   void showPopup() override {
-    control_.UserDropDown(true);
+    if (control_) control_->UserDropDown(true);
     QComboBox::showPopup();
   }
   void hidePopup() override {
     QComboBox::hidePopup();
-    control_.UserDropDown(false);
+    if (control_) control_->UserDropDown(false);
   }
 
  private:
-  TComboBox& control_;
+  TComboBox* control_;
 };
 
 }  // namespace
@@ -42,6 +44,8 @@ TQtComboBox::TQtComboBox(TComboBox& control)
     UserAction([&] { combo_box_.UserEditText(FromQString(text)); });
   });
 }
+
+TQtComboBox::~TQtComboBox() { static_cast<TDropDownComboBox*>(widget_)->Detach(); }
 
 void TQtComboBox::Apply(TAspect aspect, int) {
   if (aspect != asItems && aspect != asSelection) return;

@@ -11,6 +11,7 @@ namespace tav {
 class TQtComboBox : public TQtControl {
  public:
   explicit TQtComboBox(TComboBox& control);
+  ~TQtComboBox() override;
   int TextWidth() const override;
 
  protected:
