@@ -43,12 +43,17 @@ void CommandTableFixture::RunStep(int32_t step_type, TDataItem* item, bool ticki
   control.Item = item;
   control.OnExecute = [](TExecuteControl& running) { Table().DataInterface().Execute(running); };
   control.Execute(nullptr);
-  RunUntil([&] {
-    if (ticking) {
-      RequireApplication().Post([] {});  // the next pass comes though nothing is due
-      clock_.Advance(100);
-    }
+  const auto ended = [&control] {
     return control.State() == TExecuteControl::csIdle && !control.Waiting();
+  };
+  ticking ? RunTicking(ended) : RunUntil(ended);
+}
+
+void CommandTableFixture::RunTicking(const std::function<bool()>& done) {
+  RunUntil([&] {
+    RequireApplication().Post([] {});  // the next pass comes though nothing is due
+    clock_.Advance(100);
+    return done();
   });
 }
 

@@ -28,6 +28,9 @@ class CommandTableFixture : public DriveOperationFixture {
   // One step of the type on the item through the table's interface, run to its end; ticking,
   // the clock moves on while the drive's answers are awaited, so that they time out.
   void RunStep(int32_t step_type, TDataItem* item, bool ticking = false);
+  // Runs the loop until done() holds, the clock moving on in every pass, so that the answers of
+  // a silent drive time out.
+  void RunTicking(const std::function<bool()>& done);
   // The "Command Table" item of the configuration file cmdtab.tvk.
   static TDataItem StoredItem();
 

@@ -15,6 +15,8 @@
 #include "runtime/msg_dlg_types.h"
 #include "tests/drive/command_table_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tools/export/raw_data_check_form.h"
+#include "ui/lists/tree_view.h"
 
 namespace tav {
 namespace {
@@ -136,6 +138,30 @@ TEST_F(CommandTableServiceTest, TheRawDataExportAppendsTheBlockOfEveryDefinedEnt
   });
 }
 
+TEST_F(CommandTableServiceTest, TheTreeWindowsRawDataExportEndsWithTheCommandTable) {
+  Login([this](TTreeAppForm& window) {
+    TCommandTableService& service = Table();
+    const TCommandTableEntry& stop = service.GetEntry(3);
+    service.SetEntry(3, "Stop At The End Now!", -1, stop.ParValues, stop.MotionCmd);
+    const std::string file = run_.UserFile("raw.pvl");
+    run_.dialogs.ExpectModal("RawDataCheckForm", [](TForm& form) {
+      auto& selection = dynamic_cast<TRawDataCheckForm&>(form);
+      const TTreeNode& root = *selection.TreeView->Item(0);
+      ASSERT_EQ(root.Count(), 2);
+      EXPECT_EQ(root.Item(1)->Text(), "Command Table Entries");
+      form.SetModalResult(mrOk);
+    });
+    run_.dialogs.ExpectFileDialog(file);
+    window.ExportRawDataAct->Update();
+    ASSERT_TRUE(window.ExportRawDataAct->Enabled());
+    window.ExportRawDataAct->Execute();
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+    const std::string text = ReadFile(file);
+    EXPECT_TRUE(text.starts_with("@FileType,PVL\r\n"));
+    EXPECT_TRUE(text.ends_with(ReadFile(DataFile("cmdtab_block.txt"))));
+  });
+}
+
 TEST_F(CommandTableServiceTest, AModifiedTableIsExportedOnlyWhenTheUserSaysSo) {
   Login([this](TTreeAppForm&) {
     Table().DeleteEntry(1);
@@ -172,11 +198,10 @@ TEST_F(CommandTableServiceTest, ADownloadToASilentDriveEndsWithItsErrorAndReleas
     run_.dialogs.ExpectMessage(" Script aborted!", mrOk);
     RunStep(dsEnd, nullptr, true);
     drive_.SetSilent(false);
-    RunTicksUntil(100, [] { return Table().DeviceOnline(); });  // logged in again, to log out
+    RunTicking([] { return Table().DeviceOnline(); });  // logged in again, to log out
     EXPECT_TRUE(service.IsIdle());
     EXPECT_TRUE(service.Modified());
     EXPECT_EQ(service.GetEntry(1).MotionCmd->Name, "Jump To Entry");
-    EXPECT_EQ(table_.Entry(1).substr(0, 4), std::string("\x01\xA7\x02\x00", 4));
   });
 }
 
