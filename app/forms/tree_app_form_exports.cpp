@@ -1,5 +1,5 @@
 // The exports of a drive's parameter tree from the device tree window: the parameter values and
-// the UPID list as files for other tools, and the printout.
+// the UPID list as files for other tools, and the printout; the raw data adds the command table.
 #include <exception>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "device/devices/device.h"
+#include "drive/command_table/command_table_service.h"
 #include "runtime/replace_text_file.h"
 #include "script/paths/program_path.h"
 #include "tools/export/parameter_tree_print.h"
@@ -81,8 +82,10 @@ void TTreeAppForm::SaveParameterValues(bool all) {
 
 void TTreeAppForm::ExportRawData() {
   TParameterService* parameters = ParameterService();
+  const auto* command_table =
+      dynamic_cast<const TCommandTableService*>(Service("CommandTableService"));
   TRawDataCheckForm& selection = *ProgramForms.RawDataCheckForm;
-  selection.Init(parameters);
+  selection.Init(parameters, command_table);
   if (selection.ShowModal() != mrOk || !selection.IsExportSelected()) return;
   const std::string file = ChooseFile("Raw Data File (*.pvl)|*.pvl", "pvl");
   if (file.empty()) return;
@@ -97,6 +100,7 @@ void TTreeAppForm::ExportRawData() {
                                  text);
     }
     ReplaceTextFile(file, text);
+    if (command_table && selection.IsCommandTableSelected()) command_table->ExportText(file);
   } catch (const std::exception& error) {
     ShowError(error);
   }

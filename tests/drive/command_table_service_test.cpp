@@ -7,82 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
-#include "device/devices/device.h"
-#include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
-#include "device/config/data_item.h"
-#include "device/info/execute_control.h"
 #include "drive/command_table/ct_data_interface.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
-#include "script/paths/program_path.h"
-#include "script/storage/storage_manager.h"
 #include "runtime/msg_dlg_types.h"
-#include "tests/drive/drive_operation_fixture.h"
-#include "tests/sim/drive_command_table.h"
+#include "tests/drive/command_table_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tools/export/raw_data_check_form.h"
+#include "ui/lists/tree_view.h"
 
 namespace tav {
 namespace {
 
-using sim::DriveCommandTable;
-
-TCommandTableService& Table() {
-  return dynamic_cast<TCommandTableService&>(
-      MainForm->System().DeviceManager().GetDeviceAtIndex(0).GetService("CommandTableService"));
-}
-
-// The drive keeps its table where the module "DrvCt_T1_V1" says, preset; its motion control is
-// installed and runs.
-class CommandTableServiceTest : public testing::Test, public test::DriveOperationFixture {
+class CommandTableServiceTest : public testing::Test, public test::CommandTableFixture {
  protected:
   explicit CommandTableServiceTest(const std::vector<std::string>& more_trees = {"DrvCt_T1_V1"})
-      : DriveOperationFixture(more_trees) {
-    drive_.Memory().SetStatusWords({0xC008, 0, 0, 0});
-    table_.Preset();
-  }
-
-  void Login(const std::function<void(TTreeAppForm&)>& check) {
-    LoginThen("service", "s2", [&](TTreeAppForm& window) {
-      Settle(window);
-      RunUntil([] { return Table().GetServiceStatus() == ssStarted && Table().IsIdle(); });
-      check(window);
-    });
-  }
-
-  static void Transferred() {
-    RunUntil([] { return Table().IsIdle(); });
-  }
+      : CommandTableFixture(more_trees) {}
 
   static std::vector<int64_t> Values(const TCommandTableEntry& entry) {
     std::vector<int64_t> values;
     for (const TMotionCmdParValue& value : entry.ParValues) values.push_back(value.Value);
     return values;
   }
-
-  // One step of the type on the item through the table's interface, run to its end.
-  static void Run(int32_t step_type, TDataItem* item) {
-    TExecuteControl control;
-    control.StepType = step_type;
-    control.Item = item;
-    control.OnExecute = [](TExecuteControl& running) { Table().DataInterface().Execute(running); };
-    control.Execute(nullptr);
-    RunUntil([&control] { return control.State() == TExecuteControl::csIdle && !control.Waiting(); });
-  }
-
-  // The "Command Table" item of the configuration file cmdtab.tvk.
-  static TDataItem StoredItem() {
-    const TRef<TSLStorageObject> stored =
-        CurrentStorageManager().GetObjectForReading(ProgramPath(DataFile("cmdtab.tvk")));
-    const auto& items = As<TSLArray>(As<TSLDictionary>(stored->GetData()).GetObjWithName("Items"));
-    TDataItem item;
-    item.SetDictionary(&As<TSLDictionary>(items.GetObjAtIndex(0)));
-    return item;
-  }
-
-  DriveCommandTable table_{drive_.Memory()};
 };
 
 TEST_F(CommandTableServiceTest, StartsOnceTheStartUpUploadShowsTheDrivesTable) {
@@ -148,10 +96,10 @@ TEST_F(CommandTableServiceTest, AnOnlineImportReportsWhatItCannotTakeAndDownload
     run_.dialogs.ExpectMessage(
         "Entry with ID 2 could not be imported! Unknown Entry Version ID!", mrOk);
     const int downloads = CountRequests("94 08");
-    Run(dsBegin, nullptr);
-    Run(dsImport, &item);
+    RunStep(dsBegin, nullptr);
+    RunStep(dsImport, &item);
     EXPECT_TRUE(service.Modified());
-    Run(dsEnd, nullptr);
+    RunStep(dsEnd, nullptr);
     EXPECT_EQ(CountRequests("94 08"), downloads + 1);
     EXPECT_FALSE(service.Modified());
     EXPECT_EQ(service.GetEntry(1).MotionCmd->Name, "Jump To Entry");
@@ -166,7 +114,7 @@ TEST_F(CommandTableServiceTest, AnOnlineImportReportsWhatItCannotTakeAndDownload
 
     TDataItem exported;
     exported.InitDictionary();
-    Run(dsExport, &exported);
+    RunStep(dsExport, &exported);
     const auto& records = As<TSLArray>(As<TSLDictionary>(exported.Dictionary()->GetObjWithName("Data"))
                                            .GetObjWithName("CommandTableArray"));
     ASSERT_EQ(records.GetCount(), 16);
@@ -190,6 +138,30 @@ TEST_F(CommandTableServiceTest, TheRawDataExportAppendsTheBlockOfEveryDefinedEnt
   });
 }
 
+TEST_F(CommandTableServiceTest, TheTreeWindowsRawDataExportEndsWithTheCommandTable) {
+  Login([this](TTreeAppForm& window) {
+    TCommandTableService& service = Table();
+    const TCommandTableEntry& stop = service.GetEntry(3);
+    service.SetEntry(3, "Stop At The End Now!", -1, stop.ParValues, stop.MotionCmd);
+    const std::string file = run_.UserFile("raw.pvl");
+    run_.dialogs.ExpectModal("RawDataCheckForm", [](TForm& form) {
+      auto& selection = dynamic_cast<TRawDataCheckForm&>(form);
+      const TTreeNode& root = *selection.TreeView->Item(0);
+      ASSERT_EQ(root.Count(), 2);
+      EXPECT_EQ(root.Item(1)->Text(), "Command Table Entries");
+      form.SetModalResult(mrOk);
+    });
+    run_.dialogs.ExpectFileDialog(file);
+    window.ExportRawDataAct->Update();
+    ASSERT_TRUE(window.ExportRawDataAct->Enabled());
+    window.ExportRawDataAct->Execute();
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+    const std::string text = ReadFile(file);
+    EXPECT_TRUE(text.starts_with("@FileType,PVL\r\n"));
+    EXPECT_TRUE(text.ends_with(ReadFile(DataFile("cmdtab_block.txt"))));
+  });
+}
+
 TEST_F(CommandTableServiceTest, AModifiedTableIsExportedOnlyWhenTheUserSaysSo) {
   Login([this](TTreeAppForm&) {
     Table().DeleteEntry(1);
@@ -199,6 +171,60 @@ TEST_F(CommandTableServiceTest, AModifiedTableIsExportedOnlyWhenTheUserSaysSo) {
     EXPECT_FALSE(Table().ConfirmExport());
     run_.dialogs.ExpectMessage("The command table was modified on the PC", mrYes);
     EXPECT_TRUE(Table().ConfirmExport());
+  });
+}
+
+TEST_F(CommandTableServiceTest, NoToTheDownloadOfTheEmptiedTableSendsNothing) {
+  Login([this](TTreeAppForm&) {
+    const int downloads = CountRequests("94 08");
+    run_.dialogs.ExpectMessage("Delete the command table on the controller too", mrNo);
+    Table().DeleteTable();
+    Transferred();
+    EXPECT_FALSE(Table().HasEntries());
+    EXPECT_TRUE(Table().Modified());
+    EXPECT_EQ(CountRequests("94 08"), downloads);
+    EXPECT_EQ(table_.Entry(1).substr(0, 2), std::string("\x01\xA7", 2));
+  });
+}
+
+TEST_F(CommandTableServiceTest, ADownloadToASilentDriveEndsWithItsErrorAndReleasesTheImport) {
+  Login([this](TTreeAppForm&) {
+    TCommandTableService& service = Table();
+    TDataItem item = StoredItem();
+    run_.dialogs.ExpectMessage("Unknown Entry Version ID!", mrOk);
+    RunStep(dsBegin, nullptr);
+    RunStep(dsImport, &item);
+    drive_.SetSilent(true);
+    run_.dialogs.ExpectMessage(" Script aborted!", mrOk);
+    RunStep(dsEnd, nullptr, true);
+    drive_.SetSilent(false);
+    RunTicking([] { return Table().DeviceOnline(); });  // logged in again, to log out
+    EXPECT_TRUE(service.IsIdle());
+    EXPECT_TRUE(service.Modified());
+    EXPECT_EQ(service.GetEntry(1).MotionCmd->Name, "Jump To Entry");
+  });
+}
+
+// A drive whose modules name neither the table's size nor its address.
+class CommandTableWithoutKeysTest : public CommandTableServiceTest {
+ protected:
+  CommandTableWithoutKeysTest() : CommandTableServiceTest({}) {}
+};
+
+TEST_F(CommandTableWithoutKeysTest, HasRoomFor255EntriesAndNeitherReadsNorWritesTheDrive) {
+  Login([this](TTreeAppForm&) {
+    TCommandTableService& service = Table();
+    EXPECT_EQ(service.GetEntryCount(), 255);
+    EXPECT_FALSE(service.HasEntries());
+    const TMotionCmd* write = service.FindMotionCmd(2, 1);
+    std::vector<TMotionCmdParValue> values;
+    service.ResetParameterValues(write, values);
+    service.SetEntry(255, "Last", -1, values, write);
+    const size_t requests = Requests().size();
+    service.RequestDownload(false, nullptr);
+    Transferred();
+    EXPECT_FALSE(service.Modified());
+    EXPECT_EQ(Requests().size(), requests);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,26 +13,24 @@
 #include "device/views/application_view.h"
 #include "drive/command_table/command_table_service.h"
 #include "runtime/msg_dlg_types.h"
-#include "tests/drive/drive_operation_fixture.h"
-#include "tests/sim/drive_command_table.h"
+#include "runtime/text/format.h"
+#include "script/tasks/script_task_interface.h"
+#include "script/tasks/script_task_manager.h"
+#include "scripting/debugger/script_debugger.h"
+#include "tests/drive/command_table_fixture.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
+#include "ui/printing/recording_printer.h"
+#include "ui/recording_canvas.h"
 
 namespace tav {
 namespace {
 
-class CommandTableViewFormTest : public testing::Test, public test::DriveOperationFixture {
+class CommandTableViewFormTest : public testing::Test, public test::CommandTableFixture {
  protected:
-  CommandTableViewFormTest() : DriveOperationFixture({"DrvCt_T1_V1"}) {
-    drive_.Memory().SetStatusWords({0xC008, 0, 0, 0});
-    sim::DriveCommandTable(drive_.Memory()).Preset();
-  }
-
   // The window of the table once the start-up upload has shown the drive's table.
   void Shown(const std::function<void(TCommandTableViewForm&)>& check) {
-    LoginThen("service", "s2", [&](TTreeAppForm& window) {
-      Settle(window);
-      RunUntil([] { return Service().GetServiceStatus() == ssStarted && Service().IsIdle(); });
+    Login([&](TTreeAppForm& window) {
       // Entry 1 writes 5 to the drive's position parameter and runs entry 2.
       const TMotionCmd* write = Service().FindMotionCmd(2, 1);
       std::vector<TMotionCmdParValue> values;
@@ -50,10 +49,7 @@ class CommandTableViewFormTest : public testing::Test, public test::DriveOperati
     });
   }
 
-  static TCommandTableService& Service() {
-    return dynamic_cast<TCommandTableService&>(
-        MainForm->System().DeviceManager().GetDeviceAtIndex(0).GetService("CommandTableService"));
-  }
+  static TCommandTableService& Service() { return Table(); }
 
   static std::vector<std::string> Row(const TCommandTableViewForm& form, int index) {
     const TListItem& row = *form.ListView->Item(index);
@@ -144,6 +140,89 @@ TEST_F(CommandTableViewFormTest, TransfersAskFirstAndCancelSendsNothing) {
     form.Upload->Execute();
     RunUntil([] { return Service().IsIdle(); });
     EXPECT_FALSE(Service().DebugMode);
+  });
+}
+
+TEST_F(CommandTableViewFormTest, CtrlHeldRunsTheTransferScriptInTheDebugger) {
+  Shown([this](TCommandTableViewForm& form) {
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    run_.dialogs.ExpectMessage("Upload the command table", mrYes);
+    desktop.SetHeldKeys(ssCtrl);
+    form.Upload->Execute();
+    desktop.SetHeldKeys(0);
+    EXPECT_TRUE(Service().DebugMode);
+    TScriptTaskInterface* task = nullptr;
+    RunUntil([&task] {
+      for (int32_t i = 0; i < ScriptTaskManager->GetCount(); ++i) {
+        if (ScriptTaskManager->GetTask(i)->GetDebugger()) task = ScriptTaskManager->GetTask(i);
+      }
+      return task != nullptr;
+    });
+    auto& debugger = dynamic_cast<TScriptDebugger&>(*task->GetDebugger());
+    RunUntil([&] { return debugger.Model().Change() == mcHalted; });
+    EXPECT_FALSE(Service().IsIdle());
+    debugger.View()->RunAction->Execute();
+    RunUntil([] { return Service().IsIdle(); });
+    EXPECT_EQ(Service().GetEntry(1).Name, "Go Home");
+    debugger.View()->Close();
+  });
+}
+
+TEST_F(CommandTableViewFormTest, AnImportedEntryWithUnknownIDsShowsThemInTheList) {
+  Shown([this](TCommandTableViewForm& form) {
+    TDataItem item = StoredItem();
+    run_.dialogs.ExpectMessage("Unknown Entry Version ID!", mrOk);
+    RunStep(dsBegin, nullptr);
+    RunStep(dsImport, &item);
+    RunStep(dsEnd, nullptr);
+    RunUntil([&form] { return Row(form, 2)[2] != "Stop"; });
+    EXPECT_EQ(Row(form, 2)[2], "Unknown Command: 123xh");
+    EXPECT_EQ(Row(form, 2)[3], "Par Byte 3..0: 56781234h");
+  });
+}
+
+TEST_F(CommandTableViewFormTest, ThePrintoutHasARowPerDefinedEntryAndALinePerParameter) {
+  Shown([this](TCommandTableViewForm& form) {
+    run_.dialogs.ExpectPrintDialog(true);
+    form.PrintCommandTable();
+    auto& printer = dynamic_cast<TRecordingPrinter&>(RequireApplication().Printer());
+    ASSERT_EQ(printer.JobsEnded(), 1);
+    std::vector<TRecordingCanvas::TRecord> texts;
+    for (const auto& page : printer.Pages()) {
+      for (const auto& record : page) {
+        if (record.Kind == TRecordingCanvas::rkText) texts.push_back(record);
+      }
+    }
+    const auto find = [&texts](const std::string& text) {
+      const auto found = std::find_if(texts.begin(), texts.end(),
+                                      [&](const auto& record) { return record.Text == text; });
+      EXPECT_NE(found, texts.end()) << text;
+      return found == texts.end() ? TRect{} : found->Rect;
+    };
+    const auto count = [&texts](const std::string& text) {
+      return std::count_if(texts.begin(), texts.end(),
+                           [&](const auto& record) { return record.Text == text; });
+    };
+    const TRect id = find("ID");
+    EXPECT_LT(find(Service().Device().Caption() + " - Command Table").Top, id.Top);
+    // The columns of 800, 3000 and 10000 units.
+    const int name = find("Name").Left, command = find("Command").Left;
+    const int sequenced = find("Sequenced Entry").Left;
+    EXPECT_NEAR(static_cast<double>(command - name) / (name - id.Left), 3000.0 / 800, 0.05);
+    EXPECT_NEAR(static_cast<double>(sequenced - command) / (name - id.Left), 10000.0 / 800, 0.1);
+    // Entries 1 to 3, each parameter on a line of its own below the command.
+    EXPECT_EQ(count("4"), 0);
+    EXPECT_EQ(find("Write").Top, find("1").Top);
+    EXPECT_GT(find("  UPID: 04D2h (Position)").Top, find("Write Parameter").Top);
+    EXPECT_GT(find("  Value:  5").Top, find("  UPID: 04D2h (Position)").Top);
+    int above = find("Custom").Top;
+    for (int word = 0; word < 8; ++word) {
+      const std::string line = Format("  Par Byte %d..%d: %08Xh", word * 4 + 3, word * 4,
+                                      word == 0 ? 0x1234 : 0);
+      EXPECT_GT(find(line).Top, above) << line;
+      above = find(line).Top;
+    }
+    EXPECT_GT(find("3").Top, above);
   });
 }
 

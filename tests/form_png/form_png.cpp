@@ -425,7 +425,7 @@ const std::map<std::string, TFormFactory>& Forms() {
       {"RawDataCheckForm",
        [](TSampleData&) {
          auto form = std::make_unique<TRawDataCheckForm>(nullptr);
-         form->Init(nullptr);
+         form->Init(nullptr, nullptr);
          form->TreeView->Item(0)->Item(0)->SetStateIndex(ckChecked);  // as with parameters
          return form;
        }},

@@ -1,6 +1,7 @@
 #include "tools/export/raw_data_check_form.h"
 
 #include "device/config/check_tree.h"
+#include "drive/command_table/command_table_service.h"
 #include "ui/dialogs/message_dlg.h"
 
 namespace tav {
@@ -10,6 +11,7 @@ namespace {
 constexpr char kRootCaption[] = "Export Raw Data";
 constexpr char kParametersCaption[] = "Parameters";
 constexpr char kAllParametersCaption[] = "All Parameters";
+constexpr char kCommandTableCaption[] = "Command Table Entries";
 
 const TTreeNode* FindIn(const TTreeNode& node, const std::string& caption) {
   if (node.Text() == caption) return &node;
@@ -26,7 +28,8 @@ TRawDataCheckForm::TRawDataCheckForm(TComponent* owner) : TCheckTreeForm(owner, 
   SetClientSize(354, 305);
 }
 
-void TRawDataCheckForm::Init(TParameterService* parameters) {
+void TRawDataCheckForm::Init(TParameterService* parameters,
+                             const TCommandTableService* command_table) {
   SetCaption("Select the data to be exported.");
   TreeView->BeginUpdate();
   TreeView->Clear();
@@ -34,6 +37,9 @@ void TRawDataCheckForm::Init(TParameterService* parameters) {
   TTreeNode* group = AddNode(root, kParametersCaption, parameters ? ckChecked : ckNone);
   AddNode(group, kAllParametersCaption, ckChosen);
   AddNode(group, "Changed Parameters Only", ckNotChosen);
+  if (command_table && command_table->IsAvailable() && command_table->HasEntries()) {
+    AddNode(root, kCommandTableCaption, ckChecked);
+  }
   TreeView->EndUpdate();
 }
 
@@ -64,6 +70,10 @@ bool TRawDataCheckForm::IsParametersSelected() const {
 
 bool TRawDataCheckForm::IsAllParametersSelected() const {
   return HasMark(kAllParametersCaption, ckChosen);
+}
+
+bool TRawDataCheckForm::IsCommandTableSelected() const {
+  return HasMark(kCommandTableCaption, ckChecked);
 }
 
 void TRawDataCheckForm::TreeViewClick(TTreeNode* node) {

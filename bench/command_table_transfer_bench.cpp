@@ -1,0 +1,144 @@
+// A command table of 255 defined entries, 16,320 bytes, uploaded by CommandTableReader.sct and
+// downloaded by CommandTableWriter.sct of the tests' program folder, on a logged-in device whose
+// drive simulator is paced at 38,400 baud. Beside them, on the same device and line, the same
+// block read and block write by a TBlockReader and a TBlockWriter; the two alternate, so that
+// both meet the same load. Counters per transfer: "block_ms", "script_ms" and their "ratio";
+// "block_cpu_ms" and "script_cpu_ms" the processor time of all threads.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/script_device_line.h"
+#include "comm/blocks/block_reader.h"
+#include "comm/blocks/block_writer.h"
+#include "script/values/sl_longint.h"
+#include "script/values/sl_string.h"
+#include "tests/sim/drive_command_table.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/cpu_time.h"
+
+namespace tav::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using sim::DriveCommandTable;
+
+constexpr int kBaud = 38400;
+constexpr int kEntries = 255;
+constexpr uint32_t kTableSize = kEntries * DriveCommandTable::kEntrySize;
+
+std::string TransferScript(const std::string& name) {
+  std::ifstream file(std::string(test::kTestDataFolder) + "/program/Archives/CommandTable.sla/" + name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Every entry defined, each with its own command, parameters and a name of 16 characters, so
+// that the scripts decode and encode all of them.
+void FillTable(sim::DriveModel& drive) {
+  DriveCommandTable table(drive.Memory());
+  for (int number = 1; number <= kEntries; ++number) {
+    std::string parameters;
+    for (int byte = 0; byte < 32; ++byte) parameters += static_cast<char>(number + byte);
+    table.SetEntry(number, DriveCommandTable::EntryImage(
+                               DriveCommandTable::kEntryVersion, static_cast<int16_t>(number % 255),
+                               static_cast<uint8_t>(number % 16), static_cast<uint8_t>(number % 4),
+                               parameters, "Entry " + std::to_string(1000000000 + number)));
+  }
+}
+
+class TransferStand {
+ public:
+  TransferStand() : line_(kBaud) {
+    FillTable(line_.Drive());
+    line_.TakeFrames();
+  }
+
+  ScriptDeviceLine& Line() { return line_; }
+
+  bool Upload() {
+    return line_.RunScript(reader_, {Integer(kEntries), Integer(DriveCommandTable::kAddress),
+                                     device_, MakeRef<TSLString>("Command Table"), Integer(1)},
+                           &table_);
+  }
+  bool Download() {
+    return line_.RunScript(writer_, {Integer(0), Integer(kEntries),
+                                     Integer(DriveCommandTable::kAddress), device_, table_});
+  }
+
+  bool BlockRead() {
+    bool done = false;
+    block_reader_.OnDone = [&done](TBlockReader&) { done = true; };
+    block_reader_.Put(line_.Connection(), DriveCommandTable::kAddress, kTableSize);
+    block_reader_.Execute();
+    line_.Loop().RunUntil(line_.Scheduler(), [&done] { return done; });
+    block_data_ = block_reader_.ReadString(kTableSize);
+    return block_reader_.Result() == 0;
+  }
+  bool BlockWrite() {
+    bool done = false;
+    block_writer_.OnDone = [&done](TBlockWriter&) { done = true; };
+    block_writer_.Put(line_.Connection(), DriveCommandTable::kAddress, false);
+    block_writer_.PutString(block_data_);
+    block_writer_.Execute();
+    line_.Loop().RunUntil(line_.Scheduler(), [&done] { return done; });
+    return block_writer_.Result() == 0;
+  }
+
+ private:
+  static TRef<TSLObject> Integer(int64_t value) { return MakeRef<TSLLongint>(value); }
+
+  ScriptDeviceLine line_;
+  const TRef<TSLObject> device_ = MakeRef<TSLString>("BOX1");
+  const std::string reader_ = TransferScript("CommandTableReader.sct");
+  const std::string writer_ = TransferScript("CommandTableWriter.sct");
+  TRef<TSLObject> table_;
+  TBlockReader block_reader_;
+  TBlockWriter block_writer_;
+  std::string block_data_;
+};
+
+void Measure(benchmark::State& state, bool upload) {
+  TransferStand stand;
+  if (!stand.Upload() || !stand.BlockRead()) return state.SkipWithError("the first read failed");
+  Clock::duration block_time{}, script_time{};
+  double block_cpu = 0, script_cpu = 0;  // seconds
+  bool failed = false;
+  for (auto _ : state) {
+    const double cpu_start = test::ProcessCpuSeconds();
+    const auto start = Clock::now();
+    failed |= !(upload ? stand.BlockRead() : stand.BlockWrite());
+    const auto middle = Clock::now();
+    const double cpu_middle = test::ProcessCpuSeconds();
+    failed |= !(upload ? stand.Upload() : stand.Download());
+    block_time += middle - start;
+    script_time += Clock::now() - middle;
+    block_cpu += cpu_middle - cpu_start;
+    script_cpu += test::ProcessCpuSeconds() - cpu_middle;
+  }
+  if (failed) state.SkipWithError("a transfer failed");
+  const double iterations = static_cast<double>(state.iterations());
+  const auto milliseconds = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / iterations;
+  };
+  state.counters["block_ms"] = milliseconds(block_time);
+  state.counters["script_ms"] = milliseconds(script_time);
+  state.counters["ratio"] = milliseconds(script_time) / milliseconds(block_time);
+  state.counters["block_cpu_ms"] = block_cpu * 1e3 / iterations;
+  state.counters["script_cpu_ms"] = script_cpu * 1e3 / iterations;
+}
+
+void BM_UploadPaced(benchmark::State& state) { Measure(state, true); }
+void BM_DownloadPaced(benchmark::State& state) { Measure(state, false); }
+BENCHMARK(BM_UploadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_DownloadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(3);
+
+}  // namespace
+}  // namespace tav::bench
