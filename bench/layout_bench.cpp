@@ -107,6 +107,7 @@ class TSummingCanvas : public TCanvas {
   TTextMetric TextMetrics() override { return {16, 13, 2}; }
   int PixelsPerInchY() override { return 96; }
   void Draw(int, int, const TImageList&, int) override {}
+  void DrawPicture(int, int, const TPicture&) override {}
   void SetClipRect(const TRect&) override {}
   void ResetClip() override {}
   void DrawFocusRect(const TRect&) override {}

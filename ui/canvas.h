@@ -7,6 +7,7 @@
 namespace tav {
 
 class TImageList;
+class TPicture;
 
 // The measures of the canvas's font, in pixels: the line height, the part above the baseline,
 // and the room for accents at the top of the height.
@@ -42,6 +43,9 @@ class TCanvas {
   // The device's resolution, which turns a font's points into pixels.
   virtual int PixelsPerInchY() = 0;
   virtual void Draw(int x, int y, const TImageList& images, int index) = 0;
+  // The picture at its own size, its top left corner at x, y; one that the back end cannot decode
+  // draws nothing.
+  virtual void DrawPicture(int x, int y, const TPicture& picture) = 0;
   virtual void SetClipRect(const TRect& rect) = 0;  // nothing is painted outside it
   virtual void ResetClip() = 0;
   // The dotted frame that marks a focused area; drawn twice at one place, it is gone.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/picture.h"
+
 namespace tav {
 
 namespace {
@@ -37,6 +39,10 @@ TTextMetric TRecordingCanvas::TextMetrics() {
 
 void TRecordingCanvas::Draw(int x, int y, const TImageList&, int index) {
   Record(rkImage, {x, y, x, y}, std::to_string(index));
+}
+
+void TRecordingCanvas::DrawPicture(int x, int y, const TPicture& picture) {
+  Record(rkPicture, {x, y, x, y}, picture.File());
 }
 
 }  // namespace tav

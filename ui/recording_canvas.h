@@ -14,10 +14,11 @@ namespace tav {
 // round(0.8 h) and an internal leading of round(0.1 h).
 class TRecordingCanvas : public TCanvas {
  public:
-  enum TKind { rkLine, rkText, rkRectangle, rkFillRect, rkEllipse, rkImage, rkClip, rkResetClip,
-               rkFocusRect };
+  enum TKind { rkLine, rkText, rkRectangle, rkFillRect, rkEllipse, rkImage, rkPicture, rkClip,
+               rkResetClip, rkFocusRect };
   // A line runs from (Rect.Left, Rect.Top) to (Rect.Right, Rect.Bottom); text and images stand
-  // at (Rect.Left, Rect.Top), a text's Rect spanning its extent.
+  // at (Rect.Left, Rect.Top), a text's Rect spanning its extent; an image's Text is its index, a
+  // picture's its file.
   struct TRecord {
     TKind Kind;
     TRect Rect;
@@ -38,6 +39,7 @@ class TRecordingCanvas : public TCanvas {
   TTextMetric TextMetrics() override;
   int PixelsPerInchY() override { return pixels_per_inch_; }
   void Draw(int x, int y, const TImageList& images, int index) override;
+  void DrawPicture(int x, int y, const TPicture& picture) override;
   void SetClipRect(const TRect& rect) override { Record(rkClip, rect); }
   void ResetClip() override { Record(rkResetClip, {}); }
   void DrawFocusRect(const TRect& rect) override { Record(rkFocusRect, rect); }

@@ -47,6 +47,8 @@ class TMotWizManager {
   TMotWizManager(const TMotWizManager&) = delete;
   TMotWizManager& operator=(const TMotWizManager&) = delete;
 
+  const std::string& ProgramDir() const { return program_dir_; }
+
   // The edition's test of picked definitions; nullptr when the program is not the edition.
   void SetEdition(const TMotWizEdition* edition) { edition_ = edition; }
   bool IsEdition() const { return edition_ != nullptr; }

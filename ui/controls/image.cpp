@@ -18,8 +18,17 @@ void TImage::SetImageIndex(int index) {
   Invalidate();
 }
 
+void TImage::SetPictureFile(const std::string& file) {
+  picture_ = TPicture::FromFile(file);
+  Invalidate();
+}
+
 void TImage::UserPaint(TCanvas& canvas) {
-  if (images_ && image_index_ >= 0) canvas.Draw(0, 0, *images_, image_index_);
+  if (!picture_.Empty()) {
+    canvas.DrawPicture(0, 0, picture_);
+  } else if (images_ && image_index_ >= 0) {
+    canvas.Draw(0, 0, *images_, image_index_);
+  }
   TPaintBox::UserPaint(canvas);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/image_list.h"
+#include "ui/picture.h"
 #include "ui/qt/qt_convert.h"
 
 namespace tav {
@@ -100,6 +101,15 @@ int TQtCanvas::PixelsPerInchY() { return painter_.device()->logicalDpiY(); }
 
 void TQtCanvas::Draw(int x, int y, const TImageList& images, int index) {
   ImageIcon(&images, index).paint(&painter_, x, y, images.Width(), images.Height());
+}
+
+void TQtCanvas::DrawPicture(int x, int y, const TPicture& picture) {
+  QImage image;
+  const QByteArray data = QByteArray::fromRawData(picture.Data().data(),
+                                                  static_cast<qsizetype>(picture.Data().size()));
+  if (!image.loadFromData(data)) return;
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.drawImage(x, y, image);
 }
 
 void TQtCanvas::SetClipRect(const TRect& rect) { painter_.setClipRect(ToQRect(rect)); }

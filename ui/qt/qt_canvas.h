@@ -26,6 +26,7 @@ class TQtCanvas : public TCanvas {
   TTextMetric TextMetrics() override;
   int PixelsPerInchY() override;
   void Draw(int x, int y, const TImageList& images, int index) override;
+  void DrawPicture(int x, int y, const TPicture& picture) override;
   void SetClipRect(const TRect& rect) override;
   void ResetClip() override;
   void DrawFocusRect(const TRect& rect) override;

@@ -10,15 +10,21 @@
 #include <tuple>
 #include <vector>
 
+#include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "data/units/unit_manager.h"
 #include "device/devices/device.h"
+#include "script/paths/program_path.h"
+#include "tests/app/program_run.h"
+#include "tests/support/temp_folder.h"
 #include "tests/tools/motor_wizard/mot_wiz_drive_fixture.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
 #include "tools/motor_wizard/finish_chk_form.h"
 #include "tools/motor_wizard/wiz_par_enum.h"
+#include "ui/application.h"
 #include "ui/dialogs/message_dlg.h"
+#include "ui/recording_canvas.h"
 
 namespace tav {
 namespace {
@@ -208,10 +214,15 @@ TEST_F(MotorWizardDialogTest, TheOrientationShowsThePictureOfItsBin) {
       EXPECT_EQ(shown, c.bin) << c.degrees;
       EXPECT_LE(count, 1) << c.degrees;
     }
-    dialog.DownBtn->Click();
-    EXPECT_DOUBLE_EQ(Item<TWizParDouble>(manager, "Orientation").ActualValue,
-                     -std::numbers::pi / 2);
-    EXPECT_TRUE(dialog.OrientationImages[0][0]->Visible());
+    // The buttons set the angle, which the wizard keeps, and show its picture.
+    for (const auto& [button, degrees, bin] : std::vector<std::tuple<TButton*, double, int>>{
+             {dialog.DownBtn, -90, 0}, {dialog.UpBtn, 90, 8}, {dialog.HorzBtn, 0, 4}}) {
+      button->Click();
+      EXPECT_DOUBLE_EQ(Item<TWizParDouble>(manager, "Orientation").ActualValue,
+                       degrees * std::numbers::pi / 180)
+          << button->Caption();
+      EXPECT_TRUE(dialog.OrientationImages[0][bin]->Visible()) << button->Caption();
+    }
     EXPECT_EQ(dialog.MotorMassLabel->Caption(), "Slider:");
   });
 }
@@ -584,6 +595,51 @@ TEST_F(MotorWizardDialogTest, AGuestCannotStartTheWizard) {
     window.MotorWizardAct->Update();
     EXPECT_FALSE(window.MotorWizardAct->Enabled());
   });
+}
+
+TEST_F(MotorWizardDialogTest, EveryPictureShowsTheDrawingNamedAfterIt) {
+  InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    std::vector<std::string> names;
+    for (int i = 0; i < dialog.ComponentCount(); ++i) {
+      const auto* picture = dynamic_cast<const TImage*>(dialog.Components(i));
+      if (!picture) continue;
+      names.push_back(picture->Name());
+      EXPECT_EQ(picture->Picture().File(),
+                LinuxPath(manager.ProgramDir() + "MotorWizard\\" + picture->Name() + ".png"));
+    }
+    EXPECT_EQ(names.size(), 53u);  // 38 of the pages, 15 of the homing modes
+    EXPECT_EQ(std::count(names.begin(), names.end(), "OrientMovStatN45Img"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "HomeMode15Img"), 1);
+  });
+}
+
+TEST(MotorWizardEditionTest, TheEditionsTreeWindowHidesTheWizard) {
+  test::TProgramRun run;
+  bool shown = true;
+  EXPECT_EQ(run.Run({"-NoForm", "-NoAuto", "-INIFile:Edition.ini"},
+                    [&shown] {
+                      ASSERT_TRUE(MainForm->IsZebEdition());
+                      TTreeAppForm& window = MainForm->OpenTreeWindow();
+                      shown = window.MotorWizardAct->Visible();
+                      window.Close();
+                    }),
+            0);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(run.dialogs.Verify(), "");
+}
+
+// The dialog of a program folder that lacks the pictures: the pages show none.
+TEST(MotorWizardPicturesTest, AMissingPictureShowsNothing) {
+  TApplication application;
+  test::TTempFolder folder;
+  TMotWizManager manager(ProgramPath(folder.Path("")));
+  TFinishChkForm check_form(nullptr);
+  TMotorWizardDialog dialog(nullptr, manager, check_form, nullptr);
+  EXPECT_TRUE(dialog.ImageRegular->Picture().Empty());
+  EXPECT_TRUE(dialog.OrientationImages[1][8]->Picture().Empty());
+  TRecordingCanvas canvas;
+  dialog.ImageRegular->UserPaint(canvas);
+  EXPECT_TRUE(canvas.Records().empty());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
 #include <memory>
+#include <string>
 
+#include "tests/support/temp_folder.h"
 #include "tests/ui/qt/qt_fixture.h"
+#include "ui/picture.h"
 #include "ui/printing/printer.h"
 #include "ui/qt/qt_canvas.h"
 
@@ -40,6 +44,33 @@ TEST_F(QtCanvasTest, ThePrinterTellsItsPaperAndMeasuresAtItsResolution) {
   EXPECT_GT(caps.HorzRes, 0);
   EXPECT_LE(caps.HorzRes, caps.PhysicalWidth);
   EXPECT_FALSE(printer.Printing());
+}
+
+TEST_F(QtCanvasTest, APictureDrawsAtItsOwnSizeAndOneThatIsNoImageDrawsNothing) {
+  QImage red(4, 3, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(red.save(&buffer, "PNG"));
+  TTempFolder folder;
+  folder.WriteFile("Red.png", std::string(png.constData(), png.size()));
+  folder.WriteFile("Broken.png", "\x89PNG but no more");
+
+  QImage target(10, 10, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  const auto draw = [&target](const TPicture& picture) {
+    QPainter painter(&target);
+    TQtCanvas(painter).DrawPicture(2, 1, picture);
+  };
+  const QImage blank = target.copy();
+  draw(TPicture::FromFile(folder.Path("Broken.png")));
+  EXPECT_EQ(target, blank);
+  draw(TPicture::FromFile(folder.Path("Red.png")));
+  EXPECT_EQ(target.pixelColor(2, 1), QColor(Qt::red));
+  EXPECT_EQ(target.pixelColor(5, 3), QColor(Qt::red));
+  EXPECT_EQ(target.pixelColor(6, 3), QColor(Qt::white));
+  EXPECT_EQ(target.pixelColor(5, 4), QColor(Qt::white));
+  EXPECT_EQ(target.pixelColor(1, 1), QColor(Qt::white));
 }
 
 }  // namespace

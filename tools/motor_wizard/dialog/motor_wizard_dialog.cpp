@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "device/devices/device.h"
+#include "script/paths/program_path.h"
 #include "tools/motor_wizard/finish_chk_form.h"
 #include "tools/motor_wizard/mot_wiz_finish.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
@@ -163,9 +164,11 @@ TComboBox* TMotorWizardDialog::NewCombo(TWinControl* parent, int left, int top, 
 }
 
 TImage* TMotorWizardDialog::NewPicture(TWinControl* parent, int left, int top, int width,
-                                       int height) {
+                                       int height, const std::string& name) {
   auto* picture = new TImage(this);
   picture->SetBounds(left, top, width, height);
+  picture->SetName(name);
+  picture->SetPictureFile(LinuxPath(manager_.ProgramDir() + "MotorWizard\\" + name + ".png"));
   picture->SetVisible(false);
   picture->SetParent(parent);
   return picture;

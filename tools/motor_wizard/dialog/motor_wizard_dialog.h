@@ -204,7 +204,8 @@ class TMotorWizardDialog : public TForm {
   TLabel* ConstForceUnit;
   TLabel* ForceDirectionLabel;
   TComboBox* ForceDirectionCbo;
-  // The orientation pictures: [slider or stator moves][bin from -90 to +90 degrees].
+  // The orientation pictures OrientMovSlidN90Img to OrientMovStat90Img: [slider or stator
+  // moves][bin from -90 to +90 degrees].
   TImage* OrientationImages[2][9];
   // ControlParameter
   TTabSheet* ControlParameter;
@@ -409,7 +410,10 @@ class TMotorWizardDialog : public TForm {
   TEdit* NewEdit(TWinControl* parent, int left, int top, const std::string& item);
   TComboBox* NewCombo(TWinControl* parent, int left, int top, int width,
                       const std::string& parameter);
-  TImage* NewPicture(TWinControl* parent, int left, int top, int width, int height);
+  // A hidden picture control of the name, showing the program's "MotorWizard\<name>.png" or,
+  // without that file, nothing.
+  TImage* NewPicture(TWinControl* parent, int left, int top, int width, int height,
+                     const std::string& name);
   TButton* NewButton(TWinControl* parent, int left, int top, int width);
 
   void AddValueLine(TWizardValue& value, const std::string& visible, int tabs, bool capitals);

@@ -20,8 +20,8 @@ void TMotorWizardDialog::CreateLinearSheets() {
   SliderDirectionLabel = NewLabel(sheet, 16, 136, 140);
   SliderDirCbo = NewCombo(sheet, 160, 132, 300, "Slider_Direction");
   SliderDirectionInfoTextLabel = NewLabel(sheet, 160, 160, 480);
-  ImageRegular = NewPicture(sheet, 160, 200, 300, 110);
-  ImageReversed = NewPicture(sheet, 160, 200, 300, 110);
+  ImageRegular = NewPicture(sheet, 160, 200, 300, 110, "ImageRegular");
+  ImageReversed = NewPicture(sheet, 160, 200, 300, 110, "ImageReversed");
   NotchRegularLabel = NewLabel(sheet, 120, 250, 40);
   NotchReversedLabel = NewLabel(sheet, 470, 250, 40);
   StrokeAxisLabel = NewLabel(sheet, 470, 290, 100);
@@ -69,9 +69,9 @@ void TMotorWizardDialog::CreateLinearSheets() {
   ExtSensResLabel = NewLabel(sheet, 32, 108, 130);
   ExtSensorResEdit = NewEdit(sheet, 170, 104, "ExtSensor_Resolution");
   ResUnitLabel = NewLabel(sheet, 276, 108, 60);
-  SineCosineImg = NewPicture(sheet, 440, 40, 200, 100);
-  ABEncImg = NewPicture(sheet, 440, 40, 200, 100);
-  ABZEncImg = NewPicture(sheet, 440, 40, 200, 100);
+  SineCosineImg = NewPicture(sheet, 440, 40, 200, 100, "SineCosineImg");
+  ABEncImg = NewPicture(sheet, 440, 40, 200, 100, "ABEncImg");
+  ABZEncImg = NewPicture(sheet, 440, 40, 200, 100, "ABZEncImg");
   ExtSensorInfoTextLabel = NewLabel(sheet, 16, 160, 620);
 }
 
@@ -93,8 +93,14 @@ void TMotorWizardDialog::CreateLoadAndControlSheets() {
   for (TButton* button : {HorzBtn, DownBtn, UpBtn}) {
     button->OnClick = [this, button](TComponent&) { HorzBtnClick(*button); };
   }
-  for (auto& moving_part : OrientationImages) {
-    for (TImage*& picture : moving_part) picture = NewPicture(sheet, 420, 8, 220, 110);
+  const char* const moving_parts[2] = {"Slid", "Stat"};
+  const char* const bins[9] = {"N90", "N70", "N45", "N20", "0", "20", "45", "70", "90"};
+  for (int part = 0; part < 2; ++part) {
+    for (int bin = 0; bin < 9; ++bin) {
+      OrientationImages[part][bin] =
+          NewPicture(sheet, 420, 8, 220, 110,
+                     std::string("OrientMov") + moving_parts[part] + bins[bin] + "Img");
+    }
   }
   MovingMassLabel = NewLabel(sheet, 16, 124, 300);
   MotorMassLabel = NewLabel(sheet, 32, 150, 170);
@@ -167,7 +173,7 @@ void TMotorWizardDialog::CreateHomingSheets() {
     TTabSheet* mode_sheet = NewSheet("HomeMode" + std::to_string(mode), HomeModePageControl);
     HomeModeSheets[mode] = mode_sheet;
     // Sheet 0 stands for no homing and has no picture.
-    if (mode > 0) NewPicture(mode_sheet, 8, 8, 400, 140)->SetVisible(true);
+    if (mode > 0) NewPicture(mode_sheet, 8, 8, 400, 140, mode_sheet->Name() + "Img")->SetVisible(true);
   }
   const auto connector = [this](int mode, int top, const char* text) {
     return NewLabel(HomeModeSheets[mode], 420, top, 200, text);
@@ -200,10 +206,10 @@ void TMotorWizardDialog::CreateHomingSheets() {
   DistanceBLabel = NewLabel(sheet, 32, 98, 120);
   DistanceBEdit = NewEdit(sheet, 160, 94, "DistanceB");
   DistanceBUnitLabel = NewLabel(sheet, 266, 98, 60);
-  HomePosMovSliderRegularImg = NewPicture(sheet, 60, 130, 520, 140);
-  HomePosMovStatRegularImg = NewPicture(sheet, 60, 130, 520, 140);
-  HomePosMovSliderReversedImg = NewPicture(sheet, 60, 130, 520, 140);
-  HomePosMovStatReversedImg = NewPicture(sheet, 60, 130, 520, 140);
+  HomePosMovSliderRegularImg = NewPicture(sheet, 60, 130, 520, 140, "HomePosMovSliderRegularImg");
+  HomePosMovStatRegularImg = NewPicture(sheet, 60, 130, 520, 140, "HomePosMovStatRegularImg");
+  HomePosMovSliderReversedImg = NewPicture(sheet, 60, 130, 520, 140, "HomePosMovSliderReversedImg");
+  HomePosMovStatReversedImg = NewPicture(sheet, 60, 130, 520, 140, "HomePosMovStatReversedImg");
   LeftLabel = NewLabel(sheet, 40, 200, 20);
   RightLabel = NewLabel(sheet, 590, 200, 20);
   StatLengthLabel = NewLabel(sheet, 60, 280, 200);
@@ -215,10 +221,10 @@ void TMotorWizardDialog::CreateHomingSheets() {
   Label7 = NewLabel(sheet, 32, 34, 160, "Home Position (HP):");
   HomePosEdit = NewEdit(sheet, 200, 30, "HomeConf_HomePosition");
   HomePosUnitLabel = NewLabel(sheet, 306, 34, 40);
-  HPRefSysMovStatRegImg = NewPicture(sheet, 60, 60, 520, 80);
-  HPRefSysMovStatRevImg = NewPicture(sheet, 60, 60, 520, 80);
-  HPRefSysMovSlidRegImg = NewPicture(sheet, 60, 60, 520, 80);
-  HPRefSysMovSlidRevImg = NewPicture(sheet, 60, 60, 520, 80);
+  HPRefSysMovStatRegImg = NewPicture(sheet, 60, 60, 520, 80, "HPRefSysMovStatRegImg");
+  HPRefSysMovStatRevImg = NewPicture(sheet, 60, 60, 520, 80, "HPRefSysMovStatRevImg");
+  HPRefSysMovSlidRegImg = NewPicture(sheet, 60, 60, 520, 80, "HPRefSysMovSlidRegImg");
+  HPRefSysMovSlidRevImg = NewPicture(sheet, 60, 60, 520, 80, "HPRefSysMovSlidRevImg");
   HPLabelLeft = NewLabel(sheet, 20, 90, 40, "HP");
   HPLabelRight = NewLabel(sheet, 590, 90, 40, "HP");
   Label1 = NewLabel(sheet, 60, 142, 200);
@@ -228,10 +234,10 @@ void TMotorWizardDialog::CreateHomingSheets() {
   Label8 = NewLabel(sheet, 32, 196, 160, "Initial Position (IP):");
   InitialPosEdit = NewEdit(sheet, 200, 192, "InitialPosConf_Position");
   InitialPosUnitLabel = NewLabel(sheet, 306, 196, 40);
-  IPRefSysMovStatRegImg = NewPicture(sheet, 60, 222, 520, 80);
-  IPRefSysMovStatRevImg = NewPicture(sheet, 60, 222, 520, 80);
-  IPRefSysMovSlidRegImg = NewPicture(sheet, 60, 222, 520, 80);
-  IPRefSysMovSlidRevImg = NewPicture(sheet, 60, 222, 520, 80);
+  IPRefSysMovStatRegImg = NewPicture(sheet, 60, 222, 520, 80, "IPRefSysMovStatRegImg");
+  IPRefSysMovStatRevImg = NewPicture(sheet, 60, 222, 520, 80, "IPRefSysMovStatRevImg");
+  IPRefSysMovSlidRegImg = NewPicture(sheet, 60, 222, 520, 80, "IPRefSysMovSlidRegImg");
+  IPRefSysMovSlidRevImg = NewPicture(sheet, 60, 222, 520, 80, "IPRefSysMovSlidRevImg");
   IPLabelLeft = NewLabel(sheet, 20, 252, 40, "IP");
   IPLabelRight = NewLabel(sheet, 590, 252, 40, "IP");
   Label4 = NewLabel(sheet, 60, 304, 200);
@@ -295,9 +301,9 @@ void TMotorWizardDialog::CreateRotarySheets() {
   FBOnX12ResLabel = NewLabel(sheet, 32, 232, 200);
   FBOnX12ResEdt = NewEdit(sheet, 240, 228, "ExtSensor_Resolution");
   FBOnX12ResUnitLabel = NewLabel(sheet, 346, 232, 60);
-  FBOnX12SinCosImg = NewPicture(sheet, 500, 164, 150, 90);
-  FBOnX12ABImg = NewPicture(sheet, 500, 164, 150, 90);
-  FBOnX12ABZImg = NewPicture(sheet, 500, 164, 150, 90);
+  FBOnX12SinCosImg = NewPicture(sheet, 500, 164, 150, 90, "FBOnX12SinCosImg");
+  FBOnX12ABImg = NewPicture(sheet, 500, 164, 150, 90, "FBOnX12ABImg");
+  FBOnX12ABZImg = NewPicture(sheet, 500, 164, 150, 90, "FBOnX12ABZImg");
 
   RotMotHoming2 = NewSheet("RotMotHoming2", PageControl);
   sheet = RotMotHoming2;
