@@ -294,8 +294,9 @@ TEST_F(OsciMeasurementTest, AnAbortAfterTheServiceTookTheRunButBeforeItBeganReco
   ASSERT_TRUE(RunScope([&] { return service_.CurrentClient() == &client; }));
   ASSERT_TRUE(codes.empty());
   client.Abort();
-  ASSERT_TRUE(RunScope([&] { return client.State == ocsIdle && !codes.empty(); }));
-  EXPECT_EQ(codes.back(), oscNoData);
+  ASSERT_TRUE(RunScope([&] { return !codes.empty(); }));
+  EXPECT_EQ(codes, std::vector<int32_t>{oscNoData});
+  EXPECT_EQ(client.State, ocsIdle);
   EXPECT_EQ(Writes(ScopeTrace()), Strings{});
   EXPECT_FALSE(client.HasData);
   EXPECT_EQ(client.StatusText, "Ready");
