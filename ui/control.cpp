@@ -139,6 +139,12 @@ void TControl::SetColor(TColor color) {
   Changed(asColor);
 }
 
+void TControl::SetCursor(TCursor cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  Changed(asCursor);
+}
+
 void TControl::SetFocus() {
   if (TForm* form = ParentForm()) form->SetActiveControl(this);
 }

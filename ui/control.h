@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@ namespace tav {
 class TForm;
 class TPopupMenu;
 class TWinControl;
+
+// The mouse cursor over a control: the back end's usual one, or none while the control moves
+// what lies under the mouse.
+enum TCursor : uint8_t { crDefault, crNone };
 
 // The control kinds a back end has one adapter each for.
 enum TControlKind {
@@ -87,6 +92,8 @@ class TControl : public TComponent {
   // The background; clDefault leaves it to the back end's style.
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor cursor);
   TPopupMenu* PopupMenu() const { return popup_menu_; }
   void SetPopupMenu(TPopupMenu* menu) { popup_menu_ = menu; }
   // The least width and height that show the control's contents whole on its back end: its own
@@ -160,6 +167,7 @@ class TControl : public TComponent {
   bool enabled_ = true;
   TFont font_;
   TColor color_ = clDefault;
+  TCursor cursor_ = crDefault;
   TPopupMenu* popup_menu_ = nullptr;
   std::any dragged_;
   bool drag_immediate_ = false;

@@ -26,6 +26,7 @@ enum TAspect {
   asModal,   // a form became or stopped being modal
   asMenu,    // a form's main menu was set
   asImages,  // an image list was attached
+  asCursor,  // the mouse cursor over the control
 };
 
 // The back end's side of one control: shows the model's state. User actions come back through

@@ -119,9 +119,11 @@ void TOsciClient::TaskStep() {
 }
 
 void TOsciClient::Abort() {
-  if (service_ && service_->CurrentClient() == this) {
+  // Served but not yet begun, the service is still idle: the task withdraws the run as it steps.
+  const bool served = service_ && service_->CurrentClient() == this;
+  if (served && service_->State() != osIdle) {
     service_->StopMeasurement();
-  } else if (RequestPending) {
+  } else if (RequestPending || served) {
     RequestPending = false;
     State = ocsCancelled;
     turn_.SetSignal(true);

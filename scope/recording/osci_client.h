@@ -27,7 +27,7 @@ enum TOsciClientState : uint8_t {
   ocsIdle = 0,
   ocsRunning = 2,
   ocsEnding = 3,     // the continuous run ends after its recording
-  ocsCancelled = 4,  // the pending request is withdrawn
+  ocsCancelled = 4,  // the request is withdrawn before its run began
 };
 
 // What OnState tells.
@@ -68,7 +68,7 @@ class TOsciClient : public TModelObject {
   void Request();
   // A measurement: the request, and the task waits for the turn, then begins it at the service.
   void Start();
-  // Stops the current measurement, or withdraws a pending request.
+  // Stops the current measurement, or withdraws a request that the service has not begun.
   void Abort();
   // Ends a continuous run after its current recording, which is then read; a run still waiting
   // for the service is withdrawn.

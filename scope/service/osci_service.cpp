@@ -205,10 +205,6 @@ void TOsciService::BeginMeasurement() {
 }
 
 void TOsciService::StopMeasurement() {
-  if (state_ == osIdle) {
-    state_ = osStop;
-    signal_.SetSignal(true);
-  }
   stop_requested_ = true;
   continuous_ = false;
 }

@@ -37,9 +37,8 @@ TDevice& ScopeFixture::OpenScope(const std::string& profile, const std::string& 
   return OpenDrive(profile, config_file);
 }
 
-TOsciClient& ScopeFixture::NewSetup(TOsciService& service, const std::string& name, int32_t samples,
-                                    int32_t divider) {
-  TOsciClient& client = service.CreateClient(name, nullptr, false);
+TOsciClient& ScopeFixture::Prepare(TOsciClient& client, const TOsciService& service,
+                                   int32_t samples, int32_t divider) {
   TGeneralSettings& settings = *client.Settings;
   settings.NrOfSamples = samples;
   settings.RecTime = (samples - 1) * divider * service.GetIncrTime();

@@ -36,7 +36,13 @@ class ScopeFixture : public ModuleServiceFixture {
 
   // A setup of the name whose channels and triggers are all off, without trigger condition.
   TOsciClient& NewSetup(TOsciService& service, const std::string& name, int32_t samples,
-                        int32_t divider);
+                        int32_t divider) {
+    return Prepare(service.CreateClient(name, nullptr, false), service, samples, divider);
+  }
+  // The setup records that many samples at the divider, its channels and triggers all off,
+  // without trigger condition.
+  static TOsciClient& Prepare(TOsciClient& client, const TOsciService& service, int32_t samples,
+                              int32_t divider);
   // A setup's channel or trigger on and bound to the variable of the section and key.
   static void UseVariable(TOsciService& service, TScopeVariable& variable,
                           const std::string& section, const std::string& key);

@@ -68,7 +68,7 @@ QWidget* TQtControl::ParentWidget(const TControl& control) {
 void TQtControl::ShowAll() {
   for (TAspect aspect : {asBounds, asEnabled, asFont, asColor, asText, asReadOnly, asColumns,
                          asImages, asItems, asSelection, asChecked, asValue, asMenu, asModal,
-                         asVisible}) {
+                         asCursor, asVisible}) {
     Changed(aspect, -1);
   }
 }
@@ -106,6 +106,14 @@ void TQtControl::Changed(TAspect aspect, int index) {
       widget_->setAutoFillBackground(control_.Color() != clDefault);
       break;
     }
+    case asCursor:
+      // Back to the default, a widget keeps the cursor of its kind (an edit's I-beam).
+      if (control_.Cursor() == crNone) {
+        widget_->setCursor(Qt::BlankCursor);
+      } else if (widget_->cursor().shape() == Qt::BlankCursor) {
+        widget_->unsetCursor();
+      }
+      break;
     case asFocus:
       widget_->setFocus(Qt::OtherFocusReason);
       break;

@@ -59,15 +59,17 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ScaleAxisTest,
                                          ScaleCase{-1e-3, 1e-3, -1.25e-3, 2.5e-3, 2.5e-4},
                                          ScaleCase{0, 1e20, 49995e15, 1e16, 1e15}));  // beyond the decades
 
-// A started drive with the setup "Scope" of 100 samples at divider 2, channel 1 on the ramp,
-// shown by a graph window of the factory in a tree of the model.
+// A started drive whose setup "Default", made by the service at its start, records 100 samples
+// at divider 2, channel 1 on the ramp; shown by a graph window of the factory in a tree of the
+// model.
 class OsciGraphViewTest : public test::ScopeFixture {
  protected:
   explicit OsciGraphViewTest(uint8_t channels = 4)
       : device_(OpenOnline(channels)), service_(Scope(device_)) {
     EXPECT_TRUE(DriveStarted());
     application_.SetDialogs(&dialogs_);
-    client_ = &NewSetup(service_, "Scope", 100, 2);
+    client_ = &Prepare(service_.GetClient(service_.IndexOfClient(TOsciService::kDefaultName)),
+                       service_, 100, 2);
     UseVariable(service_, client_->Settings->GetChannel(0), "9000", "9001");
     for (int32_t i = 0; i < TDisplaySettings::kAxisCount; ++i) {
       client_->DisplaySettings->GetAxis(i).Visible = true;
@@ -429,7 +431,7 @@ TEST_F(OsciGraphViewTest, PrintsThePlotOverASummaryOfTheSettingsOnOnePage) {
   dialogs_.ExpectPrintDialog(true);
   view_->ExecuteAction(print, handled);
   ASSERT_EQ(printer.JobsEnded(), 1);
-  EXPECT_EQ(printer.JobTitle(), device_.Caption() + "/Oscilloscopes: Scope");
+  EXPECT_EQ(printer.JobTitle(), device_.Caption() + "/Oscilloscopes: Default");
   const std::vector<TRecordingPrinter::TPage> pages = printer.Pages();
   ASSERT_EQ(pages.size(), 1u);
   std::string texts;
@@ -438,7 +440,7 @@ TEST_F(OsciGraphViewTest, PrintsThePlotOverASummaryOfTheSettingsOnOnePage) {
     if (record.Kind == TRecordingCanvas::rkText) texts += record.Text + "|";
     lines += record.Kind == TRecordingCanvas::rkLine && record.Pen.Color == clRed;
   }
-  for (const std::string& text : {std::string("Oscilloscope:|Scope|"), std::string("Page|1/1|"),
+  for (const std::string& text : {std::string("Oscilloscope:|Default|"), std::string("Page|1/1|"),
                                   std::string("Recording|time:|61.8552ms|"),  // 99 x 2 x 312.4 µs
                                   std::string("Trigger|condition:|None|"),
                                   std::string("Channel|1:|Scope|-|Ramp|")}) {

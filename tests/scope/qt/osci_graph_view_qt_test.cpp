@@ -4,78 +4,34 @@
 
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
-#include <cstdlib>
-#include <memory>
+#include <iterator>
 #include <regex>
 #include <string>
 
-#include "device/model/entry_item.h"
-#include "device/model/entry_manager.h"
-#include "device/model/model_manager.h"
-#include "device/views/application_view.h"
 #include "scope/forms/osci_graph_view.h"
 #include "scope/forms/osci_graph_view_factory.h"
-#include "tests/scope/scope_fixture.h"
+#include "tests/scope/qt/scope_qt_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/layout/context/pl_view_control.h"
-#include "ui/application.h"
-#include "ui/controls/panel.h"
-#include "ui/dialogs/scripted_dialogs.h"
-#include "ui/form.h"
-#include "ui/lists/tree_view.h"
-#include "ui/qt/qt_back_end.h"
 
 namespace tav {
 namespace {
 
-// A drive online on the simulator with a setup "Scope" of 100 samples whose channel 1 has
-// recorded the ramp in red, shown by a graph window of the factory in a shown window's panel.
-class OsciGraphViewQtTest : public test::ScopeFixture {
+// A setup "Scope" of 100 samples whose channel 1 has recorded the ramp in red, in its graph
+// window.
+class OsciGraphViewQtTest : public test::ScopeQtFixture {
  protected:
-  OsciGraphViewQtTest() : device_(OpenOnline()), service_(Scope(device_)) {
-    EXPECT_TRUE(DriveStarted());
-    application_.SetDialogs(&dialogs_);
+  OsciGraphViewQtTest() {
     client_ = &NewSetup(service_, "Scope", 100, 2);
     UseVariable(service_, client_->Settings->GetChannel(0), "9000", "9001");
     client_->DisplaySettings->GetAxis(0).Visible = true;
     client_->DisplaySettings->GetAxis(0).Color = static_cast<int32_t>(clRed);
     EXPECT_EQ(Measure(*client_).back(), oscDataReady);
-    tree_->SetBounds(0, 0, 200, 400);
-    entries_ = std::make_unique<TEntryManager>(device_.ModelItem().Manager(), *tree_);
-    view_ = &factory_.GetView();
-    entry_ = std::make_unique<TEntryItem>(*entries_, *client_->ModelItem);
-    window_.SetClientSize(800, 600);
-    host_->SetParent(&window_);
-    host_->SetBounds(0, 0, 800, 600);
-    window_.Show();
-    view_->Activate(entry_.get(), host_, nullptr, nullptr);
-    form_ = dynamic_cast<TOsciGraphView*>(view_->Panel()->Owner());
+    form_ = &Show<TOsciGraphView, TOsciGraphViewFactory>(*client_->ModelItem);
     form_->FitView();
   }
-  ~OsciGraphViewQtTest() override {
-    view_->Deactivate();
-    application_.SetDialogs(nullptr);
-  }
-  TDevice& OpenOnline() {
-    line_.drive.Memory().SetStatusWords({0xC038, 0, 0, 0});
-    return OpenScope();
-  }
-  static bool Offscreen() { return setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0; }
 
-  bool offscreen_ = Offscreen();
-  TApplication application_;
-  TQtBackEnd back_end_{application_};
-  TScriptedDialogs dialogs_;
-  TForm window_{nullptr};
-  TPanel* host_ = new TPanel(&window_);
-  TDevice& device_;
-  TOsciService& service_;
   TOsciClient* client_ = nullptr;
-  std::unique_ptr<TTreeView> tree_ = std::make_unique<TTreeView>(nullptr);
-  std::unique_ptr<TEntryManager> entries_;
-  std::unique_ptr<TEntryItem> entry_;
-  TOsciGraphViewFactory factory_;
-  TApplicationView* view_ = nullptr;
   TOsciGraphView* form_ = nullptr;
 };
 

@@ -285,6 +285,27 @@ TEST_F(OsciMeasurementTest, AnAbortStopsTheDriveAndEndsWithoutData) {
   EXPECT_EQ(client.StatusText, "Ready");
 }
 
+TEST_F(OsciMeasurementTest, AnAbortAfterTheServiceTookTheRunButBeforeItBeganRecordsNothing) {
+  TOsciClient& client = Setup(20, 1);
+  Use(client, 0, "9001");
+  std::vector<int32_t> codes;
+  client.OnState = [&codes](TOsciClient&, int32_t code) { codes.push_back(code); };
+  client.Start();
+  ASSERT_TRUE(RunScope([&] { return service_.CurrentClient() == &client; }));
+  ASSERT_TRUE(codes.empty());
+  client.Abort();
+  ASSERT_TRUE(RunScope([&] { return !codes.empty(); }));
+  EXPECT_EQ(codes, std::vector<int32_t>{oscNoData});
+  EXPECT_EQ(client.State, ocsIdle);
+  EXPECT_EQ(Writes(ScopeTrace()), Strings{});
+  EXPECT_FALSE(client.HasData);
+  EXPECT_EQ(client.StatusText, "Ready");
+  EXPECT_EQ(service_.CurrentClient(), nullptr);
+  // The next start measures as usual.
+  EXPECT_EQ(Measure(client), (std::vector<int32_t>{oscStarted, oscDataReady}));
+  EXPECT_TRUE(client.HasData);
+}
+
 TEST_F(OsciMeasurementTest, ADelayTheDriveCannotTakeEndsTheStartWithAMessage) {
   TOsciClient& client = Setup(100, 1);
   Use(client, 0, "9001");

@@ -10,6 +10,7 @@
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/image_list.h"
 #include "ui/menu.h"
+#include "ui/controls/graph/graph_control.h"
 #include "ui/controls/page_control.h"
 #include "ui/controls/paint_box.h"
 #include "ui/controls/panel.h"
@@ -204,6 +205,18 @@ TEST_F(QtContainersTest, PaintBoxPaintsThroughTheCanvasAndHearsTheMouse) {
   box->OnMouseDown = nullptr;
   QTest::mouseClick(WidgetOf(*box), Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
+}
+
+// A chart hides the cursor while the user drags its diagram, and shows it again at the release.
+TEST_F(QtContainersTest, AChartDraggedByTheMouseHidesTheCursorUntilReleased) {
+  auto* chart = Make<TGraphControl>(0, 0, 380, 280);
+  QWidget* widget = WidgetOf(*chart);
+  ASSERT_NE(widget, nullptr);
+  const QPoint inside(190, 120);
+  QTest::mousePress(widget, Qt::LeftButton, {}, inside);
+  EXPECT_EQ(widget->cursor().shape(), Qt::BlankCursor);
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, inside + QPoint(10, 0));
+  EXPECT_FALSE(widget->testAttribute(Qt::WA_SetCursor));
 }
 
 }  // namespace

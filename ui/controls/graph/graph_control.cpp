@@ -220,8 +220,11 @@ void TGraphControl::UserPaint(TCanvas& canvas) {
   TPaintBox::UserPaint(canvas);
 }
 
+// While the diagram is dragged the cursor is hidden: not every desktop lets it be held where
+// the drag began.
 void TGraphControl::UserMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (diagram_.Contains(x, y)) diagram_.MouseDown(button, x, y);
+  if (diagram_.Dragging()) SetCursor(crNone);
   TPaintBox::UserMouseDown(button, shift, x, y);
 }
 
@@ -232,6 +235,7 @@ void TGraphControl::UserMouseMove(TShiftState shift, int x, int y) {
 
 void TGraphControl::UserMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (diagram_.Dragging()) diagram_.MouseUp(button, x, y);
+  if (!diagram_.Dragging()) SetCursor(crDefault);
   TPaintBox::UserMouseUp(button, shift, x, y);
 }
 

@@ -221,6 +221,17 @@ TEST_F(GraphControlTest, DraggingPansFromThePreviousMousePositionOneEventAMove) 
   EXPECT_DOUBLE_EQ(chart_->OriginY2(), 0.5);
 }
 
+TEST_F(GraphControlTest, TheCursorIsHiddenOnlyWhileTheDiagramIsDragged) {
+  chart_->UserMouseDown(mbRight, {}, 100, 100);
+  EXPECT_EQ(chart_->Cursor(), crDefault);
+  chart_->UserMouseDown(mbLeft, {}, 100, 100);
+  EXPECT_EQ(chart_->Cursor(), crNone);
+  chart_->UserMouseMove({}, 110, 100);
+  EXPECT_EQ(chart_->Cursor(), crNone);
+  chart_->UserMouseUp(mbLeft, {}, 110, 100);
+  EXPECT_EQ(chart_->Cursor(), crDefault);
+}
+
 TEST_F(GraphControlTest, TheMouseShowsTheValuesUnderIt) {
   double x = -1;
   double y = -1;
