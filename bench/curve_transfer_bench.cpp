@@ -1,15 +1,17 @@
 // The curve scripts of the program folder on the curve block of the motion drive: CurveWriter.sct
 // downloads four curves of 1001 four-byte setpoints, CurveReader.sct uploads them again, on a
-// logged-in device whose drive simulator is paced at 38,400 baud. Beside them, the same request
-// frames and their replies on a bare pseudo-terminal pair paced alike; the two alternate, so that
-// both meet the same load. Counters per download and upload: "bare_ms", "script_ms" and their
-// "ratio"; "bare_cpu_ms" and "script_cpu_ms" the processor time of all threads.
+// logged-in device whose drive simulator is paced at 38,400 baud; each direction is measured on
+// its own. Beside a script, the same request frames and their replies on a bare pseudo-terminal
+// pair paced alike; the two alternate, so that both meet the same load. Counters per transfer:
+// "bare_ms", "script_ms" and their "ratio"; "bare_cpu_ms" and "script_cpu_ms" the processor time
+// of all threads.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bare_frame_line.h"
@@ -54,7 +56,9 @@ std::string CurvesText() {
   return text + "]";
 }
 
-void BM_CurveTransferPaced(benchmark::State& state) {
+enum TDirection { kDownload, kUpload };
+
+void BM_CurveTransferPaced(benchmark::State& state, TDirection direction) {
   ScriptDeviceLine stack(kBaud);
   const auto device = MakeRef<TSLString>("BOX1");
   const TRef<TSLObject> curves = StorageManager->StringToObject(CurvesText());
@@ -65,13 +69,19 @@ void BM_CurveTransferPaced(benchmark::State& state) {
   const std::vector<TRef<TSLObject>> upload = {device, memory};
   const std::string writer = ScriptText("CurveWriter.sct");
   const std::string reader = ScriptText("CurveReader.sct");
+  // The drive holds the curves before either direction is measured.
   stack.TakeFrames();
+  if (!stack.RunScript(writer, download)) return state.SkipWithError("the writer failed");
+  std::vector<FramePair> download_frames = stack.TakeFrames();
   TRef<TSLObject> read;
-  if (!stack.RunScript(writer, download) || !stack.RunScript(reader, upload, &read) ||
-      As<TSLArray>(read.Get()).GetCount() != kCurves) {
-    return state.SkipWithError("a script failed");
+  if (!stack.RunScript(reader, upload, &read) || As<TSLArray>(read.Get()).GetCount() != kCurves) {
+    return state.SkipWithError("the reader failed");
   }
-  BareFrameLine bare(stack.TakeFrames(), kBaud);
+  std::vector<FramePair> upload_frames = stack.TakeFrames();
+  const bool down = direction == kDownload;
+  BareFrameLine bare(std::move(down ? download_frames : upload_frames), kBaud);
+  const std::string& script = down ? writer : reader;
+  const std::vector<TRef<TSLObject>>& arguments = down ? download : upload;
   Clock::duration bare_time{}, script_time{};
   double bare_cpu = 0, script_cpu = 0;  // seconds
   bool failed = false;
@@ -81,8 +91,7 @@ void BM_CurveTransferPaced(benchmark::State& state) {
     bare.Transfer();
     const auto middle = Clock::now();
     const double cpu_middle = test::ProcessCpuSeconds();
-    failed |= !stack.RunScript(writer, download);
-    failed |= !stack.RunScript(reader, upload);
+    failed |= !stack.RunScript(script, arguments);
     bare_time += middle - start;
     script_time += Clock::now() - middle;
     bare_cpu += cpu_middle - cpu_start;
@@ -101,8 +110,10 @@ void BM_CurveTransferPaced(benchmark::State& state) {
   state.counters["script_cpu_ms"] = script_cpu * 1e3 / iterations;
 }
 
-BENCHMARK(BM_CurveTransferPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK_CAPTURE(BM_CurveTransferPaced, Download, kDownload)
+    ->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_CurveTransferPaced, Upload, kUpload)
+    ->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 }  // namespace tav::bench

@@ -47,8 +47,8 @@ TCurveDataViewForm::TCurveDataViewForm(TComponent* owner) : TForm(owner) {
     return [this, command] {
       if (!Idle()) return;
       point_count_ = curve_->GetNoOfSetPoints();
-      point_index_ = CurveDataSgr->Row() - 1;
-      remove_count_ = 1;
+      point_index_ = CurveDataSgr->SelectionTop() - 1;
+      remove_count_ = CurveDataSgr->SelectedRowCount();
       Command(command);
     };
   };
@@ -57,7 +57,8 @@ TCurveDataViewForm::TCurveDataViewForm(TComponent* owner) : TForm(owner) {
   RemovePointsAct = add("Remove Points", "Remove Points", 55, VK_DELETE, count_then(kRemove));
   // Two setpoints stay.
   RemovePointsAct->OnUpdate = [this](TComponent&) {
-    RemovePointsAct->SetEnabled(curve_ && CurveDataSgr->RowCount() - 3 >= 1);
+    RemovePointsAct->SetEnabled(curve_ &&
+                                CurveDataSgr->RowCount() - 3 >= CurveDataSgr->SelectedRowCount());
   };
   Import = add("Import", "Import Curve Values", 63, 0, [this] {
     if (Idle()) Command(kImport);
@@ -84,6 +85,7 @@ TCurveDataViewForm::TCurveDataViewForm(TComponent* owner) : TForm(owner) {
   CurveDataSgr->FixedCols = 1;
   CurveDataSgr->DefaultRowHeight = 20;
   CurveDataSgr->Editing = true;
+  CurveDataSgr->RangeSelect = true;
   CurveDataSgr->SetSize(2, 2);
   CurveDataSgr->SetColWidth(0, 40);
   CurveDataSgr->SetColWidth(1, 92);
@@ -201,9 +203,11 @@ bool TCurveDataViewForm::AgreeToManual(const std::string& change) const {
 }
 
 int32_t TCurveDataViewForm::AskPointCount(const std::string& prompt) const {
+  const int32_t room = kMaxSetpoints - curve_->GetNoOfSetPoints();
   TBtnRightDlg dialog(nullptr);
-  dialog.Init(1, kMaxSetpoints - curve_->GetNoOfSetPoints(), 0, "Input number of values", prompt);
-  return dialog.ShowModal() == mrOk ? dialog.GetValue() : 0;
+  dialog.Init(1, room, 0, "Input number of values", prompt);
+  // The start value 1 stands until the field is left: a full curve takes none all the same.
+  return dialog.ShowModal() == mrOk ? std::clamp(dialog.GetValue(), 0, room) : 0;
 }
 
 void TCurveDataViewForm::AddPoints(bool insert) {

@@ -114,9 +114,11 @@ void TCurveDataInterface::AskToClearEditList() {
 
 void TCurveDataInterface::Load(TExecuteControl& control) {
   control.Repeat = false;
-  auto curve = std::make_unique<TCurve>(
-      service_.Device().Manager().Model(), control.Item->GetInfoDict(),
-      As<TSLDictionary>(control.Item->Dictionary()->GetObjWithName("Data")));
+  // The transfer empties the file's composites once the import ends: the curve keeps a copy.
+  const TRef<TSLDictionary> data =
+      As<TSLDictionary>(control.Item->Dictionary()->GetObjWithName("Data")).Copy();
+  auto curve = std::make_unique<TCurve>(service_.Device().Manager().Model(),
+                                        control.Item->GetInfoDict(), *data);
   if (!curve->GetDownloaded()) {
     service_.InsertEditCurve(std::move(curve), service_.GetHelpCurveCount());
     return;

@@ -1,8 +1,9 @@
 // Fuzz target: any bytes as a configuration file imported into an offline drive whose tree has
 // integer, text and radio parameters in two top directories and the parameters the file's
-// "Info" names. The input's length chooses the user level and whether the selection dialog
-// comes (it answers at once). The import must end, its failures being messages, and leave the
-// tree holding together and the transfer idle.
+// "Info" names, and whose curve service takes the file's "Curves" items. The input's length
+// chooses the user level and whether the selection dialog comes (it answers at once). The import
+// must end, its failures being messages, and leave the tree holding together, the curve lists
+// whole and the transfer idle.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "curves/data/curve.h"
+#include "curves/service/curve_data_interface.h"
+#include "curves/service/curve_service.h"
+#include "curves/types/curve_manager.h"
 #include "data/config/configuration_transfer.h"
 #include "data/config/parameter_data_interface.h"
 #include "device/config/data_interface_registry.h"
@@ -72,13 +77,18 @@ class Host final : public TConfigurationHost {
 };
 
 // The process-wide rest: the application, the storage manager on a folder of its own with "LOG",
-// and the import log.
+// the import log and the curve manager that knows the curve version.
 struct Stand {
   Stand() {
     std::filesystem::create_directories(folder / "LOG");
     std::atexit([] { std::filesystem::remove_all(Folder()); });
     CreateStorageManager(ProgramPath(folder.string() + "/"));
     ImpWarnForm = new TImpWarnForm(nullptr);
+    std::ofstream(folder / "CurveInfo.stx") << "[D /ActualVersion 3]";
+    CurveManager = new TCurveManager;
+    CurveManager->LoadCurveInfo(ProgramPath((folder / "CurveInfo.stx").string()));
+    curve_config->SetString("Caption", "Curves");
+    curve_config->SetBoolean("Visible", true);
   }
   static std::filesystem::path Folder() {
     return std::filesystem::temp_directory_path() /
@@ -87,7 +97,21 @@ struct Stand {
   std::filesystem::path folder = Folder();
   TApplication application;
   TRef<TSLObject> module = test::DecodeText(kModule);
+  TRef<TSLDictionary> curve_config = MakeRef<TSLDictionary>();
 };
+
+// Every curve of a list is there and its download-list curves count as downloaded only after a
+// download, which an offline import never starts.
+bool CurveListsWhole(const TCurveService& curves) {
+  for (int32_t i = 0; i < curves.GetHelpCurveCount(); ++i) {
+    if (!curves.GetHelpCurve(i)) return false;
+  }
+  for (int32_t i = 0; i < curves.GetDownloadCurveCount(); ++i) {
+    const TCurve* curve = curves.GetDownloadCurve(i);
+    if (!curve || curve->GetDownloaded()) return false;
+  }
+  return curves.IsIdle();
+}
 
 }  // namespace
 
@@ -108,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TDataInterfaceRegistry registry("TModuleService");
     TParameterDataInterface parameters(service);
     registry.RegisterDataInterface(parameters);
+    TCurveService curves(device, *stand.curve_config);
+    registry.RegisterDataInterface(curves.DataInterface());
     TConfigurationTransfer transfer(host, registry);
     transfer.ConfigFileName = ProgramPath(file);
     bool done = false;
@@ -119,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int step = 0; step < 100000 && !done; ++step) MainScheduler->RunStep();
     if (!done || transfer.Mode() != TConfigurationTransfer::cmIdle) __builtin_trap();
+    if (!CurveListsWhole(curves)) __builtin_trap();
   }
   service.IterateAll([&service](TParameter& node, bool&) {
     if (service.GetParameter(node.UPID()) != &node) __builtin_trap();

@@ -27,6 +27,7 @@ void TStringGrid::SetSize(int col_count, int row_count) {
   row_count_ = row_count;
   col_ = std::min(col_, col_count_ - 1);
   row_ = std::min(row_, row_count_ - 1);
+  selection_top_ = selection_bottom_ = row_;
   Changed(asColumns);
 }
 
@@ -63,7 +64,15 @@ bool TStringGrid::UserSelectCell(int col, int row) {
   if (!can_select) return false;
   col_ = col;
   row_ = row;
+  selection_top_ = selection_bottom_ = row;
   return true;
+}
+
+void TStringGrid::UserSelectRows(int top, int bottom) {
+  if (!RangeSelect) return;
+  const int first = std::min(FixedRows, row_count_ - 1);
+  selection_top_ = std::clamp(std::min(top, bottom), first, row_count_ - 1);
+  selection_bottom_ = std::clamp(std::max(top, bottom), first, row_count_ - 1);
 }
 
 void TStringGrid::UserEditCell(int col, int row, const std::string& text) {

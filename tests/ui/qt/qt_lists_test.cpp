@@ -303,6 +303,27 @@ TEST_F(QtListsTest, StringGridShowsCellsAndAsksBeforeMovingTheCurrentCell) {
   EXPECT_EQ(grid->Cell(1, 2), "7");
 }
 
+TEST_F(QtListsTest, StringGridTakesARunOfRowsTheUserSelects) {
+  auto* grid = new TStringGrid(form_.get());
+  grid->RangeSelect = true;
+  grid->SetBounds(8, 8, 380, 200);
+  grid->SetParent(form_.get());
+  grid->SetSize(2, 6);
+  auto* widget = WidgetOf<QTableWidget>(*grid);
+  const auto click = [widget](int row, Qt::KeyboardModifiers keys) {
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, keys,
+                      widget->visualItemRect(widget->item(row, 1)).center());
+  };
+  click(2, {});
+  EXPECT_EQ(grid->SelectedRowCount(), 1);
+  click(4, Qt::ShiftModifier);
+  EXPECT_EQ(grid->SelectionTop(), 2);
+  EXPECT_EQ(grid->SelectionBottom(), 4);
+  click(1, {});
+  EXPECT_EQ(grid->SelectionTop(), 1);
+  EXPECT_EQ(grid->SelectedRowCount(), 1);
+}
+
 TEST_F(QtListsTest, ExpListViewHearsTheDragOfAColumnEdgeUntilTheMouseIsReleased) {
   auto* list = new TExpListView(form_.get());
   list->SetBounds(8, 8, 380, 200);

@@ -14,7 +14,8 @@ TQtStringGrid::TQtStringGrid(TStringGrid& control)
   WatchEvents(widget_->viewport());
   widget_->horizontalHeader()->hide();
   widget_->verticalHeader()->hide();
-  widget_->setSelectionMode(QAbstractItemView::SingleSelection);
+  widget_->setSelectionMode(control.RangeSelect ? QAbstractItemView::ContiguousSelection
+                                                : QAbstractItemView::SingleSelection);
   // Typing, F2, a click on the current cell or a double click start editing.
   widget_->setEditTriggers(
       control.Editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
@@ -23,12 +24,30 @@ TQtStringGrid::TQtStringGrid(TStringGrid& control)
   QObject::connect(widget_, &QTableWidget::currentCellChanged, Context(), [this](int row, int col) {
     bool selected = false;
     if (!UserAction([&] { selected = grid_.UserSelectCell(col, row); })) return;
-    if (!selected) Changed(asSelection, -1);  // back to the cell that stays current
+    if (!selected) {
+      Changed(asSelection, -1);  // back to the cell that stays current
+      return;
+    }
+    TakeSelectedRows();  // a drag moves the current cell within the run it selects
   });
+  QObject::connect(widget_, &QTableWidget::itemSelectionChanged, Context(),
+                   [this] { TakeSelectedRows(); });
   QObject::connect(widget_, &QTableWidget::cellChanged, Context(), [this](int row, int col) {
     const std::string text = FromQString(widget_->item(row, col)->text());
     UserAction([&] { grid_.UserEditCell(col, row, text); });
   });
+}
+
+// A range without the current row is the one the table is about to leave.
+void TQtStringGrid::TakeSelectedRows() {
+  const QList<QTableWidgetSelectionRange> ranges = widget_->selectedRanges();
+  int top = grid_.Row();
+  int bottom = top;
+  if (!ranges.isEmpty() && ranges.front().topRow() <= top && top <= ranges.front().bottomRow()) {
+    top = ranges.front().topRow();
+    bottom = ranges.front().bottomRow();
+  }
+  UserAction([&] { grid_.UserSelectRows(top, bottom); });
 }
 
 void TQtStringGrid::ShowCell(int col, int row) {

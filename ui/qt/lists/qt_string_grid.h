@@ -7,7 +7,8 @@ class QTableWidget;
 
 namespace tav {
 
-// A table whose fixed rows and columns look like headings.
+// A table whose fixed rows and columns look like headings; a grid with RangeSelect lets the user
+// select a run of rows.
 class TQtStringGrid : public TQtControl {
  public:
   explicit TQtStringGrid(TStringGrid& control);
@@ -17,6 +18,8 @@ class TQtStringGrid : public TQtControl {
 
  private:
   void ShowCell(int col, int row);
+  // The run of rows selected in the table around the current cell.
+  void TakeSelectedRows();
 
   TStringGrid& grid_;
   QTableWidget* widget_;
