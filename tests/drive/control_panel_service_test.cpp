@@ -78,6 +78,61 @@ TEST_F(ControlPanelServiceTest, ReadsOneVariablePerTurnInItsOrderOnlyWhileAWindo
   });
 }
 
+// A round in which one variable could not be read keeps every shadow as the last whole round left
+// it; the next whole round takes the drive's values.
+TEST_F(ControlPanelServiceTest, ARoundWithAnInvalidValueKeepsEveryShadow) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    window_client_.Connect(service.Provider());
+    RunTicksUntil([&] { return service.ValuesValid(); });
+    ASSERT_EQ(service.StatusWord, 0x0800);
+    ASSERT_EQ(service.ForceFactorText, "0.00");
+    // The motor no longer homed and a warning, read in rounds whose warn word is refused twice.
+    drive_.Memory().SetParameter(6005, std::string("\x00\x00", 2));
+    drive_.Memory().SetParameter(6013, std::string("\x01\x00", 2));
+    drive_.Memory().SetParameterErrors(6013, 0x05, 2);
+    RunTicksUntil([&] { return !service.ValuesValid(); });
+    EXPECT_EQ(service.StatusWord, 0x0800);
+    EXPECT_EQ(service.WarnWord, 0);
+    EXPECT_EQ(service.ForceFactorText, "0.00");
+    RunTicksUntil([&] { return service.ValuesValid(); });
+    EXPECT_EQ(service.StatusWord, 0);
+    EXPECT_EQ(service.WarnWord, 1);
+    EXPECT_EQ(service.ForceFactorText, "Motor not homed!");
+    window_client_.Disconnect();
+  });
+}
+
+// While the firmware stands still nothing is read, and every 200 ms the interface word returns to
+// its default and the override mask to the bits forced by parameter.
+TEST_F(ControlPanelServiceTest, AStoppedFirmwareResetsTheShadowsEveryIdleWait) {
+  drive_.Memory().SetParameter(5101, std::string("\x01\x00", 2));  // bit 1 forced
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    Operate();
+    ASSERT_TRUE(service.IsOverrideEnabled(0));
+    drive_.Memory().SetStatusWords({0x8000, 0, 0, 0});  // online, the firmware stopped
+    RunTicksUntil([&] { return !service.FirmwareRunning() && !service.IsPCInterfaceEnabled(); });
+    EXPECT_EQ(service.OverrideMask, 0x0002);
+    EXPECT_FALSE(service.ValuesValid());
+    const size_t reads = CyclicReads().size();
+    for (int wait = 0; wait < 3; ++wait) {
+      service.InterfaceWord = 0x10;
+      service.OverrideMask = 0x00FF;
+      RunTicksFor(150);
+      EXPECT_EQ(service.InterfaceWord, 0x10) << wait;
+      RunTicksFor(80);
+      EXPECT_EQ(service.InterfaceWord, 0) << wait;
+      EXPECT_EQ(service.OverrideMask, 0x0002) << wait;
+    }
+    EXPECT_EQ(CyclicReads().size(), reads);
+    EXPECT_EQ(service.RequestState(), 0);
+    window_client_.Disconnect();
+  });
+}
+
 TEST_F(ControlPanelServiceTest, RequestsWriteTheirValues) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
     Started(window);
