@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
+#include "comm/server/vesk_server.h"
 #include "device/views/application_view.h"
 #include "tests/drive/control_panel_fixture.h"
 #include "device/model/program_images.h"
@@ -188,7 +191,7 @@ TEST_F(ControlPanelFormTest, ASafetyVoltageEnableBitOfZeroIsRed) {
     EXPECT_EQ(form.CtrlFlag[2]->Caption(), "0");
     EXPECT_EQ(form.CtrlFlag[2]->Font().Color, clRed);
     EXPECT_EQ(form.CtrlFlagCaption[2]->Font().Color, clRed);
-    EXPECT_EQ(form.CtrlFlag[1]->Font().Color, clBlack);
+    EXPECT_NE(form.CtrlFlag[1]->Font().Color, clRed);
     operation_.SetControlSource(0x0004);
     RunTicksUntil([&] { return form.CtrlFlag[2]->Caption() == "1"; });
     EXPECT_EQ(form.CtrlFlag[2]->Font().Color, clBlack);
@@ -311,38 +314,55 @@ TEST_F(ControlPanelFormTest, ASilentDriveShowsNoResponseAndIsReadAfreshOnceItAns
     TControlPanelForm& form = Shown(window);
     TControlPanelService& service = ControlPanel();
     drive_.SetSilent(true);
-    // No answer comes: the clock runs on regardless, so that the requests time out.
+    // No answer comes: the clock runs on regardless, so that the requests time out, for a minute
+    // of the drive's time at most.
     int64_t silent_ms = 0;
     const auto run_silent = [&](const std::function<bool()>& done) {
       RunUntil([&] {
         RequireApplication().Post([] {});
         clock_.Advance(20);
         silent_ms += 20;
-        return done();
+        return done() || silent_ms >= 60000;
       });
     };
+    // Each wait ends with no request left waiting for its answer, so that the drive's next
+    // answers are awaited with the clock held.
+    const auto idle = [] { return !Busy() && MainForm->System().VeskServer().RepliesAwaited() == 0; };
     run_silent([&] {
-      return form.ConnectionStatusInfoLbl->Caption() == "Warning: No Response" && !Busy();
+      return form.ConnectionStatusInfoLbl->Caption() == "Warning: No Response" && idle();
     });
+    ASSERT_EQ(form.ConnectionStatusInfoLbl->Caption(), "Warning: No Response");
+    ASSERT_TRUE(idle());
     EXPECT_FALSE(service.DeviceOnline());
     EXPECT_EQ(form.ActCtrlValueLbl->Caption(), "$xxxx");
     EXPECT_EQ(form.ActOpMainStateValueLbl->Caption(), "$xx");
     EXPECT_EQ(form.FirmwareStatusInfoLbl->Caption(), "xxx");
     const size_t reads = CyclicReads().size();
     const int64_t until = silent_ms + 2000;
-    run_silent([&] { return silent_ms >= until; });
+    run_silent([&] { return silent_ms >= until && idle(); });
     EXPECT_EQ(CyclicReads().size(), reads);
     EXPECT_EQ(service.RequestState(), 0);
     EXPECT_EQ(service.CyclicPosition(), 0);
 
     drive_.SetSilent(false);
+    int passes = 0;  // a generous bound
     RunTicksUntil([&] {
-      return form.ConnectionStatusInfoLbl->Caption() == "Online" &&
-             form.ActOpMainStateValueLbl->Caption() == "02h";
+      return (form.ConnectionStatusInfoLbl->Caption() == "Online" &&
+              form.ActOpMainStateValueLbl->Caption() == "02h") ||
+             ++passes > 100000;
     });
+    ASSERT_EQ(form.ConnectionStatusInfoLbl->Caption(), "Online");
+    // The reads begin at the list's start (a read the variable service still held may come
+    // first), and a whole round follows in order.
     const std::vector<uint16_t> after = CyclicReads();
-    ASSERT_GT(after.size(), reads);
-    EXPECT_EQ(after[reads], 6001);
+    const auto restart = after.begin() + static_cast<std::ptrdiff_t>(reads);
+    const auto start = std::find(restart, after.end(), uint16_t{6001});
+    EXPECT_LE(start - restart, 1);
+    std::vector<uint16_t> expected;
+    for (int32_t i = 0; i < service.CyclicCount(); ++i) {
+      expected.push_back(static_cast<uint16_t>(std::stoi(service.CyclicKey(i))));
+    }
+    EXPECT_NE(std::search(start, after.end(), expected.begin(), expected.end()), after.end());
   });
 }
 

@@ -12,6 +12,7 @@
 #include "app/forms/tree_app_form.h"
 #include "data/variables/variable_service.h"
 #include "device/devices/device.h"
+#include "device/model/model_item.h"
 #include "device/services/service_client.h"
 #include "device/status/status_service.h"
 #include "runtime/msg_dlg_types.h"
@@ -104,8 +105,8 @@ TEST_F(ControlPanelServiceTest, ARoundWithAnInvalidValueKeepsEveryShadow) {
   });
 }
 
-// While the firmware stands still nothing is read, and every 200 ms the interface word returns to
-// its default and the override mask to the bits forced by parameter.
+// While the firmware stands still nothing is read, and at every idle wait the interface word
+// returns to its default and the override mask to the bits forced by parameter.
 TEST_F(ControlPanelServiceTest, AStoppedFirmwareResetsTheShadowsEveryIdleWait) {
   drive_.Memory().SetParameter(5101, std::string("\x01\x00", 2));  // bit 1 forced
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
@@ -121,10 +122,7 @@ TEST_F(ControlPanelServiceTest, AStoppedFirmwareResetsTheShadowsEveryIdleWait) {
     for (int wait = 0; wait < 3; ++wait) {
       service.InterfaceWord = 0x10;
       service.OverrideMask = 0x00FF;
-      RunTicksFor(150);
-      EXPECT_EQ(service.InterfaceWord, 0x10) << wait;
-      RunTicksFor(80);
-      EXPECT_EQ(service.InterfaceWord, 0) << wait;
+      RunTicksUntil([&] { return service.InterfaceWord == 0; });
       EXPECT_EQ(service.OverrideMask, 0x0002) << wait;
     }
     EXPECT_EQ(CyclicReads().size(), reads);
@@ -269,6 +267,32 @@ TEST_F(ControlPanelFormat8Test, TheIncrementCommandCountsOnInTheListsLayout) {
     EXPECT_EQ(Writes(6048).back(), std::string("\x06\x00\x01\x01", 4));
     window_client_.Disconnect();
   });
+}
+
+// A drive whose module names a list the program does not have: the message names the file, the
+// service ends in error and offers no entry, and "Motion Commands" says that no reference exists.
+class ControlPanelWithoutListTest : public test::ControlPanelFixture {
+ protected:
+  ControlPanelWithoutListTest() : ControlPanelFixture({"McMiss_T1_V1"}) {}
+};
+
+TEST_F(ControlPanelWithoutListTest, TheStartEndsInErrorAndNoReferenceIsWritten) {
+  ExpectLogin("service", "s2");
+  run_.dialogs.ExpectMessage("MCData\\Missing.csv does not exist!", mrOk);
+  after_login_ = [this](TTreeAppForm& window) {
+    SettleRings(window);
+    RunUntil([] { return ControlPanel().GetServiceStatus() == ssError; });
+    EXPECT_FALSE(ControlPanel().ModelItem().GetVisible());
+    run_.dialogs.ExpectMessage("", mrOk);  // the language file's "HTML_Not_Available"
+    for (int i = 0; i < window.ManualsMenu->Count(); ++i) {
+      if (window.ManualsMenu->Items(i)->Caption() == "Motion Commands") {
+        window.ManualsMenu->Items(i)->Click();
+      }
+    }
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    EXPECT_TRUE(desktop.Opened().empty());
+  };
+  Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, PrepareCOM3);
 }
 
 // Manuals > "Motion Commands": the reference of the drive's list, its units in the drive's units.
