@@ -28,7 +28,7 @@ std::string TMotionCmdPar::GetUnitText(const TUnitService* units) const {
   if (UnitUPID < 0) return "Scaled";
   const TDeviceUnit* unit = UnitUPID > 0 && units ? units->GetUnit(UnitUPID) : nullptr;
   if (!unit) return "1";
-  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  const TUnitSystem system = CurrentUnitSystem();
   const std::string caption = unit->GetCaption(system);
   const std::string value = unit->RawToText(system, 1);
   return caption.empty() ? value : value + " " + caption;

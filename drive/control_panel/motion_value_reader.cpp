@@ -31,7 +31,7 @@ int64_t TMotionValueReader::ReadScaled(const std::string& text, int32_t par_type
       number_end == std::string::npos ? std::string() : WithoutLeadingBlanks(entry.substr(number_end));
   const TDeviceUnit plain;
   const TDeviceUnit& used = unit ? *unit : plain;
-  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  const TUnitSystem system = CurrentUnitSystem();
   const std::string caption = used.GetCaption(system);
   if (!unit_text.empty() && unit_text != caption) {
     throw Exception("Wrong Unit! Unit '" + caption + "' expected, but '" + unit_text + "' found!");

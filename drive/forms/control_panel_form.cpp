@@ -29,7 +29,7 @@ constexpr int kValueLeft = 262;
 TControlPanelForm::TControlPanelForm(TComponent* owner, TApplicationView& view)
     : TForm(owner), view_(view) {
   SetName("ControlPanelForm");
-  SetBounds(0, 0, 1180, 660);
+  SetBounds(0, 0, 1180, Y(660));
   Panel = new TPanel(this);
   Panel->SetAlign(alClient);
   Panel->BevelOuter = bvNone;
@@ -53,13 +53,16 @@ TLabel* TControlPanelForm::AddLabel(TWinControl* parent, const std::string& capt
                                     int top, int width) {
   auto* label = new TLabel(this);
   label->SetCaption(caption);
-  label->SetBounds(left, top, width < 0 ? CaptionWidth(*label, true) : width, 15);
+  label->SetBounds(left, Y(top), width < 0 ? CaptionWidth(*label, true) : width, Y(15));
   label->SetParent(parent);
   return label;
 }
 
+int TControlPanelForm::ScreenDpi() {
+  return std::max(kDesignDpi, RequireApplication().CreateScreenCanvas()->PixelsPerInchY());
+}
+
 int TControlPanelForm::CaptionWidth(const TLabel& label, bool at_design_dpi) {
-  constexpr int kDesignDpi = 96;
   const std::unique_ptr<TCanvas> canvas = RequireApplication().CreateScreenCanvas();
   canvas->Font = label.Font();
   const int width = canvas->TextWidth(label.Caption());
@@ -69,7 +72,8 @@ int TControlPanelForm::CaptionWidth(const TLabel& label, bool at_design_dpi) {
 TImage* TControlPanelForm::AddImage(TWinControl* parent, int image, int left, int top) {
   auto* picture = new TImage(this);
   picture->SetImageIndex(image);
-  picture->SetBounds(left, top, 16, 16);
+  // Centred in its 16-pixel slot as the slot grows with the font.
+  picture->SetBounds(left, Y(top) + (Y(16) - 16) / 2, 16, 16);
   picture->SetParent(parent);
   return picture;
 }
@@ -78,7 +82,7 @@ TButton* TControlPanelForm::AddButton(TWinControl* parent, const std::string& ca
                                       int top) {
   auto* button = new TButton(this);
   button->SetCaption(caption);
-  button->SetBounds(left, top, 90, 25);
+  button->SetBounds(left, Y(top), 90, Y(25));
   button->SetParent(parent);
   return button;
 }
@@ -92,18 +96,18 @@ TDottedLine* TControlPanelForm::AddLeader(TWinControl* parent, int top) {
 }
 
 void TControlPanelForm::PlaceLeader(TDottedLine& leader, const TLabel& caption,
-                                    const TLabel& flag) {
+                                    const TLabel& flag) const {
   constexpr int kBaseline = 11;  // of a row's text
   const int left = caption.Left() + CaptionWidth(caption) + 2;
   const int width = flag.Left() - 3 - left;
-  leader.SetBounds(left, caption.Top() + kBaseline - 1, std::max(width, 1), 3);
+  leader.SetBounds(left, caption.Top() + Y(kBaseline) - 1, std::max(width, 1), 3);
   leader.SetVisible(width >= 3);
 }
 
 void TControlPanelForm::CreateTopPanels() {
   PanelTop = new TPanel(this);
   // Placed, not aligned: the scroll box scrolls over the columns' full width.
-  PanelTop->SetBounds(0, 0, 1180, kBitsBottom + 50);
+  PanelTop->SetBounds(0, 0, 1180, Y(kBitsBottom + 50));
   PanelTop->SetParent(MainScrollBox);
   const auto column = [this](const std::string& caption, int width, TAlign align) {
     auto* panel = new TPanel(this);
@@ -120,7 +124,7 @@ void TControlPanelForm::CreateTopPanels() {
   const auto size_button = [this](TPanel* parent) {
     auto* button = new TPanel(this);
     button->SetCaption("<<");
-    button->SetBounds(parent->Width() - 30, 2, 26, 18);
+    button->SetBounds(parent->Width() - 30, Y(2), 26, Y(18));
     button->SetParent(parent);
     return button;
   };
@@ -141,10 +145,10 @@ void TControlPanelForm::CreateControlColumn() {
     // The lines first, so that the images lie over them.
     const int line_height = bit == kBits - 1 ? kRowHeight + 8 : kRowHeight;
     LineLeft[bit] = new TDottedLine(this);
-    LineLeft[bit]->SetBounds(kMaskLeft + 7, top, 3, line_height);
+    LineLeft[bit]->SetBounds(kMaskLeft + 7, Y(top), 3, Y(top + line_height) - Y(top));
     LineLeft[bit]->SetParent(PanelLeft);
     LineRight[bit] = new TDottedLine(this);
-    LineRight[bit]->SetBounds(kValueLeft + 7, top, 3, line_height + 16);
+    LineRight[bit]->SetBounds(kValueLeft + 7, Y(top), 3, Y(top + line_height + 16) - Y(top));
     LineRight[bit]->SetParent(PanelLeft);
     control_leaders_[bit] = AddLeader(PanelLeft, top);
     CtrlFlagCaption[bit] = AddLabel(PanelLeft, "", 5, top, 214);
@@ -210,7 +214,7 @@ void TControlPanelForm::CreateMonitoringColumn() {
   ForceFactorValueLbl = values[7];
   OpStateStringLbl = values[8];
   MotorStatusLbl = values[9];
-  MotorStatusLbl->SetBounds(130, MotorStatusLbl->Top(), 10, 15);
+  MotorStatusLbl->SetBounds(130, MotorStatusLbl->Top(), 10, Y(15));
   MotorOnPic = AddImage(PanelRight, piOn, 110, 22 + 9 * 20);
   MotorOffPic = AddImage(PanelRight, piOff, 110, 22 + 9 * 20);
   const int warn_top = 22 + 10 * 20 + 6;
@@ -218,7 +222,7 @@ void TControlPanelForm::CreateMonitoringColumn() {
   ErrorIco = AddImage(PanelRight, piError, 5, warn_top);
   WarnErrorLbl = AddLabel(PanelRight, "", 26, warn_top);
   WarnErrorLbl->WordWrap = true;
-  WarnErrorLbl->SetBounds(26, warn_top, 230, 34);
+  WarnErrorLbl->SetBounds(26, Y(warn_top), 230, Y(34));
   HelpIco = AddImage(PanelRight, piInformation, 262, warn_top);
   Label1 = AddLabel(PanelRight, "Firmware not running!", 5, warn_top + 40);
   for (TImage* icon : {WarnIco, ErrorIco}) {
@@ -236,10 +240,10 @@ void TControlPanelForm::CreateMonitoringColumn() {
 
 void TControlPanelForm::CreateCommandPanel() {
   PanelMainBottom = new TPanel(this);
-  PanelMainBottom->SetBounds(0, PanelTop->Height(), 1180, 340);
+  PanelMainBottom->SetBounds(0, PanelTop->Height(), 1180, Y(340));
   PanelMainBottom->SetParent(MainScrollBox);
   PanelMCIntf = new TPanel(this);
-  PanelMCIntf->SetBounds(0, 0, 890, 340);
+  PanelMCIntf->SetBounds(0, 0, 890, Y(340));
   PanelMCIntf->SetAlign(alLeft);
   PanelMCIntf->BevelOuter = bvLowered;
   PanelMCIntf->SetParent(PanelMainBottom);
@@ -252,19 +256,19 @@ void TControlPanelForm::CreateCommandPanel() {
 
   AddLabel(PanelMCIntf, "Command Category:", 5, 50);
   CategoryCombo = new TComboBox(this);
-  CategoryCombo->SetBounds(5, 66, 260, 24);
+  CategoryCombo->SetBounds(5, Y(66), 260, Y(24));
   CategoryCombo->SetParent(PanelMCIntf);
   CategoryCombo->OnChange = [this](TComponent&) { CategoryComboChanged(); };
   AddLabel(PanelMCIntf, "Command Type:", 275, 50);
   CmdCombo = new TComboBox(this);
-  CmdCombo->SetBounds(275, 66, 380, 24);
+  CmdCombo->SetBounds(275, Y(66), 380, Y(24));
   CmdCombo->SetParent(PanelMCIntf);
   CmdCombo->OnChange = [this](TComponent&) { CmdComboChanged(); };
   CmdHelpIco = AddImage(PanelMCIntf, piInformation, 660, 70);
   CmdHelpIco->OnClick = [this](TComponent&) { CmdHelpIcoClick(); };
   AddLabel(PanelMCIntf, "Count Nibble (Toggle Bits):", 690, 50);
   CountNibbleCombo = new TComboBox(this);
-  CountNibbleCombo->SetBounds(690, 66, 60, 24);
+  CountNibbleCombo->SetBounds(690, Y(66), 60, Y(24));
   CountNibbleCombo->SetParent(PanelMCIntf);
   for (const char* nibble : {"0h", "1h", "2h", "3h", "4h", "5h", "6h", "7h", "8h", "9h", "Ah", "Bh",
                              "Ch", "Dh", "Eh", "Fh"}) {
@@ -281,7 +285,7 @@ void TControlPanelForm::CreateCommandPanel() {
   }
 
   CmdListView = new TListView(this);
-  CmdListView->SetBounds(5, 120, 880, 170);
+  CmdListView->SetBounds(5, Y(120), 880, Y(170));
   CmdListView->AddColumn("Name", 60);
   CmdListView->AddColumn("Offs.", 45);
   CmdListView->AddColumn("Description", 300);
@@ -295,7 +299,7 @@ void TControlPanelForm::CreateCommandPanel() {
   CmdListView->OnEnter = [this](TComponent&) { SetObjPropEditorForComboCmd(CmdCombo->ItemIndex()); };
   for (TEdit** editor : {&ScaledValEdt, &IntValDecEdt, &IntValHexEdt}) {
     auto* edit = new TEdit(this);
-    edit->SetBounds(0, 0, 100, 17);
+    edit->SetBounds(0, 0, 100, Y(17));
     edit->SetVisible(false);
     edit->SetParent(PanelMCIntf);
     edit->OnEnter = [this, edit](TComponent&) { ValEdtEnter(*edit); };
@@ -339,7 +343,7 @@ void TControlPanelForm::CreateForcePanel() {
   IOForcePnl->SetParent(PanelMainBottom);
   AddLabel(IOForcePnl, "IO Panel", 5, 4);
   InputForcePnl = new TPanel(this);
-  InputForcePnl->SetBounds(5, 22, 270, 360);
+  InputForcePnl->SetBounds(5, Y(22), 270, Y(360));
   InputForcePnl->BevelOuter = bvNone;
   InputForcePnl->SetParent(IOForcePnl);
   AddLabel(InputForcePnl, "Enable Manual Override", 3, 2);
@@ -351,7 +355,7 @@ void TControlPanelForm::ViewNotify(int code) {
   if (code == vnCreated) {
     for (int line = 0; line < kForceLines; ++line) {
       auto force_line = std::make_unique<TForceLine>(*InputForcePnl, Images());
-      force_line->SetPosition(kRowTop + 15 * line, 3);
+      PlaceForceLine(*force_line, kRowTop + 15 * line);
       force_line->ForceMask->OnClick = [this, line](TComponent&) { ForceMaskClick(line); };
       force_line->ForceValue->OnClick = [this, line](TComponent&) { ForceValueClick(line); };
       force_lines_.push_back(std::move(force_line));

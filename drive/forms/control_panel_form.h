@@ -163,11 +163,16 @@ class TControlPanelForm final : public TForm {
                    int width = -1);
   // How wide the label's caption is at the screen's font, or at 96 dpi.
   static int CaptionWidth(const TLabel& label, bool at_design_dpi = false);
+  // The screen's resolution, 96 dpi at least; a top or height laid out for 96 dpi at it, so that
+  // rows grow with the font.
+  static constexpr int kDesignDpi = 96;
+  static int ScreenDpi();
+  int Y(int design) const { return (design * screen_dpi_ + kDesignDpi / 2) / kDesignDpi; }
   TImage* AddImage(TWinControl* parent, int image, int left, int top);
   TButton* AddButton(TWinControl* parent, const std::string& caption, int left, int top);
   // The dots that lead from a bit's caption to its flag, laid under the caption.
   TDottedLine* AddLeader(TWinControl* parent, int top);
-  static void PlaceLeader(TDottedLine& leader, const TLabel& caption, const TLabel& flag);
+  void PlaceLeader(TDottedLine& leader, const TLabel& caption, const TLabel& flag) const;
 
   void ViewNotify(int code);
   void Activated();
@@ -175,6 +180,8 @@ class TControlPanelForm final : public TForm {
   void PlaceEditors();
   void SetBitCaptions();
   void PlaceForceLines();
+  // The line at a top laid out for 96 dpi, its label as high as the space to the next line's.
+  void PlaceForceLine(TForceLine& line, int top) const;
   void ShowState(bool online);
   void ShowLiveDisplays();
   void ShowOverrides();
@@ -200,6 +207,7 @@ class TControlPanelForm final : public TForm {
   int32_t UserLevel() const;
   TImageList* Images() const;
 
+  const int screen_dpi_ = ScreenDpi();
   std::array<TDottedLine*, kBits> control_leaders_{};
   std::array<TDottedLine*, kBits> status_leaders_{};
   std::array<TDottedLine*, kBits> warn_leaders_{};

@@ -1,5 +1,7 @@
 #include "drive/forms/force_line.h"
 
+#include <algorithm>
+
 #include "device/model/program_images.h"
 #include "ui/win_control.h"
 
@@ -21,11 +23,12 @@ TForceLine::TForceLine(TWinControl& panel, TImageList* images) {
   SetImage(isActualValue, piNotForceable);
 }
 
-void TForceLine::SetPosition(int top, int left) {
-  ForceMask->SetBounds(left, top, 16, 16);
-  ForceValue->SetBounds(left + 17, top, 16, 16);
-  LeftLabel->SetBounds(left + 38, top, LeftLabel->Width(), 15);
-  ActualValue->SetBounds(LeftLabel->Left() + 95, top, 16, 16);
+void TForceLine::SetPosition(int top, int left, int text_height) {
+  const int image_top = top + std::max(0, text_height - 16) / 2;  // beside the text's middle
+  ForceMask->SetBounds(left, image_top, 16, 16);
+  ForceValue->SetBounds(left + 17, image_top, 16, 16);
+  LeftLabel->SetBounds(left + 38, top, LeftLabel->Width(), text_height);
+  ActualValue->SetBounds(LeftLabel->Left() + 95, image_top, 16, 16);
 }
 
 void TForceLine::SetVisible(bool visible) {

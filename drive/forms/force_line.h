@@ -18,9 +18,9 @@ class TForceLine {
   TForceLine(const TForceLine&) = delete;
   TForceLine& operator=(const TForceLine&) = delete;
 
-  // ForceMask at left, ForceValue 1 pixel right of it, LeftLabel 5 pixels further,
-  // ActualValue 95 pixels right of LeftLabel's left edge; all at top.
-  void SetPosition(int top, int left);
+  // ForceMask at left, ForceValue 1 pixel right of it, LeftLabel 5 pixels further and as high as
+  // the line's text, ActualValue 95 pixels right of LeftLabel's left edge; all at top.
+  void SetPosition(int top, int left, int text_height);
   void SetVisible(bool visible);
   // Drawn again only when the index changes.
   void SetImage(TImageSlot slot, int index) { Image(slot)->SetImageIndex(index); }

@@ -12,6 +12,7 @@
 #include "app/forms/tree_app_form.h"
 #include "data/variables/variable_service.h"
 #include "device/devices/device.h"
+#include "device/model/model_item.h"
 #include "device/services/service_client.h"
 #include "device/status/status_service.h"
 #include "runtime/msg_dlg_types.h"
@@ -74,6 +75,58 @@ TEST_F(ControlPanelServiceTest, ReadsOneVariablePerTurnInItsOrderOnlyWhileAWindo
     EXPECT_EQ(service.StatusWord, 0x0800);
     EXPECT_EQ(service.LogicSupplyText, "240.00");
     EXPECT_EQ(service.ForceFactorText, "0.00");
+    window_client_.Disconnect();
+  });
+}
+
+// A round in which one variable could not be read keeps every shadow as the last whole round left
+// it; the next whole round takes the drive's values.
+TEST_F(ControlPanelServiceTest, ARoundWithAnInvalidValueKeepsEveryShadow) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    window_client_.Connect(service.Provider());
+    RunTicksUntil([&] { return service.ValuesValid(); });
+    ASSERT_EQ(service.StatusWord, 0x0800);
+    ASSERT_EQ(service.ForceFactorText, "0.00");
+    // The motor no longer homed and a warning, read in rounds whose warn word is refused twice.
+    drive_.Memory().SetParameter(6005, std::string("\x00\x00", 2));
+    drive_.Memory().SetParameter(6013, std::string("\x01\x00", 2));
+    drive_.Memory().SetParameterErrors(6013, 0x05, 2);
+    RunTicksUntil([&] { return !service.ValuesValid(); });
+    EXPECT_EQ(service.StatusWord, 0x0800);
+    EXPECT_EQ(service.WarnWord, 0);
+    EXPECT_EQ(service.ForceFactorText, "0.00");
+    RunTicksUntil([&] { return service.ValuesValid(); });
+    EXPECT_EQ(service.StatusWord, 0);
+    EXPECT_EQ(service.WarnWord, 1);
+    EXPECT_EQ(service.ForceFactorText, "Motor not homed!");
+    window_client_.Disconnect();
+  });
+}
+
+// While the firmware stands still nothing is read, and at every idle wait the interface word
+// returns to its default and the override mask to the bits forced by parameter.
+TEST_F(ControlPanelServiceTest, AStoppedFirmwareResetsTheShadowsEveryIdleWait) {
+  drive_.Memory().SetParameter(5101, std::string("\x01\x00", 2));  // bit 1 forced
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    Operate();
+    ASSERT_TRUE(service.IsOverrideEnabled(0));
+    drive_.Memory().SetStatusWords({0x8000, 0, 0, 0});  // online, the firmware stopped
+    RunTicksUntil([&] { return !service.FirmwareRunning() && !service.IsPCInterfaceEnabled(); });
+    EXPECT_EQ(service.OverrideMask, 0x0002);
+    EXPECT_FALSE(service.ValuesValid());
+    const size_t reads = CyclicReads().size();
+    for (int wait = 0; wait < 3; ++wait) {
+      service.InterfaceWord = 0x10;
+      service.OverrideMask = 0x00FF;
+      RunTicksUntil([&] { return service.InterfaceWord == 0; });
+      EXPECT_EQ(service.OverrideMask, 0x0002) << wait;
+    }
+    EXPECT_EQ(CyclicReads().size(), reads);
+    EXPECT_EQ(service.RequestState(), 0);
     window_client_.Disconnect();
   });
 }
@@ -214,6 +267,32 @@ TEST_F(ControlPanelFormat8Test, TheIncrementCommandCountsOnInTheListsLayout) {
     EXPECT_EQ(Writes(6048).back(), std::string("\x06\x00\x01\x01", 4));
     window_client_.Disconnect();
   });
+}
+
+// A drive whose module names a list the program does not have: the message names the file, the
+// service ends in error and offers no entry, and "Motion Commands" says that no reference exists.
+class ControlPanelWithoutListTest : public test::ControlPanelFixture {
+ protected:
+  ControlPanelWithoutListTest() : ControlPanelFixture({"McMiss_T1_V1"}) {}
+};
+
+TEST_F(ControlPanelWithoutListTest, TheStartEndsInErrorAndNoReferenceIsWritten) {
+  ExpectLogin("service", "s2");
+  run_.dialogs.ExpectMessage("MCData\\Missing.csv does not exist!", mrOk);
+  after_login_ = [this](TTreeAppForm& window) {
+    SettleRings(window);
+    RunUntil([] { return ControlPanel().GetServiceStatus() == ssError; });
+    EXPECT_FALSE(ControlPanel().ModelItem().GetVisible());
+    run_.dialogs.ExpectMessage("", mrOk);  // the language file's "HTML_Not_Available"
+    for (int i = 0; i < window.ManualsMenu->Count(); ++i) {
+      if (window.ManualsMenu->Items(i)->Caption() == "Motion Commands") {
+        window.ManualsMenu->Items(i)->Click();
+      }
+    }
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    EXPECT_TRUE(desktop.Opened().empty());
+  };
+  Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, PrepareCOM3);
 }
 
 // Manuals > "Motion Commands": the reference of the drive's list, its units in the drive's units.
