@@ -183,6 +183,40 @@ TEST_F(CommandTableViewFormTest, ATypedValueIsReadInItsRowsModeAndTypeOrRefused)
   });
 }
 
+TEST_F(CommandTableViewFormTest, TheSequenceBoxProposesTheNextEntryAndALinkToNothingIsMarked) {
+  Shown([](TCommandTableViewForm& form) {
+    const TMotionCmd* write = Service().FindMotionCmd(2, 1);
+    std::vector<TMotionCmdParValue> values;
+    Service().ResetParameterValues(write, values);
+    Service().SetEntry(16, "Last", 5, values, write);
+    RunUntil([&form] { return Row(form, 15)[1] == "Last"; });
+    EXPECT_EQ(Row(form, 15)[11], "5 (Not existing)");
+    EXPECT_EQ(form.ListView->Item(15)->SubItemImage(10), 115);
+
+    form.ListView->UserSelect({15}, 15);
+    EXPECT_EQ(form.NextSeqCmdNameLbl->Caption(), "Entry doesn't exist yet!");
+    form.AutoExeSeqCmdChkBox->UserClick();
+    EXPECT_EQ(form.EditNextSeqCmdID(), -1);
+    EXPECT_FALSE(form.NextSeqCmdIDEdt->Visible());
+    form.AutoExeSeqCmdChkBox->UserClick();
+    EXPECT_EQ(form.EditNextSeqCmdID(), 1);  // past the last entry: the first
+    EXPECT_EQ(form.NextSeqCmdNameLbl->Caption(), "( => Write)");
+
+    form.ListView->UserSelect({2}, 2);  // Stop takes no sequenced entry
+    EXPECT_FALSE(form.AutoExeSeqCmdChkBox->Enabled());
+    EXPECT_FALSE(form.AutoExeSeqCmdChkBox->Checked());
+
+    form.ListView->UserSelect({0}, 0);
+    form.CopySelection->Execute();
+    RunUntil([&form] { return !form.StatusBar->PanelText(2).empty(); });
+    EXPECT_EQ(form.StatusBar->PanelText(2),
+              "1 entry ready for copy/paste. Please select paste position.");
+    char escape = '\x1B';
+    form.ListViewKeyPress(escape);
+    RunUntil([&form] { return form.StatusBar->PanelText(2).empty(); });
+  });
+}
+
 TEST_F(CommandTableViewFormTest, ANewUPIDZeroesTheValueItScalesAndTheBrowserChoosesOne) {
   Shown([this](TCommandTableViewForm& form) {
     SetFirst(form, "Scaled", Service().FindMotionCmd(2, 1), {7001, 1500});
