@@ -25,8 +25,6 @@ class TCommandTableParameterText {
  private:
   std::string UpidText(const TMotionCmdPar& definition, int64_t value, uint8_t access_mask,
                        bool& problem) const;
-  std::string ScaledText(const TCommandTableEntry& entry, int32_t index,
-                         uint8_t access_mask) const;
   std::string EntryIdText(const TCommandTableEntry& entry, int32_t index, bool& problem) const;
 
   const TCommandTableService& service_;

@@ -31,6 +31,8 @@ class TMotionCmdPar {
   bool HasUPIDScale = false;
   int32_t ScaleParIndex = 0;  // with HasUPIDScale
 
+  // Whether the value names a parameter or variable by its UPID.
+  bool IsUPIDKind() const { return IsUPID || IsRamWriteUPID || IsRamReadUPID; }
   // "SInt32", "UInt32", "SInt16", "UInt16", else "-".
   std::string GetTypeName() const;
   // 4 for the 32-bit types, 2 for the others.

@@ -14,6 +14,12 @@
 #include "device/model/model_manager.h"
 #include "device/properties/property_inspector.h"
 #include "device/views/application_view.h"
+#include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
+#include "data/variables/dir_item.h"
+#include "data/variables/var_item.h"
+#include "data/variables/variable_service.h"
+#include "data/views/upid_browser_form.h"
 #include "drive/command_table/command_table_parameter_text.h"
 #include "drive/command_table/command_table_service.h"
 #include "drive/control_panel/control_panel_manager.h"
@@ -74,6 +80,14 @@ TTypeRange RangeOf(int32_t par_type) {
   }
 }
 
+
+// A hex value with the sign bit of a signed type set is negative, whatever digits stand above it;
+// one without it keeps them, so that too many digits fail the range check.
+int64_t SignFilled(int32_t par_type, int64_t value) {
+  const int sign_bit = par_type == mpSInt32 ? 31 : par_type == mpSInt16 ? 15 : 63;
+  if (sign_bit == 63 || ((value >> sign_bit) & 1) == 0) return value;
+  return value | static_cast<int64_t>(~uint64_t{0} << sign_bit);
+}
 
 // The parameter read bits of a user level; other levels keep the mask they had.
 uint8_t AccessMaskOf(int32_t user_level, uint8_t mask) {
@@ -215,6 +229,8 @@ void TCommandTableViewForm::BuildEditPanel() {
     created->OnKeyPress = [this](TComponent&, char& key) { EditKeyPress(key); };
     return created;
   };
+  const TNotifyEvent inspect_service = [this](TComponent&) { InspectService(); };
+  const TNotifyEvent inspect_command = [this](TComponent&) { InspectCommand(); };
   CommandIDLbl = label("Entry ID:");
   CommandIDEdt = edit(60);
   CommandIDEdt->SetReadOnly(true);
@@ -222,23 +238,28 @@ void TCommandTableViewForm::BuildEditPanel() {
   CommandNameLbl = label("Entry Name:");
   CommandNameEdt = edit(kFieldWidth);
   CommandNameEdt->OnExit = [this](TComponent&) { CommandNameEdtExit(); };
+  CommandNameEdt->OnEnter = inspect_service;
   top += kEditRowHeight;
   CommandCategoryLbl = label("Motion Command Category:");
   CommandCategoryCbo = combo(kFieldLeft, kFieldWidth);
   CommandCategoryCbo->OnChange = [this](TComponent&) { CommandCategoryCboChange(); };
+  CommandCategoryCbo->OnEnter = inspect_command;
   top += kEditRowHeight;
   CommandTypeLbl = label("Motion Command Type:");
   CommandTypeCbo = combo(kFieldLeft, kFieldWidth);
   CommandTypeCbo->OnChange = [this](TComponent&) { CommandTypeCboChange(); };
+  CommandTypeCbo->OnEnter = inspect_command;
   CmdHelpIco = new TLabel(this);
   CmdHelpIco->SetCaption("?");
   CmdHelpIco->SetBounds(kFieldLeft + kFieldWidth + 6, top + 3, 12, 17);
   CmdHelpIco->SetParent(EditPanel);
+  CmdHelpIco->OnClick = [this](TComponent&) { MotionCmdHelpClick(); };
   MotionCmdMasterIDLbl = label("Motion Command Master ID:");
   MotionCmdMasterIDCbo = combo(kFieldLeft, 70);
   MotionCmdMasterIDCbo->OnChange = [this](TComponent&) {
     edit_master_id_ = MotionCmdMasterIDCbo->ItemIndex();
   };
+  MotionCmdMasterIDCbo->OnEnter = inspect_command;
   MotionCmdSubIDLbl = new TLabel(this);
   MotionCmdSubIDLbl->SetCaption("Sub ID:");
   MotionCmdSubIDLbl->SetBounds(kFieldLeft + 80, top + 3, 45, 17);
@@ -247,11 +268,13 @@ void TCommandTableViewForm::BuildEditPanel() {
   MotionCmdSubIDCbo->OnChange = [this](TComponent&) {
     edit_sub_id_ = MotionCmdSubIDCbo->ItemIndex();
   };
+  MotionCmdSubIDCbo->OnEnter = inspect_command;
   for (int row = 0; row < kParameterRows; ++row) {
     top += kEditRowHeight;
     ParLbl[row] = label("");
     ParEdt[row] = edit(110);
     ParEdt[row]->OnExit = [this, row](TComponent&) { ParEdtExit(row); };
+    ParEdt[row]->OnEnter = inspect_command;
     ParInfoLbl[row] = new TLabel(this);
     ParInfoLbl[row]->SetBounds(kFieldLeft + 116, top + 3, kFieldWidth - 26, 17);
     ParInfoLbl[row]->SetParent(EditPanel);
@@ -261,6 +284,7 @@ void TCommandTableViewForm::BuildEditPanel() {
   UPIDBrowserBtn->SetCaption("UPID Browser..");
   UPIDBrowserBtn->SetBounds(kFieldLeft, top, 110, 25);
   UPIDBrowserBtn->SetParent(EditPanel);
+  UPIDBrowserBtn->OnClick = [this](TComponent&) { UPIDBrowserExecute(); };
   top += kEditRowHeight + 4;
   AutoExeSeqCmdChkBox = new TCheckBox(this);
   AutoExeSeqCmdChkBox->SetCaption("Auto execute new command on next cycle");
@@ -268,10 +292,12 @@ void TCommandTableViewForm::BuildEditPanel() {
   AutoExeSeqCmdChkBox->SetParent(EditPanel);
   AutoExeSeqCmdChkBox->OnClick = [this](TComponent&) { AutoExeSeqCmdChkBoxClick(); };
   AutoExeSeqCmdChkBox->OnKeyPress = [this](TComponent&, char& key) { EditKeyPress(key); };
+  AutoExeSeqCmdChkBox->OnEnter = inspect_service;
   top += kEditRowHeight;
   NextSeqCmdIDLbl = label("ID of Sequenced Entry:");
   NextSeqCmdIDEdt = edit(60);
   NextSeqCmdIDEdt->OnExit = [this](TComponent&) { NextSeqCmdIDExit(); };
+  NextSeqCmdIDEdt->OnEnter = inspect_service;
   NextSeqCmdNameLbl = new TLabel(this);
   NextSeqCmdNameLbl->SetBounds(kFieldLeft + 66, top + 3, 200, 17);
   NextSeqCmdNameLbl->SetParent(EditPanel);
@@ -301,6 +327,7 @@ void TCommandTableViewForm::BuildList() {
   };
   ListView->OnDblClick = [this](TComponent&) { ListViewDblClick(); };
   ListView->OnKeyPress = [this](TComponent&, char& key) { ListViewKeyPress(key); };
+  ListView->OnEnter = [this](TComponent&) { InspectService(); };
   PopupMenu1 = new TPopupMenu(this);
   for (TAction* action :
        {DeleteSelection, CopySelection, CutSelection, PasteSelection, CreateEntry, DeleteTable}) {
@@ -356,7 +383,7 @@ void TCommandTableViewForm::Activated() {
   CommandCategoryCbo->SetItemIndex(0);
   FillCommandTypes();
   CommandNameEdt->SetText("");
-  if (PropertyInspector) PropertyInspector->ShowProperties(*service_, service_->Properties());
+  InspectService();
   client_.Connect(service_->Provider());
   access_mask_ = AccessMaskOf(service_->Device().GetUserLevel(), access_mask_);
   FillList();
@@ -583,7 +610,7 @@ void TCommandTableViewForm::ShowEditor() {
   bool has_upid = false;
   for (int row = 0; row < kParameterRows && row < static_cast<int>(edit_values_.size()); ++row) {
     const TMotionCmdPar& definition = *edit_values_[static_cast<size_t>(row)].Definition;
-    has_upid = has_upid || definition.IsUPID || definition.IsRamWriteUPID || definition.IsRamReadUPID;
+    has_upid = has_upid || definition.IsUPIDKind();
     ParLbl[row]->SetCaption(definition.Name + ":");
     ParLbl[row]->SetVisible(true);
     ShowParameter(row);
@@ -608,23 +635,38 @@ void TCommandTableViewForm::ShowEditor() {
   }
 }
 
+std::string TCommandTableViewForm::UpidInfo(int64_t value) const {
+  const auto upid = static_cast<int32_t>(static_cast<uint32_t>(value));
+  const TParameter* parameter =
+      service_->Parameters() ? service_->Parameters()->GetParameterByDeviceUPID(upid) : nullptr;
+  if (parameter && parameter->IsRelevant() && parameter->CanRead(access_mask_)) {
+    const TParameter* parent = parameter->Parent();
+    const bool in_directory = parent && !parent->Caption().empty();
+    return "=> Parameter ...\\" + (in_directory ? parent->Caption() + "\\" : "") +
+           parameter->Caption();
+  }
+  const TVarItem* variable =
+      service_->Variables() ? service_->Variables()->FindVarItemByUPID(upid) : nullptr;
+  if (variable && TCommandTableScaleTarget::VariableVisible(*variable, access_mask_)) {
+    return "=> Variable ...\\" + variable->Section().Name() + "\\" + variable->Name();
+  }
+  return "=> Unknown UPID!";
+}
+
 void TCommandTableViewForm::ShowParameter(int row) {
   const TMotionCmdParValue& value = edit_values_[static_cast<size_t>(row)];
   const TMotionCmdPar& definition = *value.Definition;
   std::string text;
   std::string info;
-  if (definition.IsUPID || definition.IsRamWriteUPID || definition.IsRamReadUPID) {
+  if (definition.IsUPIDKind()) {
     const auto upid = static_cast<uint32_t>(value.Value);
     text = DisplayModes.UPIDDispMode == "HEX" ? Format("%04Xh", upid) : std::to_string(upid);
-    TCommandTableEntry probe;
-    probe.ParValues = {value};
-    bool problem = false;
-    const std::string labelled =
-        TCommandTableParameterText(*service_).Get(probe, 0, false, access_mask_, problem);
-    const size_t open = labelled.find(" (");
-    info = problem ? "=> Unknown UPID!" : "=> " + labelled.substr(open + 2, labelled.size() - open - 3);
+    info = UpidInfo(value.Value);
   } else if (definition.HasUPIDScale) {
-    text = TCommandTableEntry::FormatByMode(DisplayModes.RawDataDispMode, value.Value);
+    const TCommandTableScaleTarget target(*service_, edit_values_, static_cast<size_t>(row),
+                                          access_mask_);
+    text = target.EditText(value.Value);
+    info = target.InfoText(value.Value);
   } else {
     TCommandTableEntry probe;
     probe.ParValues = {value};
@@ -646,19 +688,33 @@ void TCommandTableViewForm::ShowParameter(int row) {
   ParInfoLbl[row]->SetVisible(true);
 }
 
-bool TCommandTableViewForm::ReadValue(int row, int64_t& value) const {
+TCommandTableScaleTarget::TInput TCommandTableViewForm::InputOf(int row) const {
   const TMotionCmdPar& definition = *edit_values_[static_cast<size_t>(row)].Definition;
-  const bool upid_kind = definition.IsUPID || definition.IsRamWriteUPID || definition.IsRamReadUPID;
-  const bool hex = upid_kind                 ? DisplayModes.UPIDDispMode == "HEX"
-                   : definition.HasUPIDScale ? DisplayModes.RawDataDispMode == "HEX"
-                                             : definition.DisplayMode == mdHex;
-  const bool scaled = !upid_kind && !definition.HasUPIDScale && definition.DisplayMode == mdScaled;
-  const TTypeRange range = RangeOf(definition.ParType);
+  if (definition.HasUPIDScale) {
+    return TCommandTableScaleTarget(*service_, edit_values_, static_cast<size_t>(row),
+                                    access_mask_)
+        .Input(definition);
+  }
+  TCommandTableScaleTarget::TInput input;
+  input.ParType = definition.ParType;
+  if (definition.IsUPIDKind()) {
+    input.Hex = DisplayModes.UPIDDispMode == "HEX";
+    return input;
+  }
+  input.Hex = definition.DisplayMode == mdHex;
+  input.Scaled = definition.DisplayMode == mdScaled;
+  if (input.Scaled && definition.UnitUPID > 0 && service_->Units()) {
+    input.Unit = service_->Units()->GetUnit(definition.UnitUPID);
+  }
+  return input;
+}
+
+bool TCommandTableViewForm::ReadValue(int row, int64_t& value) const {
+  const TCommandTableScaleTarget::TInput input = InputOf(row);
+  const bool hex = input.Hex;
+  const TTypeRange range = RangeOf(input.ParType);
   const TDeviceUnit plain;
-  const TDeviceUnit* found = scaled && definition.UnitUPID > 0 && service_->Units()
-                                 ? service_->Units()->GetUnit(definition.UnitUPID)
-                                 : nullptr;
-  const TDeviceUnit& unit = found ? *found : plain;
+  const TDeviceUnit& unit = input.Unit ? *input.Unit : plain;
   const TUnitSystem system = CurrentUnitSystem();
   const std::string caption = unit.GetCaption(system);
   std::string text = TrimLeft(ParEdt[row]->Text());
@@ -666,7 +722,7 @@ bool TCommandTableViewForm::ReadValue(int row, int64_t& value) const {
     if (hex) {
       if (text.empty()) throw Exception(LanguageText("InvalidHexValue"));
       if (text.back() == 'h' || text.back() == 'H') text.pop_back();
-      value = TControlPanelManager::TextToTypedValue(definition.ParType, "$" + text);
+      value = SignFilled(input.ParType, TControlPanelManager::TextToInt64("$" + text));
     } else {
       const size_t end = text.find_first_not_of("-.0123456789");
       const std::string number = text.substr(0, end);
@@ -689,8 +745,8 @@ bool TCommandTableViewForm::ReadValue(int row, int64_t& value) const {
   std::string message;
   if (hex) {
     message = FormattedText("HexDataRangeError",
-                            {TControlPanelManager::ValueToHexText(definition.ParType, range.Min),
-                             TControlPanelManager::ValueToHexText(definition.ParType, range.Max),
+                            {TControlPanelManager::ValueToHexText(input.ParType, range.Min),
+                             TControlPanelManager::ValueToHexText(input.ParType, range.Max),
                              std::string(range.Name)});
   } else {
     message = FormattedText("DataRangeError", {limit(range.Min),
@@ -704,12 +760,70 @@ bool TCommandTableViewForm::ReadValue(int row, int64_t& value) const {
 void TCommandTableViewForm::ParEdtExit(int row) {
   if (!service_ || row >= static_cast<int>(edit_values_.size())) return;
   int64_t value = 0;
-  if (ReadValue(row, value)) {
-    edit_values_[static_cast<size_t>(row)].Value = value;
-    ShowParameter(row);
-  } else {
+  if (!ReadValue(row, value)) {
     ShowParameter(row);
     ParEdt[row]->SetFocus();
+    return;
+  }
+  SetUpidAware(row, value);
+}
+
+void TCommandTableViewForm::SetUpidAware(int row, int64_t value) {
+  TMotionCmdParValue& edited = edit_values_[static_cast<size_t>(row)];
+  const bool changed = edited.Value != value;
+  edited.Value = value;
+  ShowParameter(row);
+  if (changed && edited.Definition->IsUPIDKind()) ResetScaledParameters(row);
+}
+
+void TCommandTableViewForm::ResetScaledParameters(int row) {
+  for (size_t i = 0; i < edit_values_.size(); ++i) {
+    const TMotionCmdPar& definition = *edit_values_[i].Definition;
+    if (!definition.HasUPIDScale || definition.ScaleParIndex != row + 1) continue;
+    edit_values_[i].Value = 0;
+    if (i < static_cast<size_t>(kParameterRows)) ShowParameter(static_cast<int>(i));
+  }
+}
+
+void TCommandTableViewForm::UPIDBrowserExecute() {
+  if (!service_ || !UPIDBrowserForm) return;
+  const auto found = std::find_if(edit_values_.begin(), edit_values_.end(), [](const auto& value) {
+    return value.Definition->IsUPIDKind();
+  });
+  const auto row = static_cast<int>(found - edit_values_.begin());
+  if (found == edit_values_.end() || row >= kParameterRows) return;
+  const int32_t chosen =
+      UPIDBrowserForm->Execute(service_->Device(), static_cast<int32_t>(found->Value));
+  if (chosen >= 0) SetUpidAware(row, chosen);
+  if (ParEdt[row]->Visible()) ParEdt[row]->SetFocus();
+}
+
+void TCommandTableViewForm::MotionCmdHelpClick() {
+  CommandTypeCbo->SetFocus();
+  if (PropertyInspector) PropertyInspector->Show();
+}
+
+TMotionCmd* TCommandTableViewForm::CatalogueCommand(const TMotionCmd* command) const {
+  const TMotionCmdCatalogue& catalogue = service_->ControlPanel()->Catalogue();
+  for (int32_t c = 0; c < catalogue.GetCmdTabCategoryCount(); ++c) {
+    for (TMotionCmd* listed : *catalogue.GetCmdTabCategory(c)) {
+      if (listed == command) return listed;
+    }
+  }
+  return nullptr;
+}
+
+void TCommandTableViewForm::InspectCommand() {
+  TMotionCmd* command = service_ && edit_command_ ? CatalogueCommand(edit_command_) : nullptr;
+  if (command && PropertyInspector && !PropertyInspector->IsShowing(&command->Properties())) {
+    PropertyInspector->ShowProperties(*command, command->Properties());
+  }
+}
+
+void TCommandTableViewForm::InspectService() {
+  if (service_ && edit_command_ && PropertyInspector &&
+      !PropertyInspector->IsShowing(&service_->Properties())) {
+    PropertyInspector->ShowProperties(*service_, service_->Properties());
   }
 }
 
@@ -720,7 +834,9 @@ void TCommandTableViewForm::CommandNameEdtExit() {
 void TCommandTableViewForm::CommandCategoryCboChange() {
   const TMotionCmd* before = edit_command_;
   FillCommandTypes();
-  if (edit_command_ != before) ShowEditor();
+  if (edit_command_ == before) return;
+  ShowEditor();
+  InspectCommand();
 }
 
 void TCommandTableViewForm::CommandTypeCboChange() {
@@ -730,6 +846,7 @@ void TCommandTableViewForm::CommandTypeCboChange() {
   if (category < 0 || type < 0) return;
   edit_command_ = (*catalogue.GetCmdTabCategory(category))[static_cast<size_t>(type)];
   service_->ResetParameterValues(edit_command_, edit_values_);
+  InspectCommand();
   ShowEditor();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/services/service_client.h"
+#include "drive/command_table/command_table_scale_target.h"
 #include "drive/control_panel/motion_cmd_par.h"
 #include "ui/action_list.h"
 #include "ui/controls/button.h"
@@ -51,6 +52,11 @@ class TCommandTableViewForm : public TForm {
   void AutoExeSeqCmdChkBoxClick();
   void EditKeyPress(char& key);
   void ApplyBtnClick();
+  void UPIDBrowserExecute();
+  void MotionCmdHelpClick();
+  // The command or the service in the property inspector, unless it shows it already.
+  void InspectCommand();
+  void InspectService();
 
   void UploadExecute();
   void UploadUpdate();
@@ -138,6 +144,14 @@ class TCommandTableViewForm : public TForm {
   void FillCommandTypes();
   void ShowEditor();
   void ShowParameter(int row);
+  // Where a UPID leads, as the hint beside its edit.
+  std::string UpidInfo(int64_t value) const;
+  TCommandTableScaleTarget::TInput InputOf(int row) const;
+  // The row's new value; a changed UPID zeroes the values scaled by it.
+  void SetUpidAware(int row, int64_t value);
+  void ResetScaledParameters(int row);
+  // The catalogue's own object of a command the window shows.
+  TMotionCmd* CatalogueCommand(const TMotionCmd* command) const;
   void UpdateStatusBar();
   void SelectCategoryOf(const TMotionCmd* command);
   void MarkSelection();

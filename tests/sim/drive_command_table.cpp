@@ -35,6 +35,9 @@ void DriveCommandTable::Preset() {
                          "Go Home"));
   SetEntry(2, EntryImage(kEntryVersion, -1, 0x12, 3, "\x34\x12", "Custom Move"));
   SetEntry(3, EntryImage(kEntryVersion, -1, 0x03, 0, "", "Stop At The End Now!"));
+  // The values of the table's module that a command's parameter may be scaled by.
+  memory_.SetParameter(7001, std::string(4, '\0'));
+  for (const uint16_t upid : {7002, 7003, 7006}) memory_.SetParameter(upid, std::string(2, '\0'));
 }
 
 void DriveCommandTable::SetEntry(int number, const std::string& image) {

@@ -22,7 +22,8 @@ class DriveCommandTable {
 
   // Entry 1 "Go Home" moves to position 1000 (01h/1) and runs entry 2; entry 2 holds the IDs
   // 12h/3 that no command has, its parameter bytes beginning 34h 12h; entry 3 stops (03h/0)
-  // under a name of 20 characters, of which the image keeps 16; every other entry is erased.
+  // under a name of 20 characters, of which the image keeps 16; every other entry is erased. The
+  // values of the table's module (7001, 7002, 7003, 7006) are 0.
   void Preset();
   static std::string EntryImage(uint16_t version, int16_t next, uint8_t master_id,
                                 uint8_t sub_id, const std::string& parameter_bytes,
