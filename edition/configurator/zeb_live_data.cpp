@@ -53,7 +53,7 @@ std::string TZebLiveData::ValueText(double value, int32_t unit_number, int32_t v
                                     const char* format) const {
   const TDeviceUnit* unit = nullptr;
   if (variables_ && unit_number != 0) {
-    unit = variables_->Units() ? variables_->Units()->GetUnit(unit_number) : nullptr;
+    unit = variables_->GetUnit(unit_number);
   } else if (variables_) {
     const TVarItem* item = variables_->FindVarItem(std::to_string(variable));
     unit = item ? item->GetDeviceUnit() : nullptr;
