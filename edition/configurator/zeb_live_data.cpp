@@ -16,7 +16,7 @@ const char* const OperatingStateNames[20] = {
     "Going To Position", "Jogging +", "Jogging -", "Linearizing", "Phase Searching"};
 
 namespace {
-constexpr int32_t kPositionUnit = 5;
+constexpr int32_t kLivePositionUnit = 5;
 constexpr int32_t kCycleTimeVariable = 11009;
 
 std::string Formatted(const char* format, double value) {
@@ -67,15 +67,15 @@ std::string TZebLiveData::ValueText(double value, int32_t unit_number, int32_t v
 }
 
 std::string TZebLiveData::GetActualPositionText(const char* format) const {
-  return ValueText(actual_position_, kPositionUnit, 0, format);
+  return ValueText(actual_position_, kLivePositionUnit, 0, format);
 }
 
 std::string TZebLiveData::GetDemandPositionText(const char* format) const {
-  return ValueText(demand_position_, kPositionUnit, 0, format);
+  return ValueText(demand_position_, kLivePositionUnit, 0, format);
 }
 
 std::string TZebLiveData::GetTargetPositionText(const char* format) const {
-  return ValueText(target_position_, kPositionUnit, 0, format);
+  return ValueText(target_position_, kLivePositionUnit, 0, format);
 }
 
 std::string TZebLiveData::GetCycleTimeText(const char* format) const {
