@@ -22,7 +22,7 @@
 #include "runtime/text/format.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/sl_storage_object.h"
-#include "ui/dialogs/message_dlg.h"
+#include "runtime/message_dlg_handler.h"
 
 namespace tav {
 
@@ -130,7 +130,7 @@ void TZebConfiguratorService::StartStep(bool& busy) {
     SetState(wsUploadVersion);
     return;
   }
-  if (MessageDlg(ZebText("ZebRuvNotStartedAtLogin"), mtConfirmation, mbYes) == mrYes) {
+  if (AskMessageDlg(ZebText("ZebRuvNotStartedAtLogin"), mtConfirmation, mbYes) == mrYes) {
     busy = true;
     provider_.BeginUpdate();
     update_open_ = true;
@@ -159,16 +159,23 @@ void TZebConfiguratorService::BuildOnce() {
 }
 
 void TZebConfiguratorService::LoadCommandDefinitions(const std::string& path) {
+  definitions_.clear();
+  TRef<TSLStorageObject> stored;
   try {
     TStorageManager& storage = CurrentStorageManager();
     if (!storage.ObjectExists(path)) throw Exception("file not found");
-    const TRef<TSLStorageObject> stored = storage.GetObjectForReading(path);
+    stored = storage.GetObjectForReading(path);
+  } catch (const std::exception& e) {
+    // A missing or unreadable file counts as a wrong one: no commands.
+    DebugError(Format("%s: the command definitions '%s' cannot be read: %s", Name(), path, e.what()));
+    return;
+  }
+  try {
     definitions_ = ReadZebCommandDefinitions(stored->GetData(), *unit_service_);
   } catch (const std::exception& e) {
     definitions_.clear();
-    DebugError(Format("%s: the command definitions '%s' cannot be read: %s", Name(), path, e.what()));
-    // A definition that names no unit, type or place of the drive's is the user's to know of.
-    if (std::string(e.what()).rfind("Invalid ", 0) == 0) MessageDlg(e.what(), mtError, mbOK);
+    DebugError(Format("%s: the command definitions '%s' are refused: %s", Name(), path, e.what()));
+    AskMessageDlg(e.what(), mtError, mbOK);
   }
 }
 
@@ -195,6 +202,7 @@ void TZebConfiguratorService::SetState(TWorkerState state) {
 }
 
 void TZebConfiguratorService::Request(TWorkerState state, TLatch latch, bool open_update) {
+  if (Refused()) return;
   if (state_ == wsIdle) {
     if (open_update) {
       provider_.BeginUpdate();
@@ -210,7 +218,7 @@ void TZebConfiguratorService::Request(TWorkerState state, TLatch latch, bool ope
 void TZebConfiguratorService::RequestDownload() {
   const bool edit_update = std::exchange(edit_update_open_, false);
   if (!edit_update) provider_.BeginUpdate();
-  if (!DeviceOnline()) {
+  if (!DeviceOnline() || Refused()) {
     change_bits_ |= zcEntries;
     provider_.EndOfUpdate();
     return;
@@ -242,6 +250,7 @@ void TZebConfiguratorService::RequestSequencerWrite() {
 
 void TZebConfiguratorService::RequestMotionCommand(int32_t master_id, int32_t sub_id,
                                                    const std::string& data) {
+  if (Refused()) return;
   if (state_ == wsIdle) {
     motion_command_ = {master_id, sub_id, data};
     SetState(wsMotionCommand);
@@ -273,6 +282,7 @@ void TZebConfiguratorService::RequestJog(double step) {
 }
 
 void TZebConfiguratorService::RequestWriteParameter(TParameter& parameter, const std::string& text) {
+  if (Refused()) return;
   if (state_ == wsIdle) {
     pending_write_ = {&parameter, text};
     provider_.BeginUpdate();

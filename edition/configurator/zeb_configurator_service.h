@@ -182,6 +182,9 @@ class TZebConfiguratorService final : public TDeviceService {
   void BuildOnce();
   void LoadCommandDefinitions(const std::string& path);
   bool DeviceOnline() const;
+  // A table of an unknown version ends the service's work for good: requests are dropped, so
+  // that no update waits for a worker that serves nothing more.
+  bool Refused() const { return GetServiceStatus() == ssError; }
   // state when idle, else the latch bit; a request that sets the state opens an update.
   void Request(TWorkerState state, TLatch latch, bool open_update);
   void RequestMotionCommand(int32_t master_id, int32_t sub_id, const std::string& data);

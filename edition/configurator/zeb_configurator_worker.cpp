@@ -13,7 +13,7 @@
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
-#include "ui/dialogs/message_dlg.h"
+#include "runtime/message_dlg_handler.h"
 
 namespace tav {
 
@@ -99,7 +99,14 @@ void TZebConfiguratorService::Step() {
 }
 
 void TZebConfiguratorService::StepIdle(int32_t& wait) {
-  if (GetServiceStatus() == ssError) return;  // a table of an unknown version: nothing more
+  if (Refused()) {
+    // Nothing more is served: the updates that latched requests opened end now.
+    for (uint16_t bit = 1; bit <= ltParametersChanged; bit = static_cast<uint16_t>(bit << 1)) {
+      if ((latch_ & bit) && bit != ltMotionCommand) provider_.EndOfUpdate();
+    }
+    latch_ = 0;
+    return;
+  }
   static constexpr uint16_t kOrder[] = {ltDownload,     ltStatusChanged,  ltVariablesChanged,
                                         ltParametersChanged, ltWriteParameter, ltSaveToFlash,
                                         ltFirmwareStart, ltEmergencyStop, ltSequencerWrite,
@@ -145,7 +152,7 @@ void TZebConfiguratorService::TakeLatch(uint16_t bit) {
 }
 
 void TZebConfiguratorService::LatchChange(uint16_t bit) {
-  if (latch_ & bit) return;
+  if ((latch_ & bit) || Refused()) return;
   provider_.BeginUpdate();
   latch_ |= bit;
 }
@@ -195,7 +202,7 @@ void TZebConfiguratorService::RunParameterJob() {
         break;
     }
   } catch (const std::exception& e) {
-    MessageDlg(e.what(), mtError, mbOK);
+    AskMessageDlg(e.what(), mtError, mbOK);
   }
   parameter_service_->ExecuteModify(parameter_client_);
 }

@@ -9,7 +9,7 @@
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "edition/configurator/zeb_text.h"
-#include "ui/dialogs/message_dlg.h"
+#include "runtime/message_dlg_handler.h"
 
 namespace tav {
 
@@ -43,7 +43,7 @@ void ShowError(const char* key, std::string_view item, bool with_item) {
       // a text that takes no argument shows as it is
     }
   }
-  MessageDlg(text, mtError, mbOK);
+  AskMessageDlg(text, mtError, mbOK);
 }
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include "data/units/unit_manager.h"
 #include "edition/configurator/zeb_text.h"
 #include "runtime/exception.h"
-#include "ui/dialogs/message_dlg.h"
+#include "runtime/message_dlg_handler.h"
 
 namespace tav {
 
@@ -144,7 +144,7 @@ bool TZebTableEntry::SetParameterText(int32_t index, const std::string& text) {
     modified_ = true;
     return true;
   } catch (const std::exception& e) {
-    MessageDlg(e.what(), mtError, mbOK);
+    AskMessageDlg(e.what(), mtError, mbOK);
     return false;
   }
 }

@@ -12,7 +12,7 @@
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
-#include "ui/dialogs/message_dlg.h"
+#include "runtime/message_dlg_handler.h"
 
 namespace tav {
 
@@ -193,7 +193,7 @@ void TZebConfiguratorService::NextDownload() {
 }
 
 void TZebConfiguratorService::TransferRefused(const std::string& text) {
-  MessageDlg(text, mtError, mbOK);
+  AskMessageDlg(text, mtError, mbOK);
   SetServiceStatus(ssError);
   work_list_.clear();
   state_ = wsIdle;
@@ -205,11 +205,11 @@ void TZebConfiguratorService::TransferFailed(const std::string& what) {
   const TWorkerState state = std::exchange(state_, wsIdle);
   if (Uploading(state)) {
     // The start must not wait for good: the table is unknown, as for another version.
-    MessageDlg(kUploadFailed + what, mtError, mbOK);
+    AskMessageDlg(kUploadFailed + what, mtError, mbOK);
     SetServiceStatus(ssError);
   } else if (Downloading(state)) {
     // Entries not yet written stay marked for the next download.
-    MessageDlg(kDownloadFailed + what, mtError, mbOK);
+    AskMessageDlg(kDownloadFailed + what, mtError, mbOK);
     for (const TZebTableEntry* entry : work_list_) unsent_.insert(entry);
   }
   work_list_.clear();
