@@ -47,6 +47,7 @@
 #include "drive/forms/ring_view_factory.h"
 #include "drive/messages/messages_manager.h"
 #include "drive/messages/messages_service.h"
+#include "edition/configurator/zeb_configurator_service.h"
 #include "device/language/language_manager.h"
 #include "device/status/status_service.h"
 #include "device/vesk/basic_vesk_service.h"
@@ -208,6 +209,8 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   ControlPanelManager = control_panel_manager_.get();
   device_manager_->RegisterDeviceService("CommandTableService",
                                          ServiceClassOf<TCommandTableService>());
+  device_manager_->RegisterDeviceService("ZebConfiguratorService",
+                                         ServiceClassOf<TZebConfiguratorService>());
   command_table_manager_ =
       std::make_unique<TCommandTableManager>(std::make_unique<TCommandTableViewFactory>());
   CommandTableManager = command_table_manager_.get();

@@ -171,7 +171,8 @@ void TZebConfiguratorService::LoadCommandDefinitions(const std::string& path) {
     return;
   }
   try {
-    definitions_ = ReadZebCommandDefinitions(stored->GetData(), *unit_service_);
+    definitions_ = ReadZebCommandDefinitions(
+        stored->GetData(), [this](int32_t number) { return unit_service_->GetUnit(number); });
   } catch (const std::exception& e) {
     definitions_.clear();
     DebugError(Format("%s: the command definitions '%s' are refused: %s", Name(), path, e.what()));

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/units/device_unit.h"
-#include "data/units/unit_service.h"
 #include "edition/configurator/zeb_text.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
@@ -37,11 +36,11 @@ std::string ParameterOf(int32_t index, const std::string& command_caption) {
 }
 }  // namespace
 
-TZebMotionCmdPar::TZebMotionCmdPar(const TSLDictionary& definition, const TUnitService& units,
+TZebMotionCmdPar::TZebMotionCmdPar(const TSLDictionary& definition, const TZebUnitLookup& units,
                                    int32_t index, const std::string& command_caption)
     : caption_(definition.GetString("Caption")),
       unit_number_(static_cast<int32_t>(definition.GetInteger("UUID"))),
-      unit_(units.GetUnit(unit_number_)),
+      unit_(units(unit_number_)),
       byte_offset_(static_cast<int32_t>(definition.GetInteger("ByteOffset"))),
       default_value_(definition.GetReal("DefaultValue")) {
   const std::string word = UpperCase(definition.GetString("Type"));
@@ -68,7 +67,7 @@ TZebMotionCmdPar::TZebMotionCmdPar(const TSLDictionary& definition, const TUnitS
 
 std::string TZebMotionCmdPar::GetCaption() const { return ResolveZebCaption(caption_); }
 
-TZebMotionCmd::TZebMotionCmd(const TSLDictionary& definition, const TUnitService& units)
+TZebMotionCmd::TZebMotionCmd(const TSLDictionary& definition, const TZebUnitLookup& units)
     : caption_(definition.GetString("Caption")),
       master_id_(static_cast<int32_t>(definition.GetInteger("MotionCmdMasterID"))),
       sub_id_(static_cast<int32_t>(definition.GetInteger("MotionCmdSubID"))) {
@@ -82,7 +81,7 @@ TZebMotionCmd::TZebMotionCmd(const TSLDictionary& definition, const TUnitService
 
 std::string TZebMotionCmd::GetCaption() const { return ResolveZebCaption(caption_); }
 
-TZebMotionCmdList ReadZebCommandDefinitions(const TSLObject* contents, const TUnitService& units) {
+TZebMotionCmdList ReadZebCommandDefinitions(const TSLObject* contents, const TZebUnitLookup& units) {
   TZebMotionCmdList commands;
   const auto* file = dynamic_cast<const TSLDictionary*>(contents);
   if (!file || !file->Exists("Type") || !file->Exists("Version") ||

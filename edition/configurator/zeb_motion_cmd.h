@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@ namespace tav {
 class TDeviceUnit;
 class TSLDictionary;
 class TSLObject;
-class TUnitService;
+
+// The drive's device unit of a number, nullptr when it has none.
+using TZebUnitLookup = std::function<const TDeviceUnit*(int32_t number)>;
 
 // One parameter of an edition motion command: where its value lies in the command's 32-byte
 // block, its width and sign, and the device unit that converts it. Limits are raw device units.
@@ -21,7 +24,7 @@ class TZebMotionCmdPar {
   // From a parameter dictionary; raises for a type word other than the four, a unit the drive
   // does not have or a value that would not lie inside the block (index: the parameter's, from
   // 0, in the messages).
-  TZebMotionCmdPar(const TSLDictionary& definition, const TUnitService& units, int32_t index,
+  TZebMotionCmdPar(const TSLDictionary& definition, const TZebUnitLookup& units, int32_t index,
                    const std::string& command_caption);
 
   std::string GetCaption() const;
@@ -51,7 +54,7 @@ class TZebMotionCmdPar {
 // its caption and its parameters in display order.
 class TZebMotionCmd {
  public:
-  TZebMotionCmd(const TSLDictionary& definition, const TUnitService& units);
+  TZebMotionCmd(const TSLDictionary& definition, const TZebUnitLookup& units);
 
   std::string GetCaption() const;
   int32_t MasterID() const { return master_id_; }
@@ -71,6 +74,6 @@ using TZebMotionCmdList = std::vector<std::unique_ptr<TZebMotionCmd>>;
 // The commands of a definition file's contents: none unless it is a dictionary of "Type" "Zeb
 // Command Definition File", "Version" 0 and an array "ZebConfiguratorCmdArr"; a command that
 // cannot be built raises and ends the reading.
-TZebMotionCmdList ReadZebCommandDefinitions(const TSLObject* contents, const TUnitService& units);
+TZebMotionCmdList ReadZebCommandDefinitions(const TSLObject* contents, const TZebUnitLookup& units);
 
 }  // namespace tav

@@ -35,7 +35,8 @@ TUnitService& ZebUnitsFixture::Units() const {
 }
 
 TZebMotionCmdList ZebUnitsFixture::Definitions(const std::string& name) {
-  return ReadZebCommandDefinitions(storage_.LoadFixture(name).Get(), Units());
+  return ReadZebCommandDefinitions(storage_.LoadFixture(name).Get(),
+                                   [this](int32_t number) { return Units().GetUnit(number); });
 }
 
 }  // namespace tav::test
