@@ -12,6 +12,7 @@
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "device/devices/device.h"
+#include "edition/configurator/zeb_mot_wiz_edition.h"
 #include "tests/edition/zeb_service_fixture.h"
 #include "tests/support/hex_text.h"
 #include "tests/sim/drive_layout.h"
@@ -114,6 +115,28 @@ TEST_F(ZebConfiguratorServiceTest, OtherControllersHaveEightEntries) {
   EXPECT_FALSE(zeb.HasLargeTable());
   EXPECT_TRUE(zeb.GetEntry(8)->IsDefined());
   EXPECT_EQ(zeb.GetEntry(9), nullptr);
+}
+
+// The motor wizard saves the table through its client before it stops the firmware.
+TEST_F(ZebConfiguratorServiceTest, TheWizardsSaveNotifiesItsClient) {
+  TZebConfiguratorService& zeb = Open();
+  const TZebMotWizEdition edition;
+  TServiceClient wizard;
+  bool saved = false;
+  wizard.OnRequest = [&](TServiceClient& client) {
+    client.Wait(KxInfinite);
+    edition.SaveTable(zeb, client);
+  };
+  wizard.OnNotify = [&](TDeviceService* service, TServiceClient& client) {
+    saved = service == &zeb;
+    client.Release();
+  };
+  wizard.Connect(edition.ConfiguratorProvider(zeb));
+  wizard.Request();
+  ASSERT_TRUE(PumpUntil([&] { return saved; }));
+  EXPECT_EQ(table_.Saves(), 1);
+  wizard.Disconnect();
+  EXPECT_TRUE(Settle(*device_));
 }
 
 TEST_F(ZebConfiguratorServiceTest, TheSaveGoesToTheDrivesFlash) {
