@@ -47,6 +47,8 @@
 #include "drive/forms/ring_view_factory.h"
 #include "drive/messages/messages_manager.h"
 #include "drive/messages/messages_service.h"
+#include "edition/configurator/zeb_configurator_service.h"
+#include "edition/configurator/zeb_mot_wiz_edition.h"
 #include "device/language/language_manager.h"
 #include "device/status/status_service.h"
 #include "device/vesk/basic_vesk_service.h"
@@ -66,6 +68,15 @@
 #include "tools/motor_wizard/register_wizard_classes.h"
 
 namespace tav {
+
+namespace {
+// The settings name the edition's main window.
+bool IsZebEdition(const TProgramRegistry& settings) {
+  if (!settings.Root().Exists("ViewInfo")) return false;
+  const TSLDictionary& view_info = settings.GetDirKey("ViewInfo");
+  return view_info.Exists("Name") && view_info.GetString("Name") == "Zeb";
+}
+}  // namespace
 
 TSystemComponents::TSystemComponents() = default;
 
@@ -208,6 +219,8 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   ControlPanelManager = control_panel_manager_.get();
   device_manager_->RegisterDeviceService("CommandTableService",
                                          ServiceClassOf<TCommandTableService>());
+  device_manager_->RegisterDeviceService("ZebConfiguratorService",
+                                         ServiceClassOf<TZebConfiguratorService>());
   command_table_manager_ =
       std::make_unique<TCommandTableManager>(std::make_unique<TCommandTableViewFactory>());
   CommandTableManager = command_table_manager_.get();
@@ -218,6 +231,10 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   mot_wiz_manager_ = std::make_unique<TMotWizManager>(folders.ProgramDir);
   MotWizManager = mot_wiz_manager_.get();
   RegisterWizardClasses(*mot_wiz_manager_);
+  if (IsZebEdition(program_settings)) {
+    mot_wiz_edition_ = std::make_unique<TZebMotWizEdition>();
+    mot_wiz_manager_->SetEdition(mot_wiz_edition_.get());
+  }
 
   language_manager_ = std::make_unique<TLanguageManager>();
   LanguageManager = language_manager_.get();

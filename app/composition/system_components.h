@@ -22,6 +22,7 @@ class TImageList;
 class TLanguageManager;
 class TMessagesManager;
 class TModelManager;
+class TMotWizEdition;
 class TMotWizManager;
 class TOsciManager;
 class TParameterManager;
@@ -95,6 +96,7 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TControlPanelManager> control_panel_manager_;
   std::unique_ptr<TCommandTableManager> command_table_manager_;
   std::unique_ptr<TUnitManager> unit_manager_;
+  std::unique_ptr<TMotWizEdition> mot_wiz_edition_;  // in the edition only
   std::unique_ptr<TMotWizManager> mot_wiz_manager_;
   std::unique_ptr<TLanguageManager> language_manager_;
   std::unique_ptr<TParameterManager> parameter_manager_;

@@ -1,0 +1,301 @@
+// The configurator service on the simulated edition drive: the table protocol as the drive sees
+// it, the live values, the parameter and motion-command writes and the faults of each request.
+#include "edition/configurator/zeb_configurator_service.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
+#include "device/devices/device.h"
+#include "edition/configurator/zeb_mot_wiz_edition.h"
+#include "tests/edition/zeb_service_fixture.h"
+#include "tests/support/hex_text.h"
+#include "tests/sim/drive_layout.h"
+
+namespace tav {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// "Go" (master 60, sub 2) to -1 count, sequenced entry 5, named "Go".
+const std::string kGoImage = std::string("\x01\xA7\x05\x00\x20\x3C\xFF\xFF\xFF\xFF", 10) +
+                             std::string(28, '\0') + std::string("Go\0\0", 4);
+
+class ZebConfiguratorServiceTest : public test::ZebServiceFixture {
+ protected:
+  TZebConfiguratorService& Open(uint16_t status_word = 0xC000) {
+    TDevice& device = OpenZeb("ZebDrive", status_word);
+    EXPECT_TRUE(DriveStarted());
+    device_ = &device;
+    EXPECT_TRUE(Settle(device));
+    return Zeb(device);
+  }
+  // Runs the request, then steps until the service has served it.
+  Strings Served(const std::function<void(TZebConfiguratorService&)>& request) {
+    TableRequests();
+    request(Zeb(*device_));
+    EXPECT_TRUE(Settle(*device_));
+    return TableRequests();
+  }
+
+  TDevice* device_ = nullptr;
+};
+
+TEST_F(ZebConfiguratorServiceTest, TheStartUploadsTheEntriesTheBitmapMarks) {
+  table_.SetImage(1, kGoImage);
+  table_.SetImage(200, kGoImage.substr(0, 38) + std::string(16, 'N'));
+  TZebConfiguratorService& zeb = Open();
+  EXPECT_EQ(zeb.GetServiceStatus(), ssStarted);
+  EXPECT_TRUE(zeb.TableUploaded());
+  ASSERT_EQ(zeb.GetEntryCount(), 255);
+  EXPECT_EQ(zeb.GetEntry(1)->Name(), "Go");
+  EXPECT_EQ(zeb.GetEntry(1)->GetParameterText(0), "-1E-6");
+  EXPECT_EQ(zeb.GetEntry(200)->Name(), std::string(16, 'N'));
+  EXPECT_FALSE(zeb.GetEntry(2)->IsDefined());
+  EXPECT_FALSE(zeb.GetEntry(1)->Modified());  // the window has seen them
+}
+
+TEST_F(ZebConfiguratorServiceTest, AnEntryTravelsInChunksOfTheDrivesBuffer) {
+  sim::DriveLayout layout;
+  layout.max_buffer_size = 40;
+  line_.drive.SetLayout(layout);
+  TZebConfiguratorService& zeb = Open();
+  TZebTableEntry& entry = *zeb.GetEntry(1);
+  const Strings sent = Served([&](TZebConfiguratorService& service) {
+    ASSERT_TRUE(service.BeginEdit());
+    entry.SetCommand(service.Definitions()[1].get());
+    entry.SetName(std::string(16, 'M'));
+    service.RequestDownload();
+  });
+  const std::string image = entry.SaveToImage();
+  ASSERT_EQ(image.size(), 54u);
+  EXPECT_EQ(sent, (Strings{"00", "06 01 36 00", "07 01 " + test::Hex(image.substr(0, 38)),
+                           "07 01 " + test::Hex(image.substr(38))}));
+  EXPECT_EQ(table_.Image(1), image);
+  EXPECT_FALSE(entry.Modified());
+}
+
+TEST_F(ZebConfiguratorServiceTest, AClearedEntryIsDeletedAndTheOthersStay) {
+  table_.SetImage(3, kGoImage);
+  table_.SetImage(4, kGoImage);
+  TZebConfiguratorService& zeb = Open();
+  const Strings sent = Served([](TZebConfiguratorService& service) {
+    ASSERT_TRUE(service.BeginEdit());
+    service.GetEntry(3)->Clear();
+    service.RequestDownload();
+  });
+  EXPECT_EQ(sent, (Strings{"00", "04 03"}));
+  EXPECT_FALSE(table_.Image(3));
+  EXPECT_TRUE(table_.Image(4));
+  EXPECT_FALSE(zeb.GetEntry(3)->IsDefined());
+}
+
+TEST_F(ZebConfiguratorServiceTest, AnEditWhileTheLastIsOpenIsRefused) {
+  TZebConfiguratorService& zeb = Open();
+  ASSERT_TRUE(zeb.BeginEdit());
+  EXPECT_FALSE(zeb.BeginEdit());
+  zeb.RequestDownload();
+  ASSERT_TRUE(Settle(*device_));
+  EXPECT_TRUE(zeb.BeginEdit());
+  zeb.RequestDownload();
+  EXPECT_TRUE(Settle(*device_));
+}
+
+TEST_F(ZebConfiguratorServiceTest, OtherControllersHaveEightEntries) {
+  line_.drive.Memory().SetParameter(8, std::string("\xE8\x03", 2));  // 1000
+  table_.SetImage(8, kGoImage);
+  table_.SetImage(9, kGoImage);
+  TZebConfiguratorService& zeb = Open();
+  EXPECT_EQ(zeb.GetEntryCount(), 8);
+  EXPECT_FALSE(zeb.HasLargeTable());
+  EXPECT_TRUE(zeb.GetEntry(8)->IsDefined());
+  EXPECT_EQ(zeb.GetEntry(9), nullptr);
+}
+
+// The motor wizard saves the table through its client before it stops the firmware.
+TEST_F(ZebConfiguratorServiceTest, TheWizardsSaveNotifiesItsClient) {
+  TZebConfiguratorService& zeb = Open();
+  const TZebMotWizEdition edition;
+  TServiceClient wizard;
+  bool saved = false;
+  wizard.OnRequest = [&](TServiceClient& client) {
+    client.Wait(KxInfinite);
+    edition.SaveTable(zeb, client);
+  };
+  wizard.OnNotify = [&](TDeviceService* service, TServiceClient& client) {
+    saved = service == &zeb;
+    client.Release();
+  };
+  wizard.Connect(edition.ConfiguratorProvider(zeb));
+  wizard.Request();
+  ASSERT_TRUE(PumpUntil([&] { return saved; }));
+  EXPECT_EQ(table_.Saves(), 1);
+  wizard.Disconnect();
+  EXPECT_TRUE(Settle(*device_));
+}
+
+TEST_F(ZebConfiguratorServiceTest, TheSaveGoesToTheDrivesFlash) {
+  Open();
+  EXPECT_EQ(Served([](TZebConfiguratorService& service) { service.RequestSaveToFlash(); }),
+            Strings{"08"});
+  EXPECT_EQ(table_.Saves(), 1);
+}
+
+// A jog of 0.1 mm: 100 counts, 0, 1000; the header counts on from the drive's last command.
+TEST_F(ZebConfiguratorServiceTest, AJogWritesItsBytesThenTheHeader) {
+  TZebConfiguratorService& zeb = Open();
+  zeb.RequestJog(0.0001);
+  ASSERT_TRUE(PumpUntil([&] { return line_.drive.Memory().Parameter(6100)[0] != '\0'; }));
+  EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(6100).substr(0, 10)),
+            "64 00 00 00 00 00 00 00 E8 03");
+  EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(6048)), "24 3C 00 00");
+}
+
+TEST_F(ZebConfiguratorServiceTest, TheCountWrapsAfterFifteen) {
+  SetVariable(6049, 0x3C2F, 4);
+  TZebConfiguratorService& zeb = Open();
+  zeb.RequestEntryStart(7);
+  ASSERT_TRUE(PumpUntil([&] { return line_.drive.Memory().Parameter(6100)[0] != '\0'; }));
+  EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(6048)), "00 3C 00 00");
+  EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(6100).substr(0, 2)), "07 00");
+}
+
+TEST_F(ZebConfiguratorServiceTest, AnEntryOutsideTheTableStartsNothing) {
+  TZebConfiguratorService& zeb = Open();
+  zeb.RequestEntryStart(0);
+  zeb.RequestEntryStart(256);
+  EXPECT_EQ(zeb.State(), TZebConfiguratorService::wsIdle);
+  EXPECT_EQ(zeb.Latch(), 0);
+}
+
+TEST_F(ZebConfiguratorServiceTest, TheEmergencyStopTakesPCControlAndStops) {
+  TZebConfiguratorService& zeb = Open();
+  ASSERT_TRUE(zeb.IsStop());
+  zeb.RequestEmergencyStop();
+  ASSERT_TRUE(Settle(*device_));
+  EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(8275)), "00 00");
+  EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(8272)), "01 00");
+  EXPECT_FALSE(zeb.IsStop());
+  EXPECT_TRUE(zeb.IsPCControl());
+}
+
+TEST_F(ZebConfiguratorServiceTest, TheSequencerGoesToItsSlots) {
+  TZebConfiguratorService& zeb = Open();
+  ASSERT_TRUE(zeb.SequencerData().ParseText("2, P200, 8", 255));
+  zeb.RequestSequencerWrite();
+  ASSERT_TRUE(Settle(*device_));
+  EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(9985)), "02 00");
+  EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(9986)), "C8 00");
+  EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(9987)), "08 00");
+  EXPECT_EQ(zeb.SequencerData().GetText(), "2, P200, 8");
+}
+
+TEST_F(ZebConfiguratorServiceTest, LiveValuesAreReadWhileTheWindowWatches) {
+  TZebConfiguratorService& zeb = Open();
+  ASSERT_TRUE(PumpUntil([&] { return zeb.LiveData().IsHomed(); }));
+  EXPECT_EQ(zeb.LiveData().GetActualPositionText("%0.3f"), "0.012 m");
+  EXPECT_EQ(zeb.GetStateText(), "Enabled");
+  EXPECT_TRUE(zeb.LiveData().InMotionState());
+  window_.Disconnect();
+  ASSERT_TRUE(Settle(*device_));
+  AllRequests();
+  ASSERT_TRUE(Polls(*device_, 2));
+  for (const std::string& request : AllRequests()) EXPECT_NE(request.substr(0, 2), "88") << request;
+}
+
+TEST_F(ZebConfiguratorServiceTest, AStoppedFirmwareStartsOnYesAndThenTheTableLoads) {
+  table_.SetImage(1, kGoImage);
+  box_answer_ = mrYes;
+  // The drive's start waits for the firmware, which the status service's polls see.
+  TZebConfiguratorService& zeb = Zeb(OpenZeb("ZebDrive", 0x8008));
+  ASSERT_TRUE(PumpUntil([&] { return zeb.GetServiceStatus() == ssStarted; }));
+  EXPECT_EQ(boxes_, Strings{"Start the firmware?"});
+  const Strings requests = AllRequests();
+  const auto start = std::find(requests.begin(), requests.end(), "20");
+  const auto upload = std::find(requests.begin(), requests.end(), "94 00");
+  EXPECT_TRUE(start < upload && upload != requests.end());
+  EXPECT_TRUE(zeb.TableUploaded());
+  EXPECT_TRUE(zeb.GetEntry(1)->IsDefined());
+}
+
+struct UploadFault {
+  const char* what;
+  std::function<void(sim::DriveEditionTable&)> inject;
+  const char* box;
+};
+
+class ZebUploadFaultTest : public ZebConfiguratorServiceTest,
+                           public testing::WithParamInterface<UploadFault> {};
+
+TEST_P(ZebUploadFaultTest, EndsTheStartInError) {
+  table_.SetImage(1, kGoImage + std::string(12, 'x'));
+  GetParam().inject(table_);
+  TZebConfiguratorService& zeb = Open();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind(GetParam().box, 0), 0u) << boxes_[0];
+  EXPECT_EQ(zeb.GetServiceStatus(), ssError);
+  EXPECT_FALSE(zeb.TableUploaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ZebUploadFaultTest,
+    testing::Values(
+        UploadFault{"other version", [](sim::DriveEditionTable& table) { table.SetVersion(2); },
+                    "Command table upload failed! Unknown service version!"},
+        UploadFault{"refused version", [](sim::DriveEditionTable& table) { table.Refuse(0x00, 0x85); },
+                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+        UploadFault{"refused bitmap", [](sim::DriveEditionTable& table) { table.Refuse(0x01, 0x85); },
+                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+        UploadFault{"refused size", [](sim::DriveEditionTable& table) { table.Refuse(0x02, 0x85); },
+                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+        UploadFault{"refused chunk", [](sim::DriveEditionTable& table) { table.Refuse(0x03, 0x85); },
+                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+        UploadFault{"empty chunk", [](sim::DriveEditionTable& table) { table.SendEmptyChunk(); },
+                    "Command table upload failed! an empty chunk"},
+        UploadFault{"oversized image", [](sim::DriveEditionTable& table) { table.SetImage(2, std::string(60, 'x')); },
+                    "Command table upload failed! entry image of 60 bytes"}),
+    [](const testing::TestParamInfo<UploadFault>& fault) {
+      std::string name = fault.param.what;
+      for (char& c : name) c = c == ' ' ? '_' : c;
+      return name;
+    });
+
+TEST_F(ZebConfiguratorServiceTest, AFailedDownloadKeepsItsEntriesForTheNext) {
+  TZebConfiguratorService& zeb = Open();
+  table_.Refuse(0x07, 0x85);
+  Served([](TZebConfiguratorService& service) {
+    ASSERT_TRUE(service.BeginEdit());
+    service.GetEntry(2)->SetCommand(service.Definitions()[2].get());
+    service.GetEntry(5)->SetCommand(service.Definitions()[2].get());
+    service.RequestDownload();
+  });
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind("Command table modification failed! ", 0), 0u) << boxes_[0];
+  EXPECT_TRUE(zeb.GetEntry(2)->Modified());
+  EXPECT_TRUE(zeb.GetEntry(5)->Modified());
+  EXPECT_EQ(zeb.GetServiceStatus(), ssStarted);
+  const Strings sent = Served([](TZebConfiguratorService& service) {
+    ASSERT_TRUE(service.BeginEdit());
+    service.RequestDownload();
+  });
+  EXPECT_EQ(sent.size(), 5u);  // version, then begin and one chunk for each
+  EXPECT_TRUE(table_.Image(2));
+  EXPECT_TRUE(table_.Image(5));
+  EXPECT_FALSE(zeb.GetEntry(2)->Modified());
+}
+
+class ZebMissingServiceTest : public test::ZebServiceFixture {};
+
+TEST_F(ZebMissingServiceTest, AMissingStatusServiceIsLoggedAndTheServiceFails) {
+  TDevice& device = OpenZeb("ZebWithoutStatus");
+  EXPECT_EQ(Zeb(device).GetServiceStatus(), ssError);
+  EXPECT_EQ(LinesOf("[0002] ***ERROR: couldn't start Zeb Configurator Service: Status service does not exist").size(), 1u);
+}
+
+}  // namespace
+}  // namespace tav
