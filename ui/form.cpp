@@ -75,6 +75,13 @@ bool TForm::CloseQuery() {
   return can_close;
 }
 
+void TForm::CenterOverOwner() {
+  if (const auto* owner = dynamic_cast<const TForm*>(Owner())) {
+    SetBounds(owner->Left() + (owner->Width() - Width()) / 2,
+              owner->Top() + (owner->Height() - Height()) / 2, Width(), Height());
+  }
+}
+
 void TForm::Close() {
   if (modal_) {
     if (modal_result_ == mrNone) modal_result_ = mrCancel;

@@ -33,6 +33,8 @@ class TForm : public TWinControl {
   void SetBorderStyle(TFormBorderStyle style) { border_style_ = style; }  // before showing
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }  // before showing
+  // Puts the form in the middle of the form that owns it (none: stays where it is).
+  void CenterOverOwner();
   bool StayOnTop = false;  // above the other windows; before showing
   // The window the user works in: shown last, or activated by the user since; a form hidden or
   // freed hands it back to the visible form active before it.

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/forms/info/about_box_form.h"
-#include "app/forms/info/home_page.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
@@ -26,6 +25,7 @@
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/message_dlg.h"
+#include "ui/dialogs/shell_links.h"
 
 namespace tav {
 

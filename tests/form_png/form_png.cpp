@@ -35,6 +35,9 @@
 #include "device/forms/log_window.h"
 #include "device/language/language_manager.h"
 #include "device/language/vendor_data.h"
+#include "edition/forms/zeb_about_form.h"
+#include "edition/forms/zeb_help_form.h"
+#include "edition/manager/zeb_manager.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
@@ -84,6 +87,7 @@ struct TSampleData {
     registry.RegisterObject(&manager, "VeskInterfaceFactory", "VeskInterfaceFactory", 1, 0);
   }
   ~TSampleData() {
+    if (ZebManager == &zeb) ZebManager = nullptr;
     script = nullptr;
     delete StorageManager;
     StorageManager = nullptr;
@@ -101,6 +105,18 @@ struct TSampleData {
                 "/ProgramVersion '2.5' /CopyrightText 'Copyright (c) Tavrio'] ]")
             .Get());
     return vendor;
+  }
+  // The edition's data of the tests' program folder; gives the English texts.
+  TSLDictionary& ZebTexts() {
+    CreateStorageManager();  // reads the files
+    const std::string folder = ProgramPath(std::string(test::kTestDataFolder) +
+                                           "/program/Archives/ObjectLoader.sla/");
+    zeb.LoadCommands(folder + "ZebCmdDef.stx");
+    zeb.LoadLanguages(folder + "ZebLangDef.stx");
+    zeb.LoadVendorInfo(folder + "ZebVendorInfo.stx");
+    zeb.LoadMotorTypes(folder + "ZebMotData.stx");
+    ZebManager = &zeb;
+    return *zeb.FindLanguage("English");
   }
   // The "Init" block of the firmware script.
   TSLBlock& FirmwareInit() {
@@ -134,6 +150,7 @@ struct TSampleData {
   TCANDriver can_driver;
   TCANManager can_manager;
   TVendorData vendor;
+  TZebManager zeb;
   std::unique_ptr<TVersionInfoForm> release;  // of the about box
   TRef<TSLObject> script;
   TRef<TPLDocument> layout_document;
@@ -303,6 +320,21 @@ const std::map<std::string, TFormFactory>& Forms() {
        [](TSampleData& data) {
          data.release = std::make_unique<TVersionInfoForm>(nullptr, ReleaseInfoFile());
          return std::make_unique<TAboutBoxForm>(nullptr, data.Vendor(), *data.release);
+       }},
+      {"ZebAboutForm",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TZebAboutForm>(nullptr);
+         form->UpdateLanguage(data.ZebTexts());
+         return form;
+       }},
+      {"ZebHelpForm",
+       [](TSampleData& data) {
+         auto form = std::make_unique<TZebHelpForm>(nullptr);
+         const TSLDictionary& texts = data.ZebTexts();
+         form->ShowPage(texts.GetString("CmdSelectionHelpTitle"),
+                        As<TSLArray>(texts.GetObjWithName("CmdSelectionHelpInfo")));
+         form->Hide();
+         return form;
        }},
       {"VersionInfoForm",
        [](TSampleData&) { return std::make_unique<TVersionInfoForm>(nullptr, ReleaseInfoFile()); }},

@@ -4,6 +4,8 @@
 
 namespace tav {
 
+enum TTextLayout { tlTop, tlCenter };  // where the text stands in a label higher than it
+
 // A line of static text; one with OnClick (set before showing) is a link the user clicks.
 class TLabel : public TControl {
  public:
@@ -16,6 +18,7 @@ class TLabel : public TControl {
   const std::string& Caption() const { return text_; }
   void SetCaption(const std::string& caption) { SetControlText(caption); }
   TAlignment Alignment = taLeftJustify;  // before showing
+  TTextLayout Layout = tlCenter;         // before showing
   bool WordWrap = false;                 // before showing
 };
 

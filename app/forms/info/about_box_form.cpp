@@ -1,10 +1,10 @@
 #include "app/forms/info/about_box_form.h"
 
-#include "app/forms/info/home_page.h"
 #include "app/forms/info/version_info_form.h"
 #include "device/language/vendor_data.h"
 #include "script/composites/sl_array.h"
 #include "script/values/sl_string.h"
+#include "ui/dialogs/shell_links.h"
 
 namespace tav {
 

@@ -47,11 +47,6 @@ void TChoosePortForm::Prepare(const std::string& caption) {
   if (ComPortCbo->Items().Count() > 0) ComPortCbo->SetItemIndex(0);
 }
 
-void TChoosePortForm::FormShow() {
-  if (const auto* owner = dynamic_cast<const TForm*>(Owner())) {
-    SetBounds(owner->Left() + (owner->Width() - Width()) / 2,
-              owner->Top() + (owner->Height() - Height()) / 2, Width(), Height());
-  }
-}
+void TChoosePortForm::FormShow() { CenterOverOwner(); }
 
 }  // namespace tav

@@ -26,7 +26,9 @@ TQtLabel::TQtLabel(TLabel& control)
     : TQtControl(control, new TClickLabel(*this, ParentWidget(control))),
       label_(control),
       widget_(static_cast<QLabel*>(Widget())) {
-  widget_->setAlignment(ToQtAlignment(control.Alignment));
+  Qt::Alignment alignment = ToQtAlignment(control.Alignment);
+  if (control.Layout == tlTop) alignment = (alignment & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+  widget_->setAlignment(alignment);
   widget_->setWordWrap(control.WordWrap);
   if (control.OnClick) widget_->setCursor(Qt::PointingHandCursor);
 }
@@ -36,7 +38,8 @@ TQtLabel::~TQtLabel() {
 }
 
 void TQtLabel::Apply(TAspect aspect, int) {
-  if (aspect == asText) widget_->setText(PlainCaption(label_.Caption()));
+  // A carriage return alone ends a line too, as the captions of the original's files do.
+  if (aspect == asText) widget_->setText(PlainCaption(label_.Caption()).replace("\r\n", "\n").replace('\r', '\n'));
 }
 
 int TQtLabel::TextHeight() const {

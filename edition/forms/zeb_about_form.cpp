@@ -1,0 +1,152 @@
+#include "edition/forms/zeb_about_form.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "edition/manager/zeb_manager.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/values/sl_string.h"
+#include "ui/dialogs/shell_links.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int kContactsTop = 146;
+constexpr int kContactWidth = 177;
+constexpr int kContactLineHeight = 13;
+
+// The text of a key of vendor data that may be missing as a whole.
+std::string VendorText(const TSLDictionary* infos, const char* key) {
+  return infos ? infos->GetString(key) : "";
+}
+
+using TContact = std::vector<std::string>;
+
+std::vector<TContact> ContactsOf(const TSLDictionary* company) {
+  std::vector<TContact> contacts;
+  if (!company) return contacts;
+  const auto& list = As<TSLArray>(company->GetObjWithName("Contacts"));
+  for (int32_t i = 0; i < list.GetCount(); ++i) {
+    const auto& lines = As<TSLArray>(list.GetObjAtIndex(i));
+    TContact& contact = contacts.emplace_back();
+    for (int32_t j = 0; j < lines.GetCount(); ++j) {
+      contact.push_back(As<TSLString>(lines.GetObjAtIndex(j)).Value());
+    }
+  }
+  return contacts;
+}
+
+}  // namespace
+
+TZebAboutForm::TZebAboutForm(TComponent* owner) : TForm(owner) {
+  SetName("ZebAboutForm");
+  SetCaption("About");
+  SetBorderStyle(bsDialog);
+  SetClientSize(417, 260);
+  Panel1 = new TPanel(this);
+  Panel1->SetBounds(8, 8, 401, 160);
+  Panel1->BevelOuter = bvLowered;
+  Panel1->SetParent(this);
+  icons_ = new TImageList(this, 32, 32);
+  icons_->Add("applications-engineering");
+  ProgramIcon = new TImage(this);
+  ProgramIcon->SetBounds(16, 12, 32, 32);
+  ProgramIcon->SetImages(icons_);
+  ProgramIcon->SetParent(Panel1);
+  ProductName = NewLabel(60, 12);
+  TFont bold = ProductName->Font();
+  bold.Style |= fsBold;
+  ProductName->SetFont(bold);
+  CopyrightLbl = NewLabel(60, 32);
+  CompanyLbl = NewLabel(16, 56);
+  CompanyLbl->SetFont(bold);
+  Label1 = NewLabel(16, 80, "Web:");
+  Homepage = NewLink(70, 80);
+  Homepage->OnClick = [this](TComponent&) { OpenHomePage(Homepage->Caption()); };
+  Label2 = NewLabel(16, 100, "Email:");
+  Email = NewLink(70, 100);
+  Email->OnClick = [this](TComponent&) { OpenMailAddress(Email->Caption()); };
+  ContactsLbl = NewLabel(16, 124, "Contacts:");
+  LeftContactInfo = NewLabel(16, kContactsTop);
+  RightContactInfo = NewLabel(208, kContactsTop);
+  for (TLabel* column : {LeftContactInfo, RightContactInfo}) {
+    column->WordWrap = true;
+    column->Layout = tlTop;
+    column->SetBounds(column->Left(), kContactsTop, kContactWidth, 0);
+  }
+  OKButton = new TButton(this);
+  OKButton->SetCaption("OK");
+  OKButton->SetBounds(171, 190, 75, 25);
+  OKButton->Default = true;
+  OKButton->ModalResult = mrOk;
+  OKButton->OnClick = [this](TComponent&) { Hide(); };
+  OKButton->SetParent(this);
+  OnShow = [this](TComponent&) { FormShow(); };
+}
+
+void TZebAboutForm::UpdateLanguage(TSLDictionary& texts) { texts_ = &texts; }
+
+TLabel* TZebAboutForm::NewLabel(int left, int top, const std::string& caption) {
+  auto* label = new TLabel(this);
+  label->SetBounds(left, top, 320, 17);
+  label->SetCaption(caption);
+  label->SetParent(Panel1);
+  return label;
+}
+
+TLabel* TZebAboutForm::NewLink(int left, int top) {
+  TLabel* link = NewLabel(left, top);
+  TFont font = link->Font();
+  font.Color = clBlue;
+  font.Style |= fsUnderline;
+  link->SetFont(font);
+  return link;
+}
+
+// Centred once laid out, so that the box of its new height stands in the middle.
+void TZebAboutForm::FormShow() {
+  const TSLDictionary* product = ZebManager ? ZebManager->ProductInfos() : nullptr;
+  const TSLDictionary* company = ZebManager ? ZebManager->CompanyInfos() : nullptr;
+  const std::string name = VendorText(product, "ProductName");
+  SetCaption((texts_ ? texts_->GetString("MHelp3") : std::string("About")) + " " + name);
+  ProductName->SetCaption(name + " " + VendorText(product, "ProductVersion"));
+  Homepage->SetCaption(VendorText(company, "Homepage"));
+  Email->SetCaption(company ? company->GetString("EmailPart1") + "@" +
+                                  company->GetString("EmailPart2")
+                            : "");
+  CopyrightLbl->SetCaption(VendorText(product, "Copyright"));
+  CompanyLbl->SetCaption(VendorText(company, "Name"));
+  ShowContacts();
+  CenterOverOwner();
+}
+
+// Even contacts in the left column, odd ones in the right; each padded to the longest one's
+// lines and one more, every line ended by a carriage return, so the contacts of a column stand
+// at equal distances.
+void TZebAboutForm::ShowContacts() {
+  const std::vector<TContact> contacts = ContactsOf(ZebManager ? ZebManager->CompanyInfos()
+                                                               : nullptr);
+  size_t longest = 0;
+  for (const TContact& contact : contacts) longest = std::max(longest, contact.size());
+  const int height =
+      static_cast<int>((contacts.size() + 1) / 2 * kContactLineHeight * (longest + 1));
+  std::string columns[2];
+  for (size_t i = 0; i < contacts.size(); ++i) {
+    TContact lines = contacts[i];
+    lines.resize(longest + 1);
+    for (const std::string& line : lines) columns[i % 2] += line + '\r';
+  }
+  LeftContactInfo->SetCaption(columns[0]);
+  RightContactInfo->SetCaption(columns[1]);
+  LeftContactInfo->SetBounds(LeftContactInfo->Left(), kContactsTop, kContactWidth, height);
+  RightContactInfo->SetBounds(RightContactInfo->Left(), kContactsTop, kContactWidth, height);
+  Panel1->SetBounds(Panel1->Left(), Panel1->Top(), Panel1->Width(), height + 160);
+  SetBounds(Left(), Top(), Width(), Panel1->Height() + 100);
+  OKButton->SetBounds(OKButton->Left(), Panel1->Height() + 30, OKButton->Width(),
+                      OKButton->Height());
+}
+
+}  // namespace tav
