@@ -9,6 +9,7 @@
 #include "curves/service/curve_service.h"
 #include "curves/types/curve_manager.h"
 #include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/services/update_bracket.h"

@@ -10,6 +10,7 @@
 #include "curves/service/curve_service.h"
 #include "curves/types/curve_manager.h"
 #include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"

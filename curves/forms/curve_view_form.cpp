@@ -10,6 +10,7 @@
 #include "curves/service/curve_service.h"
 #include "curves/types/curve_manager.h"
 #include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
 #include "device/model/model_item.h"

@@ -1,6 +1,7 @@
-// drive_sim [TREE.IN2]: serves the simulated drive on a pseudo-terminal until interrupted. The
-// drive runs the parameter tree of the module description (the program's sample drive unless
-// given). Prints the path, then the line that maps COM1 to it in the view settings ("SerialPorts"),
+// drive_sim [--edition-table] [TREE.IN2]: serves the simulated drive on a pseudo-terminal until
+// interrupted. The drive runs the parameter tree of the module description (the program's sample
+// drive unless given); with --edition-table it is the edition's table drive, the tree of the Zeb
+// controller unless given, with a position table of 256 commands, three of them set, one running. Prints the path, then the line that maps COM1 to it in the view settings ("SerialPorts"),
 // and on standard error the drive's name and passwords.
 #include <csignal>
 #include <cstdio>
@@ -13,11 +14,14 @@
 #include "tests/sim/simulated_drive.h"
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: drive_sim [TREE.IN2]\n");
+  const bool edition_table = argc > 1 && std::string(argv[1]) == "--edition-table";
+  const int rest = argc - (edition_table ? 2 : 1);
+  if (rest > 1) {
+    std::fprintf(stderr, "usage: drive_sim [--edition-table] [TREE.IN2]\n");
     return 2;
   }
-  const std::filesystem::path tree_file = argc == 2 ? argv[1] : TAV_SAMPLE_TREE;
+  const std::filesystem::path tree_file =
+      rest == 1 ? argv[argc - 1] : edition_table ? TAV_EDITION_TABLE_TREE : TAV_SAMPLE_TREE;
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
@@ -34,7 +38,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drive_sim: %s: %s\n", tree_file.c_str(), e.what());
     return 2;
   }
+  if (edition_table) model.ZebTable().Preset();
   tav::sim::PtyTransport transport(model);
+  model.ZebTable().OnEvent = [&transport](const std::string& telegram) {
+    transport.WriteRaw(tav::sim::PtyTransport::Frame(telegram));
+  };
   const std::string& path = transport.DevicePath();
   std::printf("%s\n/SerialPorts [D /COM1 '%s' ]\n", path.c_str(), path.c_str());
   std::fflush(stdout);
