@@ -184,6 +184,11 @@ bool TWinControl::UserKeyDown(uint16_t key, TShiftState shift) {
   return false;
 }
 
+bool TWinControl::UserKeyUp(uint16_t key, TShiftState shift) {
+  if (OnKeyUp) OnKeyUp(*this, key, shift);
+  return key == 0;
+}
+
 bool TWinControl::UserKeyPress(char key) {
   if (OnKeyPress) OnKeyPress(*this, key);
   return key == 0;

@@ -32,6 +32,7 @@ class TWinControl : public TControl {
   int NeededHeight() const override;
 
   TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
   TNotifyEvent OnEnter;  // the keyboard focus moved to it from another control of its form
   TNotifyEvent OnExit;   // the keyboard focus moved from it to another control of its form
@@ -39,6 +40,8 @@ class TWinControl : public TControl {
   // A key pressed while the control has the focus; true when the program took it (the back end
   // then drops it). Return and Escape go on to the form's default and cancel buttons.
   bool UserKeyDown(uint16_t key, TShiftState shift);
+  // A key released while the control has the focus; true when the program took it.
+  bool UserKeyUp(uint16_t key, TShiftState shift);
   // The character a key typed, after its UserKeyDown was not taken; true when the program took
   // it.
   bool UserKeyPress(char key);

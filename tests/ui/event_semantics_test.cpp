@@ -80,6 +80,13 @@ class TEventForm : public TForm {
     };
     Button = Make<TButton>();
     Button->OnClick = Note("ButtonClick");
+    Button->OnMouseDown = [this](TComponent&, TMouseButton, TShiftState, int, int) {
+      fired_.push_back("ButtonMouseDown");
+    };
+    Button->OnMouseUp = [this](TComponent&, TMouseButton, TShiftState, int, int) {
+      fired_.push_back("ButtonMouseUp");
+    };
+    Button->OnKeyUp = [this](TComponent&, uint16_t&, TShiftState) { fired_.push_back("ButtonKeyUp"); };
     Menu = new TPopupMenu(this);
     MenuItem = new TMenuItem(&Menu->Items());
     MenuItem->OnClick = Note("MenuItemClick");
@@ -227,7 +234,25 @@ INSTANTIATE_TEST_SUITE_P(
                      f.Button->SetEnabled(false);
                      f.Button->Click();
                    },
-                   {}}),
+                   {}},
+        TEventCase{"button pressed and released",
+                   [](TEventForm& f) {
+                     f.Button->UserMouseDown(mbLeft, 0, 1, 1);
+                     f.Button->UserMouseUp(mbLeft, 0, 1, 1);
+                   },
+                   {"ButtonMouseDown", "ButtonMouseUp"}},
+        // What the press began must end, though the press disabled the button.
+        TEventCase{"button disabled while held",
+                   [](TEventForm& f) {
+                     f.Button->UserMouseDown(mbLeft, 0, 1, 1);
+                     f.Button->SetEnabled(false);
+                     f.Button->UserMouseDown(mbLeft, 0, 1, 1);
+                     f.Button->UserMouseUp(mbLeft, 0, 1, 1);
+                   },
+                   {"ButtonMouseDown", "ButtonMouseUp"}},
+        TEventCase{"key released on a button",
+                   [](TEventForm& f) { f.Button->UserKeyUp(VK_SPACE, 0); },
+                   {"ButtonKeyUp"}}),
     CaseName);
 
 }  // namespace

@@ -25,4 +25,12 @@ void TButton::Click() {
   }
 }
 
+void TButton::UserMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (Enabled() && OnMouseDown) OnMouseDown(*this, button, shift, x, y);
+}
+
+void TButton::UserMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(*this, button, shift, x, y);
+}
+
 }  // namespace tav

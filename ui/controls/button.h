@@ -6,7 +6,8 @@
 namespace tav {
 
 // A push button. A click runs OnClick, else the linked action, and sets the form's modal result
-// when ModalResult is not mrNone.
+// when ModalResult is not mrNone. Pressing and releasing a mouse button on it fire OnMouseDown and
+// OnMouseUp around the click, so that a handler can act for as long as the button is held.
 class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* owner);
@@ -17,10 +18,17 @@ class TButton : public TWinControl {
   void SetAction(TAction* action) { link_.SetAction(action); }
 
   void Click();  // as the user's click; fires in code as well
+  // The user pressed a mouse button on it: only while enabled.
+  void UserMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  // The user released it: always, so that what a press began ends even when the press disabled
+  // the button.
+  void UserMouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
   int ModalResult = 0;
   bool Default = false;  // Return clicks it
   bool Cancel = false;   // Escape clicks it
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
 
  private:
   TActionLink link_;

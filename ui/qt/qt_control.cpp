@@ -132,6 +132,17 @@ bool TQtControl::FilterEvent(QObject* watched, QEvent* event) {
       }
       return handled || !alive;
     }
+    case QEvent::KeyRelease: {
+      auto* control = dynamic_cast<TWinControl*>(&control_);
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const uint16_t code = ToVirtualKey(key->key());
+      if (!control || code == 0 || key->isAutoRepeat() || FocusOwner(widget_) != this) return false;
+      bool handled = false;
+      const bool alive = UserAction([&] {
+        handled = control->UserKeyUp(code, ToShiftState(key->modifiers()));
+      });
+      return handled || !alive;
+    }
     case QEvent::FocusIn:
       if (watched == widget_) UserAction([this] { control_.UserFocus(); });
       return false;

@@ -15,6 +15,10 @@ TQtButton::TQtButton(TButton& control)
   widget_->setDefault(control.Default);
   QObject::connect(widget_, &QPushButton::clicked, Context(),
                    [this] { UserAction([this] { button_.Click(); }); });
+  QObject::connect(widget_, &QPushButton::pressed, Context(),
+                   [this] { UserAction([this] { button_.UserMouseDown(mbLeft, 0, 0, 0); }); });
+  QObject::connect(widget_, &QPushButton::released, Context(),
+                   [this] { UserAction([this] { button_.UserMouseUp(mbLeft, 0, 0, 0); }); });
 }
 
 void TQtButton::Apply(TAspect aspect, int) {

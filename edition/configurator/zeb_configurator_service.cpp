@@ -1,0 +1,380 @@
+#include "edition/configurator/zeb_configurator_service.h"
+
+#include <cstdio>
+#include <exception>
+#include <initializer_list>
+#include <utility>
+
+#include "comm/client/vesk_connection.h"
+#include "comm/patterns/custom_pattern.h"
+#include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
+#include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
+#include "data/units/unit_service.h"
+#include "data/variables/variable_service.h"
+#include "device/devices/device.h"
+#include "device/services/module_service_base.h"
+#include "device/status/status_service.h"
+#include "edition/configurator/zeb_text.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/exception.h"
+#include "runtime/text/format.h"
+#include "script/storage/storage_manager.h"
+#include "script/storage/sl_storage_object.h"
+#include "ui/dialogs/message_dlg.h"
+
+namespace tav {
+
+namespace {
+constexpr char kDefinitionFile[] = "MCData\\ZebConfiguratorCmdDef.stx";
+constexpr int32_t kControllerType = 8;
+constexpr int64_t kLargeTableControllers[] = {1073, 1089, 1105, 1121};
+constexpr int32_t kSequenceMaster = 60;
+constexpr int32_t kPositionUnit = 5;
+constexpr int32_t kJogSpeedField = 1000;  // the drive's; sent unchanged
+}  // namespace
+
+TZebConfiguratorService::TZebConfiguratorService(TDevice& device, TSLNamedCollection& config)
+    : TDeviceService(device, config) {
+  provider_.OnUpdate = [this](TServiceProvider&) { ClearChanges(); };
+  parameter_client_.OnRequest = [this](TServiceClient& client) { ParameterTurn(client); };
+  parameter_client_.OnUpdate = [this](TServiceClient&) { ParameterUpdate(); };
+  parameter_client_.OnNotify = [](TDeviceService*, TServiceClient& client) { client.Continue(); };
+  variable_client_.OnRequest = [this](TServiceClient& client) { VariableTurn(client); };
+  variable_client_.OnUpdate = [this](TServiceClient&) { VariableUpdate(); };
+  status_client_.OnRequest = [this](TServiceClient& client) { StatusTurn(client); };
+  status_client_.OnUpdate = [this](TServiceClient&) { StatusUpdate(); };
+  actor_->OnDone = [this](TVeskActor&) { RequestDone(); };
+  task_.OnExecute = [this](TKxTask&) { Step(); };
+  task_.Start();
+}
+
+TZebConfiguratorService::~TZebConfiguratorService() {
+  task_.Stop();
+  actor_->OnDone = nullptr;
+  for (TServiceClient* client : {&parameter_client_, &variable_client_, &status_client_}) {
+    client->Disconnect();
+  }
+}
+
+TDeviceService* TZebConfiguratorService::FindService(const char* name) const {
+  return Device().HasService(name) ? &Device().GetService(name) : nullptr;
+}
+
+bool TZebConfiguratorService::FindServices() {
+  module_service_ = dynamic_cast<TModuleServiceBase*>(FindService("ModuleService"));
+  unit_service_ = dynamic_cast<TUnitService*>(FindService("UnitService"));
+  parameter_service_ = dynamic_cast<TParameterService*>(FindService("ParameterService"));
+  variable_service_ = dynamic_cast<TVariableService*>(FindService("VariableService"));
+  status_service_ = dynamic_cast<TStatusService*>(FindService("StatusService"));
+  connection_ = dynamic_cast<TVeskConnection*>(FindService("VeskService"));
+  const struct {
+    bool found;
+    const char* line;
+  } needed[] = {
+      {module_service_ != nullptr,
+       "couldn't start Zeb Configurator service: module service does not exist"},
+      {unit_service_ != nullptr,
+       "couldn't start Zeb Configurator Service: Unit service does not exist"},
+      {parameter_service_ != nullptr,
+       "couldn't start Zeb Configurator Service: parameter service does not exist"},
+      {variable_service_ != nullptr,
+       "couldn't start Zeb Configurator Service: variable service does not exist"},
+      {status_service_ != nullptr,
+       "couldn't start Zeb Configurator Service: Status service does not exist"},
+  };
+  for (const auto& service : needed) {
+    if (!service.found) {
+      DebugError(service.line);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TZebConfiguratorService::Startup(bool& busy) {
+  if (GetServiceStatus() == ssStopped) {
+    if (!FindServices()) {
+      SetServiceStatus(ssError);
+      return;
+    }
+    SetServiceStatus(ssStarting);
+  }
+  if (GetServiceStatus() == ssStarting) StartStep(busy);
+}
+
+void TZebConfiguratorService::StartStep(bool& busy) {
+  if (state_ != wsIdle) {
+    busy = true;  // the upload's end starts the service
+    return;
+  }
+  for (const TDeviceService* needed : std::initializer_list<const TDeviceService*>{
+           module_service_, parameter_service_, variable_service_, status_service_}) {
+    if (needed->GetServiceStatus() != ssStarted) return;
+  }
+  // One "ZebOnline" serves both edition drives: the table service's drive lacks this one.
+  if (!module_service_->IsServiceAvailable(Name())) {
+    SetServiceStatus(ssNotAvailable);
+    return;
+  }
+  BuildOnce();
+  if (!status_service_->DeviceOnline() || !connection_ || !DeviceOnline()) {
+    SetServiceStatus(ssStarted);
+    return;
+  }
+  if (status_service_->FirmwareRunning()) {
+    busy = true;
+    provider_.BeginUpdate();
+    update_open_ = true;
+    SetState(wsUploadVersion);
+    return;
+  }
+  if (MessageDlg(ZebText("ZebRuvNotStartedAtLogin"), mtConfirmation, mbYes) == mrYes) {
+    busy = true;
+    provider_.BeginUpdate();
+    update_open_ = true;
+    SetState(wsFirmwareStart);
+  }
+}
+
+void TZebConfiguratorService::BuildOnce() {
+  if (built_) return;
+  built_ = true;
+  if (connection_) command_ = std::make_unique<TCustomPattern>(*connection_, kTableCommand);
+  motion_data_.Bind(*parameter_service_);
+  if (IsActuatorConfigured()) motion_data_.Calculate();
+  live_data_.Bind(*variable_service_);
+  sequencer_data_.Bind(*parameter_service_);
+  sequencer_data_.Load();
+  LoadCommandDefinitions(CurrentStorageManager().ProgramFolder() + kDefinitionFile);
+  for (int32_t number = 1; number <= GetEntryCount(); ++number) {
+    entries_.push_back(std::make_unique<TZebTableEntry>(number, definitions_));
+  }
+  pending_write_ = {};
+  latched_write_ = {};
+  parameter_client_.Connect(parameter_service_->Provider());
+  variable_client_.Connect(variable_service_->Provider());
+  status_client_.Connect(status_service_->Provider());
+}
+
+void TZebConfiguratorService::LoadCommandDefinitions(const std::string& path) {
+  try {
+    TStorageManager& storage = CurrentStorageManager();
+    if (!storage.ObjectExists(path)) throw Exception("file not found");
+    const TRef<TSLStorageObject> stored = storage.GetObjectForReading(path);
+    definitions_ = ReadZebCommandDefinitions(stored->GetData(), *unit_service_);
+  } catch (const std::exception& e) {
+    definitions_.clear();
+    DebugError(Format("%s: the command definitions '%s' cannot be read: %s", Name(), path, e.what()));
+    // A definition that names no unit, type or place of the drive's is the user's to know of.
+    if (std::string(e.what()).rfind("Invalid ", 0) == 0) MessageDlg(e.what(), mtError, mbOK);
+  }
+}
+
+void TZebConfiguratorService::ShutDown(bool&) {
+  if (GetServiceStatus() != ssStarted) return;
+  SetServiceStatus(ssStopped);
+  task_.OnExecute = nullptr;
+  for (TServiceClient* client : {&parameter_client_, &variable_client_, &status_client_}) {
+    client->Disconnect();
+  }
+}
+
+void TZebConfiguratorService::Kill() { SetServiceStatus(ssStopped); }
+
+bool TZebConfiguratorService::DeviceOnline() const {
+  return Device().DeviceType() == dtOnline && connection_ && connection_->IsOnline();
+}
+
+// Requests.
+
+void TZebConfiguratorService::SetState(TWorkerState state) {
+  state_ = state;
+  signal_.SetSignal(true);
+}
+
+void TZebConfiguratorService::Request(TWorkerState state, TLatch latch, bool open_update) {
+  if (state_ == wsIdle) {
+    if (open_update) {
+      provider_.BeginUpdate();
+      update_open_ = true;
+    }
+    SetState(state);
+  } else if (!(latch_ & latch)) {
+    if (open_update) provider_.BeginUpdate();
+    latch_ |= latch;
+  }
+}
+
+void TZebConfiguratorService::RequestDownload() {
+  const bool edit_update = std::exchange(edit_update_open_, false);
+  if (!edit_update) provider_.BeginUpdate();
+  if (!DeviceOnline()) {
+    change_bits_ |= zcEntries;
+    provider_.EndOfUpdate();
+    return;
+  }
+  if (state_ == wsIdle) {
+    update_open_ = true;
+    SetState(wsDownloadVersion);
+  } else if (latch_ & ltDownload) {
+    provider_.EndOfUpdate();  // the latched download writes this edit too
+  } else {
+    latch_ |= ltDownload;
+  }
+}
+
+void TZebConfiguratorService::RequestSaveToFlash() { Request(wsSaveToFlash, ltSaveToFlash, true); }
+
+void TZebConfiguratorService::RequestFirmwareStart() {
+  Request(wsFirmwareStart, ltFirmwareStart, true);
+}
+
+void TZebConfiguratorService::RequestEmergencyStop() {
+  Request(wsEmergencyStop, ltEmergencyStop, true);
+}
+
+void TZebConfiguratorService::RequestSequencerWrite() {
+  (state_ == wsIdle ? sequencer_write_ : latched_sequencer_) = sequencer_data_.GetPendingSlots();
+  Request(wsSequencerWrite, ltSequencerWrite, true);
+}
+
+void TZebConfiguratorService::RequestMotionCommand(int32_t master_id, int32_t sub_id,
+                                                   const std::string& data) {
+  if (state_ == wsIdle) {
+    motion_command_ = {master_id, sub_id, data};
+    SetState(wsMotionCommand);
+  } else {
+    latched_motion_ = {master_id, sub_id, data};  // a newer command replaces an older one
+    latch_ |= ltMotionCommand;
+  }
+}
+
+void TZebConfiguratorService::RequestSequenceStart() { RequestMotionCommand(kSequenceMaster, 5, ""); }
+
+void TZebConfiguratorService::RequestSequenceStop() { RequestMotionCommand(kSequenceMaster, 6, ""); }
+
+void TZebConfiguratorService::RequestEntryStart(int32_t number) {
+  if (number < 1 || number > GetEntryCount()) return;
+  RequestMotionCommand(kSequenceMaster, 0,
+                       std::string{static_cast<char>(number & 0xFF), static_cast<char>(number >> 8)});
+}
+
+void TZebConfiguratorService::RequestJog(double step) {
+  const TDeviceUnit* unit = GetUnit(kPositionUnit);
+  const auto counts = static_cast<uint32_t>(unit ? unit->ScaledToRaw(usSI, step) : 0);
+  std::string data;
+  for (int i = 0; i < 4; ++i) data += static_cast<char>((counts >> (8 * i)) & 0xFF);
+  data.append(4, '\0');
+  data += static_cast<char>(kJogSpeedField & 0xFF);
+  data += static_cast<char>(kJogSpeedField >> 8);
+  RequestMotionCommand(kSequenceMaster, 2, data);
+}
+
+void TZebConfiguratorService::RequestWriteParameter(TParameter& parameter, const std::string& text) {
+  if (state_ == wsIdle) {
+    pending_write_ = {&parameter, text};
+    provider_.BeginUpdate();
+    update_open_ = true;
+    SetState(wsWriteParameter);
+  } else if (!latched_write_.Parameter) {
+    latched_write_ = {&parameter, text};
+    provider_.BeginUpdate();
+    latch_ |= ltWriteParameter;
+  }
+}
+
+bool TZebConfiguratorService::BeginEdit() {
+  if (edit_open_) return false;
+  edit_open_ = true;
+  edit_update_open_ = true;
+  provider_.BeginUpdate();
+  return true;
+}
+
+void TZebConfiguratorService::EndUpdate(uint8_t bits) {
+  change_bits_ |= bits;
+  if (!std::exchange(update_open_, false)) return;
+  provider_.EndOfUpdate();
+}
+
+void TZebConfiguratorService::ClearChanges() {
+  for (const auto& entry : entries_) {
+    if (!unsent_.contains(entry.get())) entry->SetModified(false);
+  }
+  change_bits_ = 0;
+  edit_open_ = false;
+}
+
+// Queries.
+
+bool TZebConfiguratorService::HasLargeTable() const {
+  const int64_t type = GetRawParameter(kControllerType);
+  for (const int64_t large : kLargeTableControllers) {
+    if (type == large) return true;
+  }
+  return false;
+}
+
+TZebTableEntry* TZebConfiguratorService::GetEntry(int32_t number) const {
+  if (number < 1 || number > static_cast<int32_t>(entries_.size())) return nullptr;
+  return entries_[number - 1].get();
+}
+
+bool TZebConfiguratorService::IsFirmwareRunning() const {
+  return status_service_ && status_service_->FirmwareRunning();
+}
+
+std::string TZebConfiguratorService::GetStateText() const {
+  if (Device().DeviceType() == dtOffline) return "Offline";
+  if (!IsFirmwareRunning()) return "Not Running";
+  const int32_t state = live_data_.MainState();
+  if (state < 0 || state > 19) return "(" + std::to_string(state) + ")";
+  return OperatingStateNames[state];
+}
+
+int64_t TZebConfiguratorService::GetRawParameter(int32_t upid) const {
+  const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  return parameter ? parameter->GetRawValue() : 0;
+}
+
+bool TZebConfiguratorService::GetBoolParameter(int32_t upid) const {
+  const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  if (!parameter) return false;
+  if (parameter->IsBoolType()) return parameter->GetBoolValue();
+  if (parameter->AsChoiceChild()) return parameter->GetRawValue() == 1;
+  return false;
+}
+
+void TZebConfiguratorService::SetBoolParameter(int32_t upid, bool value) {
+  TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  if (!parameter) return;
+  if (parameter->IsBoolType()) {
+    RequestWriteParameter(*parameter, value ? "TRUE" : "FALSE");
+  } else if (parameter->AsChoiceChild()) {
+    RequestWriteParameter(*parameter, value ? "1" : "0");
+  }
+}
+
+std::string TZebConfiguratorService::GetParameterText(int32_t upid) const {
+  const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  if (!parameter) return "";
+  return parameter->GetValueText(CurrentUnitSystem(), parameter->GetDisplayMode()).WithUnit();
+}
+
+std::string TZebConfiguratorService::GetParameterFloatText(int32_t upid, int decimals) const {
+  const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  if (!parameter || !parameter->IsIntType()) return "";
+  const TParameterValueText text = parameter->GetValueText(CurrentUnitSystem(), "SCALED");
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%0.*f", decimals,
+                parameter->GetScaledValue(CurrentUnitSystem()));
+  return text.Unit.empty() ? buffer : std::string(buffer) + " " + text.Unit;
+}
+
+const TDeviceUnit* TZebConfiguratorService::GetUnit(int32_t number) const {
+  return parameter_service_ ? parameter_service_->GetUnit(number) : nullptr;
+}
+
+}  // namespace tav

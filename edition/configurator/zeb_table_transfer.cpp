@@ -1,0 +1,220 @@
+// The edition command-table protocol of the configurator service: custom command 148, its
+// upload, download and save. Every answer is checked before use; a device error or a broken
+// answer ends the transfer.
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "comm/client/vesk_connection.h"
+#include "comm/patterns/custom_pattern.h"
+#include "comm/server/vesk_result.h"
+#include "edition/configurator/zeb_configurator_service.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/exception.h"
+#include "runtime/text/format.h"
+#include "ui/dialogs/message_dlg.h"
+
+namespace tav {
+
+namespace {
+constexpr char kUploadFailed[] = "Command table upload failed! ";
+constexpr char kDownloadFailed[] = "Command table modification failed! ";
+
+std::string Word(size_t value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+bool Uploading(TZebConfiguratorService::TWorkerState state) {
+  return state >= TZebConfiguratorService::wsUploadVersion &&
+         state <= TZebConfiguratorService::wsUploadChunk;
+}
+
+bool Downloading(TZebConfiguratorService::TWorkerState state) {
+  return state >= TZebConfiguratorService::wsDownloadVersion &&
+         state <= TZebConfiguratorService::wsDownloadChunk;
+}
+}  // namespace
+
+size_t TZebConfiguratorService::ChunkSize() const {
+  const size_t buffer = connection_->GetMaxBufferSize();
+  if (buffer < 3) throw Exception(Format("buffer of %d bytes", static_cast<int>(buffer)));
+  return buffer - 2;
+}
+
+void TZebConfiguratorService::SendTable(const std::string& data) {
+  request_out_ = true;
+  actor_->Clear();
+  command_->Put(*actor_, data);
+  actor_->Execute();
+}
+
+void TZebConfiguratorService::RequestDone() {
+  request_out_ = false;
+  try {
+    actor_->Reset();
+    const uint8_t result = actor_->GetResult();
+    if (result >= 0x80) {
+      throw Exception("Zeb CT Service Actor Result = " + std::to_string(result) + ": " +
+                               GetDeviceErrorText(result));
+    }
+    TableAnswer(result, command_->GetResponse(*actor_));
+  } catch (const std::exception& e) {
+    TransferFailed(e.what());
+  }
+  signal_.SetSignal(true);
+}
+
+void TZebConfiguratorService::TableAnswer(uint8_t result, const std::string& answer) {
+  switch (state_) {
+    case wsUploadVersion:
+    case wsDownloadVersion: {
+      if (answer.empty() || static_cast<uint8_t>(answer[0]) != kServiceVersion) {
+        TransferRefused(std::string(state_ == wsUploadVersion ? kUploadFailed : kDownloadFailed) +
+                        "Unknown service version!");
+        return;
+      }
+      if (state_ == wsUploadVersion) {
+        state_ = wsUploadBitmap;
+        SendTable(std::string(1, static_cast<char>(trBitmap)));
+        return;
+      }
+      work_list_.clear();
+      unsent_.clear();
+      for (const auto& entry : entries_) {
+        if (entry->Modified()) work_list_.push_back(entry.get());
+      }
+      NextDownload();
+      return;
+    }
+    case wsUploadBitmap:
+      work_list_.clear();
+      for (const auto& entry : entries_) {
+        entry->Clear();
+        const size_t number = entry->Number();
+        // A bit the answer lacks means the entry is absent.
+        if (number / 8 < answer.size() && !((static_cast<uint8_t>(answer[number / 8]) >> (number % 8)) & 1)) {
+          work_list_.push_back(entry.get());
+        }
+      }
+      NextUpload();
+      return;
+    case wsUploadSize: {
+      if (answer.size() < 2) throw Exception("no entry size");
+      bytes_to_come_ = static_cast<uint8_t>(answer[0]) | static_cast<uint8_t>(answer[1]) << 8;
+      if (bytes_to_come_ > TZebTableEntry::kMaxImageSize) {
+        throw Exception(Format("entry image of %d bytes", static_cast<int>(bytes_to_come_)));
+      }
+      image_.clear();
+      if (bytes_to_come_ == 0) {
+        work_list_.front()->LoadFromImage(image_);
+        work_list_.erase(work_list_.begin());
+        NextUpload();
+        return;
+      }
+      state_ = wsUploadChunk;
+      [[fallthrough]];
+    }
+    case wsUploadChunk:
+      break;
+    case wsDownloadNext:
+      work_list_.erase(work_list_.begin());
+      NextDownload();
+      return;
+    case wsDownloadChunk: {
+      TZebTableEntry& entry = *work_list_.front();
+      const size_t size = std::min(image_.size() - image_sent_, ChunkSize());
+      std::string data{static_cast<char>(trWriteChunk), static_cast<char>(entry.Number())};
+      data += image_.substr(image_sent_, size);
+      image_sent_ += size;
+      if (image_sent_ == image_.size()) state_ = wsDownloadNext;
+      SendTable(data);
+      return;
+    }
+    case wsSaveToFlash:
+      provider_.NotifyCurrentClient(this);
+      state_ = wsTableDone;
+      return;
+    default:
+      return;
+  }
+  // A chunk: the first request after the size, or the answer to one.
+  TZebTableEntry& entry = *work_list_.front();
+  if (last_chunk_asked_ != 0) {
+    if (answer.size() > last_chunk_asked_) throw Exception("more bytes than asked");
+    if (result == kMoreData && answer.empty()) throw Exception("an empty chunk");
+    image_ += answer;
+    bytes_to_come_ -= answer.size();
+    if (result != kMoreData) {
+      last_chunk_asked_ = 0;
+      entry.LoadFromImage(image_);
+      work_list_.erase(work_list_.begin());
+      NextUpload();
+      return;
+    }
+    if (bytes_to_come_ == 0) throw Exception("an image past its size");
+  }
+  last_chunk_asked_ = std::min(bytes_to_come_, ChunkSize());
+  SendTable(std::string{static_cast<char>(trReadChunk), static_cast<char>(entry.Number())} +
+            Word(last_chunk_asked_));
+}
+
+void TZebConfiguratorService::NextUpload() {
+  if (work_list_.empty()) {
+    EndUpload();
+    return;
+  }
+  state_ = wsUploadSize;
+  last_chunk_asked_ = 0;
+  SendTable({static_cast<char>(trSize), static_cast<char>(work_list_.front()->Number())});
+}
+
+void TZebConfiguratorService::EndUpload() {
+  table_uploaded_ = true;
+  if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
+  state_ = wsTableDone;
+}
+
+void TZebConfiguratorService::NextDownload() {
+  if (work_list_.empty()) {
+    state_ = wsTableDone;
+    return;
+  }
+  TZebTableEntry& entry = *work_list_.front();
+  const char number = static_cast<char>(entry.Number());
+  if (!entry.IsDefined()) {
+    state_ = wsDownloadNext;
+    SendTable({static_cast<char>(trDelete), number});
+    return;
+  }
+  image_ = entry.SaveToImage();
+  image_sent_ = 0;
+  state_ = wsDownloadChunk;
+  SendTable(std::string{static_cast<char>(trBeginWrite), number} + Word(image_.size()));
+}
+
+void TZebConfiguratorService::TransferRefused(const std::string& text) {
+  MessageDlg(text, mtError, mbOK);
+  SetServiceStatus(ssError);
+  work_list_.clear();
+  state_ = wsIdle;
+  EndUpdate(zcEntries);
+}
+
+void TZebConfiguratorService::TransferFailed(const std::string& what) {
+  DebugError(Format("%s: the command table transfer ended: %s", Name(), what));
+  const TWorkerState state = std::exchange(state_, wsIdle);
+  if (Uploading(state)) {
+    // The start must not wait for good: the table is unknown, as for another version.
+    MessageDlg(kUploadFailed + what, mtError, mbOK);
+    SetServiceStatus(ssError);
+  } else if (Downloading(state)) {
+    // Entries not yet written stay marked for the next download.
+    MessageDlg(kDownloadFailed + what, mtError, mbOK);
+    for (const TZebTableEntry* entry : work_list_) unsent_.insert(entry);
+  }
+  work_list_.clear();
+  last_chunk_asked_ = 0;
+  EndUpdate(zcEntries);
+}
+
+}  // namespace tav

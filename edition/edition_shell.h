@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace tav {
+
+class TForm;
+class TImageList;
+class TMenuItem;
+
+// What the edition's windows ask of the application's main form: its logins, its shared windows
+// and menus, and the end of a window's life. The application installs its main form in
+// EditionShell; without it (tests of a window alone, runs without windows) the requests do nothing.
+// GUI thread only.
+class TEditionShell {
+ public:
+  virtual ~TEditionShell() = default;
+
+  // A login by the login dialog, in the mode "Zeb": offline devices open with "ZebOffline".
+  virtual void RequestLogin(const std::string& mode) = 0;
+  // A login on the port chosen, with the profile.
+  virtual void RequestLoginOnPort(const std::string& port, const std::string& profile) = 0;
+  // The device tree window as service tool, created on first use.
+  virtual void ShowServiceTool() = 0;
+  virtual void ShowAbout() = 0;
+  virtual void ShowDebugWindow() = 0;
+  virtual void ShowCanManager() = 0;
+  // The languages under item while the window is active (attach true), taken away after.
+  virtual void AttachLanguageMenu(TMenuItem& item, bool attach) = 0;
+  // The shared images of the main form (the table's markers among them).
+  virtual TImageList* Images() = 0;
+  // A main window of the edition closed.
+  virtual void WindowClosed(TForm& form) = 0;
+};
+
+extern TEditionShell* EditionShell;
+
+}  // namespace tav
