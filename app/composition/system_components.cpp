@@ -47,6 +47,7 @@
 #include "drive/forms/ring_view_factory.h"
 #include "drive/messages/messages_manager.h"
 #include "drive/messages/messages_service.h"
+#include "edition/manager/zeb_manager.h"
 #include "device/language/language_manager.h"
 #include "device/status/status_service.h"
 #include "device/vesk/basic_vesk_service.h"
@@ -82,6 +83,7 @@ TSystemComponents::~TSystemComponents() {
   if (RuvDataTypeList == ruv_data_types_.get()) RuvDataTypeList = nullptr;
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
   if (ErrorsManager == errors_manager_.get()) ErrorsManager = nullptr;
+  if (ZebManager == zeb_manager_.get()) ZebManager = nullptr;
   if (ControlPanelManager == control_panel_manager_.get()) ControlPanelManager = nullptr;
   if (CommandTableManager == command_table_manager_.get()) CommandTableManager = nullptr;
   if (MessagesManager == messages_manager_.get()) MessagesManager = nullptr;
@@ -159,6 +161,16 @@ void TSystemComponents::RegisterCurves() {
   ObjCntManager = obj_cnt_manager_.get();
 }
 
+void TSystemComponents::RegisterZebManager() {
+  zeb_manager_ = std::make_unique<TZebManager>();
+  ZebManager = zeb_manager_.get();
+  zeb_manager_->LoadCommands("archive://Archives\\ObjectLoader\\ZebCmdDef.stx");
+  zeb_manager_->LoadLanguages("archive://Archives\\ObjectLoader\\ZebLangDef.stx");
+  zeb_manager_->LoadVendorInfo("archive://Archives\\ObjectLoader\\ZebVendorInfo.stx");
+  zeb_manager_->LoadMotorTypes("archive://Archives\\ObjectLoader\\ZebMotData.stx");
+  zeb_manager_->SetLanguage("English");
+}
+
 void TSystemComponents::Register(const TCommandLineOptions& options,
                                  const TProgramRegistry& program_settings,
                                  TViewSettings& view_settings, const TProgramFolders& folders,
@@ -201,6 +213,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   device_manager_->RegisterDeviceService("ErrorsService", ServiceClassOf<TErrorsService>());
   errors_manager_ = std::make_unique<TErrorsManager>(std::make_unique<TErrViewFactory>());
   ErrorsManager = errors_manager_.get();
+  RegisterZebManager();
   device_manager_->RegisterDeviceService("ControlPanelService",
                                          ServiceClassOf<TControlPanelService>());
   control_panel_manager_ = std::make_unique<TControlPanelManager>(

@@ -34,6 +34,7 @@ class TVeskClient;
 class TVeskInterfaceFactory;
 class TVeskServer;
 class TViewSettings;
+class TZebManager;
 struct TProgramFolders;
 
 // The long-lived objects of the device side, made once at start in their fixed order and freed
@@ -76,6 +77,9 @@ class TSystemComponents final : public TScriptSystem {
   // version from the program's curve files and the curve windows, and the object counter
   // manager with the curve list.
   void RegisterCurves();
+  // The edition's data manager with its four files, in the edition's language "English" until
+  // the view settings name another.
+  void RegisterZebManager();
   static int32_t BaudRateOf(const TCommandLineOptions& options,
                             const TProgramRegistry& program_settings);
 
@@ -92,6 +96,7 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TOsciManager> osci_manager_;
   std::unique_ptr<TMessagesManager> messages_manager_;
   std::unique_ptr<TErrorsManager> errors_manager_;
+  std::unique_ptr<TZebManager> zeb_manager_;
   std::unique_ptr<TControlPanelManager> control_panel_manager_;
   std::unique_ptr<TCommandTableManager> command_table_manager_;
   std::unique_ptr<TUnitManager> unit_manager_;
