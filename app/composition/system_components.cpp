@@ -50,6 +50,9 @@
 #include "edition/configurator/zeb_configurator_service.h"
 #include "edition/configurator/zeb_mot_wiz_edition.h"
 #include "edition/manager/zeb_manager.h"
+#include "edition/loader/obj_loader_manager.h"
+#include "edition/service/zeb_service.h"
+#include "edition/table/zeb_table.h"
 #include "device/language/language_manager.h"
 #include "device/status/status_service.h"
 #include "device/vesk/basic_vesk_service.h"
@@ -90,6 +93,7 @@ TSystemComponents::~TSystemComponents() {
     }
   }
   if (ObjCntManager == obj_cnt_manager_.get()) ObjCntManager = nullptr;
+  if (ObjLoaderManager == obj_loader_manager_.get()) ObjLoaderManager = nullptr;
   if (CurveManager == curve_manager_.get()) CurveManager = nullptr;
   if (RuvDataTypeList == ruv_data_types_.get()) RuvDataTypeList = nullptr;
   if (ParameterManager == parameter_manager_.get()) ParameterManager = nullptr;
@@ -180,6 +184,21 @@ void TSystemComponents::RegisterZebManager() {
   zeb_manager_->LoadVendorInfo("archive://Archives\\ObjectLoader\\ZebVendorInfo.stx");
   zeb_manager_->LoadMotorTypes("archive://Archives\\ObjectLoader\\ZebMotData.stx");
   zeb_manager_->SetLanguage("English");
+}
+
+// The edition's position table: its service, its storable class after the curve's, and the
+// object loader's script table, which comes with the drives' firmware archives: without it a
+// table import reports the missing writer.
+void TSystemComponents::RegisterEditionTable() {
+  device_manager_->RegisterDeviceService("ZebService", ServiceClassOf<TZebService>());
+  ruv_data_types_->RegisterDataType<TZebTable>();
+  obj_loader_manager_ = std::make_unique<TObjLoaderManager>();
+  ObjLoaderManager = obj_loader_manager_.get();
+  try {
+    obj_loader_manager_->LoadInfo(TObjLoaderManager::kInfoPath);
+  } catch (const Exception& e) {
+    DebugInfo(e.what());
+  }
 }
 
 void TSystemComponents::Register(const TCommandLineOptions& options,
@@ -278,6 +297,7 @@ void TSystemComponents::Register(const TCommandLineOptions& options,
   RegisterVariableClasses(*variable_manager_);
 
   RegisterCurves();
+  RegisterEditionTable();
 }
 
 }  // namespace tav

@@ -27,6 +27,7 @@ class TMotWizManager;
 class TOsciManager;
 class TParameterManager;
 class TProgramRegistry;
+class TObjLoaderManager;
 class TRuvDataTypeList;
 class TSLDictionary;
 class TUnitManager;
@@ -81,6 +82,7 @@ class TSystemComponents final : public TScriptSystem {
   // The edition's data manager with its four files, in the edition's language "English" until
   // the view settings name another.
   void RegisterZebManager();
+  void RegisterEditionTable();
   static int32_t BaudRateOf(const TCommandLineOptions& options,
                             const TProgramRegistry& program_settings);
 
@@ -109,6 +111,7 @@ class TSystemComponents final : public TScriptSystem {
   std::unique_ptr<TRuvDataTypeList> ruv_data_types_;
   std::unique_ptr<TCurveManager> curve_manager_;
   std::unique_ptr<TObjCntManager> obj_cnt_manager_;
+  std::unique_ptr<TObjLoaderManager> obj_loader_manager_;
 };
 
 }  // namespace tav

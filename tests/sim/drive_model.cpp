@@ -34,6 +34,9 @@ DriveModel::DriveModel() {
   for (uint8_t code : {DriveScope::kRead, DriveScope::kWrite, DriveScope::kControl}) {
     commands_[code] = [this](const std::string& request) { return scope_.Answer(request); };
   }
+  commands_[DriveZebTable::kCommand] = [this](const std::string& request) {
+    return zeb_table_.Answer(request);
+  };
   commands_[kRingCommand] = [this](const std::string& request) {
     uint8_t address_width = 0;
     {

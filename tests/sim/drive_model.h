@@ -13,6 +13,7 @@
 #include "tests/sim/drive_memory.h"
 #include "tests/sim/drive_scope.h"
 #include "tests/sim/drive_rings.h"
+#include "tests/sim/drive_zeb_table.h"
 
 namespace tav::sim {
 
@@ -24,7 +25,7 @@ namespace tav::sim {
 // "Instance <argument>" for 88 10, else empty), the erase of memory (89 0A) and the saves to
 // flash (90, 94), all done, the memory commands of its DriveMemory, the firmware's start, stop
 // and reset among them, the oscilloscope commands of its DriveScope (132 to 134) and the ring
-// command 04h of its DriveRings.
+// command 04h of its DriveRings and the edition's position table (140) of its DriveZebTable.
 class DriveModel {
  public:
   // Gives the reply to one request of its command code, or nothing for silence.
@@ -66,6 +67,7 @@ class DriveModel {
   DriveScope& Scope() { return scope_; }
   // The message and error rings, which answer the ring command 04h.
   DriveRings& Rings() { return rings_; }
+  DriveZebTable& ZebTable() { return zeb_table_; }
 
   std::vector<std::string> Requests() const;
   // True once count requests have come, false after timeout_ms.
@@ -91,6 +93,7 @@ class DriveModel {
   DriveMemory memory_;
   DriveScope scope_{memory_};
   DriveRings rings_{memory_};
+  DriveZebTable zeb_table_;
 };
 
 }  // namespace tav::sim

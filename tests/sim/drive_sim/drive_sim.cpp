@@ -1,7 +1,9 @@
-// drive_sim [TREE.IN2 | --edition]: serves the simulated drive on a pseudo-terminal until
-// interrupted. The drive runs the parameter tree of the module description (the program's sample
-// drive unless given), or with --edition is the program's sample edition drive with its command
-// table. Prints the path, then the line that maps COM1 to it in the view settings
+// drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2]: serves the simulated drive on a
+// pseudo-terminal until interrupted. The drive runs the parameter tree of the module description
+// (the program's sample drive unless given). With --edition it is the program's sample edition
+// drive with its command table; with --edition-table the edition's table drive, the tree of the
+// Zeb controller unless given, with a position table of 256 commands, three of them set, one
+// running. Prints the path, then the line that maps COM1 to it in the view settings
 // ("SerialPorts"), and on standard error the drive's name and passwords.
 #include <csignal>
 #include <cstdio>
@@ -16,12 +18,16 @@
 #include "tests/sim/simulated_edition_drive.h"
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: drive_sim [TREE.IN2 | --edition]\n");
+  const std::string option = argc > 1 ? argv[1] : "";
+  const bool edition = option == "--edition";
+  const bool edition_table = option == "--edition-table";
+  const int trees = argc - (edition || edition_table ? 2 : 1);
+  if (trees > (edition ? 0 : 1)) {
+    std::fprintf(stderr, "usage: drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2]\n");
     return 2;
   }
-  const bool edition = argc == 2 && std::string(argv[1]) == "--edition";
-  const std::filesystem::path tree_file = argc == 2 && !edition ? argv[1] : TAV_SAMPLE_TREE;
+  const std::filesystem::path tree_file =
+      trees == 1 ? argv[argc - 1] : edition_table ? TAV_EDITION_TABLE_TREE : TAV_SAMPLE_TREE;
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
@@ -44,7 +50,11 @@ int main(int argc, char** argv) {
                  e.what());
     return 2;
   }
+  if (edition_table) model.ZebTable().Preset();
   tav::sim::PtyTransport transport(model);
+  model.ZebTable().OnEvent = [&transport](const std::string& telegram) {
+    transport.WriteRaw(tav::sim::PtyTransport::Frame(telegram));
+  };
   const std::string& path = transport.DevicePath();
   std::printf("%s\n/SerialPorts [D /COM1 '%s' ]\n", path.c_str(), path.c_str());
   std::fflush(stdout);

@@ -1,0 +1,155 @@
+// The answers of the edition table service's requests.
+#include <exception>
+
+#include "comm/patterns/custom_pattern.h"
+#include "comm/server/vesk_result.h"
+#include "edition/service/zeb_service.h"
+#include "edition/service/zeb_srv_collection.h"
+#include "edition/service/zeb_status_block.h"
+#include "edition/table/zeb_bytes.h"
+#include "edition/table/zeb_table.h"
+#include "edition/table/zeb_table_entry.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/show_message.h"
+#include "runtime/text/format.h"
+
+namespace tav {
+
+namespace {
+constexpr uint8_t kBusyRetry = 0xEC;
+constexpr char kMotorData[] = "TZebService motor data";
+constexpr char kControlWord[] = "TZebService control word";
+}  // namespace
+
+void TZebService::RequestDone(TVeskActor& actor) {
+  const uint8_t result = actor.GetResult();
+  try {
+    if (result != 0) {
+      RequestFailed(result);
+    } else {
+      retries_ = 0;
+      TakeDone(commands_->Command().GetResponse(actor));
+    }
+  } catch (const std::exception& e) {
+    DebugError(Format("TZebService: %s", e.what()));
+    EndBracket();
+    // An answer that the start cannot use ends the start read with the table as read so far.
+    if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
+    request_state_ = zsIdle;
+  }
+  signal_.SetSignal(true);
+}
+
+void TZebService::TakeDone(const std::string& answer) {
+  switch (request_state_) {
+    case zsReadHeader:
+      table_->LoadFromImage(answer);
+      entry_index_ = 1;
+      request_state_ = table_->GetCommandCount() == 0 ? zsReadMotorData : zsReadEntry;
+      break;
+    case zsReadEntry:
+      TakeEntry(answer);
+      break;
+    case zsReadStatus:
+      if (!Hold && answer.size() >= TZebStatusBlock::kSize) TakeStatus(answer);
+      EndBracket();
+      request_state_ = zsPause;
+      break;
+    case zsWriteGains:
+      request_state_ = zsReadMotorData;
+      break;
+    case zsReadMotorData:
+      TakeMotorData(answer);
+      if (connection_) listener_.Attach(*connection_);
+      request_state_ = zsReadControlWord;
+      break;
+    case zsReadControlWord:
+      TakeControlWord(answer);
+      break;
+    case zsWriteControlWord:
+      request_state_ = zsIdle;
+      UpdateFlags |= zuControlWord;
+      EndBracket();
+      break;
+    default:  // the writes, a start and a jog
+      EndBracket();
+      request_state_ = zsIdle;
+      break;
+  }
+}
+
+void TZebService::TakeEntry(const std::string& answer) {
+  table_->SetCommand(entry_index_ - 1, DecodeZebTableEntry(answer));
+  ++entry_index_;
+  if (entry_index_ > table_->GetCommandCount()) request_state_ = zsReadMotorData;
+}
+
+void TZebService::TakeStatus(const std::string& answer) {
+  const TZebStatusBlock status = TZebStatusBlock::Decode(answer);
+  ControllerState = status.ControllerState;
+  TargetPos = status.TargetPos;
+  DemandPos = status.DemandPos;
+  ActualPos = status.ActualPos;
+  PrevCmd = ActualCmd;
+  ActualCmd = status.ActualCmd;
+  StatusFlags = status.StatusFlags;
+  IOState = status.IOState;
+  InfoCode = status.InfoCode;
+  CycleTime = status.CycleTime;
+  ExtFlags = status.ExtFlags;
+  if (InPosition()) {
+    CommandPending = false;
+    if (OnInPosition) OnInPosition();
+  }
+  UpdateFlags |= zuStatus;
+}
+
+void TZebService::TakeMotorData(const std::string& answer) {
+  size_t at = 0;
+  const auto force_const = static_cast<uint16_t>(ReadIntLE(answer, at, 2, kMotorData));
+  const auto phase_res = static_cast<uint16_t>(ReadIntLE(answer, at, 2, kMotorData));
+  MaxCurrent = static_cast<uint16_t>(ReadIntLE(answer, at, 2, kMotorData));
+  ForceConst = force_const;
+  PhaseRes = phase_res;
+}
+
+void TZebService::TakeControlWord(const std::string& answer) {
+  size_t at = 0;
+  ControlWord = static_cast<uint16_t>(ReadIntLE(answer, at, 2, kControlWord));
+  request_state_ = zsIdle;
+  SetServiceStatus(ssStarted);
+  if (Hold) {
+    UpdateFlags |= zuTableReloaded;
+    EndBracket();
+  }
+}
+
+void TZebService::RequestFailed(uint8_t result) {
+  EndBracket();
+  DebugInfo(Format("VeskError: $%02X", result));
+  const bool retry = result == kBusyRetry &&
+                     (request_state_ == zsWriteGains || request_state_ == zsReadMotorData) &&
+                     retries_ < kMaxRetries;
+  if (retry) {
+    ++retries_;
+    return;
+  }
+  retries_ = 0;
+  switch (request_state_) {
+    case zsWriteHeader:
+    case zsWriteGains:
+    case zsWriteEntry:
+    case zsWriteSequence:
+      // The drive refused to take a change: the user must know that the table differs.
+      PostShowMessage(GetDeviceErrorText(result));
+      break;
+    default:
+      break;
+  }
+  // A failed read of the start ends the start with what was read: the table so far, the motor
+  // data and the control word as they were.
+  if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
+  request_state_ = zsIdle;
+}
+
+}  // namespace tav

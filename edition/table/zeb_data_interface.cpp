@@ -1,0 +1,75 @@
+#include "edition/table/zeb_data_interface.h"
+
+#include "device/config/data_item.h"
+#include "device/devices/device.h"
+#include "device/info/execute_control.h"
+#include "edition/loader/obj_loader_manager.h"
+#include "edition/loader/object_loader.h"
+#include "edition/service/zeb_service.h"
+#include "edition/table/zeb_table.h"
+#include "runtime/debug/debug_manager.h"
+#include "runtime/exception.h"
+#include "runtime/text/format.h"
+#include "script/composites/sl_dictionary.h"
+
+namespace tav {
+
+TZebDataInterface::TZebDataInterface(TZebService& service) : service_(service) {
+  Name = kTypeName;
+}
+
+TZebDataInterface::~TZebDataInterface() = default;
+
+void TZebDataInterface::GetItem(int32_t, TDataItem& item) const {
+  item.SetName(service_.Table().Name());
+  item.SetPath("ZebService");
+  item.SetType(kTypeName);
+  item.SetVersion(TZebTable::kVersion);
+}
+
+void TZebDataInterface::Execute(TExecuteControl& control) {
+  switch (control.StepType) {
+    case dsExport:
+      control.Item->Dictionary()->ReplaceObject("Data",
+                                                service_.Table().SaveToDictionary().Get());
+      break;
+    case dsImport:
+      Import(control);
+      break;
+    case dsBegin:
+      service_.Provider().BeginUpdate();
+      break;
+    case dsEnd:
+      service_.Provider().EndOfUpdate();
+      break;
+    default:
+      break;
+  }
+}
+
+void TZebDataInterface::Import(TExecuteControl& control) {
+  const auto& stored = As<TSLDictionary>(control.Item->Dictionary()->GetObjWithName("Data"));
+  if (!stored.Exists("Data")) throw Exception("TZebDataInterface: the item holds no table data");
+  service_.Table().CreateOpen(control.Item->GetInfoDict(),
+                              As<TSLDictionary>(stored.GetObjWithName("Data")));
+  if (!ObjLoaderManager) throw Exception("ObjsWriter does not exists.");
+  if (!loader_) loader_ = ObjLoaderManager->CreateLoader();
+  waiting_ = &control;
+  control.Wait(this);
+  loader_->Start(TZebTable::kTypeName, service_.Table().SaveToDictionary(),
+                 [this](TObjectLoader& loader) { LoaderDone(loader); }, false,
+                 service_.Device().Name());
+}
+
+void TZebDataInterface::LoaderDone(TObjectLoader& loader) {
+  TExecuteControl* control = std::exchange(waiting_, nullptr);
+  if (!control) return;
+  if (!loader.ErrorText().empty()) {
+    const std::string warning = Format("%s: %s", Name, loader.ErrorText());
+    DebugWarning(warning);
+    control->WriteLog(warning);
+  }
+  control->Continue(this);
+}
+
+}  // namespace tav

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "device/config/data_interface.h"
+
+namespace tav {
+
+class TObjectLoader;
+class TZebService;
+
+// The edition's position table as the item "ZebTable" of configuration files: an export stores
+// the table's stored form, an import reloads the table from it and writes it to the drive
+// through the object loader, the import waiting until the writer script has ended. A writer
+// that fails leaves a warning with its error in the import's log; the import goes on.
+class TZebDataInterface : public TDataInterface {
+ public:
+  static constexpr char kTypeName[] = "ZebTable";
+
+  explicit TZebDataInterface(TZebService& service);
+  ~TZebDataInterface() override;
+
+  int32_t GetTypeCount() const override { return 1; }
+  std::string GetTypeName(int32_t) const override { return kTypeName; }
+  int32_t GetItemCount() const override { return 1; }
+  void Execute(TExecuteControl& control) override;
+  void GetItem(int32_t index, TDataItem& item) const override;
+
+ private:
+  void Import(TExecuteControl& control);
+  void LoaderDone(TObjectLoader& loader);
+
+  TZebService& service_;
+  std::unique_ptr<TObjectLoader> loader_;
+  TExecuteControl* waiting_ = nullptr;
+};
+
+}  // namespace tav

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "edition/loader/obj_loader_manager.h"
+#include "edition/manager/zeb_manager.h"
+#include "edition/service/zeb_service.h"
+#include "tests/data/modules/module_service_fixture.h"
+#include "tests/sim/drive_zeb_table.h"
+
+namespace tav::test {
+
+// Drives of the edition table tests: the profile "DriveWithZebTable" online on the simulator,
+// whose info node names the tree "Zeb_T1_V01S02" (Firmware/zeb/ of the program folder of the
+// program's tests, which the build lays out from tests/data/program/), with the
+// module, connection, status, unit, parameter and edition table services and the table drive
+// preset (256 commands, three set, one running). The edition data manager holds the commands
+// of the tests' program folder, the object loader its script table; the drive's message 141
+// goes out on the line.
+class ZebTableFixture : public ModuleServiceFixture {
+ protected:
+  ZebTableFixture();
+  ~ZebTableFixture() override;
+
+  TDevice& OpenZeb() { return OpenDrive("DriveWithZebTable"); }
+  TZebService& Zeb(TDevice& device) {
+    return dynamic_cast<TZebService&>(device.GetService("ZebService"));
+  }
+  sim::DriveZebTable& ZebDrive() { return line_.drive.ZebTable(); }
+  // The table's requests since the last call, in hexadecimal; status polls in a row as one.
+  std::vector<std::string> ZebTrace();
+  // Steps until the service has polled the status count more times.
+  bool StatusPolls(int count);
+  // A new command of the manager's definitions with the caption.
+  static TRef<TSLRecord> Command(const std::string& name, const std::string& caption);
+
+  TZebManager zeb_manager_;
+  TObjLoaderManager obj_loader_manager_;
+
+ private:
+  size_t traced_ = 0;
+};
+
+}  // namespace tav::test
