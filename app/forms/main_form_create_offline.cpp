@@ -96,7 +96,7 @@ std::vector<TIdentification> Identification(const TModuleService& modules,
 // its parameter refuses, is logged and the others are written.
 void ModifyAll(TParameterService& parameters, const std::vector<TIdentification>& values,
                TServiceClient& client) {
-  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  const TUnitSystem system = CurrentUnitSystem();
   for (const TIdentification& value : values) {
     TParameter* parameter = parameters.GetParameter(value.upid);
     if (!parameter) {

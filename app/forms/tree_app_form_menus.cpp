@@ -446,7 +446,7 @@ void TTreeAppForm::UpdateRelParFilterModeMenu() {
 }
 
 void TTreeAppForm::UpdateUnitSystemMenu() {
-  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  const TUnitSystem system = CurrentUnitSystem();
   SetSIAct->SetChecked(system == usSI);
   SetMetricAct->SetChecked(system == usMetric);
   SetEnglishAct->SetChecked(system == usEnglish);

@@ -264,7 +264,7 @@ void TParameterService::NodeTransferred(TParameter& node) {
 }
 
 void TParameterService::TransferOffline() {
-  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  const TUnitSystem system = CurrentUnitSystem();
   for (TParameter* node : batch_) {
     if (!HasDeviceValue(*node)) continue;
     try {

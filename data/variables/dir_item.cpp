@@ -36,7 +36,7 @@ std::string ParameterDefinition(TParameter& parameter, TSLDictionary& definition
   const std::string type = parameter.TypeName();
   if (const auto* integer = dynamic_cast<const TGenericIntParameter*>(&parameter)) {
     const TUnitInfo unit =
-        integer->Unit().GetUnitInfo(UnitManager ? UnitManager->UnitSystem() : usSI);
+        integer->Unit().GetUnitInfo(CurrentUnitSystem());
     definition.SetString("DisplayMode", integer->GetDisplayMode());
     definition.SetString("VarType", type);
     definition.SetReal("Scale", unit.Scale);

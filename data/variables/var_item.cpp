@@ -395,6 +395,5 @@ double TVarItem::GetScale() const {
 
 int32_t TVarItem::GetVarTypeCode() const { return TVariableManager::GetVarTypeCode(var_type_); }
 
-TUnitSystem TVarItem::CurrentUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
 
 }  // namespace tav

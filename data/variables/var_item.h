@@ -171,8 +171,6 @@ class TVarItem : public TPropertyObject {
   const TPropertyList& Properties() const { return properties_; }
 
  protected:
-  // The unit system of every scaled text.
-  static TUnitSystem CurrentUnitSystem();
   // The record of a write: a user-defined variable writes Data as a block at its address, a
   // device variable its value by UPID.
   virtual void PutWriteRequest(TVeskActor& actor, const TVeskConnection& connection) const;

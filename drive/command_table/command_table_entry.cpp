@@ -117,7 +117,7 @@ std::string TCommandTableEntry::GetParameterValueText(int32_t index,
                                 ? units->GetUnit(definition.UnitUPID)
                                 : nullptr;
   if (!unit) return std::to_string(value.Value);
-  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  const TUnitSystem system = CurrentUnitSystem();
   const std::string caption = unit->GetCaption(system);
   const std::string text = unit->RawToText(system, value.Value);
   return caption.empty() ? text : text + " " + caption;

@@ -107,7 +107,7 @@ std::unique_ptr<TMessage> TMessagesService::DecodeMessage(const TSLDictionary& e
 std::string TMessagesService::ScaledText(int32_t uuid, int64_t value) const {
   const TDeviceUnit* unit = unit_service_ ? unit_service_->GetUnit(uuid) : nullptr;
   if (!unit) return "";
-  const TUnitSystem system = UnitManager ? UnitManager->UnitSystem() : usSI;
+  const TUnitSystem system = CurrentUnitSystem();
   return Format("%0.2f", unit->RawToScaled(system, value)) + " " + unit->GetCaption(system);
 }
 

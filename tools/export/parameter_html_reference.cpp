@@ -9,6 +9,7 @@
 #include "data/parameters/types/choice_member.h"
 #include "data/parameters/types/generic_int_parameter.h"
 #include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/types/enum_var_item.h"
 #include "data/variables/types/float_var_item.h"
@@ -268,7 +269,7 @@ void TParameterTreePrint::WriteHtmlParameterSection(const TParameter& node,
 
 void TParameterTreePrint::WriteHtmlIntegerPart(const TParameter& node, std::string& html) const {
   const auto& integer = dynamic_cast<const TGenericIntParameter&>(node);
-  const TUnitSystem system = ShownUnitSystem();
+  const TUnitSystem system = CurrentUnitSystem();
   const int32_t digits = DigitsOfWidth(integer.Width());
   AddValueTableHead(html);
   if (!integer.ScaleFromUPID()) {
@@ -295,7 +296,7 @@ void TParameterTreePrint::WriteHtmlStringPart(const TParameter& node, std::strin
   AddInfoRow(html, "Maximal Length:", Format("%d Characters", max_size));
   Add(html, "");
   if (node.AddrUsage() & kWritable) {
-    const std::string text = node.GetDefaultText(ShownUnitSystem(), "").Value;
+    const std::string text = node.GetDefaultText(CurrentUnitSystem(), "").Value;
     AddInfoRow(html, "Default String:", Quoted(text));
     Add(html, "");
     Add(html, "</table>");
@@ -328,7 +329,7 @@ void TParameterTreePrint::WriteHtmlStringPart(const TParameter& node, std::strin
 void TParameterTreePrint::WriteHtmlBooleanPart(const TParameter& node, std::string& html) const {
   AddValueTableHead(html);
   if (node.AddrUsage() & kWritable) {
-    const TUnitSystem system = ShownUnitSystem();
+    const TUnitSystem system = CurrentUnitSystem();
     const TParameterValueText scaled = node.GetDefaultText(system, "SCALED");
     AddRow(html, {"Default Value", Html(scaled.Value) + " " + Html(scaled.Unit),
                   Html(node.GetDefaultText(system, "DEC").Value),

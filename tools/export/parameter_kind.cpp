@@ -44,7 +44,6 @@ TParameterKind KindOfClass(const TParameter& node) {
 
 }  // namespace
 
-TUnitSystem ShownUnitSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
 
 TParameterKind KindOf(const TParameter& node) {
   // The kind follows from the class alone, and the casts through the class templates cost more

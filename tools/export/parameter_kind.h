@@ -24,9 +24,6 @@ enum TParameterKind : uint8_t {
 
 TParameterKind KindOf(const TParameter& node);
 
-// The unit system in which values are shown, SI before the unit manager is made.
-TUnitSystem ShownUnitSystem();
-
 // A string parameter's or capacity directory's longest text.
 int32_t TextMaxSize(const TParameter& node);
 

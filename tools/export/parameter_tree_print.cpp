@@ -6,6 +6,7 @@
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/choice_member.h"
 #include "data/parameters/types/root_dir_parameter.h"
+#include "data/units/unit_manager.h"
 #include "data/variables/variable_service.h"
 #include "device/devices/device_manager.h"
 #include "runtime/replace_text_file.h"
@@ -174,7 +175,7 @@ void TParameterTreePrint::PrintParameterLine(const TParameter& node,
     body.FontIndex = kPlainFont;
     body.AddWord((node.Caption() + ":").substr(0, 64));
     if (node.IsValid()) {
-      const TParameterValueText value = node.GetValueText(ShownUnitSystem(), node.GetDisplayMode());
+      const TParameterValueText value = node.GetValueText(CurrentUnitSystem(), node.GetDisplayMode());
       body.AddWord(value.Value);
       body.AddWord(value.Unit);
     } else {

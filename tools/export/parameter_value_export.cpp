@@ -4,6 +4,7 @@
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/directory_parameter.h"
 #include "data/parameters/types/generic_int_parameter.h"
+#include "data/units/unit_manager.h"
 #include "data/variables/dir_item.h"
 #include "data/variables/var_item.h"
 #include "data/variables/variable_service.h"
@@ -136,7 +137,7 @@ void TParameterTreePrint::WriteObjectHead(const TParameter& node, const char* co
 }
 
 bool TParameterTreePrint::Changed(const TParameter& node) {
-  const TUnitSystem system = ShownUnitSystem();
+  const TUnitSystem system = CurrentUnitSystem();
   switch (KindOf(node)) {
     case pkInteger:
       return node.GetRawValue() != dynamic_cast<const TGenericIntParameter&>(node).GetRawDefault();
@@ -162,14 +163,14 @@ void TParameterTreePrint::WriteValueRows(const TParameter& node, std::string& ro
   switch (kind) {
     case pkInteger: {
       const TParameterValueText shown =
-          node.GetValueText(ShownUnitSystem(), node.GetDisplayMode());
+          node.GetValueText(CurrentUnitSystem(), node.GetDisplayMode());
       AddValueRow(rows, node.DeviceUPID(), node.GetRawValue(), node, path, "",
                   shown.Value + " " + shown.Unit);
       break;
     }
     case pkBoolean:
       AddValueRow(rows, node.DeviceUPID(), node.GetBoolValue() ? 1 : 0, node, path, "",
-                  node.GetValueText(ShownUnitSystem(), node.GetDisplayMode()).Value);
+                  node.GetValueText(CurrentUnitSystem(), node.GetDisplayMode()).Value);
       break;
     case pkEnumDir:
     case pkRadioDir:

@@ -106,22 +106,20 @@ std::string TWizItems::ShownWithUnit(double value, int32_t uuid) const {
 }
 
 std::string TWizItems::Shown(double value, int32_t uuid) const {
-  return Unit(uuid).RawToText(ShownSystem(), Raw(value, uuid));
+  return Unit(uuid).RawToText(CurrentUnitSystem(), Raw(value, uuid));
 }
 
 std::string TWizItems::ShownCaption(int32_t uuid) const {
-  return Unit(uuid).GetCaption(ShownSystem());
+  return Unit(uuid).GetCaption(CurrentUnitSystem());
 }
 
 int64_t TWizItems::RawOfShown(const std::string& text, int32_t uuid) const {
-  return Unit(uuid).TextToRaw(text, ShownSystem());
+  return Unit(uuid).TextToRaw(text, CurrentUnitSystem());
 }
 
 double TWizItems::Scaled(int64_t raw, int32_t uuid) const {
   return Unit(uuid).RawToScaled(usSI, raw);
 }
-
-TUnitSystem TWizItems::ShownSystem() { return UnitManager ? UnitManager->UnitSystem() : usSI; }
 
 double TWizItems::ControllerMaxCurrent() const {
   const TParameter* node = manager_.ParameterService

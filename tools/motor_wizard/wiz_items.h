@@ -75,7 +75,6 @@ class TWizItems {
   T& Parameter(const std::string& name, const char* kind) const;
   // The device unit of the UUID; without one, a unit that shows values unscaled and uncaptioned.
   const TDeviceUnit& Unit(int32_t uuid) const;
-  static TUnitSystem ShownSystem();
 
   TMotWizManager& manager_;
   std::string procedure_;

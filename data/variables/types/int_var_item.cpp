@@ -4,6 +4,7 @@
 
 #include "comm/server/protocol_values.h"
 #include "data/units/device_unit.h"
+#include "data/units/unit_manager.h"
 #include "data/variables/types/var_text.h"
 #include "data/variables/variable_service.h"
 #include "device/properties/double_property.h"
