@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kContactsTop = 146;
 constexpr int kContactWidth = 177;
+constexpr int kLinkLeft = 70;
 constexpr int kContactLineHeight = 13;
 
 // The text of a key of vendor data that may be missing as a whole.
@@ -63,11 +64,12 @@ TZebAboutForm::TZebAboutForm(TComponent* owner) : TForm(owner) {
   CopyrightLbl = NewLabel(60, 32);
   CompanyLbl = NewLabel(16, 56);
   CompanyLbl->SetFont(bold);
-  Label1 = NewLabel(16, 80, "Web:");
-  Homepage = NewLink(70, 80);
+  // The captions end where their links begin.
+  Label1 = NewLabel(16, 80, "Web:", kLinkLeft - 20);
+  Homepage = NewLink(kLinkLeft, 80);
   Homepage->OnClick = [this](TComponent&) { OpenHomePage(Homepage->Caption()); };
-  Label2 = NewLabel(16, 100, "Email:");
-  Email = NewLink(70, 100);
+  Label2 = NewLabel(16, 100, "Email:", kLinkLeft - 20);
+  Email = NewLink(kLinkLeft, 100);
   Email->OnClick = [this](TComponent&) { OpenMailAddress(Email->Caption()); };
   ContactsLbl = NewLabel(16, 124, "Contacts:");
   LeftContactInfo = NewLabel(16, kContactsTop);
@@ -89,9 +91,9 @@ TZebAboutForm::TZebAboutForm(TComponent* owner) : TForm(owner) {
 
 void TZebAboutForm::UpdateLanguage(TSLDictionary& texts) { texts_ = &texts; }
 
-TLabel* TZebAboutForm::NewLabel(int left, int top, const std::string& caption) {
+TLabel* TZebAboutForm::NewLabel(int left, int top, const std::string& caption, int width) {
   auto* label = new TLabel(this);
-  label->SetBounds(left, top, 320, 17);
+  label->SetBounds(left, top, width, 17);
   label->SetCaption(caption);
   label->SetParent(Panel1);
   return label;

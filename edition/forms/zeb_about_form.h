@@ -39,7 +39,7 @@ class TZebAboutForm : public TForm {
  private:
   void FormShow();
   void ShowContacts();
-  TLabel* NewLabel(int left, int top, const std::string& caption = "");
+  TLabel* NewLabel(int left, int top, const std::string& caption = "", int width = 320);
   TLabel* NewLink(int left, int top);
 
   TImageList* icons_;
