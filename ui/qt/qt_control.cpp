@@ -92,9 +92,18 @@ void TQtControl::Changed(TAspect aspect, int index) {
     case asEnabled:
       widget_->setEnabled(control_.Enabled());
       break;
-    case asFont:
+    case asFont: {
       widget_->setFont(ToQFont(control_.Font(), QApplication::font()));
+      const TColor color = control_.Font().Color;
+      if (color == clDefault && !widget_->testAttribute(Qt::WA_SetPalette)) break;
+      QPalette palette = widget_->palette();
+      for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, color == clDefault ? QApplication::palette().color(role)
+                                                  : ToQColor(color));
+      }
+      widget_->setPalette(palette);
       break;
+    }
     case asColor: {
       // A widget that never had a colour of its own keeps following the application's palette.
       if (control_.Color() == clDefault && !widget_->testAttribute(Qt::WA_SetPalette)) break;

@@ -57,6 +57,20 @@ TEST_F(QtControlsTest, LabelAndPanelShowTheirCaptionWithoutTheMnemonicSign) {
   EXPECT_EQ(WidgetOf<QLabel>(*panel)->text(), "Panel");
 }
 
+TEST_F(QtControlsTest, ALabelShowsItsFontsColourAndTheDesktopsAgainWhenItHasNone) {
+  auto* label = Make<TLabel>();
+  label->SetCaption("Safety Volt. Enable");
+  TFont font = label->Font();
+  font.Color = clRed;
+  label->SetFont(font);
+  const auto* widget = WidgetOf<QLabel>(*label);
+  EXPECT_EQ(widget->palette().color(QPalette::WindowText), QColor(Qt::red));
+  font.Color = clDefault;
+  label->SetFont(font);
+  EXPECT_EQ(widget->palette().color(QPalette::WindowText),
+            QApplication::palette().color(QPalette::WindowText));
+}
+
 TEST_F(QtControlsTest, AClickOnALabelFiresItsClick) {
   auto* label = Make<TLabel>();
   label->SetCaption("https://www.tavrio.example");
