@@ -283,7 +283,7 @@ TEST_F(ControlPanelWithoutListTest, TheStartEndsInErrorAndNoReferenceIsWritten) 
     SettleRings(window);
     RunUntil([] { return ControlPanel().GetServiceStatus() == ssError; });
     EXPECT_FALSE(ControlPanel().ModelItem().GetVisible());
-    run_.dialogs.ExpectMessage("", mrOk);  // the language file's "HTML_Not_Available"
+    run_.dialogs.ExpectMessage("The reference document is not available.", mrOk);
     for (int i = 0; i < window.ManualsMenu->Count(); ++i) {
       if (window.ManualsMenu->Items(i)->Caption() == "Motion Commands") {
         window.ManualsMenu->Items(i)->Click();
