@@ -21,4 +21,11 @@ class TMessageLoop {
 TMessageLoop* MessageLoop();
 void SetMessageLoop(TMessageLoop* loop);
 
+// Work for the loop's thread from any thread. A loop that is being removed takes no more work,
+// so these are safe while another thread destroys the application.
+// Runs the work at once on the loop's thread or when no loop runs, else posts it.
+void RunOnLoopThread(std::function<void()> work);
+// Posts the work behind what the loop has queued; runs it at once when no loop runs.
+void PostToLoopThread(std::function<void()> work);
+
 }  // namespace tav

@@ -17,11 +17,7 @@ void ShowMessage(const std::string& text) {
 }  // namespace
 
 void PostShowMessage(const std::string& text) {
-  if (TMessageLoop* loop = MessageLoop()) {
-    loop->Post([text] { ShowMessage(text); });
-  } else {
-    ShowMessage(text);
-  }
+  PostToLoopThread([text] { ShowMessage(text); });
 }
 
 }  // namespace tav

@@ -253,12 +253,7 @@ void TCANDriver::SetOnSettingsChanged(std::function<void()> handler) {
 // Work for the window runs on the loop's thread; it finds nothing to do when the window or the
 // driver went meanwhile.
 void TCANDriver::RunOnLoop(std::function<void(TView&)> work) const {
-  TMessageLoop* loop = MessageLoop();
-  if (!loop || loop->IsLoopThread()) {
-    work(*view_);
-    return;
-  }
-  loop->Post([view = std::weak_ptr<TView>(view_), work = std::move(work)] {
+  RunOnLoopThread([view = std::weak_ptr<TView>(view_), work = std::move(work)] {
     if (const std::shared_ptr<TView> alive = view.lock()) work(*alive);
   });
 }

@@ -14,12 +14,7 @@ TDebugManager::TDebugManager() {
 }
 
 void TDebugManager::Output(int /*channel*/, uint16_t code, const std::string& text) {
-  TMessageLoop* loop = MessageLoop();
-  if (loop && !loop->IsLoopThread()) {
-    loop->Post([this, code, text] { AppendIfShown(code, text); });
-  } else {
-    AppendIfShown(code, text);
-  }
+  RunOnLoopThread([this, code, text] { AppendIfShown(code, text); });
 }
 
 void TDebugManager::AppendIfShown(uint16_t code, const std::string& text) {

@@ -29,10 +29,8 @@ struct TScriptWait::TCore : std::enable_shared_from_this<TCore> {
       phase = wpCompleted;
       completed = serial;
     }
-    // Without a message loop everything runs on one thread.
-    TMessageLoop* loop = MessageLoop();
-    if (!loop) return Apply(completed);
-    loop->Post([core = weak_from_this(), completed] {
+    // The script goes on on the loop's thread; without a loop everything runs on one thread.
+    PostToLoopThread([core = weak_from_this(), completed] {
       if (const std::shared_ptr<TCore> alive = core.lock()) alive->Apply(completed);
     });
   }

@@ -50,6 +50,18 @@ TEST(ApplicationTest, SleepsWithoutUsingTheProcessorUntilAPostFromAnotherThread)
   EXPECT_LT(test::ProcessCpuSeconds() - cpu_before, 0.05);
 }
 
+// A driver's thread that logs while the program ends must not post into a destroyed loop.
+TEST(ApplicationTest, WorkFromAnotherThreadWhileApplicationsComeAndGoNeverReachesAGoneOne) {
+  std::atomic<bool> done{false};
+  std::thread poster([&done] {
+    while (!done) RunOnLoopThread([] {});
+  });
+  for (int i = 0; i < 300; ++i) TApplication app;
+  done = true;
+  poster.join();
+  EXPECT_EQ(MessageLoop(), nullptr);
+}
+
 TEST(ApplicationTest, AnExceptionInPostedWorkDoesNotEndTheLoop) {
   TApplication app;
   app.Post([] { throw std::runtime_error("posted failure"); });
