@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "script/composites/sl_record.h"
 #include "tests/data/data_test_support.h"
 #include "tests/sim/drive_zeb_table.h"
+#include "tests/support/message_of.h"
 #include "tests/support/scoped_main_scheduler.h"
 #include "ui/application.h"
 #include "ui/form.h"
@@ -36,7 +36,8 @@ class CmdLineViewTest : public testing::Test {
     row->SetRowHeight(row_height);
     row->SetControlHeight(21);
     row->CenterControls();
-    for (int32_t i = 0; i < manager_.GetCommandCount(); ++i) row->AddCommand(manager_.GetCommand(i));
+    for (int32_t i = 0; i < manager_.GetCommandCount(); ++i)
+      row->AddCommand(manager_.GetCommand(i));
     row->SelectCommandIndex(0);
     row->SetCommandIndex(0);
     return *row;
@@ -55,14 +56,6 @@ class CmdLineViewTest : public testing::Test {
                               " ] ]"));
     row.SelectCommandIndex(row.FCmdType->Items().Count() - 1);
     return row;
-  }
-  static std::string ErrorOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
   }
 
   TApplication application_;
@@ -178,7 +171,7 @@ TEST_F(CmdLineViewTest, ADefinitionWithoutItsNamesIsRefusedAndNotOffered) {
       {"[D /CmdCaption 'a' ]", "Corrupt CmdDef File: CmdID not Found"},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { row.AddCommand(Dictionary(c.definition)); }), c.error);
+    EXPECT_EQ(test::MessageOf([&] { row.AddCommand(Dictionary(c.definition)); }), c.error);
     EXPECT_EQ(row.FCmdType->Items().Count(), 5);
   }
 }
@@ -259,15 +252,15 @@ TEST_F(CmdLineViewTest, AnUnknownFieldStopsTheLayoutWhereItStands) {
       "[D /ParName 'GoButton' /Visible 'True' /Access 'True' ]"
       "[D /ParName 'Force' /Visible 'True' /Access 'True' ]"
       "[D /ParName 'Value' /Visible 'True' /Access 'True' ]");
-  EXPECT_EQ(ErrorOf([&] { row.ApplyCommandLayout(true, "mm", "kg", "N"); }),
+  EXPECT_EQ(test::MessageOf([&] { row.ApplyCommandLayout(true, "mm", "kg", "N"); }),
             "Corrupt CmdDef File: Unknown Command ParName (Force)");
   EXPECT_TRUE(row.FGoButton->Enabled());
   EXPECT_FALSE(row.FValueEdit->Visible());
   TCmdLineView& unnamed = RowWithLayout("[D /Visible 'True' ]");
-  EXPECT_EQ(ErrorOf([&] { unnamed.ApplyCommandLayout(true, "mm", "kg", "N"); }),
+  EXPECT_EQ(test::MessageOf([&] { unnamed.ApplyCommandLayout(true, "mm", "kg", "N"); }),
             "Corrupt CmdDef File: Unknown Command ParName ()");
   unnamed.SelectCommandIndex(-1);
-  EXPECT_EQ(ErrorOf([&] { unnamed.ApplyCommandLayout(true, "mm", "kg", "N"); }),
+  EXPECT_EQ(test::MessageOf([&] { unnamed.ApplyCommandLayout(true, "mm", "kg", "N"); }),
             "Initialisation Failure: No Command selected");
 }
 
@@ -293,7 +286,8 @@ TEST_F(CmdLineViewTest, ButtonCaptionsComeFromTheLanguageWhereTheLayoutNamesTheB
   row.UpdateButtonCaptions(texts);
   EXPECT_EQ(row.FGoButton->Caption(), "Go");
   EXPECT_EQ(row.FEditButton->Caption(), "Teach");
-  EXPECT_NE(ErrorOf([&] { row.UpdateButtonCaptions(Dictionary("[D /GoButton 'Go' ]")); }), "");
+  TSLDictionary& without_teach = Dictionary("[D /GoButton 'Go' ]");
+  EXPECT_NE(test::MessageOf([&] { row.UpdateButtonCaptions(without_teach); }), "(no error)");
 }
 
 class CmdLineViewTableTest : public CmdLineViewTest {
@@ -363,7 +357,7 @@ TEST_F(CmdLineViewTableTest, AnotherTypeReplacesTheCommandKeepingOnlyItsCaption)
   // A command without caption is refused before the table changes.
   table_.SetCommand(1, TRef<TSLRecord>(&As<TSLRecord>(
                            storage_.Decode("[R [D:NOP /CmdID 0 ] [A 0 ] ]").Get())));
-  EXPECT_NE(ErrorOf([&] { row.StoreCommandType(table_); }), "");
+  EXPECT_NE(test::MessageOf([&] { row.StoreCommandType(table_); }), "(no error)");
   EXPECT_EQ(table_.GetCommand(1).GetTypeName(), "NOP");
 }
 
@@ -405,12 +399,13 @@ TEST_F(CmdLineViewTest, TheWindowsHandlersHearTheRowsControls) {
   LoadCommands("edition/manager/commands.stx");
   TCmdLineView& row = MakeRow();
   std::vector<TComponent*> heard;
-  row.SetKeyDownHandler([&](TComponent& sender, uint16_t&, TShiftState) { heard.push_back(&sender); });
-  row.SetExitHandler([&](TComponent& sender) { heard.push_back(&sender); });
-  row.SetTypeChangeHandler([&](TComponent& sender) { heard.push_back(&sender); });
-  row.SetEditClickHandler([&](TComponent& sender) { heard.push_back(&sender); });
-  for (TEdit* edit :
-       {row.FCmdCaption, row.FValueEdit, row.FPayloadEdit, row.FSpeedEdit, row.FMaxPressForceEdit}) {
+  const TNotifyEvent note = [&](TComponent& sender) { heard.push_back(&sender); };
+  row.SetKeyDownHandler([&](TComponent& sender, uint16_t&, TShiftState) { note(sender); });
+  row.SetExitHandler(note);
+  row.SetTypeChangeHandler(note);
+  row.SetEditClickHandler(note);
+  for (TEdit* edit : {row.FCmdCaption, row.FValueEdit, row.FPayloadEdit, row.FSpeedEdit,
+                      row.FMaxPressForceEdit}) {
     heard.clear();
     uint16_t key = 13;
     edit->OnKeyDown(*edit, key, {});
