@@ -39,10 +39,10 @@ TZebActSetupForm::TZebActSetupForm(TComponent* owner) : TZebSetupForm(owner, "Ac
   RadioHomeOut->SetCaption("Move Out");
 
   PosMonitoringGrBox = new_group("Position Monitoring", 56);
-  InTargetPosRangeLbl = NewLabel(*PosMonitoringGrBox, 12, 24, 110, "In Target Range:");
-  NewLabel(*PosMonitoringGrBox, 126, 24, 20, "+/-");
+  InTargetPosRangeLbl = NewLabel(*PosMonitoringGrBox, 12, 24, 96, "In Target Range:");
+  NewLabel(*PosMonitoringGrBox, 112, 24, 24, "+/-");
   InTargetPosRangeEdt =
-      NewEdit(*PosMonitoringGrBox, 150, 21, [this] { InTargetPosRangeEdtExit(); });
+      NewEdit(*PosMonitoringGrBox, 140, 21, [this] { InTargetPosRangeEdtExit(); });
   InTargetPosUnitLbl = NewLabel(*PosMonitoringGrBox, 226, 24, 60, "");
 
   CoolingGrBox = new_group("Motor Cooling", 96);
