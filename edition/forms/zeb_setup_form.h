@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
+
+#include "data/units/unit_system.h"
 
 #include "script/values/sl_object.h"
 #include "ui/controls/edit.h"
@@ -9,7 +14,10 @@
 
 namespace tav {
 
+class TDeviceUnit;
 class TSLDictionary;
+class TUnitManager;
+class TZebService;
 
 // What the edition's setup dialogs share: they edit working copies of the table service's values,
 // check each edit when it is left (a warning, and the edit gets its old text back), write the
@@ -32,7 +40,13 @@ class TZebSetupForm : public TForm {
   // The current language's texts, kept for the showing; a missing key raises the dictionary's
   // not-found error.
   void SetTexts(TSLDictionary& texts) { texts_ = &texts; }
+  // Keeps the three references of a showing.
+  void Keep(TZebService& service, TUnitManager& units, TSLDictionary& texts);
+  TZebService& Service() const;
+  // The unit system in which values are shown and typed.
+  TUnitSystem System() const;
   std::string Text(const std::string& key) const;
+  TSLDictionary& Texts() const;
   void SetModified() { modified_ = true; }
   void ClearModified() { modified_ = false; }
   void CloseWith(int modal_result);
@@ -43,10 +57,22 @@ class TZebSetupForm : public TForm {
   // A refused value: a warning box with message, then the edit gets kept_text back, the focus
   // and a selection.
   void Refuse(TEdit& edit, const std::string& message, const std::string& kept_text);
+  // The edit's text as a raw value of the unit; a text that is no number shows the conversion's
+  // error as Refuse does and gives nothing.
+  std::optional<int64_t> ReadEdit(TEdit& edit, const TDeviceUnit& unit, TUnitSystem system,
+                                  const std::string& kept_text);
+
+  static void EnableControls(std::initializer_list<TControl*> controls, bool enabled);
+  // The device unit of the service's drive by UUID; a drive without it raises.
+  static const TDeviceUnit& DriveUnit(TZebService& service, int32_t uuid);
 
  private:
+  static void Revert(TEdit& edit, const std::string& kept_text);
+
   std::string cancel_key_;
   TRef<TSLDictionary> texts_;
+  TZebService* service_ = nullptr;
+  TUnitManager* units_ = nullptr;
   bool modified_ = false;
 };
 

@@ -68,6 +68,15 @@ enum TZebUpdate : uint8_t {
   zuControlWord = 0x08,  // the control word was written
 };
 
+// The values of TZebService::FurtherSetup, which only the full IO dialog edits.
+enum TZebFurtherSetup : uint8_t {
+  zfRetardationTime = 0,  // raw time
+  zfJitterTime = 1,       // raw time
+  zfSelectionMode = 2,    // 0 to 2
+  zfFeedbackMode = 3,     // 0 to 2
+  zfFeedbackOutput = 4,   // 0 to 7
+};
+
 // The device service "ZebService" of the edition's position table: keeps an image of the
 // drive's table (TZebTable) in step with the drive, polls the drive's live status and carries
 // the writes of the edition table window and the setup dialogs, every one a custom command 140
@@ -157,7 +166,7 @@ class TZebService : public TDeviceService {
   // Filled by the setup dialogs; the drive holds no parameter the program knows for them, so
   // SaveSetup leaves them out rather than write defaults over the drive's setup.
   std::array<bool, 3> InputUsed{};  // Enable, Home, /Stop
-  std::array<int32_t, 5> FurtherSetup{};
+  std::array<int32_t, 5> FurtherSetup{};  // by TZebFurtherSetup
 
   std::function<void()> OnInPosition;
 

@@ -543,7 +543,21 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"MotorWizardDialog", {"service", service_password, TTreeWindowShot::shMotorWizard}},
       {"CurveListViewForm", {"service", service_password, TTreeWindowShot::shCurveList}},
       {"CurveViewForm", {"service", service_password, TTreeWindowShot::shCurveView}},
-      {"CurveDataViewForm", {"service", service_password, TTreeWindowShot::shCurveData}}};
+      {"CurveDataViewForm", {"service", service_password, TTreeWindowShot::shCurveData}},
+      {"ZebIOSetupMTForm",
+       {"service", service_password, TTreeWindowShot::shZebDialog, "ZebIOSetupMTForm"}},
+      {"ZebIOSetupMPForm",
+       {"service", service_password, TTreeWindowShot::shZebDialog, "ZebIOSetupMPForm"}},
+      {"ZebRRSetupForm",
+       {"service", service_password, TTreeWindowShot::shZebDialog, "ZebRRSetupForm"}},
+      {"ZebActSetupMPMotorForm",
+       {"service", service_password, TTreeWindowShot::shZebDialog, "ZebActSetupMPMotorForm"}},
+      {"ZebActSetupMPModuleForm",
+       {"service", service_password, TTreeWindowShot::shZebDialog, "ZebActSetupMPModuleForm"}},
+      {"ZebAdvSetForm",
+       {"service", service_password, TTreeWindowShot::shZebDialog, "ZebAdvSetForm"}},
+      {"ZebTeachForm",
+       {"service", service_password, TTreeWindowShot::shZebDialog, "ZebTeachForm"}}};
   return shots;
 }
 

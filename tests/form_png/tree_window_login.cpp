@@ -52,6 +52,7 @@
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
+#include "tests/form_png/zeb_dialog_samples.h"
 #include "tests/sim/drive_command_table.h"
 #include "tests/sim/drive_curves.h"
 #include "tests/sim/drive_model.h"
@@ -420,6 +421,12 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       }
       break;
     }
+    case TTreeWindowShot::shZebDialog: {
+      TForm* dialog = ShowZebDialog(window, shot.directory, clock);
+      if (!dialog) return false;
+      shown = TQtBackEnd::Widget(*dialog);
+      break;
+    }
     case TTreeWindowShot::shSearch:
       ProgramForms.SearchParForm->Show();
       shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
@@ -460,12 +467,14 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                       shot.shown == TTreeWindowShot::shCurveList ||
                       shot.shown == TTreeWindowShot::shCurveView ||
                       shot.shown == TTreeWindowShot::shCurveData;
+  const bool zeb = shot.shown == TTreeWindowShot::shZebDialog;
   SetUpDrive(drive,
              rings       ? "drive/DrvOp_T1_V1.IN2"
              : view_tree ? "views/View_T1_V1.IN2"
              : scope     ? "scope/Scope_T1_V1.IN2"
              : curves    ? "curves/Motion_T1_V1.IN2"
              : motor     ? "motor/MotWiz_T1_V1.IN2"
+             : zeb       ? "zeb/Zeb_T1_V01S02.IN2"
                          : "OsTr_T1_V1.IN2",
              shot.shown == TTreeWindowShot::shVariables ||
                  shot.shown == TTreeWindowShot::shSection || view_tree);
@@ -485,6 +494,10 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   drive.Scope().OnEvent = [&line](const std::string& telegram) {
     line.WriteRaw(sim::PtyTransport::Frame(telegram));
   };
+  if (zeb) {
+    drive.ZebTable().Preset();
+    drive.ZebTable().OnEvent = drive.Scope().OnEvent;
+  }
   test::TProgramRun run([](TApplication& application) {
     return std::make_shared<TQtBackEnd>(application);
   });
@@ -498,7 +511,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   ScriptDialogs(run.dialogs, shot);
   bool asked = false;
   bool saved = false;
-  const int status = run.Run({"-NoAuto", "-INIFile:Drive.ini"}, [&] {
+  const int status = run.Run({"-NoAuto", zeb ? "-INIFile:ZebTable.ini" : "-INIFile:Drive.ini"}, [&] {
     auto& driver =
         dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
     driver.SetOpenDelay(0);
@@ -527,6 +540,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
     });
   });
   drive.Scope().OnEvent = nullptr;
+  drive.ZebTable().OnEvent = nullptr;
   const std::string unused = run.dialogs.Verify();
   if (!unused.empty()) std::fprintf(stderr, "form_png: %s\n", unused.c_str());
   return status == 0 && saved;

@@ -33,12 +33,14 @@ struct TTreeWindowShot {
     shCurveList,     // the curve list of a motion drive, the drive's curves uploaded, one curve new
     shCurveView,     // the curve window on the drive's sine curve
     shCurveData,     // the setpoint table of that curve, not the tree window
+    shZebDialog,     // a dialog of the edition's position table, named by directory, after its
+                     // Setup on the table service of the table drive, not the tree window
   };
   std::string id;
   std::string password;
   TShown shown = shProject;
   // Below the device's "Parameters" (for the wizard, where its chain starts), the variable
-  // section, or the settings dialog's page.
+  // section, the settings dialog's page, or the edition dialog's name.
   std::string directory = "";
 };
 
