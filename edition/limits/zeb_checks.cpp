@@ -87,7 +87,7 @@ TZebChecks::TZebChecks(const TZebTable& table, const TZebDriveData& drive, TZebU
   Recalc();
 }
 
-void TZebChecks::ReadService() {
+TZebDriveData TZebChecks::ReadDrive() {
   if (auto* unit_service = ServiceOf<TUnitService>(*service_, "UnitService")) {
     units_ = TZebUnits::FromService(*unit_service);
   }
@@ -103,7 +103,7 @@ void TZebChecks::ReadService() {
   drive.PhaseRes = units_.ToSI(zdResistance, service_->PhaseRes);
   drive.MaxCurrent = units_.ToSI(zdCurrent, service_->MaxCurrent);
   drive.CurrentLimit = ScaledParameter(parameters, kCurrentLimit);
-  budget_ = TZebForceBudget(drive, TableSettings());
+  return drive;
 }
 
 TZebSettings TZebChecks::TableSettings() const {
@@ -112,8 +112,8 @@ TZebSettings TZebChecks::TableSettings() const {
 }
 
 void TZebChecks::Recalc() {
-  if (service_) ReadService();
-  budget_ = TZebForceBudget(budget_.Drive(), TableSettings());
+  const TZebDriveData drive_data = service_ ? ReadDrive() : budget_.Drive();
+  budget_ = TZebForceBudget(drive_data, TableSettings());
   const TZebDriveData& drive = budget_.Drive();
   const double voltage = budget_.Settings().Voltage;
   const double mass = drive.MovingMass + budget_.Settings().Payload;

@@ -98,7 +98,8 @@ class TZebChecks {
   const TZebUnits& Units() const { return units_; }
 
  private:
-  void ReadService();
+  // The service's drive values; the units first.
+  TZebDriveData ReadDrive();
   TZebSettings TableSettings() const;
   std::string CheckSettingRange(TZebSetting setting, double value) const;
   std::string CheckLoad(TZebSetting setting, const TZebForceBudget& budget) const;
