@@ -25,6 +25,8 @@ class TEditionShell {
   virtual void ShowAbout() = 0;
   virtual void ShowDebugWindow() = 0;
   virtual void ShowCanManager() = 0;
+  // The motor wizard's dialog, modally, on the definition its manager has loaded.
+  virtual void ShowMotorWizard() = 0;
   // The languages under item while the window is active (attach true), taken away after.
   virtual void AttachLanguageMenu(TMenuItem& item, bool attach) = 0;
   // The shared images of the main form (the table's markers among them).

@@ -10,6 +10,7 @@
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/device_unit.h"
+#include "data/views/par_value_entry.h"
 #include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
 #include "data/variables/variable_service.h"
@@ -371,7 +372,20 @@ void TZebConfiguratorService::SetBoolParameter(int32_t upid, bool value) {
 std::string TZebConfiguratorService::GetParameterText(int32_t upid) const {
   const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
   if (!parameter) return "";
-  return parameter->GetValueText(CurrentUnitSystem(), parameter->GetDisplayMode()).WithUnit();
+  return ParShownValue(*parameter, CurrentUnitSystem()).WithUnit();
+}
+
+std::optional<std::string> TZebConfiguratorService::WriteParameterFromEdit(
+    int32_t upid, const std::string& edit_text) {
+  TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  if (!parameter) return std::nullopt;
+  const TParValueEntry entry = ReadParValueEntry(*parameter, edit_text, CurrentUnitSystem());
+  if (!entry.Accepted) {
+    AskMessageDlg(entry.Message, mtError, mbOK);
+    return entry.EditText;
+  }
+  RequestWriteParameter(*parameter, entry.WriteText);
+  return std::nullopt;
 }
 
 std::string TZebConfiguratorService::GetParameterFloatText(int32_t upid, int decimals) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,8 +148,12 @@ class TZebConfiguratorService final : public TDeviceService {
   bool IsStopFromInput() const { return !GetBoolParameter(8452); }
   bool IsSequenceUnlimited() const { return GetBoolParameter(9264); }
   void SetSequenceUnlimited(bool value) { SetBoolParameter(9264, value); }
-  // The value in its display mode and the current unit system, with its unit.
+  // The value as the windows show it beside its parameter (an enumeration its child's text, a
+  // radio child "On" or "Off"), with its unit.
   std::string GetParameterText(int32_t upid) const;
+  // The text typed for the parameter, read as the parameter list reads its edit and requested
+  // for writing; a refusal shows its message and returns the text the edit shows instead.
+  std::optional<std::string> WriteParameterFromEdit(int32_t upid, const std::string& edit_text);
   // An integer parameter's scaled value with the decimals and its unit; else empty.
   std::string GetParameterFloatText(int32_t upid, int decimals) const;
   const TDeviceUnit* GetUnit(int32_t number) const;
