@@ -53,8 +53,13 @@ build() { # build <dir> <cmake options...>
   cmake --build "$1"
 }
 
-# The program and its tests, without the benchmarks, which `bench` builds optimised.
-configure_plain() { configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON -DTAV_BENCH=OFF; }
+# The program and its tests, without the benchmarks, which `bench` builds optimised. Line tables
+# (-g1) name the source lines of a crash; the full debug information would take a third more time
+# to compile and four times the disk.
+configure_plain() {
+  configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTAV_WERROR=ON -DTAV_BENCH=OFF
+}
 
 build_plain() { configure_plain && cmake --build build; }
 
