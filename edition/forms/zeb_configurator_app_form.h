@@ -299,7 +299,8 @@ class TZebConfiguratorAppForm final : public TForm {
   static void ShowRefused(TEdit& edit, const std::string& text);
   void StopJog();
   void LogoutDone();
-  void ClearWindow();
+  // The device is gone (logged out, or freed by another window): the window shows none.
+  void ForgetDevice();
 
   bool Connected() const { return client_.IsConnected(); }
   bool UpdatePending() const;
