@@ -15,6 +15,7 @@
 #include "edition/edition_shell.h"
 #include "tests/edition/zeb_service_fixture.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/pump.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 
@@ -130,8 +131,10 @@ TEST_F(ZebConfiguratorAppFormTest, ALogoutEmptiesTheWindow) {
   form.ListView->UserSelect({0}, 0);
   form.LogoutAct->Execute();
   ASSERT_TRUE(Until([&] { return manager_.GetDeviceCount() == 0; }));
-  int steps = 0;  // the device, freed in its own step, goes at the manager's next one
-  ASSERT_TRUE(Until([&] { return ++steps > 3; }));
+  // The device, freed in its own step, goes at the manager's next one (the fixture's own pump
+  // looks at the device's status service, which is gone).
+  int steps = 0;
+  ASSERT_TRUE(test::PumpUntil(main_.Scheduler(), [&] { return ++steps > 3; }));
   EXPECT_EQ(form.Service(), nullptr);
   EXPECT_EQ(form.ListView->Count(), 0);
   EXPECT_EQ(form.CommandTypeCbo->Items().Count(), 0);
