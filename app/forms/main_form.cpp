@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/forms/language_sel_form.h"
+#include "app/forms/main_form_edition_shell.h"
 #include "app/forms/program_forms.h"
 #include "app/forms/scan/scan_form.h"
 #include "app/forms/tree_app_form.h"
@@ -23,6 +24,7 @@
 #include "device/logs/log_window_manager.h"
 #include "device/model/program_images.h"
 #include "device/properties/property_inspector.h"
+#include "edition/forms/zeb_configurator_app_form.h"
 #include "runtime/exception.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/messages/kx_buffer_segment_pool.h"
@@ -93,9 +95,12 @@ TMainForm::TMainForm(TComponent* owner, TProgramStart start)
   PrintDialog = new TPrintDialog(this);
   OnClose = [this](TComponent& sender, TCloseAction& action) { FormClose(sender, action); };
   MainForm = this;
+  edition_shell_ = std::make_unique<TMainFormEditionShell>(*this);
+  EditionShell = edition_shell_.get();
 }
 
 TMainForm::~TMainForm() {
+  if (EditionShell == edition_shell_.get()) EditionShell = nullptr;
   VeskServerDomain = 0;
   DestroyComponents();  // the windows and forms, while what they use is there
   parameter_tree_print_.reset();  // its client leaves the provider it waits at
@@ -248,6 +253,7 @@ void TMainForm::QueueStartupSteps() {
   if (!options_->Has("NoForm") && view_info_->Exists("Name")) {
     // The edition's window ("Zeb") comes with the edition.
     if (!IsZebEdition()) QueueStep(0, [this](int32_t) { OpenTreeWindow(); });
+    if (IsZebEdition()) QueueStep(0, [this](int32_t) { OpenZebWindow(); });
   }
   if (!options_->Has("NoAuto")) QueueStep(0, [this](int32_t) { RunStartScript(); });
   QueueStep(0, [this](int32_t) { RunCommandLineScript(); });
@@ -559,6 +565,7 @@ void TMainForm::SetInfoSysLanguage(const std::string& name) {
   for (const auto& [caption, form] : window_list_) {
     if (auto* window = dynamic_cast<TTreeAppForm*>(form)) window->UpdateMenuLanguage();
   }
+  if (zeb_window_) zeb_window_->UpdateLanguage();
 }
 
 void TMainForm::SetUPIDDispMode(const std::string& mode) { DisplayModes.UPIDDispMode = mode; }

@@ -57,6 +57,9 @@ struct TProgramStart {
 // scripts); it keeps the list of open main windows and the values every window reads, and its
 // task "MainTask" ends the program when no main window is left (or, without windows, when the
 // start scripts are done). Closing it saves the view settings. GUI thread only.
+class TMainFormEditionShell;
+class TZebConfiguratorAppForm;
+
 class TMainForm : public TForm {
  public:
   // The states of the main task.
@@ -128,6 +131,12 @@ class TMainForm : public TForm {
   void AddWindow(TForm& form);
   void RemoveWindow(TForm& form);
   TTreeAppForm& OpenTreeWindow();
+  // The edition's main window, opened at start when the settings name the edition; closing it
+  // ends the program.
+  TZebConfiguratorAppForm& OpenZebWindow();
+  TZebConfiguratorAppForm* ZebWindow() const { return zeb_window_; }
+  // The device tree window as the edition's service tool: opened on first use, then shown.
+  void ShowServiceTool();
   // The entry that the next main window opens with (File > New); empty: the root.
   std::string NewWindowPath;
   // Runs the script file as a script task that frees itself; an error is shown.
@@ -280,6 +289,9 @@ class TMainForm : public TForm {
   std::unique_ptr<TKxRemoteNode> remote_node_;  // in client mode
   std::unique_ptr<TKxRemoteServer> remote_server_;  // in server mode
   uint8_t state_ = stStart;
+  std::unique_ptr<TMainFormEditionShell> edition_shell_;
+  TZebConfiguratorAppForm* zeb_window_ = nullptr;
+  TTreeAppForm* service_tool_ = nullptr;
   std::string device_name_;
   std::string request_mode_;
   std::string request_port_;

@@ -103,6 +103,7 @@ TZebConfiguratorAppForm::TZebConfiguratorAppForm(TComponent* owner) : TForm(owne
 
   client_.OnUpdate = [this](TServiceClient&) { UpdateFromService(); };
   client_.OnRequest = [](TServiceClient& client) { client.Release(); };
+  client_.OnProviderGone = [this](TServiceClient&) { ForgetDevice(); };
   OnActivate = [this](TComponent&) {
     if (OnLanguageMenu) OnLanguageMenu(*LanguageMenuItem, true);
     UpdateLanguage();

@@ -299,7 +299,8 @@ class TZebConfiguratorAppForm final : public TForm {
   static void ShowRefused(TEdit& edit, const std::string& text);
   void StopJog();
   void LogoutDone();
-  void ClearWindow();
+  // The device is gone (logged out, or freed by another window): the window shows none.
+  void ForgetDevice();
 
   bool Connected() const { return client_.IsConnected(); }
   bool UpdatePending() const;
@@ -318,7 +319,7 @@ class TZebConfiguratorAppForm final : public TForm {
   TZebTableEntry* selected_entry_ = nullptr;
   double jog_step_ = 0;
   TMessageKind message_kind_ = mkNone;
-  int blink_phase_ = 0;
+  int blink_phase_ = 1;  // a message shows its picture first
   int64_t error_code_ = 0;
   int64_t warning_word_ = 0;
   int warning_bit_ = 0;

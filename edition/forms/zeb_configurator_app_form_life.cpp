@@ -213,23 +213,25 @@ void TZebConfiguratorAppForm::LogoutActExecute() {
 
 void TZebConfiguratorAppForm::LogoutDone() {
   client_.Disconnect();
-  service_ = nullptr;
   TDevice& device = *device_;
-  device_ = nullptr;
+  ForgetDevice();
   TModelManager& model = device.Manager().Model();
   device.Manager().DestroyDevice(device);
   model.EndUpdate();
-  ClearWindow();
 }
 
-void TZebConfiguratorAppForm::ClearWindow() {
-  UpdateAll();
-  ListView->Clear();
-  CommandTypeCbo->Items().Clear();
+void TZebConfiguratorAppForm::ForgetDevice() {
+  StopJog();
+  BlinkTimer->SetEnabled(false);
+  service_ = nullptr;
+  device_ = nullptr;
   selected_number_ = 0;
   several_selected_ = false;
   selected_entry_ = nullptr;
   message_kind_ = mkNone;
+  UpdateAll();
+  ListView->Clear();
+  CommandTypeCbo->Items().Clear();
 }
 
 void TZebConfiguratorAppForm::SaveToFlashActExecute() {

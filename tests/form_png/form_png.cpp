@@ -62,6 +62,7 @@
 #include "tests/form_png/layout_sample.h"
 #include "tests/form_png/script_debug_samples.h"
 #include "tests/form_png/tree_window_login.h"
+#include "tests/form_png/zeb_window_online.h"
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/build_paths.h"
@@ -561,6 +562,9 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
   return shots;
 }
 
+// The edition's main window, online on the edition drive.
+constexpr char kZebWindow[] = "ZebConfiguratorAppForm";
+
 // The offscreen platform with a screen whose fonts are at the scale: a desktop set to larger
 // fonts draws every text so many times larger, the pixels of the rest staying as they are. The
 // platform reads its screens from a file while the application starts.
@@ -592,6 +596,7 @@ std::vector<std::string> FormNames() {
   std::vector<std::string> names;
   for (const auto& [name, shot] : TreeWindowShots()) names.push_back(name);
   for (const auto& [name, factory] : Forms()) names.push_back(name);
+  names.push_back(kZebWindow);
   return names;
 }
 
@@ -601,6 +606,7 @@ bool ShowForm(const std::string& name, int font_scale,
   if (const auto shot = TreeWindowShots().find(name); shot != TreeWindowShots().end()) {
     return RenderTreeWindowAfterLogin(shot->second, take);
   }
+  if (name == kZebWindow) return RenderZebWindowOnline(take);
   const auto form_factory = Forms().find(name);
   if (form_factory == Forms().end()) return false;
   TApplication application;

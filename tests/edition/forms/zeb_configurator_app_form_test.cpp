@@ -15,6 +15,7 @@
 #include "edition/edition_shell.h"
 #include "tests/edition/zeb_service_fixture.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/pump.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 
@@ -123,6 +124,40 @@ TEST_F(ZebConfiguratorAppFormTest, ADeviceWithoutTheServiceLeavesTheWindowEmpty)
   EXPECT_EQ(form.Service(), nullptr);
   EXPECT_FALSE(form.MainPanel->Visible());
   EXPECT_EQ(form.ListView->Count(), 0);
+}
+
+TEST_F(ZebConfiguratorAppFormTest, ALogoutEmptiesTheWindow) {
+  TZebConfiguratorAppForm& form = Shown();
+  form.ListView->UserSelect({0}, 0);
+  form.LogoutAct->Execute();
+  ASSERT_TRUE(Until([&] { return manager_.GetDeviceCount() == 0; }));
+  // The device, freed in its own step, goes at the manager's next one (the fixture's own pump
+  // looks at the device's status service, which is gone).
+  int steps = 0;
+  ASSERT_TRUE(test::PumpUntil(main_.Scheduler(), [&] { return ++steps > 3; }));
+  EXPECT_EQ(form.Service(), nullptr);
+  EXPECT_EQ(form.ListView->Count(), 0);
+  EXPECT_EQ(form.CommandTypeCbo->Items().Count(), 0);
+  EXPECT_FALSE(form.MainPanel->Visible());
+  EXPECT_EQ(form.SelectedNumber(), 0);
+  form.LogoutAct->Update();
+  form.LoginAct->Update();
+  EXPECT_FALSE(form.LogoutAct->Enabled());
+  EXPECT_TRUE(form.LoginAct->Enabled());
+  form.LoginAct->Execute();
+  EXPECT_EQ(shell_.asked, Strings{"login Zeb"});
+}
+
+// A device freed behind the window's back leaves it without one, not with a dangling one.
+TEST_F(ZebConfiguratorAppFormTest, ADeviceFreedElsewhereIsForgotten) {
+  TZebConfiguratorAppForm& form = Shown();
+  manager_.DestroyDevice(*device_);
+  EXPECT_EQ(form.Service(), nullptr);
+  EXPECT_EQ(form.Device(), nullptr);
+  EXPECT_EQ(form.ListView->Count(), 0);
+  form.JogPPBtn->UserMouseDown(mbLeft, 0, 5, 5);
+  form.Timer1->Fire();
+  EXPECT_FALSE(form.Timer1->Enabled());
 }
 
 TEST_F(ZebConfiguratorAppFormTest, TwoSelectedRowsHideTheEntryAndDeleteClearsBoth) {
@@ -245,7 +280,7 @@ TEST_F(ZebConfiguratorAppFormTest, WarningsCycleThroughTheirBitsAndErrorsShowThe
     form.BlinkTimer->Fire();
     shown.push_back(std::to_string(form.WarningBit()) + (form.WarnImage->Visible() ? "*" : ""));
   }
-  EXPECT_EQ(shown, (Strings{"9*", "9", "3*", "3"}));
+  EXPECT_EQ(shown, (Strings{"3", "9*", "9", "3*"}));  // "*": the picture shows
   SetVariable(6013, 0);
   SetVariable(6012, 0x1234);
   SetVariable(6006, 4 * 256);

@@ -1,0 +1,48 @@
+#include "app/forms/main_form_edition_shell.h"
+
+#include "app/forms/info/about_box_form.h"
+#include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
+#include "comm/forms/can_manager_view_form.h"
+#include "runtime/forms/debug_window.h"
+#include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
+#include "ui/menu_list.h"
+
+namespace tav {
+
+void TMainFormEditionShell::RequestLogin(const std::string& mode) {
+  main_form_.RequestLogin(nullptr, mode);
+}
+
+void TMainFormEditionShell::RequestLoginOnPort(const std::string& port,
+                                               const std::string& profile) {
+  main_form_.RequestLoginOnPort(nullptr, profile, port);
+}
+
+void TMainFormEditionShell::ShowServiceTool() { main_form_.ShowServiceTool(); }
+
+void TMainFormEditionShell::ShowAbout() {
+  if (ProgramForms.AboutBoxForm) ProgramForms.AboutBoxForm->ShowModal();
+}
+
+void TMainFormEditionShell::ShowDebugWindow() {
+  if (ProgramForms.DebugWindow) ProgramForms.DebugWindow->Show();
+}
+
+void TMainFormEditionShell::ShowCanManager() {
+  if (ProgramForms.CanManagerViewForm) ProgramForms.CanManagerViewForm->Show();
+}
+
+void TMainFormEditionShell::ShowMotorWizard() {
+  if (ProgramForms.MotorWizardDialog) ProgramForms.MotorWizardDialog->ShowModal();
+}
+
+void TMainFormEditionShell::AttachLanguageMenu(TMenuItem& item, bool attach) {
+  main_form_.LanguageMenuList->MenuListRequest(item, attach);
+}
+
+TImageList* TMainFormEditionShell::Images() { return main_form_.ImageList; }
+
+void TMainFormEditionShell::WindowClosed(TForm& form) { main_form_.RemoveWindow(form); }
+
+}  // namespace tav

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "edition/edition_shell.h"
+
+namespace tav {
+
+class TMainForm;
+
+// The main form as the edition's windows see it (EditionShell while the main form lives).
+class TMainFormEditionShell final : public TEditionShell {
+ public:
+  explicit TMainFormEditionShell(TMainForm& main_form) : main_form_(main_form) {}
+
+  void RequestLogin(const std::string& mode) override;
+  void RequestLoginOnPort(const std::string& port, const std::string& profile) override;
+  void ShowServiceTool() override;
+  void ShowAbout() override;
+  void ShowDebugWindow() override;
+  void ShowCanManager() override;
+  void ShowMotorWizard() override;
+  void AttachLanguageMenu(TMenuItem& item, bool attach) override;
+  TImageList* Images() override;
+  void WindowClosed(TForm& form) override;
+
+ private:
+  TMainForm& main_form_;
+};
+
+}  // namespace tav

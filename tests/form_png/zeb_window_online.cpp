@@ -1,0 +1,105 @@
+#include "tests/form_png/zeb_window_online.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/forms/main_form.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
+#include "data/variables/variable_service.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/status/status_service.h"
+#include "edition/configurator/zeb_configurator_service.h"
+#include "edition/forms/zeb_configurator_app_form.h"
+#include "tests/app/program_run.h"
+#include "tests/sim/drive_edition_table.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/sim/simulated_edition_drive.h"
+#include "tests/support/manual_timer_clock.h"
+#include "ui/application.h"
+#include "ui/qt/qt_back_end.h"
+
+namespace tav::form_png {
+
+namespace {
+
+constexpr uint16_t kWarningWord = 6013;
+constexpr uint16_t kUserPasswordUpid = 0x0CC0;
+constexpr uint16_t kUserPasswordStringUpid = 0x7044;
+
+// Whether the window shows what the picture is of: the live values, the entries and the warning.
+bool Complete(const TZebConfiguratorAppForm& form) {
+  return form.MainPanel->Visible() && form.StatusMsgLbl->Visible() &&
+         !form.ActPosValueLbl->Caption().empty() && form.ListView->Count() > 2 &&
+         !form.ListView->Item(2)->SubItem(0).empty();
+}
+
+}  // namespace
+
+bool RenderZebWindowOnline(const std::function<bool(QWidget& window)>& save) {
+  test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
+  sim::DriveModel drive;
+  sim::DriveEditionTable table;
+  const std::string folder = test::TProgramRun::ShippedProgramFolder();
+  sim::SimulatedEditionDrive::SetUp(drive, table, folder + "Firmware");
+  drive.Memory().SetParameter(kWarningWord, std::string("\x08\x00", 2));  // bit 3
+  // The program's login on a port names the user level without a password.
+  drive.Memory().SetParameter(kUserPasswordUpid, "");
+  drive.Memory().SetParameter(kUserPasswordStringUpid, "");
+  sim::PtyTransport line(drive);
+  test::TProgramRun run(
+      [](TApplication& application) { return std::make_shared<TQtBackEnd>(application); },
+      folder);
+  std::filesystem::create_directories(folder + "LOG");
+  std::filesystem::create_directories(run.data_home.Path("Tavrio/Revuzaviz - 1.0"));
+  run.data_home.WriteFile("Tavrio/Revuzaviz - 1.0/ViewConfig.ini",
+                          "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] "
+                          "/SerialPorts [D /COM3 '" + line.DevicePath() + "' ] ]");
+  bool saved = false;
+  const int status = run.Run({"-NoAuto", "-INIFile:Zeb.ini"}, [&] {
+    auto& driver =
+        dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+    driver.SetOpenDelay(0);
+    driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+    TZebConfiguratorAppForm* window = MainForm->ZebWindow();
+    if (!window) return;
+    TDeviceManager& devices = MainForm->System().DeviceManager();
+    MainForm->RequestLoginOnPort(nullptr, "ZebOnline", "COM3");
+    RequireApplication().RunUntil([&] {
+      return devices.GetDeviceCount() > 0 && MainForm->IsReady() &&
+             MainForm->OpeningDevice() == nullptr;
+    });
+    if (window->Service()) {
+      TDevice& device = *window->Device();
+      TZebConfiguratorService& zeb = *window->Service();
+      const auto& variables =
+          dynamic_cast<const TVariableService&>(device.GetService("VariableService"));
+      const auto& status_service =
+          dynamic_cast<const TStatusService&>(device.GetService("StatusService"));
+      // The clock moves on only while no answer of the drive is awaited.
+      RequireApplication().RunUntil([&] {
+        const bool idle = (zeb.State() == TZebConfiguratorService::wsIdle ||
+                           zeb.State() == TZebConfiguratorService::wsLiveRead) &&
+                          zeb.Latch() == 0;
+        const bool awaited = !idle || variables.TransferRunning() ||
+                             variables.TransferPending() ||
+                             status_service.PollState() == TStatusService::plInFlight;
+        if (!awaited) clock.Advance(20);
+        RequireApplication().Post([] {});
+        return Complete(*window);
+      });
+      for (int pass = 0; pass < 3; ++pass) {
+        RequireApplication().Post([] {});
+        RequireApplication().HandleMessage();
+      }
+      saved = save(*TQtBackEnd::Widget(*window));
+    }
+    window->Close();  // the edition's window ends the program
+  });
+  return status == 0 && saved;
+}
+
+}  // namespace tav::form_png
