@@ -281,18 +281,18 @@ void TVarItem::Delete() {
   service_.AddChange(vcDeleted);
 }
 
-void TVarItem::RequestRead() {
-  if (service_.TransferRunning()) throw Exception("internal error");
-  service_.SetTransferPending();
-  section_.SetPending(true);
-  SetState(vsReadRequested);
-}
+void TVarItem::RequestRead() { Mark(vsReadRequested); }
 
-void TVarItem::RequestWrite() {
+void TVarItem::RequestWrite() { Mark(vsWriteRequested); }
+
+void TVarItem::Mark(TVarState request) {
   if (service_.TransferRunning()) throw Exception("internal error");
+  if (!TestState(vsReadRequested) && !TestState(vsWriteRequested)) {
+    mark_order_ = service_.NextMarkOrder();
+  }
   service_.SetTransferPending();
   section_.SetPending(true);
-  SetState(vsWriteRequested);
+  SetState(request);
 }
 
 void TVarItem::AddTransfer(TVeskActor& actor, const TVeskConnection& connection) {

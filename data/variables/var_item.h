@@ -100,9 +100,11 @@ class TVarItem : public TPropertyObject {
   // Marks the variable deleted, to be freed at the next update procedure.
   void Delete();
   // Marks it for the next batch, with the section and the service; while a batch is on its way
-  // each raises "internal error".
+  // each raises "internal error". The first mark sets its place in the batch.
   void RequestRead();
   void RequestWrite();
+  // Where the batch sends it: the service's count of marks when it was first marked.
+  uint64_t MarkOrder() const { return mark_order_; }
   // The variable's part of a batch: a requested write, then a requested read, each as one record
   // of the actor, made by the connection's pattern objects; a request becomes one in progress and
   // the variable is not valid until its answer. A request that raises is no longer requested.
@@ -194,6 +196,9 @@ class TVarItem : public TPropertyObject {
   std::string unit_str_;
 
  private:
+  // The request with the section's and the service's marks.
+  void Mark(TVarState request);
+
   TVariableService& service_;
   TDirItem& section_;
   TVarKind kind_;
@@ -211,6 +216,7 @@ class TVarItem : public TPropertyObject {
   bool upid_scale_ = false;
   int32_t upid_scale_upid_ = 0;
   uint16_t state_ = 1u << vsShown;
+  uint64_t mark_order_ = 0;
   std::string var_type_;
   uint32_t address_ = 0;
   uint8_t bit_ = 0;

@@ -308,22 +308,31 @@ void TVariableService::TurnStep(TServiceClient& client) {
 bool TVariableService::StartTransfer() {
   transfer_running_ = true;
   actor_->Clear();
+  std::vector<TVarItem*> marked;
   for (const auto& section : sections_) {
     if (!section->Pending()) continue;
     section->SetPending(false);
     for (int32_t i = 0; i < section->GetVarCount(); ++i) {
       TVarItem& item = section->GetVarItem(i);
-      const int32_t first = actor_->GetCount();
-      try {
-        item.AddTransfer(*actor_, *connection_);
-      } catch (const std::exception& e) {
-        item.ClearState(vsWriteRequested);
-        item.ClearState(vsReadRequested);
-        DebugError(Format("%s: variable '%s' not sent: %s", ClassNameOf(typeid(*this)),
-                          item.Name(), e.what()));
+      if (item.TestState(vsWriteRequested) || item.TestState(vsReadRequested)) {
+        marked.push_back(&item);
       }
-      if (actor_->GetCount() > first) batch_.push_back({&item, actor_->GetCount() - first});
     }
+  }
+  std::stable_sort(marked.begin(), marked.end(), [](const TVarItem* a, const TVarItem* b) {
+    return a->MarkOrder() < b->MarkOrder();
+  });
+  for (TVarItem* item : marked) {
+    const int32_t first = actor_->GetCount();
+    try {
+      item->AddTransfer(*actor_, *connection_);
+    } catch (const std::exception& e) {
+      item->ClearState(vsWriteRequested);
+      item->ClearState(vsReadRequested);
+      DebugError(Format("%s: variable '%s' not sent: %s", ClassNameOf(typeid(*this)),
+                        item->Name(), e.what()));
+    }
+    if (actor_->GetCount() > first) batch_.push_back({item, actor_->GetCount() - first});
   }
   try {
     actor_->Execute();

@@ -61,8 +61,10 @@ class TVariableService : public TDeviceService {
   void BeginUpdate();
   // Without a bracket raises "TVariableService.EndOfUpdate: missing previous BeginUpdate". The
   // outermost one makes a batch pending and asks for the service's turn. The batch goes in one
-  // request, also an empty one; when the drive is not online at the service's turn, the marks
-  // are dropped instead and those variables are not valid.
+  // request, also an empty one, its variables in the order of their first marks: the drive takes
+  // the records in turn, so a motion command's parameter bytes marked before its header word
+  // are there when the header starts it. When the drive is not online at the service's turn,
+  // the marks are dropped instead and those variables are not valid.
   void EndOfUpdate();
 
   // A name taken raises "TVariableService.CreateDir: variable section with name '<name>' allready
@@ -115,6 +117,8 @@ class TVariableService : public TDeviceService {
   bool TransferRunning() const { return transfer_running_; }
   bool TransferPending() const { return transfer_pending_; }
   void SetTransferPending() { transfer_pending_ = true; }
+  // Counts the marks, so that a batch keeps their order.
+  uint64_t NextMarkOrder() { return ++marks_; }
   uint8_t VisibleMask() const { return visible_mask_; }
   uint8_t WriteMask() const { return write_mask_; }
   TModelItem& ModelItem() const { return *model_item_; }
@@ -162,6 +166,7 @@ class TVariableService : public TDeviceService {
   TPooledActor actor_{"Variable Service Actor"};
   std::vector<TBatchEntry> batch_;  // in the order of their records
   uint8_t change_set_ = 0;
+  uint64_t marks_ = 0;
   TVarItem* current_variable_ = nullptr;
   bool transfer_running_ = false;
   bool transfer_pending_ = false;

@@ -235,14 +235,18 @@ void TZebConfiguratorService::RequestDownload() {
   }
 }
 
-void TZebConfiguratorService::RequestSaveToFlash() { Request(wsSaveToFlash, ltSaveToFlash, true); }
+// The drive's own actions go nowhere without the drive (an offline device, a lost link): they
+// are dropped, so that no request waits for an answer that cannot come.
+void TZebConfiguratorService::RequestSaveToFlash() {
+  if (DeviceOnline()) Request(wsSaveToFlash, ltSaveToFlash, true);
+}
 
 void TZebConfiguratorService::RequestFirmwareStart() {
-  Request(wsFirmwareStart, ltFirmwareStart, true);
+  if (DeviceOnline()) Request(wsFirmwareStart, ltFirmwareStart, true);
 }
 
 void TZebConfiguratorService::RequestEmergencyStop() {
-  Request(wsEmergencyStop, ltEmergencyStop, true);
+  if (DeviceOnline()) Request(wsEmergencyStop, ltEmergencyStop, true);
 }
 
 void TZebConfiguratorService::RequestSequencerWrite() {
@@ -252,7 +256,7 @@ void TZebConfiguratorService::RequestSequencerWrite() {
 
 void TZebConfiguratorService::RequestMotionCommand(int32_t master_id, int32_t sub_id,
                                                    const std::string& data) {
-  if (Refused()) return;
+  if (Refused() || !DeviceOnline()) return;
   if (state_ == wsIdle) {
     motion_command_ = {master_id, sub_id, data};
     SetState(wsMotionCommand);

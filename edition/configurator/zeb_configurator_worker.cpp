@@ -297,6 +297,10 @@ void TZebConfiguratorService::VariableTurn(TServiceClient& client) {
 }
 
 void TZebConfiguratorService::VariableUpdate() {
+  // The values a batch sets tell the clients before the batch goes: only the update after the
+  // drive's answer ends it.
+  const bool batch_out =
+      variable_service_->TransferPending() || variable_service_->TransferRunning();
   switch (state_) {
     case wsIdle:
       provider_.BeginUpdate();
@@ -304,14 +308,15 @@ void TZebConfiguratorService::VariableUpdate() {
       SetState(wsVariablesChanged);
       break;
     case wsLiveReading:
-      SetState(wsLiveDone);
+      if (!batch_out) SetState(wsLiveDone);
       break;
     case wsMotionCount:
+      if (batch_out) break;
       request_out_ = true;
       variable_client_.Request();
       break;
     case wsMotionSent:
-      SetState(wsIdle);
+      if (!batch_out) SetState(wsIdle);
       break;
     case wsLiveRead:
     case wsMotionCommand:

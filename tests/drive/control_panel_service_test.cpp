@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -202,6 +203,39 @@ TEST_F(ControlPanelServiceTest, ASendWritesTheCommandOnlyWithAChangedCount) {
     Served();
     EXPECT_EQ(Writes(6048).back(), std::string("\x16\x01\x00\x00", 4));
     EXPECT_NE(drive_.Memory().Parameter(6007), position);
+    window_client_.Disconnect();
+  });
+}
+
+// The drive starts a command when its header arrives, with the parameter bytes it holds then:
+// each step moves the axis by its own distance, not by the one sent before it.
+TEST_F(ControlPanelServiceTest, ACommandsParameterBytesReachTheDriveBeforeItsHeader) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Started(window);
+    TControlPanelService& service = ControlPanel();
+    Operate();
+    service.SetAutoIncrementOn();
+    const auto position = [this] {
+      const std::string bytes = drive_.Memory().Parameter(6007);
+      uint32_t value = 0;
+      for (size_t i = bytes.size(); i-- > 0;) value = value << 8 | static_cast<uint8_t>(bytes[i]);
+      return static_cast<int32_t>(value);
+    };
+    for (const int32_t step : {100000, -25000, 7}) {
+      const int32_t before = position();
+      service.SetIncrementCommand(step);
+      service.SendIncrementCommand();
+      Served();
+      EXPECT_EQ(position(), before + step) << step;
+    }
+    std::vector<uint16_t> written;
+    for (const std::string& request : drive_.Requests()) {
+      if (request.size() < 4 || static_cast<uint8_t>(request[0]) != 0x89) continue;
+      const auto upid = static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
+                                              static_cast<uint8_t>(request[3]) << 8);
+      if (upid == 6100 || upid == 6048) written.push_back(upid);
+    }
+    EXPECT_EQ(written, (std::vector<uint16_t>{6100, 6048, 6100, 6048, 6100, 6048}));
     window_client_.Disconnect();
   });
 }

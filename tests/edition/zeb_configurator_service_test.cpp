@@ -43,6 +43,16 @@ class ZebConfiguratorServiceTest : public test::ZebServiceFixture {
     return TableRequests();
   }
 
+  // The UPIDs of the values written since the last look, in the order the drive took them.
+  std::vector<int> WrittenVariables() {
+    std::vector<int> upids;
+    for (const std::string& request : AllRequests()) {
+      if (request.rfind("89 01 ", 0) != 0 && request.rfind("16 01 ", 0) != 0) continue;
+      upids.push_back(std::stoi(request.substr(9, 2) + request.substr(6, 2), nullptr, 16));
+    }
+    return upids;
+  }
+
   TDevice* device_ = nullptr;
 };
 
@@ -147,22 +157,28 @@ TEST_F(ZebConfiguratorServiceTest, TheSaveGoesToTheDrivesFlash) {
 }
 
 // A jog of 0.1 mm: 100 counts, 0, 1000; the header counts on from the drive's last command.
+// The drive starts the command when the header arrives, so the bytes must be there before it;
+// the jog ends with the drive's answer, not before.
 TEST_F(ZebConfiguratorServiceTest, AJogWritesItsBytesThenTheHeader) {
   TZebConfiguratorService& zeb = Open();
+  AllRequests();
   zeb.RequestJog(0.0001);
-  ASSERT_TRUE(PumpUntil([&] { return line_.drive.Memory().Parameter(6100)[0] != '\0'; }));
+  ASSERT_TRUE(Settle(*device_));
   EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(6100).substr(0, 10)),
             "64 00 00 00 00 00 00 00 E8 03");
   EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(6048)), "24 3C 00 00");
+  EXPECT_EQ(WrittenVariables(), (std::vector<int>{6100, 6048}));
 }
 
 TEST_F(ZebConfiguratorServiceTest, TheCountWrapsAfterFifteen) {
   SetVariable(6049, 0x3C2F, 4);
   TZebConfiguratorService& zeb = Open();
+  AllRequests();
   zeb.RequestEntryStart(7);
-  ASSERT_TRUE(PumpUntil([&] { return line_.drive.Memory().Parameter(6100)[0] != '\0'; }));
+  ASSERT_TRUE(Settle(*device_));
   EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(6048)), "00 3C 00 00");
   EXPECT_EQ(test::Hex(line_.drive.Memory().Parameter(6100).substr(0, 2)), "07 00");
+  EXPECT_EQ(WrittenVariables(), (std::vector<int>{6100, 6048}));
 }
 
 TEST_F(ZebConfiguratorServiceTest, AnEntryOutsideTheTableStartsNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -28,13 +29,14 @@ class ShippedSampleTest : public testing::Test, public test::MainFormLoginFixtur
  protected:
   ShippedSampleTest() : MainFormLoginFixture(test::TProgramRun::ShippedProgramFolder()) {}
 
-  // Once logged in, the values of the sample drive's parameters at every depth, as the parameter
-  // list shows them.
-  void KeepValuesAtClose() {
-    before_close_ = [this] {
+  // Once logged in, the values of the parameters, as the parameter list shows them; those of the
+  // sample drive at every depth unless given.
+  void KeepValuesAtClose(
+      const std::vector<int32_t>& upids = {1234, 1235, 1240, 1241, 1300, 1400, 1401}) {
+    before_close_ = [this, upids] {
       const TDevice& device = MainForm->System().DeviceManager().GetDeviceAtIndex(0);
       auto& parameters = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
-      for (const int32_t upid : {1234, 1235, 1240, 1241, 1300, 1400, 1401}) {
+      for (const int32_t upid : upids) {
         const TParameter& parameter = *parameters.GetParameter(upid);
         const TParameterValueText text =
             parameter.GetValueText(UnitManager->UnitSystem(), parameter.GetDisplayMode());
@@ -58,6 +60,22 @@ TEST_F(ShippedSampleTest, OpensOfflineWithItsTreeAndEveryValueImported) {
   EXPECT_EQ(outcome.devices, std::vector<std::string>{"Sample drive offline"});
   EXPECT_EQ(values_, (std::vector<std::string>{"40 mm/s", "250 ", "-200 mm", "200 mm", "1 ",
                                                "150 ", "20 "}));
+}
+
+// The Zeb edition's sample: its values at each depth of the nested tree differ from the
+// tree's defaults, so each shows that the import reached it.
+TEST_F(ShippedSampleTest, TheEditionSampleOpensOfflineWithEveryValueImported) {
+  std::filesystem::current_path(test::TProgramRun::ShippedProgramFolder() + "..");
+  ExpectDialog([](TDeviceLoginDialog& dialog) { dialog.UserEdt->UserEditText("GUEST"); });
+  ExpectLoginWindow();
+  ExpectImport("The configuration was imported");  // no warning: the file fits its trees
+  // Axis, Axis\Inputs, Motion, Motion\Motor, Sequencer.
+  KeepValuesAtClose({1000, 8449, 8961, 6240, 9281, 4513, 4619, 9985});
+  const test::TLoginOutcome outcome =
+      Login(0, {"-NoAuto", "-TVK:program/Samples/ZebSample.tvk"});
+  ASSERT_EQ(outcome.devices.size(), 1u);
+  EXPECT_EQ(values_, (std::vector<std::string>{"Sample axis ", "False ", "20 ms", "2.5 kg",
+                                               "90 mm", "18.5 N/A", "25 degC", "200 "}));
 }
 
 struct Level {

@@ -94,19 +94,31 @@ class VariableTransferTest : public test::VariableFixture {
     return text;
   }
 
+  // A user-defined word to write (section "User Defined") and a device word to read and one to
+  // write (a module section), the drive holding -2 and 0.
+  struct TThreeVariables {
+    TVarItem& user;
+    TVarItem& speed;
+    TVarItem& limit;
+  };
+  TThreeVariables UserSpeedLimit() {
+    drive_.Memory().SetParameter(1234, HexTextToBytes("FE FF"));
+    drive_.Memory().SetParameter(0x0500, HexTextToBytes("00 00 00 00"));
+    TVarItem& user = AddUser("UInt16", "/Caption 'Speed' /Address '1000'");
+    TVarItem& speed = AddDevice("SInt16", "/Caption 'Max speed' /UPID 1234 /DisplayMode 'DEC'");
+    TVarItem& limit = AddDevice("UInt32", "/Caption 'Limit' /UPID 1280 /DisplayMode 'DEC'");
+    user.SetValueText("1234h");
+    limit.SetValueText("100000");
+    return {user, speed, limit};
+  }
+
   sim::DriveModel drive_;
   sim::PtyTransport line_{drive_};
   int updates_ = 0;  // update procedures told to the listeners
 };
 
 TEST_F(VariableTransferTest, OneBracketSendsEveryMarkInOneRequest) {
-  drive_.Memory().SetParameter(1234, HexTextToBytes("FE FF"));
-  drive_.Memory().SetParameter(0x0500, HexTextToBytes("00 00 00 00"));
-  TVarItem& user = AddUser("UInt16", "/Caption 'Speed' /Address '1000'");
-  TVarItem& speed = AddDevice("SInt16", "/Caption 'Max speed' /UPID 1234 /DisplayMode 'DEC'");
-  TVarItem& limit = AddDevice("UInt32", "/Caption 'Limit' /UPID 1280 /DisplayMode 'DEC'");
-  user.SetValueText("1234h");
-  limit.SetValueText("100000");
+  const auto [user, speed, limit] = UserSpeedLimit();
   ASSERT_TRUE(Transfer([&] {
     user.RequestWrite();
     user.RequestRead();
@@ -123,6 +135,32 @@ TEST_F(VariableTransferTest, OneBracketSendsEveryMarkInOneRequest) {
   EXPECT_EQ(user.GetValueText(), "1234h");
   EXPECT_EQ(speed.GetValueText(), "-2");
   EXPECT_EQ(updates_, 1);
+}
+
+// The drive takes the records in turn: a variable written ahead of another (a motion command's
+// parameter bytes before its header) must reach it first, whatever the sections' order.
+TEST_F(VariableTransferTest, TheRecordsFollowTheFirstMarksAcrossSections) {
+  const auto [user, speed, limit] = UserSpeedLimit();
+  ASSERT_TRUE(Transfer([&] {
+    limit.RequestWrite();
+    user.RequestRead();
+    speed.RequestRead();
+    user.RequestWrite();  // joins its first mark's place, the write before the read
+  }));
+  EXPECT_EQ(HexRequests(), (std::vector<std::string>{"89 01 00 05 A0 86 01 00",
+                                                     "31 00 10 00 34 12", "30 00 10 00 02",
+                                                     "88 01 D2 04"}));
+  for (TVarItem* item : {&user, &speed, &limit}) EXPECT_TRUE(item->IsValid()) << item->Name();
+  EXPECT_EQ(speed.GetValueText(), "-2");
+
+  // The next batch counts afresh from its own marks.
+  ASSERT_TRUE(Transfer([&] {
+    speed.RequestRead();
+    limit.RequestRead();
+  }));
+  const std::vector<std::string> requests = HexRequests();
+  EXPECT_EQ(std::vector<std::string>(requests.end() - 2, requests.end()),
+            (std::vector<std::string>{"88 01 D2 04", "88 01 00 05"}));
 }
 
 TEST_F(VariableTransferTest, ARefusedOrShortAnswerLeavesOnlyThatVariableNotValid) {
