@@ -1,0 +1,225 @@
+#include "edition/forms/zeb_app_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edition/edition_shell.h"
+#include "edition/forms/cmd_line_header.h"
+#include "edition/forms/zeb_sequence.h"
+#include "edition/table/zeb_table.h"
+#include "tests/edition/zeb_table_fixture.h"
+#include "ui/application.h"
+#include "ui/dialogs/scripted_dialogs.h"
+
+namespace tav {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The main form as the window sees it: the port dialog answers "COM3" and the logins are kept.
+class RecordingShell : public TEditionShell {
+ public:
+  bool ChoosePort(const std::string& caption, std::string& port) override {
+    captions.push_back(caption);
+    port = "COM3";
+    return true;
+  }
+  void RequestLoginOnPort(const std::string& port, const std::string& profile) override {
+    logins.push_back(port + " " + profile);
+  }
+  void RequestLogin(const std::string&) override {}
+  void ShowServiceTool() override {}
+  void ShowAbout() override {}
+  void ShowDebugWindow() override {}
+  void ShowCanManager() override {}
+  void AttachLanguageMenu(TMenuItem&, bool) override {}
+  TImageList* Images() override { return nullptr; }
+  void WindowClosed(TForm&) override {}
+
+  Strings captions;
+  Strings logins;
+};
+
+class ZebAppFormTest : public test::ZebTableFixture {
+ protected:
+  ZebAppFormTest() {
+    application_.SetDialogs(&dialogs_);
+    zeb_manager_.LoadLanguages("archive://Archives\\ObjectLoader\\ZebLangDef.stx");
+    zeb_manager_.SetLanguage("English");
+    EditionShell = &shell_;
+    form_ = std::make_unique<TZebAppForm>(nullptr, manager_);
+  }
+  ~ZebAppFormTest() override {
+    form_.reset();
+    EditionShell = nullptr;
+    EXPECT_EQ(dialogs_.Verify(), "");
+  }
+
+  // The window bound to the started table drive, the start read and the first writes out.
+  TZebService& Bound() {
+    TDevice& device = OpenZeb();
+    EXPECT_TRUE(DriveStarted());
+    TZebService& service = Zeb(device);
+    EXPECT_TRUE(StatusPolls(1));
+    form_->UpdateDevice();
+    Sent(service);
+    return service;
+  }
+  // The requests other than polls that went out since the last call.
+  Strings Sent(TZebService& service) {
+    EXPECT_TRUE(PumpUntil([&] {
+      return service.PendingRequests() == 0 && service.RequestState() == zsIdle;
+    }));
+    EXPECT_TRUE(StatusPolls(1));
+    Strings sent;
+    for (const std::string& request : ZebTrace()) {
+      if (request != "8C 03") sent.push_back(request);
+    }
+    return sent;
+  }
+  static std::string Zeros(int count) {
+    std::string hex;
+    for (int i = 0; i < count; ++i) hex += " 00";
+    return hex;
+  }
+
+  TApplication application_;
+  TScriptedDialogs dialogs_;
+  RecordingShell shell_;
+  std::unique_ptr<TZebAppForm> form_;
+};
+
+TEST_F(ZebAppFormTest, BindingShowsThirtyTwoGroupPagesAndWritesTheControlWord) {
+  TZebService& service = Bound();
+  ASSERT_EQ(form_->CmdGroupPageControl->PageCount(), TZebAppForm::kGroupCount);
+  EXPECT_EQ(form_->CmdGroupPageControl->Pages(0)->Caption(), "1..8 (Group 0)");
+  EXPECT_EQ(form_->CmdGroupPageControl->Pages(31)->Caption(), "249..256 (Group 31)");
+  EXPECT_EQ(form_->Headers().size(), 32u);
+  EXPECT_TRUE(form_->CmdGroupPageControl->Visible());
+  EXPECT_FALSE(service.Reduced);
+  EXPECT_TRUE(form_->ZebTablePnl->Visible());
+  EXPECT_TRUE(form_->PCControlRadio->Checked());
+  EXPECT_EQ(form_->AxisNameEdt->Text(), service.Table().TableName);
+  EXPECT_FALSE(service.Hold);
+  EXPECT_TRUE(form_->EditAllowed());
+  // The status of the preset drive: state 8, command 2, homed.
+  ASSERT_TRUE(PumpUntil([&] { return form_->ActCmdValue->Caption() == "2"; }));
+  EXPECT_EQ(form_->HomedflagValue->Caption(), "Yes");
+  form_->UpdateStatusBar();
+  EXPECT_EQ(form_->StatusBar->PanelText(0), "Connected");
+  EXPECT_EQ(form_->StatusBar->PanelText(1), "Running");
+}
+
+TEST_F(ZebAppFormTest, TheSequenceTextGoesOutAsThirtyThreeSlots) {
+  TZebService& service = Bound();
+  form_->CmdSeqEdt->SetText("2, p200,8,3,p100,1");
+  form_->CmdSeqEdtExit();
+  EXPECT_EQ(Sent(service),
+            Strings{"8C 15 00 00 02 00 C8 00 08 00 00 00 03 00 64 00 01 00" + Zeros(50)});
+}
+
+TEST_F(ZebAppFormTest, ARefusedSequenceWritesNothingAndKeepsTheText) {
+  TZebService& service = Bound();
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"p100,p200", "Two pauses"},
+      {"1,,2", "'' "},
+      {"p70000,1", "'p70000' "},
+      {"1,999", "'999' "},
+      {"1,x", "'x' "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dialogs_.ExpectMessage(c.message, mrOk);
+    form_->CmdSeqEdt->SetText(c.text);
+    form_->CmdSeqEdtExit();
+    EXPECT_EQ(form_->CmdSeqEdt->Text(), c.text);
+    EXPECT_EQ(Sent(service), Strings{});
+  }
+}
+
+TEST_F(ZebAppFormTest, GoIsRefusedUnlessThePCControlsAHomedRunningDrive) {
+  TZebService& service = Bound();
+  const struct {
+    uint16_t control_word;
+    uint16_t status_flags;
+    uint16_t state;
+    const char* message;
+  } cases[] = {
+      {0x00, 0x02, 8, "not in PC control"},
+      {0x08, 0x00, 8, "not homed"},
+      {0x08, 0x02, 2, "not running"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    service.Hold = true;  // the drive's status stays as set here
+    service.ControlWord = c.control_word;
+    service.StatusFlags = c.status_flags;
+    service.ControllerState = c.state;
+    dialogs_.ExpectMessage("", mrOk);
+    form_->ExecCmd(3);
+    service.Hold = false;
+    EXPECT_EQ(Sent(service), Strings{});
+  }
+  service.ControlWord = 0x0C;
+  service.StatusFlags = 0x02;
+  service.ControllerState = 8;
+  form_->ExecCmd(3);
+  EXPECT_EQ(Sent(service), Strings{"8C 20 03 00"});
+}
+
+TEST_F(ZebAppFormTest, WithHoldSetTheControlPanelWritesNothing) {
+  TZebService& service = Bound();
+  service.Hold = true;
+  form_->EnableChk->SetChecked(!form_->EnableChk->Checked());
+  service.Hold = false;
+  EXPECT_EQ(Sent(service), Strings{});
+  form_->HomeChk->SetChecked(!form_->HomeChk->Checked());
+  const Strings sent = Sent(service);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 5), "8C 14");
+}
+
+TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShell) {
+  form_->LoginAct->Execute();
+  EXPECT_EQ(shell_.captions, Strings{"Choose Port"});
+  EXPECT_EQ(shell_.logins, Strings{"COM3 ZebOnline"});
+}
+
+TEST(ZebSequenceTest, PiecesFillPauseAndCommandSlots) {
+  auto texts = MakeRef<TSLDictionary>();
+  for (const char* key : {"SeqTwoPause", "InvalidSeqCmdNo", "InvalidPauseTime", "MaxSeqLength"}) {
+    texts->SetString(key, key);
+  }
+  std::string long_text = "1";
+  for (int i = 0; i < 16; ++i) long_text += ",1";
+  const struct {
+    std::string text;
+    std::vector<int32_t> first;
+    std::string error;
+  } cases[] = {
+      {"1,2", {0, 1, 0, 2, 0}, ""},
+      {" p0 ,\t3 , P60000, 4,", {0, 3, 60000, 4, 0}, ""},
+      {"", {0, 0}, ""},
+      {"p100,p200", {100, 0}, "SeqTwoPause"},
+      {"p60001,1", {0, 0}, "'p60001' InvalidPauseTime"},
+      {"0", {0, 0}, "'0' InvalidSeqCmdNo"},
+      {"1,,2", {0, 1, 0, 0}, "'' InvalidSeqCmdNo"},
+      {long_text, {0, 1, 0, 1}, "MaxSeqLength"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TZebSequence sequence = TZebSequence::Parse(c.text, 10, *texts);
+    EXPECT_EQ(sequence.Error, c.error);
+    EXPECT_EQ(std::vector<int32_t>(sequence.Slots.begin(), sequence.Slots.begin() + c.first.size()),
+              c.first);
+  }
+}
+
+}  // namespace
+}  // namespace tav
