@@ -107,6 +107,10 @@ void TZebAppForm::LookUpUnits() {
 }
 
 void TZebAppForm::UpdateDevice() {
+  // A device closed elsewhere took its services, and so the clients' providers, along.
+  if (device_ && (devices_.GetDeviceCount() == 0 || &devices_.GetDeviceAtIndex(0) != device_)) {
+    Unbind();
+  }
   if (devices_.GetDeviceCount() == 0) return;
   TDevice& device = devices_.GetDeviceAtIndex(0);
   if (!device.HasService("ZebService")) return;
