@@ -19,7 +19,7 @@ namespace tav {
 
 namespace {
 
-constexpr int kTopHeight = 232;
+constexpr int kTopHeight = 240;
 constexpr int kStatusWidth = 330;
 constexpr int kControlWidth = 190;
 
@@ -108,7 +108,7 @@ const std::string& TZebAppForm::Text(const std::string& key) const {
 
 TLabel* TZebAppForm::NewLabel(TWinControl* parent, int left, int top, int width) {
   auto* label = new TLabel(this);
-  label->SetBounds(left, top, width, 17);
+  label->SetBounds(left, top, width, 20);
   label->SetParent(parent);
   return label;
 }
@@ -225,17 +225,17 @@ void TZebAppForm::CreateStatusPanel() {
   TLabel** values[] = {&ActStateValue, &ActCmdValue, &ActPosValue, &DemPosValue,
                        &TargetPosValue, &InPositionflagValue, &HomedflagValue};
   for (int i = 0; i < 7; ++i) {
-    CaptionLabel(StatusPanel, 10, 24 + i * 22, keys[i], 120);
-    *values[i] = NewLabel(StatusPanel, 135, 24 + i * 22, 185);
+    CaptionLabel(StatusPanel, 10, 26 + i * 24, keys[i], 120);
+    *values[i] = NewLabel(StatusPanel, 135, 26 + i * 24, 185);
   }
   for (TLabel* value : {ActPosValue, DemPosValue, TargetPosValue}) {
     value->SetCaption("Not initialised");
   }
-  InfoType = NewLabel(StatusPanel, 40, 180, 280);
-  UserInfo = NewLabel(StatusPanel, 40, 200, 280);
+  InfoType = NewLabel(StatusPanel, 40, 194, 280);
+  UserInfo = NewLabel(StatusPanel, 40, 214, 280);
   const auto picture = [this](int index) {
     auto* image = new TImage(this);
-    image->SetBounds(10, 182, 24, 24);
+    image->SetBounds(10, 196, 24, 24);
     if (EditionShell) image->SetImages(EditionShell->Images());
     image->SetImageIndex(index);
     image->SetVisible(false);
@@ -311,8 +311,8 @@ void TZebAppForm::CreateSettingPages() {
   TEdit** edits[] = {&AxisNameEdt,  &ModTypeEdt,  &RuvTypeEdt,  &VoltageValue,
                      &GlobPayloadVal, &OrientValue, &ExtForceValue};
   for (int i = 0; i < 7; ++i) {
-    CaptionLabel(settings, 8, 10 + i * 25, keys[i], 110);
-    *edits[i] = NewEdit(settings, 120, 8 + i * 25, 140);
+    CaptionLabel(settings, 8, 9 + i * 25, keys[i], 125);
+    *edits[i] = NewEdit(settings, 140, 8 + i * 25, 140);
   }
   AxisNameEdt->SetText("My Axis");
   ModTypeEdt->SetReadOnly(true);
@@ -385,6 +385,7 @@ void TZebAppForm::CreateTablePanel() {
   CmdPanel->SetAlign(alClient);
   CmdPanel->SetParent(ZebTablePnl);
   CmdGroupPageControl = new TPageControl(this);
+  CmdGroupPageControl->ScrollTabs = true;  // 32 groups
   CmdGroupPageControl->SetAlign(alClient);
   CmdGroupPageControl->SetParent(CmdPanel);
   ZebTablePnl->SetVisible(false);

@@ -530,7 +530,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"MotorWizardDialog", {"service", service_password, TTreeWindowShot::shMotorWizard}},
       {"CurveListViewForm", {"service", service_password, TTreeWindowShot::shCurveList}},
       {"CurveViewForm", {"service", service_password, TTreeWindowShot::shCurveView}},
-      {"CurveDataViewForm", {"service", service_password, TTreeWindowShot::shCurveData}}};
+      {"CurveDataViewForm", {"service", service_password, TTreeWindowShot::shCurveData}},
+      {"ZebAppForm", {"service", service_password, TTreeWindowShot::shZebTable}}};
   return shots;
 }
 

@@ -43,6 +43,8 @@
 #include "drive/command_table/command_table_service.h"
 #include "drive/forms/command_table_view_form.h"
 #include "drive/forms/ring_view_form.h"
+#include "edition/forms/zeb_app_form.h"
+#include "edition/service/zeb_service.h"
 #include "scripting/forms/test_window.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
@@ -420,6 +422,20 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       }
       break;
     }
+    case TTreeWindowShot::shZebTable: {
+      TZebAppForm& table = *ProgramForms.ZebAppForm;
+      table.UpdateDevice();
+      table.Show();
+      // The clock moves on only while no answer of the drive is awaited.
+      RequireApplication().RunUntil([&table, &clock] {
+        TZebService* service = table.Service();
+        if (service && service->RequestState() == zsPause) clock.Advance(20);
+        RequireApplication().Post([] {});
+        return service && table.ActCmdValue->Caption() == "2";
+      });
+      shown = TQtBackEnd::Widget(table);
+      break;
+    }
     case TTreeWindowShot::shSearch:
       ProgramForms.SearchParForm->Show();
       shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
@@ -456,6 +472,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                      shot.shown == TTreeWindowShot::shSetups ||
                      shot.shown == TTreeWindowShot::shScopeSettings;
   const bool motor = shot.shown == TTreeWindowShot::shMotorWizard;
+  const bool zeb_table = shot.shown == TTreeWindowShot::shZebTable;
   const bool curves = shot.shown == TTreeWindowShot::shCurveWizard ||
                       shot.shown == TTreeWindowShot::shCurveList ||
                       shot.shown == TTreeWindowShot::shCurveView ||
@@ -466,6 +483,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
              : scope     ? "scope/Scope_T1_V1.IN2"
              : curves    ? "curves/Motion_T1_V1.IN2"
              : motor     ? "motor/MotWiz_T1_V1.IN2"
+             : zeb_table ? "zeb/Zeb_T1_V01S02.IN2"
                          : "OsTr_T1_V1.IN2",
              shot.shown == TTreeWindowShot::shVariables ||
                  shot.shown == TTreeWindowShot::shSection || view_tree);
@@ -481,10 +499,15 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
     drive.Memory().SetParameter(1417, std::string("\x01\x00", 2));
   }
   if (curves) SeedCurves(drive);
+  if (zeb_table) {
+    drive.Memory().SetStatusWords({0xC000, 0, 0, 0});  // online, firmware running
+    drive.ZebTable().Preset();
+  }
   sim::PtyTransport line(drive);
   drive.Scope().OnEvent = [&line](const std::string& telegram) {
     line.WriteRaw(sim::PtyTransport::Frame(telegram));
   };
+  drive.ZebTable().OnEvent = drive.Scope().OnEvent;
   test::TProgramRun run([](TApplication& application) {
     return std::make_shared<TQtBackEnd>(application);
   });
@@ -498,7 +521,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   ScriptDialogs(run.dialogs, shot);
   bool asked = false;
   bool saved = false;
-  const int status = run.Run({"-NoAuto", "-INIFile:Drive.ini"}, [&] {
+  const std::string settings = zeb_table ? "-INIFile:ZebTable.ini" : "-INIFile:Drive.ini";
+  const int status = run.Run({"-NoAuto", settings}, [&] {
     auto& driver =
         dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
     driver.SetOpenDelay(0);
@@ -521,12 +545,14 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
       TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm,
                                 WizardForm};
       for (TForm* dialog : dialogs) dialog->Hide();
+      ProgramForms.ZebAppForm->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
       window.Close();
       return true;
     });
   });
   drive.Scope().OnEvent = nullptr;
+  drive.ZebTable().OnEvent = nullptr;
   const std::string unused = run.dialogs.Verify();
   if (!unused.empty()) std::fprintf(stderr, "form_png: %s\n", unused.c_str());
   return status == 0 && saved;

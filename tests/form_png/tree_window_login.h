@@ -33,6 +33,8 @@ struct TTreeWindowShot {
     shCurveList,     // the curve list of a motion drive, the drive's curves uploaded, one curve new
     shCurveView,     // the curve window on the drive's sine curve
     shCurveData,     // the setpoint table of that curve, not the tree window
+    shZebTable,      // the edition's position table window on the table drive: 256 commands,
+                     // three set, one running; not the tree window
   };
   std::string id;
   std::string password;
