@@ -147,7 +147,7 @@ void TZebAppForm::CreateActions() {
   LoadFromFile = NewAction(ActionList, [] {}, bound_online);
   ActSaveToRom = NewAction(ActionList, [this] { SaveToRom(); }, bound_online);
   SetupAct = NewAction(ActionList, [] {}, bound_online);
-  PrintAct = NewAction(ActionList, [] {}, bound_online);
+  PrintAct = NewAction(ActionList, [this] { Print(); }, bound_online);
   ResetAct = NewAction(ActionList, [this] { Reset(); }, bound_online);
   AboutBoxAct = NewAction(ActionList, [this] {
     if (texts_) AboutForm->UpdateLanguage(*texts_);

@@ -88,6 +88,9 @@ class TZebAppForm : public TForm {
   bool EditAllowed() const { return edit_allowed_; }
   const std::vector<TCmdLineHeader*>& Headers() const { return headers_; }
   const std::string& Text(const std::string& key) const;
+  // The raw value of the device unit in the current unit system ("%0.2f" in Metric, else
+  // "%0.4f"), a blank and the unit's caption; the raw number without the unit.
+  std::string UnitText(int32_t uuid, int64_t raw) const;
 
   TToolBar* ToolBar;
   TGroupBox* StatusPanel;
@@ -195,7 +198,6 @@ class TZebAppForm : public TForm {
   void ShowStatus();
   void ShowInfo();
   void ColourRunningRow();
-  std::string UnitText(int32_t uuid, int64_t raw) const;
   const TDeviceUnit* Unit(int32_t uuid) const;
   TStatusService* StatusService() const;
   TParameterService* ParameterService() const;
@@ -217,6 +219,7 @@ class TZebAppForm : public TForm {
   void ContinueLeaving();
   void SaveToFile();
   void SaveToRom();
+  void Print();
   void OpStateStep();
   void ExportDone();
 

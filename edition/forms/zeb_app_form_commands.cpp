@@ -11,6 +11,7 @@
 #include "edition/edition_shell.h"
 #include "edition/forms/zeb_app_form.h"
 #include "edition/forms/zeb_sequence.h"
+#include "edition/forms/zeb_table_printout.h"
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_table.h"
 #include "script/composites/sl_dictionary.h"
@@ -22,6 +23,7 @@
 #include "ui/desktop.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_dlg.h"
+#include "ui/dialogs/print_dialog.h"
 
 namespace tav {
 
@@ -246,6 +248,16 @@ void TZebAppForm::SaveToRom() {
       ContinueLeaving();
     };
     flasher_task_->Start();
+  } catch (const std::exception& e) {
+    MessageDlg(e.what(), mtError, mbOK);
+  }
+}
+
+void TZebAppForm::Print() {
+  TPrintDialog dialog(nullptr);
+  if (!dialog.Execute()) return;
+  try {
+    TZebTablePrintout::Print(*this, RequireApplication().Printer());
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "tests/edition/zeb_table_fixture.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
+#include "ui/printing/recording_printer.h"
+#include "ui/recording_canvas.h"
 
 namespace tav {
 namespace {
@@ -205,6 +209,92 @@ TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShell) {
   form_->LoginAct->Execute();
   EXPECT_EQ(shell_.captions, Strings{"Choose Port"});
   EXPECT_EQ(shell_.logins, Strings{"COM3 ZebOnline"});
+}
+
+// The texts the recording printer drew, in drawing order.
+std::vector<TRecordingCanvas::TRecord> PrintedTexts() {
+  auto& printer = dynamic_cast<TRecordingPrinter&>(RequireApplication().Printer());
+  std::vector<TRecordingCanvas::TRecord> texts;
+  for (const auto& page : printer.Pages()) {
+    for (const auto& record : page) {
+      if (record.Kind == TRecordingCanvas::rkText) texts.push_back(record);
+    }
+  }
+  return texts;
+}
+
+const TRecordingCanvas::TRecord* Find(const std::vector<TRecordingCanvas::TRecord>& texts,
+                                      const std::string& text) {
+  for (const auto& record : texts) {
+    if (record.Text == text) return &record;
+  }
+  ADD_FAILURE() << "not printed: " << text;
+  return nullptr;
+}
+
+TEST_F(ZebAppFormTest, ThePrintoutHeadsThePageWithTheTableNameAndNumbersIt) {
+  sim::DriveZebTable::Header axis;
+  axis.name = "My Axis";
+  ZebDrive().SetTable(axis, {sim::DriveZebTable::EntryImage(1, "Go Out", 500000, 20, 100),
+                               sim::DriveZebTable::EntryImage(4, "Trigger", 77, 30, 60),
+                               sim::DriveZebTable::EntryImage(3, "Press", -200000, 1500)});
+  Bound();
+  dialogs_.ExpectPrintDialog(true);
+  form_->PrintAct->Execute();
+  auto& printer = dynamic_cast<TRecordingPrinter&>(RequireApplication().Printer());
+  ASSERT_EQ(printer.JobsEnded(), 1);
+  ASSERT_EQ(printer.Pages().size(), 1u);
+  const auto texts = PrintedTexts();
+  const auto* header = Find(texts, "Configuration - My Axis");
+  const auto* footer = Find(texts, "Page 1/1");
+  ASSERT_TRUE(header && footer);
+  EXPECT_TRUE(header->Font.Style & fsBold);
+  EXPECT_GT(header->Font.Size, footer->Font.Size);
+  // Centred between the margins of 20 and 10 mm on the A4 sheet.
+  const TPrinterCapabilities sheet_size = printer.Capabilities();
+  const double sheet = sheet_size.PhysicalWidth;
+  const double centre = (header->Rect.Left + header->Rect.Right) / 2.0;
+  EXPECT_NEAR((centre + sheet_size.PhysicalOffsetX) / sheet, (2000 + (21000 - 3000) / 2.0) / 21000,
+              0.01);
+  EXPECT_NEAR((footer->Rect.Left + footer->Rect.Right) / 2.0, centre, sheet * 0.01);
+  // The command table: a number column of 400, six of 2500.
+  const auto* caption = Find(texts, " Caption");
+  const auto* command = Find(texts, " Command");
+  const auto* position = Find(texts, " Position");
+  const auto* number = Find(texts, " 1");
+  ASSERT_TRUE(caption && command && position && number);
+  EXPECT_NEAR(static_cast<double>(command->Rect.Left - caption->Rect.Left) /
+                  (caption->Rect.Left - number->Rect.Left),
+              2500.0 / 400, 0.2);
+  EXPECT_NEAR(position->Rect.Left - command->Rect.Left, command->Rect.Left - caption->Rect.Left, 2);
+}
+
+TEST_F(ZebAppFormTest, ThePrintoutListsTheSetupAsTheDriveHoldsIt) {
+  TZebService& service = Bound();
+  const struct {
+    int cooling;
+    std::array<bool, 3> inputs;
+    std::vector<std::string> printed;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {2, {true, false, true}, {"Fan Cooling", "Enable", "/Stop"}, {"Home"}},
+      {3, {false, false, false}, {"Water Cooling"}, {"Enable", "Home", "/Stop"}},
+  };
+  for (const auto& c : cases) {
+    service.SetSetupValue(8304, c.cooling);
+    service.InputUsed = c.inputs;
+    dialogs_.ExpectPrintDialog(true);
+    form_->PrintAct->Execute();
+    const auto texts = PrintedTexts();
+    Find(texts, "Page 2/4");  // 256 commands
+    for (const std::string& text : c.printed) Find(texts, text);
+    for (const std::string& text : c.absent) {
+      EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                              [&](const auto& record) { return record.Text == text; }),
+                0)
+          << text;
+    }
+  }
 }
 
 TEST(ZebSequenceTest, PiecesFillPauseAndCommandSlots) {
