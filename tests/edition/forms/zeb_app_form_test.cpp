@@ -211,6 +211,33 @@ TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShell) {
   EXPECT_EQ(shell_.logins, Strings{"COM3 ZebOnline"});
 }
 
+TEST_F(ZebAppFormTest, CancelInTheClosingQuestionsKeepsTheWindowOpen) {
+  TZebService& service = Bound();
+  form_->Show();
+  service.Table().SetModified(true);  // saved neither to a file nor to the flash
+  ASSERT_TRUE(service.Table().Changed());
+  dialogs_.ExpectMessage("in the drive before closing", mrNo);
+  dialogs_.ExpectMessage("to a file before closing", mrCancel);
+  form_->Close();
+  EXPECT_TRUE(form_->Visible());
+  EXPECT_FALSE(service.Table().Changed());
+  EXPECT_TRUE(service.Table().Modified());
+  EXPECT_EQ(Sent(service), Strings{});
+}
+
+TEST_F(ZebAppFormTest, TheFlasherGetsTheDeviceAndTheRestartTextAndClearsTheFlashFlag) {
+  TZebService& service = Bound();
+  service.Table().SetModified(true);
+  dialogs_.ExpectMessage("must be stopped", mrYes);
+  form_->ActSaveToRom->Execute();
+  ASSERT_TRUE(PumpUntil([&] { return !service.Table().Changed(); }));
+  bool logged = false;
+  for (const std::string& line : LinesOf("[0000] ***INFO: ")) {
+    logged |= line == "ZebFlasher BOX1 Ready for restart";
+  }
+  EXPECT_TRUE(logged);
+}
+
 // The texts the recording printer drew, in drawing order.
 std::vector<TRecordingCanvas::TRecord> PrintedTexts() {
   auto& printer = dynamic_cast<TRecordingPrinter&>(RequireApplication().Printer());
