@@ -69,20 +69,8 @@ class ZebAppFormTest : public test::ZebTableFixture {
     TZebService& service = Zeb(device);
     EXPECT_TRUE(StatusPolls(1));
     form_->UpdateDevice();
-    Sent(service);
+    SentAfter(service);
     return service;
-  }
-  // The requests other than polls that went out since the last call.
-  Strings Sent(TZebService& service) {
-    EXPECT_TRUE(PumpUntil([&] {
-      return service.PendingRequests() == 0 && service.RequestState() == zsIdle;
-    }));
-    EXPECT_TRUE(StatusPolls(1));
-    Strings sent;
-    for (const std::string& request : ZebTrace()) {
-      if (request != "8C 03") sent.push_back(request);
-    }
-    return sent;
   }
   static std::string Zeros(int count) {
     std::string hex;
@@ -137,7 +125,7 @@ TEST_F(ZebAppFormTest, TheSequenceTextGoesOutAsThirtyThreeSlots) {
   TZebService& service = Bound();
   form_->CmdSeqEdt->SetText("2, p200,8,3,p100,1");
   form_->CmdSeqEdtExit();
-  EXPECT_EQ(Sent(service),
+  EXPECT_EQ(SentAfter(service),
             Strings{"8C 15 00 00 02 00 C8 00 08 00 00 00 03 00 64 00 01 00" + Zeros(50)});
 }
 
@@ -159,7 +147,7 @@ TEST_F(ZebAppFormTest, ARefusedSequenceWritesNothingAndKeepsTheText) {
     form_->CmdSeqEdt->SetText(c.text);
     form_->CmdSeqEdtExit();
     EXPECT_EQ(form_->CmdSeqEdt->Text(), c.text);
-    EXPECT_EQ(Sent(service), Strings{});
+    EXPECT_EQ(SentAfter(service), Strings{});
   }
 }
 
@@ -184,13 +172,13 @@ TEST_F(ZebAppFormTest, GoIsRefusedUnlessThePCControlsAHomedRunningDrive) {
     dialogs_.ExpectMessage("", mrOk);
     form_->ExecCmd(3);
     service.Hold = false;
-    EXPECT_EQ(Sent(service), Strings{});
+    EXPECT_EQ(SentAfter(service), Strings{});
   }
   service.ControlWord = 0x0C;
   service.StatusFlags = 0x02;
   service.ControllerState = 8;
   form_->ExecCmd(3);
-  EXPECT_EQ(Sent(service), Strings{"8C 20 03 00"});
+  EXPECT_EQ(SentAfter(service), Strings{"8C 20 03 00"});
 }
 
 TEST_F(ZebAppFormTest, WithHoldSetTheControlPanelWritesNothing) {
@@ -198,9 +186,9 @@ TEST_F(ZebAppFormTest, WithHoldSetTheControlPanelWritesNothing) {
   service.Hold = true;
   form_->EnableChk->SetChecked(!form_->EnableChk->Checked());
   service.Hold = false;
-  EXPECT_EQ(Sent(service), Strings{});
+  EXPECT_EQ(SentAfter(service), Strings{});
   form_->HomeChk->SetChecked(!form_->HomeChk->Checked());
-  const Strings sent = Sent(service);
+  const Strings sent = SentAfter(service);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].substr(0, 5), "8C 14");
 }
@@ -222,7 +210,7 @@ TEST_F(ZebAppFormTest, CancelInTheClosingQuestionsKeepsTheWindowOpen) {
   EXPECT_TRUE(form_->Visible());
   EXPECT_FALSE(service.Table().Changed());
   EXPECT_TRUE(service.Table().Modified());
-  EXPECT_EQ(Sent(service), Strings{});
+  EXPECT_EQ(SentAfter(service), Strings{});
 }
 
 TEST_F(ZebAppFormTest, TheFlasherGetsTheDeviceAndTheRestartTextAndClearsTheFlashFlag) {
