@@ -11,6 +11,7 @@
 #include "script/composites/sl_dictionary.h"
 #include "script/composites/sl_record.h"
 #include "script/storage/storage_manager.h"
+#include "script/values/sl_string.h"
 
 namespace tav {
 
@@ -99,6 +100,17 @@ TSLDictionary* TZebManager::FindLanguage(const std::string& name) const {
     if (language.GetString("LanguageName") == name) found = &language;
   }
   return found;
+}
+
+std::string TZebManager::GetText(const std::string& key) const {
+  const TSLDictionary* language = FindLanguage(Language());
+  if (!language || !language->Exists(key)) return "";
+  const TSLObject* text = language->GetObjWithName(key);
+  return Is<TSLString>(text) ? As<TSLString>(text).Value() : "";
+}
+
+std::string ZebLanguageText(const std::string& key) {
+  return ZebManager ? ZebManager->GetText(key) : "";
 }
 
 double TZebManager::MotorValue(int32_t motor_type, const char* key,

@@ -45,6 +45,8 @@ class TZebManager {
   TSLDictionary& GetLanguage(int32_t index) const;
   // The last language whose "LanguageName" equals name exactly; nullptr when none does.
   TSLDictionary* FindLanguage(const std::string& name) const;
+  // The key's text in the edition's language; empty without that language or the key.
+  std::string GetText(const std::string& key) const;
 
   // The motor type's values, types numbered from 1; a number outside the table raises
   // "TZebManager.GetMaxCurrent: no motor type <n>" (likewise for the others).
@@ -71,5 +73,8 @@ class TZebManager {
 };
 
 extern TZebManager* ZebManager;
+
+// ZebManager's GetText; empty before the manager is made.
+std::string ZebLanguageText(const std::string& key);
 
 }  // namespace tav

@@ -180,16 +180,7 @@ void TZebService::GetDemandPosText(std::string& value, std::string& unit_caption
   unit_caption = unit->GetCaption(system);
 }
 
-int64_t TZebService::GetMaxTableValue() const {
-  int64_t largest = 0;
-  for (int32_t i = 0; i < table_->GetCommandCount(); ++i) {
-    const TSLRecord& command = table_->GetCommand(i);
-    if (!command.Exists("Value")) continue;
-    const int64_t value = command.GetInteger("Value");
-    largest = std::max<int64_t>(largest, value == INT64_MIN ? INT64_MAX : std::llabs(value));
-  }
-  return largest;
-}
+int64_t TZebService::GetMaxTableValue() const { return table_->GetMaxValue(); }
 
 void TZebService::DeviceMessage(const std::string& telegram) {
   if (telegram.size() < 4) return;

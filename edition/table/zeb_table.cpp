@@ -1,5 +1,7 @@
 #include "edition/table/zeb_table.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "edition/table/zeb_bytes.h"
@@ -183,6 +185,17 @@ void TZebTable::SetCommandInteger(int32_t index, const std::string& key, int64_t
 void TZebTable::SetCommandString(int32_t index, const std::string& key, const std::string& text) {
   TSLRecord& command = GetCommand(index);
   if (command.Exists(key)) command.SetString(key, text);
+}
+
+int64_t TZebTable::GetMaxValue() const {
+  int64_t largest = 0;
+  for (int32_t i = 0; i < GetCommandCount(); ++i) {
+    const TSLRecord& command = GetCommand(i);
+    if (!command.Exists("Value")) continue;
+    const int64_t value = command.GetInteger("Value");
+    largest = std::max<int64_t>(largest, value == INT64_MIN ? INT64_MAX : std::llabs(value));
+  }
+  return largest;
 }
 
 }  // namespace tav

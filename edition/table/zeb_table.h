@@ -57,6 +57,8 @@ class TZebTable : public TRuvDataObject {
   // Set the key of command index only when its record has the key.
   void SetCommandInteger(int32_t index, const std::string& key, int64_t value);
   void SetCommandString(int32_t index, const std::string& key, const std::string& text);
+  // The largest absolute "Value" of the commands; 0 for none.
+  int64_t GetMaxValue() const;
 
   std::string TableName;
   int32_t CmdCount = 0;  // as read from the drive

@@ -28,7 +28,7 @@ ZebTableFixture::ZebTableFixture() {
                                    sim::InfoNodeBytes(sim::kTreeFileNode, 1, "Zeb_T1_V01S02"));
   const TRef<TSLStorageObject> tree = CurrentStorageManager().GetObjectForReading(
       ProgramPath(std::string(kTestProgramFolder) + "/Firmware/zeb/Zeb_T1_V01S02.IN2"));
-  sim::ProvideParameters(line_.drive.Memory(), As<TSLDictionary>(tree->GetData()));
+  sim::ProvideDefaults(line_.drive.Memory(), As<TSLDictionary>(tree->GetData()));
   SetWords(0xC000);  // online, firmware running
   ZebDrive().Preset();
   ZebDrive().OnEvent = [this](const std::string& telegram) {
