@@ -14,10 +14,16 @@ namespace tav {
 
 namespace {
 
+constexpr int kPanelWidth = 401;
 constexpr int kContactsTop = 146;
+constexpr int kLeftContactLeft = 16;
 constexpr int kContactWidth = 177;
+constexpr int kContactGap = 15;  // between the columns
 constexpr int kLinkLeft = 70;
 constexpr int kContactLineHeight = 13;
+// The room of a one-line text: the design tops lie 20 pixels apart at least, and a larger
+// desktop font needs more than the design 17.
+constexpr int kTextLineHeight = 20;
 
 // The text of a key of vendor data that may be missing as a whole.
 std::string VendorText(const TSLDictionary* infos, const char* key) {
@@ -48,7 +54,7 @@ TZebAboutForm::TZebAboutForm(TComponent* owner) : TForm(owner) {
   SetBorderStyle(bsDialog);
   SetClientSize(417, 260);
   Panel1 = new TPanel(this);
-  Panel1->SetBounds(8, 8, 401, 160);
+  Panel1->SetBounds(8, 8, kPanelWidth, 160);
   Panel1->BevelOuter = bvLowered;
   Panel1->SetParent(this);
   icons_ = new TImageList(this, 32, 32);
@@ -72,10 +78,10 @@ TZebAboutForm::TZebAboutForm(TComponent* owner) : TForm(owner) {
   Email = NewLink(kLinkLeft, 100);
   Email->OnClick = [this](TComponent&) { OpenMailAddress(Email->Caption()); };
   ContactsLbl = NewLabel(16, 124, "Contacts:");
-  LeftContactInfo = NewLabel(16, kContactsTop);
-  RightContactInfo = NewLabel(208, kContactsTop);
+  LeftContactInfo = NewLabel(kLeftContactLeft, kContactsTop);
+  RightContactInfo = NewLabel(kLeftContactLeft + kContactWidth + kContactGap, kContactsTop);
   for (TLabel* column : {LeftContactInfo, RightContactInfo}) {
-    column->WordWrap = true;
+    column->WordWrap = false;  // a column widens to its longest line instead
     column->Layout = tlTop;
     column->SetBounds(column->Left(), kContactsTop, kContactWidth, 0);
   }
@@ -93,7 +99,7 @@ void TZebAboutForm::UpdateLanguage(TSLDictionary& texts) { texts_ = &texts; }
 
 TLabel* TZebAboutForm::NewLabel(int left, int top, const std::string& caption, int width) {
   auto* label = new TLabel(this);
-  label->SetBounds(left, top, width, 17);
+  label->SetBounds(left, top, width, kTextLineHeight);
   label->SetCaption(caption);
   label->SetParent(Panel1);
   return label;
@@ -127,14 +133,14 @@ void TZebAboutForm::FormShow() {
 
 // Even contacts in the left column, odd ones in the right; each padded to the longest one's
 // lines and one more, every line ended by a carriage return, so the contacts of a column stand
-// at equal distances.
+// at equal distances. The columns take their design size, or more where the desktop's font needs
+// it, so that no contact is cut.
 void TZebAboutForm::ShowContacts() {
   const std::vector<TContact> contacts = ContactsOf(ZebManager ? ZebManager->CompanyInfos()
                                                                : nullptr);
   size_t longest = 0;
   for (const TContact& contact : contacts) longest = std::max(longest, contact.size());
-  const int height =
-      static_cast<int>((contacts.size() + 1) / 2 * kContactLineHeight * (longest + 1));
+  int height = static_cast<int>((contacts.size() + 1) / 2 * kContactLineHeight * (longest + 1));
   std::string columns[2];
   for (size_t i = 0; i < contacts.size(); ++i) {
     TContact lines = contacts[i];
@@ -143,11 +149,16 @@ void TZebAboutForm::ShowContacts() {
   }
   LeftContactInfo->SetCaption(columns[0]);
   RightContactInfo->SetCaption(columns[1]);
-  LeftContactInfo->SetBounds(LeftContactInfo->Left(), kContactsTop, kContactWidth, height);
-  RightContactInfo->SetBounds(RightContactInfo->Left(), kContactsTop, kContactWidth, height);
-  Panel1->SetBounds(Panel1->Left(), Panel1->Top(), Panel1->Width(), height + 160);
-  SetBounds(Left(), Top(), Width(), Panel1->Height() + 100);
-  OKButton->SetBounds(OKButton->Left(), Panel1->Height() + 30, OKButton->Width(),
+  const int width = std::max({kContactWidth, LeftContactInfo->NeededWidth(),
+                              RightContactInfo->NeededWidth()});
+  height = std::max({height, LeftContactInfo->NeededHeight(), RightContactInfo->NeededHeight()});
+  const int right_left = kLeftContactLeft + width + kContactGap;
+  LeftContactInfo->SetBounds(kLeftContactLeft, kContactsTop, width, height);
+  RightContactInfo->SetBounds(right_left, kContactsTop, width, height);
+  const int panel_width = std::max(kPanelWidth, right_left + width + kLeftContactLeft);
+  Panel1->SetBounds(Panel1->Left(), Panel1->Top(), panel_width, height + 160);
+  SetBounds(Left(), Top(), panel_width + 2 * Panel1->Left(), Panel1->Height() + 100);
+  OKButton->SetBounds((Width() - OKButton->Width()) / 2, Panel1->Height() + 30, OKButton->Width(),
                       OKButton->Height());
 }
 

@@ -4,6 +4,16 @@ namespace tav {
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner, ckEdit) { SetBounds(0, 0, 121, 23); }
 
+std::string TEdit::Truncated(const std::string& text) const {
+  if (MaxLength <= 0) return text;
+  int characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool starts_character = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (starts_character && ++characters > MaxLength) return text.substr(0, i);
+  }
+  return text;
+}
+
 void TEdit::SetText(const std::string& text) {
   if (text == text_) return;
   SetControlText(text);
@@ -17,8 +27,13 @@ void TEdit::SetReadOnly(bool read_only) {
 }
 
 void TEdit::UserEditText(const std::string& text) {
-  if (text == text_) return;
-  text_ = text;  // the peer shows it already
+  const std::string kept = Truncated(text);
+  if (kept == text_) return;
+  if (kept != text) {
+    SetControlText(kept);
+  } else {
+    text_ = text;  // the peer shows it already
+  }
   if (OnChange) OnChange(*this);
 }
 

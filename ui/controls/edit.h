@@ -16,11 +16,13 @@ class TEdit : public TWinControl {
   void SelectAll() { Changed(asSelection); }
 
   char PasswordChar = 0;  // before showing; not 0: shows that instead of each character
+  int MaxLength = 0;      // before showing; above 0: the user types at most that many characters
   TNotifyEvent OnChange;
 
   void UserEditText(const std::string& text);
 
  private:
+  std::string Truncated(const std::string& text) const;  // to MaxLength characters
   bool read_only_ = false;
 };
 

@@ -11,6 +11,7 @@ TQtEdit::TQtEdit(TEdit& control)
       edit_(control),
       widget_(static_cast<QLineEdit*>(Widget())) {
   if (control.PasswordChar) widget_->setEchoMode(QLineEdit::Password);
+  if (control.MaxLength > 0) widget_->setMaxLength(control.MaxLength);
   QObject::connect(widget_, &QLineEdit::textEdited, Context(), [this](const QString& text) {
     UserAction([&] { edit_.UserEditText(FromQString(text)); });
   });
