@@ -24,6 +24,7 @@
 #include "device/logs/log_window_manager.h"
 #include "device/model/program_images.h"
 #include "device/properties/property_inspector.h"
+#include "edition/forms/zeb_app_form.h"
 #include "edition/forms/zeb_configurator_app_form.h"
 #include "runtime/exception.h"
 #include "runtime/forms/debug_window.h"
@@ -102,6 +103,8 @@ TMainForm::TMainForm(TComponent* owner, TProgramStart start)
 TMainForm::~TMainForm() {
   if (EditionShell == edition_shell_.get()) EditionShell = nullptr;
   VeskServerDomain = 0;
+  zeb_devices_client_.Disconnect();
+  ZebAppForm = nullptr;
   DestroyComponents();  // the windows and forms, while what they use is there
   parameter_tree_print_.reset();  // its client leaves the provider it waits at
   if (LogWindowManager == log_window_manager_.get()) LogWindowManager = nullptr;
@@ -225,8 +228,12 @@ void TMainForm::CreateMenuLists() {
   WindowMenuList->OnClick = [](TMenuListItem& item) { static_cast<TForm*>(item.Object())->Show(); };
   ToolsMenuList = new TMenuList(this);
   // With Ctrl held any entry shows the test window.
-  ToolsMenuList->OnClick = [](TMenuListItem& item) {
+  ToolsMenuList->OnClick = [this](TMenuListItem& item) {
     const bool ctrl = (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0;
+    if (!ctrl && item.Object() && item.Object() == ProgramForms.ZebAppForm) {
+      ShowZebAppForm();
+      return;
+    }
     TForm* form = ctrl ? ProgramForms.TestWindow : static_cast<TForm*>(item.Object());
     form->Show();
   };
@@ -264,6 +271,25 @@ void TMainForm::AddToolMenuEntries() {
   ToolsMenuList->Add("&CANVesk Manager", ProgramForms.CanManagerViewForm);
   ToolsMenuList->Add("&RSVesk Debug Window", ProgramForms.DebugWindow);
   ToolsMenuList->Add("&Script Task Manager", ProgramForms.ScrTaManForm);
+  if (IsZebEdition() && ProgramForms.ZebAppForm) {
+    ToolsMenuList->Add("Zeb Configurator", ProgramForms.ZebAppForm);
+  }
+}
+
+void TMainForm::ShowZebAppForm() {
+  ZebAppForm = ProgramForms.ZebAppForm;
+  TDeviceManager& devices = system_->DeviceManager();
+  if (!zeb_devices_client_.IsConnected()) {
+    zeb_device_count_ = devices.GetDeviceCount();
+    zeb_devices_client_.OnUpdate = [this, &devices](TServiceClient&) {
+      if (devices.GetDeviceCount() == zeb_device_count_) return;  // a caption changed
+      zeb_device_count_ = devices.GetDeviceCount();
+      if (ZebAppForm) ZebAppForm->UpdateDevice();
+    };
+    zeb_devices_client_.Connect(devices.Provider());
+  }
+  ZebAppForm->UpdateDevice();
+  ZebAppForm->Show();
 }
 
 void TMainForm::AddWindow(TForm& form) {

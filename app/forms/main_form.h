@@ -15,6 +15,7 @@
 #include "app/settings/program_folders.h"
 #include "app/settings/view_settings.h"
 #include "device/language/vendor_data.h"
+#include "device/services/service_client.h"
 #include "runtime/debug/debug_manager.h"
 #include "script/storage/program_registry.h"
 #include "ui/dialogs/file_dialog.h"
@@ -44,6 +45,7 @@ class TSLDictionary;
 class TStorageManager;
 class TTaskQueue;
 class TTreeAppForm;
+class TZebAppForm;
 
 // What a run of the program is given: its program file (whose folder is the program folder)
 // and the parameters of its command line.
@@ -175,12 +177,16 @@ class TMainForm : public TForm {
   TDevice* OpeningDevice() const { return opening_device_; }
   // The one printout and export of parameter trees, made on first use.
   TParameterTreePrint& ParameterTreePrint();
+  // The edition's table window once its tools entry showed it: it follows every device open
+  // and close from then on.
+  TZebAppForm* ZebAppForm = nullptr;
 
  private:
   void SetDebugWriter(const TDebugWriter& writer) { debug_writer_ = writer; }
   void CreateRuntimeObjects();
   void CreateMenuLists();
   void FillLanguageMenu();
+  void ShowZebAppForm();
   void QueueStartupSteps();
   void AddToolMenuEntries();
   void RunStartScript();
@@ -314,6 +320,8 @@ class TMainForm : public TForm {
   bool blinking_ = false;
   int main_window_count_ = 0;
   std::unique_ptr<TParameterTreePrint> parameter_tree_print_;
+  TServiceClient zeb_devices_client_;  // the device list, for the table window
+  int32_t zeb_device_count_ = 0;
 };
 
 // The program's main form, nullptr outside a run.

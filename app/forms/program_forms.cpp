@@ -26,6 +26,7 @@
 #include "device/language/vendor_data.h"
 #include "device/properties/property_inspector.h"
 #include "device/vesk/developer_password.h"
+#include "edition/forms/zeb_app_form.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
 #include "runtime/forms/filter_editor.h"
@@ -111,6 +112,7 @@ void CreateProgramForms(TMainForm& main_form) {
   forms.ScrTaManForm = new TScrTaManForm(&main_form);
   forms.OsciSetView = OsciSetView = new TOsciSetView(&main_form);
   forms.SetNameDlg = SetNameDlg = new TSetNameDlg(&main_form);
+  forms.ZebAppForm = new TZebAppForm(&main_form, main_form.System().DeviceManager());
   // The curve service shows it for new, joined and edited curves.
   WizardForm = new TWizardForm(&main_form);
   // The curve list shows its curves in it.

@@ -37,6 +37,7 @@ class TSetNameDlg;
 class TTestWindow;
 class TUnitTestForm;
 class TVersionInfoForm;
+class TZebAppForm;
 
 // The forms the program makes hidden at start, after the main form and in a fixed order, each
 // reached through its field here; the main form owns them.
@@ -75,6 +76,7 @@ struct TProgramForms {
   TScrTaManForm* ScrTaManForm = nullptr;
   TOsciSetView* OsciSetView = nullptr;
   TSetNameDlg* SetNameDlg = nullptr;
+  TZebAppForm* ZebAppForm = nullptr;
 };
 
 extern TProgramForms ProgramForms;

@@ -56,6 +56,18 @@ std::vector<std::string> ZebTableFixture::ZebTrace() {
   return trace;
 }
 
+std::vector<std::string> ZebTableFixture::SentAfter(TZebService& service) {
+  EXPECT_TRUE(PumpUntil([&] {
+    return service.PendingRequests() == 0 && service.RequestState() == zsIdle;
+  }));
+  EXPECT_TRUE(StatusPolls(1));
+  std::vector<std::string> sent;
+  for (const std::string& request : ZebTrace()) {
+    if (request != "8C 03") sent.push_back(request);
+  }
+  return sent;
+}
+
 bool ZebTableFixture::StatusPolls(int count) {
   const auto polls = [this] {
     int n = 0;

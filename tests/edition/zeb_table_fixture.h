@@ -30,6 +30,9 @@ class ZebTableFixture : public ModuleServiceFixture {
   sim::DriveZebTable& ZebDrive() { return line_.drive.ZebTable(); }
   // The table's requests since the last call, in hexadecimal; status polls in a row as one.
   std::vector<std::string> ZebTrace();
+  // Waits until the requests went out and the service polls again; the requests other than
+  // status polls since the last trace.
+  std::vector<std::string> SentAfter(TZebService& service);
   // Steps until the service has polled the status count more times.
   bool StatusPolls(int count);
   // A new command of the manager's definitions with the caption.

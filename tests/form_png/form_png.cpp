@@ -558,7 +558,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"ZebAdvSetForm",
        {"service", service_password, TTreeWindowShot::shZebDialog, "ZebAdvSetForm"}},
       {"ZebTeachForm",
-       {"service", service_password, TTreeWindowShot::shZebDialog, "ZebTeachForm"}}};
+       {"service", service_password, TTreeWindowShot::shZebDialog, "ZebTeachForm"}},
+      {"ZebAppForm", {"service", service_password, TTreeWindowShot::shZebTable}}};
   return shots;
 }
 

@@ -43,6 +43,8 @@
 #include "drive/command_table/command_table_service.h"
 #include "drive/forms/command_table_view_form.h"
 #include "drive/forms/ring_view_form.h"
+#include "edition/forms/zeb_app_form.h"
+#include "edition/service/zeb_service.h"
 #include "scripting/forms/test_window.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
@@ -52,7 +54,6 @@
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
-#include "tests/form_png/zeb_dialog_samples.h"
 #include "tests/sim/drive_command_table.h"
 #include "tests/sim/drive_curves.h"
 #include "tests/sim/drive_model.h"
@@ -63,6 +64,7 @@
 #include "tests/support/manual_timer_clock.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
+#include "tests/form_png/zeb_dialog_samples.h"
 
 namespace tav::form_png {
 
@@ -427,6 +429,20 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       shown = TQtBackEnd::Widget(*dialog);
       break;
     }
+    case TTreeWindowShot::shZebTable: {
+      TZebAppForm& table = *ProgramForms.ZebAppForm;
+      table.UpdateDevice();
+      table.Show();
+      // The clock moves on only while no answer of the drive is awaited.
+      RequireApplication().RunUntil([&table, &clock] {
+        TZebService* service = table.Service();
+        if (service && service->RequestState() == zsPause) clock.Advance(20);
+        RequireApplication().Post([] {});
+        return service && table.ActCmdValue->Caption() == "2";
+      });
+      shown = TQtBackEnd::Widget(table);
+      break;
+    }
     case TTreeWindowShot::shSearch:
       ProgramForms.SearchParForm->Show();
       shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
@@ -463,11 +479,12 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                      shot.shown == TTreeWindowShot::shSetups ||
                      shot.shown == TTreeWindowShot::shScopeSettings;
   const bool motor = shot.shown == TTreeWindowShot::shMotorWizard;
+  const bool zeb_table = shot.shown == TTreeWindowShot::shZebTable;
+  const bool zeb = zeb_table || shot.shown == TTreeWindowShot::shZebDialog;
   const bool curves = shot.shown == TTreeWindowShot::shCurveWizard ||
                       shot.shown == TTreeWindowShot::shCurveList ||
                       shot.shown == TTreeWindowShot::shCurveView ||
                       shot.shown == TTreeWindowShot::shCurveData;
-  const bool zeb = shot.shown == TTreeWindowShot::shZebDialog;
   SetUpDrive(drive,
              rings       ? "drive/DrvOp_T1_V1.IN2"
              : view_tree ? "views/View_T1_V1.IN2"
@@ -490,14 +507,13 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
     drive.Memory().SetParameter(1417, std::string("\x01\x00", 2));
   }
   if (curves) SeedCurves(drive);
+  if (zeb_table) drive.Memory().SetStatusWords({0xC000, 0, 0, 0});  // online, firmware running
+  if (zeb) drive.ZebTable().Preset();
   sim::PtyTransport line(drive);
   drive.Scope().OnEvent = [&line](const std::string& telegram) {
     line.WriteRaw(sim::PtyTransport::Frame(telegram));
   };
-  if (zeb) {
-    drive.ZebTable().Preset();
-    drive.ZebTable().OnEvent = drive.Scope().OnEvent;
-  }
+  drive.ZebTable().OnEvent = drive.Scope().OnEvent;
   test::TProgramRun run([](TApplication& application) {
     return std::make_shared<TQtBackEnd>(application);
   });
@@ -511,7 +527,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   ScriptDialogs(run.dialogs, shot);
   bool asked = false;
   bool saved = false;
-  const int status = run.Run({"-NoAuto", zeb ? "-INIFile:ZebTable.ini" : "-INIFile:Drive.ini"}, [&] {
+  const std::string settings = zeb ? "-INIFile:ZebTable.ini" : "-INIFile:Drive.ini";
+  const int status = run.Run({"-NoAuto", settings}, [&] {
     auto& driver =
         dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
     driver.SetOpenDelay(0);
@@ -534,6 +551,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
       TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm,
                                 WizardForm};
       for (TForm* dialog : dialogs) dialog->Hide();
+      ProgramForms.ZebAppForm->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
       window.Close();
       return true;

@@ -35,6 +35,8 @@ struct TTreeWindowShot {
     shCurveData,     // the setpoint table of that curve, not the tree window
     shZebDialog,     // a dialog of the edition's position table, named by directory, after its
                      // Setup on the table service of the table drive, not the tree window
+    shZebTable,      // the edition's position table window on the table drive: 256 commands,
+                     // three set, one running; not the tree window
   };
   std::string id;
   std::string password;

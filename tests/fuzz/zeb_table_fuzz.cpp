@@ -30,6 +30,7 @@
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/try.h"
 #include "tests/script/script_text_support.h"
+#include "tests/slfmt/break_cycles.h"
 
 namespace {
 
@@ -127,10 +128,7 @@ TEnvironment& Environment() {
   return environment;
 }
 
-void UseStoredItem(TZebTable& table, const std::string& text) {
-  const TRef<TSLObject> value = DecodeText(text);
-  if (!Is<TSLDictionary>(value.Get())) return;
-  const auto& item = As<TSLDictionary>(value.Get());
+void UseStoredItem(TZebTable& table, const TSLDictionary& item) {
   if (!item.Exists("Info") || !item.Exists("Data")) return;
   if (!Is<TSLDictionary>(item.GetObjWithName("Info")) ||
       !Is<TSLDictionary>(item.GetObjWithName("Data"))) {
@@ -145,10 +143,7 @@ void UseStoredItem(TZebTable& table, const std::string& text) {
   }
 }
 
-void UseCheckedFile(TZebTable& table, const std::string& text, bool actuator) {
-  const TRef<TSLObject> value = DecodeText(text);
-  if (!Is<TSLDictionary>(value.Get())) return;
-  const auto& file = As<TSLDictionary>(value.Get());
+void UseCheckedFile(TZebTable& table, const TSLDictionary& file, bool actuator) {
   const std::vector<std::string> device_trees = {"Zeb_T1_V01S02", "Bus_T4_V02S00"};
   if (!actuator) {
     CheckConfigurationFile(file, device_trees);
@@ -194,12 +189,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
       Try([&] { TZebStatusBlock::Decode(rest); });
       break;
-    case 3:
-      Try([&] { UseStoredItem(table, rest); });
+    default: {
+      TRef<TSLObject> value;
+      Try([&] { value = DecodeText(rest); });
+      if (!Is<TSLDictionary>(value.Get())) break;
+      const auto& dictionary = As<TSLDictionary>(value.Get());
+      Try([&] {
+        if (choice % 6 == 3) {
+          UseStoredItem(table, dictionary);
+        } else {
+          UseCheckedFile(table, dictionary, choice % 6 == 5);
+        }
+      });
+      // A text may make composites that hold each other.
+      test::BreakCycles(value.Get());
       break;
-    default:
-      Try([&] { UseCheckedFile(table, rest, choice % 6 == 5); });
-      break;
+    }
   }
   return 0;
 }

@@ -45,6 +45,9 @@ class TPageControl : public TWinControl {
   int TabHeight() const { return std::max(kTabHeight, TControl::NeededHeight()); }
 
   static constexpr int kTabHeight = 26;
+  // Before showing: the tab row scrolls when its tabs do not fit, so that many pages need no
+  // more width than their widest tab.
+  bool ScrollTabs = false;
   std::function<void(TComponent& sender, bool& allow)> OnChanging;
   TNotifyEvent OnChange;
 

@@ -98,7 +98,13 @@ int TextFitWidth(const QWidget& widget) {
   }
   if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) return LineEditWidth(*edit);
   if (const auto* tabs = qobject_cast<const QTabBar*>(&widget)) {
-    return tabs->count() > 0 ? tabs->sizeHint().width() : 0;
+    if (!tabs->usesScrollButtons()) return tabs->count() > 0 ? tabs->sizeHint().width() : 0;
+    int widest = 0;  // each tab scrolls into sight whole
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      widest = std::max(widest, tabs->tabRect(tab).width());
+    }
+    return widest > 0 ? widest + 2 * tabs->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth)
+                      : 0;
   }
   return 0;
 }

@@ -11,8 +11,8 @@ namespace tav {
 // margins, check mark, arrow, image), by its font metrics and style: the caption of a label,
 // button, check box, radio button, group box or tool button that shows text, the current text
 // of a combo box, the text of a read-only edit and the captions of a tab row, none scrolled out
-// of sight. 0 for widgets without such a text: an edit the user types into scrolls, and lists
-// elide their cells.
+// of sight (of a tab row that scrolls: its widest tab beside the scroll buttons). 0 for widgets
+// without such a text: an edit the user types into scrolls, and lists elide their cells.
 int TextFitWidth(const QWidget& widget);
 
 // The least width of a combo box that shows the text whole.

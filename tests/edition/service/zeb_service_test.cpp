@@ -26,18 +26,6 @@ class ZebServiceTest : public test::ZebTableFixture {
     ZebTrace();
     return service;
   }
-  // Waits until the requests went out and the service polls again.
-  Strings SentAfter(TZebService& service) {
-    EXPECT_TRUE(PumpUntil([&] {
-      return service.PendingRequests() == 0 && service.RequestState() == zsIdle;
-    }));
-    EXPECT_TRUE(StatusPolls(1));
-    Strings sent;
-    for (const std::string& request : ZebTrace()) {
-      if (request != "8C 03") sent.push_back(request);
-    }
-    return sent;
-  }
 };
 
 TEST_F(ZebServiceTest, TheStartReadsHeaderEntriesMotorDataAndControlWordThenPolls) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/exception.h"
 #include "tests/tools/layout/layout_fixture.h"
 #include "tools/layout/context/pl_print_context.h"
@@ -113,6 +115,22 @@ TEST_F(PrintTest, PagesAreSeparatedByOneNewPageEach) {
   EXPECT_EQ(flow[1].FirstIndex, flow[0].LastIndex + 1);
   EXPECT_EQ(Texts(printer.Pages()[1]).size(),
             static_cast<size_t>(flow[1].LastIndex - flow[1].FirstIndex + 1) / 2 + 2);
+}
+
+TEST_F(PrintTest, EveryPageShowsWhatTheCallbackBeforeItSet) {
+  FillPages(2);
+  context.BeforePage = [this](int32_t page, int32_t pages) {
+    document->Footer().Clear();
+    document->Footer().AddWord(std::to_string(page + 1) + "/" + std::to_string(pages));
+  };
+  context.BeginPrint();
+  context.FinishPrint();
+  ASSERT_EQ(printer.Pages().size(), 2u);
+  const std::vector<std::string> first = Texts(printer.Pages()[0]);
+  const std::vector<std::string> second = Texts(printer.Pages()[1]);
+  EXPECT_EQ(std::count(first.begin(), first.end(), "1/2"), 1);
+  EXPECT_EQ(std::count(second.begin(), second.end(), "2/2"), 1);
+  EXPECT_EQ(std::count(second.begin(), second.end(), "Footer"), 0);
 }
 
 TEST_F(PrintTest, ASecondBeginPrintFailsAndTheFirstJobGoesOn) {

@@ -122,6 +122,27 @@ TEST_F(QtTextFitTest, APageControlGrowsToShowEveryTabWhole) {
   EXPECT_LE(TextFitWidth(*tabs), tabs->width());
 }
 
+// A page control whose tabs scroll needs only its widest tab: many pages leave the window as it
+// is, and each tab fits when scrolled into sight.
+TEST_F(QtTextFitTest, APageControlWhoseTabsScrollNeedsOnlyItsWidestTab) {
+  const int width = form_->Width();
+  auto* pages = new TPageControl(form_.get());
+  pages->ScrollTabs = true;
+  pages->SetAlign(alClient);
+  pages->SetParent(form_.get());
+  for (int group = 0; group < 32; ++group) {
+    auto* page = new TTabSheet(form_.get());
+    page->SetCaption(std::to_string(group * 8 + 1) + ".." + std::to_string(group * 8 + 8) +
+                     " (Group " + std::to_string(group) + ")");
+    page->SetPageControl(pages);
+  }
+  auto* tabs = WidgetOf(*pages)->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(form_->Width(), width);
+  EXPECT_LE(TextFitWidth(*tabs), tabs->width());
+  EXPECT_GT(tabs->sizeHint().width(), tabs->width());  // the row itself does not fit
+}
+
 // A page whose label needs more than the page control gives it: the control grows by as much,
 // placed by coordinates or aligned at the top of a dialog, and settles there; its width was once
 // both what the grown page asked and, the page then fitting, the width set, without end.

@@ -46,6 +46,10 @@ void TPLPrintContext::FinishPrint() {
     Layout();
     const int32_t pages = Document() ? Document()->GetPageCount() : 0;
     for (int32_t page = 0; page < pages; ++page) {
+      if (BeforePage) {
+        BeforePage(page, pages);
+        Layout();
+      }
       SetPageIndex(page);
       Draw();
       if (page < pages - 1) printer_.NewPage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "tools/layout/context/pl_context.h"
 
@@ -25,6 +26,10 @@ class TPLPrintContext : public TPLContext {
   bool Printing() const { return printing_; }
 
   void Layout() override;  // on the printer's canvas
+
+  // Called before each page is drawn, with its index and the page count; the document is laid
+  // out again after it, so that it may change what every page shows (a footer's page number).
+  std::function<void(int32_t page, int32_t pages)> BeforePage;
 
  private:
   TPrinter& printer_;

@@ -17,6 +17,7 @@ TQtPageControl::TQtPageControl(TPageControl& control)
   pane_->lower();
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);
+  tabs_->setUsesScrollButtons(control.ScrollTabs);
   QObject::connect(tabs_, &QTabBar::currentChanged, Context(), [this](int tab) {
     if (tab < 0 || tab >= static_cast<int>(tab_pages_.size())) return;
     const int page = tab_pages_[tab];

@@ -1,0 +1,248 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/services/service_client.h"
+#include "runtime/objects/ref_obj.h"
+#include "ui/action_list.h"
+#include "ui/controls/button.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/group_box.h"
+#include "ui/controls/image.h"
+#include "ui/controls/label.h"
+#include "ui/controls/page_control.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/radio_button.h"
+#include "ui/controls/spin_edit.h"
+#include "ui/controls/status_bar.h"
+#include "ui/controls/tool_bar.h"
+#include "ui/form.h"
+#include "ui/menu.h"
+
+namespace tav {
+
+class TCmdLineHeader;
+class TDevice;
+class TDeviceManager;
+class TDeviceUnit;
+class TModuleService;
+class TParameterService;
+class TSLDictionary;
+class TScriptTaskInterface;
+class TStatusService;
+class TZebAboutForm;
+class TZebService;
+
+// The Zeb edition's position-table window: the live status of the first open drive, its
+// control word, the table as pages of command rows, the application settings and the
+// sequencer, and the commissioning operations (configuration files, flash, reset, firmware).
+// Made hidden at start; the main form binds it (UpdateDevice) after each device open and close.
+// Every text comes from the edition's current language. GUI thread only.
+class TZebAppForm : public TForm {
+ public:
+  static constexpr int kGroupCount = 32;
+  static constexpr int kRowsPerGroup = 8;
+  static constexpr TColor kRunningColor = 65410;  // light green
+
+  enum TOpState : uint8_t {
+    osIdle = 0,
+    osLoadStopping = 1,
+    osConfigImport = 2,
+    osModuleImport = 3,
+    osRestarting = 4,
+    osAfterConfigImport = 5,
+    osAfterModuleImport = 6,
+    osActuatorStopping = 7,
+    osIOStopping = 8,
+    osRRStopping = 9,
+    osModuleStopping = 10,
+  };
+
+  TZebAppForm(TComponent* owner, TDeviceManager& devices);
+  ~TZebAppForm() override;
+
+  // (Re)binds the window to the first open device, or leaves it when none is open.
+  void UpdateDevice();
+  // The refresh after an update of the table service (also run by the service's provider).
+  void StatusRefresh();
+  // The control word from the control panel; sender is the button that asks, or nullptr.
+  void ChangeCtrlWord(TComponent* sender);
+  // Row number is 1-based.
+  void ExecCmd(int32_t row_number);
+  void CmdSeqEdtExit();
+  void UpdateCaptions();
+  void UpdateStatusBar();
+  void UpdateActions() override;
+
+  TZebService* Service() const { return service_; }
+  TDevice* Device() const { return device_; }
+  TOpState OpState() const { return op_state_; }
+  bool EditAllowed() const { return edit_allowed_; }
+  const std::vector<TCmdLineHeader*>& Headers() const { return headers_; }
+  const std::string& Text(const std::string& key) const;
+  // The raw value of the device unit in the current unit system ("%0.2f" in Metric, else
+  // "%0.4f"), a blank and the unit's caption; the raw number without the unit.
+  std::string UnitText(int32_t uuid, int64_t raw) const;
+
+  TToolBar* ToolBar;
+  TGroupBox* StatusPanel;
+  TLabel* ActStateValue;
+  TLabel* ActCmdValue;
+  TLabel* ActPosValue;
+  TLabel* DemPosValue;
+  TLabel* TargetPosValue;
+  TLabel* InPositionflagValue;
+  TLabel* HomedflagValue;
+  TLabel* InfoType;
+  TLabel* UserInfo;
+  TImage* WarnImage;
+  TImage* WarnImage2;
+  TImage* ErrorImage;
+  TImage* ErrorImage2;
+  TGroupBox* ControlPanel;
+  TCheckBox* EnableChk;
+  TCheckBox* HomeChk;
+  TCheckBox* StopChk;
+  TRadioButton* PCControlRadio;
+  TRadioButton* IOControlRadio;
+  TCheckBox* IOEnableChk;
+  TCheckBox* IOHomeChk;
+  TCheckBox* IOStopChk;
+  std::array<TLabel*, 3> IOInputLabels;  // Enable, Home, /Stop beside the monitors
+  TPanel* MainConfigPanel;
+  TPageControl* Setting;
+  TEdit* AxisNameEdt;
+  TEdit* ModTypeEdt;
+  TEdit* RuvTypeEdt;
+  TEdit* VoltageValue;
+  TEdit* GlobPayloadVal;
+  TEdit* OrientValue;
+  TEdit* ExtForceValue;
+  TLabel* MaxPosVal;
+  TLabel* MaxSpeedVal;
+  TLabel* MaxAccVal;
+  TLabel* MaxForceVal;
+  TLabel* LimitsInfo1;
+  TLabel* LimitsInfo2;
+  TEdit* CmdSeqEdt;
+  TSpinEdit* NoOfCyclesEdt;
+  TCheckBox* SeqContChk;
+  TButton* SeqStartBtn;
+  TButton* SeqStopBtn;
+  TLabel* CycleTimeValueLbl;
+  TPanel* ZebTablePnl;
+  TPanel* TableTitlePnl;
+  TPanel* CmdPanel;
+  TPageControl* CmdGroupPageControl;
+  TStatusBar* StatusBar;
+
+  TMainMenu* MainMenu;
+  TMenuItem* MLogin;
+  TMenuItem* MConfig;
+  TMenuItem* MConfig1;  // the languages
+  TMenuItem* MConfig21;
+  TMenuItem* MConfig22;
+  TMenuItem* MCommissioning;
+  TMenuItem* MHelp;
+  TMenuItem* MHelp1;
+  TMenuItem* MHelp3;
+  TActionList* ActionList;
+  TAction* LoginAct;
+  TAction* LogoutAct;
+  TAction* CloseAct;
+  TAction* SaveToFileAct;
+  TAction* LoadFromFile;
+  TAction* ActSaveToRom;
+  TAction* SetupAct;
+  TAction* PrintAct;
+  TAction* ResetAct;
+  TAction* AboutBoxAct;
+  TAction* DownloadFirmwareAct;
+  TAction* ChangeModulAct;
+  TAction* ActuatorSetupAct;
+  TAction* PDISetupAct;
+  TAction* IOSetupAct;
+  TAction* RRSetupAct;
+  TAction* ShowDebWnd;
+  TZebAboutForm* AboutForm;
+
+ private:
+  // Creation.
+  void CreateActions();
+  void CreateMenus();
+  void CreateStatusPanel();
+  void CreateControlPanel();
+  void CreateSettingPages();
+  void CreateTablePanel();
+  void BuildLanguageMenu();
+  void LangMenuClick(TMenuItem& item);
+  TLabel* NewLabel(TWinControl* parent, int left, int top, int width = 120);
+  // A label whose caption is the language text of the key.
+  TLabel* CaptionLabel(TWinControl* parent, int left, int top, const std::string& key,
+                       int width = 120);
+  TEdit* NewEdit(TWinControl* parent, int left, int top, int width = 120);
+
+  // Binding.
+  void ConnectClients();
+  void LookUpUnits();
+  void CreateRows(bool reduced);
+  void Unbind();
+  void ShowStatus();
+  void ShowInfo();
+  void ColourRunningRow();
+  const TDeviceUnit* Unit(int32_t uuid) const;
+  TStatusService* StatusService() const;
+  TParameterService* ParameterService() const;
+  TModuleService* ModuleService() const;
+  std::string ParameterString(int32_t upid) const;
+  bool Online() const;
+  bool FirmwareRunning() const;
+
+  // Commands.
+  bool Refused(const char* key);
+  bool RefusedToMove();
+  void SetUnitSystem(bool imperial);
+  void Reset();
+  void Login();
+  void Logout();
+  void FormCloseQuery(bool& can_close);
+  // Asks the three closing questions; true when the close or logout may go on now.
+  bool ReadyToLeave();
+  void ContinueLeaving();
+  void SaveToFile();
+  void SaveToRom();
+  void Print();
+  void OpStateStep();
+  void ExportDone();
+
+  TDeviceManager& devices_;
+  TDevice* device_ = nullptr;
+  TZebService* service_ = nullptr;
+  TRef<TSLDictionary> texts_;
+  std::map<int32_t, const TDeviceUnit*> units_;
+  TServiceClient table_client_;
+  TServiceClient parameter_client_;
+  TServiceClient status_client_;
+  TServiceClient module_client_;
+  // Caption setters and the language keys of their texts.
+  std::vector<std::pair<std::function<void(const std::string&)>, std::string>> captioned_;
+  std::vector<TTabSheet*> group_pages_;
+  std::vector<TCmdLineHeader*> headers_;
+  TOpState op_state_ = osIdle;
+  bool closing_ = false;
+  bool logging_out_ = false;
+  bool export_running_ = false;
+  bool edit_allowed_ = false;
+  bool rows_created_ = false;
+  std::unique_ptr<TScriptTaskInterface> flasher_task_;
+};
+
+}  // namespace tav

@@ -1,0 +1,346 @@
+#include "edition/forms/zeb_app_form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edition/edition_shell.h"
+#include "edition/forms/cmd_line_header.h"
+#include "edition/forms/zeb_sequence.h"
+#include "edition/table/zeb_table.h"
+#include "tests/edition/zeb_table_fixture.h"
+#include "ui/application.h"
+#include "ui/dialogs/scripted_dialogs.h"
+#include "ui/printing/recording_printer.h"
+#include "ui/recording_canvas.h"
+
+namespace tav {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The main form as the window sees it: the port dialog answers "COM3" and the logins are kept.
+class RecordingShell : public TEditionShell {
+ public:
+  bool ChoosePort(const std::string& caption, std::string& port) override {
+    captions.push_back(caption);
+    port = "COM3";
+    return true;
+  }
+  void RequestLoginOnPort(const std::string& port, const std::string& profile) override {
+    logins.push_back(port + " " + profile);
+  }
+  void RequestLogin(const std::string&) override {}
+  void ShowServiceTool() override {}
+  void ShowAbout() override {}
+  void ShowDebugWindow() override {}
+  void ShowCanManager() override {}
+  void AttachLanguageMenu(TMenuItem&, bool) override {}
+  TImageList* Images() override { return nullptr; }
+  void WindowClosed(TForm&) override {}
+
+  Strings captions;
+  Strings logins;
+};
+
+class ZebAppFormTest : public test::ZebTableFixture {
+ protected:
+  ZebAppFormTest() {
+    application_.SetDialogs(&dialogs_);
+    zeb_manager_.LoadLanguages("archive://Archives\\ObjectLoader\\ZebLangDef.stx");
+    zeb_manager_.SetLanguage("English");
+    EditionShell = &shell_;
+    form_ = std::make_unique<TZebAppForm>(nullptr, manager_);
+  }
+  ~ZebAppFormTest() override {
+    form_.reset();
+    EditionShell = nullptr;
+    EXPECT_EQ(dialogs_.Verify(), "");
+  }
+
+  // The window bound to the started table drive, the start read and the first writes out.
+  TZebService& Bound() {
+    TDevice& device = OpenZeb();
+    EXPECT_TRUE(DriveStarted());
+    TZebService& service = Zeb(device);
+    EXPECT_TRUE(StatusPolls(1));
+    form_->UpdateDevice();
+    SentAfter(service);
+    return service;
+  }
+  static std::string Zeros(int count) {
+    std::string hex;
+    for (int i = 0; i < count; ++i) hex += " 00";
+    return hex;
+  }
+
+  TApplication application_;
+  TScriptedDialogs dialogs_;
+  RecordingShell shell_;
+  std::unique_ptr<TZebAppForm> form_;
+};
+
+TEST_F(ZebAppFormTest, BindingShowsThirtyTwoGroupPagesAndWritesTheControlWord) {
+  TZebService& service = Bound();
+  ASSERT_EQ(form_->CmdGroupPageControl->PageCount(), TZebAppForm::kGroupCount);
+  EXPECT_EQ(form_->CmdGroupPageControl->Pages(0)->Caption(), "1..8 (Group 0)");
+  EXPECT_EQ(form_->CmdGroupPageControl->Pages(31)->Caption(), "249..256 (Group 31)");
+  EXPECT_EQ(form_->Headers().size(), 32u);
+  EXPECT_TRUE(form_->CmdGroupPageControl->Visible());
+  EXPECT_FALSE(service.Reduced);
+  EXPECT_TRUE(form_->ZebTablePnl->Visible());
+  EXPECT_TRUE(form_->PCControlRadio->Checked());
+  EXPECT_EQ(form_->AxisNameEdt->Text(), service.Table().TableName);
+  EXPECT_FALSE(service.Hold);
+  EXPECT_TRUE(form_->EditAllowed());
+  // The status of the preset drive: state 8, command 2, homed.
+  ASSERT_TRUE(PumpUntil([&] { return form_->ActCmdValue->Caption() == "2"; }));
+  EXPECT_EQ(form_->HomedflagValue->Caption(), "Yes");
+  form_->UpdateStatusBar();
+  EXPECT_EQ(form_->StatusBar->PanelText(0), "Connected");
+  EXPECT_EQ(form_->StatusBar->PanelText(1), "Running");
+}
+
+TEST_F(ZebAppFormTest, TheReducedControllerShowsEightRowsOnOneHeader) {
+  for (const uint32_t variant : {1041u, 1057u}) {
+    SCOPED_TRACE(variant);
+    form_ = std::make_unique<TZebAppForm>(nullptr, manager_);
+    line_.drive.Memory().SetParameter(0, std::string(reinterpret_cast<const char*>(&variant), 4));
+    TZebService& service = Bound();
+    EXPECT_TRUE(service.Reduced);
+    EXPECT_FALSE(form_->CmdGroupPageControl->Visible());
+    EXPECT_EQ(form_->CmdGroupPageControl->PageCount(), 0);
+    ASSERT_EQ(form_->Headers().size(), 1u);
+    EXPECT_EQ(form_->Headers()[0]->RowPanel->Parent(), form_->CmdPanel);
+    form_.reset();
+    manager_.DestroyDevice(manager_.GetDeviceAtIndex(0));
+  }
+}
+
+TEST_F(ZebAppFormTest, TheSequenceTextGoesOutAsThirtyThreeSlots) {
+  TZebService& service = Bound();
+  form_->CmdSeqEdt->SetText("2, p200,8,3,p100,1");
+  form_->CmdSeqEdtExit();
+  EXPECT_EQ(SentAfter(service),
+            Strings{"8C 15 00 00 02 00 C8 00 08 00 00 00 03 00 64 00 01 00" + Zeros(50)});
+}
+
+TEST_F(ZebAppFormTest, ARefusedSequenceWritesNothingAndKeepsTheText) {
+  TZebService& service = Bound();
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"p100,p200", "Two pauses"},
+      {"1,,2", "'' "},
+      {"p70000,1", "'p70000' "},
+      {"1,999", "'999' "},
+      {"1,x", "'x' "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dialogs_.ExpectMessage(c.message, mrOk);
+    form_->CmdSeqEdt->SetText(c.text);
+    form_->CmdSeqEdtExit();
+    EXPECT_EQ(form_->CmdSeqEdt->Text(), c.text);
+    EXPECT_EQ(SentAfter(service), Strings{});
+  }
+}
+
+TEST_F(ZebAppFormTest, GoIsRefusedUnlessThePCControlsAHomedRunningDrive) {
+  TZebService& service = Bound();
+  const struct {
+    uint16_t control_word;
+    uint16_t status_flags;
+    uint16_t state;
+    const char* message;
+  } cases[] = {
+      {0x00, 0x02, 8, "not in PC control"},
+      {0x08, 0x00, 8, "not homed"},
+      {0x08, 0x02, 2, "not running"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    service.Hold = true;  // the drive's status stays as set here
+    service.ControlWord = c.control_word;
+    service.StatusFlags = c.status_flags;
+    service.ControllerState = c.state;
+    dialogs_.ExpectMessage("", mrOk);
+    form_->ExecCmd(3);
+    service.Hold = false;
+    EXPECT_EQ(SentAfter(service), Strings{});
+  }
+  service.ControlWord = 0x0C;
+  service.StatusFlags = 0x02;
+  service.ControllerState = 8;
+  form_->ExecCmd(3);
+  EXPECT_EQ(SentAfter(service), Strings{"8C 20 03 00"});
+}
+
+TEST_F(ZebAppFormTest, WithHoldSetTheControlPanelWritesNothing) {
+  TZebService& service = Bound();
+  service.Hold = true;
+  form_->EnableChk->SetChecked(!form_->EnableChk->Checked());
+  service.Hold = false;
+  EXPECT_EQ(SentAfter(service), Strings{});
+  form_->HomeChk->SetChecked(!form_->HomeChk->Checked());
+  const Strings sent = SentAfter(service);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 5), "8C 14");
+}
+
+TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShell) {
+  form_->LoginAct->Execute();
+  EXPECT_EQ(shell_.captions, Strings{"Choose Port"});
+  EXPECT_EQ(shell_.logins, Strings{"COM3 ZebOnline"});
+}
+
+TEST_F(ZebAppFormTest, CancelInTheClosingQuestionsKeepsTheWindowOpen) {
+  TZebService& service = Bound();
+  form_->Show();
+  service.Table().SetModified(true);  // saved neither to a file nor to the flash
+  ASSERT_TRUE(service.Table().Changed());
+  dialogs_.ExpectMessage("in the drive before closing", mrNo);
+  dialogs_.ExpectMessage("to a file before closing", mrCancel);
+  form_->Close();
+  EXPECT_TRUE(form_->Visible());
+  EXPECT_FALSE(service.Table().Changed());
+  EXPECT_TRUE(service.Table().Modified());
+  EXPECT_EQ(SentAfter(service), Strings{});
+}
+
+TEST_F(ZebAppFormTest, TheFlasherGetsTheDeviceAndTheRestartTextAndClearsTheFlashFlag) {
+  TZebService& service = Bound();
+  service.Table().SetModified(true);
+  dialogs_.ExpectMessage("must be stopped", mrYes);
+  form_->ActSaveToRom->Execute();
+  ASSERT_TRUE(PumpUntil([&] { return !service.Table().Changed(); }));
+  bool logged = false;
+  for (const std::string& line : LinesOf("[0000] ***INFO: ")) {
+    logged |= line == "ZebFlasher BOX1 Ready for restart";
+  }
+  EXPECT_TRUE(logged);
+}
+
+// The texts the recording printer drew, in drawing order.
+std::vector<TRecordingCanvas::TRecord> PrintedTexts() {
+  auto& printer = dynamic_cast<TRecordingPrinter&>(RequireApplication().Printer());
+  std::vector<TRecordingCanvas::TRecord> texts;
+  for (const auto& page : printer.Pages()) {
+    for (const auto& record : page) {
+      if (record.Kind == TRecordingCanvas::rkText) texts.push_back(record);
+    }
+  }
+  return texts;
+}
+
+const TRecordingCanvas::TRecord* Find(const std::vector<TRecordingCanvas::TRecord>& texts,
+                                      const std::string& text) {
+  for (const auto& record : texts) {
+    if (record.Text == text) return &record;
+  }
+  ADD_FAILURE() << "not printed: " << text;
+  return nullptr;
+}
+
+TEST_F(ZebAppFormTest, ThePrintoutHeadsThePageWithTheTableNameAndNumbersIt) {
+  sim::DriveZebTable::Header axis;
+  axis.name = "My Axis";
+  ZebDrive().SetTable(axis, {sim::DriveZebTable::EntryImage(1, "Go Out", 500000, 20, 100),
+                               sim::DriveZebTable::EntryImage(4, "Trigger", 77, 30, 60),
+                               sim::DriveZebTable::EntryImage(3, "Press", -200000, 1500)});
+  Bound();
+  dialogs_.ExpectPrintDialog(true);
+  form_->PrintAct->Execute();
+  auto& printer = dynamic_cast<TRecordingPrinter&>(RequireApplication().Printer());
+  ASSERT_EQ(printer.JobsEnded(), 1);
+  ASSERT_EQ(printer.Pages().size(), 1u);
+  const auto texts = PrintedTexts();
+  const auto* header = Find(texts, "Configuration - My Axis");
+  const auto* footer = Find(texts, "Page 1/1");
+  ASSERT_TRUE(header && footer);
+  EXPECT_TRUE(header->Font.Style & fsBold);
+  EXPECT_GT(header->Font.Size, footer->Font.Size);
+  // Centred between the margins of 20 and 10 mm on the A4 sheet.
+  const TPrinterCapabilities sheet_size = printer.Capabilities();
+  const double sheet = sheet_size.PhysicalWidth;
+  const double centre = (header->Rect.Left + header->Rect.Right) / 2.0;
+  EXPECT_NEAR((centre + sheet_size.PhysicalOffsetX) / sheet, (2000 + (21000 - 3000) / 2.0) / 21000,
+              0.01);
+  EXPECT_NEAR((footer->Rect.Left + footer->Rect.Right) / 2.0, centre, sheet * 0.01);
+  // The command table: a number column of 400, six of 2500.
+  const auto* caption = Find(texts, " Caption");
+  const auto* command = Find(texts, " Command");
+  const auto* position = Find(texts, " Position");
+  const auto* number = Find(texts, " 1");
+  ASSERT_TRUE(caption && command && position && number);
+  EXPECT_NEAR(static_cast<double>(command->Rect.Left - caption->Rect.Left) /
+                  (caption->Rect.Left - number->Rect.Left),
+              2500.0 / 400, 0.2);
+  EXPECT_NEAR(position->Rect.Left - command->Rect.Left, command->Rect.Left - caption->Rect.Left, 2);
+}
+
+TEST_F(ZebAppFormTest, ThePrintoutListsTheSetupAsTheDriveHoldsIt) {
+  TZebService& service = Bound();
+  const struct {
+    int cooling;
+    std::array<bool, 3> inputs;
+    std::vector<std::string> printed;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {2, {true, false, true}, {"Fan Cooling", "Enable", "/Stop"}, {"Home"}},
+      {3, {false, false, false}, {"Water Cooling"}, {"Enable", "Home", "/Stop"}},
+  };
+  for (const auto& c : cases) {
+    service.SetSetupValue(8304, c.cooling);
+    service.InputUsed = c.inputs;
+    dialogs_.ExpectPrintDialog(true);
+    form_->PrintAct->Execute();
+    const auto texts = PrintedTexts();
+    Find(texts, "Page 2/4");  // 256 commands
+    for (const std::string& text : c.printed) Find(texts, text);
+    for (const std::string& text : c.absent) {
+      EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                              [&](const auto& record) { return record.Text == text; }),
+                0)
+          << text;
+    }
+  }
+}
+
+TEST(ZebSequenceTest, PiecesFillPauseAndCommandSlots) {
+  auto texts = MakeRef<TSLDictionary>();
+  for (const char* key : {"SeqTwoPause", "InvalidSeqCmdNo", "InvalidPauseTime", "MaxSeqLength"}) {
+    texts->SetString(key, key);
+  }
+  std::string long_text = "1";
+  for (int i = 0; i < 16; ++i) long_text += ",1";
+  const struct {
+    std::string text;
+    std::vector<int32_t> first;
+    std::string error;
+  } cases[] = {
+      {"1,2", {0, 1, 0, 2, 0}, ""},
+      {" p0 ,\t3 , P60000, 4,", {0, 3, 60000, 4, 0}, ""},
+      {"", {0, 0}, ""},
+      {"p100,p200", {100, 0}, "SeqTwoPause"},
+      {"p60001,1", {0, 0}, "'p60001' InvalidPauseTime"},
+      {"0", {0, 0}, "'0' InvalidSeqCmdNo"},
+      {"1,,2", {0, 1, 0, 0}, "'' InvalidSeqCmdNo"},
+      {long_text, {0, 1, 0, 1}, "MaxSeqLength"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TZebSequence sequence = TZebSequence::Parse(c.text, 10, *texts);
+    EXPECT_EQ(sequence.Error, c.error);
+    EXPECT_EQ(std::vector<int32_t>(sequence.Slots.begin(), sequence.Slots.begin() + c.first.size()),
+              c.first);
+  }
+}
+
+}  // namespace
+}  // namespace tav
