@@ -85,7 +85,24 @@ function(tav_test_suite name)
   # Every test runs in a process of its own. A position-dependent executable starts without the
   # dynamic loader relocating its hundreds of thousands of pointers, about a third of the start.
   target_link_options(${name} PRIVATE -no-pie)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  tav_gtest_tests(${name})
+endfunction()
+
+# tav_gtest_tests(<target>): the tests of a GoogleTest executable as CTest tests. In the plain build
+# each test runs in a process of its own. Under the sanitizers a process costs about a quarter of a
+# CPU-second to start and end (registering the instrumented globals, the leak check's scan at
+# exit), more than most tests take, so there each test suite runs in one process.
+function(tav_gtest_tests target)
+  if(NOT TAV_SANITIZE)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    return()
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT "set(executable \"$<TARGET_FILE:${target}>\")
+set(timeout 120)
+include(\"${PROJECT_SOURCE_DIR}/cmake/tav_gtest_suites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # tav_build_paths(<target> <name> <path> ...): defines the constants tav::test::<name> of
