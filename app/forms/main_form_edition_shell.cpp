@@ -1,6 +1,7 @@
 #include "app/forms/main_form_edition_shell.h"
 
 #include "app/forms/info/about_box_form.h"
+#include "app/forms/login/choose_port_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "comm/forms/can_manager_view_form.h"
@@ -12,6 +13,15 @@ namespace tav {
 
 void TMainFormEditionShell::RequestLogin(const std::string& mode) {
   main_form_.RequestLogin(nullptr, mode);
+}
+
+bool TMainFormEditionShell::ChoosePort(const std::string& caption, std::string& port) {
+  TChoosePortForm* form = ProgramForms.ChoosePortForm;
+  if (!form) return false;
+  form->Prepare(caption);
+  if (form->ShowModal() != mrOk) return false;
+  port = form->ComPortCbo->Text();
+  return true;
 }
 
 void TMainFormEditionShell::RequestLoginOnPort(const std::string& port,

@@ -14,6 +14,7 @@ class TMainFormEditionShell final : public TEditionShell {
   explicit TMainFormEditionShell(TMainForm& main_form) : main_form_(main_form) {}
 
   void RequestLogin(const std::string& mode) override;
+  bool ChoosePort(const std::string& caption, std::string& port) override;
   void RequestLoginOnPort(const std::string& port, const std::string& profile) override;
   void ShowServiceTool() override;
   void ShowAbout() override;
