@@ -58,7 +58,8 @@ class TAction : public TComponent {
 
   TNotifyEvent OnExecute;
   TNotifyEvent OnUpdate;  // sets the state; runs at idle while the action's form is visible
-  uint16_t ShortCut = 0;  // a key (VK_F1 ...) that executes it wherever its form has the focus
+  // A key with its modifiers (KeyShortCut) that executes it wherever its form has the focus.
+  uint16_t ShortCut = 0;
 
  private:
   friend class TActionLink;

@@ -150,12 +150,13 @@ void TForm::UpdateActions() {
   }
 }
 
-bool TForm::IsShortCut(uint16_t key) {
+bool TForm::IsShortCut(uint16_t key, TShiftState shift) {
+  const uint16_t short_cut = KeyShortCut(key, shift);
   for (int i = 0; i < ComponentCount(); ++i) {
     auto* actions = dynamic_cast<TActionList*>(Components(i));
     for (int j = 0; actions && j < actions->ComponentCount(); ++j) {
       auto* action = dynamic_cast<TAction*>(actions->Components(j));
-      if (action && action->ShortCut == key && action->Visible()) return action->Execute();
+      if (action && action->ShortCut == short_cut && action->Visible()) return action->Execute();
     }
   }
   return false;

@@ -73,7 +73,7 @@ class TForm : public TWinControl {
   virtual void UpdateActions();
   // Executes the visible action of the form's action lists whose short cut is the key; true
   // when one took it.
-  bool IsShortCut(uint16_t key);
+  bool IsShortCut(uint16_t key, TShiftState shift);
   // Return clicks the focused button or else the default button; Escape the cancel button.
   bool DialogKey(uint16_t key);
   TButton* DefaultButton() const { return FindButton(true); }

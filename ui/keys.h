@@ -39,4 +39,13 @@ enum TVirtualKey : uint16_t {
 enum TShiftStateBit : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = uint8_t;
 
+// A short cut: the key (VK_...) in the low byte, the modifiers held with it above it.
+constexpr uint16_t KeyShortCut(uint16_t key, TShiftState shift = 0) {
+  return static_cast<uint16_t>(key | shift << 8);
+}
+constexpr uint16_t ShortCutKey(uint16_t short_cut) { return short_cut & 0xFF; }
+constexpr TShiftState ShortCutShift(uint16_t short_cut) {
+  return static_cast<TShiftState>(short_cut >> 8);
+}
+
 }  // namespace tav

@@ -175,9 +175,7 @@ bool TWinControl::UserKeyDown(uint16_t key, TShiftState shift) {
     OnKeyDown(*this, key, shift);
     if (key == 0) return true;
   }
-  if (shift == 0) {
-    if (TForm* form = ParentForm(); form && form->IsShortCut(key)) return true;
-  }
+  if (TForm* form = ParentForm(); form && form->IsShortCut(key, shift)) return true;
   if ((key == VK_RETURN || key == VK_ESCAPE) && !WantsKey(key)) {
     if (TForm* form = ParentForm()) return form->DialogKey(key);
   }

@@ -52,8 +52,9 @@ TCurveDataViewForm::TCurveDataViewForm(TComponent* owner) : TForm(owner) {
       Command(command);
     };
   };
-  AddPointsAct = add("AddPoints", "Add Points", 53, 0, count_then(kAdd));
-  InsertPointsAct = add("InsertPoints", "Insert Points", 4, 0, count_then(kInsert));
+  AddPointsAct = add("AddPoints", "Add Points", 53, KeyShortCut('A', ssCtrl), count_then(kAdd));
+  InsertPointsAct =
+      add("InsertPoints", "Insert Points", 4, KeyShortCut('I', ssCtrl), count_then(kInsert));
   RemovePointsAct = add("Remove Points", "Remove Points", 55, VK_DELETE, count_then(kRemove));
   // Two setpoints stay.
   RemovePointsAct->OnUpdate = [this](TComponent&) {

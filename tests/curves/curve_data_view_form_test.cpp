@@ -15,6 +15,7 @@
 #include "runtime/msg_dlg_types.h"
 #include "tests/curves/curve_service_fixture.h"
 #include "ui/dialogs/btn_right_dlg.h"
+#include "ui/keys.h"
 
 namespace tav {
 namespace {
@@ -136,6 +137,20 @@ TEST_F(CurveDataViewFormTest, InsertPutsZerosBeforeTheCurrentRow) {
   });
   Run(*form.InsertPointsAct);
   EXPECT_EQ(Setpoints(curve), (Raws{10, 0, 0, 20, 30}));
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+TEST_F(CurveDataViewFormTest, CtrlAAddsAndCtrlIInsertsFromTheGrid) {
+  TCurve& curve = Manual({10, 20});
+  TCurveDataViewForm& form = Open(curve);
+  form.CurveDataSgr->UserSelectCell(1, 2);
+  ExpectCount(1);
+  EXPECT_TRUE(form.CurveDataSgr->UserKeyDown('A', ssCtrl));
+  Served();
+  ExpectCount(2);
+  EXPECT_TRUE(form.CurveDataSgr->UserKeyDown('I', ssCtrl));
+  Served();
+  EXPECT_EQ(Setpoints(curve), (Raws{10, 0, 0, 20, 0}));
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 

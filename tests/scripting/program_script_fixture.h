@@ -19,8 +19,6 @@ class ProgramScriptFixture : public testing::Test, public TreeAppFormFixture {
 
   // Runs the program with its usual settings and, once it is ready, check.
   void InProgram(const std::function<void()>& check);
-  // Runs the loop, moving the clock on, until done holds.
-  void RunAdvancing(const std::function<bool()>& done);
 };
 
 }  // namespace tav::test

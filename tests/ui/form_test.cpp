@@ -183,6 +183,25 @@ TEST_F(FormTest, AShortCutKeyExecutesTheVisibleEnabledActionOfTheForm) {
   EXPECT_EQ(executed, 1);
 }
 
+TEST_F(FormTest, AShortCutWithModifiersFiresOnlyWithThem) {
+  auto* actions = new TActionList(&form_);
+  auto* action = new TAction(actions);
+  action->ShortCut = KeyShortCut('A', ssCtrl);
+  int executed = 0;
+  action->OnExecute = [&executed](TComponent&) { ++executed; };
+  auto* edit = new TEdit(&form_);
+  edit->SetParent(&form_);
+  const struct {
+    TShiftState shift;
+    bool fires;
+  } cases[] = {{ssCtrl, true}, {0, false}, {ssCtrl | ssShift, false}, {ssAlt, false}};
+  for (const auto& press : cases) {
+    const int before = executed;
+    EXPECT_EQ(edit->UserKeyDown('A', press.shift), press.fires) << int{press.shift};
+    EXPECT_EQ(executed - before, press.fires ? 1 : 0) << int{press.shift};
+  }
+}
+
 TEST_F(FormTest, AlignedControlsFillTheClientAreaInOrder) {
   form_.SetClientSize(300, 200);
   auto make = [this](TAlign align, int size) {

@@ -122,7 +122,8 @@ class TMotWizManager {
   TServiceClient ConfiguratorClient;
   std::vector<TWizardParameter*> ChangeList;
   // The end of a write sequence, after the message of what did not reach the drive or why the
-  // sequence ended; completed tells whether the batch ran. The dialog closes on it.
+  // sequence ended; completed tells whether the batch ran to its end. The dialog closes on a
+  // completed one and is usable again after any other.
   std::function<void(bool completed)> OnWriteEnd;
 
  private:
@@ -160,7 +161,9 @@ class TMotWizManager {
   void StopDrive();
   void CheckDriveStopped();
   void WriteParameters(TServiceClient& client);
-  void WriteDone();
+  // The end of the batch; one given up names what did not reach the drive and ends the
+  // sequence as failed.
+  void WriteDone(bool batch_completed);
   void StartStatusStep();
   void StartParameterStep();
   // Disconnects the clients, shows the message unless it is empty and reports the end.

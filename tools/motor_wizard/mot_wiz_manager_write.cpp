@@ -47,7 +47,7 @@ void TMotWizManager::BuildChangeList() {
 
 void TMotWizManager::BindClients() {
   ParameterClient.OnRequest = [this](TServiceClient& client) { WriteParameters(client); };
-  ParameterClient.OnNotify = [this](TDeviceService*, TServiceClient&) { WriteDone(); };
+  ParameterClient.OnNotify = [this](TDeviceService*, TServiceClient&) { WriteDone(true); };
   StatusClient.OnRequest = [this](TServiceClient&) { StopDrive(); };
   StatusClient.OnUpdate = [this](TServiceClient&) { CheckDriveStopped(); };
   ConfiguratorClient.OnRequest = [this](TServiceClient&) { SaveTable(); };
@@ -124,7 +124,12 @@ void TMotWizManager::StartParameterStep() {
 }
 
 void TMotWizManager::WriteParameters(TServiceClient& client) {
-  if (batch_started_) return;
+  // Served again without the batch's notice: the service gave the batch up (the drive fell
+  // silent or the connection was lost), so what did not reach the drive is named now.
+  if (batch_started_) {
+    WriteDone(false);
+    return;
+  }
   batch_started_ = true;
   written_.clear();
   ParameterService->PrepareModify(client);
@@ -183,7 +188,7 @@ bool TMotWizManager::DriveHolds(TWizardParameter& parameter, const TParameter& n
   }
 }
 
-void TMotWizManager::WriteDone() {
+void TMotWizManager::WriteDone(bool batch_completed) {
   std::string message;
   for (TWizardParameter* parameter : written_) {
     const TParameter* node = ParameterService->GetParameter(parameter->TreeUPID);
@@ -191,8 +196,13 @@ void TMotWizManager::WriteDone() {
     if (message.empty()) message = "The drive does not hold the wizard's value of:";
     message += "\n" + ShownName(*parameter);
   }
-  definition_->visible_pages.clear();
-  EndWrite(true, message);
+  if (!batch_completed) {
+    message = "The connection to the drive was lost while the wizard wrote." +
+              (message.empty() ? "" : "\n" + message);
+  } else {
+    definition_->visible_pages.clear();
+  }
+  EndWrite(batch_completed, message);
 }
 
 void TMotWizManager::EndWrite(bool completed, const std::string& message) {

@@ -150,6 +150,27 @@ uint16_t ToVirtualKey(int qt_key) {
   }
 }
 
+QKeySequence ToQKeySequence(uint16_t short_cut) {
+  const uint16_t key = ShortCutKey(short_cut);
+  if (key == 0) return {};
+  // The keys ToVirtualKey knows: letters, digits and space keep their codes, the others are
+  // Qt's special keys.
+  int qt_key = key;
+  if (ToVirtualKey(qt_key) != key) {
+    qt_key = 0;
+    for (int special = Qt::Key_Escape; special <= Qt::Key_F12 && !qt_key; ++special) {
+      if (ToVirtualKey(special) == key) qt_key = special;
+    }
+    if (!qt_key) return {};
+  }
+  const TShiftState shift = ShortCutShift(short_cut);
+  Qt::KeyboardModifiers modifiers;
+  if (shift & ssShift) modifiers |= Qt::ShiftModifier;
+  if (shift & ssCtrl) modifiers |= Qt::ControlModifier;
+  if (shift & ssAlt) modifiers |= Qt::AltModifier;
+  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(qt_key)));
+}
+
 TShiftState ToShiftState(Qt::KeyboardModifiers modifiers) {
   TShiftState shift = 0;
   if (modifiers & Qt::ShiftModifier) shift |= ssShift;

@@ -4,6 +4,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
+#include <QtGui/QKeySequence>
 #include <string>
 
 #include "ui/graphics.h"
@@ -29,5 +30,7 @@ Qt::Alignment ToQtAlignment(TAlignment alignment);
 // The key code of a Qt key, or 0 for keys the forms do not see.
 uint16_t ToVirtualKey(int qt_key);
 TShiftState ToShiftState(Qt::KeyboardModifiers modifiers);
+// The key sequence of an action's short cut (KeyShortCut), empty for none or a key Qt lacks.
+QKeySequence ToQKeySequence(uint16_t short_cut);
 
 }  // namespace tav

@@ -68,12 +68,12 @@ void TQtMenu::AddEntries(QWidget* target, TMenuItem& parent) {
 }
 
 void TQtMenu::ShowEntry(QAction* action, const TMenuItem& item) const {
-  // The model takes the short cut's key itself; the menu only names it.
+  // The model takes the short cut's key itself: Qt only names it in the menu, and fires it at
+  // most while the open menu has the focus.
   const TAction* command = item.Action();
-  const int function_key = command ? command->ShortCut - VK_F1 + 1 : 0;
-  const std::string short_cut =
-      function_key >= 1 && function_key <= 12 ? "\tF" + std::to_string(function_key) : "";
-  if (!item.IsSeparator()) action->setText(ToQString(item.Caption() + short_cut));
+  action->setShortcut(ToQKeySequence(command ? command->ShortCut : 0));
+  action->setShortcutContext(Qt::WidgetShortcut);
+  if (!item.IsSeparator()) action->setText(ToQString(item.Caption()));
   action->setEnabled(item.Enabled());
   action->setVisible(item.Visible());
   action->setCheckable(item.Checked());

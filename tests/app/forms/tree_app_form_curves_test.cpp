@@ -95,6 +95,27 @@ TEST_F(TreeAppFormCurvesTest, ARefusedBlockWriteShowsItsErrorAndMarksNothing) {
   });
 }
 
+// The drive answers the download's first requests and then falls silent: the request
+// unanswered times out (178), the writer script ends in error and the service is idle again.
+TEST_F(TreeAppFormCurvesTest, ADriveFallingSilentMidDownloadEndsItWithItsError) {
+  block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
+  WithService([this](TCurveService& service) {
+    std::vector<int32_t> ramp;
+    for (int32_t point = 0; point <= 1000; ++point) ramp.push_back(point * 1000);
+    AddDownloadCurve(service, 9, "Ramp", ramp);
+    run_.dialogs.ExpectMessage("CurveWriter: writing the curves of BOX1 ended with result 178", mrOk);
+    bool done = false;
+    const size_t before = drive_.Requests().size();
+    service.StartDownload(false, [&done](TCurveService&) { done = true; });
+    EXPECT_TRUE(RunAdvancing([&] {
+      if (drive_.Requests().size() >= before + 3) drive_.SetSilent(true);
+      return done && service.IsIdle() && run_.dialogs.Verify().empty();
+    }));
+    EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
+    KeepClockMoving();
+  });
+}
+
 }  // namespace
 }  // namespace tav
 

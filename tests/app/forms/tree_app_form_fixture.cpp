@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 
 #include "app/forms/login/device_login_dialog.h"
@@ -109,6 +110,28 @@ std::vector<std::string> TreeAppFormFixture::Requests() const {
 
 void TreeAppFormFixture::RunUntil(const std::function<bool()>& done) {
   RequireApplication().RunUntil(done);
+}
+
+bool TreeAppFormFixture::RunAdvancing(const std::function<bool()>& done, int64_t limit_ms) {
+  // An idle handler that has work keeps the loop from sleeping while the clock moves on.
+  const auto left_ms = std::make_shared<int64_t>(limit_ms);
+  RequireApplication().AddIdleHandler([this, left_ms] {
+    if (*left_ms <= 0) return true;
+    clock_.Advance(100);
+    *left_ms -= 100;
+    return false;
+  });
+  RunUntil([&] { return done() || *left_ms <= 0; });
+  const bool ended = *left_ms > 0;
+  *left_ms = 0;
+  return ended;
+}
+
+void TreeAppFormFixture::KeepClockMoving() {
+  RequireApplication().AddIdleHandler([this] {
+    clock_.Advance(100);
+    return false;
+  });
 }
 
 void TreeAppFormFixture::Settle(TTreeAppForm& window) {

@@ -39,6 +39,12 @@ class TreeAppFormFixture : public MainFormLoginFixture {
 
   // Runs the loop until the condition holds.
   static void RunUntil(const std::function<bool()>& done);
+  // Runs the loop, moving the clock on 100 ms at each idle pass, until done holds; false when
+  // limit_ms went by first.
+  bool RunAdvancing(const std::function<bool()>& done, int64_t limit_ms = 600000);
+  // From now until the program ends the clock moves on 100 ms at each idle pass, so that the
+  // program can end after a drive fell silent: its last requests time out.
+  void KeepClockMoving();
   // The window once the tree shows the device that was opened; a failure when the login opened
   // none.
   static void Settle(TTreeAppForm& window);

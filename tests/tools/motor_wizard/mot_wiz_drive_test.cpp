@@ -211,6 +211,40 @@ TEST_F(MotWizWriteTest, WhatTheDriveRefusesOrLacksIsNamedAndTheRestIsWritten) {
       });
 }
 
+// A drive that falls silent as the sequence starts, stopped or running (then the stop goes
+// unanswered): the status service gives the stop up, the parameter service gives the batch up
+// once the connection counts as lost, and the sequence ends failed, naming what the drive does
+// not hold, with the wizard still loaded for another try.
+class MotWizSilentDriveTest : public MotWizWriteTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MotWizSilentDriveTest, TheWriteEndsFailedAndNamesWhatTheDriveDoesNotHold) {
+  GetParam() ? Running() : Stopped();
+  WithWizard([this](TMotWizManager& manager, TDevice& device) {
+    manager.KeepActualValues = true;
+    ASSERT_TRUE(manager.LoadADF(device, false));
+    Par<TWizParDouble>(manager, "StrokeLength").ActualValue = 0.2;
+    Par<TWizParString>(manager, "SliderLabel").ActualValue = "S7";
+    std::vector<bool> ends;
+    manager.OnWriteEnd = [&ends](bool written) { ends.push_back(written); };
+    run_.dialogs.ExpectMessage(
+        "The connection to the drive was lost while the wizard wrote.\nThe drive does not hold "
+        "the wizard's value of:\nStroke length\nSlider label",
+        mrOk);
+    drive_.SetSilent(true);
+    manager.StartWrite();
+    EXPECT_TRUE(RunAdvancing([&ends] { return !ends.empty(); }));
+    manager.OnWriteEnd = nullptr;
+    EXPECT_EQ(ends, std::vector<bool>{false});
+    EXPECT_FALSE(manager.IsWriting());
+    EXPECT_FALSE(manager.ParameterClient.IsConnected());
+    EXPECT_FALSE(manager.StatusClient.IsConnected());
+    EXPECT_GT(manager.GetPageCount(), 0);
+    KeepClockMoving();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppedAndRunning, MotWizSilentDriveTest, testing::Bool());
+
 TEST_F(MotWizWriteTest, ACancelWhileWaitingForTheStopWritesNothing) {
   Running();
   WithWizard([this](TMotWizManager& manager, TDevice& device) {
@@ -385,3 +419,4 @@ TEST_F(MotWizOtherDriveTest, ADriveWithoutTheDefinitionsNameCannotStartTheWizard
 
 }  // namespace
 }  // namespace tav
+

@@ -377,6 +377,28 @@ TEST_F(MotorWizardDialogTest, CancelWhileWaitingForTheStopWritesNothingAndCloses
   EXPECT_EQ(drive_.Memory().Parameter(3302), Long(0));
 }
 
+TEST_F(MotorWizardDialogTest, AWriteToASilentDriveEndsWithItsMessageAndTheDialogStaysUsable) {
+  drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // running
+  InDialog([this](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    ChooseMotorAndGoTo(dialog, 8);
+    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
+      dynamic_cast<TFinishChkForm&>(form).Button3->Click();
+    });
+    run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrYes);
+    run_.dialogs.ExpectMessage("The connection to the drive was lost while the wizard wrote.",
+                               mrOk);
+    drive_.SetSilent(true);
+    dialog.BtFinish->Click();
+    EXPECT_TRUE(RunAdvancing([&manager] { return !manager.IsWriting(); }));
+    EXPECT_EQ(dialog.ModalResult(), mrNone);
+    EXPECT_TRUE(dialog.BtFinish->Enabled());
+    EXPECT_TRUE(dialog.PageControl->Enabled());
+    EXPECT_GT(manager.GetPageCount(), 0);
+    KeepClockMoving();
+  });
+  EXPECT_EQ(drive_.Memory().Parameter(3302), Long(0));
+}
+
 TEST_F(MotorWizardDialogTest, ARunningFirmwareIsStoppedOnYesThenWrittenAndTheDialogCloses) {
   drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // running
   size_t before = 0;

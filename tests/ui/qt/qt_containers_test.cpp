@@ -1,6 +1,7 @@
 // Round trips of forms, containers, menus, tool bars and custom painting.
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QImage>
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollArea>
@@ -8,7 +9,9 @@
 #include <QtWidgets/QToolButton>
 
 #include "tests/ui/qt/qt_fixture.h"
+#include "ui/action_list.h"
 #include "ui/image_list.h"
+#include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/controls/graph/graph_control.h"
 #include "ui/controls/page_control.h"
@@ -171,6 +174,38 @@ TEST_F(QtContainersTest, MainMenuAndPopupMenuRunTheirEntries) {
   auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->actions()[0]->text(), "Copy");
+  shown->close();
+}
+
+TEST_F(QtContainersTest, MenuEntriesCarryTheirActionsShortCuts) {
+  auto* actions = new TActionList(form_.get());
+  auto* popup = new TPopupMenu(form_.get());
+  const struct {
+    uint16_t short_cut;
+    QKeySequence shown;
+  } cases[] = {{KeyShortCut('A', ssCtrl), QKeySequence(Qt::CTRL | Qt::Key_A)},
+               {KeyShortCut('I', ssCtrl | ssShift), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+               {KeyShortCut(VK_F5), QKeySequence(Qt::Key_F5)},
+               {KeyShortCut(VK_DELETE, ssAlt), QKeySequence(Qt::ALT | Qt::Key_Delete)},
+               {0, QKeySequence()}};
+  for (const auto& entry : cases) {
+    auto* action = new TAction(actions);
+    action->SetCaption("Entry");
+    action->ShortCut = entry.short_cut;
+    AddMenuItem(popup->Items(), action);
+  }
+  auto* panel = Make<TPanel>();
+  panel->SetPopupMenu(popup);
+  QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            WidgetOf(*panel)->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(WidgetOf(*panel), &context);
+  auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->actions().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(shown->actions()[static_cast<int>(i)]->shortcut(), cases[i].shown) << i;
+    EXPECT_EQ(shown->actions()[static_cast<int>(i)]->text(), "Entry") << i;
+  }
   shown->close();
 }
 

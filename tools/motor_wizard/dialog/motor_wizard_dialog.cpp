@@ -58,8 +58,12 @@ TMotorWizardDialog::TMotorWizardDialog(TComponent* owner, TMotWizManager& manage
   BindPages();
   OnShow = [this](TComponent&) { FormShow(); };
   OnClose = [this](TComponent&, TCloseAction&) { FormClose(); };
-  manager_.OnWriteEnd = [this](bool) {
-    if (!closing_) Close();
+  manager_.OnWriteEnd = [this](bool completed) {
+    if (!completed) {
+      SetControlsEnabled(true);
+    } else if (!closing_) {
+      Close();
+    }
   };
 }
 
