@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "edition/edition_shell.h"
 #include "edition/forms/cmd_line_header.h"
 #include "edition/forms/zeb_sequence.h"
 #include "edition/table/zeb_table.h"
+#include "tests/edition/forms/recording_edition_shell.h"
 #include "tests/edition/zeb_table_fixture.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
@@ -22,30 +22,6 @@ namespace tav {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// The main form as the window sees it: the port dialog answers "COM3" and the logins are kept.
-class RecordingShell : public TEditionShell {
- public:
-  bool ChoosePort(const std::string& caption, std::string& port) override {
-    captions.push_back(caption);
-    port = "COM3";
-    return true;
-  }
-  void RequestLoginOnPort(const std::string& port, const std::string& profile) override {
-    logins.push_back(port + " " + profile);
-  }
-  void RequestLogin(const std::string&) override {}
-  void ShowServiceTool() override {}
-  void ShowAbout() override {}
-  void ShowDebugWindow() override {}
-  void ShowCanManager() override {}
-  void AttachLanguageMenu(TMenuItem&, bool) override {}
-  TImageList* Images() override { return nullptr; }
-  void WindowClosed(TForm&) override {}
-
-  Strings captions;
-  Strings logins;
-};
 
 class ZebAppFormTest : public test::ZebTableFixture {
  protected:
@@ -80,7 +56,7 @@ class ZebAppFormTest : public test::ZebTableFixture {
 
   TApplication application_;
   TScriptedDialogs dialogs_;
-  RecordingShell shell_;
+  test::RecordingEditionShell shell_;
   std::unique_ptr<TZebAppForm> form_;
 };
 

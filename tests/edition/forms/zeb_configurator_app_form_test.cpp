@@ -12,7 +12,7 @@
 
 #include "device/language/program_languages.h"
 #include "edition/configurator/zeb_configurator_service.h"
-#include "edition/edition_shell.h"
+#include "tests/edition/forms/recording_edition_shell.h"
 #include "tests/edition/zeb_service_fixture.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/pump.h"
@@ -27,25 +27,6 @@ using Strings = std::vector<std::string>;
 // "Go" (master 60, sub 2) to -1 count, named "Go".
 const std::string kGoImage = std::string("\x01\xA7\x05\x00\x20\x3C\xFF\xFF\xFF\xFF", 10) +
                              std::string(28, '\0') + std::string("Go\0\0", 4);
-
-// The main form as the window sees it: it notes what it is asked.
-class RecordingShell : public TEditionShell {
- public:
-  void RequestLogin(const std::string& mode) override { asked.push_back("login " + mode); }
-  void RequestLoginOnPort(const std::string&, const std::string&) override {}
-  void ShowServiceTool() override { asked.push_back("service tool"); }
-  void ShowAbout() override {}
-  void ShowDebugWindow() override {}
-  void ShowCanManager() override {}
-  void ShowMotorWizard() override { asked.push_back("motor wizard"); }
-  void AttachLanguageMenu(TMenuItem&, bool attach) override {
-    asked.push_back(attach ? "languages in" : "languages out");
-  }
-  TImageList* Images() override { return nullptr; }
-  void WindowClosed(TForm&) override {}
-
-  Strings asked;
-};
 
 // Whether a request begins with the bytes.
 bool Began(const Strings& requests, const std::string& start) {
@@ -92,7 +73,7 @@ class ZebConfiguratorAppFormTest : public test::ZebServiceFixture {
 
   TApplication application_;
   TScriptedDialogs dialogs_;
-  RecordingShell shell_;
+  test::RecordingEditionShell shell_;
   TDevice* device_ = nullptr;
   std::unique_ptr<TZebConfiguratorAppForm> form_;
 };

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "edition/edition_shell.h"
+
+namespace tav::test {
+
+// The main form as an edition window sees it: it notes what it is asked, and its port dialog
+// answers "COM3".
+class RecordingEditionShell : public TEditionShell {
+ public:
+  using Strings = std::vector<std::string>;
+
+  void RequestLogin(const std::string& mode) override { asked.push_back("login " + mode); }
+  bool ChoosePort(const std::string& caption, std::string& port) override {
+    captions.push_back(caption);
+    port = "COM3";
+    return true;
+  }
+  void RequestLoginOnPort(const std::string& port, const std::string& profile) override {
+    logins.push_back(port + " " + profile);
+  }
+  void ShowServiceTool() override { asked.push_back("service tool"); }
+  void ShowAbout() override {}
+  void ShowDebugWindow() override {}
+  void ShowCanManager() override {}
+  void ShowMotorWizard() override { asked.push_back("motor wizard"); }
+  void AttachLanguageMenu(TMenuItem&, bool attach) override {
+    asked.push_back(attach ? "languages in" : "languages out");
+  }
+  TImageList* Images() override { return nullptr; }
+  void WindowClosed(TForm&) override {}
+
+  Strings asked;     // the requests other than logins on a port
+  Strings captions;  // the port dialog's captions
+  Strings logins;    // "<port> <profile>" of each login on a port
+};
+
+}  // namespace tav::test
