@@ -1,7 +1,9 @@
 #include "edition/forms/zeb_act_setup_mp_motor_form.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "data/units/device_unit.h"
 #include "edition/service/zeb_service.h"
@@ -12,20 +14,25 @@ namespace tav {
 namespace {
 constexpr int32_t kForceUnit = 9;
 constexpr int32_t kViscousUnit = 17;
-constexpr int32_t kWorkStroke = 8353;
-constexpr int32_t kSpanLength = 8243;
-constexpr int32_t kSpanCentre = 8241;
-constexpr int32_t kMounting = 8272;
-constexpr int32_t kHomeIn = 8259;
-constexpr int32_t kHomeOut = 8261;
-constexpr int32_t kGapIn = 8260;
-constexpr int32_t kGapOut = 8262;
-constexpr int32_t kDryFriction = 8289;
-constexpr int32_t kViscousFriction = 8290;
 constexpr double kMaxDryFrictionNewtons = 1000;
 constexpr double kMaxViscousFriction = 100;
 constexpr int kMotorColumn = 316;
 }  // namespace
+
+// The motor's own values by UPID; the span is only read from the drive and goes back unchanged.
+const std::array<std::pair<int32_t, int32_t TZebActSetupMPMotorForm::*>, 10>
+    TZebActSetupMPMotorForm::kMotorValues = {{
+        {8353, &TZebActSetupMPMotorForm::work_stroke_},
+        {8243, &TZebActSetupMPMotorForm::span_length_},
+        {8241, &TZebActSetupMPMotorForm::span_centre_},
+        {8272, &TZebActSetupMPMotorForm::mounting_},
+        {8259, &TZebActSetupMPMotorForm::home_in_},
+        {8261, &TZebActSetupMPMotorForm::home_out_},
+        {8260, &TZebActSetupMPMotorForm::gap_in_},
+        {8262, &TZebActSetupMPMotorForm::gap_out_},
+        {8289, &TZebActSetupMPMotorForm::dry_friction_},
+        {8290, &TZebActSetupMPMotorForm::viscous_friction_},
+    }};
 
 TZebActSetupMPMotorForm::TZebActSetupMPMotorForm(TComponent* owner) : TZebActSetupForm(owner) {
   SetName("ZebActSetupMPMotorForm");
@@ -111,16 +118,7 @@ void TZebActSetupMPMotorForm::Setup(TZebService& service, TUnitManager& units,
   force_unit_ = &DriveUnit(service, kForceUnit);
   viscous_unit_ = &DriveUnit(service, kViscousUnit);
   min_work_stroke_ = service.GetMaxTableValue();
-  work_stroke_ = service.SetupValue(kWorkStroke);
-  span_length_ = service.SetupValue(kSpanLength);
-  span_centre_ = service.SetupValue(kSpanCentre);
-  mounting_ = service.SetupValue(kMounting);
-  home_in_ = service.SetupValue(kHomeIn);
-  home_out_ = service.SetupValue(kHomeOut);
-  gap_in_ = service.SetupValue(kGapIn);
-  gap_out_ = service.SetupValue(kGapOut);
-  dry_friction_ = service.SetupValue(kDryFriction);
-  viscous_friction_ = service.SetupValue(kViscousFriction);
+  for (const auto& [upid, copy] : kMotorValues) this->*copy = service.SetupValue(upid);
 
   ShowSharedCaptions("MoveIn", "MoveOut");
   MotorMountingGrBox->SetCaption(Text("MotorMounting"));
@@ -271,16 +269,7 @@ void TZebActSetupMPMotorForm::OKBtnClick() {
 void TZebActSetupMPMotorForm::ApplyNewSetting() {
   ApplyShared();
   TZebService& service = Service();
-  service.SetSetupValue(kWorkStroke, work_stroke_);
-  service.SetSetupValue(kSpanLength, span_length_);
-  service.SetSetupValue(kSpanCentre, span_centre_);
-  service.SetSetupValue(kGapIn, gap_in_);
-  service.SetSetupValue(kGapOut, gap_out_);
-  service.SetSetupValue(kMounting, mounting_);
-  service.SetSetupValue(kHomeIn, home_in_);
-  service.SetSetupValue(kHomeOut, home_out_);
-  service.SetSetupValue(kDryFriction, dry_friction_);
-  service.SetSetupValue(kViscousFriction, viscous_friction_);
+  for (const auto& [upid, copy] : kMotorValues) service.SetSetupValue(upid, this->*copy);
   CloseWith(mrOk);
 }
 

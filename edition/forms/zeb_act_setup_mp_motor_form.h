@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "edition/forms/zeb_act_setup_form.h"
 #include "ui/controls/image.h"
@@ -72,6 +74,9 @@ class TZebActSetupMPMotorForm : public TZebActSetupForm {
   void Warn(const std::string& key, int64_t limit);
   bool HomingIn() const { return homing_mode_ == 1; }
   int64_t Half() const { return span_length_ / 2; }
+
+  static const std::array<std::pair<int32_t, int32_t TZebActSetupMPMotorForm::*>, 10>
+      kMotorValues;
 
   const TDeviceUnit* force_unit_ = nullptr;
   const TDeviceUnit* viscous_unit_ = nullptr;

@@ -81,6 +81,18 @@ TEST_F(ZebGainsTeachTest, GainsShowTheTableValuesAndApplySendsTheHeaderEvenUncha
             sim::DriveZebTable::HeaderImage({1, "Axis X", 0, 0, 0, 0, 1200, 5000, 40}, 0));
   dialog.CloseBtn->Click();
   EXPECT_FALSE(dialog.Visible());
+
+  units_.SetUnitSystem(usSI);
+  dialog.UnitSystemChanged();
+  EXPECT_EQ(dialog.PGainEdt->Text(), "1.2");
+  EXPECT_EQ(dialog.PGainUnitLbl->Caption(), "A/m");
+}
+
+TEST_F(ZebGainsTeachTest, AUnitSystemChangeBeforeTheFirstSetupChangesNothing) {
+  units_.SetUnitSystem(usSI);
+  gains_->UnitSystemChanged();
+  EXPECT_EQ(gains_->PGainEdt->Text(), "");
+  EXPECT_EQ(gains_->PGainUnitLbl->Caption(), "");
 }
 
 // A gain typed: the text the edit then shows, the warning (empty: none), the working copy.
