@@ -81,21 +81,21 @@ TEST_F(ZebAppFormTest, BindingShowsThirtyTwoGroupPagesAndWritesTheControlWord) {
   EXPECT_EQ(form_->StatusBar->PanelText(1), "Running");
 }
 
-TEST_F(ZebAppFormTest, TheReducedControllerShowsEightRowsOnOneHeader) {
-  for (const uint32_t variant : {1041u, 1057u}) {
-    SCOPED_TRACE(variant);
-    form_ = std::make_unique<TZebAppForm>(nullptr, manager_);
-    line_.drive.Memory().SetParameter(0, std::string(reinterpret_cast<const char*>(&variant), 4));
-    TZebService& service = Bound();
-    EXPECT_TRUE(service.Reduced);
-    EXPECT_FALSE(form_->CmdGroupPageControl->Visible());
-    EXPECT_EQ(form_->CmdGroupPageControl->PageCount(), 0);
-    ASSERT_EQ(form_->Headers().size(), 1u);
-    EXPECT_EQ(form_->Headers()[0]->RowPanel->Parent(), form_->CmdPanel);
-    form_.reset();
-    manager_.DestroyDevice(manager_.GetDeviceAtIndex(0));
-  }
+// The controllers whose parameter 0 names a reduced table, each on a drive of its own.
+class ZebAppFormReducedTest : public ZebAppFormTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(ZebAppFormReducedTest, ShowsEightRowsOnOneHeader) {
+  const uint32_t variant = GetParam();
+  line_.drive.Memory().SetParameter(0, std::string(reinterpret_cast<const char*>(&variant), 4));
+  TZebService& service = Bound();
+  EXPECT_TRUE(service.Reduced);
+  EXPECT_FALSE(form_->CmdGroupPageControl->Visible());
+  EXPECT_EQ(form_->CmdGroupPageControl->PageCount(), 0);
+  ASSERT_EQ(form_->Headers().size(), 1u);
+  EXPECT_EQ(form_->Headers()[0]->RowPanel->Parent(), form_->CmdPanel);
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, ZebAppFormReducedTest, testing::Values(1041u, 1057u));
 
 TEST_F(ZebAppFormTest, TheSequenceTextGoesOutAsThirtyThreeSlots) {
   TZebService& service = Bound();
