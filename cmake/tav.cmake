@@ -82,21 +82,17 @@ function(tav_test_suite name)
   add_executable(${name})
   tav_target_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Every test runs in a process of its own. A position-dependent executable starts without the
-  # dynamic loader relocating its hundreds of thousands of pointers, about a third of the start.
+  # A position-dependent executable starts without the dynamic loader relocating its hundreds of
+  # thousands of pointers, about a third of the start.
   target_link_options(${name} PRIVATE -no-pie)
   tav_gtest_tests(${name})
 endfunction()
 
-# tav_gtest_tests(<target>): the tests of a GoogleTest executable as CTest tests. In the plain build
-# each test runs in a process of its own. Under the sanitizers a process costs about a quarter of a
-# CPU-second to start and end (registering the instrumented globals, the leak check's scan at
-# exit), more than most tests take, so there each test suite runs in one process.
+# tav_gtest_tests(<target>): the tests of a GoogleTest executable as CTest tests, one for each test
+# suite, which runs the suite's tests in one process. A process costs more to start and end than
+# most tests take (static set-up, the test program's own start, under the sanitizers also the
+# registration of the instrumented globals and the leak check's scan at exit).
 function(tav_gtest_tests target)
-  if(NOT TAV_SANITIZE)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
-    return()
-  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${script} CONTENT "set(executable \"$<TARGET_FILE:${target}>\")
 set(timeout 120)

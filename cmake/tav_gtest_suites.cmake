@@ -1,4 +1,4 @@
-# Read by CTest for a test executable of the sanitizer build (see tav_gtest_tests): registers a
+# Read by CTest for a test executable (see tav_gtest_tests): registers a
 # test for each test suite of the executable, which runs the suite's tests in one process and
 # names a failing one in its output. Set before: executable, timeout (seconds for each test).
 execute_process(COMMAND ${executable} --gtest_list_tests OUTPUT_VARIABLE listing
