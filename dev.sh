@@ -12,7 +12,7 @@
 #   ./dev.sh run --sim [SWITCHES]
 #                        the same with the drive simulator on COM1 for this run, which ends with it
 #   ./dev.sh fuzz NAME [SECONDS]
-#                        build the libFuzzer targets with clang and run tests/fuzz/NAME.cpp on its
+#                        build the libFuzzer targets with clang and run tests/fuzz/*/NAME.cpp on its
 #                        corpus for SECONDS (600 by default), adding what it finds to the corpus
 #   ./dev.sh ci-cost     run .ci/run on fresh clones of the last commit, first with an empty
 #                        compiler cache, then with the cache that run filled, and print the CPU
@@ -187,13 +187,15 @@ case "${1:-test}" in
     packages+=(clang)
     ensure_packages
     name=${2:?usage: $0 fuzz NAME [SECONDS]}
+    target_source=$(find tests/fuzz -name "$name.cpp" -print -quit)
+    folder=$(dirname "${target_source:?no fuzz target $name in tests/fuzz}")
     CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_FUZZ=ON \
       -DTAV_SANITIZE=address,undefined
-    mkdir -p "tests/fuzz/corpus/$name"
+    mkdir -p "$folder/corpus/$name"
     dict=()
-    [ -f "tests/fuzz/$name.dict" ] && dict=(-dict="tests/fuzz/$name.dict")
+    [ -f "$folder/$name.dict" ] && dict=(-dict="$folder/$name.dict")
     "build-fuzz/tests/fuzz/$name" -max_total_time="${3:-600}" -print_final_stats=1 "${dict[@]}" \
-      "tests/fuzz/corpus/$name" ;;
+      "$folder/corpus/$name" ;;
   ci-cost)
     packages+=(git time)
     ensure_packages

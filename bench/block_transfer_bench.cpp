@@ -14,7 +14,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -26,6 +25,7 @@
 
 #include "bench/bare_frame_line.h"
 #include "bench/bench_loop.h"
+#include "bench/phase_timer.h"
 #include "comm/blocks/block_reader.h"
 #include "comm/blocks/block_writer.h"
 #include "device/devices/device.h"
@@ -38,14 +38,11 @@
 #include "tests/device/vesk/vesk_profile.h"
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/sim/pty_transport.h"
-#include "tests/support/cpu_time.h"
 #include "tests/support/messaging.h"
 #include "tests/support/scoped_main_scheduler.h"
 
 namespace tav::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kBlockSize = 64 * 1024;
 constexpr uint32_t kAddress = 0x10000;
@@ -153,39 +150,24 @@ void Measure(benchmark::State& state, bool read) {
   const std::vector<FramePair> frames = BlockFrames(read);
   BareFrameLine bare(frames);
   StackLine stack;
-  Clock::duration bare_time{}, stack_time{};
-  double bare_cpu = 0, stack_cpu = 0;  // seconds
+  PhaseTimer bare_phase, stack_phase;
   for (auto _ : state) {
-    const double cpu_start = test::ProcessCpuSeconds();
-    const auto start = Clock::now();
-    bare.Transfer();
-    const auto middle = Clock::now();
-    const double cpu_middle = test::ProcessCpuSeconds();
-    read ? stack.Read() : stack.Write();
-    bare_time += middle - start;
-    stack_time += Clock::now() - middle;
-    bare_cpu += cpu_middle - cpu_start;
-    stack_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    bare_phase.Time([&] { bare.Transfer(); });
+    stack_phase.Time([&] { read ? stack.Read() : stack.Write(); });
   }
   if ((read ? stack.ReadResult() : stack.WriteResult()) != 0) {
     state.SkipWithError("a record failed");
   }
-  const auto milliseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() /
-           static_cast<double>(state.iterations());
-  };
   const double iterations = static_cast<double>(state.iterations());
   const double records = static_cast<double>(frames.size());
-  const double added_us = (milliseconds(stack_time) - milliseconds(bare_time)) * 1000 / records;
-  state.counters["bare_ms"] = milliseconds(bare_time);
-  state.counters["stack_ms"] = milliseconds(stack_time);
-  state.counters["ratio"] = milliseconds(stack_time) / milliseconds(bare_time);
+  CountSideBySide(state, "bare", bare_phase, "stack", stack_phase);
+  const double added_us =
+      (state.counters["stack_ms"].value - state.counters["bare_ms"].value) * 1000 / records;
   state.counters["records"] = records;
   state.counters["added_us"] = added_us;
   state.counters["added_pct_of_line"] = added_us / kLineTimeUs * 100;
-  state.counters["bare_cpu_ms"] = bare_cpu * 1e3 / iterations;
-  state.counters["stack_cpu_ms"] = stack_cpu * 1e3 / iterations;
-  state.counters["added_cpu_us"] = (stack_cpu - bare_cpu) * 1e6 / iterations / records;
+  state.counters["added_cpu_us"] =
+      (stack_phase.CpuSeconds() - bare_phase.CpuSeconds()) * 1e6 / iterations / records;
 }
 
 void BM_Read64KiB(benchmark::State& state) { Measure(state, true); }

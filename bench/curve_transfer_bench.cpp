@@ -7,7 +7,6 @@
 // of all threads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,17 +14,15 @@
 #include <vector>
 
 #include "bench/bare_frame_line.h"
+#include "bench/phase_timer.h"
 #include "bench/script_device_line.h"
 #include "script/composites/sl_array.h"
 #include "script/storage/storage_manager.h"
 #include "script/values/sl_string.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/cpu_time.h"
 
 namespace tav::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 38400;
 constexpr int kCurves = 4;
@@ -82,32 +79,15 @@ void BM_CurveTransferPaced(benchmark::State& state, TDirection direction) {
   BareFrameLine bare(std::move(down ? download_frames : upload_frames), kBaud);
   const std::string& script = down ? writer : reader;
   const std::vector<TRef<TSLObject>>& arguments = down ? download : upload;
-  Clock::duration bare_time{}, script_time{};
-  double bare_cpu = 0, script_cpu = 0;  // seconds
+  PhaseTimer bare_phase, script_phase;
   bool failed = false;
   for (auto _ : state) {
-    const double cpu_start = test::ProcessCpuSeconds();
-    const auto start = Clock::now();
-    bare.Transfer();
-    const auto middle = Clock::now();
-    const double cpu_middle = test::ProcessCpuSeconds();
-    failed |= !stack.RunScript(script, arguments);
-    bare_time += middle - start;
-    script_time += Clock::now() - middle;
-    bare_cpu += cpu_middle - cpu_start;
-    script_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    bare_phase.Time([&] { bare.Transfer(); });
+    script_phase.Time([&] { failed |= !stack.RunScript(script, arguments); });
     stack.TakeFrames();
   }
   if (failed) state.SkipWithError("a script failed");
-  const double iterations = static_cast<double>(state.iterations());
-  const auto milliseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / iterations;
-  };
-  state.counters["bare_ms"] = milliseconds(bare_time);
-  state.counters["script_ms"] = milliseconds(script_time);
-  state.counters["ratio"] = milliseconds(script_time) / milliseconds(bare_time);
-  state.counters["bare_cpu_ms"] = bare_cpu * 1e3 / iterations;
-  state.counters["script_cpu_ms"] = script_cpu * 1e3 / iterations;
+  CountSideBySide(state, "bare", bare_phase, "script", script_phase);
 }
 
 BENCHMARK_CAPTURE(BM_CurveTransferPaced, Download, kDownload)

@@ -7,24 +7,21 @@
 // "bare_cpu_ms" and "script_cpu_ms" the processor time of all threads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/bare_frame_line.h"
+#include "bench/phase_timer.h"
 #include "bench/script_device_line.h"
 #include "script/values/sl_longint.h"
 #include "script/values/sl_string.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/cpu_time.h"
 #include "tests/support/temp_folder.h"
 
 namespace tav::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 38400;
 constexpr int64_t kSize = 64 * 1024;
@@ -53,33 +50,18 @@ void BM_ImageScriptsPaced(benchmark::State& state) {
   if (!stack.RunScript(save_script, save) || !stack.RunScript(restore_script, restore))
     return state.SkipWithError("a script failed");
   BareFrameLine bare(stack.TakeFrames(), kBaud);
-  Clock::duration bare_time{}, script_time{};
-  double bare_cpu = 0, script_cpu = 0;  // seconds
+  PhaseTimer bare_phase, script_phase;
   bool failed = false;
   for (auto _ : state) {
-    const double cpu_start = test::ProcessCpuSeconds();
-    const auto start = Clock::now();
-    bare.Transfer();
-    const auto middle = Clock::now();
-    const double cpu_middle = test::ProcessCpuSeconds();
-    failed |= !stack.RunScript(save_script, save);
-    failed |= !stack.RunScript(restore_script, restore);
-    bare_time += middle - start;
-    script_time += Clock::now() - middle;
-    bare_cpu += cpu_middle - cpu_start;
-    script_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    bare_phase.Time([&] { bare.Transfer(); });
+    script_phase.Time([&] {
+      failed |= !stack.RunScript(save_script, save);
+      failed |= !stack.RunScript(restore_script, restore);
+    });
     stack.TakeFrames();
   }
   if (failed) state.SkipWithError("a script failed");
-  const double iterations = static_cast<double>(state.iterations());
-  const auto milliseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / iterations;
-  };
-  state.counters["bare_ms"] = milliseconds(bare_time);
-  state.counters["script_ms"] = milliseconds(script_time);
-  state.counters["ratio"] = milliseconds(script_time) / milliseconds(bare_time);
-  state.counters["bare_cpu_ms"] = bare_cpu * 1e3 / iterations;
-  state.counters["script_cpu_ms"] = script_cpu * 1e3 / iterations;
+  CountSideBySide(state, "bare", bare_phase, "script", script_phase);
 }
 
 BENCHMARK(BM_ImageScriptsPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)

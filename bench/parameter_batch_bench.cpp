@@ -10,20 +10,17 @@
 // threads, which a loaded machine's waits do not blur.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "bench/bare_frame_line.h"
 #include "bench/parameter_stack_line.h"
+#include "bench/phase_timer.h"
 #include "comm/server/protocol_values.h"
 #include "tests/sim/pty_transport.h"
-#include "tests/support/cpu_time.h"
 
 namespace tav::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 38400;
 
@@ -43,34 +40,19 @@ std::vector<FramePair> ReadFrames() {
 void Measure(benchmark::State& state, int baud) {
   BareFrameLine bare(ReadFrames(), baud);
   StackLine stack(baud);
-  Clock::duration bare_time{}, stack_time{};
-  double bare_cpu = 0, stack_cpu = 0;  // seconds
+  PhaseTimer bare_phase, stack_phase;
   int valid = 0;
   for (auto _ : state) {
-    const double cpu_start = test::ProcessCpuSeconds();
-    const auto start = Clock::now();
-    bare.Transfer();
-    const auto middle = Clock::now();
-    const double cpu_middle = test::ProcessCpuSeconds();
-    valid = stack.ReadAll();
-    bare_time += middle - start;
-    stack_time += Clock::now() - middle;
-    bare_cpu += cpu_middle - cpu_start;
-    stack_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    bare_phase.Time([&] { bare.Transfer(); });
+    stack_phase.Time([&] { valid = stack.ReadAll(); });
   }
   if (valid != kParameters) state.SkipWithError("a parameter was not read");
   const double iterations = static_cast<double>(state.iterations());
-  const auto milliseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / iterations;
-  };
-  state.counters["bare_ms"] = milliseconds(bare_time);
-  state.counters["stack_ms"] = milliseconds(stack_time);
-  state.counters["ratio"] = milliseconds(stack_time) / milliseconds(bare_time);
+  CountSideBySide(state, "bare", bare_phase, "stack", stack_phase);
   state.counters["added_us"] =
-      (milliseconds(stack_time) - milliseconds(bare_time)) * 1000 / kParameters;
-  state.counters["bare_cpu_ms"] = bare_cpu * 1e3 / iterations;
-  state.counters["stack_cpu_ms"] = stack_cpu * 1e3 / iterations;
-  state.counters["added_cpu_us"] = (stack_cpu - bare_cpu) * 1e6 / iterations / kParameters;
+      (state.counters["stack_ms"].value - state.counters["bare_ms"].value) * 1000 / kParameters;
+  state.counters["added_cpu_us"] =
+      (stack_phase.CpuSeconds() - bare_phase.CpuSeconds()) * 1e6 / iterations / kParameters;
 }
 
 void BM_ReadBatchPaced(benchmark::State& state) { Measure(state, kBaud); }

@@ -6,24 +6,22 @@
 // and their "ratio"; "blocks_cpu_ms" and "script_cpu_ms" the processor time of all threads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "bench/phase_timer.h"
 #include "bench/script_device_line.h"
 #include "comm/blocks/block_reader.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "tests/sim/drive_rings.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/cpu_time.h"
 
 namespace tav::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Rings = sim::DriveRings;
 
 constexpr int kBaud = 38400;
@@ -94,31 +92,14 @@ void BM_FullRingPaced(benchmark::State& state) {
   const std::string script = ReaderScript();
   const TRef<TSLDictionary> ring = RingParameters();
   TBlockReader reader;
-  Clock::duration blocks_time{}, script_time{};
-  double blocks_cpu = 0, script_cpu = 0;  // seconds
+  PhaseTimer blocks_phase, script_phase;
   bool failed = false;
   for (auto _ : state) {
-    const double cpu_start = test::ProcessCpuSeconds();
-    const auto start = Clock::now();
-    failed |= !BlockRead(stack, reader);
-    const auto middle = Clock::now();
-    const double cpu_middle = test::ProcessCpuSeconds();
-    failed |= ScriptRead(stack, script, ring) != kEntries;
-    blocks_time += middle - start;
-    script_time += Clock::now() - middle;
-    blocks_cpu += cpu_middle - cpu_start;
-    script_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    blocks_phase.Time([&] { failed |= !BlockRead(stack, reader); });
+    script_phase.Time([&] { failed |= ScriptRead(stack, script, ring) != kEntries; });
   }
   if (failed) state.SkipWithError("a read failed");
-  const double iterations = static_cast<double>(state.iterations());
-  const auto milliseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / iterations;
-  };
-  state.counters["blocks_ms"] = milliseconds(blocks_time);
-  state.counters["script_ms"] = milliseconds(script_time);
-  state.counters["ratio"] = milliseconds(script_time) / milliseconds(blocks_time);
-  state.counters["blocks_cpu_ms"] = blocks_cpu * 1e3 / iterations;
-  state.counters["script_cpu_ms"] = script_cpu * 1e3 / iterations;
+  CountSideBySide(state, "blocks", blocks_phase, "script", script_phase);
 }
 
 BENCHMARK(BM_FullRingPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)

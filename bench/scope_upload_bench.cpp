@@ -9,7 +9,6 @@
 // "frames", and "bare_cpu_ms" and "stack_cpu_ms", the processor time of all threads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "bench/bare_frame_line.h"
 #include "bench/bench_loop.h"
+#include "bench/phase_timer.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
@@ -43,14 +43,11 @@
 #include "tests/sim/drive_scope.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/cpu_time.h"
 #include "tests/support/messaging.h"
 #include "tests/support/scoped_main_scheduler.h"
 
 namespace tav::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 38400;
 constexpr int32_t kSamples = 2048;
@@ -197,30 +194,16 @@ void BM_ScopeReadOut(benchmark::State& state) {
   ScopeStack stack;
   const std::vector<FramePair> frames = FramesOf(stack.Measure());
   BareFrameLine bare(frames, kBaud);
-  Clock::duration bare_time{}, stack_time{};
-  double bare_cpu = 0, stack_cpu = 0;  // seconds
+  PhaseTimer bare_phase, stack_phase;
   for (auto _ : state) {
-    const double cpu_start = test::ProcessCpuSeconds();
-    const auto start = Clock::now();
-    bare.Transfer();
-    const auto middle = Clock::now();
-    const double cpu_middle = test::ProcessCpuSeconds();
-    if (stack.Measure().size() != frames.size()) state.SkipWithError("another exchange of frames");
-    bare_time += middle - start;
-    stack_time += Clock::now() - middle;
-    bare_cpu += cpu_middle - cpu_start;
-    stack_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    bare_phase.Time([&] { bare.Transfer(); });
+    stack_phase.Time([&] {
+      if (stack.Measure().size() != frames.size())
+        state.SkipWithError("another exchange of frames");
+    });
   }
-  const double iterations = static_cast<double>(state.iterations());
-  const auto milliseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / iterations;
-  };
-  state.counters["bare_ms"] = milliseconds(bare_time);
-  state.counters["stack_ms"] = milliseconds(stack_time);
-  state.counters["ratio"] = milliseconds(stack_time) / milliseconds(bare_time);
+  CountSideBySide(state, "bare", bare_phase, "stack", stack_phase);
   state.counters["frames"] = static_cast<double>(frames.size());
-  state.counters["bare_cpu_ms"] = bare_cpu * 1e3 / iterations;
-  state.counters["stack_cpu_ms"] = stack_cpu * 1e3 / iterations;
 }
 BENCHMARK(BM_ScopeReadOut)
     ->UseRealTime()

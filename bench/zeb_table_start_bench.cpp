@@ -10,7 +10,6 @@
 // processor time of all threads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +18,7 @@
 
 #include "bench/bare_frame_line.h"
 #include "bench/bench_loop.h"
+#include "bench/phase_timer.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
@@ -39,14 +39,11 @@
 #include "tests/sim/drive_zeb_table.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/cpu_time.h"
 #include "tests/support/messaging.h"
 #include "tests/support/scoped_main_scheduler.h"
 
 namespace tav::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 38400;
 constexpr int32_t kCommands = 256;
@@ -157,33 +154,19 @@ void BM_ZebTableStartRead(benchmark::State& state) {
   TableStack stack;
   const std::vector<FramePair> frames = FramesOf(stack.Start());
   BareFrameLine bare(frames, kBaud);
-  Clock::duration bare_time{}, stack_time{};
-  double bare_cpu = 0, stack_cpu = 0;  // seconds
+  PhaseTimer bare_phase, stack_phase;
   size_t stack_frames = 0;
   for (auto _ : state) {
-    const double cpu_start = test::ProcessCpuSeconds();
-    const auto start = Clock::now();
-    bare.Transfer();
-    const auto middle = Clock::now();
-    const double cpu_middle = test::ProcessCpuSeconds();
-    stack_frames += stack.Start().size();  // the status polls follow the clock
-    bare_time += middle - start;
-    stack_time += Clock::now() - middle;
-    bare_cpu += cpu_middle - cpu_start;
-    stack_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    bare_phase.Time([&] { bare.Transfer(); });
+    stack_phase.Time([&] {
+      stack_frames += stack.Start().size();  // the status polls follow the clock
+    });
   }
   const double iterations = static_cast<double>(state.iterations());
-  const auto milliseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / iterations;
-  };
-  state.counters["bare_ms"] = milliseconds(bare_time);
-  state.counters["stack_ms"] = milliseconds(stack_time);
-  state.counters["ratio"] = milliseconds(stack_time) / milliseconds(bare_time);
+  CountSideBySide(state, "bare", bare_phase, "stack", stack_phase);
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["stack_frames"] = static_cast<double>(stack_frames) / iterations;
   state.counters["entries"] = kCommands;
-  state.counters["bare_cpu_ms"] = bare_cpu * 1e3 / iterations;
-  state.counters["stack_cpu_ms"] = stack_cpu * 1e3 / iterations;
 }
 BENCHMARK(BM_ZebTableStartRead)
     ->UseRealTime()

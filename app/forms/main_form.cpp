@@ -49,6 +49,7 @@
 #include "script/tasks/script_task_factory.h"
 #include "script/tasks/script_task_interface.h"
 #include "script/tasks/script_task_manager.h"
+#include "script/tasks/start_script_file.h"
 #include "scripting/forms/test_window.h"
 #include "scripting/debugger/script_debugger.h"
 #include "scripting/forms/scr_ta_man_form.h"
@@ -384,12 +385,7 @@ void TMainForm::StartScriptRun() {
 
 void TMainForm::RunScriptFile(const std::string& file_name, bool debug) {
   try {
-    std::unique_ptr<TScriptTaskInterface> task = StorageManager->CreateScriptTask();
-    task->SetDebugMode(debug);
-    task->LoadScript(file_name);
-    task->SetAutoFree(true);
-    task->Start();
-    task.release();  // it frees itself when it ends
+    StartScriptFile(file_name, debug, false);
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
   }

@@ -8,7 +8,7 @@
 #include "comm/client/vesk_connection.h"
 #include "comm/client/vesk_layout.h"
 #include "comm/client/vesk_pattern_set.h"
-#include "comm/patterns/get_block_pattern.h"
+#include "comm/patterns/memory/get_block_pattern.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
 

@@ -6,7 +6,7 @@
 #include "comm/client/vesk_connection.h"
 #include "comm/client/vesk_layout.h"
 #include "comm/client/vesk_pattern_set.h"
-#include "comm/patterns/set_block_pattern.h"
+#include "comm/patterns/memory/set_block_pattern.h"
 #include "runtime/exception.h"
 
 namespace tav {

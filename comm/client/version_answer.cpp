@@ -4,7 +4,7 @@
 
 #include "comm/client/telegram_reader.h"
 #include "comm/client/vesk_layout.h"
-#include "comm/patterns/login_pattern.h"
+#include "comm/patterns/identity/login_pattern.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 
 namespace tav {
 

@@ -39,7 +39,7 @@ auto FindCurve(TList& list, const TCurve& curve) {
 }  // namespace
 
 TCurveService::TCurveService(TDevice& device, TSLNamedCollection& config)
-    : TDeviceService(device, config),
+    : TPeerStartedService(device, config),
       model_item_(new TModelItem(device.Manager().Model(), this)),
       data_interface_(std::make_unique<TCurveDataInterface>(*this)),
       task_("CurveService.Create") {
@@ -76,36 +76,22 @@ const TSLDictionary* TCurveService::CurveMemoryInfo() const {
 }
 
 bool TCurveService::FindServices() {
-  const auto find = [this](const char* name) {
-    return Device().HasService(name) ? &Device().GetService(name) : nullptr;
-  };
-  module_service_ = dynamic_cast<TModuleService*>(find("ModuleService"));
+  module_service_ = FindPeer<TModuleService>("ModuleService");
   if (!module_service_) {
     DebugError("couldn't start data service: module service does not exist");
     return false;
   }
-  unit_service_ = dynamic_cast<TUnitService*>(find("UnitService"));
+  unit_service_ = FindPeer<TUnitService>("UnitService");
   if (!unit_service_) {
     DebugError("couldn't start data service: unit service does not exist");
     return false;
   }
-  status_service_ = dynamic_cast<TStatusService*>(find("StatusService"));
+  status_service_ = FindPeer<TStatusService>("StatusService");
   if (!status_service_) {
     DebugError("couldn't start data service: status service does not exist");
     return false;
   }
   return true;
-}
-
-void TCurveService::Startup(bool& busy) {
-  if (GetServiceStatus() == ssStopped) {
-    if (!FindServices()) {
-      SetServiceStatus(ssError);
-      return;
-    }
-    SetServiceStatus(ssStarting);
-  }
-  if (GetServiceStatus() == ssStarting) StartStep(busy);
 }
 
 void TCurveService::StartStep(bool& busy) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/services/device_service.h"
+#include "device/services/peer_started_service.h"
 #include "device/services/service_provider.h"
 #include "runtime/tasks/kx_task.h"
 #include "runtime/tasks/kx_task_control.h"
@@ -28,7 +28,7 @@ class TUnitService;
 // running the curve reader and writer scripts; its data interface "Curves" carries both lists
 // into configuration files. Windows change the lists between the provider's BeginUpdate and
 // EndOfUpdate so that they redraw once. GUI thread only.
-class TCurveService : public TDeviceService {
+class TCurveService : public TPeerStartedService {
  public:
   static constexpr int32_t kImageIndex = 17;
   enum TTransferState : uint8_t { tsIdle = 0, tsUpload = 2, tsDownload = 3 };
@@ -37,7 +37,6 @@ class TCurveService : public TDeviceService {
   TCurveService(TDevice& device, TSLNamedCollection& config);
   ~TCurveService() override;
 
-  void Startup(bool& busy) override;
   void ShutDown(bool& busy) override;
   void Kill() override;
 
@@ -96,8 +95,8 @@ class TCurveService : public TDeviceService {
  private:
   // An empty curve on the drive's units.
   std::unique_ptr<TCurve> MakeCurve() const;
-  bool FindServices();
-  void StartStep(bool& busy);
+  bool FindServices() override;
+  void StartStep(bool& busy) override;
   void TransferTask();
   void Upload();
   void Download();

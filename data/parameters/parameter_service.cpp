@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "comm/client/vesk_client.h"
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 #include "data/config/parameter_data_interface.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/types/directory_parameter.h"

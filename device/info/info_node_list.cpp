@@ -6,7 +6,7 @@
 
 #include "comm/client/vesk_layout.h"
 #include "comm/client/vesk_pattern_set.h"
-#include "comm/patterns/find_info_pattern.h"
+#include "comm/patterns/identity/find_info_pattern.h"
 #include "device/vesk/vesk_service.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"

@@ -4,8 +4,8 @@
 #include <typeinfo>
 
 #include "comm/client/vesk_pattern_set.h"
-#include "comm/patterns/get_status_pattern.h"
-#include "comm/patterns/simple_pattern.h"
+#include "comm/patterns/identity/get_status_pattern.h"
+#include "comm/patterns/commands/simple_pattern.h"
 #include "comm/server/protocol_values.h"
 #include "device/devices/device.h"
 #include "device/forms/connection_lost_dlg.h"

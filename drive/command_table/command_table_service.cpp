@@ -46,7 +46,7 @@ TRef<TSLObject> String(const std::string& value) { return MakeRef<TSLString>(val
 }  // namespace
 
 TCommandTableService::TCommandTableService(TDevice& device, TSLNamedCollection& config)
-    : TDeviceService(device, config),
+    : TPeerStartedService(device, config),
       table_([this](const TMotionCmdPar& definition) { return DefaultRawValue(definition); }),
       model_item_(new TModelItem(device.Manager().Model(), this)),
       data_interface_(std::make_unique<TCTDataInterface>(*this)),
@@ -72,18 +72,13 @@ TCommandTableService::~TCommandTableService() {
   model_item_->Release();
 }
 
-TDeviceService* TCommandTableService::FindService(const char* name) const {
-  return Device().HasService(name) ? &Device().GetService(name) : nullptr;
-}
-
 bool TCommandTableService::FindServices() {
-  module_service_ = dynamic_cast<TModuleService*>(FindService("ModuleService"));
-  unit_service_ = dynamic_cast<TUnitService*>(FindService("UnitService"));
-  status_service_ = dynamic_cast<TStatusService*>(FindService("StatusService"));
-  parameter_service_ = dynamic_cast<TParameterService*>(FindService("ParameterService"));
-  variable_service_ = dynamic_cast<TVariableService*>(FindService("VariableService"));
-  control_panel_service_ =
-      dynamic_cast<TControlPanelService*>(FindService("ControlPanelService"));
+  module_service_ = FindPeer<TModuleService>("ModuleService");
+  unit_service_ = FindPeer<TUnitService>("UnitService");
+  status_service_ = FindPeer<TStatusService>("StatusService");
+  parameter_service_ = FindPeer<TParameterService>("ParameterService");
+  variable_service_ = FindPeer<TVariableService>("VariableService");
+  control_panel_service_ = FindPeer<TControlPanelService>("ControlPanelService");
   const char* missing = !module_service_         ? "module service does not exist"
                         : !unit_service_         ? "unit service does not exist"
                         : !status_service_       ? "status service does not exist"
@@ -121,17 +116,6 @@ int64_t TCommandTableService::DefaultRawValue(const TMotionCmdPar& definition) c
   } catch (const Exception&) {
     return 0;  // a default that is no number
   }
-}
-
-void TCommandTableService::Startup(bool& busy) {
-  if (GetServiceStatus() == ssStopped) {
-    if (!FindServices()) {
-      SetServiceStatus(ssError);
-      return;
-    }
-    SetServiceStatus(ssStarting);
-  }
-  if (GetServiceStatus() == ssStarting) StartStep(busy);
 }
 
 void TCommandTableService::StartStep(bool& busy) {

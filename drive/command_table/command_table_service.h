@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/services/device_service.h"
+#include "device/services/peer_started_service.h"
 #include "device/services/service_provider.h"
 #include "drive/command_table/command_table.h"
 #include "runtime/tasks/kx_task.h"
@@ -30,7 +30,7 @@ class TVariableService;
 // of the archive "CommandTable"; the windows edit it through the operations here, each change in
 // one update group of the provider, and the data interface "Command Table" keeps it in
 // configuration files. GUI thread only.
-class TCommandTableService final : public TDeviceService {
+class TCommandTableService final : public TPeerStartedService {
  public:
   enum TTransferState : uint8_t { tsNone = 0, tsIdle = 1, tsUpload = 2, tsDownload = 3 };
   using TDownloadDone = std::function<void()>;
@@ -42,7 +42,6 @@ class TCommandTableService final : public TDeviceService {
   TCommandTableService(TDevice& device, TSLNamedCollection& config);
   ~TCommandTableService() override;
 
-  void Startup(bool& busy) override;
   void ShutDown(bool& busy) override;
   void Kill() override;
 
@@ -119,9 +118,8 @@ class TCommandTableService final : public TDeviceService {
   TControlPanelService* ControlPanel() const { return control_panel_service_; }
 
  private:
-  TDeviceService* FindService(const char* name) const;
-  bool FindServices();
-  void StartStep(bool& busy);
+  bool FindServices() override;
+  void StartStep(bool& busy) override;
   int64_t DefaultRawValue(const TMotionCmdPar& definition) const;
 
   void Step();

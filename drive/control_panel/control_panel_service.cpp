@@ -66,7 +66,7 @@ std::string CountWarning(uint32_t drive_count) {
 }  // namespace
 
 TControlPanelService::TControlPanelService(TDevice& device, TSLNamedCollection& config)
-    : TDeviceService(device, config),
+    : TPeerStartedService(device, config),
       model_item_(new TModelItem(device.Manager().Model(), this)),
       task_("ControlPanelSrv") {
   SetReadLevel(1);
@@ -100,17 +100,13 @@ TControlPanelService::~TControlPanelService() {
   model_item_->Release();
 }
 
-TDeviceService* TControlPanelService::FindService(const char* name) const {
-  return Device().HasService(name) ? &Device().GetService(name) : nullptr;
-}
-
 bool TControlPanelService::FindServices() {
-  module_service_ = dynamic_cast<TModuleServiceBase*>(FindService("ModuleService"));
-  unit_service_ = dynamic_cast<TUnitService*>(FindService("UnitService"));
-  parameter_service_ = dynamic_cast<TParameterService*>(FindService("ParameterService"));
-  variable_service_ = dynamic_cast<TVariableService*>(FindService("VariableService"));
-  status_service_ = dynamic_cast<TStatusService*>(FindService("StatusService"));
-  errors_service_ = dynamic_cast<TErrorsService*>(FindService("ErrorsService"));
+  module_service_ = FindPeer<TModuleServiceBase>("ModuleService");
+  unit_service_ = FindPeer<TUnitService>("UnitService");
+  parameter_service_ = FindPeer<TParameterService>("ParameterService");
+  variable_service_ = FindPeer<TVariableService>("VariableService");
+  status_service_ = FindPeer<TStatusService>("StatusService");
+  errors_service_ = FindPeer<TErrorsService>("ErrorsService");
   const char* missing =
       !module_service_      ? "module service does not exist"
       : !unit_service_      ? "Unit service does not exist"
@@ -126,18 +122,7 @@ bool TControlPanelService::FindServices() {
   return true;
 }
 
-void TControlPanelService::Startup(bool&) {
-  if (GetServiceStatus() == ssStopped) {
-    if (!FindServices()) {
-      SetServiceStatus(ssError);
-      return;
-    }
-    SetServiceStatus(ssStarting);
-  }
-  if (GetServiceStatus() == ssStarting) StartStep();
-}
-
-void TControlPanelService::StartStep() {
+void TControlPanelService::StartStep(bool&) {
   if (module_service_->GetServiceStatus() != ssStarted) return;
   if (!module_service_->IsServiceAvailable(Name()) || (!CanRead() && !CanWrite())) {
     SetServiceStatus(ssNotAvailable);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/services/device_service.h"
+#include "device/services/peer_started_service.h"
 #include "device/services/service_client.h"
 #include "device/services/service_provider.h"
 #include "drive/control_panel/control_panel_io.h"
@@ -44,7 +44,7 @@ struct TControlPanelTimes {
 // catalogue. It reaches the drive only through the variable service. Every writing request needs
 // the user's write right; a send also needs a drive that runs its motion control and takes
 // commands from the PC. GUI thread only.
-class TControlPanelService final : public TDeviceService {
+class TControlPanelService final : public TPeerStartedService {
  public:
   // The requests, by their latch bit; the order of the bits is the order they are served in.
   enum TRequest : uint16_t {
@@ -64,7 +64,6 @@ class TControlPanelService final : public TDeviceService {
   TControlPanelService(TDevice& device, TSLNamedCollection& config);
   ~TControlPanelService() override;
 
-  void Startup(bool& busy) override;
   void ShutDown(bool& busy) override;
   void Kill() override;
 
@@ -181,9 +180,8 @@ class TControlPanelService final : public TDeviceService {
     TVarItem* Item;
   };
 
-  TDeviceService* FindService(const char* name) const;
-  bool FindServices();
-  void StartStep();
+  bool FindServices() override;
+  void StartStep(bool& busy) override;
   // Binds what the start needs; false when something required is missing.
   bool BindParameters();
   bool BindVariables();

@@ -5,8 +5,7 @@
 #include "device/devices/device.h"
 #include "drive/command_table/command_table_parameter_text.h"
 #include "drive/command_table/command_table_service.h"
-#include "tools/layout/context/pl_print_context.h"
-#include "tools/layout/document/pl_document.h"
+#include "tools/layout/context/pl_printout.h"
 #include "tools/layout/document/pl_table.h"
 #include "ui/printing/printer.h"
 
@@ -75,51 +74,30 @@ void AddEntries(TPLTable& table, const TCommandTableService& service, uint8_t ac
 void TCommandTablePrintout::Print(const TCommandTableService* service, uint8_t access_mask,
                                   TPrinter& printer) {
   printer.Title = "Command Table";
-  TPLPrintContext context(printer);
-  context.SetupPrinter(100);
-  context.BeginPrint();
-  const TRef<TPLDocument> document = MakeRef<TPLDocument>();
-  context.SetDocument(document.Get());
-  try {
-    document->PageWidth = context.PageWidth();
-    document->PageHeight = context.PageHeight();
-    document->LeftMargin = 2000;
-    document->RightMargin = 1000;
-    document->TopMargin = document->BottomMargin = 1500;
-    document->HeaderGap = document->FooterGap = 500;
-    document->TabWidth = 400;
-    for (int32_t size : {300, 400}) {
-      document->AddFont("Arial", size, 0);
-      document->AddFont("Arial", size, fsBold);
-    }
-    document->AddPen(0);
-    document->AddPen(25);
-    TPLTextBox& header = document->Header();
-    header.FontIndex = kHeaderFont;
-    header.AddText(Escaped(service ? service->Device().Caption() + " - Command Table"
-                                   : std::string("Command Table")));
-    TPLTextBox& footer = document->Footer();
-    footer.Alignment = 1;
-    footer.FontIndex = kPlainFont;
-    TPLTable table(document->GetBody(), 4, kColumnWidths[0]);
-    for (int32_t column = 0; column < 4; ++column) {
-      table.SetColumnWidth(column, kColumnWidths[column]);
-    }
-    TPLBorder& border = table.GetBorder();
-    border.SetLines(kFramePen, kFramePen, kFramePen, kFramePen);
-    border.LeftSpace = border.RightSpace = 100;
-    border.TopSpace = border.BottomSpace = 50;
-    table.FontIndex = kBoldFont;
-    for (const char* heading : {"ID", "Name", "Command", "Sequenced Entry"}) {
-      table.NewCell().AddWord(heading);
-    }
-    table.FontIndex = kPlainFont;
-    if (service) AddEntries(table, *service, access_mask);
-    context.FinishPrint();
-  } catch (...) {
-    context.AbortPrint();
-    throw;
+  TPLPrintout printout(printer);
+  TPLDocument& document = printout.Document();
+  TPLTextBox& header = document.Header();
+  header.FontIndex = kHeaderFont;
+  header.AddText(Escaped(service ? service->Device().Caption() + " - Command Table"
+                                 : std::string("Command Table")));
+  TPLTextBox& footer = document.Footer();
+  footer.Alignment = 1;
+  footer.FontIndex = kPlainFont;
+  TPLTable table(document.GetBody(), 4, kColumnWidths[0]);
+  for (int32_t column = 0; column < 4; ++column) {
+    table.SetColumnWidth(column, kColumnWidths[column]);
   }
+  TPLBorder& border = table.GetBorder();
+  border.SetLines(kFramePen, kFramePen, kFramePen, kFramePen);
+  border.LeftSpace = border.RightSpace = 100;
+  border.TopSpace = border.BottomSpace = 50;
+  table.FontIndex = kBoldFont;
+  for (const char* heading : {"ID", "Name", "Command", "Sequenced Entry"}) {
+    table.NewCell().AddWord(heading);
+  }
+  table.FontIndex = kPlainFont;
+  if (service) AddEntries(table, *service, access_mask);
+  printout.Finish();
 }
 
 }  // namespace tav

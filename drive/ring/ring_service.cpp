@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "comm/client/vesk_connection.h"
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/upid_markers.h"
@@ -44,7 +44,7 @@ const char kMillisecondsVariable[] = "6081";
 
 TRingService::TRingService(TDevice& device, TSLNamedCollection& config, const TRingServiceIdentity& identity,
                            TApplicationViewFactory* views)
-    : TDeviceService(device, config),
+    : TPeerStartedService(device, config),
       ring_kind_(identity.Ring),
       model_item_(new TModelItem(device.Manager().Model(), this)),
       actor_(identity.ActorName),
@@ -75,16 +75,12 @@ TRingService::~TRingService() {
 
 bool TRingService::DeviceOnline() const { return connection_ && connection_->IsOnline(); }
 
-TDeviceService* TRingService::FindService(const char* name) const {
-  return Device().HasService(name) ? &Device().GetService(name) : nullptr;
-}
-
 bool TRingService::FindServices() {
-  parameter_service_ = dynamic_cast<TParameterService*>(FindService("ParameterService"));
-  module_service_ = dynamic_cast<TModuleServiceBase*>(FindService("ModuleService"));
-  unit_service_ = dynamic_cast<TUnitService*>(FindService("UnitService"));
-  variable_service_ = dynamic_cast<TVariableService*>(FindService("VariableService"));
-  connection_ = dynamic_cast<TVeskConnection*>(FindService("VeskService"));
+  parameter_service_ = FindPeer<TParameterService>("ParameterService");
+  module_service_ = FindPeer<TModuleServiceBase>("ModuleService");
+  unit_service_ = FindPeer<TUnitService>("UnitService");
+  variable_service_ = FindPeer<TVariableService>("VariableService");
+  connection_ = FindPeer<TVeskConnection>("VeskService");
   const bool found[] = {parameter_service_ != nullptr, module_service_ != nullptr,
                         unit_service_ != nullptr, variable_service_ != nullptr,
                         connection_ != nullptr};
@@ -95,17 +91,6 @@ bool TRingService::FindServices() {
     }
   }
   return true;
-}
-
-void TRingService::Startup(bool& busy) {
-  if (GetServiceStatus() == ssStopped) {
-    if (!FindServices()) {
-      SetServiceStatus(ssError);
-      return;
-    }
-    SetServiceStatus(ssStarting);
-  }
-  if (GetServiceStatus() == ssStarting) StartStep(busy);
 }
 
 void TRingService::StartStep(bool& busy) {

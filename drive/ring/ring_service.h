@@ -6,7 +6,7 @@
 #include <string>
 
 #include "comm/client/pooled_actor.h"
-#include "device/services/device_service.h"
+#include "device/services/peer_started_service.h"
 #include "device/services/service_client.h"
 #include "device/services/service_provider.h"
 #include "drive/ring/ring_fields.h"
@@ -58,7 +58,7 @@ struct TRingServiceTimes {
 // task reads the drive's clock (variables 6080 hours, 6081 milliseconds) once a cycle. The
 // clients hear of every read and clock reading through the provider's update procedure, with
 // ChangeFlags telling what changed. GUI thread only.
-class TRingService : public TDeviceService {
+class TRingService : public TPeerStartedService {
  public:
   enum TTaskState : uint8_t {
     tsIdle = 0,
@@ -73,7 +73,6 @@ class TRingService : public TDeviceService {
 
   ~TRingService() override;
 
-  void Startup(bool& busy) override;
   void ShutDown(bool& busy) override;
   void Kill() override;
 
@@ -114,8 +113,6 @@ class TRingService : public TDeviceService {
   virtual void AddSources(const TSLArray& sources) = 0;
   virtual void ClearEntries() = 0;
 
-  // A service of the device by name, nullptr without it.
-  TDeviceService* FindService(const char* name) const;
   // "<UPID>" and five digits become the UPID text of the parameter of that UPID, else of the
   // variable of that key, and its name in brackets; with neither only the tag goes.
   std::string ExpandUpidRefs(const std::string& text) const;
@@ -132,10 +129,10 @@ class TRingService : public TDeviceService {
 
  private:
   // The services it needs, found by name, or false after reporting the first one missing.
-  bool FindServices();
+  bool FindServices() override;
   void BeginEntriesUpdate();
   void EndEntriesUpdate();
-  void StartStep(bool& busy);
+  void StartStep(bool& busy) override;
   void Step();
   void SendRingRequest(uint8_t sub_code);
   void StartReader();

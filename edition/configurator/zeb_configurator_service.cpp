@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "comm/client/vesk_connection.h"
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/device_unit.h"
@@ -37,7 +37,7 @@ constexpr int32_t kJogSpeedField = 1000;  // the drive's; sent unchanged
 }  // namespace
 
 TZebConfiguratorService::TZebConfiguratorService(TDevice& device, TSLNamedCollection& config)
-    : TDeviceService(device, config) {
+    : TPeerStartedService(device, config) {
   provider_.OnUpdate = [this](TServiceProvider&) { ClearChanges(); };
   parameter_client_.OnRequest = [this](TServiceClient& client) { ParameterTurn(client); };
   parameter_client_.OnUpdate = [this](TServiceClient&) { ParameterUpdate(); };
@@ -59,17 +59,13 @@ TZebConfiguratorService::~TZebConfiguratorService() {
   }
 }
 
-TDeviceService* TZebConfiguratorService::FindService(const char* name) const {
-  return Device().HasService(name) ? &Device().GetService(name) : nullptr;
-}
-
 bool TZebConfiguratorService::FindServices() {
-  module_service_ = dynamic_cast<TModuleServiceBase*>(FindService("ModuleService"));
-  unit_service_ = dynamic_cast<TUnitService*>(FindService("UnitService"));
-  parameter_service_ = dynamic_cast<TParameterService*>(FindService("ParameterService"));
-  variable_service_ = dynamic_cast<TVariableService*>(FindService("VariableService"));
-  status_service_ = dynamic_cast<TStatusService*>(FindService("StatusService"));
-  connection_ = dynamic_cast<TVeskConnection*>(FindService("VeskService"));
+  module_service_ = FindPeer<TModuleServiceBase>("ModuleService");
+  unit_service_ = FindPeer<TUnitService>("UnitService");
+  parameter_service_ = FindPeer<TParameterService>("ParameterService");
+  variable_service_ = FindPeer<TVariableService>("VariableService");
+  status_service_ = FindPeer<TStatusService>("StatusService");
+  connection_ = FindPeer<TVeskConnection>("VeskService");
   const struct {
     bool found;
     const char* line;
@@ -92,17 +88,6 @@ bool TZebConfiguratorService::FindServices() {
     }
   }
   return true;
-}
-
-void TZebConfiguratorService::Startup(bool& busy) {
-  if (GetServiceStatus() == ssStopped) {
-    if (!FindServices()) {
-      SetServiceStatus(ssError);
-      return;
-    }
-    SetServiceStatus(ssStarting);
-  }
-  if (GetServiceStatus() == ssStarting) StartStep(busy);
 }
 
 void TZebConfiguratorService::StartStep(bool& busy) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "comm/client/pooled_actor.h"
-#include "device/services/device_service.h"
+#include "device/services/peer_started_service.h"
 #include "device/services/service_client.h"
 #include "device/services/service_provider.h"
 #include "edition/configurator/zeb_live_data.h"
@@ -47,7 +47,7 @@ enum TZebChange : uint8_t {
 // asks for. Its task "ZebConfiguratorSrv" serves one request at a time; a request that finds it
 // busy waits in the latch and is served later in a fixed order. Its one client, the window,
 // hears of every request done through the provider's update with ChangeBits. GUI thread only.
-class TZebConfiguratorService final : public TDeviceService {
+class TZebConfiguratorService final : public TPeerStartedService {
  public:
   enum TWorkerState : uint8_t {
     wsIdle = 0,
@@ -107,7 +107,6 @@ class TZebConfiguratorService final : public TDeviceService {
   TZebConfiguratorService(TDevice& device, TSLNamedCollection& config);
   ~TZebConfiguratorService() override;
 
-  void Startup(bool& busy) override;
   void ShutDown(bool& busy) override;
   void Kill() override;
 
@@ -181,9 +180,8 @@ class TZebConfiguratorService final : public TDeviceService {
     std::string Text;
   };
 
-  TDeviceService* FindService(const char* name) const;
-  bool FindServices();
-  void StartStep(bool& busy);
+  bool FindServices() override;
+  void StartStep(bool& busy) override;
   void BuildOnce();
   void LoadCommandDefinitions(const std::string& path);
   bool DeviceOnline() const;

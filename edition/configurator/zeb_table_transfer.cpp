@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "comm/client/vesk_connection.h"
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 #include "comm/server/vesk_result.h"
 #include "edition/configurator/zeb_configurator_service.h"
 #include "runtime/debug/debug_manager.h"

@@ -1,7 +1,7 @@
 // The answers of the edition table service's requests.
 #include <exception>
 
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 #include "comm/server/vesk_result.h"
 #include "edition/service/zeb_service.h"
 #include "edition/service/zeb_srv_collection.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 
 namespace tav {
 

@@ -14,7 +14,7 @@
 #include "scope/settings/general_settings.h"
 #include "scope/settings/trigger_settings.h"
 #include "scope/settings/var_type_code.h"
-#include "tools/layout/context/pl_print_context.h"
+#include "tools/layout/context/pl_printout.h"
 #include "ui/application.h"
 #include "ui/dialogs/print_dialog.h"
 #include "ui/printing/printer.h"
@@ -58,37 +58,22 @@ void TOsciGraphView::Print() {
   if (!dialog.Execute()) return;
   TPrinter& printer = RequireApplication().Printer();
   printer.Title = device_->Caption() + "/Oscilloscopes: " + client_->Name;
-  TPLPrintContext context(printer);
-  context.SetupPrinter(100);
-  context.BeginPrint();
-  auto document = MakeRef<TPLDocument>();
-  context.SetDocument(document.Get());
   try {
-    document->PageWidth = context.PageWidth();
-    document->PageHeight = context.PageHeight();
-    document->LeftMargin = 2000;
-    document->RightMargin = 1000;
-    document->TopMargin = document->BottomMargin = 1500;
-    document->HeaderGap = document->FooterGap = 500;
-    document->TabWidth = 400;
-    for (int32_t size : {300, 400}) {
-      document->AddFont("Arial", size, 0);
-      document->AddFont("Arial", size, fsBold);
-    }
-    document->AddPen(0);
-    document->AddPen(25);
-    TPLTextBox& header = document->Header();
+    TPLPrintout printout(printer);
+    TPLPrintContext& context = printout.Context();
+    TPLDocument& document = printout.Document();
+    TPLTextBox& header = document.Header();
     header.GetBorder().SetLines(0, 0, 0, kPrintLinePen);
     header.FontIndex = kPrintLargeBold;
     header.AddText("Oscilloscope: " + client_->Name);
-    TPLTextBox& footer = document->Footer();
+    TPLTextBox& footer = document.Footer();
     footer.GetBorder().SetLines(0, 0, kPrintLinePen, 0);
     footer.Alignment = 1;
     footer.FontIndex = kPrintRegular;
     // The plot and the summary share the body's height: the printout is one page.
     footer.AddText("Page 1/1");
     context.Layout();  // the body's size
-    const TPLFlowBox& body = document->GetBody();
+    const TPLFlowBox& body = document.GetBody();
     const int32_t width = body.Width;
     const int32_t height = body.Height;
     auto summary = MakeRef<TPLTextBox>();
@@ -96,12 +81,11 @@ void TOsciGraphView::Print() {
     plot_box_->SetHeight(static_cast<int32_t>(0.65 * height));
     summary->SetWidth(width);
     summary->SetHeight(static_cast<int32_t>(0.35 * height));
-    document->GetBody().AddBox(*plot_box_);
-    document->GetBody().AddBox(*summary);
-    AddSettingsSummary(*summary, *document);
-    context.FinishPrint();
+    document.GetBody().AddBox(*plot_box_);
+    document.GetBody().AddBox(*summary);
+    AddSettingsSummary(*summary, document);
+    printout.Finish();
   } catch (...) {
-    context.AbortPrint();
     ResizeLayout();
     throw;
   }

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "comm/client/vesk_connection.h"
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 #include "data/modules/module_service.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"

@@ -3,7 +3,7 @@
 
 #include "comm/client/vesk_actor.h"
 #include "comm/client/vesk_connection.h"
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 #include "comm/server/vesk_result.h"
 #include "data/units/base_unit.h"
 #include "data/units/unit_manager.h"

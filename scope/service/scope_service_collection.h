@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 
 namespace tav {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "comm/patterns/addr_action_pattern.h"
-#include "comm/patterns/get_word_pattern.h"
-#include "comm/patterns/set_word_pattern.h"
+#include "comm/patterns/commands/addr_action_pattern.h"
+#include "comm/patterns/memory/get_word_pattern.h"
+#include "comm/patterns/memory/set_word_pattern.h"
 #include "comm/patterns/vesk_pattern.h"
-#include "comm/patterns/simple_pattern.h"
+#include "comm/patterns/commands/simple_pattern.h"
 #include "comm/server/vesk_result.h"
 #include "device/vesk/basic_vesk_service.h"
 #include "runtime/debug/debug_manager.h"

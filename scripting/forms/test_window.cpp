@@ -6,7 +6,7 @@
 
 #include "comm/client/vesk_server_domain.h"
 #include "comm/client/vesk_pattern_set.h"
-#include "comm/patterns/set_bit_pattern.h"
+#include "comm/patterns/memory/set_bit_pattern.h"
 #include "comm/server/protocol_values.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device.h"

@@ -1,19 +1,10 @@
 #include "tests/sim/drive_curves.h"
 
+#include "tests/sim/little_endian.h"
+
 namespace tav::sim {
 
 namespace {
-// The little-endian unsigned integer of count bytes from at on.
-uint64_t Number(const std::string& bytes, size_t at, size_t count) {
-  uint64_t value = 0;
-  for (size_t i = count; i-- > 0;) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return value;
-}
-
-void Append(std::string& bytes, uint64_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
 // Fields of the info image that give a curve's place and size.
 constexpr size_t kNoOfSetPointsAt = 4;
 constexpr size_t kDataTypeSizeAt = 6;
@@ -25,12 +16,12 @@ void DriveCurveBlock::Seed(DriveMemory& memory, const std::vector<std::string>& 
   std::string images;
   const size_t table_size = static_cast<size_t>(slot_count) * static_cast<size_t>(offset_size);
   for (const std::string& curve : curves) {
-    const uint64_t id = Number(curve, kIDAt, 2);
+    const uint64_t id = ReadLittleEndian(curve, kIDAt, 2);
     places.at(id - 1) = table_size + images.size();
     images += curve;
   }
   std::string block;
-  for (uint64_t place : places) Append(block, place, offset_size);
+  for (uint64_t place : places) block += LittleEndian(place, offset_size);
   memory.SetRam(start, block + images);
 }
 
@@ -39,12 +30,13 @@ std::vector<std::string> DriveCurveBlock::Curves(const DriveMemory& memory) cons
       memory.Ram(start, static_cast<size_t>(slot_count) * static_cast<size_t>(offset_size));
   std::vector<std::string> curves;
   for (int slot = 0; slot < slot_count; ++slot) {
-    const uint64_t place = Number(table, static_cast<size_t>(slot * offset_size),
-                                  static_cast<size_t>(offset_size));
+    const uint64_t place = ReadLittleEndian(table, static_cast<size_t>(slot * offset_size),
+                                            static_cast<size_t>(offset_size));
     if (place == 0) continue;
     const auto address = static_cast<uint32_t>(start + place);
     const std::string info = memory.Ram(address, kInfoImageSize);
-    const size_t data_size = Number(info, kNoOfSetPointsAt, 2) * Number(info, kDataTypeSizeAt, 2);
+    const size_t data_size =
+        ReadLittleEndian(info, kNoOfSetPointsAt, 2) * ReadLittleEndian(info, kDataTypeSizeAt, 2);
     curves.push_back(info + memory.Ram(address + kInfoImageSize, data_size));
   }
   return curves;

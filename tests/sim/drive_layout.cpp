@@ -1,15 +1,11 @@
 #include "tests/sim/drive_layout.h"
 
+#include "tests/sim/little_endian.h"
+
 namespace tav::sim {
 
 namespace {
 constexpr size_t kNameLength = 16;
-
-void AddLittleEndian(std::string& bytes, uint32_t value, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    bytes += static_cast<char>(i < sizeof value ? value >> (8 * i) & 0xFF : 0);
-  }
-}
 }  // namespace
 
 uint64_t DriveLayout::ByteOf(uint32_t address) const {
@@ -28,8 +24,8 @@ std::string DriveLayout::VersionAnswer() const {
                      static_cast<char>(word_size),
                      static_cast<char>(units_per_word),
                      static_cast<char>(max_buffer_size)};
-  for (uint16_t word : words) AddLittleEndian(answer, word, 2);
-  AddLittleEndian(answer, flash_base, address_width);
+  for (uint16_t word : words) answer += LittleEndian(word, 2);
+  answer += LittleEndian(flash_base, address_width);
   std::string padded = name.substr(0, kNameLength);
   padded.resize(kNameLength, '\0');
   return answer + padded;

@@ -4,6 +4,7 @@
 
 #include "comm/client/login_telegrams.h"
 #include "tests/sim/firmware_image.h"
+#include "tests/sim/little_endian.h"
 #include "tests/sim/telegram_reply.h"
 
 namespace tav::sim {
@@ -12,14 +13,6 @@ namespace {
 constexpr size_t kMaxTelegram = 255;
 constexpr char kErasedFlash = '\xFF';
 constexpr uint8_t kLastMemorySubCode = 0x02;  // parameter requests: 00 ROM, 01 RAM, 02 both
-
-uint32_t LittleEndian(const std::string& bytes, size_t position, size_t count) {
-  uint32_t value = 0;
-  for (size_t i = std::min<size_t>(count, 4); i > 0; --i) {
-    value = value << 8 | static_cast<uint8_t>(bytes[position + i - 1]);
-  }
-  return value;
-}
 }  // namespace
 
 std::optional<std::string> DriveMemory::Answer(const std::string& request) {
@@ -98,7 +91,7 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
 }
 
 uint32_t DriveMemory::AddressAt(const std::string& request, size_t position) const {
-  return LittleEndian(request, position, layout_.address_width);
+  return ReadLittleEndian(request, position, layout_.address_width);
 }
 
 std::string DriveMemory::ReadBlock(const Bytes& memory, char unwritten,
@@ -174,7 +167,7 @@ std::string DriveMemory::FirstEmpty(const std::string& request) const {
 std::string DriveMemory::CopyBlock(const std::string& request) {
   const size_t width = layout_.address_width;
   if (request.size() < 3 + 2 * width) return RefusedReply(request, kBadRequest);
-  const size_t length = LittleEndian(request, 1 + 2 * width, 2);
+  const size_t length = ReadLittleEndian(request, 1 + 2 * width, 2);
   Write(flash_, layout_.ByteOf(AddressAt(request, 1 + width)),
         Read(ram_, '\0', layout_.ByteOf(AddressAt(request, 1)), length));
   return DoneReply(request);
@@ -183,7 +176,7 @@ std::string DriveMemory::CopyBlock(const std::string& request) {
 // Request: the memory sub-code, the UPID low byte first and, for a text, its largest size.
 std::string DriveMemory::ReadParameter(const std::string& request, bool text) {
   if (request.size() < (text ? 5u : 4u)) return RefusedReply(request, kBadRequest);
-  const auto upid = static_cast<uint16_t>(LittleEndian(request, 2, 2));
+  const auto upid = static_cast<uint16_t>(ReadLittleEndian(request, 2, 2));
   if (const std::optional<uint8_t> status = TakeParameterError(upid)) {
     return RefusedReply(request, *status);
   }
@@ -200,7 +193,7 @@ std::string DriveMemory::ReadParameter(const std::string& request, bool text) {
 // Request: the memory sub-code, the UPID low byte first, the value; a text ends before a 0 byte.
 std::string DriveMemory::WriteParameter(const std::string& request, bool text) {
   if (request.size() < 4) return RefusedReply(request, kBadRequest);
-  const auto upid = static_cast<uint16_t>(LittleEndian(request, 2, 2));
+  const auto upid = static_cast<uint16_t>(ReadLittleEndian(request, 2, 2));
   if (const std::optional<uint8_t> status = TakeParameterError(upid)) {
     return RefusedReply(request, *status);
   }

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "tests/sim/drive_memory.h"
+#include "tests/sim/little_endian.h"
 #include "tests/sim/scope_waveforms.h"
 #include "tests/sim/telegram_reply.h"
 
@@ -18,18 +19,6 @@ constexpr uint16_t kDataHeld = 0x08;
 constexpr uint16_t kNoTrigger = 0x01;  // trigger mode bits
 constexpr uint16_t kAllTriggers = 0x04;
 constexpr uint16_t kNoSource = 0xFFFF;
-
-std::string Le(uint64_t value, int count) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-  return bytes;
-}
-
-uint64_t LeAt(const std::string& bytes, size_t at, size_t count) {
-  uint64_t value = 0;
-  for (size_t i = count; i-- > 0;) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
-  return value;
-}
 
 // The raw value as a signed number of its size; a bit source as 0 or 1.
 int64_t Signed(uint32_t raw, int size) {
@@ -111,47 +100,51 @@ std::string DriveScope::Read(const std::string& request) {
   }
   switch (sub_code) {
     case 0x01:
-      return DoneReply(request, Le(trigger_mode_, 2));
+      return DoneReply(request, LittleEndian(trigger_mode_, 2));
     case 0x02:
-      return DoneReply(request, Le(divider_, 2) + Le(static_cast<uint16_t>(delay_), 2));
+      return DoneReply(request,
+                       LittleEndian(divider_, 2) + LittleEndian(static_cast<uint16_t>(delay_), 2));
     case 0x03:
-      return DoneReply(request, Le(samples_, 2));
+      return DoneReply(request, LittleEndian(samples_, 2));
     case 0x20:
       AdvanceLocked(advance_per_status_read_);
-      return DoneReply(request, Le(status_, 2));
+      return DoneReply(request, LittleEndian(status_, 2));
     case 0x21:
-      return DoneReply(request, Le(description_.time_base_ns, 4) + Le(description_.max_buf_size, 2) +
-                               Le(description_.channels, 1) + Le(description_.triggers, 1));
+      return DoneReply(request, LittleEndian(description_.time_base_ns, 4) +
+                                    LittleEndian(description_.max_buf_size, 2) +
+                                    LittleEndian(description_.channels, 1) +
+                                    LittleEndian(description_.triggers, 1));
     case 0x22:
-      return DoneReply(request, Le(description_.version, 2));
+      return DoneReply(request, LittleEndian(description_.version, 2));
     case 0x23:
-      return DoneReply(request, Le(ring_start_, 2));
+      return DoneReply(request, LittleEndian(ring_start_, 2));
     case 0x24:
-      return DoneReply(request, Le(static_cast<uint16_t>(trigger_position_), 2));
+      return DoneReply(request, LittleEndian(static_cast<uint16_t>(trigger_position_), 2));
     case 0x25:
-      return DoneReply(request, Le(valid_count_, 2));
+      return DoneReply(request, LittleEndian(valid_count_, 2));
     case 0x26:
-      return DoneReply(request, Le(description_.time_base_ns, 4));
+      return DoneReply(request, LittleEndian(description_.time_base_ns, 4));
     case 0x42: {
       std::string upids;
       for (int c = 0; c < description_.channels; ++c) {
         const Channel& channel = channels_[static_cast<size_t>(c)];
         const bool by_upid = channel.on && !channel.source.by_address;
-        upids += Le(by_upid ? channel.source.id : kNoSource, 2);
+        upids += LittleEndian(by_upid ? channel.source.id : kNoSource, 2);
       }
       return DoneReply(request, upids);
     }
     case 0x60: {
       const auto channel = static_cast<uint8_t>(request.at(2));
-      return DoneReply(request, Le(kBufferBase + channel * kBufferStride, address_width_));
+      return DoneReply(request,
+                       LittleEndian(kBufferBase + channel * kBufferStride, address_width_));
     }
     case 0x81: {
       std::string records;
       for (int k = 0; k < description_.triggers; ++k) {
         const Trigger& trigger = triggers_[static_cast<size_t>(k)];
-        records += Le(trigger.event, 1) + '\0' +
-                   Le(trigger.source.by_address ? kNoSource : trigger.source.id, 2) +
-                   Le(static_cast<uint32_t>(trigger.level), 4);
+        records += LittleEndian(trigger.event, 1) + '\0' +
+                   LittleEndian(trigger.source.by_address ? kNoSource : trigger.source.id, 2) +
+                   LittleEndian(static_cast<uint32_t>(trigger.level), 4);
       }
       return DoneReply(request, records);
     }
@@ -166,24 +159,24 @@ std::string DriveScope::Write(const std::string& request) {
       trigger_mode_ = static_cast<uint8_t>(request.at(2));
       return DoneReply(request);
     case 0x02:
-      divider_ = static_cast<uint16_t>(LeAt(request, 2, 2));
-      delay_ = static_cast<int16_t>(LeAt(request, 4, 2));
+      divider_ = static_cast<uint16_t>(ReadLittleEndian(request, 2, 2));
+      delay_ = static_cast<int16_t>(ReadLittleEndian(request, 4, 2));
       return DoneReply(request);
     case 0x03:
-      samples_ = static_cast<uint16_t>(LeAt(request, 2, 2));
+      samples_ = static_cast<uint16_t>(ReadLittleEndian(request, 2, 2));
       return DoneReply(request);
     case 0x40:
       return EnableChannel(request);
     case 0x41: {
       Source& source = channels_.at(static_cast<uint8_t>(request.at(2))).source;
       source.by_address = true;
-      source.id = static_cast<uint32_t>(LeAt(request, 3, request.size() - 4));
+      source.id = static_cast<uint32_t>(ReadLittleEndian(request, 3, request.size() - 4));
       return DoneReply(request);
     }
     case 0x42: {
       Source& source = channels_.at(static_cast<uint8_t>(request.at(2))).source;
       source.by_address = false;
-      source.id = static_cast<uint32_t>(LeAt(request, 3, 2));
+      source.id = static_cast<uint32_t>(ReadLittleEndian(request, 3, 2));
       return DoneReply(request);
     }
     case 0x80:
@@ -228,13 +221,13 @@ std::string DriveScope::WriteTrigger(const std::string& request) {
   }
   if (static_cast<uint8_t>(request[1]) == 0x81) {  // by UPID, then a level of the rest's size
     source.by_address = false;
-    source.id = static_cast<uint32_t>(LeAt(request, 4, 2));
+    source.id = static_cast<uint32_t>(ReadLittleEndian(request, 4, 2));
     source.size = static_cast<int>(request.size()) - 6;
     if (source.size < 0 || source.size > 4)
       return RefusedReply(request, kBadRequest);
     trigger.level = static_cast<int32_t>(Signed(
-        static_cast<uint32_t>(source.size > 0 ? LeAt(request, 6, static_cast<size_t>(source.size))
-                                              : 0),
+        static_cast<uint32_t>(
+            source.size > 0 ? ReadLittleEndian(request, 6, static_cast<size_t>(source.size)) : 0),
         source.size));
     return DoneReply(request);
   }
@@ -248,12 +241,12 @@ std::string DriveScope::WriteTrigger(const std::string& request) {
   }
   const size_t tail = code == 0x01 ? 1 : static_cast<size_t>(source.size);
   const size_t address_bytes = request.size() - 5 - tail;
-  source.id = static_cast<uint32_t>(LeAt(request, 5, address_bytes));
+  source.id = static_cast<uint32_t>(ReadLittleEndian(request, 5, address_bytes));
   if (code == 0x01) {
     source.bit = static_cast<uint8_t>(request.at(5 + address_bytes));
   } else {
-    trigger.level = static_cast<int32_t>(
-        Signed(static_cast<uint32_t>(LeAt(request, 5 + address_bytes, tail)), source.size));
+    trigger.level = static_cast<int32_t>(Signed(
+        static_cast<uint32_t>(ReadLittleEndian(request, 5 + address_bytes, tail)), source.size));
   }
   return DoneReply(request);
 }
@@ -366,7 +359,7 @@ void DriveScope::CompleteLocked(uint64_t valid, bool tell) {
       const size_t slot = (ring_start_ + i) % samples_;
       ring.replace(slot * static_cast<size_t>(channel.source.size),
                    static_cast<size_t>(channel.source.size),
-                   Le(values.back(), channel.source.size));
+                   LittleEndian(values.back(), channel.source.size));
     }
     memory_.SetRam(kBufferBase + static_cast<uint32_t>(c) * kBufferStride, ring);
   }
@@ -460,7 +453,8 @@ void DriveScope::ChangeTimeBase(uint32_t time_base_ns) {
   {
     std::lock_guard guard(lock_);
     description_.time_base_ns = time_base_ns;
-    events_.push_back(std::string{static_cast<char>(kEvent), '\x03'} + Le(time_base_ns, 4));
+    events_.push_back(std::string{static_cast<char>(kEvent), '\x03'} +
+                      LittleEndian(time_base_ns, 4));
   }
   Flush();
 }

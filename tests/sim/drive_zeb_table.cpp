@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tests/sim/little_endian.h"
 #include "tests/sim/telegram_reply.h"
 
 namespace tav::sim {
@@ -9,18 +10,6 @@ namespace tav::sim {
 namespace {
 
 constexpr int kCountOffset = 20;
-
-std::string LittleEndian(uint64_t value, int count) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-  return bytes;
-}
-
-uint32_t NumberAt(const std::string& bytes, size_t at, size_t count) {
-  uint32_t value = 0;
-  for (size_t i = count; i-- > 0;) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
-  return value;
-}
 
 std::string Padded(const std::string& text, size_t size) {
   std::string padded = text.substr(0, size);
@@ -75,7 +64,9 @@ std::optional<std::string> DriveZebTable::Answer(const std::string& request) {
 // Under the lock.
 std::string DriveZebTable::Run(const std::string& request) {
   const std::string data = request.substr(1);
-  const auto word = [&data](size_t at) { return static_cast<uint16_t>(NumberAt(data, at, 2)); };
+  const auto word = [&data](size_t at) {
+    return static_cast<uint16_t>(ReadLittleEndian(data, at, 2));
+  };
   switch (static_cast<uint8_t>(data[0])) {
     case 0x01:
       return DoneReply(request, header_);
@@ -92,7 +83,7 @@ std::string DriveZebTable::Run(const std::string& request) {
     case 0x11: {
       std::string header = data.substr(1, kHeaderSize);
       if (header.size() != kHeaderSize) break;
-      const uint16_t count = static_cast<uint16_t>(NumberAt(header, kCountOffset, 2));
+      const uint16_t count = static_cast<uint16_t>(ReadLittleEndian(header, kCountOffset, 2));
       if (count > kMaxEntries) break;
       header_ = header;
       entries_.resize(count, EntryImage(0, ""));
@@ -118,7 +109,7 @@ std::string DriveZebTable::Run(const std::string& request) {
       return DoneReply(request);
     }
     case 0x22:
-      jogs_.push_back(static_cast<int32_t>(NumberAt(data, 1, 4)));
+      jogs_.push_back(static_cast<int32_t>(ReadLittleEndian(data, 1, 4)));
       return DoneReply(request);
     default:
       break;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tests/sim/little_endian.h"
+
 namespace tav::sim {
 
 namespace {
@@ -9,18 +11,6 @@ constexpr size_t kMarkSize = 4;
 constexpr size_t kLengthAt = kMarkSize;
 constexpr size_t kCrcAt = kLengthAt + 4;
 constexpr size_t kNameAt = kCrcAt + 4;
-
-std::string LittleEndian32(uint32_t value) {
-  std::string bytes;
-  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-  return bytes;
-}
-
-uint32_t ReadLittleEndian32(const std::string& bytes, size_t position) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[position + i]);
-  return value;
-}
 
 std::array<uint32_t, 256> MakeCrcTable() {
   std::array<uint32_t, 256> table{};
@@ -43,13 +33,13 @@ uint32_t Crc32(const std::string& bytes) {
 std::string FirmwareImage::Make(const std::string& name, const std::string& body) {
   std::string padded = name.substr(0, kNameSize);
   padded.resize(kNameSize, '\0');
-  return std::string(kMark, kMarkSize) + LittleEndian32(static_cast<uint32_t>(body.size())) +
-         LittleEndian32(Crc32(body)) + padded + body;
+  return std::string(kMark, kMarkSize) + LittleEndian(static_cast<uint32_t>(body.size()), 4) +
+         LittleEndian(Crc32(body), 4) + padded + body;
 }
 
 std::optional<uint32_t> FirmwareImage::BodyLength(const std::string& header) {
   if (header.size() < kHeaderSize || header.compare(0, kMarkSize, kMark) != 0) return std::nullopt;
-  const uint32_t length = ReadLittleEndian32(header, kLengthAt);
+  const uint32_t length = ReadLittleEndian(header, kLengthAt, 4);
   if (length > kMaxBody) return std::nullopt;
   return length;
 }
@@ -57,7 +47,7 @@ std::optional<uint32_t> FirmwareImage::BodyLength(const std::string& header) {
 std::optional<std::string> FirmwareImage::NameOfWhole(const std::string& image) {
   const std::optional<uint32_t> length = BodyLength(image);
   if (!length || image.size() < kHeaderSize + *length) return std::nullopt;
-  if (Crc32(image.substr(kHeaderSize, *length)) != ReadLittleEndian32(image, kCrcAt)) {
+  if (Crc32(image.substr(kHeaderSize, *length)) != ReadLittleEndian(image, kCrcAt, 4)) {
     return std::nullopt;
   }
   return image.substr(kNameAt, kNameSize);

@@ -2,12 +2,12 @@
 
 #include "comm/client/vesk_connection.h"
 #include "comm/client/vesk_pattern_set.h"
-#include "comm/patterns/addr_action_pattern.h"
-#include "comm/patterns/get_string_pattern.h"
-#include "comm/patterns/get_word_pattern.h"
-#include "comm/patterns/set_string_pattern.h"
-#include "comm/patterns/set_word_pattern.h"
-#include "comm/patterns/simple_pattern.h"
+#include "comm/patterns/commands/addr_action_pattern.h"
+#include "comm/patterns/memory/get_string_pattern.h"
+#include "comm/patterns/memory/get_word_pattern.h"
+#include "comm/patterns/memory/set_string_pattern.h"
+#include "comm/patterns/memory/set_word_pattern.h"
+#include "comm/patterns/commands/simple_pattern.h"
 
 namespace tav {
 

@@ -2,7 +2,7 @@
 
 #include "comm/client/vesk_connection.h"
 #include "comm/client/vesk_pattern_set.h"
-#include "comm/patterns/set_bit_pattern.h"
+#include "comm/patterns/memory/set_bit_pattern.h"
 #include "comm/server/protocol_values.h"
 #include "runtime/text/format.h"
 

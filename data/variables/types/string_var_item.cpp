@@ -3,7 +3,7 @@
 #include "comm/client/vesk_actor.h"
 #include "comm/client/vesk_connection.h"
 #include "comm/client/vesk_pattern_set.h"
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 #include "data/variables/variable_service.h"
 #include "device/properties/longint_property.h"
 #include "device/services/update_bracket.h"

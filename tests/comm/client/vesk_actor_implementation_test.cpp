@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "comm/patterns/custom_pattern.h"
-#include "comm/patterns/get_block_pattern.h"
-#include "comm/patterns/get_word_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
+#include "comm/patterns/memory/get_block_pattern.h"
+#include "comm/patterns/memory/get_word_pattern.h"
 #include "comm/server/protocol_values.h"
 #include "comm/patterns/register_vesk_patterns.h"
 #include "comm/client/vesk_client.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "comm/patterns/custom_pattern.h"
-#include "comm/patterns/get_word_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
+#include "comm/patterns/memory/get_word_pattern.h"
 #include "comm/server/message_reader.h"
 #include "comm/server/message_writer.h"
 #include "comm/server/protocol_values.h"

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/patterns/addr_action_pattern.h"
-#include "comm/patterns/custom_pattern.h"
-#include "comm/patterns/get_block_pattern.h"
-#include "comm/patterns/get_string_pattern.h"
-#include "comm/patterns/instance_pattern.h"
-#include "comm/patterns/login_pattern.h"
-#include "comm/patterns/simple_pattern.h"
+#include "comm/patterns/commands/addr_action_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
+#include "comm/patterns/memory/get_block_pattern.h"
+#include "comm/patterns/memory/get_string_pattern.h"
+#include "comm/patterns/commands/instance_pattern.h"
+#include "comm/patterns/identity/login_pattern.h"
+#include "comm/patterns/commands/simple_pattern.h"
 #include "tests/comm/fake_vesk_connection.h"
 #include "tests/support/message_of.h"
 

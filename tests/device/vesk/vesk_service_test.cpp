@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "comm/client/vesk_listener.h"
-#include "comm/patterns/custom_pattern.h"
-#include "comm/patterns/get_string_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
+#include "comm/patterns/memory/get_string_pattern.h"
 #include "comm/ports/serial_device_paths.h"
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"

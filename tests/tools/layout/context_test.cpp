@@ -6,6 +6,7 @@
 #include "runtime/exception.h"
 #include "tests/tools/layout/layout_fixture.h"
 #include "tools/layout/context/pl_print_context.h"
+#include "tools/layout/context/pl_printout.h"
 #include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
 #include "ui/printing/recording_printer.h"
@@ -38,6 +39,40 @@ TEST(ContextTest, APrinterPageIsMappedFromThePapersCorner) {
     EXPECT_NEAR(context.PageHeight(), 29700, 5);
     EXPECT_EQ(context.ScaleXFraction(), (TPLScale{121, 512}));
     EXPECT_EQ((TPoint{context.ToDeviceX(0), context.ToDeviceY(0)}), c.device_of_origin);
+  }
+}
+
+TEST(ContextTest, APrintoutSetsUpThePageItsFontsAndPensAndAbortsWhenLeftUnfinished) {
+  struct TCase {
+    TPLPrintoutStyle style;
+    bool finished;
+  };
+  for (const TCase& c : {TCase{{}, true}, TCase{{300, 500, 300}, true}, TCase{{}, false}}) {
+    TRecordingPrinter printer;
+    {
+      TPLPrintout printout(printer, c.style);
+      const TPLDocument& document = printout.Document();
+      EXPECT_NEAR(document.PageWidth, 21000, 5);
+      EXPECT_NEAR(document.PageHeight, 29700, 5);
+      EXPECT_EQ(document.LeftMargin, 2000);
+      EXPECT_EQ(document.RightMargin, 1000);
+      EXPECT_EQ(document.TopMargin, 1500);
+      EXPECT_EQ(document.BottomMargin, 1500);
+      EXPECT_EQ(document.HeaderGap, 500);
+      EXPECT_EQ(document.FooterGap, 500);
+      EXPECT_EQ(document.TabWidth, c.style.TabWidth);
+      ASSERT_EQ(document.FontCount(), 4);
+      const int32_t sizes[] = {c.style.SmallFontSize, c.style.SmallFontSize,
+                               c.style.LargeFontSize, c.style.LargeFontSize};
+      for (int32_t font = 0; font < 4; ++font) {
+        EXPECT_EQ(document.GetFont(font).Size, sizes[font]);
+        EXPECT_EQ(document.GetFont(font).Style(), font % 2 == 1 ? fsBold : 0);
+      }
+      EXPECT_EQ(document.GetPen(1).Width, 25);
+      if (c.finished) printout.Finish();
+    }
+    EXPECT_EQ(printer.JobsEnded(), c.finished ? 1 : 0);
+    EXPECT_EQ(printer.JobsAborted(), c.finished ? 0 : 1);
   }
 }
 

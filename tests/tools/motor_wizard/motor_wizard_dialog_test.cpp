@@ -65,6 +65,15 @@ class MotorWizardDialogTest : public testing::Test, public test::MotWizDriveFixt
     dialog.SliderDirCbo->UserSelect(0);
     for (int i = 0; i < page; ++i) dialog.BtNext->Click();
   }
+  // On the last page of a running drive: Finish will show the list of differences, confirmed
+  // with "Ok", then ask to stop the drive, answered Yes.
+  void GoToFinishExpectingTheStopQuestion(TMotorWizardDialog& dialog) {
+    ChooseMotorAndGoTo(dialog, 8);
+    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
+      dynamic_cast<TFinishChkForm&>(form).Button3->Click();
+    });
+    run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrYes);
+  }
   static std::vector<std::string> Row(const TListView& list, int index) {
     const TListItem& row = *list.Item(index);
     return {row.Caption(), row.SubItem(0), row.SubItem(1), std::to_string(row.ImageIndex())};
@@ -358,11 +367,7 @@ TEST_F(MotorWizardDialogTest, FinishWithoutDifferencesWritesAtOnceAndCloses) {
 TEST_F(MotorWizardDialogTest, CancelWhileWaitingForTheStopWritesNothingAndCloses) {
   drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // running
   InDialog([this](TMotorWizardDialog& dialog, TMotWizManager& manager) {
-    ChooseMotorAndGoTo(dialog, 8);
-    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
-      dynamic_cast<TFinishChkForm&>(form).Button3->Click();
-    });
-    run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrYes);
+    GoToFinishExpectingTheStopQuestion(dialog);
     dialog.BtFinish->Click();
     ASSERT_TRUE(manager.IsWriting());
     EXPECT_FALSE(dialog.BtFinish->Enabled());
@@ -380,11 +385,7 @@ TEST_F(MotorWizardDialogTest, CancelWhileWaitingForTheStopWritesNothingAndCloses
 TEST_F(MotorWizardDialogTest, AWriteToASilentDriveEndsWithItsMessageAndTheDialogStaysUsable) {
   drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // running
   InDialog([this](TMotorWizardDialog& dialog, TMotWizManager& manager) {
-    ChooseMotorAndGoTo(dialog, 8);
-    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
-      dynamic_cast<TFinishChkForm&>(form).Button3->Click();
-    });
-    run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrYes);
+    GoToFinishExpectingTheStopQuestion(dialog);
     run_.dialogs.ExpectMessage("The connection to the drive was lost while the wizard wrote.",
                                mrOk);
     drive_.SetSilent(true);
@@ -403,11 +404,7 @@ TEST_F(MotorWizardDialogTest, ARunningFirmwareIsStoppedOnYesThenWrittenAndTheDia
   drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // running
   size_t before = 0;
   InDialog([&](TMotorWizardDialog& dialog, TMotWizManager& manager) {
-    ChooseMotorAndGoTo(dialog, 8);
-    run_.dialogs.ExpectModal("FinishChkForm", [](TForm& form) {
-      dynamic_cast<TFinishChkForm&>(form).Button3->Click();
-    });
-    run_.dialogs.ExpectMessage("Stop it and write the parameters?", mrYes);
+    GoToFinishExpectingTheStopQuestion(dialog);
     before = drive_.Requests().size();
     dialog.BtFinish->Click();
     RunUntil([&dialog] { return dialog.ModalResult() != mrNone; });

@@ -17,6 +17,7 @@ namespace tav {
 
 namespace {
 
+constexpr int kValueEditWidth = 100;
 constexpr int kErrorImage = 107;
 constexpr int kWarningImage = 115;
 
@@ -146,7 +147,7 @@ TLabel* TMotorWizardDialog::NewLabel(TWinControl* parent, int left, int top, int
 TEdit* TMotorWizardDialog::NewEdit(TWinControl* parent, int left, int top,
                                    const std::string& item) {
   auto* edit = new TEdit(this);
-  edit->SetBounds(left, top, 100, 23);
+  edit->SetBounds(left, top, kValueEditWidth, 23);
   edit->SetParent(parent);
   if (!item.empty()) {
     edit_names_[edit] = item;
@@ -154,6 +155,14 @@ TEdit* TMotorWizardDialog::NewEdit(TWinControl* parent, int left, int top,
     edit->OnKeyPress = [this, edit](TComponent&, char& key) { EditBoxKeyPress(*edit, key); };
   }
   return edit;
+}
+
+void TMotorWizardDialog::NewValueRow(TWinControl* parent, const TValueColumns& columns, int top,
+                                     const std::string& item, TLabel*& caption, TEdit*& edit,
+                                     TLabel*& unit) {
+  caption = NewLabel(parent, columns.LabelLeft, top + 4, columns.LabelWidth);
+  edit = NewEdit(parent, columns.EditLeft, top, item);
+  unit = NewLabel(parent, columns.EditLeft + kValueEditWidth + 6, top + 4, columns.UnitWidth);
 }
 
 TComboBox* TMotorWizardDialog::NewCombo(TWinControl* parent, int left, int top, int width,

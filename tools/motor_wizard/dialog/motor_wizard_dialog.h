@@ -408,6 +408,18 @@ class TMotorWizardDialog : public TForm {
                    const std::string& caption = {});
   // An edit box bound to the item of the name (empty: bound to none).
   TEdit* NewEdit(TWinControl* parent, int left, int top, const std::string& item);
+  // Where a sheet's value rows stand: the caption label's left edge and width, the edit's left
+  // edge and the width of the unit label, which follows the edit.
+  struct TValueColumns {
+    int LabelLeft;
+    int LabelWidth;
+    int EditLeft;
+    int UnitWidth;
+  };
+  // A caption label, the edit of the wizard item with its top at top and the unit label, the
+  // labels level with the edit's text.
+  void NewValueRow(TWinControl* parent, const TValueColumns& columns, int top,
+                   const std::string& item, TLabel*& caption, TEdit*& edit, TLabel*& unit);
   TComboBox* NewCombo(TWinControl* parent, int left, int top, int width,
                       const std::string& parameter);
   // A hidden picture control of the name, showing the program's "MotorWizard\<name>.png" or,

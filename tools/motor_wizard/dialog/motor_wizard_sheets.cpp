@@ -45,9 +45,7 @@ void TMotorWizardDialog::CreateLinearSheets() {
     title = NewLabel(sheet, 16, top, 400);
     type_label = NewLabel(sheet, 32, top + 30, 130);
     type_combo = NewCombo(sheet, 170, top + 26, 200, type);
-    length_label = NewLabel(sheet, 32, top + 62, 130);
-    length_edit = NewEdit(sheet, 170, top + 58, length);
-    unit = NewLabel(sheet, 276, top + 62, 60);
+    NewValueRow(sheet, {32, 130, 170, 60}, top + 58, length, length_label, length_edit, unit);
     section_label = NewLabel(sheet, 32, top + 94, 130);
     section_combo = NewCombo(sheet, 170, top + 90, 200, section);
   };
@@ -66,9 +64,8 @@ void TMotorWizardDialog::CreateLinearSheets() {
   ExtSensorTypeCbo = NewCombo(sheet, 170, 40, 250, "ExtSensor_Type");
   CountDirLabel = NewLabel(sheet, 32, 76, 130);
   ExtSensorDirCbo = NewCombo(sheet, 170, 72, 250, "ExtSensor_Direction");
-  ExtSensResLabel = NewLabel(sheet, 32, 108, 130);
-  ExtSensorResEdit = NewEdit(sheet, 170, 104, "ExtSensor_Resolution");
-  ResUnitLabel = NewLabel(sheet, 276, 108, 60);
+  NewValueRow(sheet, {32, 130, 170, 60}, 104, "ExtSensor_Resolution", ExtSensResLabel,
+              ExtSensorResEdit, ResUnitLabel);
   SineCosineImg = NewPicture(sheet, 440, 40, 200, 100, "SineCosineImg");
   ABEncImg = NewPicture(sheet, 440, 40, 200, 100, "ABEncImg");
   ABZEncImg = NewPicture(sheet, 440, 40, 200, 100, "ABZEncImg");
@@ -81,9 +78,8 @@ void TMotorWizardDialog::CreateLoadAndControlSheets() {
   MechLayoutLabel = NewLabel(sheet, 16, 8, 300);
   MovingMotorPartLabel = NewLabel(sheet, 32, 34, 170);
   MovePartCbo = NewCombo(sheet, 210, 30, 150, "Move_Part");
-  OrientationLabel = NewLabel(sheet, 32, 64, 170);
-  OrientationEdit = NewEdit(sheet, 210, 60, "Orientation");
-  OrientationUnit = NewLabel(sheet, 316, 64, 40);
+  NewValueRow(sheet, {32, 170, 210, 40}, 60, "Orientation", OrientationLabel, OrientationEdit,
+              OrientationUnit);
   HorzBtn = NewButton(sheet, 210, 88, 32);
   HorzBtn->SetCaption("0");
   DownBtn = NewButton(sheet, 246, 88, 40);
@@ -103,20 +99,15 @@ void TMotorWizardDialog::CreateLoadAndControlSheets() {
     }
   }
   MovingMassLabel = NewLabel(sheet, 16, 124, 300);
-  MotorMassLabel = NewLabel(sheet, 32, 150, 170);
-  MotorMassEdit = NewEdit(sheet, 210, 146, {});
+  NewValueRow(sheet, {32, 170, 210, 40}, 146, "", MotorMassLabel, MotorMassEdit, MotorMassUnit);
   MotorMassEdit->SetEnabled(false);
-  MotorMassUnit = NewLabel(sheet, 316, 150, 40);
-  AddLoadMassLabel = NewLabel(sheet, 32, 178, 170);
-  AddLoadEdit = NewEdit(sheet, 210, 174, "Additional_Mass");
-  AddLoadUnit = NewLabel(sheet, 316, 178, 40);
+  NewValueRow(sheet, {32, 170, 210, 40}, 174, "Additional_Mass", AddLoadMassLabel, AddLoadEdit,
+              AddLoadUnit);
   FrictionForcesLabel = NewLabel(sheet, 16, 210, 300);
-  DryFrictionLabel = NewLabel(sheet, 32, 236, 170);
-  DryFrictionEdit = NewEdit(sheet, 210, 232, "Dry_Friction");
-  DryFrictionUnit = NewLabel(sheet, 316, 236, 60);
-  ViscousFrictionLabel = NewLabel(sheet, 32, 264, 170);
-  ViscousFrictionEdit = NewEdit(sheet, 210, 260, "Viscous_Friction");
-  ViscousFrictionUnit = NewLabel(sheet, 316, 264, 60);
+  NewValueRow(sheet, {32, 170, 210, 60}, 232, "Dry_Friction", DryFrictionLabel, DryFrictionEdit,
+              DryFrictionUnit);
+  NewValueRow(sheet, {32, 170, 210, 60}, 260, "Viscous_Friction", ViscousFrictionLabel,
+              ViscousFrictionEdit, ViscousFrictionUnit);
   MagSpringForceLabel = NewLabel(sheet, 380, 210, 260);
   ConstForceLabel = NewLabel(sheet, 380, 236, 140);
   ConstForceEdit = NewEdit(sheet, 520, 232, "Constant_Force");
@@ -127,15 +118,10 @@ void TMotorWizardDialog::CreateLoadAndControlSheets() {
   ControlParameter = NewSheet("ControlParameter", PageControl);
   sheet = ControlParameter;
   PIDSettingsLabel = NewLabel(sheet, 16, 8, 300);
-  const auto gain = [this, sheet](int top, const char* item, TLabel*& label, TEdit*& edit,
-                                  TLabel*& unit) {
-    label = NewLabel(sheet, 32, top + 4, 100);
-    edit = NewEdit(sheet, 140, top, item);
-    unit = NewLabel(sheet, 246, top + 4, 80);
-  };
-  gain(34, "P_Gain_SetA", P_Gain, P_GainEdit, P_GainUnit);
-  gain(62, "D_Gain_SetA", D_Gain, D_GainEdit, D_GainUnit);
-  gain(90, "I_Gain_SetA", I_Gain, I_GainEdit, I_GainUnit);
+  const TValueColumns gains{32, 100, 140, 80};
+  NewValueRow(sheet, gains, 34, "P_Gain_SetA", P_Gain, P_GainEdit, P_GainUnit);
+  NewValueRow(sheet, gains, 62, "D_Gain_SetA", D_Gain, D_GainEdit, D_GainUnit);
+  NewValueRow(sheet, gains, 90, "I_Gain_SetA", I_Gain, I_GainEdit, I_GainUnit);
   SoftBtn = NewButton(sheet, 340, 34, 180);
   SoftBtn->OnClick = [this](TComponent&) { SoftBtnClick(); };
   FF_Soft_Info = NewLabel(sheet, 340, 62, 300);
@@ -150,9 +136,8 @@ void TMotorWizardDialog::CreateLoadAndControlSheets() {
   NoiseFilterChkBox->OnClick = [this](TComponent&) {
     if (!showing_noise_filter_) NoiseFilterChkBoxClick();
   };
-  NoiseDeadBand = NewLabel(sheet, 48, 236, 90);
-  NoiseDeadBandEdit = NewEdit(sheet, 140, 232, "NoiseDeadBandSetA");
-  NoiseDeadBandUnit = NewLabel(sheet, 246, 236, 60);
+  NewValueRow(sheet, {48, 90, 140, 60}, 232, "NoiseDeadBandSetA", NoiseDeadBand, NoiseDeadBandEdit,
+              NoiseDeadBandUnit);
 }
 
 void TMotorWizardDialog::CreateHomingSheets() {
@@ -160,9 +145,8 @@ void TMotorWizardDialog::CreateHomingSheets() {
   TTabSheet* sheet = HomingSettings1;
   Homing1InfoTextLabel = NewLabel(sheet, 16, 4, 620);
   HomePositionSearchLabel = NewLabel(sheet, 16, 44, 300);
-  HomingSpeedLabel = NewLabel(sheet, 32, 70, 120);
-  MaxSpeedEdit = NewEdit(sheet, 160, 66, "HomeConf_MaxSpeed");
-  MaxSpeedUnitLabel = NewLabel(sheet, 266, 70, 60);
+  NewValueRow(sheet, {32, 120, 160, 60}, 66, "HomeConf_MaxSpeed", HomingSpeedLabel, MaxSpeedEdit,
+              MaxSpeedUnitLabel);
   HomingModeLabel = NewLabel(sheet, 32, 100, 120);
   HomeModeCbo = NewCombo(sheet, 160, 96, 300, "Home_Mode");
   HomingModeInfoTextLabel = NewLabel(sheet, 160, 124, 480);
@@ -200,12 +184,10 @@ void TMotorWizardDialog::CreateHomingSheets() {
   sheet = HomingSettings2;
   Homing2InfoTextLabel = NewLabel(sheet, 16, 4, 620);
   PhysicalHomePositionLabel = NewLabel(sheet, 16, 44, 300);
-  DistanceALabel = NewLabel(sheet, 32, 70, 120);
-  DistanceAEdit = NewEdit(sheet, 160, 66, "DistanceA");
-  DistanceAUnitLabel = NewLabel(sheet, 266, 70, 60);
-  DistanceBLabel = NewLabel(sheet, 32, 98, 120);
-  DistanceBEdit = NewEdit(sheet, 160, 94, "DistanceB");
-  DistanceBUnitLabel = NewLabel(sheet, 266, 98, 60);
+  NewValueRow(sheet, {32, 120, 160, 60}, 66, "DistanceA", DistanceALabel, DistanceAEdit,
+              DistanceAUnitLabel);
+  NewValueRow(sheet, {32, 120, 160, 60}, 94, "DistanceB", DistanceBLabel, DistanceBEdit,
+              DistanceBUnitLabel);
   HomePosMovSliderRegularImg = NewPicture(sheet, 60, 130, 520, 140, "HomePosMovSliderRegularImg");
   HomePosMovStatRegularImg = NewPicture(sheet, 60, 130, 520, 140, "HomePosMovStatRegularImg");
   HomePosMovSliderReversedImg = NewPicture(sheet, 60, 130, 520, 140, "HomePosMovSliderReversedImg");
@@ -218,9 +200,9 @@ void TMotorWizardDialog::CreateHomingSheets() {
   HomingSettings3 = NewSheet("HomingSettings3", PageControl);
   sheet = HomingSettings3;
   MotorAtHomePosLabel = NewLabel(sheet, 16, 8, 300);
-  Label7 = NewLabel(sheet, 32, 34, 160, "Home Position (HP):");
-  HomePosEdit = NewEdit(sheet, 200, 30, "HomeConf_HomePosition");
-  HomePosUnitLabel = NewLabel(sheet, 306, 34, 40);
+  NewValueRow(sheet, {32, 160, 200, 40}, 30, "HomeConf_HomePosition", Label7, HomePosEdit,
+              HomePosUnitLabel);
+  Label7->SetCaption("Home Position (HP):");
   HPRefSysMovStatRegImg = NewPicture(sheet, 60, 60, 520, 80, "HPRefSysMovStatRegImg");
   HPRefSysMovStatRevImg = NewPicture(sheet, 60, 60, 520, 80, "HPRefSysMovStatRevImg");
   HPRefSysMovSlidRegImg = NewPicture(sheet, 60, 60, 520, 80, "HPRefSysMovSlidRegImg");
@@ -231,9 +213,9 @@ void TMotorWizardDialog::CreateHomingSheets() {
   Label2 = NewLabel(sheet, 270, 142, 150);
   Label3 = NewLabel(sheet, 430, 142, 200);
   MotorAtInitPosLabel = NewLabel(sheet, 16, 170, 300);
-  Label8 = NewLabel(sheet, 32, 196, 160, "Initial Position (IP):");
-  InitialPosEdit = NewEdit(sheet, 200, 192, "InitialPosConf_Position");
-  InitialPosUnitLabel = NewLabel(sheet, 306, 196, 40);
+  NewValueRow(sheet, {32, 160, 200, 40}, 192, "InitialPosConf_Position", Label8, InitialPosEdit,
+              InitialPosUnitLabel);
+  Label8->SetCaption("Initial Position (IP):");
   IPRefSysMovStatRegImg = NewPicture(sheet, 60, 222, 520, 80, "IPRefSysMovStatRegImg");
   IPRefSysMovStatRevImg = NewPicture(sheet, 60, 222, 520, 80, "IPRefSysMovStatRevImg");
   IPRefSysMovSlidRegImg = NewPicture(sheet, 60, 222, 520, 80, "IPRefSysMovSlidRegImg");
@@ -259,9 +241,8 @@ void TMotorWizardDialog::CreateRotarySheets() {
   RotMotCable = NewSheet("RotMotCable", PageControl);
   sheet = RotMotCable;
   CableLabel = NewLabel(sheet, 16, 12, 300);
-  CableLength = NewLabel(sheet, 32, 44, 130);
-  CableLengthEdt = NewEdit(sheet, 170, 40, "Cable1_Length");
-  CableLengthUnit = NewLabel(sheet, 276, 44, 60);
+  NewValueRow(sheet, {32, 130, 170, 60}, 40, "Cable1_Length", CableLength, CableLengthEdt,
+              CableLengthUnit);
   CableSection = NewLabel(sheet, 32, 76, 130);
   CableSectionCbo = NewCombo(sheet, 170, 72, 200, "Cable1_Section");
 
@@ -276,21 +257,18 @@ void TMotorWizardDialog::CreateRotarySheets() {
   SensorCountsPerRevEdt = NewEdit(sheet, 240, 96, "ExtSensor_CountsPerRev");
   EncPosRatioLabel = NewLabel(sheet, 16, 136, 400);
   OneIncLabel = NewLabel(sheet, 32, 162, 200);
-  SensorResLabel = NewLabel(sheet, 32, 190, 200);
-  SensorResolutionEdt = NewEdit(sheet, 240, 186, "ExtSensor_Resolution");
-  SensorResUnitLabel = NewLabel(sheet, 346, 190, 60);
-  SensorRes2Label = NewLabel(sheet, 32, 218, 200);
-  SensorResolution2Edt = NewEdit(sheet, 240, 214, "ExtSensor_Resolution2");
-  SensorRes2UnitLabel = NewLabel(sheet, 346, 218, 60);
+  NewValueRow(sheet, {32, 200, 240, 60}, 186, "ExtSensor_Resolution", SensorResLabel,
+              SensorResolutionEdt, SensorResUnitLabel);
+  NewValueRow(sheet, {32, 200, 240, 60}, 214, "ExtSensor_Resolution2", SensorRes2Label,
+              SensorResolution2Edt, SensorRes2UnitLabel);
 
   RotMotTypeBPosFeedBack = NewSheet("RotMotTypeBPosFeedBack", PageControl);
   sheet = RotMotTypeBPosFeedBack;
   MotAnglePosRatioLabel = NewLabel(sheet, 16, 8, 400);
   SensorOnX3TypeLabel = NewLabel(sheet, 32, 36, 200);
   FBOnX3Cbo = NewCombo(sheet, 240, 32, 250, "MotSen_Type");
-  RotMotRevolutionLabel = NewLabel(sheet, 32, 68, 200);
-  FBOnX3PeriodLengthEdt = NewEdit(sheet, 240, 64, "FBOnX3PeriodLength");
-  FBOnX3PeriodLengthUnitLabel = NewLabel(sheet, 346, 68, 60);
+  NewValueRow(sheet, {32, 200, 240, 60}, 64, "FBOnX3PeriodLength", RotMotRevolutionLabel,
+              FBOnX3PeriodLengthEdt, FBOnX3PeriodLengthUnitLabel);
   RotMotCountDirLabel = NewLabel(sheet, 32, 100, 200);
   FBOnX3CountDirectionCbo = NewCombo(sheet, 240, 96, 250, "MotSen_Count_Direction");
   FBOnX12Label = NewLabel(sheet, 16, 140, 400);
@@ -298,9 +276,8 @@ void TMotorWizardDialog::CreateRotarySheets() {
   FBOnX12Cbo = NewCombo(sheet, 240, 164, 250, "ExtSensor_Type");
   FBOnX12CountDirLabel = NewLabel(sheet, 32, 200, 200);
   FBOnX12CountDirCbo = NewCombo(sheet, 240, 196, 250, "ExtSensor_Direction");
-  FBOnX12ResLabel = NewLabel(sheet, 32, 232, 200);
-  FBOnX12ResEdt = NewEdit(sheet, 240, 228, "ExtSensor_Resolution");
-  FBOnX12ResUnitLabel = NewLabel(sheet, 346, 232, 60);
+  NewValueRow(sheet, {32, 200, 240, 60}, 228, "ExtSensor_Resolution", FBOnX12ResLabel,
+              FBOnX12ResEdt, FBOnX12ResUnitLabel);
   FBOnX12SinCosImg = NewPicture(sheet, 500, 164, 150, 90, "FBOnX12SinCosImg");
   FBOnX12ABImg = NewPicture(sheet, 500, 164, 150, 90, "FBOnX12ABImg");
   FBOnX12ABZImg = NewPicture(sheet, 500, 164, 150, 90, "FBOnX12ABZImg");
@@ -308,13 +285,13 @@ void TMotorWizardDialog::CreateRotarySheets() {
   RotMotHoming2 = NewSheet("RotMotHoming2", PageControl);
   sheet = RotMotHoming2;
   RotMotAtHomePosLabel = NewLabel(sheet, 16, 8, 300);
-  Label28 = NewLabel(sheet, 32, 34, 160, "Home Position (HP):");
-  RotMotHomePosEdit = NewEdit(sheet, 200, 30, "HomeConf_HomePosition");
-  RotMotHomePosUnitLabel = NewLabel(sheet, 306, 34, 40);
+  NewValueRow(sheet, {32, 160, 200, 40}, 30, "HomeConf_HomePosition", Label28, RotMotHomePosEdit,
+              RotMotHomePosUnitLabel);
+  Label28->SetCaption("Home Position (HP):");
   RotMotAtInitPosLabel = NewLabel(sheet, 16, 70, 300);
-  Label26 = NewLabel(sheet, 32, 96, 160, "Initial Position (IP):");
-  RotMotInitialPosEdit = NewEdit(sheet, 200, 92, "InitialPosConf_Position");
-  RotMotInitialPosUnitLabel = NewLabel(sheet, 306, 96, 40);
+  NewValueRow(sheet, {32, 160, 200, 40}, 92, "InitialPosConf_Position", Label26,
+              RotMotInitialPosEdit, RotMotInitialPosUnitLabel);
+  Label26->SetCaption("Initial Position (IP):");
   RotMotHoming3InfoTextLabel = NewLabel(sheet, 16, 130, 620);
 }
 
@@ -349,9 +326,8 @@ void TMotorWizardDialog::CreateModuleSheets() {
   ZebPowerSupply = NewSheet("ZebPowerSupply", PageControl);
   sheet = ZebPowerSupply;
   PowerSupplyLbl = NewLabel(sheet, 16, 12, 300);
-  PSUVoltage = NewLabel(sheet, 32, 44, 130);
-  PSUVoltageEdt = NewEdit(sheet, 170, 40, "CurrCtrl_Nominal_Voltage");
-  PSUVoltageUnit = NewLabel(sheet, 276, 44, 60);
+  NewValueRow(sheet, {32, 130, 170, 60}, 40, "CurrCtrl_Nominal_Voltage", PSUVoltage, PSUVoltageEdt,
+              PSUVoltageUnit);
   RegenerationResistorLbl = NewLabel(sheet, 16, 84, 300);
   RRType = NewLabel(sheet, 32, 116, 130);
   RRTypeCbo = NewCombo(sheet, 170, 112, 200, "RRType");

@@ -1,4 +1,4 @@
-#include "comm/patterns/get_word_pattern.h"
+#include "comm/patterns/memory/get_word_pattern.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "comm/patterns/get_first_empty_pattern.h"
+#include "comm/patterns/memory/get_first_empty_pattern.h"
 
 namespace tav {
 

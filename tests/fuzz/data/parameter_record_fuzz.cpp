@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/generic_int_parameter.h"

@@ -1,4 +1,4 @@
-#include "comm/patterns/addr_action_pattern.h"
+#include "comm/patterns/commands/addr_action_pattern.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "comm/patterns/copy_block_pattern.h"
+#include "comm/patterns/memory/copy_block_pattern.h"
 
 namespace tav {
 

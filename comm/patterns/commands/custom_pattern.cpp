@@ -1,4 +1,4 @@
-#include "comm/patterns/custom_pattern.h"
+#include "comm/patterns/commands/custom_pattern.h"
 
 namespace tav {
 

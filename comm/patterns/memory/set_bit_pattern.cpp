@@ -1,4 +1,4 @@
-#include "comm/patterns/set_bit_pattern.h"
+#include "comm/patterns/memory/set_bit_pattern.h"
 
 namespace tav {
 

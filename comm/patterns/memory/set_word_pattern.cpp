@@ -1,4 +1,4 @@
-#include "comm/patterns/set_word_pattern.h"
+#include "comm/patterns/memory/set_word_pattern.h"
 
 namespace tav {
 

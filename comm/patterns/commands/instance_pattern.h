@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "comm/patterns/sub_code_pattern_of.h"
+#include "comm/patterns/commands/sub_code_pattern_of.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "comm/patterns/login_pattern.h"
+#include "comm/patterns/identity/login_pattern.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "comm/patterns/get_block_pattern.h"
+#include "comm/patterns/memory/get_block_pattern.h"
 
 #include "comm/client/block_size.h"
 

@@ -1,4 +1,4 @@
-#include "comm/patterns/get_string_pattern.h"
+#include "comm/patterns/memory/get_string_pattern.h"
 
 namespace tav {
 

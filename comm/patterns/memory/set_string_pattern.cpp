@@ -1,4 +1,4 @@
-#include "comm/patterns/set_string_pattern.h"
+#include "comm/patterns/memory/set_string_pattern.h"
 
 namespace tav {
 

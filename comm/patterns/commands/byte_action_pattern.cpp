@@ -1,4 +1,4 @@
-#include "comm/patterns/byte_action_pattern.h"
+#include "comm/patterns/commands/byte_action_pattern.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "comm/patterns/get_status_pattern.h"
+#include "comm/patterns/identity/get_status_pattern.h"
 
 namespace tav {
 

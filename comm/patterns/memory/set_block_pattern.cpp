@@ -1,4 +1,4 @@
-#include "comm/patterns/set_block_pattern.h"
+#include "comm/patterns/memory/set_block_pattern.h"
 
 #include "comm/client/block_size.h"
 

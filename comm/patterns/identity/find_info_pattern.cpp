@@ -1,4 +1,4 @@
-#include "comm/patterns/find_info_pattern.h"
+#include "comm/patterns/identity/find_info_pattern.h"
 
 namespace tav {
 
