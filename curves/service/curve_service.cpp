@@ -94,6 +94,8 @@ bool TCurveService::FindServices() {
     DebugError("couldn't start data service: status service does not exist");
     return false;
   }
+  status_client_.OnUpdate = [this](TServiceClient&) { CheckConnection(); };
+  status_client_.Connect(status_service_->Provider());
   return true;
 }
 
@@ -145,6 +147,7 @@ void TCurveService::ShutDown(bool&) {
     return;
   }
   Device().ModelItem().RemoveChild(*model_item_);
+  status_client_.Disconnect();
   task_.OnExecute = nullptr;
   SetServiceStatus(ssStopped);
 }
@@ -272,6 +275,7 @@ TScriptTaskInterface& TCurveService::PrepareScript(const char* path) {
   script_->SetDebugMode(debug_mode_);
   script_->LoadScript(path);
   script_->OnFinished = [this](TScriptTaskInterface&) { TransferDone(); };
+  connection_lost_ = false;
   return *script_;
 }
 
@@ -313,6 +317,22 @@ void TCurveService::Download() {
   }
 }
 
+void TCurveService::CheckConnection() {
+  // Without the drive the script would wait for each of its requests to time out in turn.
+  if (IsIdle() || !script_ || !script_->IsActive() ||
+      Device().DeviceType() != dtConnectionLost) {
+    return;
+  }
+  connection_lost_ = true;
+  script_->Abort();
+}
+
+std::string TCurveService::TransferError(const char* lost_while) const {
+  if (!connection_lost_) return script_->GetErrorText();
+  return "The connection to " + Device().Name() + " was lost while the curves were " +
+         lost_while + ".";
+}
+
 void TCurveService::TransferDone() {
   if (transfer_state_ == tsUpload) {
     UploadDone("");
@@ -333,7 +353,7 @@ std::unique_ptr<TCurve> TCurveService::OpenTransferred(const TSLDictionary& tran
 void TCurveService::UploadDone(std::string error) {
   const bool starting = GetServiceStatus() == ssStarting;
   std::vector<std::unique_ptr<TCurve>> read;
-  if (error.empty() && script_->Failed()) error = script_->GetErrorText();
+  if (error.empty() && script_->Failed()) error = TransferError("read");
   if (error.empty()) {
     // The drive's curves are all taken before the list changes, so a bad one loses nothing.
     try {
@@ -368,7 +388,7 @@ void TCurveService::UploadDone(std::string error) {
 void TCurveService::DownloadDone() {
   const bool failed = script_->Failed();
   if (failed) {
-    PostShowMessage(script_->GetErrorText());
+    PostShowMessage(TransferError("written"));
   } else {
     // Only the curves sent are in the drive now; the marked ones left it.
     for (const std::unique_ptr<TCurve>& curve : download_curves_) {

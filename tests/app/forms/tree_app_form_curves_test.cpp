@@ -95,28 +95,101 @@ TEST_F(TreeAppFormCurvesTest, ARefusedBlockWriteShowsItsErrorAndMarksNothing) {
   });
 }
 
-// The drive answers the download's first requests and then falls silent: the request
-// unanswered times out (178), the writer script ends in error and the service is idle again.
-// Disabled while a known fault stands: when the status service's polls time out as well and the
-// connection counts as lost, the download never ends (about one run in three under load).
-TEST_F(TreeAppFormCurvesTest, DISABLED_ADriveFallingSilentMidDownloadEndsItWithItsError) {
-  block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
-  WithService([this](TCurveService& service) {
-    std::vector<int32_t> ramp;
-    for (int32_t point = 0; point <= 1000; ++point) ramp.push_back(point * 1000);
-    AddDownloadCurve(service, 9, "Ramp", ramp);
-    run_.dialogs.ExpectMessage("CurveWriter: writing the curves of BOX1 ended with result 178", mrOk);
-    bool done = false;
+// A drive that falls silent for good mid-transfer, in either order of the two time-outs that
+// follow: the transfer's last request first (its script ends with the result 178; the
+// connection counts as lost only after), or a status poll while the transfer's request still
+// has records to send (the connection counts as lost while the script waits, and the transfer
+// is given up at once rather than after each record timed out in turn). Either way the
+// transfer ends with its message, marks nothing and keeps the lists. The clock moves on only
+// while the drive leaves a request unanswered, so that no answer comes too late on a slow
+// machine.
+struct SilenceCase {
+  const char* name;
+  bool download;
+  int drive_points;     // of the drive's curve "Feed"
+  int download_points;  // of the new download curve "Ramp"
+  uint8_t silent_code;  // the drive falls silent at that request of this code
+  int silent_count;     // from the transfer's start
+  const char* message;
+};
+
+class TreeAppFormCurvesSilenceTest : public test::TreeAppFormCurvesFixture,
+                                     public testing::WithParamInterface<SilenceCase> {};
+
+constexpr uint8_t kBlockRead = 0x30;
+
+std::vector<int32_t> RampOf(int points) {
+  std::vector<int32_t> ramp;
+  for (int32_t point = 0; point < points; ++point) ramp.push_back(point * 1000);
+  return ramp;
+}
+
+TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsWithItsErrorAndChangesNothing) {
+  const SilenceCase& c = GetParam();
+  const bool timed_out_first = std::string(c.name).ends_with("TimedOut");
+  block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", RampOf(c.drive_points))});
+  WithService([&](TCurveService& service) {
+    AddDownloadCurve(service, 9, "Ramp", RampOf(c.download_points));
     const size_t before = drive_.Requests().size();
-    service.StartDownload(false, [&done](TCurveService&) { done = true; });
-    EXPECT_TRUE(RunAdvancing([&] {
-      if (drive_.Requests().size() >= before + 3) drive_.SetSilent(true);
-      return done && service.IsIdle() && run_.dialogs.Verify().empty();
-    }));
+    drive_.SetSilentFrom(c.silent_code, c.silent_count);
+    run_.dialogs.ExpectMessage(c.message, mrOk);
+    bool done = !c.download;
+    if (c.download) {
+      service.StartDownload(false, [&done](TCurveService&) { done = true; });
+    } else {
+      service.StartUpload(false);
+    }
+    const auto ended = [&] { return done && service.IsIdle() && run_.dialogs.Verify().empty(); };
+    if (timed_out_first) {
+      // The poll after the transfer's silent request shows that request timed out; the
+      // script's end then needs no more time, and the poll's own time-out stays away.
+      EXPECT_TRUE(RunAdvancingWhileUnanswered([&] {
+        return ended() || drive_.Requests().size() > before + static_cast<size_t>(c.silent_count);
+      }));
+      RunUntil(ended);
+    } else {
+      EXPECT_TRUE(RunAdvancingWhileUnanswered(ended));
+    }
+    EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Ramp"}));
+    EXPECT_TRUE(service.GetDownloadCurve(0)->GetDownloaded());
+    EXPECT_EQ(service.GetDownloadCurve(0)->GetNoOfSetPoints(), c.drive_points);
     EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
+    // What reached the drive's RAM was never saved to flash.
+    const std::vector<std::string> requests = drive_.Requests();
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const std::string& request) {
+      return request.rfind(std::string("\x90\x0D", 2), 0) == 0;
+    }));
+    const auto transfers = std::count_if(
+        requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+        [&c](const std::string& request) { return static_cast<uint8_t>(request[0]) == c.silent_code; });
+    if (timed_out_first) {
+      // The unanswered request was the transfer's last; the lost connection follows and adds
+      // no message.
+      EXPECT_EQ(transfers, c.silent_count);
+      EXPECT_TRUE(RunAdvancingWhileUnanswered(
+          [&] { return service.Device().DeviceType() == dtConnectionLost; }));
+    } else {
+      EXPECT_EQ(service.Device().DeviceType(), dtConnectionLost);
+    }
     KeepClockMoving();
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BothOrders, TreeAppFormCurvesSilenceTest,
+    testing::Values(
+        // The block write of two small curves takes two records; the second goes unanswered.
+        SilenceCase{"DownloadTimedOut", true, 2, 2, kBlockWrite, 2,
+                    "CurveWriter: writing the curves of BOX1 ended with result 178"},
+        SilenceCase{"DownloadConnectionLost", true, 2, 1001, kBlockWrite, 1,
+                    "The connection to BOX1 was lost while the curves were written."},
+        // The reader's first request, the offset table, is one record.
+        SilenceCase{"UploadTimedOut", false, 2, 2, kBlockRead, 1,
+                    "CurveReader: reading the curves of BOX1 ended with result 178"},
+        // Its third, the setpoints of a 1001-point curve, many.
+        SilenceCase{"UploadConnectionLost", false, 1001, 2, kBlockRead, 3,
+                    "The connection to BOX1 was lost while the curves were read."}),
+    [](const testing::TestParamInfo<SilenceCase>& silence) { return std::string(silence.param.name); });
 
 }  // namespace
 }  // namespace tav
