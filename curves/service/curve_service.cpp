@@ -288,6 +288,7 @@ void TCurveService::Upload() {
     script.PushParameter(MakeRef<TSLString>(Device().Name()).Get());
     script.PushParameter(const_cast<TSLDictionary*>(CurveMemoryInfo()));
     script.Start();
+    CheckConnection();
   } catch (const std::exception& e) {
     UploadDone(e.what());
   }
@@ -306,6 +307,7 @@ void TCurveService::Download() {
     script.PushParameter(const_cast<TSLDictionary*>(CurveMemoryInfo()));
     script.Start();
     provider_.BeginUpdate();
+    CheckConnection();
   } catch (const std::exception& e) {
     // A refused download sends nothing.
     available_memory_ = AvailableCurveMemory(CurveMemoryInfo());
@@ -318,7 +320,8 @@ void TCurveService::Download() {
 }
 
 void TCurveService::CheckConnection() {
-  // Without the drive the script would wait for each of its requests to time out in turn.
+  // Without the drive the script would wait for each of its requests to time out in turn; a
+  // transfer started while the connection counts as lost ends at once.
   if (IsIdle() || !script_ || !script_->IsActive() ||
       Device().DeviceType() != dtConnectionLost) {
     return;
@@ -327,10 +330,10 @@ void TCurveService::CheckConnection() {
   script_->Abort();
 }
 
-std::string TCurveService::TransferError(const char* lost_while) const {
+std::string TCurveService::TransferError(const char* transferred) const {
   if (!connection_lost_) return script_->GetErrorText();
-  return "The connection to " + Device().Name() + " was lost while the curves were " +
-         lost_while + ".";
+  return std::string("The curves were not ") + transferred + ": the connection to " +
+         Device().Name() + " is lost.";
 }
 
 void TCurveService::TransferDone() {

@@ -28,8 +28,9 @@ class TUnitService;
 // drive). Its task uploads the drive's curves into the download list and downloads that list by
 // running the curve reader and writer scripts; its data interface "Curves" carries both lists
 // into configuration files. Windows change the lists between the provider's BeginUpdate and
-// EndOfUpdate so that they redraw once. A transfer under way when the connection to the drive
-// counts as lost is given up: its script is aborted and the user told. GUI thread only.
+// EndOfUpdate so that they redraw once. A transfer under way or asked for while the connection
+// to the drive counts as lost is given up: its script is aborted and the user told. GUI thread
+// only.
 class TCurveService : public TDeviceService {
  public:
   static constexpr int32_t kImageIndex = 17;
@@ -105,11 +106,11 @@ class TCurveService : public TDeviceService {
   void Download();
   // The script task with a new context, ready for its parameters.
   TScriptTaskInterface& PrepareScript(const char* path);
-  // Aborts the running transfer script once the device's connection counts as lost.
+  // Aborts the running transfer script while the device's connection counts as lost.
   void CheckConnection();
   void TransferDone();
-  // The text shown for a failed transfer: why the script ended.
-  std::string TransferError(const char* lost_while) const;
+  // The text shown for a failed transfer ("read" or "written"): why its script ended.
+  std::string TransferError(const char* transferred) const;
   // The end of an upload; error, when set, tells why the reader could not start.
   void UploadDone(std::string error);
   void DownloadDone();

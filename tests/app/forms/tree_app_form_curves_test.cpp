@@ -117,6 +117,7 @@ class TreeAppFormCurvesSilenceTest : public test::TreeAppFormCurvesFixture,
                                      public testing::WithParamInterface<SilenceCase> {};
 
 constexpr uint8_t kBlockRead = 0x30;
+constexpr uint8_t kStatusPoll = 0x03;
 
 std::vector<int32_t> RampOf(int points) {
   std::vector<int32_t> ramp;
@@ -182,14 +183,47 @@ INSTANTIATE_TEST_SUITE_P(
         SilenceCase{"DownloadTimedOut", true, 2, 2, kBlockWrite, 2,
                     "CurveWriter: writing the curves of BOX1 ended with result 178"},
         SilenceCase{"DownloadConnectionLost", true, 2, 1001, kBlockWrite, 1,
-                    "The connection to BOX1 was lost while the curves were written."},
+                    "The curves were not written: the connection to BOX1 is lost."},
         // The reader's first request, the offset table, is one record.
         SilenceCase{"UploadTimedOut", false, 2, 2, kBlockRead, 1,
                     "CurveReader: reading the curves of BOX1 ended with result 178"},
         // Its third, the setpoints of a 1001-point curve, many.
         SilenceCase{"UploadConnectionLost", false, 1001, 2, kBlockRead, 3,
-                    "The connection to BOX1 was lost while the curves were read."}),
+                    "The curves were not read: the connection to BOX1 is lost."}),
     [](const testing::TestParamInfo<SilenceCase>& silence) { return std::string(silence.param.name); });
+
+// Asked for while the connection counts as lost, either transfer ends at once with its message,
+// sending nothing.
+TEST_F(TreeAppFormCurvesTest, ATransferAskedWhileTheConnectionIsLostEndsAtOnce) {
+  block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
+  WithService([this](TCurveService& service) {
+    AddDownloadCurve(service, 9, "Ramp", {0, 70710});
+    drive_.SetSilentFrom(kStatusPoll, 1);
+    EXPECT_TRUE(RunAdvancing([&] { return service.Device().DeviceType() == dtConnectionLost; }));
+    const size_t before = drive_.Requests().size();
+
+    run_.dialogs.ExpectMessage("The curves were not written: the connection to BOX1 is lost.",
+                               mrOk);
+    bool done = false;
+    service.StartDownload(false, [&done](TCurveService&) { done = true; });
+    EXPECT_TRUE(RunAdvancingWhileUnanswered(
+        [&] { return done && service.IsIdle() && run_.dialogs.Verify().empty(); }));
+    run_.dialogs.ExpectMessage("The curves were not read: the connection to BOX1 is lost.", mrOk);
+    service.StartUpload(false);
+    EXPECT_TRUE(RunAdvancingWhileUnanswered(
+        [&] { return service.IsIdle() && run_.dialogs.Verify().empty(); }));
+
+    EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Ramp"}));
+    EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
+    const std::vector<std::string> requests = drive_.Requests();
+    EXPECT_TRUE(std::none_of(requests.begin() + static_cast<std::ptrdiff_t>(before),
+                             requests.end(), [](const std::string& request) {
+                               const auto code = static_cast<uint8_t>(request[0]);
+                               return code == kBlockWrite || code == kBlockRead;
+                             }));
+    KeepClockMoving();
+  });
+}
 
 }  // namespace
 }  // namespace tav
