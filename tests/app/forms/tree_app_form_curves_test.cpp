@@ -140,16 +140,11 @@ TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsWithItsErrorAndChangesNothin
     } else {
       service.StartUpload(false);
     }
-    const auto ended = [&] { return done && service.IsIdle() && run_.dialogs.Verify().empty(); };
+    EXPECT_TRUE(RunAdvancingWhileUnanswered(
+        [&] { return done && service.IsIdle() && run_.dialogs.Verify().empty(); }));
+    // The time-out of the transfer's last request ends it; the connection is not yet lost.
     if (timed_out_first) {
-      // The poll after the transfer's silent request shows that request timed out; the
-      // script's end then needs no more time, and the poll's own time-out stays away.
-      EXPECT_TRUE(RunAdvancingWhileUnanswered([&] {
-        return ended() || drive_.Requests().size() > before + static_cast<size_t>(c.silent_count);
-      }));
-      RunUntil(ended);
-    } else {
-      EXPECT_TRUE(RunAdvancingWhileUnanswered(ended));
+      EXPECT_EQ(service.Device().DeviceType(), dtOnline);
     }
     EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Ramp"}));
     EXPECT_TRUE(service.GetDownloadCurve(0)->GetDownloaded());
@@ -164,7 +159,7 @@ TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsWithItsErrorAndChangesNothin
         requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
         [&c](const std::string& request) { return static_cast<uint8_t>(request[0]) == c.silent_code; });
     if (timed_out_first) {
-      // The unanswered request was the transfer's last; the lost connection follows and adds
+      // The unanswered request was the transfer's last; the lost connection that follows adds
       // no message.
       EXPECT_EQ(transfers, c.silent_count);
       EXPECT_TRUE(RunAdvancingWhileUnanswered(

@@ -14,6 +14,7 @@
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device_manager.h"
+#include "runtime/tasks/kx_scheduler.h"
 #include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/support/hex_text.h"
@@ -118,7 +119,9 @@ bool TreeAppFormFixture::RunAdvancing(const std::function<bool()>& done, int64_t
 
 bool TreeAppFormFixture::RunAdvancingWhileUnanswered(const std::function<bool()>& done,
                                                      int64_t limit_ms) {
-  return RunAdvancingIf(done, limit_ms, [this] { return drive_.LastRequestUnanswered(); });
+  return RunAdvancingIf(done, limit_ms, [this] {
+    return drive_.LastRequestUnanswered() && clock_.CaughtUp() && MainScheduler->ReadyCount() == 0;
+  });
 }
 
 bool TreeAppFormFixture::RunAdvancingIf(const std::function<bool()>& done, int64_t limit_ms,

@@ -42,8 +42,10 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // Runs the loop, moving the clock on 100 ms at each idle pass, until done holds; false when
   // limit_ms went by first.
   bool RunAdvancing(const std::function<bool()>& done, int64_t limit_ms = 600000);
-  // The same, the clock moving on only while the drive leaves its last request unanswered: an
-  // answer on its way never comes too late, however slow the machine.
+  // The same, the clock moving on only while the drive leaves its last request unanswered and
+  // the program has caught up with the time (no timer due, no task of the GUI thread ready): an
+  // answer on its way never comes too late and time-outs keep their order, however slow the
+  // machine.
   bool RunAdvancingWhileUnanswered(const std::function<bool()>& done, int64_t limit_ms = 600000);
   // From now until the program ends the clock moves on 100 ms at each idle pass, so that the
   // program can end after a drive fell silent: its last requests time out.
