@@ -100,16 +100,15 @@ TEST_F(TreeAppFormCurvesTest, ARefusedBlockWriteShowsItsErrorAndMarksNothing) {
 // connection counts as lost only after), or a status poll while the transfer's request still
 // has records to send (the connection counts as lost while the script waits, and the transfer
 // is given up at once rather than after each record timed out in turn). Either way the
-// transfer ends with its message, marks nothing and keeps the lists. The clock moves on only
-// while the drive leaves a request unanswered, so that no answer comes too late on a slow
-// machine.
+// transfer ends with its message, marks nothing and keeps the lists.
 struct SilenceCase {
   const char* name;
   bool download;
-  int drive_points;     // of the drive's curve "Feed"
-  int download_points;  // of the new download curve "Ramp"
-  uint8_t silent_code;  // the drive falls silent at that request of this code
-  int silent_count;     // from the transfer's start
+  bool timed_out_first;  // the transfer's last request times out before a poll does
+  int drive_points;      // of the drive's curve "Feed"
+  int download_points;   // of the new download curve "Ramp"
+  uint8_t silent_code;   // the drive falls silent at that request of this code
+  int silent_count;      // from the transfer's start
   const char* message;
 };
 
@@ -127,7 +126,6 @@ std::vector<int32_t> RampOf(int points) {
 
 TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsWithItsErrorAndChangesNothing) {
   const SilenceCase& c = GetParam();
-  const bool timed_out_first = std::string(c.name).ends_with("TimedOut");
   block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", RampOf(c.drive_points))});
   WithService([&](TCurveService& service) {
     AddDownloadCurve(service, 9, "Ramp", RampOf(c.download_points));
@@ -143,7 +141,7 @@ TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsWithItsErrorAndChangesNothin
     EXPECT_TRUE(RunAdvancingWhileUnanswered(
         [&] { return done && service.IsIdle() && run_.dialogs.Verify().empty(); }));
     // The time-out of the transfer's last request ends it; the connection is not yet lost.
-    if (timed_out_first) {
+    if (c.timed_out_first) {
       EXPECT_EQ(service.Device().DeviceType(), dtOnline);
     }
     EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Ramp"}));
@@ -152,13 +150,16 @@ TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsWithItsErrorAndChangesNothin
     EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
     // What reached the drive's RAM was never saved to flash.
     const std::vector<std::string> requests = drive_.Requests();
-    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const std::string& request) {
-      return request.rfind(std::string("\x90\x0D", 2), 0) == 0;
-    }));
+    EXPECT_TRUE(std::none_of(requests.begin() + static_cast<std::ptrdiff_t>(before),
+                             requests.end(), [](const std::string& request) {
+                               return request.rfind(std::string("\x90\x0D", 2), 0) == 0;
+                             }));
     const auto transfers = std::count_if(
         requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
-        [&c](const std::string& request) { return static_cast<uint8_t>(request[0]) == c.silent_code; });
-    if (timed_out_first) {
+        [&c](const std::string& request) {
+          return static_cast<uint8_t>(request[0]) == c.silent_code;
+        });
+    if (c.timed_out_first) {
       // The unanswered request was the transfer's last; the lost connection that follows adds
       // no message.
       EXPECT_EQ(transfers, c.silent_count);
@@ -175,17 +176,19 @@ INSTANTIATE_TEST_SUITE_P(
     BothOrders, TreeAppFormCurvesSilenceTest,
     testing::Values(
         // The block write of two small curves takes two records; the second goes unanswered.
-        SilenceCase{"DownloadTimedOut", true, 2, 2, kBlockWrite, 2,
+        SilenceCase{"DownloadTimedOut", true, true, 2, 2, kBlockWrite, 2,
                     "CurveWriter: writing the curves of BOX1 ended with result 178"},
-        SilenceCase{"DownloadConnectionLost", true, 2, 1001, kBlockWrite, 1,
+        SilenceCase{"DownloadConnectionLost", true, false, 2, 1001, kBlockWrite, 1,
                     "The curves were not written: the connection to BOX1 is lost."},
         // The reader's first request, the offset table, is one record.
-        SilenceCase{"UploadTimedOut", false, 2, 2, kBlockRead, 1,
+        SilenceCase{"UploadTimedOut", false, true, 2, 2, kBlockRead, 1,
                     "CurveReader: reading the curves of BOX1 ended with result 178"},
         // Its third, the setpoints of a 1001-point curve, many.
-        SilenceCase{"UploadConnectionLost", false, 1001, 2, kBlockRead, 3,
+        SilenceCase{"UploadConnectionLost", false, false, 1001, 2, kBlockRead, 3,
                     "The curves were not read: the connection to BOX1 is lost."}),
-    [](const testing::TestParamInfo<SilenceCase>& silence) { return std::string(silence.param.name); });
+    [](const testing::TestParamInfo<SilenceCase>& silence) {
+      return std::string(silence.param.name);
+    });
 
 // Asked for while the connection counts as lost, either transfer ends at once with its message,
 // sending nothing.

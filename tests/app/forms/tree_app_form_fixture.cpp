@@ -114,7 +114,7 @@ void TreeAppFormFixture::RunUntil(const std::function<bool()>& done) {
 }
 
 bool TreeAppFormFixture::RunAdvancing(const std::function<bool()>& done, int64_t limit_ms) {
-  return RunAdvancingIf(done, limit_ms, [] { return true; });
+  return RunAdvancingIf(done, limit_ms, [this] { return clock_.CaughtUp(); });
 }
 
 bool TreeAppFormFixture::RunAdvancingWhileUnanswered(const std::function<bool()>& done,
