@@ -91,6 +91,8 @@ bool TCurveService::FindServices() {
     DebugError("couldn't start data service: status service does not exist");
     return false;
   }
+  status_client_.OnUpdate = [this](TServiceClient&) { CheckConnection(); };
+  status_client_.Connect(status_service_->Provider());
   return true;
 }
 
@@ -131,6 +133,7 @@ void TCurveService::ShutDown(bool&) {
     return;
   }
   Device().ModelItem().RemoveChild(*model_item_);
+  status_client_.Disconnect();
   task_.OnExecute = nullptr;
   SetServiceStatus(ssStopped);
 }
@@ -258,6 +261,7 @@ TScriptTaskInterface& TCurveService::PrepareScript(const char* path) {
   script_->SetDebugMode(debug_mode_);
   script_->LoadScript(path);
   script_->OnFinished = [this](TScriptTaskInterface&) { TransferDone(); };
+  connection_lost_ = false;
   return *script_;
 }
 
@@ -270,6 +274,7 @@ void TCurveService::Upload() {
     script.PushParameter(MakeRef<TSLString>(Device().Name()).Get());
     script.PushParameter(const_cast<TSLDictionary*>(CurveMemoryInfo()));
     script.Start();
+    CheckConnection();
   } catch (const std::exception& e) {
     UploadDone(e.what());
   }
@@ -288,6 +293,7 @@ void TCurveService::Download() {
     script.PushParameter(const_cast<TSLDictionary*>(CurveMemoryInfo()));
     script.Start();
     provider_.BeginUpdate();
+    CheckConnection();
   } catch (const std::exception& e) {
     // A refused download sends nothing.
     available_memory_ = AvailableCurveMemory(CurveMemoryInfo());
@@ -297,6 +303,23 @@ void TCurveService::Download() {
     CallDownloadDone();
     signal_.SetSignal(true);
   }
+}
+
+void TCurveService::CheckConnection() {
+  // Without the drive the script would wait for each of its requests to time out in turn; a
+  // transfer started while the connection counts as lost ends at once.
+  if (IsIdle() || !script_ || !script_->IsActive() ||
+      Device().DeviceType() != dtConnectionLost) {
+    return;
+  }
+  connection_lost_ = true;
+  script_->Abort();
+}
+
+std::string TCurveService::TransferError(const char* transferred) const {
+  if (!connection_lost_) return script_->GetErrorText();
+  return std::string("The curves were not ") + transferred + ": the connection to " +
+         Device().Name() + " is lost.";
 }
 
 void TCurveService::TransferDone() {
@@ -319,7 +342,7 @@ std::unique_ptr<TCurve> TCurveService::OpenTransferred(const TSLDictionary& tran
 void TCurveService::UploadDone(std::string error) {
   const bool starting = GetServiceStatus() == ssStarting;
   std::vector<std::unique_ptr<TCurve>> read;
-  if (error.empty() && script_->Failed()) error = script_->GetErrorText();
+  if (error.empty() && script_->Failed()) error = TransferError("read");
   if (error.empty()) {
     // The drive's curves are all taken before the list changes, so a bad one loses nothing.
     try {
@@ -354,7 +377,7 @@ void TCurveService::UploadDone(std::string error) {
 void TCurveService::DownloadDone() {
   const bool failed = script_->Failed();
   if (failed) {
-    PostShowMessage(script_->GetErrorText());
+    PostShowMessage(TransferError("written"));
   } else {
     // Only the curves sent are in the drive now; the marked ones left it.
     for (const std::unique_ptr<TCurve>& curve : download_curves_) {

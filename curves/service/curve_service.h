@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/services/peer_started_service.h"
+#include "device/services/service_client.h"
 #include "device/services/service_provider.h"
 #include "runtime/tasks/kx_task.h"
 #include "runtime/tasks/kx_task_control.h"
@@ -27,7 +28,9 @@ class TUnitService;
 // drive). Its task uploads the drive's curves into the download list and downloads that list by
 // running the curve reader and writer scripts; its data interface "Curves" carries both lists
 // into configuration files. Windows change the lists between the provider's BeginUpdate and
-// EndOfUpdate so that they redraw once. GUI thread only.
+// EndOfUpdate so that they redraw once. A transfer under way or asked for while the connection
+// to the drive counts as lost is given up: its script is aborted and the user told. GUI thread
+// only.
 class TCurveService : public TPeerStartedService {
  public:
   static constexpr int32_t kImageIndex = 17;
@@ -102,7 +105,11 @@ class TCurveService : public TPeerStartedService {
   void Download();
   // The script task with a new context, ready for its parameters.
   TScriptTaskInterface& PrepareScript(const char* path);
+  // Aborts the running transfer script while the device's connection counts as lost.
+  void CheckConnection();
   void TransferDone();
+  // The text shown for a failed transfer ("read" or "written"): why its script ended.
+  std::string TransferError(const char* transferred) const;
   // The end of an upload; error, when set, tells why the reader could not start.
   void UploadDone(std::string error);
   void DownloadDone();
@@ -124,6 +131,8 @@ class TCurveService : public TPeerStartedService {
   int64_t available_memory_ = 0;
   bool interface_registered_ = false;
   std::unique_ptr<TScriptTaskInterface> script_;
+  bool connection_lost_ = false;  // the running script was aborted for it
+  TServiceClient status_client_;  // hears of the status service's updates
   TServiceProvider provider_{this};
   TKxSignal signal_;
   TKxTask task_;  // last: its step uses the members above

@@ -72,6 +72,11 @@ void TKxTimerQueue::ClockMoved() {
   event_.notify_one();
 }
 
+bool TKxTimerQueue::Lagging() {
+  std::lock_guard guard(lock_);
+  return running_ || (head_ && head_->due_time_ <= Now());
+}
+
 int64_t TKxTimerQueue::Now() const { return clock_ ? clock_() : KxGetMilliseconds(); }
 
 void TKxTimerQueue::Insert(TKxTimer& timer, int64_t now) {

@@ -62,6 +62,8 @@ class TKxTimerQueue : public TOurThread {
   // set stay as they are.
   void SetClock(TClock clock);
   void ClockMoved();
+  // A timer is due and not yet fired, or its handler runs: the queue lags behind its clock.
+  bool Lagging();
 
  protected:
   void Execute() override;

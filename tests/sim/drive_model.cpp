@@ -65,19 +65,33 @@ std::vector<DriveModel::Reply> DriveModel::Answer(const std::string& request) {
     std::lock_guard guard(lock_);
     requests_.push_back(request);
     request_came_.notify_all();
+    last_unanswered_ = false;
     const bool skipped = silent_at_ > 0 && --silent_at_ == 0;
-    if (silent_ || skipped || request.empty()) return {};
+    if (!request.empty() && static_cast<uint8_t>(request[0]) == silent_from_code_ &&
+        silent_from_ > 0 && --silent_from_ == 0) {
+      silent_ = true;
+    }
+    if (silent_ || skipped || request.empty()) {
+      last_unanswered_ = true;
+      return {};
+    }
     const auto code = static_cast<uint8_t>(request[0]);
     if (code == refused_code_ && refused_at_ > 0 && --refused_at_ == 0) {
       return {{RefusedReply(request, refused_status_), 0}};
     }
     auto found = commands_.find(code);
-    if (found == commands_.end()) return {};
+    if (found == commands_.end()) {
+      last_unanswered_ = true;
+      return {};
+    }
     command = found->second;
   }
   std::optional<std::string> reply = command(request);
-  if (!reply) return {};
   std::lock_guard guard(lock_);
+  if (!reply) {
+    last_unanswered_ = true;
+    return {};
+  }
   if (busy_count_ == 0) return {{*reply, 0}};
   --busy_count_;
   return {{request.substr(0, 1) + '\x01' + busy_data_, 0}, {*reply, busy_final_delay_ms_}};
@@ -115,6 +129,17 @@ void DriveModel::SetSilent(bool silent) {
 void DriveModel::SetSilentAt(int count) {
   std::lock_guard guard(lock_);
   silent_at_ = count;
+}
+
+void DriveModel::SetSilentFrom(uint8_t code, int count) {
+  std::lock_guard guard(lock_);
+  silent_from_code_ = code;
+  silent_from_ = count;
+}
+
+bool DriveModel::LastRequestUnanswered() const {
+  std::lock_guard guard(lock_);
+  return last_unanswered_;
 }
 
 void DriveModel::SetRefusedAt(uint8_t code, int count, uint8_t status) {

@@ -51,6 +51,12 @@ class DriveModel {
   void SetSilent(bool silent);
   // The count-th request from now (1 the next one) gets no answer.
   void SetSilentAt(int count);
+  // The drive falls silent at the count-th request of the code from now (1 the next one).
+  void SetSilentFrom(uint8_t code, int count);
+  // The last request that came got no answer. Once the drive has fallen silent for good, the
+  // program then waits for nothing the drive will answer: moving its clock on times out only
+  // requests that go unanswered anyway.
+  bool LastRequestUnanswered() const;
   // The count-th request of the code from now (1 the next one) is refused with the status.
   void SetRefusedAt(uint8_t code, int count, uint8_t status);
   // The next count requests that get a reply are first answered busy: their code, status 1 and
@@ -83,6 +89,9 @@ class DriveModel {
   bool logged_in_elsewhere_ = false;
   bool silent_ = false;
   int silent_at_ = 0;  // counts down to the request that gets no answer; 0 for none
+  uint8_t silent_from_code_ = 0;
+  int silent_from_ = 0;  // counts down requests of silent_from_code_; 0 for none
+  bool last_unanswered_ = false;
   uint8_t refused_code_ = 0;
   int refused_at_ = 0;  // counts down requests of refused_code_; 0 for none
   uint8_t refused_status_ = 0;

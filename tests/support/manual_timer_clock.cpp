@@ -17,6 +17,8 @@ void ManualTimerClock::Advance(int64_t ms) {
   TimerQueue().ClockMoved();
 }
 
+bool ManualTimerClock::CaughtUp() const { return !TimerQueue().Lagging(); }
+
 bool ManualTimerClock::AdvanceUntil(int64_t ms, const std::function<bool()>& done) {
   return WaitUntil([&] {
     Advance(ms);

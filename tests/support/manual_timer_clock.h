@@ -17,6 +17,9 @@ class ManualTimerClock {
   ManualTimerClock& operator=(const ManualTimerClock&) = delete;
 
   void Advance(int64_t ms);
+  // Every timer due at the clock's time has fired and its handler has returned: moving on now
+  // keeps the order of what the timers start, however late the machine runs their thread.
+  bool CaughtUp() const;
   // Moves the clock on by ms at a time until done() holds, for a time-out that is set only just
   // after the event the test saw; false when done() does not hold within the time WaitUntil
   // gives.

@@ -41,13 +41,17 @@ class TreeAppFormCurvesFixture : public testing::Test, public TreeAppFormFixture
                                     0, 0, 0});
   }
 
-  // After the login, once the curve service has ended its start, check runs with it.
+  // After the login, once the device and its curve service have ended their start, check runs
+  // with the service.
   void WithService(const std::function<void(TCurveService&)>& check) {
     LoginThen("service", sim::SimulatedDrive::kServicePassword, [check](TTreeAppForm& window) {
       Settle(window);
-      auto& service =
-          dynamic_cast<TCurveService&>(window.CurrentDevice()->GetService("CurveService"));
-      RunUntil([&] { return service.GetServiceStatus() >= ssStarted && service.IsIdle(); });
+      TDevice& device = *window.CurrentDevice();
+      auto& service = dynamic_cast<TCurveService&>(device.GetService("CurveService"));
+      RunUntil([&] {
+        const bool device_started = device.State() == dsStarted || device.State() == dsError;
+        return device_started && service.GetServiceStatus() >= ssStarted && service.IsIdle();
+      });
       check(service);
     });
     EXPECT_EQ(run_.dialogs.Verify(), "");

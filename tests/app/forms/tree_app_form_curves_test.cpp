@@ -95,25 +95,130 @@ TEST_F(TreeAppFormCurvesTest, ARefusedBlockWriteShowsItsErrorAndMarksNothing) {
   });
 }
 
-// The drive answers the download's first requests and then falls silent: the request
-// unanswered times out (178), the writer script ends in error and the service is idle again.
-// Disabled while a known fault stands: when the status service's polls time out as well and the
-// connection counts as lost, the download never ends (about one run in three under load).
-TEST_F(TreeAppFormCurvesTest, DISABLED_ADriveFallingSilentMidDownloadEndsItWithItsError) {
+// A drive that falls silent for good mid-transfer, in either order of the two time-outs that
+// follow: the transfer's last request first (its script ends with the result 178; the
+// connection counts as lost only after), or a status poll while the transfer's request still
+// has records to send (the connection counts as lost while the script waits, and the transfer
+// is given up at once rather than after each record timed out in turn). Either way the
+// transfer ends with its message, marks nothing and keeps the lists.
+struct SilenceCase {
+  const char* name;
+  bool download;
+  bool timed_out_first;  // the transfer's last request times out before a poll does
+  int drive_points;      // of the drive's curve "Feed"
+  int download_points;   // of the new download curve "Ramp"
+  uint8_t silent_code;   // the drive falls silent at that request of this code
+  int silent_count;      // from the transfer's start
+  const char* message;
+};
+
+class TreeAppFormCurvesSilenceTest : public test::TreeAppFormCurvesFixture,
+                                     public testing::WithParamInterface<SilenceCase> {};
+
+constexpr uint8_t kBlockRead = 0x30;
+constexpr uint8_t kStatusPoll = 0x03;
+
+std::vector<int32_t> RampOf(int points) {
+  std::vector<int32_t> ramp;
+  for (int32_t point = 0; point < points; ++point) ramp.push_back(point * 1000);
+  return ramp;
+}
+
+TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsWithItsErrorAndChangesNothing) {
+  const SilenceCase& c = GetParam();
+  block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", RampOf(c.drive_points))});
+  WithService([&](TCurveService& service) {
+    AddDownloadCurve(service, 9, "Ramp", RampOf(c.download_points));
+    const size_t before = drive_.Requests().size();
+    drive_.SetSilentFrom(c.silent_code, c.silent_count);
+    run_.dialogs.ExpectMessage(c.message, mrOk);
+    bool done = !c.download;
+    if (c.download) {
+      service.StartDownload(false, [&done](TCurveService&) { done = true; });
+    } else {
+      service.StartUpload(false);
+    }
+    EXPECT_TRUE(RunAdvancingWhileUnanswered(
+        [&] { return done && service.IsIdle() && run_.dialogs.Verify().empty(); }));
+    // The time-out of the transfer's last request ends it; the connection is not yet lost.
+    if (c.timed_out_first) {
+      EXPECT_EQ(service.Device().DeviceType(), dtOnline);
+    }
+    EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Ramp"}));
+    EXPECT_TRUE(service.GetDownloadCurve(0)->GetDownloaded());
+    EXPECT_EQ(service.GetDownloadCurve(0)->GetNoOfSetPoints(), c.drive_points);
+    EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
+    // What reached the drive's RAM was never saved to flash.
+    const std::vector<std::string> requests = drive_.Requests();
+    EXPECT_TRUE(std::none_of(requests.begin() + static_cast<std::ptrdiff_t>(before),
+                             requests.end(), [](const std::string& request) {
+                               return request.rfind(std::string("\x90\x0D", 2), 0) == 0;
+                             }));
+    const auto transfers = std::count_if(
+        requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+        [&c](const std::string& request) {
+          return static_cast<uint8_t>(request[0]) == c.silent_code;
+        });
+    if (c.timed_out_first) {
+      // The unanswered request was the transfer's last; the lost connection that follows adds
+      // no message.
+      EXPECT_EQ(transfers, c.silent_count);
+      EXPECT_TRUE(RunAdvancingWhileUnanswered(
+          [&] { return service.Device().DeviceType() == dtConnectionLost; }));
+    } else {
+      EXPECT_EQ(service.Device().DeviceType(), dtConnectionLost);
+    }
+    KeepClockMoving();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothOrders, TreeAppFormCurvesSilenceTest,
+    testing::Values(
+        // The block write of two small curves takes two records; the second goes unanswered.
+        SilenceCase{"DownloadTimedOut", true, true, 2, 2, kBlockWrite, 2,
+                    "CurveWriter: writing the curves of BOX1 ended with result 178"},
+        SilenceCase{"DownloadConnectionLost", true, false, 2, 1001, kBlockWrite, 1,
+                    "The curves were not written: the connection to BOX1 is lost."},
+        // The reader's first request, the offset table, is one record.
+        SilenceCase{"UploadTimedOut", false, true, 2, 2, kBlockRead, 1,
+                    "CurveReader: reading the curves of BOX1 ended with result 178"},
+        // Its third, the setpoints of a 1001-point curve, many.
+        SilenceCase{"UploadConnectionLost", false, false, 1001, 2, kBlockRead, 3,
+                    "The curves were not read: the connection to BOX1 is lost."}),
+    [](const testing::TestParamInfo<SilenceCase>& silence) {
+      return std::string(silence.param.name);
+    });
+
+// Asked for while the connection counts as lost, either transfer ends at once with its message,
+// sending nothing.
+TEST_F(TreeAppFormCurvesTest, ATransferAskedWhileTheConnectionIsLostEndsAtOnce) {
   block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
   WithService([this](TCurveService& service) {
-    std::vector<int32_t> ramp;
-    for (int32_t point = 0; point <= 1000; ++point) ramp.push_back(point * 1000);
-    AddDownloadCurve(service, 9, "Ramp", ramp);
-    run_.dialogs.ExpectMessage("CurveWriter: writing the curves of BOX1 ended with result 178", mrOk);
-    bool done = false;
+    AddDownloadCurve(service, 9, "Ramp", {0, 70710});
+    drive_.SetSilentFrom(kStatusPoll, 1);
+    EXPECT_TRUE(RunAdvancing([&] { return service.Device().DeviceType() == dtConnectionLost; }));
     const size_t before = drive_.Requests().size();
+
+    run_.dialogs.ExpectMessage("The curves were not written: the connection to BOX1 is lost.",
+                               mrOk);
+    bool done = false;
     service.StartDownload(false, [&done](TCurveService&) { done = true; });
-    EXPECT_TRUE(RunAdvancing([&] {
-      if (drive_.Requests().size() >= before + 3) drive_.SetSilent(true);
-      return done && service.IsIdle() && run_.dialogs.Verify().empty();
-    }));
+    EXPECT_TRUE(RunAdvancingWhileUnanswered(
+        [&] { return done && service.IsIdle() && run_.dialogs.Verify().empty(); }));
+    run_.dialogs.ExpectMessage("The curves were not read: the connection to BOX1 is lost.", mrOk);
+    service.StartUpload(false);
+    EXPECT_TRUE(RunAdvancingWhileUnanswered(
+        [&] { return service.IsIdle() && run_.dialogs.Verify().empty(); }));
+
+    EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Ramp"}));
     EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
+    const std::vector<std::string> requests = drive_.Requests();
+    EXPECT_TRUE(std::none_of(requests.begin() + static_cast<std::ptrdiff_t>(before),
+                             requests.end(), [](const std::string& request) {
+                               const auto code = static_cast<uint8_t>(request[0]);
+                               return code == kBlockWrite || code == kBlockRead;
+                             }));
     KeepClockMoving();
   });
 }

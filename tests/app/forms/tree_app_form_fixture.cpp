@@ -14,6 +14,7 @@
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device_manager.h"
+#include "runtime/tasks/kx_scheduler.h"
 #include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/support/hex_text.h"
@@ -113,10 +114,23 @@ void TreeAppFormFixture::RunUntil(const std::function<bool()>& done) {
 }
 
 bool TreeAppFormFixture::RunAdvancing(const std::function<bool()>& done, int64_t limit_ms) {
+  return RunAdvancingIf(done, limit_ms, [this] { return clock_.CaughtUp(); });
+}
+
+bool TreeAppFormFixture::RunAdvancingWhileUnanswered(const std::function<bool()>& done,
+                                                     int64_t limit_ms) {
+  return RunAdvancingIf(done, limit_ms, [this] {
+    return drive_.LastRequestUnanswered() && clock_.CaughtUp() && MainScheduler->ReadyCount() == 0;
+  });
+}
+
+bool TreeAppFormFixture::RunAdvancingIf(const std::function<bool()>& done, int64_t limit_ms,
+                                        std::function<bool()> may_advance) {
   // An idle handler that has work keeps the loop from sleeping while the clock moves on.
   const auto left_ms = std::make_shared<int64_t>(limit_ms);
-  RequireApplication().AddIdleHandler([this, left_ms] {
+  RequireApplication().AddIdleHandler([this, left_ms, may_advance = std::move(may_advance)] {
     if (*left_ms <= 0) return true;
+    if (!may_advance()) return false;
     clock_.Advance(100);
     *left_ms -= 100;
     return false;

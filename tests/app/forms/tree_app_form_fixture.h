@@ -39,9 +39,14 @@ class TreeAppFormFixture : public MainFormLoginFixture {
 
   // Runs the loop until the condition holds.
   static void RunUntil(const std::function<bool()>& done);
-  // Runs the loop, moving the clock on 100 ms at each idle pass, until done holds; false when
-  // limit_ms went by first.
+  // Runs the loop, moving the clock on 100 ms at each idle pass once every timer due has fired,
+  // until done holds; false when limit_ms went by first.
   bool RunAdvancing(const std::function<bool()>& done, int64_t limit_ms = 600000);
+  // The same, the clock moving on only while the drive leaves its last request unanswered and
+  // the program has caught up with the time (no timer due, no task of the GUI thread ready): an
+  // answer on its way never comes too late and time-outs keep their order, however slow the
+  // machine.
+  bool RunAdvancingWhileUnanswered(const std::function<bool()>& done, int64_t limit_ms = 600000);
   // From now until the program ends the clock moves on 100 ms at each idle pass, so that the
   // program can end after a drive fell silent: its last requests time out.
   void KeepClockMoving();
@@ -59,6 +64,9 @@ class TreeAppFormFixture : public MainFormLoginFixture {
  private:
   // The info nodes that name the trees, as a drive of the protocol version keeps them.
   void AddTreeNodes(uint8_t version);
+  // RunAdvancing, the clock moving on at an idle pass only when may_advance holds.
+  bool RunAdvancingIf(const std::function<bool()>& done, int64_t limit_ms,
+                      std::function<bool()> may_advance);
 };
 
 }  // namespace tav::test

@@ -133,6 +133,29 @@ TEST_F(ManualTimerTest, SettingAQueuedTimerAgainRequeuesItOnce) {
   EXPECT_EQ(timer.RemainingTime(), 0);
 }
 
+// The clock has caught up once every timer due at its time has fired and returned: not while a
+// due timer's handler runs; a timer due later does not count.
+TEST_F(ManualTimerTest, TheClockHasCaughtUpOnceEveryDueTimerHasFired) {
+  std::atomic<bool> in_handler{false};
+  std::atomic<bool> release{false};
+  TKxTimer held, later;
+  held.OnTimer = [&] {
+    in_handler = true;
+    while (!release) std::this_thread::sleep_for(1ms);
+  };
+  Name(later, "later");
+  held.SetTimer(false, true, 100);
+  later.SetTimer(false, true, 200);
+  EXPECT_TRUE(clock_.CaughtUp());
+  clock_.Advance(100);
+  ASSERT_TRUE(test::WaitUntil([&] { return in_handler.load(); }));
+  EXPECT_FALSE(clock_.CaughtUp());
+  release = true;
+  EXPECT_TRUE(test::WaitUntil([&] { return clock_.CaughtUp(); }));
+  EXPECT_TRUE(later.Queued());
+  EXPECT_TRUE(log_.Names().empty());
+}
+
 TEST(TimerTest, NewHeadWakesTheThreadWaitingForALaterTimer) {
   FiringLog log;
   TKxTimer late, early;
