@@ -167,7 +167,7 @@ case "${1:-test}" in
     run_tests build --repeat until-fail:"${passes[0]:-50}"
     run_sanitized_tests --repeat until-fail:"${passes[1]:-20}" ;;
   bench)
-    packages+=(ghostscript)  # the peer that the script interpreter is timed against
+    packages+=(ghostscript lua5.4)  # the peers that the script interpreter is timed against
     ensure_packages
     build build-release -DCMAKE_BUILD_TYPE=Release
     for b in build-release/bench/bench_*; do "$b"; done ;;

@@ -1,19 +1,20 @@
-// The script interpreter side by side with a PostScript interpreter (Ghostscript, "gs") as a
-// peer: the same five small programs in both languages, timed per loop pass. Both sides count
-// the processor time of their loop, so that a machine loaded by other work skews neither; the
-// peer reads its own clock, so its start-up is not counted. The two sides take turns, and each
-// side's figure is its fastest run, as other work on the machine only ever slows a run down. A
-// table of both times and their ratio follows the benchmark output.
+// The script interpreter side by side with two peers: a PostScript interpreter (Ghostscript,
+// "gs"), with the same five small programs, and Lua 5.4 ("lua5.4"), with the empty loop, the
+// procedure call and the dictionary put and get written as a Lua programmer would. Each is timed
+// per loop pass. Every side counts the processor time of its loop, so that a machine loaded by
+// other work skews none; a peer reads its own clock, so its start-up is not counted. The sides
+// take turns, and each side's figure is the median of its runs. A table of the times and of our
+// ratio to each peer follows the benchmark output.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/exception.h"
 #include "runtime/objects/ref_obj_manager.h"
@@ -34,25 +35,29 @@ struct TProgram {
   int64_t passes;
   const char* definitions;  // Global's entries, as a dictionary text
   const char* script;       // our loop; %lld is the number of passes
-  const char* peer;         // the same in PostScript
+  const char* postscript;   // the same in PostScript
+  const char* lua;          // the same in Lua; nullptr for none
 };
 
 // Enough passes for about a second of the peer's loop: its clock ticks in steps of 10 ms.
 const TProgram kPrograms[] = {
     {"empty loop", 60'000'000, "[D ]", "[B 1 1 %lld [B pop ] for ]",
-     "1 1 %lld { pop } for"},
+     "1 1 %lld { pop } for", "for i = 1, %lld do end"},
     {"procedure call", 30'000'000, "[D /inc [B 1 add ] ]", "[B 0 1 1 %lld [B pop inc ] for pop ]",
-     "/inc { 1 add } def 0 1 1 %lld { pop inc } for pop"},
+     "/inc { 1 add } def 0 1 1 %lld { pop inc } for pop",
+     "local function inc(x) return x + 1 end local v = 0 for i = 1, %lld do v = inc(v) end"},
     {"dictionary put and get", 10'000'000, "[D /d [D ] ]",
      "[B 1 1 %lld [B d exch /k exch put d /k get pop d /k del ] for ]",
-     "/d 10 dict def 1 1 %lld { d exch /k exch put d /k get pop d /k undef } for"},
+     "/d 10 dict def 1 1 %lld { d exch /k exch put d /k get pop d /k undef } for",
+     "local d = {} for i = 1, %lld do d.k = i local v = d.k d.k = nil end"},
     {"array put and get", 15'000'000, "[D /a [A 0 0 0 0 ] ]",
      "[B 1 1 %lld [B a exch 3 exch put a 3 get pop ] for ]",
-     "/a 4 array def 1 1 %lld { a exch 3 exch put a 3 get pop } for"},
+     "/a 4 array def 1 1 %lld { a exch 3 exch put a 3 get pop } for", nullptr},
     {"string concatenation", 5'000'000, "[D /s1 'abc' /s2 'defg' ]",
      "[B 1 1 %lld [B pop s1 s2 add pop ] for ]",
      "/s1 (abc) def /s2 (defg) def 1 1 %lld { pop s1 length s2 length add string "
-     "dup 0 s1 putinterval dup s1 length s2 putinterval pop } for"},
+     "dup 0 s1 putinterval dup s1 length s2 putinterval pop } for",
+     nullptr},
 };
 
 std::string WithPasses(const char* pattern, int64_t passes) {
@@ -74,9 +79,10 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Nanoseconds per loop pass, by program: ours and the peer's.
+// Nanoseconds per loop pass, by program: ours and the peers'.
 std::map<std::string, double> our_times;
-std::map<std::string, double> peer_times;
+std::map<std::string, double> postscript_times;
+std::map<std::string, double> lua_times;
 
 // The seconds our interpreter takes for the program's loop.
 double OurSeconds(const TProgram& program, TSLDictionary& system, TSLInterpreter& interpreter,
@@ -94,43 +100,69 @@ double OurSeconds(const TProgram& program, TSLDictionary& system, TSLInterpreter
   return elapsed;
 }
 
-// The seconds the peer reports for the same loop, or -1 when it cannot be run.
-double PeerSeconds(const TProgram& program) {
-  const std::string loop = WithPasses(program.peer, program.passes);
-  const std::string command = "gs -q -dNODISPLAY -dNOSAFER -dBATCH -dNOPAUSE -c 'usertime " +
-                              loop + " usertime exch sub =' 2>/dev/null";
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+// The seconds a peer's command prints for its loop, or -1 when it cannot be run.
+double PeerSeconds(const std::string& command, double seconds_per_unit) {
+  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"),
+                                                   pclose);
   if (!pipe) return -1;
-  double milliseconds = -1;
-  if (std::fscanf(pipe.get(), "%lf", &milliseconds) != 1) return -1;
-  return milliseconds / 1e3;
+  double units = -1;
+  if (std::fscanf(pipe.get(), "%lf", &units) != 1) return -1;
+  return units * seconds_per_unit;
 }
 
-// Each iteration runs our loop, then the peer's, so that both sides meet the same states of a
+double PostScriptSeconds(const TProgram& program) {
+  const std::string loop = WithPasses(program.postscript, program.passes);
+  return PeerSeconds("gs -q -dNODISPLAY -dNOSAFER -dBATCH -dNOPAUSE -c 'usertime " + loop +
+                         " usertime exch sub ='",
+                     1e-3);
+}
+
+double LuaSeconds(const TProgram& program) {
+  const std::string loop = WithPasses(program.lua, program.passes);
+  return PeerSeconds("lua5.4 -e 'local start = os.clock() " + loop +
+                         " print(os.clock() - start)'",
+                     1);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration runs our loop, then the peers', so that all sides meet the same states of a
 // busy machine; the iteration time is ours.
 void BM_SideBySide(benchmark::State& state, const TProgram& program) {
   const auto system = MakeRef<TSLDictionary>();
   RegisterSystemProcedures(*system);
   const auto interpreter = MakeRef<TSLInterpreter>();
   const TRef<TSLObject> script = Decode(WithPasses(program.script, program.passes));
-  double ours = std::numeric_limits<double>::infinity();
-  double peer = ours;
+  std::vector<double> ours;
+  std::vector<double> postscript;
+  std::vector<double> lua;
   for (auto _ : state) {
     const double our_seconds = OurSeconds(program, *system, *interpreter, script.Get());
-    const double peer_seconds = PeerSeconds(program);
-    if (peer_seconds < 0) {
-      state.SkipWithError("the peer (gs) cannot be run");
+    const double postscript_seconds = PostScriptSeconds(program);
+    const double lua_seconds = program.lua ? LuaSeconds(program) : 0;
+    if (postscript_seconds < 0 || lua_seconds < 0) {
+      state.SkipWithError(postscript_seconds < 0 ? "the peer gs cannot be run"
+                                                 : "the peer lua5.4 cannot be run");
       return;
     }
     state.SetIterationTime(our_seconds);
-    ours = std::min(ours, our_seconds);
-    peer = std::min(peer, peer_seconds);
+    ours.push_back(our_seconds);
+    postscript.push_back(postscript_seconds);
+    lua.push_back(lua_seconds);
   }
-  const auto passes = static_cast<double>(program.passes);
-  our_times[program.name] = ours * 1e9 / passes;
-  peer_times[program.name] = peer * 1e9 / passes;
+  const double passes = static_cast<double>(program.passes) / 1e9;
+  our_times[program.name] = Median(ours) / passes;
+  postscript_times[program.name] = Median(postscript) / passes;
   state.counters["script_ns_per_pass"] = our_times[program.name];
-  state.counters["peer_ns_per_pass"] = peer_times[program.name];
+  state.counters["gs_ns_per_pass"] = postscript_times[program.name];
+  if (program.lua) {
+    lua_times[program.name] = Median(lua) / passes;
+    state.counters["lua_ns_per_pass"] = lua_times[program.name];
+  }
 }
 
 void RegisterBenchmarks() {
@@ -143,13 +175,18 @@ void RegisterBenchmarks() {
 }
 
 void PrintComparison() {
-  std::printf("\n%-24s %14s %14s %8s\n", "program", "script ns/pass", "peer ns/pass", "ratio");
+  std::printf("\n%-24s %10s %10s %8s %10s %8s\n", "program", "script ns", "gs ns", "ratio",
+              "lua ns", "ratio");
   for (const TProgram& program : kPrograms) {
     const auto ours = our_times.find(program.name);
-    const auto peer = peer_times.find(program.name);
-    if (ours == our_times.end() || peer == peer_times.end()) continue;
-    std::printf("%-24s %14.1f %14.1f %8.2f\n", program.name, ours->second, peer->second,
-                ours->second / peer->second);
+    const auto postscript = postscript_times.find(program.name);
+    if (ours == our_times.end() || postscript == postscript_times.end()) continue;
+    std::printf("%-24s %10.1f %10.1f %8.2f", program.name, ours->second, postscript->second,
+                ours->second / postscript->second);
+    if (const auto lua = lua_times.find(program.name); lua != lua_times.end()) {
+      std::printf(" %10.1f %8.2f", lua->second, ours->second / lua->second);
+    }
+    std::printf("\n");
   }
 }
 

@@ -75,8 +75,8 @@ void TSLDictionary::NamesChanged() const {
   for (const TEntry& entry : entries_) TSLNameVersions::Changed(entry.hash);
 }
 
-TSLObject* TSLDictionary::GetObjWithName(const std::string& name) const {
-  const int32_t index = IndexOfName(name);
+TSLObject* TSLDictionary::GetObjWithName(const std::string& name, uint32_t hash) const {
+  const int32_t index = Find(name, hash);
   if (index < 0) throw Exception(Format("%s error: no object named %s", ClassName(), name));
   return entries_[static_cast<size_t>(index)].object.Get();
 }
@@ -92,17 +92,13 @@ void TSLDictionary::AddNew(const std::string& name, uint32_t hash, TSLObject* ob
         Format("%s.%s: object with name '%s' already exists", ClassName(), operation, name));
   }
   if (entries_.size() == entries_.capacity()) [[unlikely]] Grow();
-  entries_.push_back({name, hash, object});
+  entries_.emplace_back(name, hash, object);
   if (!slots_.empty()) IndexEntry(GetCount() - 1);
   TSLNameVersions::Changed(hash);
 }
 
-void TSLDictionary::AddObject(const std::string& name, TSLObject* object) {
-  AddNew(name, TSLNameVersions::Hash(name), object, "AddObject");
-}
-
-void TSLDictionary::RemoveObject(const std::string& name) {
-  const int32_t index = IndexOfName(name);
+void TSLDictionary::RemoveObject(const std::string& name, uint32_t hash) {
+  const int32_t index = Find(name, hash);
   if (index < 0) {
     TSLNamedCollection::RemoveObject(name);  // raises its error for a missing name
     return;
@@ -118,20 +114,18 @@ void TSLDictionary::RemoveObjWithName(const std::string& name) {
 }
 
 void TSLDictionary::RemoveEntry(int32_t index) {
-  // The entry goes first; its element is released when `removed` ends.
-  const TEntry removed = std::move(entries_[static_cast<size_t>(index)]);
-  entries_.erase(entries_.begin() + index);
+  // The entry goes first; its element is released when `released` ends.
+  const auto entry = entries_.begin() + index;
+  const TRef<TSLObject> released = std::move(entry->object);
+  const uint32_t hash = entry->hash;
+  entries_.erase(entry);
   slots_.clear();
-  TSLNameVersions::Changed(removed.hash);
+  TSLNameVersions::Changed(hash);
 }
 
 const std::string& TSLDictionary::GetNameAtIndex(int32_t index) const {
   CheckIndex(index, "GetNameAtIndex");
   return entries_[static_cast<size_t>(index)].name;
-}
-
-int32_t TSLDictionary::IndexOfName(const std::string& name) const {
-  return Find(name, TSLNameVersions::Hash(name));
 }
 
 int32_t TSLDictionary::FindIndexed(const std::string& name, uint32_t hash) const {

@@ -6,6 +6,7 @@
 
 #include "runtime/text/format.h"
 #include "script/composites/sl_named_collection.h"
+#include "script/values/sl_name_versions.h"
 
 namespace tav {
 
@@ -25,16 +26,32 @@ class TSLDictionary : public TSLNamedCollection {
   void SetCapacity(int32_t count) override;
 
   // A missing name raises "<class> error: no object named <name>".
-  TSLObject* GetObjWithName(const std::string& name) const override;
+  TSLObject* GetObjWithName(const std::string& name) const final {
+    return GetObjWithName(name, TSLNameVersions::Hash(name));
+  }
   // Adds an entry at the end; it never replaces one: an existing name raises.
   void SetObjWithName(const std::string& name, TSLObject* object) override;
   void RemoveObjWithName(const std::string& name) override;
   // Each with one look-up, raising the named collection's errors.
-  void AddObject(const std::string& name, TSLObject* object) override;
-  void RemoveObject(const std::string& name) override;
+  void AddObject(const std::string& name, TSLObject* object) final {
+    AddObject(name, TSLNameVersions::Hash(name), object);
+  }
+  void RemoveObject(const std::string& name) final {
+    RemoveObject(name, TSLNameVersions::Hash(name));
+  }
+  // The same for a name whose hash (TSLNameVersions::Hash) the caller knows, as a name operand
+  // brings it: the words that put, get and delete by name hash nothing. Final above, so that
+  // no derived class finds names otherwise.
+  TSLObject* GetObjWithName(const std::string& name, uint32_t hash) const;
+  void AddObject(const std::string& name, uint32_t hash, TSLObject* object) {
+    AddNew(name, hash, object, "AddObject");
+  }
+  void RemoveObject(const std::string& name, uint32_t hash);
   const std::string& GetNameAtIndex(int32_t index) const override;
   bool NameExists(const std::string& name) const override { return IndexOfName(name) >= 0; }
-  int32_t IndexOfName(const std::string& name) const override;
+  int32_t IndexOfName(const std::string& name) const final {
+    return Find(name, TSLNameVersions::Hash(name));
+  }
   // IndexOfName for a name whose hash (TSLNameVersions::Hash) the caller knows. Only for a
   // dictionary of this very class: derived ones may find names their own way.
   int32_t IndexOfHashedName(const std::string& name, uint32_t hash) const {
@@ -52,6 +69,10 @@ class TSLDictionary : public TSLNamedCollection {
 
  private:
   struct TEntry {
+    // Made in place, so that adding copies the name once.
+    TEntry(const std::string& entry_name, uint32_t name_hash, TSLObject* element)
+        : name(entry_name), hash(name_hash), object(element) {}
+
     std::string name;
     uint32_t hash;  // of the name without regard to case
     TRef<TSLObject> object;

@@ -11,10 +11,23 @@ namespace tav {
 void TSLPolymorphProcedure::AddCase(const TEntry& entry) {
   if (count_ == kMaxEntries)
     throw Exception(Format("Procedure array has only %d entries", kMaxEntries));
+  mixed_depths_ = mixed_depths_ || (count_ > 0 && entry.depth != entries_[0].depth);
+  one_depth_ = mixed_depths_ ? -1 : entry.depth;
+  for (int32_t kind = entry.first; kind <= entry.last; ++kind) {
+    int8_t& first_case = case_of_kind_[static_cast<size_t>(kind)];
+    if (first_case == kNoCase) first_case = static_cast<int8_t>(count_);
+  }
   entries_[static_cast<size_t>(count_++)] = entry;
 }
 
 void TSLPolymorphProcedure::Execute(TSLContext& context) {
+  if (one_depth_ >= 0) {
+    const TSLObject* operand = context.OperandStack().Peek(one_depth_);
+    const int8_t chosen = operand ? case_of_kind_[operand->Kind()] : kNoCase;
+    if (chosen == kNoCase) RaiseNoCase(operand);
+    entries_[static_cast<size_t>(chosen)].handler(context);
+    return;
+  }
   const TSLObject* operand = nullptr;
   for (int32_t i = 0; i < count_; ++i) {
     const TEntry& entry = entries_[static_cast<size_t>(i)];

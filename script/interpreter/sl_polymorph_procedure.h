@@ -38,12 +38,25 @@ class TSLPolymorphProcedure : public TSLInternalProcedure {
     THandler handler;
   };
 
+  static constexpr int8_t kNoCase = -1;
+
   void AddCase(const TEntry& entry);
   // Out of line, so that choosing a case needs no room for the message.
   [[noreturn, gnu::noinline]] void RaiseNoCase(const TSLObject* operand) const;
 
   std::array<TEntry, kMaxEntries> entries_{};
   int32_t count_ = 0;
+  // While every case looks at one depth, that depth (else -1) and the first case that fits each
+  // kind: the word then looks at its operand once instead of once per case tried.
+  int32_t one_depth_ = -1;
+  bool mixed_depths_ = false;
+  std::array<int8_t, skKindCount> case_of_kind_ = MakeNoCases();
+
+  static constexpr std::array<int8_t, skKindCount> MakeNoCases() {
+    std::array<int8_t, skKindCount> cases{};
+    cases.fill(kNoCase);
+    return cases;
+  }
 };
 
 }  // namespace tav

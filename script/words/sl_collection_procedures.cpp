@@ -50,6 +50,14 @@ void GetFromArray(TSLContext& context) {
   ReplaceOperands(context, 2, element);
 }
 
+void GetFromDictionary(TSLContext& context) {
+  const auto& key = OperandAs<TSLIdent>(context, 0);
+  const auto& dictionary = OperandAs<TSLDictionary>(context, 1);
+  TSLObject* element = dictionary.GetObjWithName(key.Name(), key.NameHash());
+  if (!element) RaiseAbsent(dictionary, Format("name '%s'", key.Name()));
+  ReplaceOperands(context, 2, element);
+}
+
 void GetByName(TSLContext& context) {
   const std::string& name = OperandAs<TSLIdent>(context, 0).Name();
   const auto& collection = OperandAs<TSLNamedCollection>(context, 1);
@@ -65,8 +73,9 @@ void PutIntoArray(TSLContext& context) {
 }
 
 void AddToDictionary(TSLContext& context) {
+  const auto& key = OperandAs<TSLIdent>(context, 1);
   OperandAs<TSLDictionary>(context, 2)
-      .AddObject(OperandAs<TSLIdent>(context, 1).Name(), context.OperandStack().Peek(0));
+      .AddObject(key.Name(), key.NameHash(), context.OperandStack().Peek(0));
   DropOperands(context, 3);
 }
 
@@ -82,7 +91,13 @@ void DeleteFromArray(TSLContext& context) {
 }
 
 void DeleteFromDictionary(TSLContext& context) {
-  OperandAs<TSLDictionary>(context, 1).RemoveObject(KeyOperand(context, 0));
+  auto& dictionary = OperandAs<TSLDictionary>(context, 1);
+  if (const TSLObject* key = context.OperandStack().Peek(0); Is<TSLIdent>(key)) {
+    const auto* name = static_cast<const TSLIdent*>(key);
+    dictionary.RemoveObject(name->Name(), name->NameHash());
+  } else {
+    dictionary.RemoveObject(KeyOperand(context, 0));
+  }
   DropOperands(context, 2);
 }
 }  // namespace
@@ -94,7 +109,7 @@ void TSLCountProcedure::RegisterProcedures() {
 
 void TSLGetProcedure::RegisterProcedures() {
   AddProcedure<TSLArray>(1, GetFromArray);
-  AddProcedure<TSLDictionary>(1, GetByName);
+  AddProcedure<TSLDictionary>(1, GetFromDictionary);
   AddProcedure<TSLRecord>(1, GetByName);
 }
 

@@ -252,6 +252,7 @@ TEST(SystemWordsTest, CollectionWords) {
           {"[D /a 1 ] /A get", "1"},
           {"[D /a 1 ] 'a' get", "error: Invalid class typecast"},
           {"[D /a 1 ] /b get", "error: TSLDictionary error: no object named b"},
+          {"[D /a @0 ] /A get", "error: TSLDictionary.Get: object at name 'A' is absent"},
           {"list 1 5 put list", "[A 1 5 ]"},
           {"list 0 5 put list", "[A 5 ]"},
           {"list 3 5 put", "error: TSLArray.SetObjAtIndex: index (3) out of bounds (1)"},
