@@ -43,6 +43,7 @@ TForm* TControl::ParentForm() const {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   design_left_ = left;
+  design_top_ = top;
   design_width_ = std::max(width, 0);
   design_height_ = std::max(height, 0);
   ApplyBounds(
@@ -60,8 +61,8 @@ void TControl::ApplyBounds(const TRect& bounds) {
   if (parent_ && align_ != alNone) parent_->Realign();
 }
 
-void TControl::MoveTo(int left) {
-  ApplyBounds({left, Top(), left + Width(), Top() + Height()});
+void TControl::MoveTo(int left, int top) {
+  ApplyBounds({left, top, left + Width(), top + Height()});
 }
 
 int TControl::NeededWidth() const { return peer_ ? peer_->TextWidth() : 0; }
@@ -73,7 +74,10 @@ int TControl::FittedWidth(int width) const {
 }
 
 int TControl::FittedHeight(int height) const {
-  return FitsHeight() ? std::max(height, NeededHeight()) : height;
+  if (FitsHeight()) return std::max(height + ContentsGrowth(), NeededHeight());
+  // Pages and a group's radio buttons take the height their container lays out.
+  const bool given = ParentGivesHeight() || parent_->LaysOutWidth(*this);
+  return given ? height : height + ContentsGrowth();
 }
 
 void TControl::FitSize() {
@@ -90,7 +94,7 @@ void TControl::FitSize() {
   for (int pass = 0; pass < kFitPasses; ++pass) {
     refit_ = false;
     int width = ParentGivesWidth() ? Width() : FittedWidth(design_width_);
-    int height = FitsHeight() ? FittedHeight(design_height_) : Height();
+    int height = ParentGivesHeight() ? Height() : FittedHeight(design_height_);
     if (pass > 0) {
       width = std::max(width, Width());
       height = std::max(height, Height());

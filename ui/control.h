@@ -78,8 +78,8 @@ class TControl : public TComponent {
   // gives it its width (aligned top, bottom or to the client area); the parent then grows. A
   // form and a control aligned top or bottom are never lower than their contents need either.
   void SetBounds(int left, int top, int width, int height);
-  void SetWidth(int width) { SetBounds(design_left_, Top(), width, design_height_); }
-  void SetHeight(int height) { SetBounds(design_left_, Top(), design_width_, height); }
+  void SetWidth(int width) { SetBounds(design_left_, design_top_, width, design_height_); }
+  void SetHeight(int height) { SetBounds(design_left_, design_top_, design_width_, height); }
   TAlign Align() const { return align_; }
   void SetAlign(TAlign align);
 
@@ -143,15 +143,20 @@ class TControl : public TComponent {
   bool ParentGivesHeight() const {
     return align_ == alLeft || align_ == alRight || align_ == alClient;
   }
-  // A control placed by coordinates keeps its height, so that it never covers the row below.
+  // A control placed by coordinates keeps the height set for its text, so that it never covers
+  // the row below; it grows only as far as its contents moved down (a group's caption).
   bool FitsHeight() const { return !parent_ || align_ == alTop || align_ == alBottom; }
   int DesignLeft() const { return design_left_; }
   int DesignRight() const { return design_left_ + design_width_; }
+  int DesignTop() const { return design_top_; }
+  int DesignBottom() const { return design_top_ + design_height_; }
+  // How much lower than set the contents reach; 0 but in containers.
+  virtual int ContentsGrowth() const { return 0; }
   // Grown to what the contents need.
   int FittedWidth(int width) const;
   int FittedHeight(int height) const;
   void ApplyBounds(const TRect& bounds);
-  void MoveTo(int left);  // keeps the place set
+  void MoveTo(int left, int top);  // keeps the place set
   // Grows to what the contents need, or back to the size set; a parent that gives the size or
   // places the control next to others lays out anew.
   void FitSize();
@@ -160,6 +165,7 @@ class TControl : public TComponent {
   TWinControl* parent_ = nullptr;
   TRect bounds_;
   int design_left_ = 0;    // as set, before a grown neighbour moved it
+  int design_top_ = 0;
   int design_width_ = 0;   // as set, before its contents grew it
   int design_height_ = 0;
   TAlign align_ = alNone;

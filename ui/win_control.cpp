@@ -85,8 +85,11 @@ int TWinControl::NeededWidth() const {
 }
 
 int TWinControl::NeededHeight() const {
+  const TRect area = ClientRect();
   int stacked = 0;  // the children aligned top and bottom
   int rest = 0;     // the most that one of the others needs
+  int placed = 0;   // how low the children placed by coordinates reach that grew or moved down
+  int margin = -1;  // above the topmost child placed by coordinates, as designed
   for (const TControl* control : controls_) {
     if (!control->Visible()) continue;
     switch (control->Align()) {
@@ -100,11 +103,35 @@ int TWinControl::NeededHeight() const {
         rest = std::max(rest, control->NeededHeight());
         break;
       case alNone:
+        if (control->BoundsRect().Bottom > control->DesignBottom()) {
+          placed = std::max(placed, control->BoundsRect().Bottom);
+        }
+        if (const int above = control->DesignTop() - (area.Top - ContentsShift());
+            margin < 0 || above < margin) {
+          margin = std::max(above, 0);
+        }
         break;
     }
   }
-  const int children = rest > 0 ? stacked + rest + Height() - ClientRect().Height() : 0;
-  return std::max(TControl::NeededHeight(), children);
+  const int children = rest > 0 ? stacked + rest + Height() - area.Height() : 0;
+  // As high a margin below the children as the topmost one keeps above.
+  const int below = placed > 0 ? placed + margin + Height() - area.Bottom : 0;
+  return std::max({TControl::NeededHeight(), children, below});
+}
+
+int TWinControl::ContentsGrowth() const {
+  // The children's own growth, whatever shift they were laid out with: a caption that changed
+  // since then resizes the container, which lays them out anew. A child given its height (a
+  // page) grows the container by what its own contents grew, whether it shows or not.
+  int grown = 0;
+  for (const TControl* control : controls_) {
+    if (LaysOutWidth(*control)) {
+      grown = std::max(grown, control->ContentsGrowth());
+    } else if (control->Visible() && control->Align() == alNone) {
+      grown = std::max(grown, control->BoundsRect().Bottom - control->DesignBottom() - laid_shift_);
+    }
+  }
+  return ContentsShift() + grown;
 }
 
 void TWinControl::AlignControls() {
@@ -144,12 +171,16 @@ void TWinControl::AlignControls() {
 
 void TWinControl::MoveAsideOfGrownControls() {
   std::vector<TControl*> placed;
-  bool off_place = false;  // a child grew for its text or was moved aside
+  const int shift = ContentsShift();
+  laid_shift_ = shift;
+  bool off_place = false;  // a child grew for its text or was moved aside or down
   for (TControl* control : controls_) {
     if (!control->Visible() || control->Align() != alNone) continue;
     placed.push_back(control);
     off_place |= control->Left() != control->DesignLeft() ||
-                 control->BoundsRect().Right != control->DesignRight();
+                 control->BoundsRect().Right != control->DesignRight() ||
+                 control->Top() != control->DesignTop() + shift ||
+                 control->BoundsRect().Bottom != control->DesignBottom() + shift;
   }
   if (!off_place) return;
   std::stable_sort(placed.begin(), placed.end(), [](const TControl* a, const TControl* b) {
@@ -166,7 +197,23 @@ void TWinControl::MoveAsideOfGrownControls() {
       const int gap = control.DesignLeft() - before.DesignRight();
       left = std::max(left, before.BoundsRect().Right + gap);
     }
-    if (left != control.Left()) control.MoveTo(left);
+    if (left != control.Left()) control.MoveTo(left, control.Top());
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const TControl* a, const TControl* b) {
+    return a->DesignTop() < b->DesignTop();
+  });
+  for (size_t i = 0; i < placed.size(); ++i) {
+    TControl& control = *placed[i];
+    int top = control.DesignTop() + shift;
+    // Every control that ends above this one moves it, whatever its column, so that the
+    // controls of a row stay in line.
+    for (size_t j = 0; j < i; ++j) {
+      const TControl& before = *placed[j];
+      if (before.DesignBottom() > control.DesignTop()) continue;
+      const int gap = control.DesignTop() - before.DesignBottom();
+      top = std::max(top, before.BoundsRect().Bottom + gap);
+    }
+    if (top != control.Top()) control.MoveTo(control.Left(), top);
   }
 }
 

@@ -16,7 +16,9 @@ using TKeyPressEvent = std::function<void(TComponent& sender, char& key)>;
 // client area in the order top, bottom, left, right, client, each group in creation order. A
 // child placed by coordinates that grew for its text pushes those right of it aside, in every row
 // so that columns stay in line, keeping the gaps between them, and the container grows to hold
-// them; it grows as well to give its aligned children the height their contents need.
+// them; it grows as well to give its aligned children the height their contents need. Likewise a
+// child that grew downwards (a group whose caption needs more room) pushes those below it down,
+// in every column, and the container grows by as much.
 class TWinControl : public TControl {
  public:
   TWinControl(TComponent* owner, TControlKind kind);
@@ -30,6 +32,7 @@ class TWinControl : public TControl {
   void Realign();
   int NeededWidth() const override;
   int NeededHeight() const override;
+  int ContentsGrowth() const override;
 
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
@@ -58,6 +61,9 @@ class TWinControl : public TControl {
   // a group's radio buttons): the container then needs as much more as the child's contents
   // need beyond that width, whatever the container's own width, so that the two settle.
   virtual bool LaysOutWidth(const TControl& /*child*/) const { return false; }
+  // How far below their places the children placed by coordinates go, for what the container
+  // shows above them (a caption taller than designed).
+  virtual int ContentsShift() const { return 0; }
   // A child control came or went.
   virtual void ControlsChanged() {}
   void Resized() override { Realign(); }
@@ -74,6 +80,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> controls_;
   bool aligning_ = false;
   bool destroying_ = false;
+  int laid_shift_ = 0;  // the ContentsShift the children placed by coordinates were moved by
 };
 
 }  // namespace tav

@@ -320,37 +320,44 @@ TParameterTreePrint& TMainForm::ParameterTreePrint() {
   return *parameter_tree_print_;
 }
 
+void TMainForm::HandMenuLists(TTreeAppForm& window) {
+  window.WindowListRequest = [this](TMenuItem& anchor, bool attach) {
+    WindowMenuList->MenuListRequest(anchor, attach);
+  };
+  window.ToolsListRequest = [this](TMenuItem& anchor, bool attach) {
+    ToolsMenuList->MenuListRequest(anchor, attach);
+  };
+  window.LanguageListRequest = [this](TMenuItem& anchor, bool attach) {
+    LanguageMenuList->MenuListRequest(anchor, attach);
+  };
+}
+
 TTreeAppForm& TMainForm::OpenTreeWindow() {
   auto* window = new TTreeAppForm(this, system_->DeviceManager());
   window->CreateModItem(system_->ModelManager());
   window->SetCaption(GetProductInfo("ProgramName") + " - " + GetProductInfo("ProgramVersion"));
   AddWindow(*window);
   window->OnCloseCallback = [this](TTreeAppForm& closed) { WindowClosed(closed); };
-  window->WindowListRequest = [this](TMenuItem& anchor, bool attach) {
-    WindowMenuList->MenuListRequest(anchor, attach);
-  };
-  window->ToolsListRequest = [this](TMenuItem& anchor, bool attach) {
-    ToolsMenuList->MenuListRequest(anchor, attach);
-  };
-  window->LanguageListRequest = [this](TMenuItem& anchor, bool attach) {
-    LanguageMenuList->MenuListRequest(anchor, attach);
-  };
-  if (++main_window_count_ == 1) {
-    if (!start_config_file_.empty()) {
-      state_ = stOpenDevice;
-      main_signal_->SetSignal(true);
-    }
-    const std::vector<std::string> languages = GetInfoSystemLanguages();
-    if (!languages.empty() && std::find(languages.begin(), languages.end(),
-                                        ProgramLanguages.InfoSysLanguage) == languages.end()) {
-      TLanguageSelForm& question = *ProgramForms.LanguageSelForm;
-      question.Languages = languages;
-      question.ShowModal();
-      SetInfoSysLanguage(languages.at(question.ChosenIndex()));
-    }
-  }
+  HandMenuLists(*window);
+  MainWindowOpened();
   window->Show();
   return *window;
+}
+
+void TMainForm::MainWindowOpened() {
+  if (++main_window_count_ != 1) return;
+  if (!start_config_file_.empty()) {
+    state_ = stOpenDevice;
+    main_signal_->SetSignal(true);
+  }
+  const std::vector<std::string> languages = GetInfoSystemLanguages();
+  if (!languages.empty() && std::find(languages.begin(), languages.end(),
+                                      ProgramLanguages.InfoSysLanguage) == languages.end()) {
+    TLanguageSelForm& question = *ProgramForms.LanguageSelForm;
+    question.Languages = languages;
+    question.ShowModal();
+    SetInfoSysLanguage(languages.at(question.ChosenIndex()));
+  }
 }
 
 void TMainForm::RunStartScript() {

@@ -267,6 +267,16 @@ class TMainForm : public TForm {
   void NextScanLogin(TState open_state, int32_t count);
   void EndScanLogins();
   void WindowClosed(TTreeAppForm& window);
+  // The window, tools and language menu lists, attached while the window is active.
+  void HandMenuLists(TTreeAppForm& window);
+  // Counts a main window opened; the first opens the start configuration file and asks for the
+  // information language when the settings do not offer the one set.
+  void MainWindowOpened();
+  // The edition's window closed: the service tool leaves the window list with it, so that the
+  // program ends.
+  void ZebWindowClosed(TForm& window);
+  // The service tool closed (and freed itself): the next ShowServiceTool makes a new one.
+  void ServiceToolClosed();
   void FormClose(TComponent& sender, TCloseAction& action);
 
   const TProgramStart start_;

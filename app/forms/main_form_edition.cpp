@@ -9,21 +9,16 @@ namespace tav {
 TZebConfiguratorAppForm& TMainForm::OpenZebWindow() {
   auto* window = new TZebConfiguratorAppForm(this);
   window->SetCaption(GetProductInfo("ProgramName") + " - " + GetProductInfo("ProgramVersion"));
-  window->OnWindowClosed = [this](TZebConfiguratorAppForm& closed) {
-    RemoveWindow(closed);
-    zeb_window_ = nullptr;
-  };
+  window->OnWindowClosed = [this](TZebConfiguratorAppForm& closed) { ZebWindowClosed(closed); };
   window->OnLanguageMenu = [this](TMenuItem& anchor, bool attach) {
     LanguageMenuList->MenuListRequest(anchor, attach);
   };
-  zeb_window_ = window;
   AddWindow(*window);
-  if (!start_config_file_.empty()) {  // -TVK opens the edition's offline drive
-    request_mode_ = "Zeb";
-    state_ = stOpenDevice;
-    main_signal_->SetSignal(true);
-  }
   window->Show();
+  // -TVK opens the edition's offline drive.
+  if (!start_config_file_.empty()) request_mode_ = "Zeb";
+  MainWindowOpened();
+  zeb_window_ = window;
   return *window;
 }
 
@@ -33,13 +28,23 @@ void TMainForm::ShowServiceTool() {
     service_tool_->CreateModItem(system_->ModelManager());
     service_tool_->SetCaption(GetProductInfo("ProgramName") + " - " +
                               GetProductInfo("ProgramVersion") + " - Service Tool");
-    // Closing it only hides it: the edition's window stays the program's main window.
-    service_tool_->OnCloseCallback = [](TTreeAppForm&) {};
-    service_tool_->LanguageListRequest = [this](TMenuItem& anchor, bool attach) {
-      LanguageMenuList->MenuListRequest(anchor, attach);
-    };
+    AddWindow(*service_tool_);
+    service_tool_->OnCloseCallback = [this](TTreeAppForm&) { ServiceToolClosed(); };
+    HandMenuLists(*service_tool_);
   }
   service_tool_->Show();
+}
+
+void TMainForm::ZebWindowClosed(TForm& window) {
+  ServiceToolClosed();
+  RemoveWindow(window);
+  zeb_window_ = nullptr;
+}
+
+void TMainForm::ServiceToolClosed() {
+  if (!service_tool_) return;
+  RemoveWindow(*service_tool_);
+  service_tool_ = nullptr;
 }
 
 }  // namespace tav

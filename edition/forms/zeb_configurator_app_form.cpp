@@ -9,7 +9,9 @@ namespace tav {
 
 namespace {
 
-constexpr int kCaptionWidth = 170;  // of a caption label in the status area and the pages
+// A caption label of the status area and the pages ends a gap short of the values, which a
+// caption grown for its font keeps.
+constexpr int kCaptionWidth = 160;
 constexpr int kValueLeft = 180;
 constexpr int kRowHeight = 22;
 
@@ -284,9 +286,11 @@ void TZebConfiguratorAppForm::BuildControlArea(TWinControl* parent) {
   EnableChk->OnClick = [this](TComponent&) { EnableChkClick(); };
   HomeChk->OnClick = [this](TComponent&) { HomeChkClick(); };
   StopChk->OnClick = [this](TComponent&) { StopChkClick(); };
-  for (auto [box, label] : {std::pair{EnableChk, PCEnableLbl}, std::pair{HomeChk, PCHomeLbl},
-                            std::pair{StopChk, PCStopLbl}}) {
-    label->OnClick = [box](TComponent&) { box->SetChecked(!box->Checked()); };
+  const std::pair<TCheckBox*, TLabel*> pc_lines[] = {
+      {EnableChk, PCEnableLbl}, {HomeChk, PCHomeLbl}, {StopChk, PCStopLbl}};
+  for (const auto& pc_line : pc_lines) {
+    TCheckBox* box = pc_line.first;
+    pc_line.second->OnClick = [box](TComponent&) { box->SetChecked(!box->Checked()); };
   }
   for (TCheckBox* shown : {IOEnableChk, IOHomeChk, IOStopChk}) shown->SetEnabled(false);
   const auto jog = [this](const char* caption, int left) {

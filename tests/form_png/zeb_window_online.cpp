@@ -56,7 +56,8 @@ bool RenderZebWindowOnline(const std::function<bool(QWidget& window)>& save) {
   std::filesystem::create_directories(folder + "LOG");
   std::filesystem::create_directories(run.data_home.Path("Tavrio/Revuzaviz - 1.0"));
   run.data_home.WriteFile("Tavrio/Revuzaviz - 1.0/ViewConfig.ini",
-                          "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] "
+                          "[D /ViewConfig [D /Language 'English' /InfoSysLanguage 'English' "
+                          "/UnitSystem 'Metric' ] "
                           "/SerialPorts [D /COM3 '" + line.DevicePath() + "' ] ]");
   bool saved = false;
   const int status = run.Run({"-NoAuto", "-INIFile:Zeb.ini"}, [&] {

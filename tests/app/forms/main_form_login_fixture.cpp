@@ -17,6 +17,7 @@
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
+#include "edition/forms/zeb_configurator_app_form.h"
 #include "script/paths/program_path.h"
 #include "tests/support/build_paths.h"
 #include "ui/application.h"
@@ -124,19 +125,26 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                          // A device that failed is destroyed once its services have shut down.
                          if (devices.GetDeviceCount() != root.GetChildCount()) return true;
                          if (ImportRunning(devices)) return true;
-                         auto& window =
-                             dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().front().second);
+                         TForm* first = MainForm->WindowList().front().second;
+                         auto* tree = dynamic_cast<TTreeAppForm*>(first);
+                         auto* edition = dynamic_cast<TZebConfiguratorAppForm*>(first);
+                         if (!tree && !edition) {
+                           ADD_FAILURE() << "the first main window is " << first->Name();
+                           RequireApplication().Terminate();
+                           return true;
+                         }
                          if (asked++ < logins) {
                            if (request_login_) {
                              request_login_();
                            } else {
-                             window.LoginAct->Execute();
+                             (tree ? tree->LoginAct : edition->LoginAct)->Execute();
                            }
                            return true;
                          }
                          // A check that throws fails the test and still closes the windows.
                          try {
-                           if (after_login_) after_login_(window);
+                           if (after_login_ && tree) after_login_(*tree);
+                           if (after_edition_login_ && edition) after_edition_login_(*edition);
                          } catch (const std::exception& e) {
                            ADD_FAILURE() << "the check after the login threw: " << e.what();
                          }
@@ -147,7 +155,8 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                          if (before_close_) before_close_();
                          const TStrings& lines = ProgramForms.LoginInfoForm->Memo1->Lines();
                          for (int i = 0; i < lines.Count(); ++i) outcome.info.push_back(lines[i]);
-                         if (!outcome.devices.empty()) {
+                         // The edition closes its windows without asking.
+                         if (!outcome.devices.empty() && !MainForm->IsZebEdition()) {
                            run_.dialogs.ExpectMessage(
                                "Are you sure you want to close this window?", mrYes);
                          }

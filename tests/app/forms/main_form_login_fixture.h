@@ -9,6 +9,7 @@
 namespace tav {
 class TDeviceLoginDialog;
 class TTreeAppForm;
+class TZebConfiguratorAppForm;
 }
 
 namespace tav::test {
@@ -46,9 +47,10 @@ class MainFormLoginFixture {
   void ExpectLoginWindow();
 
   // Runs the program, calls ready once the main task is first ready, asks for logins through
-  // File > Login/Offline (or request_login_) the given number of times, each once the main task
-  // is ready again and the configuration imports have ended, and closes the window after the
-  // last.
+  // File > Login/Offline of the first main window (the device tree window, or the edition's
+  // window in the Zeb edition; or request_login_) the given number of times, each once the main
+  // task is ready again and the configuration imports have ended, and closes the windows after
+  // the last.
   TLoginOutcome Login(int logins = 1, const std::vector<std::string>& parameters = {"-NoAuto"},
                       const std::function<void()>& ready = {});
 
@@ -57,6 +59,8 @@ class MainFormLoginFixture {
   std::function<void()> before_close_;  // once the last login has ended
   // Runs after the last login, before the windows close; it may run the loop itself.
   std::function<void(TTreeAppForm& window)> after_login_;
+  // The same where the first main window is the Zeb edition's.
+  std::function<void(TZebConfiguratorAppForm& window)> after_edition_login_;
 };
 
 }  // namespace tav::test

@@ -11,6 +11,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <algorithm>
 
 #include "runtime/exception.h"
 #include "tests/ui/qt/qt_fixture.h"
@@ -221,7 +222,9 @@ TEST_F(QtControlsTest, GroupBoxHoldsItsControlsInsideItsFrame) {
   inner->SetParent(group);
   EXPECT_EQ(WidgetOf<QGroupBox>(*group)->title(), "Action");
   EXPECT_EQ(WidgetOf(*inner)->parentWidget(), WidgetOf(*group));
-  EXPECT_EQ(WidgetOf(*inner)->geometry(), QRect(2, 18, 196, 80));
+  // Below the caption, as high as designed: the group grows by what its caption needs more.
+  const int top = WidgetOf<QGroupBox>(*group)->contentsRect().top();
+  EXPECT_EQ(WidgetOf(*inner)->geometry(), QRect(2, std::max(top, 18), 196, 80));
 }
 
 TEST_F(QtControlsTest, AnExceptionInAHandlerShowsAsAnErrorMessage) {

@@ -1,16 +1,19 @@
 // Controls shown with the Qt back end grow to show their text whole: the layout of the form
 // keeps its sizes where the texts fit and makes room where they do not.
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <string>
+#include <vector>
 
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/edit.h"
+#include "ui/controls/group_box.h"
 #include "ui/controls/label.h"
 #include "ui/controls/page_control.h"
 #include "ui/controls/panel.h"
@@ -180,6 +183,42 @@ TEST_F(QtTextFitTest, ARadioGroupGrowsForItsWidestButton) {
   EXPECT_GE(group->Buttons(1)->Width(), TextFitWidth(*WidgetOf(*group->Buttons(1))));
   const TRadioButton& widest = *group->Buttons(1);
   EXPECT_EQ(group->Width(), widest.Left() + widest.Width() + widest.Left());  // equal margins
+}
+
+// A group whose caption its font makes taller than designed moves its contents below the
+// caption, grows by as much and pushes what lies below it down, in every column, and the form
+// grows; what lies beside it stays. A smaller font moves everything back.
+TEST_F(QtTextFitTest, AGroupsTallCaptionMovesItsContentsAndWhatLiesBelowDown) {
+  auto* group = Make<TGroupBox>(8, 8, 200, 80);
+  group->SetCaption("Digital Control Inputs");
+  auto* inside = new TLabel(form_.get());
+  inside->SetBounds(12, 24, 100, 17);
+  inside->SetParent(group);
+  inside->SetCaption("In use:");
+  auto* beside = Make<TButton>(300, 8, 75, 25);
+  auto* below = Make<TButton>(8, 100, 75, 25);
+  auto* below_beside = Make<TButton>(300, 100, 75, 25);
+  const auto tops = [&] {
+    return std::vector<int>{inside->Top(), beside->Top(), below->Top(), below_beside->Top(),
+                            group->Height(), form_->ClientHeight()};
+  };
+  const auto moved_by = [](int shift) {
+    return std::vector<int>{24 + shift, 8, 100 + shift, 100 + shift, 80 + shift, 300 + shift};
+  };
+  const auto shift = [group] { return group->ClientRect().Top - TGroupBox::kCaptionHeight; };
+  const TFont desktop = group->Font();
+  const int desktop_shift = shift();
+  EXPECT_GE(desktop_shift, 0);
+  EXPECT_EQ(tops(), moved_by(desktop_shift));
+  TFont large = desktop;
+  large.Size = 30;
+  group->SetFont(large);
+  const int large_shift = shift();
+  ASSERT_GT(large_shift, desktop_shift);
+  EXPECT_EQ(tops(), moved_by(large_shift));
+  EXPECT_GE(WidgetOf(*inside)->y(), WidgetOf<QGroupBox>(*group)->contentsRect().top());
+  group->SetFont(desktop);
+  EXPECT_EQ(tops(), moved_by(desktop_shift));
 }
 
 TEST_F(QtTextFitTest, AToolButtonWithoutAPictureShowsItsWholeCaptionAndMovesTheNextOnes) {

@@ -20,4 +20,8 @@ int TQtGroupBox::TextWidth() const {
   return TextFitWidth(*widget_);
 }
 
+int TQtGroupBox::TextHeight() const {
+  return group_box_.Caption().empty() ? 0 : widget_->contentsRect().top();
+}
+
 }  // namespace tav

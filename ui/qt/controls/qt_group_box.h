@@ -12,6 +12,8 @@ class TQtGroupBox : public TQtControl {
  public:
   explicit TQtGroupBox(TGroupBox& control);
   int TextWidth() const override;
+  // The room the caption takes above the contents.
+  int TextHeight() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;
