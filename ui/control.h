@@ -82,6 +82,9 @@ class TControl : public TComponent {
   void SetHeight(int height) { SetBounds(design_left_, Top(), design_width_, height); }
   TAlign Align() const { return align_; }
   void SetAlign(TAlign align);
+  // The edges as set, before a grown neighbour moved the control or its contents widened it.
+  int DesignLeft() const { return design_left_; }
+  int DesignRight() const { return design_left_ + design_width_; }
 
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool visible);
@@ -145,8 +148,6 @@ class TControl : public TComponent {
   }
   // A control placed by coordinates keeps its height, so that it never covers the row below.
   bool FitsHeight() const { return !parent_ || align_ == alTop || align_ == alBottom; }
-  int DesignLeft() const { return design_left_; }
-  int DesignRight() const { return design_left_ + design_width_; }
   // Grown to what the contents need.
   int FittedWidth(int width) const;
   int FittedHeight(int height) const;
