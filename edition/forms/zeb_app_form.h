@@ -212,6 +212,7 @@ class TZebAppForm : public TForm {
   void AddRows(TWinControl* parent, TCmdLineHeader& header, int32_t first, int row_height);
   // Every row of a table command shows it and is laid out for its type.
   void ShowEntries();
+  void ShowEntry(TCmdLineView& row);  // where the table has its command
   void ApplyRowLayouts();
   TCmdLineView* RowOf(const TComponent& control) const;
   void RowValueChanged(TCmdLineView& row, TEdit& edit, const char* key, int32_t uuid,

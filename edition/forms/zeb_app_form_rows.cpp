@@ -81,17 +81,17 @@ void TZebAppForm::AddRows(TWinControl* parent, TCmdLineHeader& header, int32_t f
 }
 
 void TZebAppForm::ShowEntries() {
+  for (TCmdLineView* row : rows_) ShowEntry(*row);
+  ApplyRowLayouts();
+}
+
+void TZebAppForm::ShowEntry(TCmdLineView& row) {
   const TDeviceUnit* position = Unit(kRowPositionUnit);
   const TDeviceUnit* mass = Unit(kRowMassUnit);
   const TDeviceUnit* force = Unit(kRowForceUnit);
   const TZebTable& table = service_->Table();
-  if (position && mass && force) {
-    for (TCmdLineView* row : rows_) {
-      if (row->CommandIndex() < table.GetCommandCount())
-        row->ShowEntry(table, *position, *mass, *force);
-    }
-  }
-  ApplyRowLayouts();
+  if (position && mass && force && row.CommandIndex() < table.GetCommandCount())
+    row.ShowEntry(table, *position, *mass, *force);
 }
 
 void TZebAppForm::ApplyRowLayouts() {
@@ -131,7 +131,7 @@ void TZebAppForm::RowChanged(TComponent& sender) {
     if (&sender == row->FCmdType) {
       ApplyRowLayouts();
       if (row->StoreCommandType(table)) {
-        ShowEntries();
+        ShowEntry(*row);
         service_->WriteEntry(table.GetCommand(index), index + 1);
       }
       return;
@@ -149,7 +149,7 @@ void TZebAppForm::RowChanged(TComponent& sender) {
     }
   } catch (const std::exception& error) {
     MessageDlg(error.what(), mtError, mbOK);
-    ShowEntries();
+    ShowEntry(*row);
   }
 }
 
