@@ -82,6 +82,9 @@ class TControl : public TComponent {
   void SetHeight(int height) { SetBounds(design_left_, design_top_, design_width_, height); }
   TAlign Align() const { return align_; }
   void SetAlign(TAlign align);
+  // The edges as set, before a grown neighbour moved the control or its contents widened it.
+  int DesignLeft() const { return design_left_; }
+  int DesignRight() const { return design_left_ + design_width_; }
 
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool visible);
@@ -146,8 +149,6 @@ class TControl : public TComponent {
   // A control placed by coordinates keeps the height set for its text, so that it never covers
   // the row below; it grows only as far as its contents moved down (a group's caption).
   bool FitsHeight() const { return !parent_ || align_ == alTop || align_ == alBottom; }
-  int DesignLeft() const { return design_left_; }
-  int DesignRight() const { return design_left_ + design_width_; }
   int DesignTop() const { return design_top_; }
   int DesignBottom() const { return design_top_ + design_height_; }
   // How much lower than set the contents reach; 0 but in containers.

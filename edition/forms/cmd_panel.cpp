@@ -2,18 +2,43 @@
 
 namespace tav {
 
+namespace {
+
+// A panel of the line that tells the line when it has placed its controls.
+class TLinePanel : public TPanel {
+ public:
+  explicit TLinePanel(TCmdPanel& line) : TPanel(&line), line_(line) {}
+
+ protected:
+  void AlignControls() override {
+    TPanel::AlignControls();
+    if (line_.OnLaidOut) line_.OnLaidOut();
+  }
+
+ private:
+  TCmdPanel& line_;
+};
+
+}  // namespace
+
 TCmdPanel::TCmdPanel(TWinControl* owner) : TComponent(owner) {
-  RowPanel = new TPanel(this);
+  RowPanel = new TLinePanel(*this);
   RowPanel->SetAlign(alTop);
   RowPanel->BevelOuter = bvNone;
   RowPanel->SetParent(owner);
-  LeftPanel = new TPanel(this);
+  LeftPanel = new TLinePanel(*this);
   LeftPanel->SetAlign(alLeft);
   LeftPanel->SetWidth(kLeftPanelWidth);
   LeftPanel->SetParent(RowPanel);
-  RightPanel = new TPanel(this);
+  RightPanel = new TLinePanel(*this);
   RightPanel->SetAlign(alClient);
   RightPanel->SetParent(RowPanel);
+}
+
+// The controls go with the line; those that follow it must not hear them go.
+TCmdPanel::~TCmdPanel() {
+  OnLaidOut = nullptr;
+  if (OnGone) OnGone();
 }
 
 void TCmdPanel::SetRowHeight(int height) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/component.h"
 #include "ui/controls/panel.h"
 
@@ -15,6 +17,7 @@ class TCmdPanel : public TComponent {
   static constexpr int kLeftPanelWidth = 193;
 
   explicit TCmdPanel(TWinControl* owner);
+  ~TCmdPanel() override;
 
   // The height of the three panels.
   virtual void SetRowHeight(int height);
@@ -24,6 +27,11 @@ class TCmdPanel : public TComponent {
   TPanel* RowPanel;
   TPanel* LeftPanel;
   TPanel* RightPanel;
+  // After any of the three panels placed its controls anew (a control grew for its text, came
+  // or went), so that the lines of a page can keep their columns in line.
+  std::function<void()> OnLaidOut;
+  // As the line goes, before its controls.
+  std::function<void()> OnGone;
 };
 
 }  // namespace tav

@@ -5,7 +5,9 @@
 
 #include "edition/edition_shell.h"
 #include "edition/forms/cmd_line_header.h"
+#include "edition/forms/cmd_line_view.h"
 #include "edition/forms/zeb_about_form.h"
+#include "edition/forms/zeb_teach_form.h"
 #include "data/units/unit_manager.h"
 #include "device/devices/device_manager.h"
 #include "edition/manager/zeb_manager.h"
@@ -83,6 +85,7 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   MainConfigPanel->SetParent(top);
   CreateTablePanel();
   AboutForm = new TZebAboutForm(this);
+  TeachForm = new TZebTeachForm(this);
   OnShow = [this](TComponent&) {
     const bool imperial = CurrentUnitSystem() == usImperial;
     MConfig21->SetChecked(!imperial);
@@ -442,6 +445,7 @@ void TZebAppForm::UpdateCaptions() {
                                     Text("Group") + " " + std::to_string(group) + ")");
   }
   if (group_pages_.empty() && !headers_.empty()) headers_[0]->UpdateCaptions(*texts_);
+  for (TCmdLineView* row : rows_) row->UpdateButtonCaptions(*texts_);
 }
 
 }  // namespace tav

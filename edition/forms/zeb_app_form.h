@@ -30,6 +30,7 @@
 namespace tav {
 
 class TCmdLineHeader;
+class TCmdLineView;
 class TDevice;
 class TDeviceManager;
 class TDeviceUnit;
@@ -40,6 +41,7 @@ class TScriptTaskInterface;
 class TStatusService;
 class TZebAboutForm;
 class TZebService;
+class TZebTeachForm;
 
 // The Zeb edition's position-table window: the live status of the first open drive, its
 // control word, the table as pages of command rows, the application settings and the
@@ -87,6 +89,13 @@ class TZebAppForm : public TForm {
   TOpState OpState() const { return op_state_; }
   bool EditAllowed() const { return edit_allowed_; }
   const std::vector<TCmdLineHeader*>& Headers() const { return headers_; }
+  // Row i shows table command i; none before the first binding.
+  const std::vector<TCmdLineView*>& Rows() const { return rows_; }
+  // A row's field was left or its type picked: the value checked, stored and written to the
+  // drive; a refusal restores the field's text.
+  void RowChanged(TComponent& sender);
+  // The teach dialog for the row; its OK takes the demand position into the row's command.
+  void TeachCmd(TCmdLineView& row);
   const std::string& Text(const std::string& key) const;
   // The raw value of the device unit in the current unit system ("%0.2f" in Metric, else
   // "%0.4f"), a blank and the unit's caption; the raw number without the unit.
@@ -173,6 +182,7 @@ class TZebAppForm : public TForm {
   TAction* RRSetupAct;
   TAction* ShowDebWnd;
   TZebAboutForm* AboutForm;
+  TZebTeachForm* TeachForm;
 
  private:
   // Creation.
@@ -198,6 +208,15 @@ class TZebAppForm : public TForm {
   void ShowStatus();
   void ShowInfo();
   void ColourRunningRow();
+  // Rows first to first + 7 on the parent, their titles kept over them by the header.
+  void AddRows(TWinControl* parent, TCmdLineHeader& header, int32_t first, int row_height);
+  // Every row of a table command shows it and is laid out for its type.
+  void ShowEntries();
+  void ShowEntry(TCmdLineView& row);  // where the table has its command
+  void ApplyRowLayouts();
+  TCmdLineView* RowOf(const TComponent& control) const;
+  void RowValueChanged(TCmdLineView& row, TEdit& edit, const char* key, int32_t uuid,
+                       int64_t step);
   const TDeviceUnit* Unit(int32_t uuid) const;
   TStatusService* StatusService() const;
   TParameterService* ParameterService() const;
@@ -236,6 +255,7 @@ class TZebAppForm : public TForm {
   std::vector<std::pair<std::function<void(const std::string&)>, std::string>> captioned_;
   std::vector<TTabSheet*> group_pages_;
   std::vector<TCmdLineHeader*> headers_;
+  std::vector<TCmdLineView*> rows_;
   TOpState op_state_ = osIdle;
   bool closing_ = false;
   bool logging_out_ = false;

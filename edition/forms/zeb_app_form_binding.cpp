@@ -10,6 +10,7 @@
 #include "device/devices/device_manager.h"
 #include "device/status/status_service.h"
 #include "edition/forms/cmd_line_header.h"
+#include "edition/forms/cmd_line_view.h"
 #include "edition/forms/zeb_app_form.h"
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_table.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int32_t kUnits[] = {5, 6, 7, 8, 9, 10, 11, 15, 21, 25};
 constexpr int32_t kPositionUnit = 5;
 constexpr int kHeaderHeight = 26;
+constexpr int kReducedRowHeight = 30;  // one page of 8 rows
+constexpr int kGroupRowHeight = 26;
 
 // Entry index of a language array's "Msg" or "StateName"; "(n)" beyond the array, so that a
 // drive newer than the language file still shows its number.
@@ -134,6 +137,7 @@ void TZebAppForm::UpdateDevice() {
     CreateRows(raw == 1041 || raw == 1057);
   }
   service_->LoadSetup();
+  ShowEntries();
   VoltageValue->SetText(UnitText(11, table.Voltage));
   GlobPayloadVal->SetText(UnitText(8, table.Payload));
   OrientValue->SetText(UnitText(21, table.Orientation));
@@ -159,15 +163,16 @@ void TZebAppForm::CreateRows(bool reduced) {
     header->SetRowHeight(kHeaderHeight);
     header->CenterControls();
     headers_.push_back(header);
+    return header;
   };
   if (reduced) {
-    header_on(CmdPanel);
+    AddRows(CmdPanel, *header_on(CmdPanel), 0, kReducedRowHeight);
   } else {
     for (int group = 0; group < kGroupCount; ++group) {
       auto* page = new TTabSheet(this);
       page->SetPageControl(CmdGroupPageControl);
       group_pages_.push_back(page);
-      header_on(page);
+      AddRows(page, *header_on(page), group * kRowsPerGroup, kGroupRowHeight);
     }
     CmdGroupPageControl->SetActivePage(group_pages_[0]);
   }
@@ -182,6 +187,8 @@ void TZebAppForm::Unbind() {
   module_client_.Disconnect();
   ZebTablePnl->SetVisible(false);
   MainConfigPanel->SetVisible(false);
+  for (TCmdLineView* row : rows_) delete row;  // before the headers that follow them
+  rows_.clear();
   for (TCmdLineHeader* header : headers_) delete header;
   headers_.clear();
   for (TTabSheet* page : group_pages_) delete page;
@@ -244,6 +251,7 @@ void TZebAppForm::ShowStatus() {
   for (TEdit* edit : {AxisNameEdt, VoltageValue, GlobPayloadVal, OrientValue, ExtForceValue}) {
     edit->SetEnabled(edit_allowed_);
   }
+  ApplyRowLayouts();
 }
 
 void TZebAppForm::ShowInfo() {
@@ -275,13 +283,6 @@ void TZebAppForm::ShowInfo() {
   }
   InfoType->SetCaption(Text("WarnMsg1") + std::to_string(code - 1));
   UserInfo->SetCaption(ArrayText(texts_.Get(), "MCWarnMsg", code - 1, "Msg"));
-}
-
-void TZebAppForm::ColourRunningRow() {
-  const TZebService& zeb = *service_;
-  if (zeb.ActualCmd == zeb.PrevCmd || zeb.ActualCmd == 0 || zeb.ActualCmd >= 0x7FFF) return;
-  const size_t group = (zeb.ActualCmd - 1) / kRowsPerGroup;
-  if (group < group_pages_.size()) CmdGroupPageControl->SetActivePage(group_pages_[group]);
 }
 
 }  // namespace tav

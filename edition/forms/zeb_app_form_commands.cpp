@@ -79,6 +79,7 @@ void TZebAppForm::ChangeCtrlWord(TComponent* sender) {
   for (TEdit* edit : {AxisNameEdt, VoltageValue, GlobPayloadVal, OrientValue, ExtForceValue}) {
     edit->SetEnabled(edit_allowed_);
   }
+  ApplyRowLayouts();
   service_->SetControlWord(word);
 }
 

@@ -1,15 +1,14 @@
 #include "edition/forms/zeb_table_printout.h"
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "edition/forms/cmd_line_header.h"
+#include "edition/forms/cmd_line_view.h"
 #include "edition/forms/zeb_app_form.h"
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_table.h"
-#include "script/composites/sl_record.h"
 #include "tools/layout/context/pl_print_context.h"
 #include "tools/layout/document/pl_document.h"
 #include "tools/layout/document/pl_table.h"
@@ -158,13 +157,6 @@ class TPrintoutBuilder {
     return rows;
   }
 
-  // The command's value of the key in the unit as "value unit "; empty when it has none.
-  std::string CommandValue(const TSLRecord& command, const char* key, int32_t uuid) const {
-    if (!command.Exists(key)) return "";
-    const int64_t raw = command.GetInteger(key);
-    return (uuid ? Value(uuid, raw) : std::to_string(raw) + " %") + " ";
-  }
-
   void AddCommandTable() {
     TPLTable table(body_, 7, kValueColumn);
     table.SetColumnWidth(0, kNumberColumn);
@@ -179,20 +171,22 @@ class TPrintoutBuilder {
               headers.empty() ? "" : " " + headers[0]->HeaderLabels[label]->Caption());
     }
     table.FontIndex = kPlainFont;
-    const TZebTable& commands = zeb_.Table();
-    for (int32_t i = 0; i < commands.GetCommandCount(); ++i) {
-      const TSLRecord& command = commands.GetCommand(i);
-      AddWord(table.NewCell(), " " + std::to_string(i + 1));
-      AddWord(table.NewCell(), " " + command.GetString("Caption"));
-      AddWord(table.NewCell(), " " + command.GetTypeName());
-      const std::array<std::string, 4> values = {
-          CommandValue(command, "Value", kPositionUnit),
-          CommandValue(command, "ExtraPayload", 8), CommandValue(command, "SpeedPercent", 0),
-          CommandValue(command, "MaxPressForce", kForceUnit)};
-      for (const std::string& value : values) {
+    // The commands as their rows show them, in the current units.
+    const int32_t count = zeb_.Table().GetCommandCount();
+    for (const TCmdLineView* row : form_.Rows()) {
+      if (row->CommandIndex() >= count) break;
+      AddWord(table.NewCell(), " " + std::to_string(row->CommandIndex() + 1));
+      AddWord(table.NewCell(), " " + row->GetCaptionText());
+      AddWord(table.NewCell(), " " + row->GetTypeText());
+      using TGetter = void (TCmdLineView::*)(std::string&, std::string&) const;
+      for (TGetter getter : {&TCmdLineView::GetValueText, &TCmdLineView::GetPayloadText,
+                             &TCmdLineView::GetSpeedText, &TCmdLineView::GetMaxPressForceText}) {
+        std::string value;
+        std::string unit;
+        (row->*getter)(value, unit);
         TPLTextBox& cell = table.NewCell();
         cell.Alignment = 2;
-        AddWord(cell, value);
+        AddWord(cell, value + " " + unit + " ");
       }
     }
   }

@@ -35,11 +35,9 @@
 #include "device/forms/log_window.h"
 #include "device/language/language_manager.h"
 #include "device/language/vendor_data.h"
-#include "device/model/model_manager.h"
 #include "edition/forms/zeb_about_form.h"
 #include "edition/forms/zeb_help_form.h"
 #include "edition/manager/zeb_manager.h"
-#include "edition/table/zeb_table.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
@@ -58,7 +56,6 @@
 #include "scripting/forms/scr_log_form.h"
 #include "scripting/forms/script_form.h"
 #include "scripting/forms/unit_test_form.h"
-#include "tests/form_png/cmd_rows_sample.h"
 #include "tests/form_png/layout_sample.h"
 #include "tests/form_png/script_debug_samples.h"
 #include "tests/form_png/tree_window_login.h"
@@ -163,8 +160,6 @@ struct TSampleData {
   TProgramRegistry settings;
   std::unique_ptr<test::ScopedMainScheduler> scheduler;  // for the devices' tasks
   std::unique_ptr<TDeviceManager> devices;               // of the loader test form
-  std::unique_ptr<TModelManager> model;                  // of the command rows' table
-  std::unique_ptr<TZebTable> zeb_table;
 };
 
 // The scans' windows as a scan of simulated drives leaves them: the CAN drives at nodes 5, 12
@@ -341,14 +336,6 @@ const std::map<std::string, TFormFactory>& Forms() {
                         As<TSLArray>(texts.GetObjWithName("CmdSelectionHelpInfo")));
          form->Hide();
          return form;
-       }},
-      {"CmdLineRows",
-       [](TSampleData& data) {
-         const TSLDictionary& texts = data.ZebTexts();
-         data.scheduler = std::make_unique<test::ScopedMainScheduler>();
-         data.model = std::make_unique<TModelManager>(nullptr);
-         data.zeb_table = std::make_unique<TZebTable>(*data.model);
-         return form_png::CommandRowsSample(texts, *data.zeb_table);
        }},
       {"VersionInfoForm",
        [](TSampleData&) { return std::make_unique<TVersionInfoForm>(nullptr, ReleaseInfoFile()); }},
@@ -559,7 +546,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
        {"service", service_password, TTreeWindowShot::shZebDialog, "ZebAdvSetForm"}},
       {"ZebTeachForm",
        {"service", service_password, TTreeWindowShot::shZebDialog, "ZebTeachForm"}},
-      {"ZebAppForm", {"service", service_password, TTreeWindowShot::shZebTable}}};
+      {"ZebAppForm", {"service", service_password, TTreeWindowShot::shZebTable}},
+      {"CmdLineRows", {"service", service_password, TTreeWindowShot::shZebRows}}};
   return shots;
 }
 

@@ -429,7 +429,8 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       shown = TQtBackEnd::Widget(*dialog);
       break;
     }
-    case TTreeWindowShot::shZebTable: {
+    case TTreeWindowShot::shZebTable:
+    case TTreeWindowShot::shZebRows: {
       TZebAppForm& table = *ProgramForms.ZebAppForm;
       table.UpdateDevice();
       table.Show();
@@ -440,7 +441,8 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
         RequireApplication().Post([] {});
         return service && table.ActCmdValue->Caption() == "2";
       });
-      shown = TQtBackEnd::Widget(table);
+      shown = shot.shown == TTreeWindowShot::shZebRows ? TQtBackEnd::Widget(*table.ZebTablePnl)
+                                                        : TQtBackEnd::Widget(table);
       break;
     }
     case TTreeWindowShot::shSearch:
@@ -479,7 +481,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                      shot.shown == TTreeWindowShot::shSetups ||
                      shot.shown == TTreeWindowShot::shScopeSettings;
   const bool motor = shot.shown == TTreeWindowShot::shMotorWizard;
-  const bool zeb_table = shot.shown == TTreeWindowShot::shZebTable;
+  const bool zeb_table =
+      shot.shown == TTreeWindowShot::shZebTable || shot.shown == TTreeWindowShot::shZebRows;
   const bool zeb = zeb_table || shot.shown == TTreeWindowShot::shZebDialog;
   const bool curves = shot.shown == TTreeWindowShot::shCurveWizard ||
                       shot.shown == TTreeWindowShot::shCurveList ||

@@ -37,6 +37,7 @@ struct TTreeWindowShot {
                      // Setup on the table service of the table drive, not the tree window
     shZebTable,      // the edition's position table window on the table drive: 256 commands,
                      // three set, one running; not the tree window
+    shZebRows,       // the command rows of that window on that drive: its table panel alone
   };
   std::string id;
   std::string password;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "edition/forms/cmd_line_view.h"
 #include "script/composites/sl_dictionary.h"
 #include "tests/data/data_test_support.h"
 #include "ui/application.h"
@@ -36,6 +39,38 @@ TEST(CmdLineHeaderTest, SevenTitlesStandOverTheirColumnsCentredInTheLine) {
   EXPECT_EQ(header->HeaderLabels[3]->Caption(), "kept");
   EXPECT_EQ(header->HeaderLabels[6]->Caption(), "Force");
   EXPECT_EQ(header->HeaderLabels[9]->Caption(), "x");
+}
+
+// A row that places a field further right (as a grown button pushes it) takes the other rows'
+// fields that show, their units and the title along; when it moves back, so do they.
+TEST(CmdLineHeaderTest, TheColumnsFollowTheRowThatPlacesAFieldFurthestRight) {
+  TApplication application;
+  TForm window(nullptr);
+  window.SetClientSize(600, 200);
+  auto* header = new TCmdLineHeader(&window);
+  std::vector<TCmdLineView*> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back(new TCmdLineView(&window));
+  for (TCmdLineView* row : rows) {
+    row->FValueEdit->SetVisible(true);
+    row->FValueUnit->SetVisible(true);
+  }
+  rows[2]->FValueEdit->SetVisible(false);  // not moved: no column to keep
+  header->Follow(rows);
+  TEdit& pushed = *rows[1]->FValueEdit;
+  for (const int left : {190, 170}) {
+    SCOPED_TRACE(left);
+    pushed.SetBounds(left, pushed.Top(), pushed.Width(), pushed.Height());
+    rows[1]->RightPanel->Realign();  // as after a control grew
+    EXPECT_EQ(rows[0]->FValueEdit->Left(), left);
+    EXPECT_EQ(rows[0]->FValueUnit->Left(), left + 54);
+    EXPECT_EQ(rows[2]->FValueEdit->Left(), 170);
+    EXPECT_EQ(header->HeaderLabels[3]->Left(), left);
+    EXPECT_EQ(rows[0]->FPayloadEdit->Left(), 258);  // the next column stays
+  }
+  delete rows[1];  // leaves the header
+  rows[0]->FValueEdit->SetBounds(180, 0, 50, 21);
+  rows[0]->RightPanel->Realign();
+  EXPECT_EQ(header->HeaderLabels[3]->Left(), 180);
 }
 
 }  // namespace

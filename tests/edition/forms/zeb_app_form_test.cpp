@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "comm/server/vesk_result.h"
 #include "edition/forms/cmd_line_header.h"
+#include "edition/forms/cmd_line_view.h"
+#include "edition/forms/zeb_teach_form.h"
 #include "edition/forms/zeb_sequence.h"
 #include "edition/table/zeb_table.h"
+#include "edition/table/zeb_table_entry.h"
+#include "script/composites/sl_record.h"
 #include "tests/edition/forms/recording_edition_shell.h"
 #include "tests/edition/zeb_table_fixture.h"
 #include "ui/application.h"
@@ -258,6 +263,15 @@ TEST_F(ZebAppFormTest, ThePrintoutHeadsThePageWithTheTableNameAndNumbersIt) {
                   (caption->Rect.Left - number->Rect.Left),
               2500.0 / 400, 0.2);
   EXPECT_NEAR(position->Rect.Left - command->Rect.Left, command->Rect.Left - caption->Rect.Left, 2);
+  // The commands as their rows show them: the type's caption, values in the current units.
+  const std::string type = form_->Rows()[0]->GetTypeText();
+  EXPECT_NE(type, "AbsMove");
+  Find(texts, " " + type);
+  Find(texts, " Go Out");
+  Find(texts, "50 mm ");
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const auto& record) { return record.Text == " AbsMove"; }),
+            0);
 }
 
 TEST_F(ZebAppFormTest, ThePrintoutListsTheSetupAsTheDriveHoldsIt) {
@@ -285,6 +299,173 @@ TEST_F(ZebAppFormTest, ThePrintoutListsTheSetupAsTheDriveHoldsIt) {
                 0)
           << text;
     }
+  }
+}
+
+// The drive's entry of the 1-based number as the table service reads it.
+TRef<TSLRecord> DriveEntry(sim::DriveZebTable& drive, int number) {
+  return DecodeZebTableEntry(drive.Entry(number));
+}
+
+TEST_F(ZebAppFormTest, BindingMakesARowPerCommandShowingItsEntry) {
+  Bound();
+  const auto& rows = form_->Rows();
+  ASSERT_EQ(rows.size(), 256u);
+  const TCmdLineView& first = *rows[0];
+  EXPECT_EQ(first.RowPanel->Parent(), form_->CmdGroupPageControl->Pages(0));
+  EXPECT_EQ(rows[255]->RowPanel->Parent(), form_->CmdGroupPageControl->Pages(31));
+  EXPECT_EQ(rows[255]->FCmdNumber->Caption(), "256");
+  EXPECT_EQ(first.RowPanel->Height(), 26);
+  EXPECT_EQ(first.FCmdType->Height(), 21);
+  EXPECT_EQ(first.FCmdCaption->Text(), "Go Out");
+  EXPECT_EQ(first.FValueEdit->Text(), "50");
+  EXPECT_EQ(first.FValueUnit->Caption(), "mm");
+  EXPECT_TRUE(first.FValueEdit->Visible());
+  EXPECT_EQ(first.FGoButton->Caption(), "Go");
+  EXPECT_TRUE(first.FCmdType->Enabled());  // PC control, not enabled: edits allowed
+  EXPECT_EQ(rows[1]->FSpeedEdit->Text(), "50");
+  EXPECT_EQ(rows[1]->FSpeedUnit->Caption(), "%");
+}
+
+TEST_F(ZebAppFormTest, TheReducedTableHasEightRowsOnTheCommandPanel) {
+  const uint32_t variant = 1041;
+  line_.drive.Memory().SetParameter(0, std::string(reinterpret_cast<const char*>(&variant), 4));
+  Bound();
+  ASSERT_EQ(form_->Rows().size(), 8u);
+  EXPECT_EQ(form_->Rows()[7]->RowPanel->Parent(), form_->CmdPanel);
+  EXPECT_EQ(form_->Rows()[7]->RowPanel->Height(), 30);
+  EXPECT_EQ(form_->Rows()[7]->FCmdNumber->Caption(), "8");
+}
+
+TEST_F(ZebAppFormTest, ATypedValueIsRoundedCheckedAndWrittenToTheDrive) {
+  TZebService& service = Bound();
+  const struct {
+    int row;
+    TEdit* TCmdLineView::*field;
+    std::string typed;
+    std::string shown;
+    const char* key;
+    int64_t stored;       // in the drive's entry afterwards
+    std::string refusal;  // part of the box's text; the drive keeps its entry
+  } cases[] = {
+      {0, &TCmdLineView::FValueEdit, "25.004", "25", "Value", 250000, ""},
+      {0, &TCmdLineView::FValueEdit, "25.00", "25", "Value", 250000, ""},  // unchanged
+      {0, &TCmdLineView::FValueEdit, "-5", "25", "Value", 250000, "position must lie between"},
+      {0, &TCmdLineView::FValueEdit, "abc", "25", "Value", 250000, "not a valid floating"},
+      {1, &TCmdLineView::FSpeedEdit, "75.4", "75", "SpeedPercent", 75, ""},
+      {1, &TCmdLineView::FSpeedEdit, "151", "75", "SpeedPercent", 75, "between 0 and 150 %"},
+      {1, &TCmdLineView::FPayloadEdit, "0.4", "0.4", "ExtraPayload", 400, ""},
+      {1, &TCmdLineView::FPayloadEdit, "-1", "0.4", "ExtraPayload", 400, "must not be negative"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TCmdLineView& row = *form_->Rows()[c.row];
+    TEdit& edit = *(row.*c.field);
+    const bool changes = c.refusal.empty() && c.typed != "25.00";
+    if (!c.refusal.empty()) dialogs_.ExpectMessage(c.refusal, mrOk);
+    edit.SetText(c.typed);
+    form_->RowChanged(edit);
+    EXPECT_EQ(edit.Text(), c.shown);
+    EXPECT_EQ(SentAfter(service).size(), changes ? 1u : 0u);
+    EXPECT_EQ(DriveEntry(ZebDrive(), c.row + 1)->GetInteger(c.key), c.stored);
+    EXPECT_EQ(service.Table().GetCommand(c.row).GetInteger(c.key), c.stored);
+  }
+}
+
+TEST_F(ZebAppFormTest, ANewTypeAndANewCaptionGoToTheDrive) {
+  TZebService& service = Bound();
+  TCmdLineView& row = *form_->Rows()[3];  // no operation
+  EXPECT_FALSE(row.FValueEdit->Visible());
+  const int absolute = zeb_manager_.IndexOfCommand("AbsMove");
+  ASSERT_GE(absolute, 0);
+  row.SelectCommandIndex(absolute);
+  form_->RowChanged(*row.FCmdType);
+  EXPECT_EQ(SentAfter(service).size(), 1u);
+  EXPECT_EQ(DriveEntry(ZebDrive(), 4)->GetTypeName(), "AbsMove");
+  EXPECT_TRUE(row.FValueEdit->Visible());
+  form_->RowChanged(*row.FCmdType);  // the same type again
+  EXPECT_EQ(SentAfter(service).size(), 0u);
+
+  row.FCmdCaption->SetText("Back Home");
+  form_->RowChanged(*row.FCmdCaption);
+  EXPECT_EQ(SentAfter(service).size(), 1u);
+  EXPECT_EQ(DriveEntry(ZebDrive(), 4)->GetString("Caption"), "Back Home");
+  form_->RowChanged(*row.FCmdCaption);  // unchanged
+  EXPECT_EQ(SentAfter(service).size(), 0u);
+}
+
+TEST_F(ZebAppFormTest, AnEntryTheDriveRefusesShowsTheDrivesErrorInABox) {
+  TZebService& service = Bound();
+  ZebDrive().Fail(0x12, sim::DriveZebTable::kBadRequest);
+  TCmdLineView& row = *form_->Rows()[0];
+  row.FCmdCaption->SetText("Refused");
+  const std::string error = GetDeviceErrorText(sim::DriveZebTable::kBadRequest);
+  dialogs_.ExpectMessage(error, mrOk);
+  form_->RowChanged(*row.FCmdCaption);
+  SentAfter(service);
+  // The service posts the box to the window's loop.
+  EXPECT_TRUE(PumpUntil([&] {
+    application_.Post([] {});
+    application_.HandleMessage();
+    return dialogs_.Verify().empty();
+  }));
+  EXPECT_EQ(DriveEntry(ZebDrive(), 1)->GetString("Caption"), "Go Out");
+}
+
+TEST_F(ZebAppFormTest, TeachingTakesTheDemandPositionOnOKOnly) {
+  TZebService& service = Bound();
+  ASSERT_TRUE(PumpUntil([&] { return service.DemandPos == 412300; }));
+  TCmdLineView& row = *form_->Rows()[2];  // press to position, 20 mm
+  for (const int answer : {mrCancel, mrOk}) {
+    SCOPED_TRACE(answer);
+    dialogs_.ExpectModal("ZebTeachForm", [answer](TForm& dialog) {
+      auto& teach = dynamic_cast<TZebTeachForm&>(dialog);
+      (answer == mrOk ? teach.OKBtn : teach.CancelBtn)->Click();
+      teach.Close();
+    });
+    row.FEditButton->Click();
+    SentAfter(service);
+    const int64_t expected = answer == mrOk ? 412300 : 200000;
+    EXPECT_EQ(DriveEntry(ZebDrive(), 3)->GetInteger("Value"), expected);
+    EXPECT_EQ(row.FValueEdit->Text(), answer == mrOk ? "41.23" : "20");
+  }
+  // Not while the drive is in error.
+  service.Hold = true;
+  service.ControllerState = 4;
+  dialogs_.ExpectMessage("can only be taught", mrOk);
+  row.FEditButton->Click();
+  service.Hold = false;
+}
+
+TEST_F(ZebAppFormTest, TheRunningRowIsColouredAfterTheStatusAndItsPageComesToTheFront) {
+  Bound();
+  const struct {
+    uint16_t command;
+    uint16_t flags;
+    TColor colour;  // of the running row; the others have the button face
+    int page;
+  } cases[] = {
+      {2, 0x06, TZebAppForm::kRunningColor, 0},  // active
+      {2, 0x02, clSilver, 0},                    // done
+      {12, 0x06, TZebAppForm::kRunningColor, 1},
+      {0xFFFF, 0x02, clDefault, 1},  // none: the page stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    sim::DriveZebTable::Status status;
+    status.controller_state = 8;
+    status.actual_cmd = c.command;
+    status.status_flags = c.flags;
+    ZebDrive().SetStatus(status);
+    const std::string shown = c.command == 0xFFFF ? "No command" : std::to_string(c.command);
+    ASSERT_TRUE(StatusPolls(2));
+    EXPECT_EQ(form_->ActCmdValue->Caption(), shown);
+    for (const TCmdLineView* row : form_->Rows()) {
+      const bool running = row->CommandIndex() == c.command - 1;
+      ASSERT_EQ(row->LeftPanel->Color(), running ? c.colour : clDefault) << row->CommandIndex();
+      ASSERT_EQ(row->RightPanel->Color(), row->LeftPanel->Color());
+    }
+    EXPECT_EQ(form_->CmdGroupPageControl->ActivePageIndex(), c.page);
   }
 }
 
