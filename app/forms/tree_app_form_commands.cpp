@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,6 +25,7 @@
 #include "script/paths/program_path.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
+#include "script/tasks/script_file_run.h"
 #include "script/tasks/script_task_interface.h"
 #include "script/composites/sl_block.h"
 #include "script/values/sl_string.h"
@@ -158,16 +158,7 @@ void TTreeAppForm::InstallFirmware() {
     last_script_file_ = dialog.FileName();
   }
   try {
-    std::unique_ptr<TScriptTaskInterface> task = CurrentStorageManager().CreateScriptTask();
-    task->SetDebugMode(Held(ssCtrl));
-    task->LoadScript(last_script_file_);
-    task->SetAutoFree(true);
-    // The script finds its files beside it.
-    const std::string folder = LinuxPath(FileNamePart(last_script_file_, fpFolder));
-    std::error_code error;
-    std::filesystem::current_path(folder, error);
-    task->Start();
-    task.release();  // it frees itself when it ends
+    RunScriptFile(last_script_file_, Held(ssCtrl));
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
   }

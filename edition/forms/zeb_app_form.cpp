@@ -6,6 +6,7 @@
 #include "edition/edition_shell.h"
 #include "edition/forms/cmd_line_header.h"
 #include "edition/forms/zeb_about_form.h"
+#include "edition/limits/zeb_checks.h"
 #include "data/units/unit_manager.h"
 #include "device/devices/device_manager.h"
 #include "edition/manager/zeb_manager.h"
@@ -83,6 +84,8 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   MainConfigPanel->SetParent(top);
   CreateTablePanel();
   AboutForm = new TZebAboutForm(this);
+  BindSettingEdits();
+  CreateSetupDialogs();
   OnShow = [this](TComponent&) {
     const bool imperial = CurrentUnitSystem() == usImperial;
     MConfig21->SetChecked(!imperial);

@@ -11,6 +11,7 @@
 #include "device/status/status_service.h"
 #include "edition/forms/cmd_line_header.h"
 #include "edition/forms/zeb_app_form.h"
+#include "edition/limits/zeb_checks.h"
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_table.h"
 #include "runtime/text/format.h"
@@ -138,6 +139,7 @@ void TZebAppForm::UpdateDevice() {
   GlobPayloadVal->SetText(UnitText(8, table.Payload));
   OrientValue->SetText(UnitText(21, table.Orientation));
   ExtForceValue->SetText(UnitText(9, table.ExtForce));
+  RecalcLimits();
   ZebTablePnl->SetVisible(true);
   MainConfigPanel->SetVisible(true);
   const uint16_t word = service_->ControlWord;
@@ -187,6 +189,7 @@ void TZebAppForm::Unbind() {
   for (TTabSheet* page : group_pages_) delete page;
   group_pages_.clear();
   rows_created_ = false;
+  checks_.reset();
   service_ = nullptr;
   device_ = nullptr;
   units_.clear();

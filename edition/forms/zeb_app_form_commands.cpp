@@ -119,7 +119,11 @@ void TZebAppForm::Reset() {
 }
 
 void TZebAppForm::OpStateStep() {
-  if (!service_ || !FirmwareRunning()) return;
+  if (!service_) return;
+  if (!FirmwareRunning()) {
+    StoppedStep();
+    return;
+  }
   switch (op_state_) {
     case osRestarting:
     case osAfterConfigImport:

@@ -1,7 +1,6 @@
 // The configurator window's device: attaching, refreshing from the service, the language, the
 // login and logout, and the actions that reach beyond the window.
-#include <filesystem>
-#include <memory>
+#include <string>
 
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
@@ -13,10 +12,8 @@
 #include "edition/edition_shell.h"
 #include "edition/forms/zeb_configurator_app_form.h"
 #include "runtime/msg_dlg_types.h"
-#include "script/paths/file_name_part.h"
-#include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
-#include "script/tasks/script_task_interface.h"
+#include "script/tasks/script_file_run.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -265,14 +262,7 @@ void TZebConfiguratorAppForm::RunScriptExecute() {
     last_script_file_ = dialog.FileName();
   }
   try {
-    std::unique_ptr<TScriptTaskInterface> task = CurrentStorageManager().CreateScriptTask();
-    task->SetDebugMode(Held(ssCtrl));
-    task->LoadScript(last_script_file_);
-    task->SetAutoFree(true);
-    std::error_code ignored;
-    std::filesystem::current_path(LinuxPath(FileNamePart(last_script_file_, fpFolder)), ignored);
-    task->Start();
-    task.release();  // it frees itself when it ends
+    RunScriptFile(last_script_file_, Held(ssCtrl));
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtCustom, mbOK);
   }
