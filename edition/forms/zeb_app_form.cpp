@@ -85,7 +85,6 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   CreateTablePanel();
   AboutForm = new TZebAboutForm(this);
   BindSettingEdits();
-  CreateSetupDialogs();
   OnShow = [this](TComponent&) {
     const bool imperial = CurrentUnitSystem() == usImperial;
     MConfig21->SetChecked(!imperial);
@@ -95,6 +94,7 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   status_client_.OnUpdate = [this](TServiceClient&) { OpStateStep(); };
   table_client_.OnUpdate = [this](TServiceClient&) { StatusRefresh(); };
   module_client_.OnNotify = [this](TDeviceService*, TServiceClient&) { ExportDone(); };
+  CreateSetupDialogs();
   BuildLanguageMenu();
 }
 

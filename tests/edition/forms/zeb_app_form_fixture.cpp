@@ -10,6 +10,7 @@ namespace tav::test {
 ZebAppFormFixture::ZebAppFormFixture() {
   application_.SetDialogs(&dialogs_);
   zeb_manager_.LoadLanguages("archive://Archives\\ObjectLoader\\ZebLangDef.stx");
+  zeb_manager_.LoadMotorTypes("archive://Archives\\ObjectLoader\\ZebMotData.stx");
   zeb_manager_.SetLanguage("English");
   EditionShell = &shell_;
   form_ = std::make_unique<TZebAppForm>(nullptr, manager_);
@@ -37,7 +38,7 @@ ZebAppFormFixture::Strings ZebAppFormFixture::Requests() {
   Strings requests;
   for (size_t i = requested_; i < all.size(); ++i) {
     const std::string hex = Hex(all[i]);
-    if (hex != "03" && hex != "8C 03") requests.push_back(hex);
+    if (hex != "03 00" && hex != "8C 03") requests.push_back(hex);
   }
   requested_ = all.size();
   return requests;
