@@ -306,7 +306,7 @@ class TZebAppForm : public TForm {
   std::unique_ptr<TZebChecks> checks_;
   bool import_running_ = false;
   bool setup_write_pending_ = false;
-  uint8_t setup_write_state_ = 0;  // 2: written, the firmware restart waits for the update
+  uint8_t setup_write_state_ = 0;  // 1 writing, 2 written: the update restarts the firmware
 };
 
 }  // namespace tav

@@ -56,6 +56,7 @@ void TZebAppForm::CreateSetupDialogs() {
   };
   parameter_client_.OnRequest = [this](TServiceClient& client) { WriteSetup(client); };
   parameter_client_.OnUpdate = [this](TServiceClient&) { SetupWritten(); };
+  parameter_client_.OnNotify = [](TDeviceService*, TServiceClient& client) { client.Continue(); };
 }
 
 void TZebAppForm::AskToStopFor(TOpState state, const char* question_key) {
@@ -118,11 +119,18 @@ void TZebAppForm::ShowSetupDialog(TOpState state) {
   parameter_client_.Request();
 }
 
+// The client's turns: the setup batch, then (continued by the batch's end) the update that
+// restarts the firmware.
 void TZebAppForm::WriteSetup(TServiceClient& client) {
   if (setup_write_pending_ && service_) {
     setup_write_pending_ = false;
-    setup_write_state_ = 2;
+    setup_write_state_ = 1;
     service_->SaveSetup(client);
+    return;
+  }
+  if (setup_write_state_ == 1) {
+    setup_write_state_ = 2;
+    client.UpdateRequest();
   }
   client.Release();
 }

@@ -15,6 +15,10 @@ namespace tav::test {
 // The table window on the null back end over the table drive, with the English texts of the
 // tests' program folder, the recording shell and scripted dialogs.
 class ZebAppFormFixture : public ZebTableFixture {
+ public:
+  // Types the text into the edit and leaves it with Enter.
+  static void Type(TEdit& edit, const std::string& text);
+
  protected:
   using Strings = std::vector<std::string>;
 
@@ -30,8 +34,6 @@ class ZebAppFormFixture : public ZebTableFixture {
   std::string Text(const std::string& key) {
     return zeb_manager_.FindLanguage("English")->GetString(key);
   }
-  // Types the text into the edit and leaves it with Enter.
-  static void Type(TEdit& edit, const std::string& text);
 
   TApplication application_;
   TScriptedDialogs dialogs_;
