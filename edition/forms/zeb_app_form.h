@@ -277,6 +277,8 @@ class TZebAppForm : public TForm {
   void ShowSetupDialog(TOpState state);
   void WriteSetup(TServiceClient& client);
   void SetupWritten();
+  // The gains dialog made ready for the bound drive's table (also while hidden).
+  void PrepareGains();
   void ShowGains();
 
   // Firmware download (a script) and installation (an image through the status service).

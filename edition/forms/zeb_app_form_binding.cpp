@@ -210,6 +210,7 @@ void TZebAppForm::StatusRefresh() {
     if (closing_ || logging_out_) ContinueLeaving();
   } else if (service_->UpdateFlags & zuTableReloaded) {
     service_->UpdateFlags &= ~zuTableReloaded;
+    PrepareGains();
     UpdateDevice();
   } else if (service_->UpdateFlags & zuStatus) {
     service_->UpdateFlags &= ~zuStatus;

@@ -55,10 +55,9 @@ void TZebAppForm::BindSettingEdits() {
     *unit_labels[i] = NewLabel(page, 228, edits[i + 3]->Top() + 2, 34);
   }
   OrientButton = new TImage(this);
-  OrientButton->SetBounds(248, OrientValue->Top(), 20, 20);
+  OrientButton->SetBounds(266, OrientValue->Top(), 20, 20);
   if (EditionShell) OrientButton->SetImages(EditionShell->Images());
   OrientButton->SetParent(page);
-  OrientUnitLbl->SetWidth(18);
   for (TEdit* edit : {AxisNameEdt, GlobPayloadVal, OrientValue, VoltageValue, ExtForceValue}) {
     edit->OnExit = [this, edit](TComponent&) { SettingParamChanged(*edit); };
     edit->OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState) {

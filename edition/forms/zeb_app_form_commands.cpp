@@ -9,6 +9,7 @@
 #include "device/devices/device.h"
 #include "device/status/status_service.h"
 #include "edition/edition_shell.h"
+#include "edition/forms/zeb_adv_set_form.h"
 #include "edition/forms/zeb_app_form.h"
 #include "edition/forms/zeb_sequence.h"
 #include "edition/forms/zeb_table_printout.h"
@@ -108,6 +109,7 @@ void TZebAppForm::SetUnitSystem(bool imperial) {
     service_->Hold = true;
     UpdateDevice();
   }
+  AdvSetForm->UnitSystemChanged();
 }
 
 void TZebAppForm::Reset() {

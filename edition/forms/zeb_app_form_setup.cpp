@@ -144,9 +144,13 @@ void TZebAppForm::SetupWritten() {
   status->StartFirmware();
 }
 
+void TZebAppForm::PrepareGains() {
+  if (service_ && texts_ && UnitManager) AdvSetForm->Setup(*service_, *UnitManager, *texts_);
+}
+
 void TZebAppForm::ShowGains() {
   if (!service_ || !texts_ || !UnitManager) return;
-  AdvSetForm->Setup(*service_, *UnitManager, *texts_);
+  PrepareGains();
   AdvSetForm->Show();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace {
 
 class ZebAppFormFirmwareTest : public test::ZebAppFormFixture {
  protected:
+  // A downloaded script runs in its own folder, which the test removes.
+  ~ZebAppFormFirmwareTest() override { std::filesystem::current_path(folder_before_); }
+
   // Runs the action with the Ctrl key held or not.
   static void Execute(TAction& action, bool ctrl) {
     auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
@@ -35,6 +39,7 @@ class ZebAppFormFirmwareTest : public test::ZebAppFormFixture {
     return std::find(calls.begin(), calls.end(), "NotifyStart") != calls.end();
   }
 
+  const std::filesystem::path folder_before_ = std::filesystem::current_path();
   test::TRecordingDebuggerFactory debuggers_;
   test::TTempFolder folder_;
 };

@@ -8,6 +8,7 @@
 #include "edition/forms/zeb_act_setup_mp_module_form.h"
 #include "edition/forms/zeb_act_setup_mp_motor_form.h"
 #include "edition/forms/zeb_adv_set_form.h"
+#include "edition/forms/zeb_io_setup_mp_form.h"
 #include "edition/forms/zeb_io_setup_mt_form.h"
 #include "edition/forms/zeb_rr_setup_form.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
@@ -31,6 +32,7 @@ struct SetupCase {
   std::function<void(TForm&)> act;
   const char* write;
   const char* asked = "";  // part of a question the dialog asks, answered Yes
+  uint32_t variant = 0;    // parameter 0, the controller variant; 0 keeps the drive's
 };
 
 class ZebAppFormSetupDialogTest : public ZebAppFormSetupTest,
@@ -38,7 +40,11 @@ class ZebAppFormSetupDialogTest : public ZebAppFormSetupTest,
 
 TEST_P(ZebAppFormSetupDialogTest, TheDialogsSetupIsWrittenBetweenFirmwareStopAndStart) {
   const SetupCase& c = GetParam();
-  line_.drive.Memory().SetParameter(8208, std::string(reinterpret_cast<const char*>(&c.actuator_kind), 2));
+  line_.drive.Memory().SetParameter(
+      8208, std::string(reinterpret_cast<const char*>(&c.actuator_kind), 2));
+  if (c.variant) {
+    line_.drive.Memory().SetParameter(0, std::string(reinterpret_cast<const char*>(&c.variant), 4));
+  }
   TZebService& service = Bound();
   dialogs_.ExpectMessage(Text(c.question), mrYes);
   dialogs_.ExpectModal(c.dialog, c.act);
@@ -74,6 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                     dialog.ApplyBtn->Click();
                   },
                   "89 02 21 21 14 00 00 00"},  // 8481: 20 ms of debounce
+        SetupCase{"ReducedInputs", &TZebAppForm::IOSetupAct, "IOSetupStopWarning", 1,
+                  "ZebIOSetupMPForm",
+                  [](TForm& form) {
+                    auto& dialog = dynamic_cast<TZebIOSetupMPForm&>(form);
+                    ZebAppFormSetupTest::Type(*dialog.DebounceTimeEdt, "30");
+                    dialog.ApplyBtn->Click();
+                  },
+                  "89 02 21 21 1E 00 00 00", "", 1041},
         SetupCase{"Motor", &TZebAppForm::ActuatorSetupAct, "ActuatorSetupStopWarning", 1,
                   "ZebActSetupMPMotorForm",
                   [](TForm& form) {
