@@ -71,7 +71,7 @@ void TZebAppForm::BindSettingEdits() {
 
 namespace {
 
-const TSettingField* FieldOf(const TZebAppForm& form, const TEdit& edit) {
+const TSettingField* SettingFieldOf(const TZebAppForm& form, const TEdit& edit) {
   const TEdit* edits[] = {form.GlobPayloadVal, form.OrientValue, form.VoltageValue,
                           form.ExtForceValue};
   for (int i = 0; i < 4; ++i) {
@@ -83,7 +83,7 @@ const TSettingField* FieldOf(const TZebAppForm& form, const TEdit& edit) {
 }  // namespace
 
 void TZebAppForm::ShowSetting(TEdit& edit) {
-  const TSettingField* field = FieldOf(*this, edit);
+  const TSettingField* field = SettingFieldOf(*this, edit);
   if (!field || !checks_) return;
   const TDeviceUnit& unit = checks_->Units().Get(field->unit);
   edit.SetText(unit.RawToText(CurrentUnitSystem(), service_->Table().*field->value));
@@ -130,7 +130,7 @@ void TZebAppForm::SettingParamChanged(TEdit& edit) {
     service_->WriteHeader();
     return;
   }
-  const TSettingField* field = FieldOf(*this, edit);
+  const TSettingField* field = SettingFieldOf(*this, edit);
   if (!field) return;
   const TDeviceUnit& unit = checks_->Units().Get(field->unit);
   const auto restore = [&] {

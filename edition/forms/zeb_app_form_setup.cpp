@@ -27,9 +27,9 @@ namespace {
 
 constexpr int32_t kActuatorKind = 8208;  // 1: the motor variant of the actuator dialog
 
-bool CtrlHeld() { return (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0; }
+bool CtrlKeyHeld() { return (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0; }
 
-void Bind(TAction* action, std::function<void()> execute) {
+void BindCommissioning(TAction* action, std::function<void()> execute) {
   action->OnExecute = [execute = std::move(execute)](TComponent&) { execute(); };
 }
 
@@ -42,14 +42,15 @@ void TZebAppForm::CreateSetupDialogs() {
   IOSetupMPForm = new TZebIOSetupMPForm(this);
   IOSetupMTForm = new TZebIOSetupMTForm(this);
   RRSetupForm = new TZebRRSetupForm(this);
-  Bind(LoadFromFile, [this] { LoadConfiguration(); });
-  Bind(ChangeModulAct, [this] { ChangeModule(); });
-  Bind(ActuatorSetupAct, [this] { AskToStopFor(osActuatorStopping, "ActuatorSetupStopWarning"); });
-  Bind(IOSetupAct, [this] { AskToStopFor(osIOStopping, "IOSetupStopWarning"); });
-  Bind(RRSetupAct, [this] { AskToStopFor(osRRStopping, "RRSetupStopWarning"); });
-  Bind(PDISetupAct, [this] { ShowGains(); });
-  Bind(DownloadFirmwareAct, [this] { DownloadFirmware(); });
-  Bind(SetupAct, [this] { InstallFirmware(); });
+  BindCommissioning(LoadFromFile, [this] { LoadConfiguration(); });
+  BindCommissioning(ChangeModulAct, [this] { ChangeModule(); });
+  BindCommissioning(ActuatorSetupAct,
+                    [this] { AskToStopFor(osActuatorStopping, "ActuatorSetupStopWarning"); });
+  BindCommissioning(IOSetupAct, [this] { AskToStopFor(osIOStopping, "IOSetupStopWarning"); });
+  BindCommissioning(RRSetupAct, [this] { AskToStopFor(osRRStopping, "RRSetupStopWarning"); });
+  BindCommissioning(PDISetupAct, [this] { ShowGains(); });
+  BindCommissioning(DownloadFirmwareAct, [this] { DownloadFirmware(); });
+  BindCommissioning(SetupAct, [this] { InstallFirmware(); });
   module_client_.OnNotify = [this](TDeviceService*, TServiceClient&) {
     ExportDone();
     ImportDone();
@@ -161,7 +162,7 @@ void TZebAppForm::DownloadFirmware() {
   dialog.InitialDir = ProgramFolder() + "Firmware";
   if (!dialog.Execute()) return;
   try {
-    RunScriptFile(dialog.FileName(), CtrlHeld(),
+    RunScriptFile(dialog.FileName(), CtrlKeyHeld(),
                   [this](TScriptTaskInterface&) { ContinueLeaving(); });
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
@@ -175,7 +176,7 @@ void TZebAppForm::InstallFirmware() {
   dialog.Filter = "H86 file (*.h86)|*.h86|HX2 file (*.hx2)|*.hx2|GR2 file (*.gr2)|*.gr2";
   dialog.DefaultExt = "h86";
   if (!dialog.Execute()) return;
-  status->RequestSetup(dialog.FileName(), CtrlHeld() ? 1 : 0);
+  status->RequestSetup(dialog.FileName(), CtrlKeyHeld() ? 1 : 0);
 }
 
 }  // namespace tav

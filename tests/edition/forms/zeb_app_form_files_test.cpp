@@ -10,7 +10,6 @@
 #include "script/paths/program_path.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
 #include "tests/support/build_paths.h"
-#include "ui/dialogs/message_dlg.h"
 
 namespace tav {
 namespace {
@@ -29,31 +28,32 @@ class ZebAppFormFilesTest : public test::ZebAppFormFixture {
 TEST_F(ZebAppFormFilesTest, AConfigurationOfAnotherTreeIsRefusedBeforeTheDriveStops) {
   Bound();
   const struct {
-    const char* file;  // "" cancels the dialog
+    const char* file;     // "" cancels the dialog
     const char* message;  // "" for no box
   } cases[] = {
       {"zeb/other_device.zeb",
        "The configuration was not loaded: \nit was saved for the controller T2, not for this one."},
-      {"zeb/other_version.zeb", "The configuration was not loaded: \nits version 02.00 is not supported."},
+      {"zeb/other_version.zeb",
+       "The configuration was not loaded: \nits version 02.00 is not supported."},
       // The bus module of the file is not on this drive.
       {"zeb/same_tree.zeb", "The file is no configuration of this edition."},
       {"zeb/no_tree.zeb", ""},
       {"", ""},
   };
+  Strings shown;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     dialogs_.ExpectFileDialog(*c.file ? Fixture(c.file) : "");
-    if (*c.message) dialogs_.ExpectMessage(c.message, mrOk);
+    if (*c.message) {
+      dialogs_.ExpectMessage(c.message, mrOk);
+      shown.push_back(c.message);
+    }
     form_->LoadFromFile->Execute();
     ASSERT_TRUE(StatusPolls(2));
     EXPECT_EQ(Requests(), Strings{});
     EXPECT_EQ(form_->OpState(), TZebAppForm::osIdle);
   }
-  if (!dialogs_.Messages().empty()) {
-    EXPECT_EQ(dialogs_.Messages()[0],
-              "The configuration was not loaded: \nit was saved for the controller T2, not for "
-              "this one.");
-  }
+  EXPECT_EQ(dialogs_.Messages(), shown);  // whole
 }
 
 TEST_F(ZebAppFormFilesTest, AConfigurationIsImportedBetweenFirmwareStopAndReset) {
@@ -98,31 +98,33 @@ TEST_F(ZebAppFormFilesTest, AModuleChangeIsRefusedWhenTheActuatorCannotRunTheTab
   Bound();
   const struct {
     const char* file;
-    TMsgDlgType kind;
     const char* message;
   } cases[] = {
-      {"adf/short_stroke.adf", mtWarning,
+      {"adf/short_stroke.adf",
        "The largest table position 95 mm exceeds the actuator stroke 50 mm !"},
       // 9 N/A x 0.6 x 3 A = 16.2 N.
-      {"adf/weak_force.adf", mtWarning,
+      {"adf/weak_force.adf",
        "The press force 20 N of the table exceeds the force of the actuator 16.2 N !"},
-      {"adf/other_version.adf", mtError,
+      {"adf/other_version.adf",
        "The actuator definition was not loaded: \nits version 02.00 is not supported."},
-      {"zeb/no_tree.zeb", mtError,
+      {"zeb/no_tree.zeb",
        "The actuator definition was not loaded: \nits version 02.01 is not supported."},
-      {"", mtCustom, ""},
+      {"", ""},
   };
+  Strings shown;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     dialogs_.ExpectFileDialog(*c.file ? Fixture(c.file) : "");
-    if (*c.message) dialogs_.ExpectMessage(c.message, mrOk);
+    if (*c.message) {
+      dialogs_.ExpectMessage(c.message, mrOk);
+      shown.push_back(c.message);
+    }
     form_->ChangeModulAct->Execute();
     ASSERT_TRUE(StatusPolls(2));
     EXPECT_EQ(Requests(), Strings{});
     EXPECT_EQ(form_->OpState(), TZebAppForm::osIdle);
   }
-  EXPECT_EQ(dialogs_.Messages().back(),
-            "The actuator definition was not loaded: \nits version 02.01 is not supported.");
+  EXPECT_EQ(dialogs_.Messages(), shown);  // whole
 }
 
 TEST_F(ZebAppFormFilesTest, AnActuatorDefinitionIsImportedBetweenFirmwareStopAndStart) {

@@ -1,15 +1,10 @@
 #include "tests/edition/forms/zeb_app_form_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include "tests/support/hex_text.h"
-#include "ui/keys.h"
 
 namespace tav::test {
 
 ZebAppFormFixture::ZebAppFormFixture() {
-  application_.SetDialogs(&dialogs_);
-  zeb_manager_.LoadLanguages("archive://Archives\\ObjectLoader\\ZebLangDef.stx");
   zeb_manager_.LoadMotorTypes("archive://Archives\\ObjectLoader\\ZebMotData.stx");
   zeb_manager_.SetLanguage("English");
   EditionShell = &shell_;
@@ -19,14 +14,10 @@ ZebAppFormFixture::ZebAppFormFixture() {
 ZebAppFormFixture::~ZebAppFormFixture() {
   form_.reset();
   EditionShell = nullptr;
-  EXPECT_EQ(dialogs_.Verify(), "");
 }
 
 TZebService& ZebAppFormFixture::Bound() {
-  TDevice& device = OpenZeb();
-  EXPECT_TRUE(DriveStarted());
-  TZebService& service = Zeb(device);
-  EXPECT_TRUE(StatusPolls(1));
+  TZebService& service = Service();
   form_->UpdateDevice();
   SentAfter(service);
   Requests();
@@ -53,14 +44,6 @@ bool ZebAppFormFixture::RequestArrives(const std::string& prefix) {
     }
     return false;
   });
-}
-
-void ZebAppFormFixture::Type(TEdit& edit, const std::string& text) {
-  edit.SetFocus();
-  edit.UserEditText(text);
-  uint16_t key = VK_RETURN;
-  edit.OnKeyDown(edit, key, 0);
-  EXPECT_EQ(key, 0);
 }
 
 }  // namespace tav::test

@@ -6,18 +6,15 @@
 
 #include "edition/forms/zeb_app_form.h"
 #include "tests/edition/forms/recording_edition_shell.h"
-#include "tests/edition/zeb_table_fixture.h"
-#include "ui/application.h"
-#include "ui/dialogs/scripted_dialogs.h"
+#include "tests/edition/forms/zeb_dialog_fixture.h"
 
 namespace tav::test {
 
-// The table window on the null back end over the table drive, with the English texts of the
-// tests' program folder, the recording shell and scripted dialogs.
-class ZebAppFormFixture : public ZebTableFixture {
+// The table window over the table drive of the edition's dialogs, in English, with the motor
+// types of the tests' program folder and the recording shell.
+class ZebAppFormFixture : public ZebDialogFixture {
  public:
-  // Types the text into the edit and leaves it with Enter.
-  static void Type(TEdit& edit, const std::string& text);
+  using ZebDialogFixture::Type;  // for the scripts of modal dialogs
 
  protected:
   using Strings = std::vector<std::string>;
@@ -31,12 +28,7 @@ class ZebAppFormFixture : public ZebTableFixture {
   Strings Requests();
   // Steps until the line has seen a request that begins with the hexadecimal prefix.
   bool RequestArrives(const std::string& prefix);
-  std::string Text(const std::string& key) {
-    return zeb_manager_.FindLanguage("English")->GetString(key);
-  }
 
-  TApplication application_;
-  TScriptedDialogs dialogs_;
   RecordingEditionShell shell_;
   std::unique_ptr<TZebAppForm> form_;
 
