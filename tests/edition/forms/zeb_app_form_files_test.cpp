@@ -16,6 +16,30 @@ namespace {
 
 class ZebAppFormFilesTest : public test::ZebAppFormFixture {
  protected:
+  struct Refusal {
+    const char* file;     // of the test data; "" cancels the dialog
+    const char* message;  // the whole box text; "" for no box
+  };
+
+  // Each file chosen for the action ends with its box or silently, before anything reaches
+  // the drive.
+  template <size_t N>
+  void ExpectRefused(TAction& action, const Refusal (&cases)[N]) {
+    Strings shown;
+    for (const Refusal& c : cases) {
+      SCOPED_TRACE(c.file);
+      dialogs_.ExpectFileDialog(*c.file ? Fixture(c.file) : "");
+      if (*c.message) {
+        dialogs_.ExpectMessage(c.message, mrOk);
+        shown.push_back(c.message);
+      }
+      action.Execute();
+      ASSERT_TRUE(StatusPolls(2));
+      EXPECT_EQ(Requests(), Strings{});
+      EXPECT_EQ(form_->OpState(), TZebAppForm::osIdle);
+    }
+    EXPECT_EQ(dialogs_.Messages(), shown);
+  }
   static std::string Fixture(const std::string& name) {
     return ProgramPath(std::string(test::kTestDataFolder) + "/edition/" + name);
   }
@@ -27,10 +51,7 @@ class ZebAppFormFilesTest : public test::ZebAppFormFixture {
 
 TEST_F(ZebAppFormFilesTest, AConfigurationOfAnotherTreeIsRefusedBeforeTheDriveStops) {
   Bound();
-  const struct {
-    const char* file;     // "" cancels the dialog
-    const char* message;  // "" for no box
-  } cases[] = {
+  const Refusal cases[] = {
       {"zeb/other_device.zeb",
        "The configuration was not loaded: \nit was saved for the controller T2, not for this one."},
       {"zeb/other_version.zeb",
@@ -40,20 +61,7 @@ TEST_F(ZebAppFormFilesTest, AConfigurationOfAnotherTreeIsRefusedBeforeTheDriveSt
       {"zeb/no_tree.zeb", ""},
       {"", ""},
   };
-  Strings shown;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    dialogs_.ExpectFileDialog(*c.file ? Fixture(c.file) : "");
-    if (*c.message) {
-      dialogs_.ExpectMessage(c.message, mrOk);
-      shown.push_back(c.message);
-    }
-    form_->LoadFromFile->Execute();
-    ASSERT_TRUE(StatusPolls(2));
-    EXPECT_EQ(Requests(), Strings{});
-    EXPECT_EQ(form_->OpState(), TZebAppForm::osIdle);
-  }
-  EXPECT_EQ(dialogs_.Messages(), shown);  // whole
+  ExpectRefused(*form_->LoadFromFile, cases);
 }
 
 TEST_F(ZebAppFormFilesTest, AConfigurationIsImportedBetweenFirmwareStopAndReset) {
@@ -96,10 +104,7 @@ void SetAxisTable(sim::DriveZebTable& drive) {
 TEST_F(ZebAppFormFilesTest, AModuleChangeIsRefusedWhenTheActuatorCannotRunTheTable) {
   SetAxisTable(ZebDrive());
   Bound();
-  const struct {
-    const char* file;
-    const char* message;
-  } cases[] = {
+  const Refusal cases[] = {
       {"adf/short_stroke.adf",
        "The largest table position 95 mm exceeds the actuator stroke 50 mm !"},
       // 9 N/A x 0.6 x 3 A = 16.2 N.
@@ -111,20 +116,7 @@ TEST_F(ZebAppFormFilesTest, AModuleChangeIsRefusedWhenTheActuatorCannotRunTheTab
        "The actuator definition was not loaded: \nits version 02.01 is not supported."},
       {"", ""},
   };
-  Strings shown;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    dialogs_.ExpectFileDialog(*c.file ? Fixture(c.file) : "");
-    if (*c.message) {
-      dialogs_.ExpectMessage(c.message, mrOk);
-      shown.push_back(c.message);
-    }
-    form_->ChangeModulAct->Execute();
-    ASSERT_TRUE(StatusPolls(2));
-    EXPECT_EQ(Requests(), Strings{});
-    EXPECT_EQ(form_->OpState(), TZebAppForm::osIdle);
-  }
-  EXPECT_EQ(dialogs_.Messages(), shown);  // whole
+  ExpectRefused(*form_->ChangeModulAct, cases);
 }
 
 TEST_F(ZebAppFormFilesTest, AnActuatorDefinitionIsImportedBetweenFirmwareStopAndStart) {
