@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/objects/ref_obj_manager.h"
 #include "script/paths/program_path.h"
+#include "script/tasks/script_task.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
 #include "tests/script/recording_debugger.h"
 #include "tests/support/temp_folder.h"
@@ -17,7 +19,11 @@ namespace {
 class ZebAppFormFirmwareTest : public test::ZebAppFormFixture {
  protected:
   // A downloaded script runs in its own folder, which the test removes.
-  ~ZebAppFormFirmwareTest() override { std::filesystem::current_path(folder_before_); }
+  // The ended scripts' tasks go with the autorelease pool, as in the program's idle time.
+  ~ZebAppFormFirmwareTest() override {
+    std::filesystem::current_path(folder_before_);
+    RefObjManager.ReleasePool();
+  }
 
   // Runs the action with the Ctrl key held or not.
   static void Execute(TAction& action, bool ctrl) {
@@ -75,12 +81,14 @@ TEST_F(ZebAppFormFirmwareTest, TheInstallationHandsTheImageToTheStatusService) {
     dialogs_.ExpectFileDialog(image);
     Execute(*form_->SetupAct, ctrl);
     if (ctrl) {
-      // The debugger holds the script at its start.
-      EXPECT_TRUE(PumpUntil([&] { return Debugged(); }));
-    } else {
-      ASSERT_TRUE(Logged(image));
-      EXPECT_FALSE(Debugged());
+      // Under the debugger the installation script halts at its break; the user runs it on.
+      auto& calls = debuggers_.Calls();
+      ASSERT_TRUE(PumpUntil(
+          [&] { return std::find(calls.begin(), calls.end(), "NotifyBreak") != calls.end(); }));
+      dynamic_cast<TScriptTask&>(*debuggers_.LastTask()).Run();
     }
+    ASSERT_TRUE(Logged(image));
+    EXPECT_EQ(Debugged(), ctrl);
   }
 }
 
