@@ -8,6 +8,7 @@
 #include "edition/forms/cmd_line_view.h"
 #include "edition/forms/zeb_about_form.h"
 #include "edition/forms/zeb_teach_form.h"
+#include "edition/limits/zeb_checks.h"
 #include "data/units/unit_manager.h"
 #include "device/devices/device_manager.h"
 #include "edition/manager/zeb_manager.h"
@@ -86,6 +87,7 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   CreateTablePanel();
   AboutForm = new TZebAboutForm(this);
   TeachForm = new TZebTeachForm(this);
+  BindSettingEdits();
   OnShow = [this](TComponent&) {
     const bool imperial = CurrentUnitSystem() == usImperial;
     MConfig21->SetChecked(!imperial);
@@ -95,6 +97,7 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   status_client_.OnUpdate = [this](TServiceClient&) { OpStateStep(); };
   table_client_.OnUpdate = [this](TServiceClient&) { StatusRefresh(); };
   module_client_.OnNotify = [this](TDeviceService*, TServiceClient&) { ExportDone(); };
+  CreateSetupDialogs();
   BuildLanguageMenu();
 }
 
@@ -147,21 +150,25 @@ void TZebAppForm::CreateActions() {
   });
   CloseAct = NewAction(ActionList, [this] { Close(); });
   SaveToFileAct = NewAction(ActionList, [this] { SaveToFile(); }, bound_online);
-  LoadFromFile = NewAction(ActionList, [] {}, bound_online);
+  LoadFromFile = NewAction(ActionList, [this] { LoadConfiguration(); }, bound_online);
   ActSaveToRom = NewAction(ActionList, [this] { SaveToRom(); }, bound_online);
-  SetupAct = NewAction(ActionList, [] {}, bound_online);
+  SetupAct = NewAction(ActionList, [this] { InstallFirmware(); }, bound_online);
   PrintAct = NewAction(ActionList, [this] { Print(); }, bound_online);
   ResetAct = NewAction(ActionList, [this] { Reset(); }, bound_online);
   AboutBoxAct = NewAction(ActionList, [this] {
     if (texts_) AboutForm->UpdateLanguage(*texts_);
     AboutForm->ShowModal();
   });
-  DownloadFirmwareAct = NewAction(ActionList, [] {}, no_device);
-  ChangeModulAct = NewAction(ActionList, [] {}, table_running);
-  ActuatorSetupAct = NewAction(ActionList, [] {}, table_running);
-  PDISetupAct = NewAction(ActionList, [] {}, table_running);
-  IOSetupAct = NewAction(ActionList, [] {}, table_running);
-  RRSetupAct = NewAction(ActionList, [] {}, table_running);
+  DownloadFirmwareAct = NewAction(ActionList, [this] { DownloadFirmware(); }, no_device);
+  ChangeModulAct = NewAction(ActionList, [this] { ChangeModule(); }, table_running);
+  ActuatorSetupAct = NewAction(
+      ActionList, [this] { AskToStopFor(osActuatorStopping, "ActuatorSetupStopWarning"); },
+      table_running);
+  PDISetupAct = NewAction(ActionList, [this] { ShowGains(); }, table_running);
+  IOSetupAct = NewAction(
+      ActionList, [this] { AskToStopFor(osIOStopping, "IOSetupStopWarning"); }, table_running);
+  RRSetupAct = NewAction(
+      ActionList, [this] { AskToStopFor(osRRStopping, "RRSetupStopWarning"); }, table_running);
   ShowDebWnd = NewAction(ActionList, [] {
     if (EditionShell) EditionShell->ShowDebugWindow();
   });

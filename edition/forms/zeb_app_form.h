@@ -40,8 +40,17 @@ class TSLDictionary;
 class TScriptTaskInterface;
 class TStatusService;
 class TZebAboutForm;
+class TZebActSetupMPModuleForm;
+class TZebActSetupMPMotorForm;
+class TZebAdvSetForm;
+class TZebChecks;
+class TZebIOSetupMPForm;
+class TZebIOSetupMTForm;
+class TZebRRSetupForm;
 class TZebService;
 class TZebTeachForm;
+enum class TZebSetting : uint8_t;
+struct TZebFileCheck;
 
 // The Zeb edition's position-table window: the live status of the first open drive, its
 // control word, the table as pages of command rows, the application settings and the
@@ -100,6 +109,16 @@ class TZebAppForm : public TForm {
   // The raw value of the device unit in the current unit system ("%0.2f" in Metric, else
   // "%0.4f"), a blank and the unit's caption; the raw number without the unit.
   std::string UnitText(int32_t uuid, int64_t raw) const;
+
+  // The Limits page and the settings' texts from the table, the drive's setup and motor data.
+  void RecalcLimits();
+  // Leaving a setting's edit: a changed and accepted value goes into the table header and to
+  // the drive; a refused one gets its old text back.
+  void SettingParamChanged(TEdit& edit);
+  // "" accepts the setting's raw value, else the text of the warning.
+  std::string CheckSetting(TZebSetting setting, int64_t raw) const;
+  // The checks of the bound drive; nullptr unbound.
+  const TZebChecks* Checks() const { return checks_.get(); }
 
   TToolBar* ToolBar;
   TGroupBox* StatusPanel;
@@ -183,6 +202,17 @@ class TZebAppForm : public TForm {
   TAction* ShowDebWnd;
   TZebAboutForm* AboutForm;
   TZebTeachForm* TeachForm;
+  TImage* OrientButton;
+  TLabel* VoltageUnitLbl;
+  TLabel* GlobPayloadUnitLbl;
+  TLabel* OrientUnitLbl;
+  TLabel* ExtForceUnitLbl;
+  TZebActSetupMPModuleForm* ActSetupMPModuleForm;
+  TZebActSetupMPMotorForm* ActSetupMPMotorForm;
+  TZebAdvSetForm* AdvSetForm;
+  TZebIOSetupMPForm* IOSetupMPForm;
+  TZebIOSetupMTForm* IOSetupMTForm;
+  TZebRRSetupForm* RRSetupForm;
 
  private:
   // Creation.
@@ -242,6 +272,38 @@ class TZebAppForm : public TForm {
   void OpStateStep();
   void ExportDone();
 
+  // Settings and limits.
+  void BindSettingEdits();
+  // The setting's raw value in its edit, normalised.
+  void ShowSetting(TEdit& edit);
+  // Configuration load and module change: the file's checks, then the firmware stops and
+  // the import runs (the steps of OpState).
+  void LoadConfiguration();
+  void ChangeModule();
+  // The file chosen in an open dialog, read as a storage object; nullptr when cancelled.
+  TRef<TSLDictionary> ChooseFile(const std::string& title, const std::string& filter,
+                                 const std::string& folder, std::string& file_name);
+  // Shows the check's box; true when it accepted.
+  bool Accepted(const TZebFileCheck& check);
+  void StartImport(TOpState next);
+  void ImportDone();
+  // The steps of OpState taken while the firmware is stopped.
+  void StoppedStep();
+
+  // Setup dialogs: the question, the firmware stop, the dialog, the setup write, the restart.
+  void CreateSetupDialogs();
+  void AskToStopFor(TOpState state, const char* question_key);
+  void ShowSetupDialog(TOpState state);
+  void WriteSetup(TServiceClient& client);
+  void SetupWritten();
+  // The gains dialog made ready for the bound drive's table (also while hidden).
+  void PrepareGains();
+  void ShowGains();
+
+  // Firmware download (a script) and installation (an image through the status service).
+  void DownloadFirmware();
+  void InstallFirmware();
+
   TDeviceManager& devices_;
   TDevice* device_ = nullptr;
   TZebService* service_ = nullptr;
@@ -263,6 +325,10 @@ class TZebAppForm : public TForm {
   bool edit_allowed_ = false;
   bool rows_created_ = false;
   std::unique_ptr<TScriptTaskInterface> flasher_task_;
+  std::unique_ptr<TZebChecks> checks_;
+  bool import_running_ = false;
+  bool setup_write_pending_ = false;
+  uint8_t setup_write_state_ = 0;  // 1 writing, 2 written: the update restarts the firmware
 };
 
 }  // namespace tav

@@ -12,6 +12,7 @@
 #include "edition/forms/cmd_line_header.h"
 #include "edition/forms/cmd_line_view.h"
 #include "edition/forms/zeb_app_form.h"
+#include "edition/limits/zeb_checks.h"
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_table.h"
 #include "runtime/text/format.h"
@@ -142,6 +143,7 @@ void TZebAppForm::UpdateDevice() {
   GlobPayloadVal->SetText(UnitText(8, table.Payload));
   OrientValue->SetText(UnitText(21, table.Orientation));
   ExtForceValue->SetText(UnitText(9, table.ExtForce));
+  RecalcLimits();
   ZebTablePnl->SetVisible(true);
   MainConfigPanel->SetVisible(true);
   const uint16_t word = service_->ControlWord;
@@ -194,6 +196,7 @@ void TZebAppForm::Unbind() {
   for (TTabSheet* page : group_pages_) delete page;
   group_pages_.clear();
   rows_created_ = false;
+  checks_.reset();
   service_ = nullptr;
   device_ = nullptr;
   units_.clear();
@@ -214,6 +217,7 @@ void TZebAppForm::StatusRefresh() {
     if (closing_ || logging_out_) ContinueLeaving();
   } else if (service_->UpdateFlags & zuTableReloaded) {
     service_->UpdateFlags &= ~zuTableReloaded;
+    PrepareGains();
     UpdateDevice();
   } else if (service_->UpdateFlags & zuStatus) {
     service_->UpdateFlags &= ~zuStatus;

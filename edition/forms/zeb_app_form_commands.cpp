@@ -9,6 +9,7 @@
 #include "device/devices/device.h"
 #include "device/status/status_service.h"
 #include "edition/edition_shell.h"
+#include "edition/forms/zeb_adv_set_form.h"
 #include "edition/forms/zeb_app_form.h"
 #include "edition/forms/zeb_sequence.h"
 #include "edition/forms/zeb_table_printout.h"
@@ -109,6 +110,7 @@ void TZebAppForm::SetUnitSystem(bool imperial) {
     service_->Hold = true;
     UpdateDevice();
   }
+  AdvSetForm->UnitSystemChanged();
 }
 
 void TZebAppForm::Reset() {
@@ -120,7 +122,11 @@ void TZebAppForm::Reset() {
 }
 
 void TZebAppForm::OpStateStep() {
-  if (!service_ || !FirmwareRunning()) return;
+  if (!service_) return;
+  if (!FirmwareRunning()) {
+    StoppedStep();
+    return;
+  }
   switch (op_state_) {
     case osRestarting:
     case osAfterConfigImport:

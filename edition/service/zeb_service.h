@@ -126,7 +126,8 @@ class TZebService : public TDeviceService {
   int64_t GetMaxTableValue() const;
 
   // The setup values, mirrored from the drive's parameters (no traffic) and written back
-  // through the parameter service in one batch with the client's turn.
+  // through the parameter service in one batch with the client's turn; the client waits until
+  // the batch's end notifies it.
   void LoadSetup();
   void SaveSetup(TServiceClient& client);
   // 0 for a UPID the setup does not hold.

@@ -6,6 +6,7 @@
 #include "data/parameters/parameter_service.h"
 #include "edition/service/zeb_service.h"
 #include "runtime/show_message.h"
+#include "runtime/tasks/kx_task.h"
 
 namespace tav {
 
@@ -57,6 +58,7 @@ void TZebService::SaveSetup(TServiceClient& client) {
   } catch (const std::exception& e) {
     PostShowMessage(e.what());
   }
+  client.Wait(KxInfinite);  // until the batch's end notifies the client
   parameter_service_->ExecuteModify(client);
   client.UpdateRequest();
 }

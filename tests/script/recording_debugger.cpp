@@ -33,7 +33,9 @@ TRecordingDebuggerFactory::~TRecordingDebuggerFactory() { ScriptDebuggerFactory 
 
 std::unique_ptr<TScriptDebuggerInterface> TRecordingDebuggerFactory::CreateDebugger() {
   calls_.push_back("CreateDebugger");
-  return std::make_unique<TRecordingDebugger>(calls_);
+  auto debugger = std::make_unique<TRecordingDebugger>(calls_);
+  last_ = debugger.get();
+  return debugger;
 }
 
 }  // namespace tav::test

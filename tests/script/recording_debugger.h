@@ -47,9 +47,12 @@ class TRecordingDebuggerFactory final : public TScriptDebuggerFactory {
 
   std::unique_ptr<TScriptDebuggerInterface> CreateDebugger() override;
   std::vector<std::string>& Calls() { return calls_; }
+  // The task of the debugger made last, while that task lives (it owns its debugger).
+  TScriptTaskInterface* LastTask() const { return last_ ? last_->GetScriptTask() : nullptr; }
 
  private:
   std::vector<std::string> calls_;
+  TRecordingDebugger* last_ = nullptr;
 };
 
 }  // namespace tav::test
