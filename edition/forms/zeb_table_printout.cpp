@@ -9,7 +9,7 @@
 #include "edition/forms/zeb_app_form.h"
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_table.h"
-#include "tools/layout/context/pl_print_context.h"
+#include "tools/layout/context/pl_printout.h"
 #include "tools/layout/document/pl_document.h"
 #include "tools/layout/document/pl_table.h"
 #include "ui/printing/printer.h"
@@ -200,45 +200,24 @@ class TPrintoutBuilder {
 
 void TZebTablePrintout::Print(const TZebAppForm& form, TPrinter& printer) {
   printer.Title = form.Text("ConfigName");
-  TPLPrintContext context(printer);
-  context.SetupPrinter(100);
-  context.BeginPrint();
-  const TRef<TPLDocument> document = MakeRef<TPLDocument>();
-  context.SetDocument(document.Get());
-  try {
-    document->PageWidth = context.PageWidth();
-    document->PageHeight = context.PageHeight();
-    document->LeftMargin = 2000;
-    document->RightMargin = 1000;
-    document->TopMargin = document->BottomMargin = 1500;
-    document->HeaderGap = document->FooterGap = 500;
-    document->TabWidth = 300;
-    for (int32_t size : {300, 500}) {
-      document->AddFont("Arial", size, 0);
-      document->AddFont("Arial", size, fsBold);
-    }
-    document->AddPen(0);
-    document->AddPen(25);
-    TPLTextBox& header = document->Header();
-    header.Alignment = 1;
-    header.FontIndex = kHeaderFont;
-    AddWord(header, form.Text("ConfigName") + " - " + form.Service()->Table().TableName);
-    header.GetBorder().BottomPen = kRulePen;
-    TPLTextBox& footer = document->Footer();
-    footer.Alignment = 1;
-    footer.FontIndex = kPlainFont;
-    context.BeforePage = [&footer, &form](int32_t page, int32_t pages) {
-      footer.Clear();
-      footer.GetBorder().TopPen = kRulePen;
-      AddWord(footer, form.Text("PageCaption") + " " + std::to_string(page + 1) + "/" +
-                          std::to_string(pages));
-    };
-    TPrintoutBuilder(form, *document).Build();
-    context.FinishPrint();
-  } catch (...) {
-    context.AbortPrint();
-    throw;
-  }
+  TPLPrintout printout(printer, {.SmallFontSize = 300, .LargeFontSize = 500, .TabWidth = 300});
+  TPLDocument& document = printout.Document();
+  TPLTextBox& header = document.Header();
+  header.Alignment = 1;
+  header.FontIndex = kHeaderFont;
+  AddWord(header, form.Text("ConfigName") + " - " + form.Service()->Table().TableName);
+  header.GetBorder().BottomPen = kRulePen;
+  TPLTextBox& footer = document.Footer();
+  footer.Alignment = 1;
+  footer.FontIndex = kPlainFont;
+  printout.Context().BeforePage = [&footer, &form](int32_t page, int32_t pages) {
+    footer.Clear();
+    footer.GetBorder().TopPen = kRulePen;
+    AddWord(footer, form.Text("PageCaption") + " " + std::to_string(page + 1) + "/" +
+                        std::to_string(pages));
+  };
+  TPrintoutBuilder(form, document).Build();
+  printout.Finish();
 }
 
 }  // namespace tav
