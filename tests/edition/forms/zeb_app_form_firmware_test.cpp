@@ -8,6 +8,7 @@
 #include "runtime/objects/ref_obj_manager.h"
 #include "script/paths/program_path.h"
 #include "script/tasks/script_task.h"
+#include "script/tasks/script_task_manager.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
 #include "tests/script/recording_debugger.h"
 #include "tests/support/temp_folder.h"
@@ -40,6 +41,20 @@ class ZebAppFormFirmwareTest : public test::ZebAppFormFixture {
       return std::find(lines.begin(), lines.end(), text) != lines.end();
     });
   }
+  // No script runs any more; the ended ones go with the pool, as in the program's idle time.
+  bool ScriptsEnded() {
+    return PumpUntil([] {
+      RefObjManager.ReleasePool();
+      return ScriptTaskManager->GetActiveCount() == 0;
+    });
+  }
+  // Under the debugger a script halts at its start; the user runs it on.
+  void RunOnFromTheBreak() {
+    auto& calls = debuggers_.Calls();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return std::find(calls.begin(), calls.end(), "NotifyBreak") != calls.end(); }));
+    dynamic_cast<TScriptTask&>(*debuggers_.LastTask()).Run();
+  }
   bool Debugged() {
     const auto& calls = debuggers_.Calls();
     return std::find(calls.begin(), calls.end(), "NotifyStart") != calls.end();
@@ -53,14 +68,17 @@ class ZebAppFormFirmwareTest : public test::ZebAppFormFixture {
 // Before any drive is open: the chosen script runs beside its files, under the debugger while
 // Ctrl is held.
 TEST_F(ZebAppFormFirmwareTest, TheDownloadRunsTheChosenScriptDebuggedWithCtrl) {
-  folder_.WriteFile("download.sct", "[B 'firmware downloaded' log ]");
   for (bool ctrl : {false, true}) {
     SCOPED_TRACE(ctrl);
+    const std::string text = ctrl ? "debugged download" : "plain download";
+    folder_.WriteFile("download.sct", "[B '" + text + "' log ]");
     debuggers_.Calls().clear();
     dialogs_.ExpectFileDialog(ProgramPath(folder_.Path("download.sct")));
     Execute(*form_->DownloadFirmwareAct, ctrl);
-    ASSERT_TRUE(Logged("firmware downloaded"));
+    if (ctrl) RunOnFromTheBreak();
+    ASSERT_TRUE(Logged(text));
     EXPECT_EQ(Debugged(), ctrl);
+    ASSERT_TRUE(ScriptsEnded());
   }
   // A file without a script: its error in a box, nothing runs.
   folder_.WriteFile("broken.sct", "[B 'unclosed' log ");
@@ -80,15 +98,10 @@ TEST_F(ZebAppFormFirmwareTest, TheInstallationHandsTheImageToTheStatusService) {
     debuggers_.Calls().clear();
     dialogs_.ExpectFileDialog(image);
     Execute(*form_->SetupAct, ctrl);
-    if (ctrl) {
-      // Under the debugger the installation script halts at its break; the user runs it on.
-      auto& calls = debuggers_.Calls();
-      ASSERT_TRUE(PumpUntil(
-          [&] { return std::find(calls.begin(), calls.end(), "NotifyBreak") != calls.end(); }));
-      dynamic_cast<TScriptTask&>(*debuggers_.LastTask()).Run();
-    }
+    if (ctrl) RunOnFromTheBreak();
     ASSERT_TRUE(Logged(image));
     EXPECT_EQ(Debugged(), ctrl);
+    ASSERT_TRUE(ScriptsEnded());
   }
 }
 
