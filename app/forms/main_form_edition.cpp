@@ -2,7 +2,7 @@
 // opens at start, and the device tree window as its service tool.
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
-#include "edition/forms/zeb_configurator_app_form.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
 
 namespace tav {
 

@@ -7,7 +7,7 @@
 #include "app/forms/scan/adapter_form.h"
 #include "app/settings/login_values.h"
 #include "app/forms/main_form.h"
-#include "edition/forms/zeb_configurator_app_form.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "app/forms/program_forms.h"
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"

@@ -26,7 +26,7 @@
 #include "device/language/vendor_data.h"
 #include "device/properties/property_inspector.h"
 #include "device/vesk/developer_password.h"
-#include "edition/forms/zeb_app_form.h"
+#include "edition/forms/table/zeb_app_form.h"
 #include "runtime/forms/debug_window.h"
 #include "runtime/forms/filter_dialog.h"
 #include "runtime/forms/filter_editor.h"

@@ -36,7 +36,7 @@
 #include "device/language/language_manager.h"
 #include "device/language/vendor_data.h"
 #include "edition/forms/zeb_about_form.h"
-#include "edition/forms/zeb_help_form.h"
+#include "edition/forms/setup/zeb_help_form.h"
 #include "edition/manager/zeb_manager.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"

@@ -43,7 +43,7 @@
 #include "drive/command_table/command_table_service.h"
 #include "drive/forms/command_table_view_form.h"
 #include "drive/forms/ring_view_form.h"
-#include "edition/forms/zeb_app_form.h"
+#include "edition/forms/table/zeb_app_form.h"
 #include "edition/service/zeb_service.h"
 #include "scripting/forms/test_window.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"

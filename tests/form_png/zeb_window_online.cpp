@@ -12,7 +12,7 @@
 #include "device/devices/device_manager.h"
 #include "device/status/status_service.h"
 #include "edition/configurator/zeb_configurator_service.h"
-#include "edition/forms/zeb_configurator_app_form.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"

@@ -9,7 +9,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
 #include "edition/edition_shell.h"
-#include "edition/forms/zeb_configurator_app_form.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "tests/app/program_run.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
 #include "ui/application.h"

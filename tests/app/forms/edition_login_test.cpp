@@ -12,7 +12,7 @@
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
-#include "edition/forms/zeb_configurator_app_form.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"

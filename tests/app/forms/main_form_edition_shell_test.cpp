@@ -8,7 +8,7 @@
 #include "app/forms/program_forms.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
-#include "edition/forms/zeb_app_form.h"
+#include "edition/forms/table/zeb_app_form.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 
 namespace tav {

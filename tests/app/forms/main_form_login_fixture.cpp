@@ -17,7 +17,7 @@
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
-#include "edition/forms/zeb_configurator_app_form.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "script/paths/program_path.h"
 #include "tests/support/build_paths.h"
 #include "ui/application.h"

@@ -1,10 +1,10 @@
-#include "edition/forms/cmd_line_header.h"
+#include "edition/forms/table/cmd_line_header.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "edition/forms/cmd_line_view.h"
+#include "edition/forms/table/cmd_line_view.h"
 #include "script/composites/sl_dictionary.h"
 #include "tests/data/data_test_support.h"
 #include "ui/application.h"

@@ -1,4 +1,4 @@
-#include "edition/forms/cmd_line_view.h"
+#include "edition/forms/table/cmd_line_view.h"
 
 #include <gtest/gtest.h>
 

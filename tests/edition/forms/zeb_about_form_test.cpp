@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "edition/forms/zeb_help_form.h"
+#include "edition/forms/setup/zeb_help_form.h"
 #include "edition/manager/zeb_manager.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"

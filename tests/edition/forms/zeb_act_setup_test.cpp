@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "edition/forms/zeb_act_setup_mp_module_form.h"
-#include "edition/forms/zeb_act_setup_mp_motor_form.h"
+#include "edition/forms/setup/zeb_act_setup_mp_module_form.h"
+#include "edition/forms/setup/zeb_act_setup_mp_motor_form.h"
 #include "tests/edition/forms/zeb_dialog_fixture.h"
 
 namespace tav {

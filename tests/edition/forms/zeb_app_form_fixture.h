@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "edition/forms/zeb_app_form.h"
+#include "edition/forms/table/zeb_app_form.h"
 #include "tests/edition/forms/recording_edition_shell.h"
 #include "tests/edition/forms/zeb_dialog_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
-#include "edition/forms/zeb_app_form.h"
+#include "edition/forms/table/zeb_app_form.h"
 #include "tests/app/program_run.h"
 #include "ui/menu_list.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "edition/forms/zeb_act_setup_mp_module_form.h"
-#include "edition/forms/zeb_act_setup_mp_motor_form.h"
-#include "edition/forms/zeb_adv_set_form.h"
-#include "edition/forms/zeb_io_setup_mp_form.h"
-#include "edition/forms/zeb_io_setup_mt_form.h"
-#include "edition/forms/zeb_rr_setup_form.h"
+#include "edition/forms/setup/zeb_act_setup_mp_module_form.h"
+#include "edition/forms/setup/zeb_act_setup_mp_motor_form.h"
+#include "edition/forms/setup/zeb_adv_set_form.h"
+#include "edition/forms/setup/zeb_io_setup_mp_form.h"
+#include "edition/forms/setup/zeb_io_setup_mt_form.h"
+#include "edition/forms/setup/zeb_rr_setup_form.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
 
 namespace tav {

@@ -1,4 +1,4 @@
-#include "edition/forms/zeb_app_form.h"
+#include "edition/forms/table/zeb_app_form.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "comm/server/vesk_result.h"
-#include "edition/forms/cmd_line_header.h"
-#include "edition/forms/cmd_line_view.h"
-#include "edition/forms/zeb_teach_form.h"
-#include "edition/forms/zeb_sequence.h"
+#include "edition/forms/table/cmd_line_header.h"
+#include "edition/forms/table/cmd_line_view.h"
+#include "edition/forms/setup/zeb_teach_form.h"
+#include "edition/forms/table/zeb_sequence.h"
 #include "edition/table/zeb_table.h"
 #include "edition/table/zeb_table_entry.h"
 #include "script/composites/sl_record.h"

@@ -1,6 +1,6 @@
 // The configurator window on the edition drive: what it shows of the drive and its table, the
 // edits of entries, jogging, the pages and the motor wizard's end.
-#include "edition/forms/zeb_configurator_app_form.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
 
 #include <gtest/gtest.h>
 

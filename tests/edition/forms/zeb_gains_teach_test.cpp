@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "edition/forms/zeb_adv_set_form.h"
-#include "edition/forms/zeb_teach_form.h"
+#include "edition/forms/setup/zeb_adv_set_form.h"
+#include "edition/forms/setup/zeb_teach_form.h"
 #include "edition/table/zeb_table.h"
 #include "tests/edition/forms/zeb_dialog_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "edition/forms/zeb_io_setup_mp_form.h"
-#include "edition/forms/zeb_io_setup_mt_form.h"
-#include "edition/forms/zeb_rr_setup_form.h"
+#include "edition/forms/setup/zeb_io_setup_mp_form.h"
+#include "edition/forms/setup/zeb_io_setup_mt_form.h"
+#include "edition/forms/setup/zeb_rr_setup_form.h"
 #include "script/composites/sl_array.h"
 #include "tests/edition/forms/zeb_dialog_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "edition/forms/zeb_setup_form.h"
+#include "edition/forms/setup/zeb_setup_form.h"
 
 #include <gtest/gtest.h>
 

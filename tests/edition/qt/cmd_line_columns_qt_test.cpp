@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/forms/program_forms.h"
-#include "edition/forms/cmd_line_header.h"
-#include "edition/forms/cmd_line_view.h"
-#include "edition/forms/zeb_app_form.h"
+#include "edition/forms/table/cmd_line_header.h"
+#include "edition/forms/table/cmd_line_view.h"
+#include "edition/forms/table/zeb_app_form.h"
 #include "tests/form_png/form_png.h"
 #include "ui/qt/qt_back_end.h"
 

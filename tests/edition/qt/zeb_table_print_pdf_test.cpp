@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/forms/program_forms.h"
-#include "edition/forms/zeb_app_form.h"
-#include "edition/forms/zeb_table_printout.h"
+#include "edition/forms/table/zeb_app_form.h"
+#include "edition/forms/table/zeb_table_printout.h"
 #include "tests/form_png/tree_window_login.h"
 #include "tests/sim/simulated_drive.h"
 #include "tests/support/temp_folder.h"

@@ -15,7 +15,7 @@
 
 #include "data/units/device_unit.h"
 #include "device/model/model_manager.h"
-#include "edition/forms/cmd_line_view.h"
+#include "edition/forms/table/cmd_line_view.h"
 #include "edition/forms/zeb_about_form.h"
 #include "edition/manager/zeb_manager.h"
 #include "edition/table/zeb_table.h"
