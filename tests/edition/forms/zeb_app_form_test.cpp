@@ -89,7 +89,7 @@ TEST_F(ZebAppFormTest, BindingShowsThirtyTwoGroupPagesAndWritesTheControlWord) {
 // The controllers whose parameter 0 names a reduced table, each on a drive of its own.
 class ZebAppFormReducedTest : public ZebAppFormTest, public testing::WithParamInterface<uint32_t> {};
 
-TEST_P(ZebAppFormReducedTest, ShowsEightRowsOnOneHeader) {
+TEST_P(ZebAppFormReducedTest, ShowsEightRowsUnderOneHeaderOnTheCommandPanel) {
   const uint32_t variant = GetParam();
   line_.drive.Memory().SetParameter(0, std::string(reinterpret_cast<const char*>(&variant), 4));
   TZebService& service = Bound();
@@ -98,6 +98,10 @@ TEST_P(ZebAppFormReducedTest, ShowsEightRowsOnOneHeader) {
   EXPECT_EQ(form_->CmdGroupPageControl->PageCount(), 0);
   ASSERT_EQ(form_->Headers().size(), 1u);
   EXPECT_EQ(form_->Headers()[0]->RowPanel->Parent(), form_->CmdPanel);
+  ASSERT_EQ(form_->Rows().size(), 8u);
+  EXPECT_EQ(form_->Rows()[7]->RowPanel->Parent(), form_->CmdPanel);
+  EXPECT_EQ(form_->Rows()[7]->RowPanel->Height(), 30);
+  EXPECT_EQ(form_->Rows()[7]->FCmdNumber->Caption(), "8");
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ZebAppFormReducedTest, testing::Values(1041u, 1057u));
@@ -325,16 +329,6 @@ TEST_F(ZebAppFormTest, BindingMakesARowPerCommandShowingItsEntry) {
   EXPECT_TRUE(first.FCmdType->Enabled());  // PC control, not enabled: edits allowed
   EXPECT_EQ(rows[1]->FSpeedEdit->Text(), "50");
   EXPECT_EQ(rows[1]->FSpeedUnit->Caption(), "%");
-}
-
-TEST_F(ZebAppFormTest, TheReducedTableHasEightRowsOnTheCommandPanel) {
-  const uint32_t variant = 1041;
-  line_.drive.Memory().SetParameter(0, std::string(reinterpret_cast<const char*>(&variant), 4));
-  Bound();
-  ASSERT_EQ(form_->Rows().size(), 8u);
-  EXPECT_EQ(form_->Rows()[7]->RowPanel->Parent(), form_->CmdPanel);
-  EXPECT_EQ(form_->Rows()[7]->RowPanel->Height(), 30);
-  EXPECT_EQ(form_->Rows()[7]->FCmdNumber->Caption(), "8");
 }
 
 TEST_F(ZebAppFormTest, ATypedValueIsRoundedCheckedAndWrittenToTheDrive) {
