@@ -179,7 +179,11 @@ void TZebAppForm::RowValueChanged(TCmdLineView& row, TEdit& edit, const char* ke
     edit.SetText(text_of(raw));
     return;
   }
-  const TZebChecks checks(*service_);
+  if (!checks_) {  // the drive lacks what the checks need: the window said so when it bound
+    edit.SetText(text_of(old_raw));
+    return;
+  }
+  const TZebChecks& checks = *checks_;
   const std::string refusal =
       std::string(key) == "Value"          ? checks.CheckPosition(command.GetTypeName(), raw)
       : std::string(key) == "ExtraPayload" ? checks.CheckExtraPayload(raw)
