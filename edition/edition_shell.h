@@ -4,14 +4,11 @@
 
 namespace tav {
 
-class TForm;
 class TImageList;
-class TMenuItem;
 
 // What the edition's windows ask of the application's main form: its logins, its shared windows
-// and menus, and the end of a window's life. The application installs its main form in
-// EditionShell; without it (tests of a window alone, runs without windows) the requests do nothing.
-// GUI thread only.
+// and its images. The application installs its main form in EditionShell; without it (tests of a
+// window alone, runs without windows) the requests do nothing. GUI thread only.
 class TEditionShell {
  public:
   virtual ~TEditionShell() = default;
@@ -29,12 +26,8 @@ class TEditionShell {
   virtual void ShowCanManager() = 0;
   // The motor wizard's dialog, modally, on the definition its manager has loaded.
   virtual void ShowMotorWizard() = 0;
-  // The languages under item while the window is active (attach true), taken away after.
-  virtual void AttachLanguageMenu(TMenuItem& item, bool attach) = 0;
   // The shared images of the main form (the table's markers among them).
   virtual TImageList* Images() = 0;
-  // A main window of the edition closed.
-  virtual void WindowClosed(TForm& form) = 0;
 };
 
 extern TEditionShell* EditionShell;

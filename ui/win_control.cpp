@@ -86,6 +86,7 @@ int TWinControl::NeededWidth() const {
 
 int TWinControl::NeededHeight() const {
   const TRect area = ClientRect();
+  const int design_top = area.Top - ContentsShift();  // where the children were placed from
   int stacked = 0;  // the children aligned top and bottom
   int rest = 0;     // the most that one of the others needs
   int placed = 0;   // how low the children placed by coordinates reach that grew or moved down
@@ -106,7 +107,7 @@ int TWinControl::NeededHeight() const {
         if (control->BoundsRect().Bottom > control->DesignBottom()) {
           placed = std::max(placed, control->BoundsRect().Bottom);
         }
-        if (const int above = control->DesignTop() - (area.Top - ContentsShift());
+        if (const int above = control->DesignTop() - design_top;
             margin < 0 || above < margin) {
           margin = std::max(above, 0);
         }

@@ -7,7 +7,6 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "runtime/forms/debug_window.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
-#include "ui/menu_list.h"
 
 namespace tav {
 
@@ -47,12 +46,6 @@ void TMainFormEditionShell::ShowMotorWizard() {
   if (ProgramForms.MotorWizardDialog) ProgramForms.MotorWizardDialog->ShowModal();
 }
 
-void TMainFormEditionShell::AttachLanguageMenu(TMenuItem& item, bool attach) {
-  main_form_.LanguageMenuList->MenuListRequest(item, attach);
-}
-
 TImageList* TMainFormEditionShell::Images() { return main_form_.ImageList; }
-
-void TMainFormEditionShell::WindowClosed(TForm& form) { main_form_.RemoveWindow(form); }
 
 }  // namespace tav

@@ -21,9 +21,7 @@ class TMainFormEditionShell final : public TEditionShell {
   void ShowDebugWindow() override;
   void ShowCanManager() override;
   void ShowMotorWizard() override;
-  void AttachLanguageMenu(TMenuItem& item, bool attach) override;
   TImageList* Images() override;
-  void WindowClosed(TForm& form) override;
 
  private:
   TMainForm& main_form_;

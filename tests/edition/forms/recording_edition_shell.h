@@ -27,11 +27,7 @@ class RecordingEditionShell : public TEditionShell {
   void ShowDebugWindow() override {}
   void ShowCanManager() override {}
   void ShowMotorWizard() override { asked.push_back("motor wizard"); }
-  void AttachLanguageMenu(TMenuItem&, bool attach) override {
-    asked.push_back(attach ? "languages in" : "languages out");
-  }
   TImageList* Images() override { return nullptr; }
-  void WindowClosed(TForm&) override {}
 
   Strings asked;     // the requests other than logins on a port
   Strings captions;  // the port dialog's captions

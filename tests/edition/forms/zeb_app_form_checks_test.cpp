@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "edition/limits/zeb_checks.h"
 #include "edition/table/zeb_table.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
 

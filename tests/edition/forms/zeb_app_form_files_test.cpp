@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "data/config/configuration_transfer.h"
-#include "data/modules/module_service.h"
 #include "edition/table/zeb_table.h"
 #include "script/paths/program_path.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
@@ -42,10 +40,6 @@ class ZebAppFormFilesTest : public test::ZebAppFormFixture {
   }
   static std::string Fixture(const std::string& name) {
     return ProgramPath(std::string(test::kTestDataFolder) + "/edition/" + name);
-  }
-  TConfigurationTransfer& Transfer(TZebService& service) {
-    return dynamic_cast<TModuleService&>(service.Device().GetService("ModuleService"))
-        .Configuration();
   }
 };
 
