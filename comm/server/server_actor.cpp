@@ -124,8 +124,9 @@ void TServerActor::SendTelegram(TKxTask& task) {
   }
   sent_at_ms_ = KxGetMilliseconds();
   state_ = asReply;
-  awaits_reply_ = true;
   task.WaitFor(reply_queue_, timeouts_.reply_ms);
+  // Only once the time-out runs: whoever sees the flag may move the clock past it.
+  awaits_reply_ = true;
 }
 
 void TServerActor::TakeReply(TKxTask& task) {
@@ -158,8 +159,8 @@ void TServerActor::TakeReply(TKxTask& task) {
     state_ = asAnswer;
     return;
   }
-  awaits_reply_ = true;
   task.WaitFor(reply_queue_, static_cast<int32_t>(std::min(wait_ms, left_ms)));
+  awaits_reply_ = true;
 }
 
 void TServerActor::Answer(TKxTask& task) {
