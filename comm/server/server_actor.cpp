@@ -124,9 +124,8 @@ void TServerActor::SendTelegram(TKxTask& task) {
   }
   sent_at_ms_ = KxGetMilliseconds();
   state_ = asReply;
-  task.WaitFor(reply_queue_, timeouts_.reply_ms);
-  // Only once the time-out runs: whoever sees the flag may move the clock past it.
   awaits_reply_ = true;
+  task.WaitFor(reply_queue_, timeouts_.reply_ms);
 }
 
 void TServerActor::TakeReply(TKxTask& task) {
@@ -159,8 +158,8 @@ void TServerActor::TakeReply(TKxTask& task) {
     state_ = asAnswer;
     return;
   }
-  task.WaitFor(reply_queue_, static_cast<int32_t>(std::min(wait_ms, left_ms)));
   awaits_reply_ = true;
+  task.WaitFor(reply_queue_, static_cast<int32_t>(std::min(wait_ms, left_ms)));
 }
 
 void TServerActor::Answer(TKxTask& task) {
