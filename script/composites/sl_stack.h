@@ -32,6 +32,13 @@ class TSLStack final : public TSLArray {
     MakeRoomForOne();
     items_.push_back(std::move(object));
   }
+  // Pushes object, retained, when the stack has room for it without growing, and tells whether
+  // it did: such a push cannot fail.
+  bool PushIfRoom(TSLObject* object) {
+    if (items_.size() == items_.capacity()) return false;
+    items_.emplace_back(object);
+    return true;
+  }
   // Removes the top; with return_it it is handed to the caller, else released. An empty stack
   // raises the range error of the underlying operation.
   TRef<TSLObject> Pop(bool return_it) {
@@ -81,8 +88,8 @@ class TSLStack final : public TSLArray {
     GetObjAtIndex(index_a);
     GetObjAtIndex(index_b);
     const size_t top = items_.size() - 1;
-    std::swap(items_[top - static_cast<size_t>(index_a)],
-              items_[top - static_cast<size_t>(index_b)]);
+    using std::swap;
+    swap(items_[top - static_cast<size_t>(index_a)], items_[top - static_cast<size_t>(index_b)]);
   }
   int32_t IndexOfObject(const TSLObject* object) const override;
 

@@ -27,10 +27,15 @@ class TSLContextImplementation final : public TSLContext {
   // LookupObject of an executable name met in a script. A plain name reuses its last look-up
   // in this context while the name's version has not moved since.
   TSLObject* LookupName(const TSLIdent& name) {
+    if (TSLObject* kept = KeptLookup(name)) return kept;
+    return LookupNameAfresh(name);
+  }
+  // What the name's last look-up in this context found, while still valid; else nullptr.
+  TSLObject* KeptLookup(const TSLIdent& name) const {
     const TSLIdent::TLookup& last = name.LastLookup();
     if (last.context == serial_ && last.version == TSLNameVersions::Version(name.NameHash()))
       return last.object;
-    return LookupNameAfresh(name);
+    return nullptr;
   }
   void PushDictionary(TSLDictionary* dictionary) override;
   void AddNamespace(const std::string& name, TSLDictionary* dictionary) override;

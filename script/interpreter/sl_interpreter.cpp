@@ -74,7 +74,7 @@ bool TSLInterpreter::RunSlice(TSLContextImplementation& context, TMode mode, int
         if (!watched) {
           TSLTokenizer* top = context.TopTokenizer();
           do {
-            top = Step(context, top, hold);
+            top = Step<kRunsOnTheWay>(context, top, hold, steps_to_clock_read);
             if (context.state_ != csRunning) break;
           } while (!slice_over());
           if (context.state_ == csRunning) {
@@ -84,7 +84,7 @@ bool TSLInterpreter::RunSlice(TSLContextImplementation& context, TMode mode, int
           if (context.state_ == csFinished) return true;
           break;
         }
-        Step(context, context.TopTokenizer(), hold);
+        Step<kOneAtATime>(context, context.TopTokenizer(), hold, steps_to_clock_read);
         if (mode == mSingleStep) {
           Trace(context);
         } else if (context.state_ == csFinished) {
@@ -115,8 +115,20 @@ bool TSLInterpreter::RunSlice(TSLContextImplementation& context, TMode mode, int
   }
 }
 
+namespace {
+
+// A block or a built-in word: what a name found bound to it runs.
+bool IsCode(const TSLObject* found) {
+  constexpr uint32_t kCodeKinds =
+      1u << skBlock | 1u << skProcedure | 1u << skInternalProcedure;
+  return (kCodeKinds >> found->Kind()) & 1u;
+}
+
+}  // namespace
+
+template <bool kOnTheWay>
 TSLTokenizer* TSLInterpreter::Step(TSLContextImplementation& context, TSLTokenizer* top,
-                                   TFreeHold& hold) {
+                                   TFreeHold& hold, int32_t& steps_to_clock_read) {
   if (top) {
     if (TSLObject* current = top->CurrentObject()) {
       if (top->ExecuteCurrent()) {
@@ -128,12 +140,15 @@ TSLTokenizer* TSLInterpreter::Step(TSLContextImplementation& context, TSLTokeniz
       }
     }
   }
-  top = Fetch(context, top);
-  if (!top) context.state_ = csFinished;
+  top = Fetch<kOnTheWay>(context, top, hold, steps_to_clock_read);
+  // A word run on the way may have ended the run or made it wait.
+  if (!top && context.state_ == csRunning) context.state_ = csFinished;
   return top;
 }
 
-TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top) {
+template <bool kOnTheWay>
+TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top,
+                                    TFreeHold& hold, int32_t& steps_to_clock_read) {
   for (; top; top = context.TopTokenizer()) {
     if (top->CallState() != 0) {
       if (top->CurrentObject()) return top;
@@ -147,17 +162,51 @@ TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokeni
       context.DropTokenizer();
       continue;
     }
-    top->SetCurrentToken(token);
+    if constexpr (kOnTheWay) {
+      // Each token run on the way counts as a step; the last step before the clock is read
+      // is always prepared, so that the slice can end with the token pinned.
+      if (steps_to_clock_read > 1) {
+        const TOnTheWay done = RunOnTheWay(context, *top, token, hold);
+        if (done != owNotRun) {
+          --steps_to_clock_read;
+          if (done == owRanWord && context.state_ != csRunning) return context.TopTokenizer();
+          continue;
+        }
+      }
+    }
     context.fetched_by_ = top;
-    if (top->ExecuteCurrent() && Is<TSLIdent>(token)) {
+    if (token->IsExecutable() && Is<TSLIdent>(token)) {
       // A name bound to a value pushes the value; one bound to code runs it, whatever the
       // executable flag of a block. A name not found raises at the name.
       TSLObject* found = context.LookupName(*static_cast<TSLIdent*>(token));
-      top->SetFoundObject(found, Is<TSLBlock>(found) || Is<TSLInternalProcedure>(found));
+      if (IsCode(found)) {
+        top->SetCurrentWord(token, found);
+      } else {
+        top->SetCurrentToken(token);
+        top->SetFoundObject(found, false);
+      }
+    } else {
+      top->SetCurrentToken(token);
     }
     return top;
   }
   return nullptr;
+}
+
+TSLInterpreter::TOnTheWay TSLInterpreter::RunOnTheWay(TSLContextImplementation& context,
+                                                      TSLTokenizer& tokenizer, TSLObject* token,
+                                                      TFreeHold& hold) {
+  TPlainStackInterface& operands = context.OperandStack();
+  if (!token->IsExecutable()) return operands.Stack().PushIfRoom(token) ? owPushed : owNotRun;
+  if (!Is<TSLIdent>(token)) return owNotRun;
+  // Only a name whose look-up is kept: a fresh one may fail, and must fail at a prepared token.
+  TSLObject* found = context.KeptLookup(*static_cast<TSLIdent*>(token));
+  if (!found) return owNotRun;
+  if (!IsCode(found)) return operands.Stack().PushIfRoom(found) ? owPushed : owNotRun;
+  tokenizer.SetCurrentWord(token, found);
+  context.fetched_by_ = &tokenizer;
+  RunWord(context, tokenizer, hold);
+  return owRanWord;
 }
 
 void TSLInterpreter::RunWord(TSLContextImplementation& context, TSLTokenizer& tokenizer,

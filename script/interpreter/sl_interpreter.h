@@ -68,19 +68,37 @@ class TSLInterpreter final : public TSLObject {
   // values in registers.
   [[gnu::noinline]] bool RunSlice(TSLContextImplementation& context, TMode mode, int64_t start,
                                   int32_t steps_to_clock_read, TFreeHold& hold);
+  // Whether a step may run the tokens it meets after its own before it returns: in a plain
+  // run only; a watched one stops at every token.
+  static constexpr bool kRunsOnTheWay = true;
+  static constexpr bool kOneAtATime = false;
+  // What RunOnTheWay did with a token.
+  enum TOnTheWay : uint8_t { owNotRun, owPushed, owRanWord };
+
   // Runs the token that top, the top tokenizer, fetched in the previous step, then fetches the
   // next one; returns the tokenizer that holds it, nullptr at the end of the script. Step,
-  // Fetch and RunWord are inline, defined beside the run loop only: they run at every token.
+  // Fetch, RunOnTheWay and RunWord are inline, defined beside the run loop only: they run at
+  // every token.
+  template <bool kOnTheWay>
   inline TSLTokenizer* Step(TSLContextImplementation& context, TSLTokenizer* top,
-                            TFreeHold& hold);
+                            TFreeHold& hold, int32_t& steps_to_clock_read);
   // Makes top deliver the next token, with an executable name resolved, dropping the
   // tokenizers that have none left; returns the tokenizer that delivered it, nullptr at the
-  // end of the script.
-  static inline TSLTokenizer* Fetch(TSLContextImplementation& context, TSLTokenizer* top);
+  // end of the script. On the way, while more than one step is left before the clock is read,
+  // it pushes the values and runs the words it meets that cannot fail before they run, each
+  // counted as a step, and returns the first token it prepares instead.
+  template <bool kOnTheWay>
+  inline TSLTokenizer* Fetch(TSLContextImplementation& context, TSLTokenizer* top,
+                             TFreeHold& hold, int32_t& steps_to_clock_read);
+  // Pushes token, a value, or what a name stands for, or runs the word it stands for, where
+  // that cannot fail before the word runs: a push that needs no growth, a name whose look-up
+  // is kept. Anything else is left to be prepared.
+  inline TOnTheWay RunOnTheWay(TSLContextImplementation& context, TSLTokenizer& tokenizer,
+                               TSLObject* token, TFreeHold& hold);
   // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
   // exception.
-  inline void RunWord(TSLContextImplementation& context, TSLTokenizer& tokenizer,
-                      TFreeHold& hold);
+  [[gnu::always_inline]] inline void RunWord(TSLContextImplementation& context,
+                                             TSLTokenizer& tokenizer, TFreeHold& hold);
   // Runs a continued word again when it asks for that.
   void ContinueSuspended(TSLContextImplementation& context, TFreeHold& hold);
   // Turns the failure of a native word, now being handled, into a script exception raised at

@@ -36,6 +36,14 @@ class TSLTokenizer : public TSLObject {
     current_object_ = found;
     execute_current_ = execute;
   }
+  // Takes a name just delivered as the current token, standing for the word it was found to be.
+  // One store each, where SetCurrentToken and SetFoundObject would write the token twice.
+  void SetCurrentWord(TSLObject* token, TSLObject* word) {
+    if (pinned_current_) Unpin();
+    source_token_ = token;
+    current_object_ = word;
+    execute_current_ = true;
+  }
   void ClearToken() {
     if (pinned_current_) Unpin();
     source_token_ = nullptr;
