@@ -149,10 +149,11 @@ TSLTokenizer* TSLInterpreter::Step(TSLContextImplementation& context, TSLTokeniz
 template <bool kOnTheWay>
 TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokenizer* top,
                                     TFreeHold& hold, int32_t& steps_to_clock_read) {
-  for (; top; top = context.TopTokenizer()) {
+  while (top) {
     if (top->CallState() != 0) {
       if (top->CurrentObject()) return top;
       context.DropTokenizer();
+      top = context.TopTokenizer();
       continue;
     }
     TSLObject* token = top->NextWalkedElement();
@@ -160,6 +161,7 @@ TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokeni
     if (!token) {
       top->ClearToken();
       context.DropTokenizer();
+      top = context.TopTokenizer();
       continue;
     }
     if constexpr (kOnTheWay) {
@@ -169,7 +171,10 @@ TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokeni
         const TOnTheWay done = RunOnTheWay(context, *top, token, hold);
         if (done != owNotRun) {
           --steps_to_clock_read;
-          if (done == owRanWord && context.state_ != csRunning) return context.TopTokenizer();
+          // A push leaves the tokenizers as they are; a word may have changed them.
+          if (done == owPushed) continue;
+          if (context.state_ != csRunning) return context.TopTokenizer();
+          top = context.TopTokenizer();
           continue;
         }
       }
