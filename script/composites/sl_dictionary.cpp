@@ -75,10 +75,8 @@ void TSLDictionary::NamesChanged() const {
   for (const TEntry& entry : entries_) TSLNameVersions::Changed(entry.hash);
 }
 
-TSLObject* TSLDictionary::GetObjWithName(const std::string& name, uint32_t hash) const {
-  const int32_t index = Find(name, hash);
-  if (index < 0) throw Exception(Format("%s error: no object named %s", ClassName(), name));
-  return entries_[static_cast<size_t>(index)].object.Get();
+void TSLDictionary::RaiseNoObjectNamed(const std::string& name) const {
+  throw Exception(Format("%s error: no object named %s", ClassName(), name));
 }
 
 void TSLDictionary::SetObjWithName(const std::string& name, TSLObject* object) {
@@ -97,13 +95,8 @@ void TSLDictionary::AddNew(const std::string& name, uint32_t hash, TSLObject* ob
   TSLNameVersions::Changed(hash);
 }
 
-void TSLDictionary::RemoveObject(const std::string& name, uint32_t hash) {
-  const int32_t index = Find(name, hash);
-  if (index < 0) {
-    TSLNamedCollection::RemoveObject(name);  // raises its error for a missing name
-    return;
-  }
-  RemoveEntry(index);
+void TSLDictionary::RemoveMissing(const std::string& name) {
+  TSLNamedCollection::RemoveObject(name);
 }
 
 void TSLDictionary::RemoveObjWithName(const std::string& name) {
