@@ -50,7 +50,7 @@ void CountElements(TSLContext& context) {
 [[gnu::flatten]] void GetFromArray(TSLContext& context) {
   const int32_t index = IndexOperand(context, 0);
   const auto& array = OperandAs<TSLArray>(context, 1);
-  TSLObject* element = array.GetObjAtIndex(index);
+  TSLObject* element = array.ElementAt(index);
   if (!element) RaiseAbsentAt(array, index);
   ReplaceOperands(context, 2, element);
 }
@@ -73,7 +73,7 @@ void GetByName(TSLContext& context) {
 
 [[gnu::flatten]] void PutIntoArray(TSLContext& context) {
   OperandAs<TSLArray>(context, 2)
-      .SetObjAtIndex(IndexOperand(context, 1), context.OperandStack().Peek(0));
+      .SetElementAt(IndexOperand(context, 1), context.OperandStack().Peek(0));
   DropOperands(context, 3);
 }
 
