@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/text/format.h"
@@ -102,16 +103,34 @@ class TSLDictionary : public TSLNamedCollection {
     return -1;
   }
   int32_t FindIndexed(const std::string& name, uint32_t hash) const;
-  // Out of line, so that the look-ups above need no room for the messages.
+  // Out of line, so that the inline look-ups and additions need no room for the messages.
   [[noreturn, gnu::noinline]] void RaiseNoObjectNamed(const std::string& name) const;
+  [[noreturn, gnu::noinline]] void RaiseExists(const std::string& name,
+                                               const char* operation) const;
   // Raises the named collection's error for a name that is not there.
   [[gnu::noinline]] void RemoveMissing(const std::string& name);
   // Appends an entry whose name is not there yet; one that is raises "<class>.<operation>: ...".
-  void AddNew(const std::string& name, uint32_t hash, TSLObject* object, const char* operation);
+  // Inline, as the word put adds at every call.
+  void AddNew(const std::string& name, uint32_t hash, TSLObject* object, const char* operation) {
+    if (Find(name, hash) >= 0) [[unlikely]] RaiseExists(name, operation);
+    if (entries_.size() == entries_.capacity()) [[unlikely]] Grow();
+    entries_.emplace_back(name, hash, object);
+    if (!slots_.empty()) IndexEntry(GetCount() - 1);
+    TSLNameVersions::Changed(hash);
+  }
   // Room for one more entry in full entries, up to the limit of scripts' collections.
   void Grow();
-  // Removes the entry at index; its element is released after.
-  void RemoveEntry(int32_t index);
+  // Removes the entry at index; its element is released after. Inline, as the word del
+  // removes at every call.
+  void RemoveEntry(int32_t index) {
+    // The entry goes first; its element is released when `released` ends.
+    const auto entry = entries_.begin() + index;
+    const TRef<TSLObject> released = std::move(entry->object);
+    const uint32_t hash = entry->hash;
+    entries_.erase(entry);
+    slots_.clear();
+    TSLNameVersions::Changed(hash);
+  }
   void IndexEntry(int32_t position) const;
   void BuildIndex() const;
   void CheckIndex(int32_t index, const char* operation) const;
