@@ -115,9 +115,13 @@ class TRef {
     if (object_) object_->Release();
   }
   TRef& operator=(TRef other) noexcept {
-    std::swap(object_, other.object_);
+    swap(*this, other);
     return *this;
   }
+  // Exchanges the objects of two references, their counts untouched. Found unqualified (as
+  // `using std::swap; swap(a, b)` and the standard algorithms call it), it spares the moves and
+  // null tests of std::swap.
+  friend void swap(TRef& a, TRef& b) noexcept { std::swap(a.object_, b.object_); }
 
   T* Get() const noexcept { return object_; }
   T* operator->() const noexcept { return object_; }

@@ -37,6 +37,18 @@ class TSLArray : public TSLCollection {
   }
   // An index equal to the count appends.
   void SetObjAtIndex(int32_t index, TSLObject* object) override;
+  // GetObjAtIndex and SetObjAtIndex without a virtual call for every array but a stack, the
+  // one class that counts its elements otherwise: the words get and put run them at each call.
+  TSLObject* ElementAt(int32_t index) const {
+    return Kind() == skStack ? GetObjAtIndex(index) : TSLArray::GetObjAtIndex(index);
+  }
+  void SetElementAt(int32_t index, TSLObject* object) {
+    if (Kind() != skStack && index >= 0 && static_cast<size_t>(index) < items_.size()) {
+      items_[static_cast<size_t>(index)] = object;
+      return;
+    }
+    SetObjAtIndex(index, object);
+  }
   void DelObjAtIndex(int32_t index) override;
   // Inserts before the entry at index; an index equal to the count appends.
   void InsObjAtIndex(int32_t index, TSLObject* object) override;

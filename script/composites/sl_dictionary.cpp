@@ -75,35 +75,21 @@ void TSLDictionary::NamesChanged() const {
   for (const TEntry& entry : entries_) TSLNameVersions::Changed(entry.hash);
 }
 
-TSLObject* TSLDictionary::GetObjWithName(const std::string& name, uint32_t hash) const {
-  const int32_t index = Find(name, hash);
-  if (index < 0) throw Exception(Format("%s error: no object named %s", ClassName(), name));
-  return entries_[static_cast<size_t>(index)].object.Get();
+void TSLDictionary::RaiseNoObjectNamed(const std::string& name) const {
+  throw Exception(Format("%s error: no object named %s", ClassName(), name));
 }
 
 void TSLDictionary::SetObjWithName(const std::string& name, TSLObject* object) {
   AddNew(name, TSLNameVersions::Hash(name), object, "SetObjWithName");
 }
 
-void TSLDictionary::AddNew(const std::string& name, uint32_t hash, TSLObject* object,
-                           const char* operation) {
-  if (Find(name, hash) >= 0) {
-    throw Exception(
-        Format("%s.%s: object with name '%s' already exists", ClassName(), operation, name));
-  }
-  if (entries_.size() == entries_.capacity()) [[unlikely]] Grow();
-  entries_.emplace_back(name, hash, object);
-  if (!slots_.empty()) IndexEntry(GetCount() - 1);
-  TSLNameVersions::Changed(hash);
+void TSLDictionary::RaiseExists(const std::string& name, const char* operation) const {
+  throw Exception(
+      Format("%s.%s: object with name '%s' already exists", ClassName(), operation, name));
 }
 
-void TSLDictionary::RemoveObject(const std::string& name, uint32_t hash) {
-  const int32_t index = Find(name, hash);
-  if (index < 0) {
-    TSLNamedCollection::RemoveObject(name);  // raises its error for a missing name
-    return;
-  }
-  RemoveEntry(index);
+void TSLDictionary::RemoveMissing(const std::string& name) {
+  TSLNamedCollection::RemoveObject(name);
 }
 
 void TSLDictionary::RemoveObjWithName(const std::string& name) {
@@ -111,16 +97,6 @@ void TSLDictionary::RemoveObjWithName(const std::string& name) {
   if (index < 0)
     throw Exception(Format("%s.RemoveObject: no object found with name '%s'", ClassName(), name));
   RemoveEntry(index);
-}
-
-void TSLDictionary::RemoveEntry(int32_t index) {
-  // The entry goes first; its element is released when `released` ends.
-  const auto entry = entries_.begin() + index;
-  const TRef<TSLObject> released = std::move(entry->object);
-  const uint32_t hash = entry->hash;
-  entries_.erase(entry);
-  slots_.clear();
-  TSLNameVersions::Changed(hash);
 }
 
 const std::string& TSLDictionary::GetNameAtIndex(int32_t index) const {

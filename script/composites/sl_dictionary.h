@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/text/format.h"
@@ -41,12 +42,23 @@ class TSLDictionary : public TSLNamedCollection {
   }
   // The same for a name whose hash (TSLNameVersions::Hash) the caller knows, as a name operand
   // brings it: the words that put, get and delete by name hash nothing. Final above, so that
-  // no derived class finds names otherwise.
-  TSLObject* GetObjWithName(const std::string& name, uint32_t hash) const;
+  // no derived class finds names otherwise. Inline, as those words look up at every call.
+  TSLObject* GetObjWithName(const std::string& name, uint32_t hash) const {
+    const int32_t index = Find(name, hash);
+    if (index < 0) [[unlikely]] RaiseNoObjectNamed(name);
+    return entries_[static_cast<size_t>(index)].object.Get();
+  }
   void AddObject(const std::string& name, uint32_t hash, TSLObject* object) {
     AddNew(name, hash, object, "AddObject");
   }
-  void RemoveObject(const std::string& name, uint32_t hash);
+  void RemoveObject(const std::string& name, uint32_t hash) {
+    const int32_t index = Find(name, hash);
+    if (index < 0) [[unlikely]] {
+      RemoveMissing(name);
+      return;
+    }
+    RemoveEntry(index);
+  }
   const std::string& GetNameAtIndex(int32_t index) const override;
   bool NameExists(const std::string& name) const override { return IndexOfName(name) >= 0; }
   int32_t IndexOfName(const std::string& name) const final {
@@ -91,12 +103,34 @@ class TSLDictionary : public TSLNamedCollection {
     return -1;
   }
   int32_t FindIndexed(const std::string& name, uint32_t hash) const;
+  // Out of line, so that the inline look-ups and additions need no room for the messages.
+  [[noreturn, gnu::noinline]] void RaiseNoObjectNamed(const std::string& name) const;
+  [[noreturn, gnu::noinline]] void RaiseExists(const std::string& name,
+                                               const char* operation) const;
+  // Raises the named collection's error for a name that is not there.
+  [[gnu::noinline]] void RemoveMissing(const std::string& name);
   // Appends an entry whose name is not there yet; one that is raises "<class>.<operation>: ...".
-  void AddNew(const std::string& name, uint32_t hash, TSLObject* object, const char* operation);
+  // Inline, as the word put adds at every call.
+  void AddNew(const std::string& name, uint32_t hash, TSLObject* object, const char* operation) {
+    if (Find(name, hash) >= 0) [[unlikely]] RaiseExists(name, operation);
+    if (entries_.size() == entries_.capacity()) [[unlikely]] Grow();
+    entries_.emplace_back(name, hash, object);
+    if (!slots_.empty()) IndexEntry(GetCount() - 1);
+    TSLNameVersions::Changed(hash);
+  }
   // Room for one more entry in full entries, up to the limit of scripts' collections.
   void Grow();
-  // Removes the entry at index; its element is released after.
-  void RemoveEntry(int32_t index);
+  // Removes the entry at index; its element is released after. Inline, as the word del
+  // removes at every call.
+  void RemoveEntry(int32_t index) {
+    // The entry goes first; its element is released when `released` ends.
+    const auto entry = entries_.begin() + index;
+    const TRef<TSLObject> released = std::move(entry->object);
+    const uint32_t hash = entry->hash;
+    entries_.erase(entry);
+    slots_.clear();
+    TSLNameVersions::Changed(hash);
+  }
   void IndexEntry(int32_t position) const;
   void BuildIndex() const;
   void CheckIndex(int32_t index, const char* operation) const;

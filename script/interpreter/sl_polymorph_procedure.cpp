@@ -21,13 +21,17 @@ void TSLPolymorphProcedure::AddCase(const TEntry& entry) {
 }
 
 void TSLPolymorphProcedure::Execute(TSLContext& context) {
-  if (one_depth_ >= 0) {
-    const TSLObject* operand = context.OperandStack().Peek(one_depth_);
-    const int8_t chosen = operand ? case_of_kind_[operand->Kind()] : kNoCase;
-    if (chosen == kNoCase) RaiseNoCase(operand);
-    entries_[static_cast<size_t>(chosen)].handler(context);
+  if (one_depth_ < 0) {
+    ExecuteAtMixedDepths(context);
     return;
   }
+  const TSLObject* operand = context.OperandStack().Peek(one_depth_);
+  const int8_t chosen = operand ? case_of_kind_[operand->Kind()] : kNoCase;
+  if (chosen == kNoCase) RaiseNoCase(operand);
+  entries_[static_cast<size_t>(chosen)].handler(context);
+}
+
+void TSLPolymorphProcedure::ExecuteAtMixedDepths(TSLContext& context) const {
   const TSLObject* operand = nullptr;
   for (int32_t i = 0; i < count_; ++i) {
     const TEntry& entry = entries_[static_cast<size_t>(i)];

@@ -41,6 +41,9 @@ class TSLPolymorphProcedure : public TSLInternalProcedure {
   static constexpr int8_t kNoCase = -1;
 
   void AddCase(const TEntry& entry);
+  // The cases in order, each looking at its own depth. Out of line, so that the common word,
+  // whose cases share one depth, runs a short path.
+  [[gnu::noinline]] void ExecuteAtMixedDepths(TSLContext& context) const;
   // Out of line, so that choosing a case needs no room for the message.
   [[noreturn, gnu::noinline]] void RaiseNoCase(const TSLObject* operand) const;
 

@@ -46,9 +46,10 @@ template <class TResult, class TValue>
   }
 }
 
-// Each operand is peeked once: these run at every pass of a counting loop.
+// Each operand is peeked once, and the helpers are inlined (flatten): these run at every pass
+// of a counting loop.
 template <class TOperation>
-void IntegerFirst(TSLContext& context) {
+[[gnu::flatten]] void IntegerFirst(TSLContext& context) {
   TSLObject* a = context.OperandStack().Peek(1);
   TSLObject* b = context.OperandStack().Peek(0);
   const int64_t a_value = As<TSLLongint>(a).Value();
@@ -69,7 +70,9 @@ void RealFirst(TSLContext& context) {
   ReplaceTwoByNumber<TSLDouble>(context, a, TOperation::Real(a_value, b));
 }
 
-void ConcatenateStrings(TSLContext& context) {
+// Flattened, so that making the result and replacing the operands inline: a loop that builds
+// text runs it at every pass.
+[[gnu::flatten]] void ConcatenateStrings(TSLContext& context) {
   const std::string& a = OperandAs<TSLString>(context, 1).Value();
   const std::string& b = OperandAs<TSLString>(context, 0).Value();
   CheckStringLength(a.size() + b.size());

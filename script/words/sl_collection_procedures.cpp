@@ -30,9 +30,14 @@ int32_t Advance(int32_t index, int64_t offset) {
       std::min<int64_t>(index + offset, std::numeric_limits<int32_t>::max()));
 }
 
-// An element pushed on the operand stack must be present.
-[[noreturn]] void RaiseAbsent(const TSLCollection& collection, const std::string& where) {
-  throw Exception(Format("%s.Get: object at %s is absent", collection.ClassName(), where));
+// An element pushed on the operand stack must be present. Out of line: the flattened cases
+// below would take in all the formatting otherwise.
+[[noreturn, gnu::noinline]] void RaiseAbsentAt(const TSLCollection& collection, int32_t index) {
+  throw Exception(Format("%s.Get: object at index %d is absent", collection.ClassName(), index));
+}
+[[noreturn, gnu::noinline]] void RaiseAbsentNamed(const TSLCollection& collection,
+                                                  const std::string& name) {
+  throw Exception(Format("%s.Get: object at name '%s' is absent", collection.ClassName(), name));
 }
 
 template <class TCollection>
@@ -42,19 +47,19 @@ void CountElements(TSLContext& context) {
   PushInteger(context, count);
 }
 
-void GetFromArray(TSLContext& context) {
+[[gnu::flatten]] void GetFromArray(TSLContext& context) {
   const int32_t index = IndexOperand(context, 0);
   const auto& array = OperandAs<TSLArray>(context, 1);
-  TSLObject* element = array.GetObjAtIndex(index);
-  if (!element) RaiseAbsent(array, Format("index %d", index));
+  TSLObject* element = array.ElementAt(index);
+  if (!element) RaiseAbsentAt(array, index);
   ReplaceOperands(context, 2, element);
 }
 
-void GetFromDictionary(TSLContext& context) {
+[[gnu::flatten]] void GetFromDictionary(TSLContext& context) {
   const auto& key = OperandAs<TSLIdent>(context, 0);
   const auto& dictionary = OperandAs<TSLDictionary>(context, 1);
   TSLObject* element = dictionary.GetObjWithName(key.Name(), key.NameHash());
-  if (!element) RaiseAbsent(dictionary, Format("name '%s'", key.Name()));
+  if (!element) RaiseAbsentNamed(dictionary, key.Name());
   ReplaceOperands(context, 2, element);
 }
 
@@ -62,17 +67,17 @@ void GetByName(TSLContext& context) {
   const std::string& name = OperandAs<TSLIdent>(context, 0).Name();
   const auto& collection = OperandAs<TSLNamedCollection>(context, 1);
   TSLObject* element = collection.GetObjWithName(name);
-  if (!element) RaiseAbsent(collection, Format("name '%s'", name));
+  if (!element) RaiseAbsentNamed(collection, name);
   ReplaceOperands(context, 2, element);
 }
 
-void PutIntoArray(TSLContext& context) {
+[[gnu::flatten]] void PutIntoArray(TSLContext& context) {
   OperandAs<TSLArray>(context, 2)
-      .SetObjAtIndex(IndexOperand(context, 1), context.OperandStack().Peek(0));
+      .SetElementAt(IndexOperand(context, 1), context.OperandStack().Peek(0));
   DropOperands(context, 3);
 }
 
-void AddToDictionary(TSLContext& context) {
+[[gnu::flatten]] void AddToDictionary(TSLContext& context) {
   const auto& key = OperandAs<TSLIdent>(context, 1);
   OperandAs<TSLDictionary>(context, 2)
       .AddObject(key.Name(), key.NameHash(), context.OperandStack().Peek(0));
@@ -85,12 +90,12 @@ void SetField(TSLContext& context) {
   DropOperands(context, 3);
 }
 
-void DeleteFromArray(TSLContext& context) {
+[[gnu::flatten]] void DeleteFromArray(TSLContext& context) {
   OperandAs<TSLArray>(context, 1).Delete(IndexOperand(context, 0));
   DropOperands(context, 2);
 }
 
-void DeleteFromDictionary(TSLContext& context) {
+[[gnu::flatten]] void DeleteFromDictionary(TSLContext& context) {
   auto& dictionary = OperandAs<TSLDictionary>(context, 1);
   if (const TSLObject* key = context.OperandStack().Peek(0); Is<TSLIdent>(key)) {
     const auto* name = static_cast<const TSLIdent*>(key);

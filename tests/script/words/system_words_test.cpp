@@ -258,6 +258,9 @@ TEST(SystemWordsTest, CollectionWords) {
           {"list 3 5 put", "error: TSLArray.SetObjAtIndex: index (3) out of bounds (1)"},
           {"list 4294967296 get",
            "error: TSLArray.ObjectAtIndex: no object to fetch at index 2147483647"},
+          {"stack 0 get", "1"},
+          {"stack 1 9 put stack", "[S 1 9 ]"},
+          {"stack 2 9 put stack", "[S 1 2 9 ]"},
           {"dict /b 5 put dict", "[D /a 1 /b 5 ]"},
           {"dict /a 5 put", "error: TSLDictionary.AddObject: object with name 'a' already exists"},
           {"list 0 del list", "[A ]"},
@@ -268,7 +271,10 @@ TEST(SystemWordsTest, CollectionWords) {
           {"point /x 9 put point /x get", "9"},
           {"point /y 9 put", "error: TSLRecord.GetObjWithName: object with name 'y' not found"},
       },
-      {{"list", "[A 1 ]"}, {"dict", "[D /a 1 ]"}, {"point", "[R [D:Pt /x 0 ] [A 1 ] ]"}});
+      {{"list", "[A 1 ]"},
+       {"stack", "[S 1 2 ]"},
+       {"dict", "[D /a 1 ]"},
+       {"point", "[R [D:Pt /x 0 ] [A 1 ] ]"}});
 }
 
 TEST(SystemWordsTest, HandlesStandForTheirObjects) {
