@@ -11,8 +11,9 @@ namespace tav {
 void TSLPolymorphProcedure::AddCase(const TEntry& entry) {
   if (count_ == kMaxEntries)
     throw Exception(Format("Procedure array has only %d entries", kMaxEntries));
-  mixed_depths_ = mixed_depths_ || (count_ > 0 && entry.depth != entries_[0].depth);
-  one_depth_ = mixed_depths_ ? -1 : entry.depth;
+  // Once the cases differ in depth, they stay mixed.
+  const bool mixed = count_ > 0 && entry.depth != one_depth_;
+  one_depth_ = mixed ? -1 : entry.depth;
   for (int32_t kind = entry.first; kind <= entry.last; ++kind) {
     int8_t& first_case = case_of_kind_[static_cast<size_t>(kind)];
     if (first_case == kNoCase) first_case = static_cast<int8_t>(count_);

@@ -52,7 +52,6 @@ class TSLPolymorphProcedure : public TSLInternalProcedure {
   // While every case looks at one depth, that depth (else -1) and the first case that fits each
   // kind: the word then looks at its operand once instead of once per case tried.
   int32_t one_depth_ = -1;
-  bool mixed_depths_ = false;
   std::array<int8_t, skKindCount> case_of_kind_ = MakeNoCases();
 
   static constexpr std::array<int8_t, skKindCount> MakeNoCases() {
