@@ -31,4 +31,10 @@ std::string DriveLayout::VersionAnswer() const {
   return answer + padded;
 }
 
+std::vector<MemoryKind> MemoryKinds() {
+  DriveLayout words;
+  words.units_per_word = 1;
+  return {{"Bytes", DriveLayout()}, {"Words", words}};
+}
+
 }  // namespace tav::sim

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tav::sim {
 
@@ -26,5 +27,13 @@ struct DriveLayout {
   // The answer to the version request: code 01, status 0 and the fields of the layout.
   std::string VersionAnswer() const;
 };
+
+// The two kinds of memory drives have, for tables of tests: an address for each byte ("Bytes",
+// the default layout), or one address for each word of two bytes ("Words").
+struct MemoryKind {
+  const char* name;
+  DriveLayout layout;
+};
+std::vector<MemoryKind> MemoryKinds();
 
 }  // namespace tav::sim
