@@ -37,4 +37,6 @@ std::vector<MemoryKind> MemoryKinds() {
   return {{"Bytes", DriveLayout()}, {"Words", words}};
 }
 
+void PrintTo(const MemoryKind& kind, std::ostream* out) { *out << kind.name; }
+
 }  // namespace tav::sim

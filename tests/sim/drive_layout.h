@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,7 @@ struct MemoryKind {
   DriveLayout layout;
 };
 std::vector<MemoryKind> MemoryKinds();
+// A test's parameter shows by its name.
+void PrintTo(const MemoryKind& kind, std::ostream* out);
 
 }  // namespace tav::sim

@@ -41,7 +41,8 @@ TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees,
                                line_.DevicePath() + "' ] ]");
 }
 
-TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture({"OsTr_T1_V1"}) {
+TreeAppFormFixture::TreeAppFormFixture(const sim::DriveLayout& layout)
+    : TreeAppFormFixture({"OsTr_T1_V1"}, layout) {
   std::ifstream tree(TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
   const std::string text{std::istreambuf_iterator<char>(tree), {}};
   const std::regex record(R"(\[A \d+ (\d+) )");

@@ -17,9 +17,9 @@ namespace tav::test {
 // clock stands still, so that no answer comes too late.
 class TreeAppFormFixture : public MainFormLoginFixture {
  protected:
-  // The drive runs the test tree "OsTr_T1_V1", each of its parameters holding a value, and is
-  // named "BOX1".
-  TreeAppFormFixture();
+  // The drive runs the test tree "OsTr_T1_V1", each of its parameters holding a value, is named
+  // "BOX1" and keeps its memory in the layout.
+  explicit TreeAppFormFixture(const sim::DriveLayout& layout = {});
   // The drive runs the trees of those names, in that order, holds no parameter value yet and
   // keeps its memory in the layout.
   explicit TreeAppFormFixture(const std::vector<std::string>& trees,
