@@ -110,7 +110,7 @@ std::vector<int32_t> RampOf(int points) {
   return ramp;
 }
 
-TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsWithItsErrorAndChangesNothing) {
+TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsAndChangesNothing) {
   const SilenceCase& c = GetParam();
   block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", RampOf(c.drive_points))});
   WithService([&](TCurveService& service) {
