@@ -21,6 +21,7 @@ std::array<uint32_t, 256> MakeCrcTable() {
   }
   return table;
 }
+
 constexpr size_t kHexRecordSize = 16;
 constexpr uint8_t kHexData = 0x00;
 constexpr uint8_t kHexEnd = 0x01;
