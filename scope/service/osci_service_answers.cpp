@@ -132,6 +132,11 @@ void TOsciService::TakeAnswer(const TScopeAnswer& answer) {
       if (valid_count_ < 1 || valid_count_ > Measured().DeviceSettings->NrOfSamples) {
         RaiseInvalidResponse(Format("valid count = %d", valid_count_));
       }
+      // The ring holds the valid values; its oldest must lie within it.
+      if (ring_start_ >= valid_count_) {
+        RaiseInvalidResponse(
+            Format("ring start = %d, valid count = %d", ring_start_, valid_count_));
+      }
       if (!readout_bracket_) {
         provider_.BeginUpdate();
         readout_bracket_ = true;
