@@ -43,7 +43,7 @@ void TOsciService::OnWriteDone(TVeskActor& actor) {
       state_ = current_ ? osReadEndStatus : osIdle;
       break;
     case osStart:
-      state_ = osPoll;
+      PollRecording();
       break;
     default:
       break;
@@ -74,7 +74,7 @@ void TOsciService::HandleEvent(const std::string& telegram) {
   if (telegram.size() < 2) return;
   switch (static_cast<uint8_t>(telegram[1])) {
     case seSamplingStarted:
-      sampling_started_ = true;
+      SamplingStarted();
       if (current_) current_->StatusText = "Sampling started";
       break;
     case seSamplingEnded: {
