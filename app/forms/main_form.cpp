@@ -392,10 +392,21 @@ void TMainForm::StartScriptRun() {
 
 void TMainForm::RunScriptFile(const std::string& file_name, bool debug) {
   try {
-    StartScriptFile(file_name, debug, false);
+    StartScriptFile(file_name, debug, false, [this](TScriptTaskInterface& task) {
+      if (task.Failed()) StartScriptFailed(task.GetErrorText());
+    });
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
+    if (options_->Has("NoForm")) start_script_failed_ = true;
   }
+}
+
+// With windows the script log shows the error. Without, nothing shows it: it goes where message
+// boxes go, to standard error, and the run ends with a status that tells of it.
+void TMainForm::StartScriptFailed(const std::string& error_text) {
+  if (!options_->Has("NoForm")) return;
+  MessageDlg(error_text, mtError, mbOK);
+  start_script_failed_ = true;
 }
 
 int TMainForm::GetExpectedScriptCount() const {

@@ -393,6 +393,30 @@ TEST_F(ProgramTest, WithoutWindowsADebugRunRunsTheScriptWithoutTheDebugger) {
   EXPECT_TRUE(run_.data_home.Exists("debugged.ran"));
 }
 
+// Nothing shows the script log without windows: a start script that cannot be loaded, fails or
+// aborts says so where message boxes go, standard error, with file and line as the log shows
+// them, and the run ends with status 1.
+TEST_F(ProgramTest, WithoutWindowsAStartScriptThatFailsIsShownAndEndsTheRunWithStatusOne) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[B 'x' log\n 1 0 idiv ]", "[failing.sct, 2] Runtime error: Division by zero"},
+      {"[B\n\n nosuchword ]",
+       "[failing.sct, 3] Runtime error: object with name 'nosuchword' not found"},
+      {"[B abort ]", "script task aborted"},
+      {"[B 1 2\n", "[failing.sct, 2] Syntax error: illegal nesting"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    run_.data_home.WriteFile("failing.sct", c.text);
+    run_.dialogs.ExpectMessage(c.message, mrOk);
+    EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Script:" + run_.data_home.Path("failing.sct")}),
+              1);
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+  }
+}
+
 // Steps the script started with -Debug through its debugger window and the task manager of the
 // tools menu, to the script's end.
 void DebugTheStartedScript(TTreeAppForm& window) {
