@@ -224,11 +224,13 @@ TEST_F(CommandTableServiceTest, AnUploadWhoseReadTheDriveLeavesUnansweredEndsWit
         mrOk);
     service.RequestUpload(false);
     TVeskServer& server = MainForm->System().VeskServer();
+    bool timed_out = false;
     RunUntil([&] {
       RequireApplication().Post([] {});
-      // Only the request the drive leaves unanswered times out.
-      if (drive_.LastRequestUnanswered() && server.RepliesAwaited() == 1) {
+      // Only the request the drive leaves unanswered times out: the clock moves on once.
+      if (!timed_out && drive_.LastRequestUnanswered() && server.RepliesAwaited() == 1) {
         clock_.Advance(server.Timeouts().reply_ms);
+        timed_out = true;
       }
       return service.IsIdle() && run_.dialogs.Verify().empty();
     });
