@@ -196,6 +196,7 @@ class TMainForm : public TForm {
   void RunCommandLineScript();
   void StartScriptRun();
   void StartScriptFailed(const std::string& error_text);
+  void ShowStartScriptError(const std::string& error_text);
   void MainTaskWork(TKxTask& task);
   void StartStep();
   // The link to the other program instance; a failure is logged and the program goes on without.

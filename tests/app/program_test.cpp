@@ -379,8 +379,6 @@ TEST_F(ProgramTest, LogWindowsAreListedAmongTheMainWindowsWhileTheyAreOpen) {
 
 TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
   EXPECT_EQ(run_.Run({"-NoForm"}), 0);  // no start script in the program folder
-  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Script:" + run_.data_home.Path("missing.sct")}),
-            0);
   run_.data_home.WriteFile("long.sct", "[B 0 0 1 20000 [B add ] for pop 'long.ran' [D ] saveobj ]");
   EXPECT_EQ(run_.Run({"-NoForm", "-Script:" + run_.data_home.Path("long.sct")}), 0);
   EXPECT_TRUE(run_.data_home.Exists("long.ran"));
@@ -415,6 +413,13 @@ TEST_F(ProgramTest, WithoutWindowsAStartScriptThatFailsIsShownAndEndsTheRunWithS
               1);
     EXPECT_EQ(run_.dialogs.Verify(), "");
   }
+}
+
+TEST_F(ProgramTest, AScriptNamedOnTheCommandLineThatIsNotThereIsAFailure) {
+  const std::string missing = run_.data_home.Path("missing.sct");
+  run_.dialogs.ExpectMessage("The script file '" + missing + "' was not found.", mrOk);
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Script:" + missing}), 1);
+  EXPECT_EQ(run_.dialogs.Verify(), "");
 }
 
 // Steps the script started with -Debug through its debugger window and the task manager of the
