@@ -15,6 +15,7 @@ TMenuItem::TMenuItem(TMenuItem* parent)
         SetChecked(Action()->Checked());
         SetVisible(Action()->Visible());
         SetImageIndex(Action()->ImageIndex());
+        SetHint(Action()->Hint());
       }) {
   parent_->items_.push_back(this);
   EntriesChanged();
@@ -37,6 +38,12 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  Changed();
+}
+
+void TMenuItem::SetHint(const std::string& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
   Changed();
 }
 

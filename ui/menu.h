@@ -29,6 +29,9 @@ class TMenuItem : public TComponent {
   void SetVisible(bool visible);
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int index);
+  // The short help shown while the pointer rests on the entry; a linked action's.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
   TAction* Action() const { return link_.Action(); }
   void SetAction(TAction* action) { link_.SetAction(action); }
   bool IsSeparator() const { return caption_ == "-"; }
@@ -62,6 +65,7 @@ class TMenuItem : public TComponent {
   TMenu* menu_ = nullptr;  // set on the root entry only
   std::vector<TMenuItem*> items_;
   std::string caption_;
+  std::string hint_;
   bool enabled_ = true;
   bool checked_ = false;
   bool visible_ = true;

@@ -268,6 +268,9 @@ class TTreeAppForm : public TForm {
   bool Online() const;        // connected and the drive reports online
   bool HasService(const std::string& name) const { return Service(name) != nullptr; }
   bool ServiceAvailable(const std::string& name) const;
+  // A Services entry: enabled while connected and the service runs; otherwise its hint tells
+  // why.
+  bool ServiceEntryEnabled(TAction& action, const std::string& name) const;
 
   TDeviceManager& devices_;
   std::unique_ptr<TEntryManager> entry_manager_;

@@ -60,9 +60,12 @@ std::vector<std::string> Hints(const TToolBar& bar) {
 TEST_F(TreeAppFormOptionsTest, ToolButtonsHintAtTheirCommandsAndHideTreeAtWhatItWillDo) {
   LoginThen("service", "s2", [](TTreeAppForm& window) {
     Settle(window);
-    EXPECT_EQ(Hints(*window.ToolBar1), (std::vector<std::string>{"Hide Tree", "Up",
-                                                                 "Export Configuration", "Print",
-                                                                 "Go offline"}));
+    // The control panel and the command table of the fixture's drive do not start.
+    EXPECT_EQ(Hints(*window.ToolBar1),
+              (std::vector<std::string>{"Hide Tree", "Up", "Export Configuration", "Print",
+                                        "Go offline",
+                                        "Control Panel: the service could not be started",
+                                        "Command Table: the service could not be started"}));
     window.ToolButton1->Click();
     EXPECT_FALSE(window.LeftPanel->Visible());
     EXPECT_EQ(window.ToolButton1->Hint(), "Show Tree");
