@@ -237,6 +237,15 @@ void TApplication::SetRenderer(TRenderer* renderer) {
   if (renderer == renderer_) return;
   for (TForm* form : forms_) form->DestroyPeers();
   renderer_ = renderer;
+  if (renderer_) renderer_->ShowScreenCursor(Cursor());
+}
+
+void TApplication::BeginWait() {
+  if (++waits_ == 1 && renderer_) renderer_->ShowScreenCursor(Cursor());
+}
+
+void TApplication::EndWait() {
+  if (--waits_ == 0 && renderer_) renderer_->ShowScreenCursor(Cursor());
 }
 
 void TApplication::SetDialogs(TDialogProvider* dialogs) {

@@ -27,6 +27,8 @@ enum TAspect {
   asMenu,    // a form's main menu was set
   asImages,  // an image list was attached
   asCursor,  // the mouse cursor over the control
+  asHint,    // the short help shown while the mouse rests on the control
+  asWindow,  // a form's window state, border icons, minimum size or icon
 };
 
 // The back end's side of one control: shows the model's state. User actions come back through

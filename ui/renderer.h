@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ui/control_peer.h"
+#include "ui/graphics.h"
 
 namespace tav {
 
@@ -19,6 +20,8 @@ class TRenderer {
   virtual std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) = 0;
   // A canvas that draws nowhere and measures text as the screen's widgets do.
   virtual std::unique_ptr<TCanvas> CreateScreenCanvas() = 0;
+  // The cursor over all of the program's windows (TApplication::Cursor).
+  virtual void ShowScreenCursor(TCursor cursor) = 0;
 };
 
 }  // namespace tav
