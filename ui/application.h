@@ -71,6 +71,10 @@ class TApplication : public TMessageLoop {
 
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title) { title_ = title; }
+  // The program's picture, an image file by its Linux path, which every window without an icon
+  // of its own shows; empty: the desktop's.
+  const std::string& IconFile() const { return icon_file_; }
+  void SetIconFile(const std::string& file);
 
   // The back end's parts; nullptr restores the null back end's.
   void SetEventSource(TEventSource* source);
@@ -132,6 +136,7 @@ class TApplication : public TMessageLoop {
   int waits_ = 0;
 
   std::string title_;
+  std::string icon_file_;
   TRenderer* renderer_ = nullptr;
   std::unique_ptr<TDialogProvider> headless_dialogs_;
   TDialogProvider* dialogs_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/control_peer.h"
 #include "ui/graphics.h"
@@ -22,6 +23,8 @@ class TRenderer {
   virtual std::unique_ptr<TCanvas> CreateScreenCanvas() = 0;
   // The cursor over all of the program's windows (TApplication::Cursor).
   virtual void ShowScreenCursor(TCursor cursor) = 0;
+  // The picture of the windows without an icon of their own (TApplication::IconFile).
+  virtual void ShowProgramIcon(const std::string& file) = 0;
 };
 
 }  // namespace tav

@@ -219,6 +219,10 @@ void TQtBackEnd::ShowScreenCursor(TCursor cursor) {
   }
 }
 
+void TQtBackEnd::ShowProgramIcon(const std::string& file) {
+  QApplication::setWindowIcon(file.empty() ? QIcon() : QIcon(QString::fromLocal8Bit(file)));
+}
+
 std::unique_ptr<TMenuPeer> TQtBackEnd::CreateMenuPeer(TMenu& menu) {
   return std::make_unique<TQtMenu>(menu);
 }

@@ -38,6 +38,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) override;
   std::unique_ptr<TCanvas> CreateScreenCanvas() override;
   void ShowScreenCursor(TCursor cursor) override;
+  void ShowProgramIcon(const std::string& file) override;
 
   // The widget that shows a control (a form's window), or nullptr while it has none.
   static QWidget* Widget(const TControl& control);

@@ -3,6 +3,7 @@
 #include <QtGui/QIcon>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -92,8 +93,11 @@ void TQtForm::ShowBounds() {
 
 void TQtForm::ShowWindow() {
   ShowBounds();
-  Widget()->setWindowIcon(form_.Icon().empty() ? QIcon()
-                                                : QIcon::fromTheme(ToQString(form_.Icon())));
+  // A window that never had a picture of its own follows the program's.
+  if (!form_.Icon().empty() || Widget()->testAttribute(Qt::WA_SetWindowIcon)) {
+    Widget()->setWindowIcon(form_.Icon().empty() ? QApplication::windowIcon()
+                                                  : QIcon::fromTheme(ToQString(form_.Icon())));
+  }
   const Qt::WindowStates states = form_.WindowState() == wsMaximized   ? Qt::WindowMaximized
                                   : form_.WindowState() == wsMinimized ? Qt::WindowMinimized
                                                                        : Qt::WindowNoState;

@@ -9,6 +9,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <stdexcept>
 
+#include "tests/support/temp_folder.h"
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/edit.h"
@@ -127,6 +128,17 @@ TEST_F(QtLooksTest, AColourIsTheGroundOfAWindowAndOfAFieldThatTakesInput) {
   edit->SetColor(clDefault);
   EXPECT_EQ(WidgetOf(*edit)->palette().color(QPalette::Base),
             QApplication::palette().color(QPalette::Base));
+}
+
+TEST_F(QtLooksTest, TheProgramsIconFileIsThePictureOfAWindowWithoutOneOfItsOwn) {
+  const TTempFolder folder;
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder.Path("program.png"))));
+  application_.SetIconFile(folder.Path("program.png"));
+  EXPECT_FALSE(WidgetOf(*form_)->windowIcon().isNull());
+  application_.SetIconFile("");
+  EXPECT_TRUE(QApplication::windowIcon().isNull());
 }
 
 TEST_F(QtLooksTest, TheBorderIconsLeaveOutTheButtonsTheFormDoesNotWant) {
