@@ -19,7 +19,18 @@ using sim::CurveImage;
 
 constexpr uint8_t kBlockWrite = 0x31;
 
-TEST_F(TreeAppFormCurvesTest, TheStartUploadsTheDrivesCurvesInIDOrder) {
+// The transfers on drives whose addresses count bytes and on those whose addresses count words.
+class TreeAppFormCurvesMemoryTest : public test::TreeAppFormCurvesFixture,
+                                    public testing::WithParamInterface<sim::MemoryKind> {
+ protected:
+  TreeAppFormCurvesMemoryTest() : TreeAppFormCurvesFixture(GetParam().layout) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TreeAppFormCurvesMemoryTest,
+                         testing::ValuesIn(sim::MemoryKinds()),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST_P(TreeAppFormCurvesMemoryTest, TheStartUploadsTheDrivesCurvesInIDOrder) {
   block_.Seed(drive_.Memory(), {CurveImage(7, "Lift", {0, 50, 100}), CurveImage(1, "Feed", {5, -5}),
                                 CurveImage(3, "Return", {100, 60, 20, 0})});
   WithService([](TCurveService& service) {
@@ -45,7 +56,7 @@ TEST_F(TreeAppFormCurvesTest, AReaderThatFailsLeavesTheServiceInErrorAndHidden) 
   });
 }
 
-TEST_F(TreeAppFormCurvesTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesThemBack) {
+TEST_P(TreeAppFormCurvesMemoryTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesThemBack) {
   block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
   WithService([this](TCurveService& service) {
     AddDownloadCurve(service, 1, "Sine", {0, 70710, 100000, 70710, 0, -70710, -100000});
