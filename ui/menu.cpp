@@ -132,6 +132,27 @@ TMenu::~TMenu() {
   DestroyComponents();
 }
 
+namespace {
+TMenuItem* FindShortCut(const TMenuItem& parent, uint16_t short_cut) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = parent.Items(i);
+    if (!item->Visible()) continue;
+    if (item->Action() && item->Action()->ShortCut == short_cut) return item;
+    if (TMenuItem* found = FindShortCut(*item, short_cut)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool TMenu::IsShortCut(uint16_t short_cut) {
+  TMenuItem* item = short_cut != 0 ? FindShortCut(*root_, short_cut) : nullptr;
+  if (!item) return false;
+  item->Action()->Update();  // a key acts on the state of now, not of the last idle time
+  if (!item->Enabled()) return false;
+  item->Click();
+  return true;
+}
+
 TMenuPeer* TMenu::Peer() {
   TApplication* application = Application();
   if (!peer_ && application && application->Renderer()) {

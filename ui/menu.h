@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ class TMenu : public TComponent {
 
   TMenuItem& Items() { return *root_; }
   TImageList* Images = nullptr;  // before showing
+
+  // Clicks the visible entry whose action has the short cut (KeyShortCut); true when the action
+  // ran.
+  bool IsShortCut(uint16_t short_cut);
 
   TMenuPeer* Peer();  // created on first use when a back end shows windows
   void DestroyPeer() { peer_.reset(); }

@@ -152,6 +152,17 @@ void TTreeAppForm::CreateActions() {
   };
   FindAct = MakeAction("Find UPID...", [this] { FindParameter(true); }, searchable);
   FindCapAct = MakeAction("Find Caption...", [this] { FindParameter(false); }, searchable);
+  FindAct->ShortCut = KeyShortCut('U', ssCtrl);
+  FindCapAct->ShortCut = KeyShortCut('F', ssCtrl);
+  const auto edit_action = [this](TEditCommand command, int tag) {
+    auto* action = new TEditAction(ActionList, command);
+    action->Tag = tag;
+    return action;
+  };
+  EditCut = edit_action(ecCut, atEditCut);
+  EditCopy = edit_action(ecCopy, atEditCopy);
+  EditPaste = edit_action(ecPaste, atEditPaste);
+  EditDelete = edit_action(ecDelete, atEditDelete);
 
   ResetAct = MakeAction("&Reboot...", [this] { Reboot(); }, [this] { return Online(); });
   AcStop = MakeAction("S&top...", [this] { StopFirmware(); }, [this] {

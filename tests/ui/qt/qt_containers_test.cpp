@@ -266,16 +266,19 @@ TEST_F(QtContainersTest, PaintBoxPaintsThroughTheCanvasAndHearsTheMouse) {
   EXPECT_EQ(clicks, 1);
 }
 
-// A chart hides the cursor while the user drags its diagram, and shows it again at the release.
-TEST_F(QtContainersTest, AChartDraggedByTheMouseHidesTheCursorUntilReleased) {
+// A chart shows the cross hair over its diagram, hides the cursor while the user drags the
+// diagram, and shows the cross again at the release.
+TEST_F(QtContainersTest, AChartShowsACrossOverItsDiagramAndHidesItWhileDragged) {
   auto* chart = Make<TGraphControl>(0, 0, 380, 280);
   QWidget* widget = WidgetOf(*chart);
   ASSERT_NE(widget, nullptr);
   const QPoint inside(190, 120);
+  QTest::mouseMove(widget, inside);
+  EXPECT_EQ(widget->cursor().shape(), Qt::CrossCursor);
   QTest::mousePress(widget, Qt::LeftButton, {}, inside);
   EXPECT_EQ(widget->cursor().shape(), Qt::BlankCursor);
   QTest::mouseRelease(widget, Qt::LeftButton, {}, inside + QPoint(10, 0));
-  EXPECT_FALSE(widget->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(widget->cursor().shape(), Qt::CrossCursor);
 }
 
 }  // namespace
