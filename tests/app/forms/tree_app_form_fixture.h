@@ -19,8 +19,13 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // The drive runs the test tree "OsTr_T1_V1", each of its parameters holding a value, and is
   // named "BOX1".
   TreeAppFormFixture();
-  // The drive runs the trees of those names, in that order, and holds no parameter value yet.
-  explicit TreeAppFormFixture(const std::vector<std::string>& trees);
+  // The drive runs the trees of those names, in that order, and holds no parameter value yet; the
+  // program runs from the program folder given (the tests' one unless given) with the settings
+  // file of the parameters.
+  explicit TreeAppFormFixture(const std::vector<std::string>& trees,
+                              const std::string& program_folder = TProgramRun::ProgramFolder(),
+                              std::vector<std::string> parameters = {"-NoAuto",
+                                                                     "-INIFile:Drive.ini"});
 
   // The drive answers with that protocol version and keeps its info nodes as such a drive does.
   void UseProtocolVersion(uint8_t version);
@@ -47,6 +52,9 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // answer on its way never comes too late and time-outs keep their order, however slow the
   // machine.
   bool RunAdvancingWhileUnanswered(const std::function<bool()>& done, int64_t limit_ms = 600000);
+  // The same, the clock moving on only while the program awaits no answer of the drive, so that
+  // the drive's time goes by without a request timing out, however slow the machine.
+  bool RunAdvancingWhileNoneAwaited(const std::function<bool()>& done, int64_t limit_ms = 600000);
   // From now until the program ends the clock moves on 100 ms at each idle pass, so that the
   // program can end after a drive fell silent: its last requests time out.
   void KeepClockMoving();
@@ -58,6 +66,7 @@ class TreeAppFormFixture : public MainFormLoginFixture {
 
   ManualTimerClock clock_;
   std::vector<std::string> trees_;  // the drive's, in order
+  std::vector<std::string> parameters_;  // of the program's command line
   sim::DriveModel drive_;
   sim::PtyTransport line_{drive_};
 
