@@ -182,8 +182,12 @@ TEST_F(SampleDriveTest, EveryServiceShowsTheDrivesData) {
            form->AutoIncUnChecked->OnClick(*form->AutoIncUnChecked);
            ASSERT_TRUE(Await([&] { return form->IncPosP10Btn->Enabled(); }));
            form->IncPosP10Btn->Click();
-           EXPECT_TRUE(Await([&] { return form->ActPosValueLbl->Caption() == "10.00 mm"; }))
-               << form->ActPosValueLbl->Caption();
+           bool travelled = false;  // the slider's speed showed on the way
+           EXPECT_TRUE(Await([&] {
+             travelled = travelled || drive_.Memory().Parameter(6009) != std::string(4, '\0');
+             return form->ActPosValueLbl->Caption() == "10.00 mm";
+           })) << form->ActPosValueLbl->Caption();
+           EXPECT_TRUE(travelled);
          }},
         {"&Variables", [&] { EXPECT_NE(window.CurrentView(), nullptr); }},
         {"&Oscilloscope",
