@@ -61,7 +61,7 @@
 #include "tests/form_png/tree_window_login.h"
 #include "tests/form_png/zeb_window_online.h"
 #include "tests/sim/pseudo_terminal.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "tests/support/build_paths.h"
 #include "tools/motor_wizard/finish_chk_form.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"

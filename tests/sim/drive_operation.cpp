@@ -37,7 +37,7 @@ constexpr uint8_t kMove = 0x01;
 constexpr uint8_t kHome = 0x02;
 constexpr uint16_t kInTarget = 1 << 10;
 constexpr uint16_t kTravelling = 1 << 13;
-constexpr int64_t kMsPerHour = 3600000;
+constexpr int64_t kMillisecondsPerHour = 3600000;
 
 uint32_t Get(const std::map<uint16_t, std::string>& parameters, uint16_t upid) {
   const auto found = parameters.find(upid);
@@ -138,7 +138,7 @@ void DriveOperation::SetClock(Clock clock, double speed_scale, int16_t running_c
     }
     return result;
   };
-  const int64_t drive_clock = value(kHours) * kMsPerHour + value(kMilliseconds);
+  const int64_t drive_clock = value(kHours) * kMillisecondsPerHour + value(kMilliseconds);
   const double position = static_cast<double>(Signed(value(kDemandPosition)));
   std::lock_guard guard(lock_);
   clock_ = std::move(clock);
@@ -248,8 +248,8 @@ void DriveOperation::Travel(Parameters& parameters) {
   const auto elapsed = static_cast<double>(std::max<int64_t>(now - last_ms_, 0));
   last_ms_ = now;
   const int64_t drive_clock = clock_base_ms_ + now - clock_start_ms_;
-  Set(parameters, kHours, static_cast<uint32_t>(drive_clock / kMsPerHour));
-  Set(parameters, kMilliseconds, static_cast<uint32_t>(drive_clock % kMsPerHour));
+  Set(parameters, kHours, static_cast<uint32_t>(drive_clock / kMillisecondsPerHour));
+  Set(parameters, kMilliseconds, static_cast<uint32_t>(drive_clock % kMillisecondsPerHour));
   const double distance = static_cast<double>(target_) - position_;
   const double direction = distance < 0 ? -1 : 1;
   if (speed_ > 0 && std::abs(distance) <= speed_ * elapsed) {

@@ -18,8 +18,8 @@
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
-#include "tests/sim/sample_drive.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/sample_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "tests/support/manual_timer_clock.h"
 
 namespace tav {

@@ -16,9 +16,9 @@
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
-#include "tests/sim/sample_drive.h"
-#include "tests/sim/simulated_drive.h"
-#include "tests/sim/simulated_edition_drive.h"
+#include "tests/sim/drives/sample_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
+#include "tests/sim/drives/simulated_edition_drive.h"
 
 int main(int argc, char** argv) {
   const std::string option = argc > 1 ? argv[1] : "";

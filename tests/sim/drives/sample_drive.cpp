@@ -1,4 +1,4 @@
-#include "tests/sim/sample_drive.h"
+#include "tests/sim/drives/sample_drive.h"
 
 #include <chrono>
 #include <cmath>
@@ -16,14 +16,16 @@
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/sim/little_endian.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 
 namespace tav::sim {
 
 namespace {
 
 constexpr int64_t kHour = 3600000;
-constexpr uint16_t kOnline = 0x8000;
+// Online, its firmware running with its motion control and application installed (bits 3 and 5)
+// and running (bits 0 and 2); it has no interface part.
+constexpr uint16_t kRunningWord = 0x8000 | DriveMemory::kFirmwareRunning | 0x0028 | 0x0005;
 constexpr uint16_t kProgramNode = 2;
 constexpr uint16_t kControlSourceOn = 0x000F;  // switched on, operation enabled
 // Position units (0.1 um) per speed unit (1 um/s), each second.
@@ -118,9 +120,7 @@ SampleDrive::SampleDrive(DriveModel& drive, const std::string& firmware_folder,
   memory.AddInfoNode(0x1400, 0, InfoNodeBytes(kProgramNode, 1, kFirmware, 0x080000));
   memory.SetParameter(1000, SimulatedDrive::kName);
   memory.SetFirmwareName(kFirmware);
-  memory.SetStatusWords(
-      {static_cast<uint16_t>(kOnline | DriveMemory::kFirmwareRunning | DriveMemory::kFirmwareBits),
-       0, 0, 0});
+  memory.SetStatusWords({kRunningWord, 0, 0, 0});
   memory.SetRestartAfterReset(true);
   memory.SetParameter(6080, LittleEndian(41, 2));
   memory.SetParameter(6081, LittleEndian(20 * 60000 + 45000, 4));
