@@ -59,7 +59,7 @@ using Strings = std::vector<std::string>;
 class SampleDriveTest : public testing::Test, public test::TreeAppFormFixture {
  protected:
   SampleDriveTest()
-      : TreeAppFormFixture({}, test::TProgramRun::ShippedProgramFolder(), {"-NoAuto"}),
+      : TreeAppFormFixture({}, {}, test::TProgramRun::ShippedProgramFolder(), {"-NoAuto"}),
         sample_(drive_, test::TProgramRun::ShippedProgramFolder() + "Firmware",
                 [this] { return clock_.Now(); }) {
     drive_.Scope().OnEvent = [this](const std::string& telegram) {
