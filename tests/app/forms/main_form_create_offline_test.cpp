@@ -1,7 +1,9 @@
-// The main task's creation of an offline configuration from the firmware script of the tests'
-// program folder, "Firmware/CreateOffline.stx", whose trees lie in "Firmware/create/".
+// The main task's creation of an offline configuration from a firmware script: the tests'
+// "Firmware/create/CreateOfflineFixture.stx", chosen with Ctrl held, whose trees lie beside it,
+// and the one the program folder ships, "Firmware/CreateOffline.stx".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "runtime/forms/debug_window.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 
@@ -71,12 +74,14 @@ class MainFormCreateOfflineTest : public testing::Test, public test::MainFormLog
     return ProgramPath(run_.data_home.Path("script.stx"));
   }
   static std::string FixtureScript() {
-    return ProgramPath(test::TProgramRun::ProgramFolder() + "Firmware/CreateOffline.stx");
+    return ProgramPath(test::TProgramRun::ProgramFolder() +
+                       "Firmware/create/CreateOfflineFixture.stx");
   }
 };
 
 TEST_F(MainFormCreateOfflineTest, CreatesTheDeviceWithTheChosenTreesAndWritesItsIdentification) {
-  RequestWithCtrl(false);
+  RequestWithCtrl(true);
+  run_.dialogs.ExpectFileDialog(FixtureScript());
   ExpectWizard();
   std::string caption;
   ExpectLoginWindowNoting(caption);
@@ -195,10 +200,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "Wrong file type!"}),
     [](const testing::TestParamInfo<TRefusedScript>& param) { return std::string(param.param.name); });
 
-class MainFormWithoutFirmwareScriptTest : public MainFormCreateOfflineTest {
+// A copy of the tests' program folder without its firmware script.
+struct TFolderWithoutScript {
+  TFolderWithoutScript() {
+    std::filesystem::copy(test::TProgramRun::ProgramFolder(), copy.Path("program"),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy.Path("program/Firmware/CreateOffline.stx"));
+  }
+  test::TTempFolder copy;
+};
+
+class MainFormWithoutFirmwareScriptTest : private TFolderWithoutScript,
+                                          public MainFormCreateOfflineTest {
  protected:
-  MainFormWithoutFirmwareScriptTest()
-      : MainFormCreateOfflineTest(test::TProgramRun::ShippedProgramFolder()) {}
+  MainFormWithoutFirmwareScriptTest() : MainFormCreateOfflineTest(copy.Path("program/")) {}
 };
 
 TEST_F(MainFormWithoutFirmwareScriptTest, AProgramFolderWithoutAScriptSaysSo) {

@@ -178,6 +178,8 @@ TEST_F(VeskServiceTest, AGenerationFourDriveGetsTheStringParametersAndKeepsTheRe
   EXPECT_EQ(vesk.GetServiceVar("FlashBaseAddr"), "524288");
   EXPECT_EQ(vesk.GetServiceVar("MaxBufferSize"), "255");
   EXPECT_EQ(vesk.GetServiceVar("DeviceType"), "42");
+  EXPECT_EQ(vesk.GetServiceVar("WordSize"), "2");
+  EXPECT_EQ(vesk.GetServiceVar("AddressUnitsPerWord"), "2");
   EXPECT_EQ(vesk.GetDeviceHandle(), 0u);
   EXPECT_EQ(vesk.GetAddressWidth(), 3);
   EXPECT_EQ(vesk.GetWordSize(), 2);
