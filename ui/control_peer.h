@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "ui/graphics.h"
+
 namespace tav {
 
 // What of a control changed, for its peer to show. Index names the item, line or panel where
@@ -29,6 +33,13 @@ enum TAspect {
   asCursor,  // the mouse cursor over the control
 };
 
+// Where a cell of a list shows: its rectangle, and whether it lies whole in the rows' area, below
+// the column headers and above the list's bottom edge.
+struct TCellPlace {
+  TRect Rect;
+  bool Shown = false;
+};
+
 // The back end's side of one control: shows the model's state. User actions come back through
 // the control's methods whose names begin with "User".
 class TControlPeer {
@@ -40,9 +51,11 @@ class TControlPeer {
   // control's to fit.
   virtual int TextWidth() const { return 0; }
   virtual int TextHeight() const { return 0; }
-  // The top of a list's row in the control's coordinates; -1 where the back end does not place
-  // rows.
-  virtual int ItemTop(int) const { return -1; }
+  // Where a list's row shows its cell of the column, in the control's coordinates; nothing where
+  // the back end does not place rows.
+  virtual std::optional<TCellPlace> ItemRect(int /*index*/, int /*column*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace tav

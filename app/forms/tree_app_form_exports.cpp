@@ -1,11 +1,14 @@
 // The exports of a drive's parameter tree from the device tree window: the parameter values and
-// the UPID list as files for other tools, and the printout; the raw data adds the command table.
+// the UPID list as files for other tools, and the printout; the raw data adds the chosen curves
+// and the command table.
 #include <exception>
 #include <string>
 
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
+#include "curves/data/curve_image.h"
+#include "curves/service/curve_service.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "device/devices/device.h"
@@ -36,6 +39,21 @@ std::string ChooseFile(const char* filter, const char* extension) {
 }
 
 void ShowError(const std::exception& error) { MessageDlg(error.what(), mtError, mbOK); }
+
+// The text blocks of the chosen curves: the help curves, then the download curves, each list in
+// its order.
+std::string ChosenCurves(const TCurveService& curves, const TRawDataCheckForm& selection) {
+  std::string blocks;
+  for (int32_t i = 0; i < curves.GetHelpCurveCount(); ++i) {
+    if (selection.IsHelpCurveSelected(i)) blocks += CurveTextBlock(*curves.GetHelpCurve(i));
+  }
+  for (int32_t i = 0; i < curves.GetDownloadCurveCount(); ++i) {
+    if (selection.IsDownloadCurveSelected(i)) {
+      blocks += CurveTextBlock(*curves.GetDownloadCurve(i));
+    }
+  }
+  return blocks;
+}
 
 }  // namespace
 
@@ -82,10 +100,11 @@ void TTreeAppForm::SaveParameterValues(bool all) {
 
 void TTreeAppForm::ExportRawData() {
   TParameterService* parameters = ParameterService();
+  const auto* curves = dynamic_cast<const TCurveService*>(Service("CurveService"));
   const auto* command_table =
       dynamic_cast<const TCommandTableService*>(Service("CommandTableService"));
   TRawDataCheckForm& selection = *ProgramForms.RawDataCheckForm;
-  selection.Init(parameters, command_table);
+  selection.Init(parameters, curves, command_table);
   if (selection.ShowModal() != mrOk || !selection.IsExportSelected()) return;
   const std::string file = ChooseFile("Raw Data File (*.pvl)|*.pvl", "pvl");
   if (file.empty()) return;
@@ -99,6 +118,7 @@ void TTreeAppForm::ExportRawData() {
                                      : TParameterTreePrint::emChanged,
                                  text);
     }
+    if (curves && selection.IsCurvesSelected()) text += ChosenCurves(*curves, selection);
     ReplaceTextFile(file, text);
     if (command_table && selection.IsCommandTableSelected()) command_table->ExportText(file);
   } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "data/views/var_app_view_form.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,8 +39,6 @@ namespace tav {
 
 namespace {
 
-constexpr int kHeaderHeight = 17;  // the column headers above the first row
-constexpr int kRowHeight = 16;
 constexpr int32_t kBool16Code = 7;
 constexpr int32_t kDeveloperLevel = 15;
 constexpr uint16_t kF2 = VK_F1 + 1;
@@ -213,6 +212,7 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   };
   ListView->OnColumnResize = [this](TComponent&, int, int) { PlaceValueEditor(); };
   ListView->OnEndColumnResize = [this](TComponent&, int, int) { PlaceValueEditor(); };
+  ListView->OnScroll = [this](TComponent&) { PlaceValueEditor(); };
 
   ValueEditor = new TEdit(this);
   TFont red = ValueEditor->Font();
@@ -689,16 +689,18 @@ void TVarAppViewForm::FillRow(TListItem& row, TVarItem& variable, bool& updating
   }
 }
 
+// Over the selected row's Value cell where the list shows it, so that a typed value goes to the
+// variable in sight; hidden while the row is scrolled out of view.
 void TVarAppViewForm::PlaceValueEditor() {
-  TListItem* row = ListView->Selected();
+  const TListItem* row = ListView->Selected();
   const TVarItem* variable = SelectedVariable();
-  const int row_top = row ? kHeaderHeight + row->Index() * kRowHeight : 0;
-  if (!row || row_top <= kHeaderHeight - 1 || !variable || !Writable(*variable)) {
+  const std::optional<TRect> cell = row ? ListView->ItemRect(row->Index(), kValue) : std::nullopt;
+  if (!cell || !variable || !Writable(*variable)) {
     ValueEditor->SetVisible(false);
     return;
   }
-  ValueEditor->SetBounds(ListView->Left() + ListView->Column(kName).Width,
-                         ListView->Top() + row_top, ListView->Column(kValue).Width, 16);
+  ValueEditor->SetBounds(ListView->Left() + cell->Left, ListView->Top() + cell->Top,
+                         cell->Width(), cell->Height());
   if (!ValueEditor->Focused()) ValueEditor->SetText(variable->GetValueText());
   ValueEditor->SetVisible(true);
 }

@@ -117,7 +117,6 @@ bool TVeskService::DoGetServiceVar(const std::string& name, std::string& value) 
   } else if (SameText(name, "DeviceType")) {
     value = std::to_string(layout_.Words[1]);
   } else if (SameText(name, "WordSize")) {
-    // Scripts that turn byte counts into addresses need these two.
     value = std::to_string(layout_.WordSize);
   } else if (SameText(name, "AddressUnitsPerWord")) {
     value = std::to_string(layout_.AddressUnitsPerWord);

@@ -297,6 +297,10 @@ void TControlPanelForm::CreateCommandPanel() {
     if (selected && item) SelectCmdItem(item->Index());
   };
   CmdListView->OnEnter = [this](TComponent&) { SetObjPropEditorForComboCmd(CmdCombo->ItemIndex()); };
+  CmdListView->OnScroll = [this](TComponent&) {
+    const TListItem* row = CmdListView->Selected();
+    if (row && row->Index() == selected_row_) PlaceRowEditors();
+  };
   for (TEdit** editor : {&ScaledValEdt, &IntValDecEdt, &IntValHexEdt}) {
     auto* edit = new TEdit(this);
     edit->SetBounds(0, 0, 100, Y(17));

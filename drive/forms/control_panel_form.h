@@ -200,6 +200,7 @@ class TControlPanelForm final : public TForm {
   // The editor's value as the selected row's type; raises the text to show.
   int64_t ReadEditor(const TEdit& editor) const;
   void ShowRowTexts();
+  void PlaceRowEditors();
   void ShowInEditors(const std::array<std::string, 3>& texts);
   void ApplyRowValue(int64_t value);
   void ShowInInspector(TPropertyObject& object, TPropertyList& list);

@@ -252,10 +252,18 @@ std::string TControlPanelForm::ScaledText(int32_t unit_code, int64_t value) cons
 void TControlPanelForm::SelectCmdItem(int row) {
   selected_row_ = row;
   ShowRowTexts();
-  const int top = CmdListView->Top() + CmdListView->ItemTop(row);
+  PlaceRowEditors();
+}
+
+// Level with the row while it shows, so that an entry goes to the row in sight.
+void TControlPanelForm::PlaceRowEditors() {
+  const std::optional<TRect> cell = CmdListView->ItemRect(selected_row_, 0);
   for (TEdit* editor : {ScaledValEdt, IntValDecEdt, IntValHexEdt}) {
-    editor->SetBounds(editor->Left(), top, editor->Width(), editor->Height());
-    editor->SetVisible(true);
+    if (cell) {
+      editor->SetBounds(editor->Left(), CmdListView->Top() + cell->Top, editor->Width(),
+                        editor->Height());
+    }
+    editor->SetVisible(cell.has_value());
   }
 }
 

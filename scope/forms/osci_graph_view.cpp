@@ -20,6 +20,7 @@
 #include "runtime/replace_text_file.h"
 #include "scope/forms/osci_set_view.h"
 #include "scope/forms/set_name_dlg.h"
+#include "scope/forms/setup_properties.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "script/paths/program_path.h"
@@ -303,13 +304,7 @@ void TOsciGraphView::ServiceTurn() {
     return;
   }
   const int32_t index = service_->IndexOfClient(client_->Name);
-  if (index < 0) return;
-  SetNameDlg->NameEdt->SetText(client_->Name);
-  SetNameDlg->SetComment(client_->Comment);
-  if (SetNameDlg->ShowModal() != mrOk) return;
-  TUpdateBracket bracket(service_->Provider());
-  service_->RenameClient(SetNameDlg->NameEdt->Text(), index);
-  service_->SetClientComment(SetNameDlg->Comment(), index);
+  if (index >= 0) EditSetupProperties(*service_, index);
 }
 
 void TOsciGraphView::ServiceUpdated() {

@@ -10,6 +10,7 @@
 #include "device/services/update_bracket.h"
 #include "device/views/application_view.h"
 #include "scope/forms/set_name_dlg.h"
+#include "scope/forms/setup_properties.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "ui/keys.h"
@@ -250,14 +251,7 @@ void TOsciItemsViewForm::DuplicateSetup() {
 
 void TOsciItemsViewForm::EditSetup() {
   const int32_t index = chosen_.empty() ? -1 : service_->IndexOfClient(chosen_.front());
-  if (index < 0 || !SetNameDlg) return;
-  const TOsciClient& setup = service_->GetClient(index);
-  SetNameDlg->NameEdt->SetText(setup.Name);
-  SetNameDlg->SetComment(setup.Comment);
-  if (SetNameDlg->ShowModal() != mrOk) return;
-  TUpdateBracket bracket(service_->Provider());
-  service_->RenameClient(SetNameDlg->NameEdt->Text(), index);
-  service_->SetClientComment(SetNameDlg->Comment(), index);
+  if (index >= 0) EditSetupProperties(*service_, index);
 }
 
 }  // namespace tav

@@ -30,7 +30,8 @@ std::string MakeUniqueName(const std::string& name, const std::vector<std::strin
     return std::any_of(names.begin(), names.end(),
                        [&candidate](const std::string& n) { return SameText(n, candidate); });
   };
-  const std::string text = name.empty() ? "Untitled" : StripNumberSuffix(name);
+  const std::string stripped = StripNumberSuffix(name);
+  const std::string text = stripped.empty() ? "Untitled" : stripped;
   if (!taken(text)) return text;
   for (int number = 2;; ++number) {
     const std::string candidate = text + " (" + std::to_string(number) + ")";

@@ -1,9 +1,13 @@
 #include "scripting/printing/print_script_object.h"
 
 #include <array>
+#include <limits>
+#include <string>
 
 #include "runtime/exception.h"
 #include "script/native/context_interface_implementation.h"
+#include "script/values/script_limits.h"
+#include "scripting/native/script_arguments.h"
 #include "ui/dialogs/print_dialog.h"
 #include "ui/graphics.h"
 
@@ -35,9 +39,12 @@ constexpr int32_t kMargin = 1000;
 constexpr int32_t kSectionGap = 500;
 constexpr int32_t kTabWidth = 400;
 
-// Integers come as 64-bit script values and count as 32 bits.
-int32_t PopInt32(TContextInterfaceImplementation& context) {
-  return static_cast<int32_t>(context.PopInteger());
+// Integers come as 64-bit script values and are kept in 32 bits: one that a cut would turn into
+// another is refused.
+int32_t PopInt32Checked(TContextInterfaceImplementation& context, const char* method) {
+  return static_cast<int32_t>(PopInRange(context, (std::string("PrintService.") + method).c_str(),
+                                         std::numeric_limits<int32_t>::min(),
+                                         std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -124,13 +131,13 @@ void TPrintScriptObject::AddBreak(TContextInterfaceImplementation&) {
 }
 
 void TPrintScriptObject::SetFont(TContextInterfaceImplementation& context) {
-  const int32_t index = PopInt32(context);
+  const int32_t index = PopInt32Checked(context, "SetFont");
   SectionBox("SetFont").FontIndex = index;
 }
 
 void TPrintScriptObject::CreateFont(TContextInterfaceImplementation& context) {
-  const int32_t flags = PopInt32(context);
-  const int32_t size = PopInt32(context);
+  const int32_t flags = PopInt32Checked(context, "CreateFont");
+  const int32_t size = PopInt32Checked(context, "CreateFont");
   const std::string name = context.PopString();
   uint8_t style = 0;
   if ((flags & 0x001) != 0) style |= fsBold;
@@ -145,20 +152,23 @@ void TPrintScriptObject::ClearFont(TContextInterfaceImplementation&) {
 }
 
 void TPrintScriptObject::SetSection(TContextInterfaceImplementation& context) {
-  const int32_t section = PopInt32(context);
+  const int32_t section = PopInt32Checked(context, "SetSection");
   RequireDocument("SetSection");
   section_ = section == 0 || section == 2 ? static_cast<uint8_t>(section) : 1;
 }
 
 void TPrintScriptObject::SetHorzAlign(TContextInterfaceImplementation& context) {
-  const int32_t alignment = PopInt32(context);
+  const int32_t alignment = PopInt32Checked(context, "SetHorzAlign");
   SectionBox("SetHorzAlign").Alignment =
       alignment == 1 || alignment == 2 ? static_cast<uint8_t>(alignment) : 0;
 }
 
+// A box grows by the count, so it is held to the size of the script's own collections.
 void TPrintScriptObject::AddTabs(TContextInterfaceImplementation& context) {
-  const int32_t count = PopInt32(context);
-  SectionBox("AddTabs").AddTabs(count);
+  const int32_t count = PopInt32Checked(context, "AddTabs");
+  TPLTextBox& box = SectionBox("AddTabs");
+  if (count > ScriptLimits().collection_count - box.Elements().Count()) RaiseOutOfMemory();
+  box.AddTabs(count);
 }
 
 }  // namespace tav

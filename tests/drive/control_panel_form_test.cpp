@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/forms/info/project_info_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/server/vesk_server.h"
@@ -38,6 +39,29 @@ class ControlPanelFormTest : public test::ControlPanelFixture {
     return *form;
   }
 };
+
+// The project's list shows a drive's positions in its State column as its control panel last
+// read them.
+TEST_F(ControlPanelFormTest, TheProjectsStateColumnShowsThePositionsTheControlPanelRead) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    TControlPanelForm& form = Shown(window);
+    RunTicksUntil([&] {
+      return form.ActPosValueLbl->Caption() != "xxx" && form.DemPosValueLbl->Caption() != "xxx";
+    });
+    const std::string state =
+        form.ActPosValueLbl->Caption() + ", " + form.DemPosValueLbl->Caption();
+    window.SelectPath("Project:\\\\");
+    TProjectInfoForm* project = nullptr;
+    RunTicksUntil([&] {
+      TApplicationView* view = window.CurrentView();
+      project = view ? dynamic_cast<TProjectInfoForm*>(view->Panel()->Owner()) : nullptr;
+      return project != nullptr;
+    });
+    ASSERT_EQ(project->ListView->Count(), 1);
+    ASSERT_EQ(project->ListView->Item(0)->SubItemCount(), 1);
+    EXPECT_EQ(project->ListView->Item(0)->SubItem(0), state);
+  });
+}
 
 // State 4: the logged error instead of the warnings, until control bit 7 rises.
 TEST_F(ControlPanelFormTest, AFaultShowsTheLoggedErrorsCaption) {

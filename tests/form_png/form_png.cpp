@@ -27,7 +27,6 @@
 #include "comm/forms/comm_test_form.h"
 #include "comm/ports/serial_device_paths.h"
 #include "comm/serial/comm_port_manager.h"
-#include "device/config/check_tree.h"
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
 #include "device/devices/device_manager.h"
@@ -66,7 +65,6 @@
 #include "tools/motor_wizard/finish_chk_form.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
 #include "tests/support/scoped_main_scheduler.h"
-#include "tools/export/raw_data_check_form.h"
 #include "tools/layout/context/pl_view_control.h"
 #include "tools/loader/loader_dialog.h"
 #include "tools/loader/loader_test_form.h"
@@ -455,13 +453,6 @@ const std::map<std::string, TFormFactory>& Forms() {
          form->ListBox->SetItemIndex(1);
          return form;
        }},
-      {"RawDataCheckForm",
-       [](TSampleData&) {
-         auto form = std::make_unique<TRawDataCheckForm>(nullptr);
-         form->Init(nullptr, nullptr);
-         form->TreeView->Item(0)->Item(0)->SetStateIndex(ckChecked);  // as with parameters
-         return form;
-       }},
       {"FinishChkForm",
        [](TSampleData&) {
          auto form = std::make_unique<TFinishChkForm>(nullptr);
@@ -532,6 +523,7 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"CurveListViewForm", {"service", service_password, TTreeWindowShot::shCurveList}},
       {"CurveViewForm", {"service", service_password, TTreeWindowShot::shCurveView}},
       {"CurveDataViewForm", {"service", service_password, TTreeWindowShot::shCurveData}},
+      {"RawDataCheckForm", {"service", service_password, TTreeWindowShot::shRawData}},
       {"ZebIOSetupMTForm",
        {"service", service_password, TTreeWindowShot::shZebDialog, "ZebIOSetupMTForm"}},
       {"ZebIOSetupMPForm",

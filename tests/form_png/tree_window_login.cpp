@@ -27,6 +27,7 @@
 #include "data/variables/dir_item.h"
 #include "data/variables/var_item.h"
 #include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_form.h"
 #include "data/views/par_wizard_form.h"
@@ -48,6 +49,7 @@
 #include "scripting/forms/test_window.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
+#include "tools/export/raw_data_check_form.h"
 #include "tools/search/search_par_form.h"
 #include "scope/forms/osci_graph_view.h"
 #include "scope/forms/osci_set_view.h"
@@ -397,7 +399,8 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
     }
     case TTreeWindowShot::shCurveList:
     case TTreeWindowShot::shCurveView:
-    case TTreeWindowShot::shCurveData: {
+    case TTreeWindowShot::shCurveData:
+    case TTreeWindowShot::shRawData: {
       auto& curves =
           dynamic_cast<TCurveService&>(window.CurrentDevice()->GetService("CurveService"));
       RequireApplication().RunUntil([&curves] {
@@ -405,7 +408,15 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       });
       window.SelectPath(device + "\\Curves");
       TCurve& sine = *curves.GetDownloadCurve(0);
-      if (shot.shown == TTreeWindowShot::shCurveList) {
+      if (shot.shown == TTreeWindowShot::shRawData) {
+        curves.InsertEditCurve(CopyOf(curves, sine, "Sine draft", 4), 0);
+        auto& parameters = dynamic_cast<TParameterService&>(
+            window.CurrentDevice()->GetService("ParameterService"));
+        TRawDataCheckForm& choice = *ProgramForms.RawDataCheckForm;
+        choice.Init(&parameters, &curves, nullptr);
+        choice.Show();
+        shown = TQtBackEnd::Widget(choice);
+      } else if (shot.shown == TTreeWindowShot::shCurveList) {
         TUpdateBracket bracket(curves.Provider());
         curves.InsertDownloadCurve(CopyOf(curves, sine, "Sine copy", 3), curves.GetDownloadCurveCount());
         curves.InsertEditCurve(CopyOf(curves, sine, "Sine draft", 4), 0);
@@ -487,7 +498,8 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   const bool curves = shot.shown == TTreeWindowShot::shCurveWizard ||
                       shot.shown == TTreeWindowShot::shCurveList ||
                       shot.shown == TTreeWindowShot::shCurveView ||
-                      shot.shown == TTreeWindowShot::shCurveData;
+                      shot.shown == TTreeWindowShot::shCurveData ||
+                      shot.shown == TTreeWindowShot::shRawData;
   SetUpDrive(drive,
              rings       ? "drive/DrvOp_T1_V1.IN2"
              : view_tree ? "views/View_T1_V1.IN2"
@@ -552,7 +564,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
       }
       saved = ShowAndSave(window, shot, run.dialogs, clock, save);
       TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm,
-                                WizardForm};
+                                WizardForm, ProgramForms.RawDataCheckForm};
       for (TForm* dialog : dialogs) dialog->Hide();
       ProgramForms.ZebAppForm->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);

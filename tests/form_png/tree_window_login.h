@@ -33,6 +33,8 @@ struct TTreeWindowShot {
     shCurveList,     // the curve list of a motion drive, the drive's curves uploaded, one curve new
     shCurveView,     // the curve window on the drive's sine curve
     shCurveData,     // the setpoint table of that curve, not the tree window
+    shRawData,       // the raw-data export's choice on that drive with a help curve added, not
+                     // the tree window
     shZebDialog,     // a dialog of the edition's position table, named by directory, after its
                      // Setup on the table service of the table drive, not the tree window
     shZebTable,      // the edition's position table window on the table drive: 256 commands,

@@ -107,6 +107,17 @@ TEST_F(ViewTest, ListViewRowsKeepTheirSelectionAndFocusWhenRowsComeAndGo) {
   EXPECT_EQ(list->ItemFocused()->Caption(), "b");
 }
 
+// Without a back end rows stand under a header as high as each of them, none scrolled.
+TEST_F(ViewTest, ListViewPlacesCellsInRowsOfOneHeight) {
+  auto* list = new TListView(&form_);
+  list->AddColumn("Name", 150);
+  list->AddColumn("Value", 120);
+  for (const char* caption : {"a", "b"}) list->Add()->SetCaption(caption);
+  EXPECT_EQ(list->ItemRect(1, 1), (TRect{150, 34, 270, 51}));
+  EXPECT_FALSE(list->ItemRect(2, 0).has_value());
+  EXPECT_FALSE(list->ItemRect(0, 2).has_value());
+}
+
 TEST_F(ViewTest, TreeViewUserActionsPassTheHandlers) {
   auto* tree = new TTreeView(&form_);
   TTreeNode* root = tree->AddChild(nullptr, "root");

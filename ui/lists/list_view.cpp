@@ -144,9 +144,14 @@ void TListView::SetItemFocused(TListItem* item) {
   Show(asSelection);
 }
 
-int TListView::ItemTop(int index) const {
-  const int top = Peer() ? Peer()->ItemTop(index) : -1;
-  return top >= 0 ? top : (index + 1) * kRowHeight;
+std::optional<TRect> TListView::ItemRect(int index, int column) const {
+  if (index < 0 || index >= Count() || column < 0 || column >= ColumnCount()) return std::nullopt;
+  const std::optional<TCellPlace> place = Peer() ? Peer()->ItemRect(index, column) : std::nullopt;
+  if (place) return place->Shown ? std::optional(place->Rect) : std::nullopt;
+  int left = 0;
+  for (int i = 0; i < column; ++i) left += columns_[i].Width;
+  const int top = (index + 1) * kRowHeight;
+  return TRect{left, top, left + columns_[column].Width, top + kRowHeight};
 }
 
 int TListView::SelCount() const {
@@ -223,6 +228,10 @@ std::string TListView::InfoTip(TListItem* item) {
 
 void TListView::UserColumnClick(int column) {
   if (column >= 0 && column < ColumnCount() && OnColumnClick) OnColumnClick(*this, column);
+}
+
+void TListView::UserScroll() {
+  if (OnScroll) OnScroll(*this);
 }
 
 void TListView::ItemChanged(const TListItem& item) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,11 @@ class TListView : public TWinControl {
   TListItem* ItemFocused() const { return focused_; }
   void SetItemFocused(TListItem* item);
   int SelCount() const;
-  // The top of the row in the list's coordinates, for an editor placed over it; without a back
-  // end that places rows, rows of kRowHeight under a header as high.
-  int ItemTop(int index) const;
+  // Where the row shows its cell of the column, in the list's coordinates, for an editor laid
+  // over it; nothing while the row is scrolled out of view (under the column headers or past the
+  // list's bottom edge) and for a row or column that is not there. Without a back end that places
+  // rows, rows of kRowHeight under a header as high, none scrolled.
+  std::optional<TRect> ItemRect(int index, int column) const;
   static constexpr int kRowHeight = 17;
   // Puts the rows in the order of OnCompare, equal rows keeping theirs; without a handler by
   // their captions in any letter case.
@@ -127,6 +130,7 @@ class TListView : public TWinControl {
   TListDragOverEvent OnDragOver;  // accept starts false
   TListDragDropEvent OnDragDrop;
   TListInfoTipEvent OnInfoTip;
+  TNotifyEvent OnScroll;  // the user scrolled the rows, so that they show elsewhere
 
   // User actions: the rows now selected (by index) and the focused row (-1: none).
   void UserSelect(const std::vector<int>& selected, int focused);
@@ -138,6 +142,7 @@ class TListView : public TWinControl {
   bool UserDragDrop(const TControl& source, TListItem* item);  // only where a drop is taken
   std::string InfoTip(TListItem* item);  // empty without a row or a tip
   void UserColumnClick(int column);  // a click on the column's header
+  void UserScroll();
   // The user drags the edge of a column (-1: unknown) to a width (-1: unknown), which the
   // column keeps.
   virtual void UserColumnTrack(TColumnTrack track, int column, int width);

@@ -5,6 +5,7 @@
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/views/application_view.h"
+#include "drive/control_panel/control_panel_service.h"
 
 namespace tav {
 
@@ -45,14 +46,22 @@ void TProjectInfoForm::ViewNotify(int code) {
   }
 }
 
-// The State column shows what a device's control panel says, once there is such a service.
+// The State column shows a device's positions as its running control panel service last read
+// them; the column holds both, as the list has no third.
 void TProjectInfoForm::UpdateView() {
   ListView->BeginUpdate();
   ListView->Clear();
   for (int32_t i = 0; i < devices_.GetDeviceCount(); ++i) {
+    TDevice& device = devices_.GetDeviceAtIndex(i);
     TListItem* item = ListView->Add();
     item->SetImageIndex(kDeviceImage);
-    item->SetCaption(devices_.GetDeviceAtIndex(i).GetDisplayName());
+    item->SetCaption(device.GetDisplayName());
+    if (!device.HasService("ControlPanelService")) continue;
+    const auto& panel =
+        dynamic_cast<const TControlPanelService&>(device.GetService("ControlPanelService"));
+    if (panel.GetServiceStatus() == ssStarted) {
+      item->AddSubItem(panel.ActualPositionText + ", " + panel.DemandPositionText);
+    }
   }
   ListView->EndUpdate();
 }

@@ -11,7 +11,10 @@
 
 namespace tav::test {
 
-VarViewFixture::VarViewFixture() {
+VarViewFixture::VarViewFixture() : VarViewFixture(nullptr) {}
+
+VarViewFixture::VarViewFixture(const TBackEndFactory& back_end)
+    : back_end_(back_end ? back_end(application_) : nullptr) {
   application_.SetDialogs(&dialogs_);
   manager_.RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
   RegisterVariableClasses(variables_);

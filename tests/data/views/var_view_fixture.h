@@ -25,7 +25,11 @@ namespace tav::test {
 // user level, with the variable windows shown in a host form as the tree window shows them.
 class VarViewFixture : public ModuleServiceFixture {
  protected:
+  // Makes the application's back end, which lives until every window is gone.
+  using TBackEndFactory = std::function<std::shared_ptr<void>(TApplication& application)>;
+
   VarViewFixture();
+  explicit VarViewFixture(const TBackEndFactory& back_end);
   ~VarViewFixture() override;
   void TearDown() override;
 
@@ -50,6 +54,7 @@ class VarViewFixture : public ModuleServiceFixture {
   bool Pump(const std::function<bool()>& done);
 
   TApplication application_;
+  std::shared_ptr<void> back_end_;
   TScriptedDialogs dialogs_;
   TForm host_{nullptr};
   TPanel* panel_host_ = new TPanel(&host_);

@@ -178,12 +178,22 @@ TEST_F(VeskServiceTest, AGenerationFourDriveGetsTheStringParametersAndKeepsTheRe
   EXPECT_EQ(vesk.GetServiceVar("FlashBaseAddr"), "524288");
   EXPECT_EQ(vesk.GetServiceVar("MaxBufferSize"), "255");
   EXPECT_EQ(vesk.GetServiceVar("DeviceType"), "42");
-  EXPECT_EQ(vesk.GetServiceVar("WordSize"), "2");
-  EXPECT_EQ(vesk.GetServiceVar("AddressUnitsPerWord"), "2");
   EXPECT_EQ(vesk.GetDeviceHandle(), 0u);
   EXPECT_EQ(vesk.GetAddressWidth(), 3);
   EXPECT_EQ(vesk.GetWordSize(), 2);
   EXPECT_EQ(vesk.GetAddressUnitsPerWord(), 2);
+  ASSERT_TRUE(ShutDown(device));
+}
+
+TEST_F(VeskServiceTest, TheServiceVariablesTellScriptsTheMemoryLayout) {
+  sim::DriveLayout layout;
+  layout.word_size = 4;
+  layout.units_per_word = 1;
+  line_.drive.SetLayout(layout);
+  TDevice& device = Login("GUEST");
+  ASSERT_TRUE(Started());
+  EXPECT_EQ(Vesk(device).GetServiceVar("WordSize"), "4");
+  EXPECT_EQ(Vesk(device).GetServiceVar("AddressUnitsPerWord"), "1");
   ASSERT_TRUE(ShutDown(device));
 }
 

@@ -186,15 +186,36 @@ TEST_F(OsciItemsViewFormTest, SelectOpensTheSetupBelowTheSelectedOscilloscopes) 
   EXPECT_EQ(entries_->GetSelectedPath(), setups + "\\Scope");
 }
 
-TEST_F(OsciItemsViewFormTest, ANameThatAnotherSetupHasIsRefused) {
-  Select({service_.IndexOfClient("Scope")});
-  ExpectNameDialog("Ramp", {});
-  dialogs_.ExpectMessage("a setup named 'Ramp' already exists", mrOk);
-  Run(*form_->EditPropertiesAct);
-  // The provider's messages show in the application's loop.
-  application_.Post([] {});
-  application_.HandleMessage();
-  EXPECT_GE(service_.IndexOfClient("Scope"), 0);
+// A name that another setup has is refused, and the comment typed with it kept; a blank name
+// becomes a unique one, as a new setup's does.
+TEST_F(OsciItemsViewFormTest, ARefusedNameKeepsTheCommentAndABlankOneIsMadeUnique) {
+  const struct {
+    const char* setup;
+    const char* name;
+    const char* refusal;  // nullptr: taken
+    const char* renamed;
+  } cases[] = {
+      {"Scope", "Ramp", "a setup named 'Ramp' already exists", "Scope"},
+      {"Scope", "", nullptr, "Untitled"},
+      {"Ramp", "  ", nullptr, "Untitled (2)"},
+      {"Untitled", "", nullptr, "Untitled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.setup) + " as '" + c.name + "'");
+    const std::string comment = std::string("typed for ") + c.setup;
+    Select({service_.IndexOfClient(c.setup)});
+    ExpectNameDialog(c.name, {comment});
+    if (c.refusal) dialogs_.ExpectMessage(c.refusal, mrOk);
+    Run(*form_->EditPropertiesAct);
+    Settle();
+    // The provider's messages show in the application's loop.
+    application_.Post([] {});
+    application_.HandleMessage();
+    const int32_t index = service_.IndexOfClient(c.renamed);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(service_.GetClient(index).Comment, comment);
+    EXPECT_EQ(service_.GetClientCount(), 3);
+  }
 }
 
 }  // namespace

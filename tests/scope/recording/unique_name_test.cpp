@@ -10,7 +10,7 @@ namespace {
 
 TEST(UniqueNameTest, TheSuffixGoesFirstThenNumbersFromTwoAreTried) {
   std::vector<std::string> names;
-  for (const char* name : {"Scope", "Scope", "Scope", "Scope (2)", "", "", "scope (9)"}) {
+  for (const char* name : {"Scope", "Scope", "Scope", "Scope (2)", "", "   ", "scope (9)"}) {
     names.push_back(MakeUniqueName(name, names));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Scope", "Scope (2)", "Scope (3)", "Scope (4)",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/script/scoped_script_limits.h"
 #include "tests/scripting/script_class_fixture.h"
 #include "tests/scripting/script_task_run.h"
 #include "tests/support/build_paths.h"
@@ -108,6 +109,35 @@ TEST_F(PrintScriptObjectTest, WithoutADocumentTheFillingMethodsRaiseAndTheOthers
         test::RunScriptTask(std::string("[B /P PrintService def ") + call + " ]");
     EXPECT_NE(result.find(": no document"), std::string::npos) << call << ": " << result;
   }
+}
+
+TEST_F(PrintScriptObjectTest, AnIntegerThatThirtyTwoBitsCannotHoldIsRefused) {
+  const struct {
+    const char* call;
+    const char* error;
+  } cases[] = {
+      {"4294967297 P.SetFont", "PrintService.SetFont: 4294967297 is out of range"},
+      {"'Sans' 400 4294967296 P.CreateFont", "PrintService.CreateFont: 4294967296 is out of range"},
+      {"'Sans' -2147483649 0 P.CreateFont", "PrintService.CreateFont: -2147483649 is out of range"},
+      {"4294967296 P.SetSection", "PrintService.SetSection: 4294967296 is out of range"},
+      {"4294967298 P.SetHorzAlign", "PrintService.SetHorzAlign: 4294967298 is out of range"},
+      {"4294967297 P.AddTabs", "PrintService.AddTabs: 4294967297 is out of range"},
+  };
+  for (const auto& c : cases) {
+    const std::string result =
+        test::RunScriptTask(std::string("[B /P PrintService def ") + c.call + " ]");
+    EXPECT_NE(result.find(c.error), std::string::npos) << c.call << ": " << result;
+  }
+}
+
+TEST_F(PrintScriptObjectTest, TabsFillABoxOnlyAsFarAsACollectionMayGrow) {
+  test::TScopedScriptLimits limits{{.collection_count = 64}};
+  dialogs_.ExpectPrintDialog(true);
+  test::TScriptTaskRun run("[B /P PrintService def P.CreateDoc pop 'x' P.AddWord 62 P.AddTabs ]");
+  ASSERT_EQ(run.Finish(), "");
+  EXPECT_NE(run.Then("[B 2 P.AddTabs ]").find("out of memory"), std::string::npos);
+  EXPECT_EQ(run.Then("[B 1 P.AddTabs ]"), "");
+  EXPECT_EQ(run.Object<TPrintScriptObject>("P").Document()->GetBody().Elements().Count(), 64);
 }
 
 TEST_F(PrintScriptObjectTest, ASecondCreateDocKeepsTheDocumentAndGivesTrue) {

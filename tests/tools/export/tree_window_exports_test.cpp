@@ -174,7 +174,7 @@ TEST(RawDataCheckFormTest, OptionsFollowTheirBoxAndAnUnmarkedNodeCannotBeChosen)
   TScriptedDialogs dialogs;
   application.SetDialogs(&dialogs);
   TRawDataCheckForm form(nullptr);
-  form.Init(nullptr, nullptr);
+  form.Init(nullptr, nullptr, nullptr);
   EXPECT_EQ(form.Caption(), "Select the data to be exported.");
   TTreeNode* parameters = form.TreeView->Item(0)->Item(0);
   dialogs.ExpectMessage("Unknown state index!", mrOk);

@@ -8,6 +8,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
@@ -139,6 +140,43 @@ TEST_F(QtListsTest, ListViewShowsColumnsRowsImagesAndTakesSelectionAndChecks) {
   EXPECT_FALSE(widget->topLevelItem(1)->isSelected());
   list->Delete(0);
   EXPECT_EQ(widget->topLevelItemCount(), 1);
+}
+
+// A cell's place is where the widget draws it, below the header and moved with the scroll bars;
+// a row scrolled under the header or past the bottom has none.
+TEST_F(QtListsTest, ListViewPlacesACellWhereItShowsAndHearsTheUserScroll) {
+  auto* list = Make<TListView>(8, 8, 200, 150);
+  list->AddColumn("Name", 150);
+  list->AddColumn("Value", 120);
+  for (int i = 0; i < 40; ++i) list->Add()->SetCaption("row " + std::to_string(i));
+  auto* widget = WidgetOf<QTreeWidget>(*list);
+  const auto drawn = [widget](int row, int column) {
+    const QRect line = widget->visualItemRect(widget->topLevelItem(row));
+    const QPoint origin = widget->viewport()->geometry().topLeft();
+    return TRect{origin.x() + widget->header()->sectionViewportPosition(column),
+                 origin.y() + line.top(),
+                 origin.x() + widget->header()->sectionViewportPosition(column) +
+                     widget->header()->sectionSize(column),
+                 origin.y() + line.bottom() + 1};
+  };
+  EXPECT_EQ(list->ItemRect(1, 1), drawn(1, 1));
+  EXPECT_GE(list->ItemRect(0, 0)->Top, widget->header()->height());
+  EXPECT_FALSE(list->ItemRect(39, 0).has_value());  // past the bottom
+  EXPECT_FALSE(list->ItemRect(40, 0).has_value());
+  EXPECT_FALSE(list->ItemRect(1, 2).has_value());
+
+  int scrolls = 0;
+  list->OnScroll = [&scrolls](TComponent&) { ++scrolls; };
+  widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->maximum());
+  widget->horizontalScrollBar()->setValue(40);
+  EXPECT_EQ(scrolls, 2);
+  EXPECT_FALSE(list->ItemRect(0, 1).has_value());  // under the header
+  ASSERT_TRUE(list->ItemRect(39, 1).has_value());
+  EXPECT_EQ(list->ItemRect(39, 1), drawn(39, 1));
+  EXPECT_LT(list->ItemRect(39, 0)->Left, 0);
+  list->SetSelected(list->Item(0));  // the program's scroll is not the user's
+  EXPECT_EQ(scrolls, 2);
+  EXPECT_TRUE(list->ItemRect(0, 0).has_value());
 }
 
 TEST_F(QtListsTest, TreeViewFollowsNodesAndAsksBeforeExpandingAndEditing) {

@@ -7,6 +7,7 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidget>
 #include <algorithm>
@@ -128,6 +129,10 @@ TQtListView::TQtListView(TListView& control)
     const TShiftState shift = ToShiftState(QApplication::keyboardModifiers());
     UserAction([&] { list_view_.UserMouseDown(button, shift, at.x(), at.y()); });
   });
+  for (QScrollBar* bar : {widget_->verticalScrollBar(), widget_->horizontalScrollBar()}) {
+    QObject::connect(bar, &QScrollBar::valueChanged, Context(),
+                     [this] { UserAction([&] { list_view_.UserScroll(); }); });
+  }
   QObject::connect(widget_, &QTreeWidget::itemChanged, Context(),
                    [this](QTreeWidgetItem* row, int) {
                      const int index = widget_->indexOfTopLevelItem(row);
@@ -163,10 +168,17 @@ void TQtListView::UserSelectionChanged() {
   UserAction([&] { list_view_.UserSelect(selected, focused); });
 }
 
-int TQtListView::ItemTop(int index) const {
+std::optional<TCellPlace> TQtListView::ItemRect(int index, int column) const {
   QTreeWidgetItem* row = widget_->topLevelItem(index);
-  if (!row) return -1;
-  return widget_->viewport()->geometry().top() + widget_->visualItemRect(row).top();
+  if (!row) return std::nullopt;
+  const QRect rows = widget_->viewport()->geometry();  // below the header
+  const QRect line = widget_->visualItemRect(row);    // in the viewport's coordinates
+  const int left = rows.left() + widget_->header()->sectionViewportPosition(column);
+  const int top = rows.top() + line.top();
+  TCellPlace place;
+  place.Rect = {left, top, left + widget_->header()->sectionSize(column), top + line.height()};
+  place.Shown = !line.isEmpty() && line.top() >= 0 && line.bottom() < rows.height();
+  return place;
 }
 
 TListItem* TQtListView::RowAt(const QPoint& at) const {

@@ -14,12 +14,12 @@ namespace tav {
 // Rows in columns, shown by a tree widget without a tree: header, images, check boxes, one
 // or many selected rows. The user's drag of a column edge goes to the model from its first
 // step to the release of the mouse; the program's own drags over the rows, and the rows' tips,
-// are the model's to answer.
+// are the model's to answer. A scroll of the rows by the user goes to the model too.
 class TQtListView : public TQtControl {
  public:
   explicit TQtListView(TListView& control);
   ~TQtListView() override;
-  int ItemTop(int index) const override;
+  std::optional<TCellPlace> ItemRect(int index, int column) const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;
