@@ -200,6 +200,57 @@ INSTANTIATE_TEST_SUITE_P(
                        "Wrong file type!"}),
     [](const testing::TestParamInfo<TRefusedScript>& param) { return std::string(param.param.name); });
 
+// The program folder the build lays out ships the firmware script of the sample drive.
+class MainFormShippedFirmwareScriptTest : public MainFormCreateOfflineTest {
+ protected:
+  MainFormShippedFirmwareScriptTest()
+      : MainFormCreateOfflineTest(test::TProgramRun::ShippedProgramFolder()) {}
+};
+
+TEST_F(MainFormShippedFirmwareScriptTest, CreatesTheSampleDriveWithEveryIdentification) {
+  RequestWithCtrl(false);
+  Strings offered;
+  run_.dialogs.ExpectModal("ConfWizard", [&offered](TForm& form) {
+    auto& wizard = dynamic_cast<TConfWizard&>(form);
+    for (TComboBox* list : {wizard.ControllersCbo, wizard.InterfaceCbo, wizard.ApplicationCbo}) {
+      offered.push_back(list->Text());
+    }
+    wizard.Button2->Click();
+  });
+  ExpectLoginWindow();
+  Strings trees;
+  Strings identification;
+  Strings warnings;
+  after_login_ = [&](TTreeAppForm&) {
+    TDevice& device = MainForm->System().DeviceManager().GetDevice("BOX1");
+    auto& parameters = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
+    auto& modules = dynamic_cast<TModuleService&>(device.GetService("ModuleService"));
+    for (int32_t i = 0; i < modules.GetModuleCount(); ++i) {
+      trees.push_back(modules.GetModule(i).TreeName);
+    }
+    RequireApplication().RunUntil([&] {
+      const TParameter* name = parameters.GetParameter(1000);
+      return name->IsValid() && name->GetStringValue() == "S1";
+    });
+    for (int32_t upid : {1300, 1340, 1420, 1060, 1020}) {
+      identification.push_back(parameters.GetParameter(upid)->GetStringValue());
+    }
+    const TStrings& lines = ProgramForms.DebugWindow->DebugMemo->Lines();
+    for (int i = 0; i < lines.Count(); ++i) {
+      if (lines[i].find("FillCreatedOfflineInfo") != std::string::npos) {
+        warnings.push_back(lines[i]);
+      }
+    }
+  };
+  const test::TLoginOutcome outcome = Login(1, {"-NoAuto"}, [] { DebugManager->SetDebugMode(true); });
+  EXPECT_EQ(offered, (Strings{"S1", "", "Positioner"}));
+  EXPECT_EQ(trees, (Strings{"SampleOsS1_V1S0", "SampleMcS1P_V4S2", "SampleApS1_V1S0"}));
+  EXPECT_EQ(identification, (Strings{"SampleOsS1_V1S0", "SampleMcS1P_V4S2", "SampleApS1_V1S0",
+                                     "1.4 r3", "S1"}));
+  EXPECT_EQ(warnings, Strings{});
+  EXPECT_EQ(outcome.devices, Strings{"S1 offline"});
+}
+
 // A copy of the tests' program folder without its firmware script.
 struct TFolderWithoutScript {
   TFolderWithoutScript() {
