@@ -47,6 +47,7 @@
 #include "tests/sim/drives/simulated_drive.h"
 #include "tools/export/raw_data_check_form.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
+#include "tools/motor_wizard/finish_chk_form.h"
 #include "ui/dialogs/dialog_provider.h"
 #include "ui/lists/list_view.h"
 #include "ui/menu.h"
@@ -341,6 +342,63 @@ TEST_F(SampleDriveTest, EveryControllerCommandWorksOnTheDrive) {
     EXPECT_EQ(DebugLines("not started"), Strings{});
   });
 }
+
+// An actuator definition the program folder ships, and whether the wizard recommends values
+// other than those the sample drive keeps from the factory (set for its linear motor).
+struct TShippedMotor {
+  const char* name;
+  TLabel* TMotorWizardDialog::*file_label;  // of the motor kind's first page
+  bool recommends_changes;
+};
+
+// Each actuator definition the program folder ships, named by the drive's "Actuator name"
+// (6220): the motor wizard finds it and writes what it derives into the drive, the user taking
+// every recommendation.
+class SampleDriveMotorTest : public SampleDriveTest,
+                             public testing::WithParamInterface<TShippedMotor> {};
+
+TEST_P(SampleDriveMotorTest, TheMotorWizardWritesTheShippedDefinition) {
+  const std::string motor = GetParam().name;
+  drive_.Memory().SetParameter(6220, motor);
+  LoginThenWithServices([&](TTreeAppForm& window, TDevice&) {
+    run_.dialogs.ExpectModal("MotorWizardDialog", [&](TForm& form) {
+      auto& dialog = dynamic_cast<TMotorWizardDialog&>(form);
+      EXPECT_EQ((dialog.*GetParam().file_label)->Caption(), motor + ".adf");
+      ASSERT_TRUE(dialog.BtFinish->Enabled());
+      if (GetParam().recommends_changes) {
+        run_.dialogs.ExpectModal("FinishChkForm", [](TForm& check) {
+          auto& changes = dynamic_cast<TFinishChkForm&>(check);
+          EXPECT_GT(changes.ListView1->Count(), 0);
+          changes.Button3->Click();
+        });
+      }
+      run_.dialogs.ExpectMessage("Stop it before the parameters are written?", mrYes);
+      dialog.BtFinish->Click();
+      EXPECT_TRUE(Await([&] { return dialog.ModalResult() != mrNone; }));
+    });
+    const size_t before = drive_.Requests().size();
+    window.MotorWizardAct->Execute();
+    const Strings requests = Requests();
+    EXPECT_GT(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(before),
+                            requests.end(),
+                            [](const std::string& request) { return request.starts_with("89"); }),
+              10);
+    EXPECT_EQ(drive_.Memory().Parameter(6220).substr(0, motor.size()), motor);
+    EXPECT_EQ(DebugLines("not started"), Strings{});
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SampleDriveMotorTest,
+                         testing::Values(TShippedMotor{"LM-S1-110x120", &TMotorWizardDialog::ADFFileLabel,
+                                                       false},
+                                         TShippedMotor{"RM-S1-60",
+                                                       &TMotorWizardDialog::RotMotADFFileLabel,
+                                                       true}),
+                         [](const testing::TestParamInfo<TShippedMotor>& param) {
+                           std::string name = param.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // The sample configuration offline, as the README opens it: every service's entry shows the
 // file's items.
