@@ -48,6 +48,7 @@
 #include "tools/export/raw_data_check_form.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
 #include "tools/motor_wizard/finish_chk_form.h"
+#include "ui/desktop.h"
 #include "ui/dialogs/dialog_provider.h"
 #include "ui/lists/list_view.h"
 #include "ui/menu.h"
@@ -155,6 +156,13 @@ class SampleDriveTest : public testing::Test, public test::TreeAppFormFixture {
       actions.insert(actions.end(), more.begin(), more.end());
     }
     return actions;
+  }
+  // The entry of the menu with that caption; nullptr when there is none.
+  static TMenuItem* Entry(const TMenuItem& menu, const std::string& caption) {
+    for (int i = 0; i < menu.Count(); ++i) {
+      if (menu.Items(i)->Caption() == caption) return menu.Items(i);
+    }
+    return nullptr;
   }
   std::string ReadFile(const std::string& path) const {
     std::ifstream file(path, std::ios::binary);
@@ -340,6 +348,38 @@ TEST_F(SampleDriveTest, EveryControllerCommandWorksOnTheDrive) {
     window.AcStop->Execute();
     EXPECT_TRUE(Await([&] { return !FirmwareRuns(device); }));
     EXPECT_EQ(DebugLines("not started"), Strings{});
+  });
+}
+
+// The references of the Manuals menu are written from the drive and the program folder: its
+// motion commands, its errors by layer and the parameters of its operating-system and
+// motion-control layers.
+TEST_F(SampleDriveTest, EveryReferenceOfTheManualsMenuShowsTheDrive) {
+  LoginThenWithServices([this](TTreeAppForm& window, TDevice&) {
+    const auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    // The page the entry's click opens, once it is written.
+    const auto page = [&](const std::string& menu, const std::string& entry) {
+      const size_t before = desktop.Opened().size();
+      TMenuItem* item = Entry(*window.ManualsMenu, menu);
+      if (item && !entry.empty()) item = Entry(*item, entry);
+      if (!item) return "no entry " + menu + " > " + entry;
+      item->Click();
+      if (!Await([&] { return desktop.Opened().size() > before; })) return std::string();
+      return ReadFile(desktop.Opened().back());
+    };
+    const std::map<std::pair<std::string, std::string>, std::string> shown = {
+        {{"Motion Commands", ""}, "Move Absolute"},
+        {{"Errors", "MC Layer"}, "Following error"},
+        {{"Errors", "Intf Layer"}, "CAN heartbeat lost"},
+        {{"Errors", "Appl Layer"}, "Entry not defined"},
+        {{"Parameters and Variables", "OS Layer"}, "Identification"},
+        {{"Parameters and Variables", "MC Layer"}, "Actuator name"},
+    };
+    for (const auto& [entry, text] : shown) {
+      SCOPED_TRACE(entry.first + " > " + entry.second);
+      EXPECT_NE(page(entry.first, entry.second).find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(run_.dialogs.Messages(), Strings{});
   });
 }
 
