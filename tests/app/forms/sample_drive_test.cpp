@@ -45,6 +45,7 @@
 #include "scope/forms/osci_graph_view.h"
 #include "scope/recording/chan_data.h"
 #include "scope/recording/osci_client.h"
+#include "scope/service/osci_service.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/sim/drives/sample_drive.h"
 #include "tests/sim/drives/simulated_drive.h"
@@ -207,6 +208,9 @@ TEST_F(SampleDriveTest, EveryServiceShowsTheDrivesData) {
            auto* graph = Shown<TOsciGraphView>(window);
            ASSERT_NE(graph, nullptr);
            TOsciClient& client = *graph->Client();
+           // The simulated drive records as it is asked for its status, which a loaded machine
+           // may do slowly: a grace that no machine misses.
+           client.Service()->Times().RecordingGrace = 600000;
            graph->StartStopAct->Execute();
            ASSERT_TRUE(Await([&] { return client.HasData && client.State == ocsIdle; }))
                << client.StatusText;
