@@ -469,7 +469,7 @@ void TZebConfiguratorAppForm::BuildTable(TWinControl* parent) {
   ListView->MultiSelect = true;
   ListView->SetPopupMenu(ListViewPopUp);
   if (EditionShell) ListView->SetSmallImages(EditionShell->Images());
-  ListView->AddColumn("ID", 50);
+  ListView->AddColumn("ID", TListColumn::kFitWidth);
   ListView->AddColumn("Name", 100);
   ListView->AddColumn("Type", 150);
   for (int column = 1; column <= 8; ++column) {

@@ -3,6 +3,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableWidget>
 
+#include "ui/qt/lists/qt_hinted_items.h"
 #include "ui/qt/qt_convert.h"
 
 namespace tav {
@@ -53,7 +54,7 @@ void TQtStringGrid::TakeSelectedRows() {
 void TQtStringGrid::ShowCell(int col, int row) {
   QTableWidgetItem* item = widget_->item(row, col);
   if (!item) {
-    item = new QTableWidgetItem;
+    item = new THintedTableItem;
     if (col < grid_.FixedCols || row < grid_.FixedRows) {
       item->setFlags(Qt::ItemIsEnabled);
       item->setBackground(widget_->palette().button());

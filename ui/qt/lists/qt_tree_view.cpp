@@ -7,6 +7,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeWidget>
 
+#include "ui/qt/lists/qt_hinted_items.h"
 #include "ui/qt/qt_convert.h"
 
 namespace tav {
@@ -134,7 +135,7 @@ TTreeNode* TQtTreeView::NodeOf(QTreeWidgetItem* item) const {
 }
 
 QTreeWidgetItem* TQtTreeView::MakeItem(const TTreeNode& node) {
-  auto* item = new QTreeWidgetItem;
+  auto* item = new THintedTreeItem;
   item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
   if (!tree_view_.ReadOnly) item->setFlags(item->flags() | Qt::ItemIsEditable);
   items_[&node] = item;
