@@ -5,7 +5,7 @@ namespace tav {
 TProgramViewer::TProgramViewer(TComponent* owner, const TObjectRegistryManager& registry)
     : TForm(owner), registry_(registry) {
   SetName("ProgramViewer");
-  SetCaption("ProgramViewer");
+  SetCaption("Program Viewer");
   SetClientSize(480, 300);
 
   PageControl = new TPageControl(this);

@@ -91,18 +91,11 @@ struct TSampleData {
     delete StorageManager;
     StorageManager = nullptr;
   }
-  // The vendor data of a program of the first company, with two contacts.
+  // The vendor data that the program ships.
   TVendorData& Vendor() {
-    CreateStorageManager();  // reads the script text
-    vendor.Registry().Root().AssignObject(
-        StorageManager
-            ->StringToObject(
-                "[D /CompanyInfos [D /HomePage 'https://www.tavrio.example' /CompanyID 1 "
-                "/Contacts [A [A 'Tavrio Support' 'Main Street 1, 4000 Linz' "
-                "'support@@tavrio.example'] [A 'Tavrio Sales' 'Main Street 1, 4000 Linz' "
-                "'sales@@tavrio.example']]] /ProductInfos [D /ProgramName 'Revuzaviz' "
-                "/ProgramVersion '2.5' /CopyrightText 'Copyright (c) Tavrio'] ]")
-            .Get());
+    CreateStorageManager();  // reads the file
+    vendor.Load(ProgramPath(std::string(test::kTestDataFolder) +
+                            "/../../app/dist/Archives/Config.sla/VendorInfo.stx"));
     return vendor;
   }
   // The edition's data of the tests' program folder; gives the English texts.

@@ -146,7 +146,7 @@ void TZebConfiguratorAppForm::BuildActions() {
   ZebServiceToolAct = add("Service Tool", [] {
     if (EditionShell) EditionShell->ShowServiceTool();
   });
-  SaveToFlashAct = add("Save Permanentely", [this] { SaveToFlashActExecute(); });
+  SaveToFlashAct = add("Save Permanently", [this] { SaveToFlashActExecute(); });
   SaveToFlashAct->SetImageIndex(45);
   SaveToFlashAct->OnUpdate = [this](TComponent&) { SaveToFlashAct->SetEnabled(Running()); };
   MotWizAct = add("Setup...", [this] { MotWizActExecute(); });
