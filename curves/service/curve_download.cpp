@@ -44,7 +44,6 @@ TCurveDownload PrepareCurveDownload(const std::vector<TCurve*>& curves,
       }
       found = true;
       download.Curves->Add(TransferredCurve(*curve).Get());
-      download.Sent.push_back(curve);
       download.RequestedMemory +=
           static_cast<int64_t>(curve->GetNoOfSetPoints()) * curve->GetDataTypeSize() +
           curve->GetDataOffset();

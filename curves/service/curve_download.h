@@ -20,7 +20,6 @@ struct TCurveDownload {
   static constexpr int64_t kDefaultMemory = 0xFF00;
 
   TRef<TSLArray> Curves;
-  std::vector<TCurve*> Sent;  // in the order of Curves
   int64_t RequestedMemory = 0;
   int64_t AvailableMemory = kDefaultMemory;
 };

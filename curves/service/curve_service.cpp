@@ -286,7 +286,6 @@ void TCurveService::Download() {
     for (const std::unique_ptr<TCurve>& curve : download_curves_) curves.push_back(curve.get());
     TCurveDownload download = PrepareCurveDownload(curves, CurveMemoryInfo());
     available_memory_ = download.AvailableMemory;
-    sent_.assign(download.Sent.begin(), download.Sent.end());
     TScriptTaskInterface& script = PrepareScript(kWriterScript);
     script.PushParameter(MakeRef<TSLString>(Device().Name()).Get());
     script.PushParameter(download.Curves.Get());
@@ -297,7 +296,6 @@ void TCurveService::Download() {
   } catch (const std::exception& e) {
     // A refused download sends nothing.
     available_memory_ = AvailableCurveMemory(CurveMemoryInfo());
-    sent_.clear();
     PostShowMessage(e.what());
     transfer_state_ = tsIdle;
     CallDownloadDone();
@@ -316,6 +314,16 @@ void TCurveService::CheckConnection() {
   script_->Abort();
 }
 
+void TCurveService::ReportFailure(const char* transferred, const std::string& error,
+                                  bool tell_user) const {
+  if (tell_user) {
+    PostShowMessage(error);
+  } else {
+    DebugError("CurveService: the curves of '" + Device().Name() + "' could not be " +
+               transferred + ": " + error);
+  }
+}
+
 std::string TCurveService::TransferError(const char* transferred) const {
   if (!connection_lost_) return script_->GetErrorText();
   return std::string("The curves were not ") + transferred + ": the connection to " +
@@ -331,9 +339,11 @@ void TCurveService::TransferDone() {
 }
 
 std::unique_ptr<TCurve> TCurveService::OpenTransferred(const TSLDictionary& transferred) const {
+  // The reader's values may be shared with other scripts (its "Downloaded" is the script
+  // system's true), and the curve's marks change its values in place: the curve keeps a copy.
+  const TRef<TSLDictionary> data = As<TSLDictionary>(transferred.GetObjWithName("Data")).Copy();
   auto curve = std::make_unique<TCurve>(
-      Device().Manager().Model(), As<TSLDictionary>(transferred.GetObjWithName("Info")),
-      As<TSLDictionary>(transferred.GetObjWithName("Data")));
+      Device().Manager().Model(), As<TSLDictionary>(transferred.GetObjWithName("Info")), *data);
   curve->SetDownloaded(true);
   curve->ClearChanged();
   return curve;
@@ -341,8 +351,9 @@ std::unique_ptr<TCurve> TCurveService::OpenTransferred(const TSLDictionary& tran
 
 void TCurveService::UploadDone(std::string error) {
   const bool starting = GetServiceStatus() == ssStarting;
+  const bool script_failed = error.empty() && script_->Failed();
   std::vector<std::unique_ptr<TCurve>> read;
-  if (error.empty() && script_->Failed()) error = TransferError("read");
+  if (script_failed) error = TransferError("read");
   if (error.empty()) {
     // The drive's curves are all taken before the list changes, so a bad one loses nothing.
     try {
@@ -362,12 +373,14 @@ void TCurveService::UploadDone(std::string error) {
       InsertDownloadCurve(std::move(curve), GetDownloadCurveCount());
     }
     if (starting) SetServiceStatus(ssStarted);
-  } else if (starting) {
-    DebugError("CurveService: the curves of '" + Device().Name() + "' could not be read: " + error);
-    SetServiceStatus(ssError);
-    model_item_->SetState(msVisible, false);
   } else {
-    PostShowMessage(error);
+    if (starting) {
+      SetServiceStatus(ssError);
+      model_item_->SetState(msVisible, false);
+    }
+    // The user hears why an upload asked for did not start, or was given up for the lost
+    // connection; what its script met on the way is the debug log's, as at the start.
+    ReportFailure("read", error, !starting && (!script_failed || connection_lost_));
   }
   signal_.SetSignal(true);
   Device().Manager().Model().EndUpdate();
@@ -375,24 +388,19 @@ void TCurveService::UploadDone(std::string error) {
 }
 
 void TCurveService::DownloadDone() {
-  const bool failed = script_->Failed();
-  if (failed) {
-    PostShowMessage(TransferError("written"));
+  if (script_->Failed()) {
+    ReportFailure("written", TransferError("written"), connection_lost_);
   } else {
-    // Only the curves sent are in the drive now; the marked ones left it.
+    // The drive now holds the download list: a marked curve left it, every other one counts as
+    // downloaded, those of IDs outside 1..100, which were not sent, too.
     for (const std::unique_ptr<TCurve>& curve : download_curves_) {
-      if (curve->Deleted()) {
-        curve->SetDownloaded(false);
-      } else if (std::find(sent_.begin(), sent_.end(), curve.get()) != sent_.end()) {
-        curve->SetDownloaded(true);
-        curve->ClearChanged();
-      }
+      curve->SetDownloaded(!curve->Deleted());
+      if (!curve->Deleted()) curve->ClearChanged();
     }
     for (int32_t i = GetDownloadCurveCount() - 1; i >= 0; --i) {
       if (download_curves_[i]->Deleted()) download_curves_.erase(download_curves_.begin() + i);
     }
   }
-  sent_.clear();
   transfer_state_ = tsIdle;
   signal_.SetSignal(true);
   CallDownloadDone();

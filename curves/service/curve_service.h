@@ -29,8 +29,9 @@ class TUnitService;
 // running the curve reader and writer scripts; its data interface "Curves" carries both lists
 // into configuration files. Windows change the lists between the provider's BeginUpdate and
 // EndOfUpdate so that they redraw once. A transfer under way or asked for while the connection
-// to the drive counts as lost is given up: its script is aborted and the user told. GUI thread
-// only.
+// to the drive counts as lost is given up: its script is aborted and the user told. A transfer
+// script that ends with an error leaves the lists as they were and only the debug log tells
+// why. GUI thread only.
 class TCurveService : public TPeerStartedService {
  public:
   static constexpr int32_t kImageIndex = 17;
@@ -108,8 +109,11 @@ class TCurveService : public TPeerStartedService {
   // Aborts the running transfer script while the device's connection counts as lost.
   void CheckConnection();
   void TransferDone();
-  // The text shown for a failed transfer ("read" or "written"): why its script ended.
+  // Why a transfer's script ended with an error or was aborted ("read" or "written").
   std::string TransferError(const char* transferred) const;
+  // A failed transfer ("read" or "written") is told in a message box, or else written to the
+  // debug log; the lists stay as they were.
+  void ReportFailure(const char* transferred, const std::string& error, bool tell_user) const;
   // The end of an upload; error, when set, tells why the reader could not start.
   void UploadDone(std::string error);
   void DownloadDone();
@@ -124,7 +128,6 @@ class TCurveService : public TPeerStartedService {
   TStatusService* status_service_ = nullptr;
   std::vector<std::unique_ptr<TCurve>> edit_curves_;
   std::vector<std::unique_ptr<TCurve>> download_curves_;
-  std::vector<const TCurve*> sent_;  // by the running download
   TTransferState transfer_state_ = tsIdle;
   bool debug_mode_ = false;
   TDownloadDone on_download_done_;

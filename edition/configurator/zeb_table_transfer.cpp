@@ -1,6 +1,6 @@
 // The edition command-table protocol of the configurator service: custom command 148, its
 // upload, download and save. Every answer is checked before use; a device error or a broken
-// answer ends the transfer.
+// answer ends the transfer, while an entry whose image could be no entry is skipped.
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -101,10 +101,17 @@ void TZebConfiguratorService::TableAnswer(uint8_t result, const std::string& ans
     case wsUploadSize: {
       if (answer.size() < 2) throw Exception("no entry size");
       bytes_to_come_ = static_cast<uint8_t>(answer[0]) | static_cast<uint8_t>(answer[1]) << 8;
-      if (bytes_to_come_ > TZebTableEntry::kMaxImageSize) {
-        throw Exception(Format("entry image of %d bytes", static_cast<int>(bytes_to_come_)));
-      }
       image_.clear();
+      if (bytes_to_come_ > TZebTableEntry::kMaxImageSize) {
+        // No entry is that large: this one stays empty here, its image untouched on the drive
+        // unless the user defines the entry anew, and the others still come.
+        DebugError(Format("%s: entry %d of the command table skipped: an image of %d bytes is no "
+                          "entry",
+                          Name(), work_list_.front()->Number(), static_cast<int>(bytes_to_come_)));
+        work_list_.erase(work_list_.begin());
+        NextUpload();
+        return;
+      }
       if (bytes_to_come_ == 0) {
         work_list_.front()->LoadFromImage(image_);
         work_list_.erase(work_list_.begin());

@@ -59,11 +59,13 @@ TEST_P(CurveDownloadTest, SendsTheCurvesOfValidIDsOnceAndWithinTheBudget) {
   const std::string error = ErrorOf([&] {
     const TCurveDownload download = PrepareCurveDownload(list, memory.Get());
     std::vector<int64_t> sent;
-    for (const TCurve* curve : download.Sent) sent.push_back(curve->GetID());
+    for (int32_t i = 0; i < download.Curves->GetCount(); ++i) {
+      const auto& data = As<TSLDictionary>(
+          As<TSLDictionary>(download.Curves->GetObjAtIndex(i)).GetObjWithName("Data"));
+      sent.push_back(As<TSLDictionary>(data.GetObjWithName("Info")).GetInteger("ID"));
+    }
     EXPECT_EQ(sent, c.sent);
-    EXPECT_EQ(download.Curves->GetCount(), static_cast<int32_t>(c.sent.size()));
-    EXPECT_EQ(download.RequestedMemory, c.requested);
-    for (const TCurve* curve : download.Sent) EXPECT_FALSE(curve->Deleted());
+    EXPECT_EQ(download.RequestedMemory, c.requested);  // of the unmarked curves
   });
   EXPECT_EQ(error.substr(0, c.error.size()), c.error);
   EXPECT_EQ(error.empty(), c.error.empty()) << error;

@@ -14,6 +14,7 @@
 #include "script/composites/sl_dictionary.h"
 #include "runtime/msg_dlg_types.h"
 #include "tests/drive/command_table_fixture.h"
+#include "tests/sim/drive_layout.h"
 #include "tests/support/temp_folder.h"
 #include "tools/export/raw_data_check_form.h"
 #include "ui/lists/tree_view.h"
@@ -21,19 +22,29 @@
 namespace tav {
 namespace {
 
+std::vector<int64_t> Values(const TCommandTableEntry& entry) {
+  std::vector<int64_t> values;
+  for (const TMotionCmdParValue& value : entry.ParValues) values.push_back(value.Value);
+  return values;
+}
+
 class CommandTableServiceTest : public testing::Test, public test::CommandTableFixture {
  protected:
   explicit CommandTableServiceTest(const std::vector<std::string>& more_trees = {"DrvCt_T1_V1"})
       : CommandTableFixture(more_trees) {}
-
-  static std::vector<int64_t> Values(const TCommandTableEntry& entry) {
-    std::vector<int64_t> values;
-    for (const TMotionCmdParValue& value : entry.ParValues) values.push_back(value.Value);
-    return values;
-  }
 };
 
-TEST_F(CommandTableServiceTest, StartsOnceTheStartUpUploadShowsTheDrivesTable) {
+// The transfers on drives whose addresses count bytes and on those whose addresses count words.
+class CommandTableMemoryTest : public testing::TestWithParam<sim::MemoryKind>,
+                               public test::CommandTableFixture {
+ protected:
+  CommandTableMemoryTest() : CommandTableFixture({"DrvCt_T1_V1"}, GetParam().layout) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CommandTableMemoryTest, testing::ValuesIn(sim::MemoryKinds()),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST_P(CommandTableMemoryTest, StartsOnceTheStartUpUploadShowsTheDrivesTable) {
   Login([](TTreeAppForm&) {
     TCommandTableService& service = Table();
     EXPECT_EQ(service.GetEntryCount(), 16);
@@ -57,7 +68,7 @@ TEST_F(CommandTableServiceTest, StartsOnceTheStartUpUploadShowsTheDrivesTable) {
   });
 }
 
-TEST_F(CommandTableServiceTest, ADownloadedEntryIsInTheDrivesImageAndUploadsBack) {
+TEST_P(CommandTableMemoryTest, ADownloadedEntryIsInTheDrivesImageAndUploadsBack) {
   Login([this](TTreeAppForm&) {
     TCommandTableService& service = Table();
     const TMotionCmd* write = service.FindMotionCmd(2, 1);

@@ -30,8 +30,9 @@ std::vector<std::string> WithDriveOperation(std::vector<std::string> more_trees)
 
 DriveOperationFixture::DriveOperationFixture() : DriveOperationFixture(std::vector<std::string>{}) {}
 
-DriveOperationFixture::DriveOperationFixture(const std::vector<std::string>& more_trees)
-    : TreeAppFormFixture(WithDriveOperation(more_trees)) {
+DriveOperationFixture::DriveOperationFixture(const std::vector<std::string>& more_trees,
+                                             const sim::DriveLayout& layout)
+    : TreeAppFormFixture(WithDriveOperation(more_trees), layout) {
   sim::DriveMemory& memory = drive_.Memory();
   memory.SetParameter(1000, "BOX1");
   memory.SetParameter(1234, std::string("\x05\x00", 2));

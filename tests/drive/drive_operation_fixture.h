@@ -26,8 +26,10 @@ namespace test {
 class DriveOperationFixture : public TreeAppFormFixture {
  protected:
   DriveOperationFixture();
-  // The drive runs those trees after "DrvOp_T1_V1" and "DrvMc_T1_V1".
-  explicit DriveOperationFixture(const std::vector<std::string>& more_trees);
+  // The drive runs those trees after "DrvOp_T1_V1" and "DrvMc_T1_V1" and keeps its memory in the
+  // layout.
+  explicit DriveOperationFixture(const std::vector<std::string>& more_trees,
+                                 const sim::DriveLayout& layout = {});
 
   // The services of the device the login opened.
   static TErrorsService& Errors();

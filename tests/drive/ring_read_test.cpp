@@ -1,7 +1,10 @@
-// Ring reads end to end: 03h, the reader script on the simulated drive's RAM, 03h again.
+// Ring reads end to end: 03h, the reader script on the simulated drive's RAM, 03h again, on
+// drives whose addresses count bytes and on drives whose addresses count words.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/forms/tree_app_form.h"
@@ -9,22 +12,21 @@
 #include "drive/messages/messages_service.h"
 #include "drive/ring/ring_fields.h"
 #include "tests/drive/drive_operation_fixture.h"
+#include "tests/sim/drive_layout.h"
 
 namespace tav {
 namespace {
 
 using Entry = sim::DriveRings::Entry;
 using Strings = std::vector<std::string>;
+using sim::MemoryKind;
 constexpr int kErrorRing = sim::DriveRings::kErrors;
 constexpr int kMessageRing = sim::DriveRings::kMessages;
 
-class RingReadTest : public testing::Test, public test::DriveOperationFixture {
+class RingReads : public test::DriveOperationFixture {
  protected:
-  static Strings ErrorTimes() {
-    Strings times;
-    for (int i = 0; i < Errors().ErrCount(); ++i) times.push_back(Errors().ErrAtIndex(i).Time);
-    return times;
-  }
+  explicit RingReads(const sim::DriveLayout& layout = {}) : DriveOperationFixture({}, layout) {}
+
   static Strings MessageTexts() {
     Strings texts;
     for (int i = 0; i < Messages().MsgCount(); ++i) {
@@ -37,18 +39,33 @@ class RingReadTest : public testing::Test, public test::DriveOperationFixture {
   static Entry ErrorAt(int n) { return {4096, 5, n * 1000, {}}; }
 };
 
+class RingReadTest : public testing::Test, public RingReads {};
+
+// The same on each kind of memory.
+class RingMemoryTest : public testing::TestWithParam<MemoryKind>, public RingReads {
+ protected:
+  RingMemoryTest() : RingReads(GetParam().layout) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RingMemoryTest, testing::ValuesIn(sim::MemoryKinds()),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
 struct SkipCase {
+  const char* name;
   uint16_t pointer;  // where the drive writes next when the read begins
   int entries;       // in the ring then
   int written;       // during the read
   int kept;
 };
 
-class RingSkipTest : public testing::TestWithParam<SkipCase>,
-                     public test::DriveOperationFixture {};
+class RingSkipTest : public testing::TestWithParam<std::tuple<SkipCase, MemoryKind>>,
+                     public RingReads {
+ protected:
+  RingSkipTest() : RingReads(std::get<1>(GetParam()).layout) {}
+};
 
 TEST_P(RingSkipTest, EntriesOverwrittenDuringTheReadAreDropped) {
-  const SkipCase c = GetParam();
+  const SkipCase c = std::get<0>(GetParam());
   drive_.Rings().SetPointer(kErrorRing,
                             static_cast<uint16_t>((c.pointer + 1024 - 16 * c.entries) % 1024));
   for (int i = 0; i < c.entries; ++i) drive_.Rings().AddEntry(kErrorRing, {4096, 5, i * 1000, {}});
@@ -68,14 +85,39 @@ TEST_P(RingSkipTest, EntriesOverwrittenDuringTheReadAreDropped) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, RingSkipTest,
-                         testing::Values(SkipCase{100, 64, 2, 62},  // full: two oldest gone
-                                         SkipCase{1000, 64, 2, 62},  // the pointer wraps
-                                         SkipCase{100, 10, 2, 10}, SkipCase{1000, 10, 2, 10},
-                                         SkipCase{100, 64, 0, 64},
-                                         SkipCase{100, 64, 63, 1}));  // all but the newest
+INSTANTIATE_TEST_SUITE_P(
+    Reads, RingSkipTest,
+    testing::Combine(testing::Values(SkipCase{"FullTwoOverwritten", 100, 64, 2, 62},
+                                     SkipCase{"FullPointerWrapped", 1000, 64, 2, 62},
+                                     SkipCase{"TenTwoAdded", 100, 10, 2, 10},
+                                     SkipCase{"TenPointerWrapped", 1000, 10, 2, 10},
+                                     SkipCase{"FullNoneAdded", 100, 64, 0, 64},
+                                     SkipCase{"AllButTheNewestOverwritten", 100, 64, 63, 1}),
+                     testing::ValuesIn(sim::MemoryKinds())),
+    [](const auto& cases) {
+      return std::string(std::get<0>(cases.param).name) + "_" + std::get<1>(cases.param).name;
+    });
 
-TEST_F(RingReadTest, AnErrorEntryShowsItsTimeAndAnUnknownSourceKeepsItsRow) {
+// Entries of 20 bytes, the oldest 100 bytes into the ring: 50 units in on a drive of words.
+TEST_P(RingMemoryTest, TheReadAsksForTheWordsOfTheOldestEntryAtItsAddress) {
+  const std::map<std::string, std::string> first_read = {{"Bytes", "30 64 10 24 28"},
+                                                         {"Words", "30 32 10 24 28"}};
+  drive_.Rings().SetMsgSize(20);
+  drive_.Rings().SetPointer(kErrorRing, 100);
+  drive_.Rings().AddEntry(kErrorRing, {4096, 5, 1000, {7, 8}});
+  drive_.Rings().AddEntry(kErrorRing, {4097, 224, 2000, {}});
+  LoginThen("service", "s2", [this, &first_read](TTreeAppForm& window) {
+    SettleRings(window);
+    ReadRing(Errors());
+    EXPECT_EQ(CountRequests(first_read.at(GetParam().name)), 1);
+    ASSERT_EQ(Errors().ErrCount(), 2);
+    EXPECT_EQ(Errors().ErrAtIndex(0).Caption, "Bus off");
+    EXPECT_EQ(Errors().ErrAtIndex(1).Caption, "Following error");
+    EXPECT_EQ(Errors().ErrAtIndex(1).Time, "000000:00:01.000");
+  });
+}
+
+TEST_P(RingMemoryTest, AnErrorEntryShowsItsTimeAndAnUnknownSourceKeepsItsRow) {
   drive_.Rings().AddEntry(kErrorRing, {77, 5, (12 * 3600 + 3 * 60 + 4) * 1000LL + 500, {}});
   drive_.Rings().AddEntry(kErrorRing, {4097, 224, 1, {}});
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
@@ -108,7 +150,7 @@ TEST_F(RingReadTest, AReadAskedDuringOneGivesExactlyOneMore) {
   });
 }
 
-TEST_F(RingReadTest, MessagesJoinTheirRecordsAndTakeTheAttachedValues) {
+TEST_P(RingMemoryTest, MessagesJoinTheirRecordsAndTakeTheAttachedValues) {
   drive_.Rings().AddEntry(kMessageRing, {32, 1, 1000, {255}});
   drive_.Rings().AddEntry(kMessageRing, {32, 2, 2000, {}});
   drive_.Rings().AddEntry(kMessageRing, {99, 1, 3000, {}});  // no such source

@@ -272,14 +272,47 @@ INSTANTIATE_TEST_SUITE_P(
         UploadFault{"refused chunk", [](sim::DriveEditionTable& table) { table.Refuse(0x03, 0x85); },
                     "Command table upload failed! Zeb CT Service Actor Result = 133"},
         UploadFault{"empty chunk", [](sim::DriveEditionTable& table) { table.SendEmptyChunk(); },
-                    "Command table upload failed! an empty chunk"},
-        UploadFault{"oversized image", [](sim::DriveEditionTable& table) { table.SetImage(2, std::string(60, 'x')); },
-                    "Command table upload failed! entry image of 60 bytes"}),
+                    "Command table upload failed! an empty chunk"}),
     [](const testing::TestParamInfo<UploadFault>& fault) {
       std::string name = fault.param.what;
       for (char& c : name) c = c == ' ' ? '_' : c;
       return name;
     });
+
+// An image larger than any entry is refused in the debug log alone: the entry stays empty, none
+// of its bytes is asked for, the upload reads the entries after it, and a later download leaves
+// the drive's image alone.
+TEST_F(ZebConfiguratorServiceTest, AnImageLargerThanAnEntryIsSkippedQuietly) {
+  table_.SetImage(1, kGoImage);
+  const std::string oversized = kGoImage + std::string(22, 'x');  // 64 bytes
+  table_.SetImage(2, oversized);
+  table_.SetImage(3, kGoImage);
+  TZebConfiguratorService& zeb = Open();
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(zeb.GetServiceStatus(), ssStarted);
+  EXPECT_TRUE(zeb.TableUploaded());
+  EXPECT_TRUE(zeb.GetEntry(1)->IsDefined());
+  EXPECT_FALSE(zeb.GetEntry(2)->IsDefined());
+  EXPECT_EQ(zeb.GetEntry(3)->Name(), "Go");
+  const Strings sent = TableRequests();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "02 02"), sent.end());
+  EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const std::string& request) {
+    return request.starts_with("03 02");  // a chunk of entry 2
+  }));
+  const Strings errors = LinesOf("[0002] ***ERROR: ");
+  EXPECT_EQ(std::count(errors.begin(), errors.end(),
+                       "ZebConfiguratorService: entry 2 of the command table skipped: an image of "
+                       "64 bytes is no entry"),
+            1);
+
+  Served([](TZebConfiguratorService& service) {
+    ASSERT_TRUE(service.BeginEdit());
+    service.GetEntry(5)->SetCommand(service.Definitions()[2].get());
+    service.RequestDownload();
+  });
+  EXPECT_TRUE(table_.Image(5));
+  EXPECT_EQ(table_.Image(2), oversized);
+}
 
 TEST_F(ZebConfiguratorServiceTest, AFailedDownloadKeepsItsEntriesForTheNext) {
   TZebConfiguratorService& zeb = Open();

@@ -278,14 +278,14 @@ void DriveMemory::SetLayout(const DriveLayout& layout) {
   layout_ = layout;
 }
 
-void DriveMemory::SetRam(uint32_t address, const std::string& bytes) {
+void DriveMemory::SetRam(uint32_t address, const std::string& bytes, uint64_t offset) {
   std::lock_guard guard(lock_);
-  Write(ram_, layout_.ByteOf(address), bytes);
+  Write(ram_, layout_.ByteOf(address) + offset, bytes);
 }
 
-std::string DriveMemory::Ram(uint32_t address, size_t count) const {
+std::string DriveMemory::Ram(uint32_t address, size_t count, uint64_t offset) const {
   std::lock_guard guard(lock_);
-  return Read(ram_, '\0', layout_.ByteOf(address), count);
+  return Read(ram_, '\0', layout_.ByteOf(address) + offset, count);
 }
 
 void DriveMemory::SetFlash(uint32_t address, const std::string& bytes) {

@@ -39,10 +39,12 @@ class DriveMemory {
   // The reply to a request of a memory command; nothing for other requests.
   std::optional<std::string> Answer(const std::string& request);
 
+  // Set before memory is written: what is written lies where the layout of its write put it.
   void SetLayout(const DriveLayout& layout);
-  // Bytes from a drive address on.
-  void SetRam(uint32_t address, const std::string& bytes);
-  std::string Ram(uint32_t address, size_t count) const;
+  // Bytes from a drive address on, or from the byte offset bytes after it: an address counts
+  // the layout's units, an offset bytes.
+  void SetRam(uint32_t address, const std::string& bytes, uint64_t offset = 0);
+  std::string Ram(uint32_t address, size_t count, uint64_t offset = 0) const;
   void SetFlash(uint32_t address, const std::string& bytes);
   std::string Flash(uint32_t address, size_t count) const;
   // Parameters exist once set; their values are byte strings, texts for string parameters.

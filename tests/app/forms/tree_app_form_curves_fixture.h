@@ -31,7 +31,8 @@ class TreeAppFormCurvesFixture : public testing::Test, public TreeAppFormFixture
  protected:
   using Names = std::vector<std::string>;
 
-  TreeAppFormCurvesFixture() : TreeAppFormFixture(std::vector<std::string>{}) {
+  explicit TreeAppFormCurvesFixture(const sim::DriveLayout& layout = {})
+      : TreeAppFormFixture(std::vector<std::string>{}, layout) {
     sim::SimulatedDrive::SetUp(drive_,
                                TProgramRun::ProgramFolder() + "Firmware/curves/Motion_T1_V1.IN2");
     drive_.Memory().SetParameter(1000, "BOX1");

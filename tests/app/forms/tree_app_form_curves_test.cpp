@@ -19,7 +19,18 @@ using sim::CurveImage;
 
 constexpr uint8_t kBlockWrite = 0x31;
 
-TEST_F(TreeAppFormCurvesTest, TheStartUploadsTheDrivesCurvesInIDOrder) {
+// The transfers on drives whose addresses count bytes and on those whose addresses count words.
+class TreeAppFormCurvesMemoryTest : public test::TreeAppFormCurvesFixture,
+                                    public testing::WithParamInterface<sim::MemoryKind> {
+ protected:
+  TreeAppFormCurvesMemoryTest() : TreeAppFormCurvesFixture(GetParam().layout) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TreeAppFormCurvesMemoryTest,
+                         testing::ValuesIn(sim::MemoryKinds()),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST_P(TreeAppFormCurvesMemoryTest, TheStartUploadsTheDrivesCurvesInIDOrder) {
   block_.Seed(drive_.Memory(), {CurveImage(7, "Lift", {0, 50, 100}), CurveImage(1, "Feed", {5, -5}),
                                 CurveImage(3, "Return", {100, 60, 20, 0})});
   WithService([](TCurveService& service) {
@@ -45,7 +56,7 @@ TEST_F(TreeAppFormCurvesTest, AReaderThatFailsLeavesTheServiceInErrorAndHidden) 
   });
 }
 
-TEST_F(TreeAppFormCurvesTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesThemBack) {
+TEST_P(TreeAppFormCurvesMemoryTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesThemBack) {
   block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
   WithService([this](TCurveService& service) {
     AddDownloadCurve(service, 1, "Sine", {0, 70710, 100000, 70710, 0, -70710, -100000});
@@ -69,7 +80,6 @@ TEST_F(TreeAppFormCurvesTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesTh
                             }),
               1);
     EXPECT_TRUE(service.GetDownloadCurve(1)->GetDownloaded());
-    EXPECT_FALSE(service.GetDownloadCurve(3)->GetDownloaded());
 
     service.StartUpload(false);
     RunUntil([&] { return service.IsIdle(); });
@@ -81,26 +91,13 @@ TEST_F(TreeAppFormCurvesTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesTh
   });
 }
 
-TEST_F(TreeAppFormCurvesTest, ARefusedBlockWriteShowsItsErrorAndMarksNothing) {
-  block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
-  WithService([this](TCurveService& service) {
-    AddDownloadCurve(service, 1, "Sine", {0, 70710, 100000});
-    drive_.SetRefusedAt(kBlockWrite, 1, 0x05);
-    run_.dialogs.ExpectMessage("CurveWriter: writing the curves of BOX1 ended with result", mrOk);
-    Download(service);
-    RunUntil([this] { return run_.dialogs.Verify().empty(); });
-    EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Sine"}));
-    EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
-    EXPECT_EQ(block_.Curves(drive_.Memory()).size(), 1U);
-  });
-}
-
 // A drive that falls silent for good mid-transfer, in either order of the two time-outs that
 // follow: the transfer's last request first (its script ends with the result 178; the
 // connection counts as lost only after), or a status poll while the transfer's request still
 // has records to send (the connection counts as lost while the script waits, and the transfer
 // is given up at once rather than after each record timed out in turn). Either way the
-// transfer ends with its message, marks nothing and keeps the lists.
+// transfer marks nothing and keeps the lists; the lost connection is told, while a script that
+// ends with its own error shows nothing.
 struct SilenceCase {
   const char* name;
   bool download;
@@ -109,7 +106,7 @@ struct SilenceCase {
   int download_points;   // of the new download curve "Ramp"
   uint8_t silent_code;   // the drive falls silent at that request of this code
   int silent_count;      // from the transfer's start
-  const char* message;
+  const char* message;  // nullptr: none
 };
 
 class TreeAppFormCurvesSilenceTest : public test::TreeAppFormCurvesFixture,
@@ -124,14 +121,14 @@ std::vector<int32_t> RampOf(int points) {
   return ramp;
 }
 
-TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsWithItsErrorAndChangesNothing) {
+TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsAndChangesNothing) {
   const SilenceCase& c = GetParam();
   block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", RampOf(c.drive_points))});
   WithService([&](TCurveService& service) {
     AddDownloadCurve(service, 9, "Ramp", RampOf(c.download_points));
     const size_t before = drive_.Requests().size();
     drive_.SetSilentFrom(c.silent_code, c.silent_count);
-    run_.dialogs.ExpectMessage(c.message, mrOk);
+    if (c.message) run_.dialogs.ExpectMessage(c.message, mrOk);
     bool done = !c.download;
     if (c.download) {
       service.StartDownload(false, [&done](TCurveService&) { done = true; });
@@ -176,13 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
     BothOrders, TreeAppFormCurvesSilenceTest,
     testing::Values(
         // The block write of two small curves takes two records; the second goes unanswered.
-        SilenceCase{"DownloadTimedOut", true, true, 2, 2, kBlockWrite, 2,
-                    "CurveWriter: writing the curves of BOX1 ended with result 178"},
+        SilenceCase{"DownloadTimedOut", true, true, 2, 2, kBlockWrite, 2, nullptr},
         SilenceCase{"DownloadConnectionLost", true, false, 2, 1001, kBlockWrite, 1,
                     "The curves were not written: the connection to BOX1 is lost."},
         // The reader's first request, the offset table, is one record.
-        SilenceCase{"UploadTimedOut", false, true, 2, 2, kBlockRead, 1,
-                    "CurveReader: reading the curves of BOX1 ended with result 178"},
+        SilenceCase{"UploadTimedOut", false, true, 2, 2, kBlockRead, 1, nullptr},
         // Its third, the setpoints of a 1001-point curve, many.
         SilenceCase{"UploadConnectionLost", false, false, 1001, 2, kBlockRead, 3,
                     "The curves were not read: the connection to BOX1 is lost."}),

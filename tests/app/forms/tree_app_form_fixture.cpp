@@ -22,7 +22,10 @@
 
 namespace tav::test {
 
-TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees) : trees_(trees) {
+TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees,
+                                       const sim::DriveLayout& layout)
+    : trees_(trees) {
+  drive_.SetLayout(layout);
   drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
   // The passwords where drives of generations 2x and 3x keep them, and where those of 4x do.
   for (uint16_t upid : {0x0CC0, 0x7044}) drive_.Memory().SetParameter(upid, "u1");
@@ -38,7 +41,8 @@ TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees) : 
                                line_.DevicePath() + "' ] ]");
 }
 
-TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture({"OsTr_T1_V1"}) {
+TreeAppFormFixture::TreeAppFormFixture(const sim::DriveLayout& layout)
+    : TreeAppFormFixture({"OsTr_T1_V1"}, layout) {
   std::ifstream tree(TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
   const std::string text{std::istreambuf_iterator<char>(tree), {}};
   const std::regex record(R"(\[A \d+ (\d+) )");

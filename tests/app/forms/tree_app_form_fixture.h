@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/manual_timer_clock.h"
@@ -16,11 +17,13 @@ namespace tav::test {
 // clock stands still, so that no answer comes too late.
 class TreeAppFormFixture : public MainFormLoginFixture {
  protected:
-  // The drive runs the test tree "OsTr_T1_V1", each of its parameters holding a value, and is
-  // named "BOX1".
-  TreeAppFormFixture();
-  // The drive runs the trees of those names, in that order, and holds no parameter value yet.
-  explicit TreeAppFormFixture(const std::vector<std::string>& trees);
+  // The drive runs the test tree "OsTr_T1_V1", each of its parameters holding a value, is named
+  // "BOX1" and keeps its memory in the layout.
+  explicit TreeAppFormFixture(const sim::DriveLayout& layout = {});
+  // The drive runs the trees of those names, in that order, holds no parameter value yet and
+  // keeps its memory in the layout.
+  explicit TreeAppFormFixture(const std::vector<std::string>& trees,
+                              const sim::DriveLayout& layout = {});
 
   // The drive answers with that protocol version and keeps its info nodes as such a drive does.
   void UseProtocolVersion(uint8_t version);
