@@ -1,6 +1,7 @@
 #include "ui/lists/list_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
@@ -136,11 +137,20 @@ int TListView::RowsWidth() const {
   return peer ? peer->RowsWidth() : Width();
 }
 
+double TListView::TextScale() const {
+  const TListViewPeer* peer = ListPeer();
+  return peer ? peer->TextScale() : 1.0;
+}
+
 void TListView::LayOutColumns() {
   if (update_count_ > 0 || laying_out_) return;
   laying_out_ = true;
+  std::vector<TListColumn> scaled = columns_;
+  for (TListColumn& column : scaled) {
+    if (column.Width > 0) column.Width = static_cast<int>(std::lround(column.Width * TextScale()));
+  }
   std::vector<int> widths = ShownColumnWidths(
-      columns_, std::min(Count(), kFitRows),
+      scaled, std::min(Count(), kFitRows),
       [this](int row, int column) { return CellWidth(row, column); }, RowsWidth());
   const bool changed = widths != shown_widths_;
   shown_widths_ = std::move(widths);
@@ -317,7 +327,7 @@ void TListView::Show(TAspect aspect, int index) {
 
 void TListView::UserColumnTrack(TColumnTrack, int column, int width) {
   if (column < 0 || column >= ColumnCount() || width < 0) return;
-  columns_[column].Width = width;
+  columns_[column].Width = static_cast<int>(std::lround(width / TextScale()));
   LayOutColumns();
 }
 

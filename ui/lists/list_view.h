@@ -64,6 +64,9 @@ class TListViewPeer {
   virtual int CellWidth(int row, int column) const = 0;
   // The width of the area the rows show in, inside the list's frame, beside its scroll bar.
   virtual int RowsWidth() const = 0;
+  // How many times larger than designed the list's texts show: a desktop of larger fonts shows
+  // the widths set for the columns (in pixels of the designed size) that much wider too.
+  virtual double TextScale() const = 0;
   // The whole text of a cell that shows cut, by its column or by the edge of the rows' area
   // where they are scrolled to; empty where it shows whole.
   virtual std::string CellHint(int row, int column) const = 0;
@@ -100,10 +103,10 @@ class TListView : public TWinControl {
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   const TListColumn& Column(int index) const { return columns_.at(index); }
   void SetColumnWidth(int index, int width);
-  // The width at which the column shows, by the rule of ShownColumnWidths over its first
-  // kFitRows rows; measured by the back end, or without one by the fixed font model of the null
-  // back end's canvas (a cell's text with a margin of kCellMargin each side and the image or
-  // check box before it).
+  // The width at which the column shows, in pixels, by the rule of ShownColumnWidths over its
+  // first kFitRows rows, a width set grown by the back end's text scale; measured by the back end,
+  // or without one by the fixed font model of the null back end's canvas (a cell's text with a
+  // margin of kCellMargin each side and the image or check box before it).
   int ShownWidth(int index) const;
   static constexpr int kFitRows = 100;
   static constexpr int kCellMargin = 4;
@@ -166,8 +169,8 @@ class TListView : public TWinControl {
   void UserScroll();
   // The back end's area of the rows changed its width, which the last column may fill.
   void RowsResized() { LayOutColumns(); }
-  // The user drags the edge of a column (-1: unknown) to a width (-1: unknown), which the
-  // column keeps.
+  // The user drags the edge of a column (-1: unknown) to a width in pixels (-1: unknown), which
+  // the column keeps as set (at the designed text size).
   virtual void UserColumnTrack(TColumnTrack track, int column, int width);
 
   void CreatePeers() override;
@@ -183,6 +186,7 @@ class TListView : public TWinControl {
   TListViewPeer* ListPeer() const;
   int CellWidth(int row, int column) const;
   int RowsWidth() const;
+  double TextScale() const;
   // Works out the widths shown anew, and shows them where they changed.
   void LayOutColumns();
 

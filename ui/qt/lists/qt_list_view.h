@@ -24,6 +24,7 @@ class TQtListView : public TQtControl, public TListViewPeer {
   std::optional<TCellPlace> ItemRect(int index, int column) const override;
   int CellWidth(int row, int column) const override;
   int RowsWidth() const override;
+  double TextScale() const override;
   std::string CellHint(int row, int column) const override;
 
  protected:
