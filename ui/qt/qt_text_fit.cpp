@@ -122,6 +122,11 @@ int HeaderFitWidth(const QHeaderView& header, int section) {
       .width();
 }
 
+double TextScale(const QWidget& widget) {
+  constexpr double kDesignedDotsPerInch = 96;
+  return std::max(1.0, widget.logicalDpiX() / kDesignedDotsPerInch);
+}
+
 int CellFitWidth(const QAbstractItemView& view, const QModelIndex& index) {
   return index.isValid() ? view.sizeHintForIndex(index).width() : 0;
 }

@@ -23,6 +23,10 @@ int ComboBoxWidth(const QComboBox& combo, const QString& text);
 // The least width of a header section that shows its caption whole.
 int HeaderFitWidth(const QHeaderView& header, int section);
 
+// How many times larger than designed a widget shows its texts: its logical dots per inch over
+// 96, at least 1.
+double TextScale(const QWidget& widget);
+
 // The least width at which a view shows a cell whole: its text with its image, check box and
 // margins (a tree's indentation not included).
 int CellFitWidth(const QAbstractItemView& view, const QModelIndex& index);

@@ -195,10 +195,7 @@ int TQtListView::CellWidth(int row, int column) const {
 
 int TQtListView::RowsWidth() const { return widget_->viewport()->width(); }
 
-double TQtListView::TextScale() const {
-  constexpr double kDesignedDotsPerInch = 96;
-  return std::max(1.0, widget_->logicalDpiX() / kDesignedDotsPerInch);
-}
+double TQtListView::TextScale() const { return tav::TextScale(*widget_); }
 
 std::string TQtListView::CellHint(int row, int column) const {
   return FromQString(CutCellText(*widget_, widget_->model()->index(row, column)));
