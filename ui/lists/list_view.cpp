@@ -322,7 +322,22 @@ void TListView::SelectionChanged(TListItem* item, bool selected) {
 void TListView::Show(TAspect aspect, int index) {
   if (update_count_ > 0) return;
   Changed(aspect, index);
-  if (aspect != asSelection) LayOutColumns();
+  if (aspect == asItem) {
+    RowChanged(index);
+  } else if (aspect != asSelection) {
+    LayOutColumns();
+  }
+}
+
+void TListView::RowChanged(int index) {
+  if (index >= kFitRows) return;
+  for (int column = 0; column < ColumnCount(); ++column) {
+    const bool fits = columns_[column].Width < 0 && ShownWidth(column) < kMaxFitColumnWidth;
+    if (fits && CellWidth(index, column) > ShownWidth(column)) {
+      LayOutColumns();
+      return;
+    }
+  }
 }
 
 void TListView::UserColumnTrack(TColumnTrack, int column, int width) {

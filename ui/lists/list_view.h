@@ -189,6 +189,9 @@ class TListView : public TWinControl {
   double TextScale() const;
   // Works out the widths shown anew, and shows them where they changed.
   void LayOutColumns();
+  // A row changed: the columns that fit their rows widen where it needs more; they narrow only
+  // when the rows are shown anew, so that values that change do not make them jump.
+  void RowChanged(int index);
 
   std::vector<TListColumn> columns_;
   std::vector<int> shown_widths_;

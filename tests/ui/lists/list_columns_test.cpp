@@ -83,6 +83,8 @@ class ListViewColumnsTest : public testing::Test {
   TExpListView list_{nullptr};
 };
 
+// A column without a width fits its rows: a row that changes widens it where it needs more, the
+// rows shown anew fit it again.
 TEST_F(ListViewColumnsTest, AColumnWithoutWidthFitsItsRowsAndTheLastFillsTheList) {
   list_.AddColumn("Name", kFit);
   list_.AddColumn("Value", kFit);
@@ -94,6 +96,11 @@ TEST_F(ListViewColumnsTest, AColumnWithoutWidthFitsItsRowsAndTheLastFillsTheList
   EXPECT_EQ(list_.ItemRect(1, 1)->Left, Measured("Acceleration"));
   list_.SetBounds(0, 0, 400, 150);
   EXPECT_EQ(list_.ShownWidth(1), 400 - Measured("Acceleration"));
+  list_.Item(1)->SetCaption("Acc");  // a changed value does not make the column jump
+  EXPECT_EQ(list_.ShownWidth(0), Measured("Acceleration"));
+  list_.BeginUpdate();
+  list_.EndUpdate();  // the rows shown anew
+  EXPECT_EQ(list_.ShownWidth(0), Measured("Speed"));
   list_.Clear();
   EXPECT_EQ(list_.ShownWidth(0), Measured("Name"));
 }
