@@ -339,9 +339,22 @@ TTreeAppForm& TMainForm::OpenTreeWindow() {
   AddWindow(*window);
   window->OnCloseCallback = [this](TTreeAppForm& closed) { WindowClosed(closed); };
   HandMenuLists(*window);
+  UseIconFile();
   MainWindowOpened();
   window->Show();
   return *window;
+}
+
+// A relative name is the program folder's file, as the settings name the program's other files.
+void TMainForm::UseIconFile() const {
+  if (!view_info_ || !view_info_->Exists("IconFile")) return;
+  const std::string name = view_info_->GetString("IconFile");
+  std::filesystem::path file = LinuxPath(name);
+  if (file.is_relative()) file = LinuxPath(folders_.ProgramDir + name);
+  std::error_code error;
+  if (std::filesystem::is_regular_file(file, error)) {
+    RequireApplication().SetIconFile(file.string());
+  }
 }
 
 void TMainForm::MainWindowOpened() {

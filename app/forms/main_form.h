@@ -274,6 +274,9 @@ class TMainForm : public TForm {
   void WindowClosed(TTreeAppForm& window);
   // The window, tools and language menu lists, attached while the window is active.
   void HandMenuLists(TTreeAppForm& window);
+  // The program's picture from the file the settings' "ViewInfo" "IconFile" name, when it is
+  // there.
+  void UseIconFile() const;
   // Counts a main window opened; the first opens the start configuration file and asks for the
   // information language when the settings do not offer the one set.
   void MainWindowOpened();

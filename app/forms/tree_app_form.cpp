@@ -30,6 +30,7 @@ TTreeAppForm::TTreeAppForm(TComponent* owner, TDeviceManager& devices)
     : TForm(owner), devices_(devices) {
   SetName("TreeAppForm");
   SetClientSize(900, 600);
+  SetWindowState(wsMaximized);
 
   TopPanel = MakePanel(this, alTop);
   TopPanel->SetHeight(26);
@@ -59,7 +60,9 @@ TTreeAppForm::TTreeAppForm(TComponent* owner, TDeviceManager& devices)
   Splitter->SetAlign(alLeft);
   Splitter->SetParent(MainPanel);
   RightPanel = MakePanel(MainPanel, alClient);
+  RightPanel->SetColor(clWhite);
   Panel = MakePanel(RightPanel, alClient);
+  Panel->SetColor(clBtnFace);  // the views show on the desktop's ground
 
   CreateActions();
   CreateToolBar();

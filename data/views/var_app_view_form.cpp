@@ -170,6 +170,7 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   ToolButton8 = add_button(AcWriteVar);
   ToolButton1 = add_button(AcReadAll);
   CycReadBtn = add_button(AcReadAllCyc, tbsCheck);
+  CycReadBtn->SetHint("Read All Variables Cyclically");  // its own, not its action's
   add_button(nullptr, tbsSeparator);
   ToolButton9 = add_button(AcRemoveVar);
 

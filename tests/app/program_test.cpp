@@ -598,6 +598,18 @@ TEST_F(ProgramTest, AToolsEntryShowsItsWindowAndWithCtrlHeldTheTestWindow) {
   EXPECT_FALSE(manager_shown);
 }
 
+// The settings' icon file, named relative to the program folder, is the windows' picture.
+TEST_F(ProgramTest, TheIconFileOfTheSettingsIsTheProgramsPicture) {
+  std::string icon;
+  EXPECT_EQ(run_.Run({"-NoAuto", "-INIFile:IconFile.ini"},
+                     [&] {
+                       icon = RequireApplication().IconFile();
+                       Window().Close();
+                     }),
+            0);
+  EXPECT_EQ(icon, test::TProgramRun::ProgramFolder() + "MotorWizard/ABEncImg.png");
+}
+
 TEST_F(ProgramTest, WithoutLanguagesOfferedNothingIsAskedAndEnglishServes) {
   std::vector<std::string> menus;
   EXPECT_EQ(run_.Run({"-NoAuto", "-INIFile:NoLanguages.ini"},

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/composition/system_components.h"
+#include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
+#include "comm/server/vesk_server.h"
 #include "device/model/model_item.h"
 #include "drive/command_table/ct_data_interface.h"
 #include "script/composites/sl_array.h"
@@ -17,6 +23,7 @@
 #include "tests/sim/drive_layout.h"
 #include "tests/support/temp_folder.h"
 #include "tools/export/raw_data_check_form.h"
+#include "ui/application.h"
 #include "ui/lists/tree_view.h"
 
 namespace tav {
@@ -213,6 +220,36 @@ TEST_F(CommandTableServiceTest, ADownloadToASilentDriveEndsWithItsErrorAndReleas
     EXPECT_TRUE(service.IsIdle());
     EXPECT_TRUE(service.Modified());
     EXPECT_EQ(service.GetEntry(1).MotionCmd->Name, "Jump To Entry");
+  });
+}
+
+TEST_F(CommandTableServiceTest, AnUploadWhoseReadTheDriveLeavesUnansweredEndsWithTheReason) {
+  Login([this](TTreeAppForm&) {
+    TCommandTableService& service = Table();
+    auto unanswered = std::make_shared<std::atomic<int>>(1);
+    drive_.SetCommand(0x30, [this, unanswered](const std::string& request) {
+      return unanswered->fetch_sub(1) > 0 ? std::nullopt : drive_.Memory().Answer(request);
+    });
+    run_.dialogs.ExpectMessage(
+        "CommandTableReader: reading the table of BOX1 ended with result 178 Script aborted!",
+        mrOk);
+    service.RequestUpload(false);
+    TVeskServer& server = MainForm->System().VeskServer();
+    bool timed_out = false;
+    RunUntil([&] {
+      RequireApplication().Post([] {});
+      // Only the request the drive leaves unanswered times out: the clock moves on once.
+      if (!timed_out && drive_.LastRequestUnanswered() && server.RepliesAwaited() == 1) {
+        clock_.Advance(server.Timeouts().reply_ms);
+        timed_out = true;
+      }
+      return service.IsIdle() && run_.dialogs.Verify().empty();
+    });
+    EXPECT_EQ(service.GetEntry(1).Name, "Go Home");
+    service.DeleteEntry(1);
+    service.RequestUpload(false);
+    Transferred();
+    EXPECT_EQ(service.GetEntry(1).Name, "Go Home");
   });
 }
 

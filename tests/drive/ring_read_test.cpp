@@ -2,17 +2,26 @@
 // drives whose addresses count bytes and on drives whose addresses count words.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/composition/system_components.h"
+#include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
+#include "comm/server/vesk_server.h"
 #include "drive/errors/errors_service.h"
 #include "drive/messages/messages_service.h"
 #include "drive/ring/ring_fields.h"
+#include "runtime/msg_dlg_types.h"
 #include "tests/drive/drive_operation_fixture.h"
 #include "tests/sim/drive_layout.h"
+#include "ui/application.h"
 
 namespace tav {
 namespace {
@@ -176,25 +185,72 @@ TEST_P(RingMemoryTest, MessagesJoinTheirRecordsAndTakeTheAttachedValues) {
   });
 }
 
-TEST_F(RingReadTest, ALostConnectionKeepsTheListAndLaterReadsWork) {
-  drive_.Rings().AddEntry(kErrorRing, ErrorAt(1));
-  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+// A read that fails keeps the list, tells the reason, and the next read works.
+struct FailedReadCase {
+  const char* name;
+  uint8_t code;    // of the request the drive refuses or leaves unanswered
+  uint8_t status;  // 0: no answer
+  const char* box;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailedReadCase& c) { return out << c.name; }
+
+class RingFailedReadTest : public testing::TestWithParam<FailedReadCase>,
+                           public test::DriveOperationFixture {};
+
+TEST_P(RingFailedReadTest, KeepsTheListAndTellsWhy) {
+  const FailedReadCase c = GetParam();
+  drive_.Rings().AddEntry(kErrorRing, {4096, 5, 1000, {}});
+  LoginThen("service", "s2", [this, c](TTreeAppForm& window) {
     SettleRings(window);
     ReadRing(Errors());
     ASSERT_EQ(Errors().ErrCount(), 1);
-    drive_.Rings().Refuse(0xB2, 1);
-    const int before = CountRequests("04 03");
-    Errors().ReadErrors();
-    RunUntil([&] {
-      return CountRequests("04 03") == before + 1 && Errors().TaskState() == TRingService::tsIdle;
+    // The drive's next request of the code fails; the others it answers as before.
+    auto failing = std::make_shared<std::atomic<int>>(1);
+    drive_.SetCommand(c.code, [this, c, failing](const std::string& request)
+                                  -> std::optional<std::string> {
+      if (failing->fetch_sub(1) > 0) {
+        if (c.status == 0) return std::nullopt;
+        return request.substr(0, 1) + static_cast<char>(c.status);
+      }
+      return c.code == 0x04 ? drive_.Rings().Answer(request, sim::DriveLayout().address_width)
+                            : drive_.Memory().Answer(request);
     });
+    run_.dialogs.ExpectMessage(c.box, mrOk);
+    Errors().ReadErrors();
+    TVeskServer& server = MainForm->System().VeskServer();
+    bool timed_out = false;
+    RunUntil([&] {
+      RequireApplication().Post([] {});
+      // Only the request the drive leaves unanswered times out: the clock moves on once.
+      if (!timed_out && drive_.LastRequestUnanswered() && server.RepliesAwaited() == 1) {
+        clock_.Advance(server.Timeouts().reply_ms);
+        timed_out = true;
+      }
+      return Errors().TaskState() == TRingService::tsIdle && run_.dialogs.Verify().empty();
+    });
+    EXPECT_EQ(run_.dialogs.Verify(), "");
     EXPECT_EQ(Errors().ErrCount(), 1);
-    EXPECT_EQ(Errors().ControllerTime(), "");
-    drive_.Rings().AddEntry(kErrorRing, ErrorAt(2));
+    drive_.Rings().AddEntry(kErrorRing, {4096, 5, 2000, {}});
     ReadRing(Errors());
     EXPECT_EQ(Errors().ErrCount(), 2);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RingFailedReadTest,
+    testing::Values(
+        FailedReadCase{"Refused", 0x04, 0xB2,
+                       "The error log of BOX1 could not be read: Actor Result = 178 (Time out: "
+                       "No response from controller)"},
+        FailedReadCase{"Silent", 0x04, 0,
+                       "The error log of BOX1 could not be read: Actor Result = 178 (Time out: "
+                       "No response from controller)"},
+        FailedReadCase{"SilentReader", 0x30, 0,
+                       "The error log of BOX1 could not be read: the reader script failed: "}),
+    [](const testing::TestParamInfo<FailedReadCase>& param) {
+      return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace tav

@@ -541,7 +541,8 @@ constexpr char kZebWindow[] = "ZebConfiguratorAppForm";
 
 // The offscreen platform with a screen whose fonts are at the scale: a desktop set to larger
 // fonts draws every text so many times larger, the pixels of the rest staying as they are. The
-// platform reads its screens from a file while the application starts.
+// screen is of the smallest common desktop size, which a maximised window fills. The platform
+// reads its screens from a file while the application starts.
 class TOffscreenPlatform {
  public:
   explicit TOffscreenPlatform(int font_scale)
@@ -549,7 +550,7 @@ class TOffscreenPlatform {
                 ("form_png_screen_" + std::to_string(getpid()) + ".json")) {
     const int dpi = 96 * font_scale / 100;
     std::ofstream(config_) << "{\"screens\": [{\"name\": \"FormScreen\", \"x\": 0, \"y\": 0, "
-                              "\"width\": 800, \"height\": 800, \"logicalDpi\": "
+                              "\"width\": 1366, \"height\": 768, \"logicalDpi\": "
                            << dpi << ", \"logicalBaseDpi\": " << dpi << ", \"dpr\": 1}]}";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config_.string()).c_str(), 1);
   }

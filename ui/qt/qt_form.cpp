@@ -1,7 +1,9 @@
 #include "ui/qt/qt_form.h"
 
+#include <QtGui/QIcon>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -23,6 +25,13 @@ class TQtForm::TWindowFilter : public QObject {
     }
     if (watched == owner_.Widget() && event->type() == QEvent::WindowActivate) {
       owner_.UserAction([this] { owner_.form_.UserActivate(); });
+    }
+    if (watched == owner_.Widget() && event->type() == QEvent::WindowStateChange) {
+      const Qt::WindowStates states = owner_.Widget()->windowState();
+      const TWindowState state = states & Qt::WindowMinimized   ? wsMinimized
+                                 : states & Qt::WindowMaximized ? wsMaximized
+                                                                : wsNormal;
+      owner_.UserAction([&] { owner_.form_.UserWindowState(state); });
     }
     if (watched == owner_.client_ && event->type() == QEvent::Resize) {
       const QSize size = static_cast<QResizeEvent*>(event)->size();
@@ -49,17 +58,50 @@ TQtForm::TQtForm(TForm& control)
   Widget()->installEventFilter(window_filter_.get());
   client_->installEventFilter(window_filter_.get());
   if (control.Position() == poDesigned) Widget()->move(control.Left(), control.Top());
-  if (control.StayOnTop) Widget()->setWindowFlag(Qt::WindowStaysOnTopHint);
+  Widget()->setWindowFlags(WindowFlags(control));
+}
+
+// Qt's own title bar unless the form leaves buttons out.
+Qt::WindowFlags TQtForm::WindowFlags(const TForm& form) {
+  Qt::WindowFlags flags = Qt::Window;
+  if (form.StayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  const TBorderIcons icons = form.BorderIcons;
+  if (icons == (biSystemMenu | biMinimize | biMaximize)) return flags;
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (icons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+  if (icons & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+int TQtForm::MenuHeight() const {
+  return layout_->menuBar() ? layout_->menuBar()->sizeHint().height() : 0;
 }
 
 void TQtForm::ShowBounds() {
-  const int menu_height = layout_->menuBar() ? layout_->menuBar()->sizeHint().height() : 0;
-  const QSize size(form_.Width(), form_.Height() + menu_height);
+  const QSize size(form_.Width(), form_.Height() + MenuHeight());
   if (form_.BorderStyle() == bsDialog) {
     Widget()->setFixedSize(size);
-  } else {
+    return;
+  }
+  Widget()->setMinimumSize(form_.MinWidth(), form_.MinHeight() + MenuHeight());
+  // A maximised or minimised window keeps the size the desktop gives it.
+  if (!(Widget()->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
     Widget()->resize(size);
   }
+}
+
+void TQtForm::ShowWindow() {
+  ShowBounds();
+  // A window that never had a picture of its own follows the program's.
+  if (!form_.Icon().empty() || Widget()->testAttribute(Qt::WA_SetWindowIcon)) {
+    Widget()->setWindowIcon(form_.Icon().empty() ? QApplication::windowIcon()
+                                                  : QIcon::fromTheme(ToQString(form_.Icon())));
+  }
+  const Qt::WindowStates states = form_.WindowState() == wsMaximized   ? Qt::WindowMaximized
+                                  : form_.WindowState() == wsMinimized ? Qt::WindowMinimized
+                                                                       : Qt::WindowNoState;
+  if (Widget()->windowState() != states) Widget()->setWindowState(states);
 }
 
 void TQtForm::ShowMenu() {
@@ -79,6 +121,9 @@ void TQtForm::Apply(TAspect aspect, int) {
       break;
     case asMenu:
       ShowMenu();
+      break;
+    case asWindow:
+      ShowWindow();
       break;
     case asModal:
       Widget()->setWindowModality(form_.Modal() ? Qt::ApplicationModal : Qt::NonModal);

@@ -20,8 +20,11 @@ class TQtForm : public TQtControl {
 
  private:
   class TWindowFilter;
+  static Qt::WindowFlags WindowFlags(const TForm& form);
+  int MenuHeight() const;
   void ShowBounds();
   void ShowMenu();
+  void ShowWindow();  // state, minimum size and icon
 
   TForm& form_;
   QVBoxLayout* layout_;

@@ -56,6 +56,21 @@ TEST_F(TreeAppFormCurvesTest, AReaderThatFailsLeavesTheServiceInErrorAndHidden) 
   });
 }
 
+// The Services entry of the curves that could not be read cannot be chosen and says why.
+TEST_F(TreeAppFormCurvesTest, TheEntryOfAServiceInErrorIsDisabledAndSaysWhy) {
+  block_.Seed(drive_.Memory(), {CurveImage(1, "Feed", {5, -5})});
+  drive_.Memory().SetRam(block_.start, "\xF0\xFF");
+  LoginThen("service", sim::SimulatedDrive::kServicePassword, [](TTreeAppForm& window) {
+    Settle(window);
+    const TDeviceService& service = window.CurrentDevice()->GetService("CurveService");
+    RunUntil([&] { return service.GetServiceStatus() >= ssStarted; });
+    TAction& entry = *window.ShowCurveSector;
+    entry.Update();
+    EXPECT_FALSE(entry.Enabled());
+    EXPECT_EQ(entry.Hint(), "Curves: the service could not be started");
+  });
+}
+
 TEST_P(TreeAppFormCurvesMemoryTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesThemBack) {
   block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
   WithService([this](TCurveService& service) {

@@ -13,6 +13,7 @@ class TQtEdit : public TQtControl {
   explicit TQtEdit(TEdit& control);
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
 
  private:

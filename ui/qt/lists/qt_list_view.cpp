@@ -85,6 +85,7 @@ class TQtListView::TViewportFilter : public QObject {
     }
   }
 
+  // The model's tip of the row, else the whole text of a cell its column cuts short.
   void Tip(QHelpEvent* help) {
     TListItem* row = owner_.RowAt(help->pos());
     std::string tip;

@@ -8,6 +8,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class QPoint;
+class QString;
 
 namespace tav {
 
@@ -28,6 +29,7 @@ class TQtListView : public TQtControl, public TListViewPeer {
   std::string CellHint(int row, int column) const override;
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
 
  private:

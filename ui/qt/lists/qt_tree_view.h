@@ -25,6 +25,7 @@ class TQtTreeView : public TQtControl, public TTreeViewPeer {
   int TextWidth() const override;
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
 
  private:
