@@ -234,17 +234,7 @@ TEST_F(CommandTableServiceTest, AnUploadWhoseReadTheDriveLeavesUnansweredEndsWit
         "CommandTableReader: reading the table of BOX1 ended with result 178 Script aborted!",
         mrOk);
     service.RequestUpload(false);
-    TVeskServer& server = MainForm->System().VeskServer();
-    bool timed_out = false;
-    RunUntil([&] {
-      RequireApplication().Post([] {});
-      // Only the request the drive leaves unanswered times out: the clock moves on once.
-      if (!timed_out && drive_.LastRequestUnanswered() && server.RepliesAwaited() == 1) {
-        clock_.Advance(server.Timeouts().reply_ms);
-        timed_out = true;
-      }
-      return service.IsIdle() && run_.dialogs.Verify().empty();
-    });
+    RunUntilTheUnansweredRequestTimedOut([&] { return service.IsIdle() && run_.dialogs.Verify().empty(); });
     EXPECT_EQ(service.GetEntry(1).Name, "Go Home");
     service.DeleteEntry(1);
     service.RequestUpload(false);

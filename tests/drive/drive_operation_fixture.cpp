@@ -87,6 +87,20 @@ void DriveOperationFixture::RunTicksFor(int64_t ms, int64_t step_ms,
   });
 }
 
+void DriveOperationFixture::RunUntilTheUnansweredRequestTimedOut(
+    const std::function<bool()>& done) {
+  TVeskServer& server = MainForm->System().VeskServer();
+  bool timed_out = false;
+  RunUntil([&] {
+    RequireApplication().Post([] {});
+    if (!timed_out && drive_.LastRequestUnanswered() && server.RepliesAwaited() == 1) {
+      clock_.Advance(server.Timeouts().reply_ms);
+      timed_out = true;
+    }
+    return done();
+  });
+}
+
 void DriveOperationFixture::ReadRing(TRingService& service) {
   service.ReadRing();  // the read begins at once
   RunUntil([&] { return service.TaskState() == TRingService::tsIdle && !service.ReadPending(); });

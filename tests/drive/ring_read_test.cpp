@@ -218,17 +218,7 @@ TEST_P(RingFailedReadTest, KeepsTheListAndTellsWhy) {
     });
     run_.dialogs.ExpectMessage(c.box, mrOk);
     Errors().ReadErrors();
-    TVeskServer& server = MainForm->System().VeskServer();
-    bool timed_out = false;
-    RunUntil([&] {
-      RequireApplication().Post([] {});
-      // Only the request the drive leaves unanswered times out: the clock moves on once.
-      if (!timed_out && drive_.LastRequestUnanswered() && server.RepliesAwaited() == 1) {
-        clock_.Advance(server.Timeouts().reply_ms);
-        timed_out = true;
-      }
-      return Errors().TaskState() == TRingService::tsIdle && run_.dialogs.Verify().empty();
-    });
+    RunUntilTheUnansweredRequestTimedOut([&] { return Errors().TaskState() == TRingService::tsIdle && run_.dialogs.Verify().empty(); });
     EXPECT_EQ(run_.dialogs.Verify(), "");
     EXPECT_EQ(Errors().ErrCount(), 1);
     drive_.Rings().AddEntry(kErrorRing, {4096, 5, 2000, {}});

@@ -52,6 +52,9 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
     case 0x22:
       status_words_[0] &= ~kFirmwareRunning;
       if (flash_written_) Boot();
+      if (restart_after_reset_ && (status_words_[0] & kFirmwareBits)) {
+        status_words_[0] |= kFirmwareRunning;
+      }
       return DoneReply(request);
     case 0x23:
       return DoneReply(request);
@@ -335,6 +338,11 @@ void DriveMemory::SetPollStatus(uint8_t status, int count) {
   std::lock_guard guard(lock_);
   poll_status_ = status;
   poll_status_count_ = count;
+}
+
+void DriveMemory::SetRestartAfterReset(bool restart) {
+  std::lock_guard guard(lock_);
+  restart_after_reset_ = restart;
 }
 
 void DriveMemory::AddInfoNode(uint32_t address, uint8_t kind, const std::string& bytes) {

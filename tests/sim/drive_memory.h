@@ -59,6 +59,9 @@ class DriveMemory {
   std::array<uint16_t, 4> StatusWords() const;
   // The next count status requests are answered with the status alone.
   void SetPollStatus(uint8_t status, int count);
+  // A reset starts the firmware again, as a drive does after booting, unless the boot failed;
+  // off unless set.
+  void SetRestartAfterReset(bool restart);
   // Writes a node's bytes into RAM at the address, where the find request (25) finds it by its
   // kind: the request's address and kind are answered with the address, the kind and the size
   // in bytes (16-bit) of the first node of the kind at or after the address, or kNoInfoNode.
@@ -108,6 +111,7 @@ class DriveMemory {
   };
   std::map<uint16_t, ParameterErrors> parameter_errors_;
   std::array<uint16_t, 4> status_words_{};
+  bool restart_after_reset_ = false;
   uint8_t poll_status_ = 0;
   int poll_status_count_ = 0;
   struct InfoNode {

@@ -23,7 +23,7 @@
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_curves.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 
 namespace tav::test {
 
