@@ -145,13 +145,9 @@ double TListView::TextScale() const {
 void TListView::LayOutColumns() {
   if (update_count_ > 0 || laying_out_) return;
   laying_out_ = true;
-  std::vector<TListColumn> scaled = columns_;
-  for (TListColumn& column : scaled) {
-    if (column.Width > 0) column.Width = static_cast<int>(std::lround(column.Width * TextScale()));
-  }
   std::vector<int> widths = ShownColumnWidths(
-      scaled, std::min(Count(), kFitRows),
-      [this](int row, int column) { return CellWidth(row, column); }, RowsWidth());
+      columns_, std::min(Count(), kFitRows),
+      [this](int row, int column) { return CellWidth(row, column); }, RowsWidth(), TextScale());
   const bool changed = widths != shown_widths_;
   shown_widths_ = std::move(widths);
   if (changed) Changed(asColumns);
@@ -332,7 +328,8 @@ void TListView::Show(TAspect aspect, int index) {
 void TListView::RowChanged(int index) {
   if (index >= kFitRows) return;
   for (int column = 0; column < ColumnCount(); ++column) {
-    const bool fits = columns_[column].Width < 0 && ShownWidth(column) < kMaxFitColumnWidth;
+    const bool fits = columns_[column].Width < 0 &&
+                      ShownWidth(column) < ScaledWidth(kMaxFitColumnWidth, TextScale());
     if (fits && CellWidth(index, column) > ShownWidth(column)) {
       LayOutColumns();
       return;

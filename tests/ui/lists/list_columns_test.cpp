@@ -23,6 +23,7 @@ struct WidthsCase {
   int rows;
   int rows_width;
   std::vector<int> shown;
+  double text_scale = 1.0;
 };
 
 class ShownColumnWidthsTest : public testing::TestWithParam<WidthsCase> {};
@@ -35,7 +36,7 @@ TEST_P(ShownColumnWidthsTest, FollowTheRule) {
     const auto found = c.need.find({row, column});
     return found == c.need.end() ? 0 : found->second;
   };
-  EXPECT_EQ(ShownColumnWidths(columns, c.rows, need, c.rows_width), c.shown);
+  EXPECT_EQ(ShownColumnWidths(columns, c.rows, need, c.rows_width, c.text_scale), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
         WidthsCase{"ALastFitColumnWiderThanTheRoomKeepsItsWidth", {100, kFit}, {{{0, 1}, 300}},
                    1, 250, {100, 300}},
         WidthsCase{"ALastColumnOfSetWidthDoesNotStretch", {kFit, 80}, {{{0, 0}, 60}}, 1, 500,
-                   {60, 80}}),
+                   {60, 80}},
+        WidthsCase{"LargerTextsWidenTheSetWidthsAndTheCap",
+                   {100, kFit},
+                   {{{0, 1}, 900}},
+                   1,
+                   0,
+                   {150, kMaxFitColumnWidth * 3 / 2},
+                   1.5}),
     [](const testing::TestParamInfo<WidthsCase>& widths) { return std::string(widths.param.name); });
 
 // The null back end measures by the fixed font model of its canvas: at the default font, every

@@ -4,7 +4,6 @@
 #include <QtWidgets/QTableWidget>
 
 #include <algorithm>
-#include <cmath>
 
 #include "ui/lists/list_columns.h"
 #include "ui/qt/lists/qt_hinted_items.h"
@@ -72,7 +71,7 @@ void TQtStringGrid::ShowCell(int col, int row) {
 void TQtStringGrid::ShowColumnWidths() {
   std::vector<TListColumn> columns(static_cast<size_t>(grid_.ColCount()));
   for (int col = 0; col < grid_.ColCount(); ++col) {
-    columns[col].Width = static_cast<int>(std::lround(grid_.ColWidth(col) * TextScale(*widget_)));
+    columns[col].Width = grid_.ColWidth(col);
   }
   const auto heading_need = [this](int, int col) {
     int widest = 0;
@@ -81,7 +80,8 @@ void TQtStringGrid::ShowColumnWidths() {
     }
     return widest;
   };
-  const std::vector<int> widths = ShownColumnWidths(columns, 0, heading_need, 0);
+  const std::vector<int> widths =
+      ShownColumnWidths(columns, 0, heading_need, 0, TextScale(*widget_));
   for (int col = 0; col < grid_.ColCount(); ++col) widget_->setColumnWidth(col, widths[col]);
 }
 

@@ -214,7 +214,8 @@ int TQtTreeView::TextWidth() const {
   }
   if (widest == 0) return 0;
   const QScrollBar& bar = *widget_->verticalScrollBar();
-  return std::min(widest, kMaxFitColumnWidth) + 2 * widget_->frameWidth() +
+  return std::min(widest, ScaledWidth(kMaxFitColumnWidth, TextScale(*widget_))) +
+         2 * widget_->frameWidth() +
          (bar.isVisible() ? bar.sizeHint().width() : 0);
 }
 
