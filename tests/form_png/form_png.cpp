@@ -490,7 +490,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
   static const std::map<std::string, TTreeWindowShot> shots = {
       {"TreeAppForm", {"service", service_password, TTreeWindowShot::shProject}},
       {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
-      {"ParAppViewForm", {"service", service_password, TTreeWindowShot::shDirectory, "Motion"}},
+      {"ParAppViewForm",
+       {"service", service_password, TTreeWindowShot::shDirectory, "Controllers\\Current loop"}},
       {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
       {"OsciGraphView", {"service", service_password, TTreeWindowShot::shOscilloscope}},
       {"OsciItemsViewForm", {"service", service_password, TTreeWindowShot::shSetups}},
