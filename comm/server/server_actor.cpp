@@ -74,6 +74,8 @@ void TServerActor::ReadLine(TKxTask& task) {
   uint32_t id = 0;
   try {
     if (!id_text.empty()) id = TMessageReader::HexValue(id_text);
+    // Ids are bytes: a larger one cut down would be answered as another line's, or end the message.
+    if (id > 0xFF) throw Exception(Format("request id %s is not a byte", id_text));
   } catch (const Exception& e) {
     // Without an id of its own, the line is answered under the text it came with.
     DebugWarning("ServerActor: request line refused: " + e.Message());

@@ -282,6 +282,8 @@ TEST_F(VeskServerTest, MalformedLinesGetAnErrorResultAndFreeTheActor) {
       {"1\t0\t1\t100", "1\tB1"},       // not a byte
       {"1\t0\t100" + Repeated("\t1", 256), "1\tB1"},  // a telegram of 256 bytes
       {"Z1\t0\t1\t1", "Z1\tB1"},       // no request id: answered under its text
+      {"101\t0\t1\t1", "101\tB1"},     // an id above a byte's: not taken for id 1
+      {"100\t0\t1\t1", "100\tB1"},     // nor for the 0 that ends the message
       {"1", "1\tB1"},
   };
   for (const auto& c : cases) {

@@ -191,6 +191,8 @@ TEST_F(OsciWaitTest, ATriggerIsAwaitedBeyondTheGraceUntilTheAbort) {
   std::vector<int32_t> codes;
   client_.OnState = [&codes](TOsciClient&, int32_t code) { codes.push_back(code); };
   client_.Start();
+  // The grace counts from the wait for the trigger, so the clock moves on only from there.
+  ASSERT_TRUE(RunScope([&] { return client_.StatusText == "Waiting for trigger"; }, 0));
   const int64_t after_grace = 60000;
   int64_t waited = 0;
   ASSERT_TRUE(RunScope([&] {
