@@ -12,7 +12,7 @@ TLanguageSelForm::TLanguageSelForm(TComponent* owner) : TForm(owner) {
   SetClientSize(260, 170);
 
   Label1 = new TLabel(this);
-  Label1->SetCaption("Please select your prefered language:");
+  Label1->SetCaption("Please select your preferred language:");
   Label1->SetBounds(12, 10, 236, 17);
   Label1->SetParent(this);
   for (int i = 0; i < kButtons; ++i) {

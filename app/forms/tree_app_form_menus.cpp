@@ -41,6 +41,13 @@ std::string MenuText(const std::string& key) {
   return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
 }
 
+// A menu or action keeps the caption it has where the language table has no text for it, so that
+// no menu shows empty.
+template <typename Captioned>
+void SetMenuText(Captioned& captioned, const std::string& key) {
+  if (std::string text = MenuText(key); !text.empty()) captioned.SetCaption(text);
+}
+
 bool ZebEdition() { return MainForm && MainForm->IsZebEdition(); }
 
 }  // namespace
@@ -441,7 +448,7 @@ void TTreeAppForm::UpdateMenuLanguage() {
       {LanguageMenu, "MenuCap_Language"}, {UPIDDispModeMenu, "MenuCap_UPID_Display_Mode"},
       {RawDataDispModeMenu, "MenuCap_Raw_Data_Display_Mode"},
   };
-  for (const auto& [menu, key] : menus) menu->SetCaption(MenuText(key));
+  for (const auto& [menu, key] : menus) SetMenuText(*menu, key);
   const std::pair<TAction*, const char*> actions[] = {
       {LoginAct, "MenuCap_Login"},
       {AcRunScript, "MenuCap_Install_Firmware"},
@@ -457,9 +464,10 @@ void TTreeAppForm::UpdateMenuLanguage() {
       {SetRawDataDispModeDecAct, "MenuCap_Decimal"},
       {ObjectInspectorAct, "MenuCap_Show_Object_Inspector"},
   };
-  for (const auto& [action, key] : actions) action->SetCaption(MenuText(key));
-  AboutItem->SetCaption(MenuText("MenuCap_About") + " " +
-                        (MainForm ? MainForm->GetProductInfo("ProgramName") : ""));
+  for (const auto& [action, key] : actions) SetMenuText(*action, key);
+  if (const std::string about = MenuText("MenuCap_About"); !about.empty()) {
+    AboutItem->SetCaption(about + " " + (MainForm ? MainForm->GetProductInfo("ProgramName") : ""));
+  }
   BuildDocumentsMenu();
 }
 

@@ -167,12 +167,12 @@ TListView* TCurveListViewForm::AddCurveView(const char* name, TWinControl* paren
   view->SetAlign(alClient);
   view->MultiSelect = true;
   view->SetParent(parent);
-  view->AddColumn("Name", 130);
-  view->AddColumn("ID", 40, taRightJustify);
-  view->AddColumn("Type", 150);
-  view->AddColumn("Setpoint Wizard", 120);
-  view->AddColumn("Length", 100, taRightJustify);
-  view->AddColumn("No. of Setpoints", 110, taRightJustify);
+  view->AddColumn("Name", TListColumn::kFitWidth);
+  view->AddColumn("ID", TListColumn::kFitWidth, taRightJustify);
+  view->AddColumn("Type", TListColumn::kFitWidth);
+  view->AddColumn("Setpoint Wizard", TListColumn::kFitWidth);
+  view->AddColumn("Length", TListColumn::kFitWidth, taRightJustify);
+  view->AddColumn("No. of Setpoints", TListColumn::kFitWidth, taRightJustify);
   view->SetPopupMenu(EditPopMenu);
   view->OnDblClick = [this](TComponent& sender) {
     const TListItem* row = static_cast<TListView&>(sender).Selected();

@@ -24,6 +24,10 @@ int32_t TParameterManager::GetColumnWidth(int32_t index) const {
   return ColumnWidthAt(column_widths_, index, kClassName);
 }
 
+void TParameterManager::SetColumnWidth(int32_t index, int32_t width) {
+  if (index >= 0 && index < kColumnCount) column_widths_[static_cast<size_t>(index)] = width;
+}
+
 void TParameterManager::RegisterParameterClass(TParameterClass parameter_class,
                                                const std::string& type_word) {
   if (ParameterClassExists(type_word)) {

@@ -27,6 +27,9 @@ class TParameterManager {
   void LoadDisplayInfo(const TSLNamedCollection& settings);
   // Raises "<class>.GetColumnWidth: index <index> out of range" outside 0 to 10.
   int32_t GetColumnWidth(int32_t index) const;
+  // A width the user gave a column of a view, with which views go on; an index beyond the columns
+  // changes nothing.
+  void SetColumnWidth(int32_t index, int32_t width);
 
   // A type word registered already, in any letter case, raises "<class>.RegisterParameterClass:
   // parameter class with name <word> already registered".

@@ -76,6 +76,10 @@ int32_t TVariableManager::GetColumnWidth(int32_t index) const {
   return ColumnWidthAt(column_widths_, index, kClassName);
 }
 
+void TVariableManager::SetColumnWidth(int32_t index, int32_t width) {
+  if (index >= 0 && index < kColumnCount) column_widths_[static_cast<size_t>(index)] = width;
+}
+
 int32_t TVariableManager::GetVarTypeCode(const std::string& keyword) {
   const std::string capitals = UpperCase(keyword);
   for (size_t i = 0; i < std::size(kVarTypes); ++i) {

@@ -29,6 +29,9 @@ class TVariableManager {
   void LoadDisplayInfo(const TSLNamedCollection& settings);
   // Raises "TVariableManager.GetColumnWidth: index <index> out of range" outside 0 to 6.
   int32_t GetColumnWidth(int32_t index) const;
+  // A width the user gave a column of a view, with which views go on; an index beyond the columns
+  // changes nothing.
+  void SetColumnWidth(int32_t index, int32_t width);
 
   // The code of a type keyword, compared in capitals; 0 for a word that is none.
   static int32_t GetVarTypeCode(const std::string& keyword);

@@ -181,7 +181,7 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
   for (TAction* action : {ActEnter, ActCancel, ActUpdate}) add_button(action);
   ToolButton6 = add_button(StartWizard);
 
-  ListView = new TListView(this);
+  ListView = new TExpListView(this);
   ListView->SetAlign(alClient);
   ListView->SetParent(Panel);
   const struct {
@@ -191,6 +191,9 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
                  {"Type", 50},  {"Scale", 50},  {"Offset", 50},   {"Min", 50},
                  {"Max", 50},   {"Default", 50}, {"Attr.", 50}};
   for (const auto& column : columns) ListView->AddColumn(column.caption, column.width);
+  ListView->OnEndColumnResize = [this](TComponent&, int column, int width) {
+    KeepColumnWidth(column, width);
+  };
   ListView->OnSelectItem = [this](TComponent&, TListItem*, bool) {
     if (!view_.Active()) return;
     UpdateEditor();
@@ -337,6 +340,12 @@ void TParAppViewForm::ControlPropertyInspector() {
   } else {
     PropertyInspector->Clear();
   }
+}
+
+void TParAppViewForm::KeepColumnWidth(int column, int width) {
+  if (column < 0 || column >= TParameterClient::kColumnCount || width < 0) return;
+  client_->SetColumnWidth(column, width);
+  if (ParameterManager) ParameterManager->SetColumnWidth(column, width);
 }
 
 void TParAppViewForm::ApplyColumnWidths() {

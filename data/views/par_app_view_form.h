@@ -11,7 +11,7 @@
 #include "ui/controls/status_bar.h"
 #include "ui/controls/tool_bar.h"
 #include "ui/form.h"
-#include "ui/lists/list_view.h"
+#include "ui/lists/exp_list_view.h"
 #include "ui/menu.h"
 
 namespace tav {
@@ -91,7 +91,7 @@ class TParAppViewForm : public TForm {
   TEdit* EdValue;
   TToolButton* ToolButton4;  // the UPID browser
   TToolButton* ToolButton6;  // the parameter wizard
-  TListView* ListView;
+  TExpListView* ListView;
   TStatusBar* StatusBar;
   TActionList* ActionList1;
   TAction* ActShowParDet;
@@ -125,6 +125,8 @@ class TParAppViewForm : public TForm {
   void ReadValues();
   void WriteValue();
   void ApplyColumnWidths();
+  // The width the user dragged a column to: the client's, and the one views go on with.
+  void KeepColumnWidth(int column, int width);
 
   TParameter* SelectedParameter() const;
   // Where the wizard starts: the selected parameter, or the directory of a yes/no value.

@@ -26,7 +26,7 @@ TUnitSystem WizardUnitSystem() { return UnitManager ? UnitManager->UnitSystem() 
 
 TParWizardForm::TParWizardForm(TComponent* owner) : TForm(owner) {
   SetName("ParWizardForm");
-  SetCaption("ParWizardForm");
+  SetCaption("Parameter Wizard");
   SetBorderStyle(bsDialog);
   SetClientSize(537, 297);
 

@@ -117,9 +117,9 @@ TUPIDBrowserForm::TUPIDBrowserForm(TComponent* owner) : TForm(owner) {
   ListView->SetAlign(alClient);
   ListView->SetParent(Panel);
   ListView->AddColumn("Name", 256);
-  ListView->AddColumn("UPID", 180);
-  ListView->AddColumn("Type", 90);
-  ListView->AddColumn("Access", 150);
+  ListView->AddColumn("UPID", TListColumn::kFitWidth);
+  ListView->AddColumn("Type", TListColumn::kFitWidth);
+  ListView->AddColumn("Access", TListColumn::kFitWidth);
   ListView->OnSelectItem = [this](TComponent&, TListItem*, bool) { ListViewChange(); };
   ListView->OnDblClick = [this](TComponent&) { ListViewDblClick(); };
 

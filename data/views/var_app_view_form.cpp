@@ -213,7 +213,10 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
     ListViewMouseDown(button);
   };
   ListView->OnColumnResize = [this](TComponent&, int, int) { PlaceValueEditor(); };
-  ListView->OnEndColumnResize = [this](TComponent&, int, int) { PlaceValueEditor(); };
+  ListView->OnEndColumnResize = [this](TComponent&, int column, int width) {
+    KeepColumnWidth(column, width);
+    PlaceValueEditor();
+  };
   ListView->OnScroll = [this](TComponent&) { PlaceValueEditor(); };
 
   ValueEditor = new TEdit(this);
@@ -350,6 +353,12 @@ void TVarAppViewForm::Deactivated() {
   ListView->Clear();
   ValueEditor->SetVisible(false);
   if (PropertyInspector) PropertyInspector->Clear();
+}
+
+void TVarAppViewForm::KeepColumnWidth(int column, int width) {
+  if (column < 0 || column >= TVariableClient::kColumnCount || width < 0) return;
+  client_->SetColumnWidth(column, width);
+  if (VariableManager) VariableManager->SetColumnWidth(column, width);
 }
 
 void TVarAppViewForm::ApplyColumnWidths() {

@@ -134,6 +134,8 @@ class TVarAppViewForm : public TForm {
   void Activated();
   void Deactivated();
   void ApplyColumnWidths();
+  // The width the user dragged a column to: the client's, and the one views go on with.
+  void KeepColumnWidth(int column, int width);
   // Accepts the request when none is pending.
   void Request(TRequest request);
   void HandleRequestTurn();

@@ -288,12 +288,12 @@ void TControlPanelForm::CreateCommandPanel() {
 
   CmdListView = new TListView(this);
   CmdListView->SetBounds(5, Y(120), 880, Y(170));
-  CmdListView->AddColumn("Name", 60);
-  CmdListView->AddColumn("Offs.", 45);
-  CmdListView->AddColumn("Description", 300);
-  CmdListView->AddColumn("Scaled Value", 170);
-  CmdListView->AddColumn("Int. Value (Dec)", 130);
-  CmdListView->AddColumn("Int. Value (Hex)", 130);
+  CmdListView->AddColumn("Name", TListColumn::kFitWidth);
+  CmdListView->AddColumn("Offs.", TListColumn::kFitWidth);
+  CmdListView->AddColumn("Description", TListColumn::kFitWidth);
+  CmdListView->AddColumn("Scaled Value", TListColumn::kFitWidth);
+  CmdListView->AddColumn("Int. Value (Dec)", TListColumn::kFitWidth);
+  CmdListView->AddColumn("Int. Value (Hex)", TListColumn::kFitWidth);
   CmdListView->SetParent(PanelMCIntf);
   CmdListView->OnSelectItem = [this](TComponent&, TListItem* item, bool selected) {
     if (selected && item) SelectCmdItem(item->Index());

@@ -181,7 +181,6 @@ class TControlPanelForm final : public TForm {
   void ViewNotify(int code);
   void Activated();
   void Deactivated();
-  void PlaceEditors();
   void SetBitCaptions();
   void PlaceForceLines();
   // The line at a top laid out for 96 dpi, its label as high as the space to the next line's.

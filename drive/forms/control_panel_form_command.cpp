@@ -1,5 +1,6 @@
 // The control panel's activation, its motion command's list and editors, and the user's clicks.
 #include <exception>
+#include <utility>
 
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
@@ -51,7 +52,6 @@ void TControlPanelForm::Activated() {
   }
   client_->Connect(service_->Provider());
   FillCategoryCombo();
-  PlaceEditors();
   SetBitCaptions();
   PlaceForceLines();
   Refresh();
@@ -66,20 +66,6 @@ void TControlPanelForm::Deactivated() {
     PropertyInspector->Clear();
   }
   service_ = nullptr;
-}
-
-void TControlPanelForm::PlaceEditors() {
-  int left = CmdListView->Left() + 2;
-  for (int column = 0; column <= ccDescription + 1; ++column) left += CmdListView->Column(column).Width;
-  for (TEdit* editor : {ScaledValEdt, IntValDecEdt, IntValHexEdt}) {
-    const int width = CmdListView->Column(ccScaled + 1 + (editor == ScaledValEdt   ? 0
-                                                          : editor == IntValDecEdt ? 1
-                                                                                   : 2))
-                          .Width;
-    editor->SetBounds(left, editor->Top(), width, editor->Height());
-    editor->SetVisible(false);
-    left += width;
-  }
 }
 
 void TControlPanelForm::SetBitCaptions() {
@@ -265,13 +251,17 @@ void TControlPanelForm::SelectCmdItem(int row) {
   PlaceRowEditors();
 }
 
-// Level with the row while it shows, so that an entry goes to the row in sight.
+// Over the row's value cells, as wide as their columns show, while the row shows, so that an
+// entry goes to the row in sight.
 void TControlPanelForm::PlaceRowEditors() {
-  const std::optional<TRect> cell = CmdListView->ItemRect(selected_row_, 0);
-  for (TEdit* editor : {ScaledValEdt, IntValDecEdt, IntValHexEdt}) {
+  const std::pair<TEdit*, int> editors[] = {
+      {ScaledValEdt, ccScaled}, {IntValDecEdt, ccDec}, {IntValHexEdt, ccHex}};
+  for (const auto& [editor, column] : editors) {
+    // The row's caption is the list's first column, so a sub-item's column is one further on.
+    const std::optional<TRect> cell = CmdListView->ItemRect(selected_row_, column + 1);
     if (cell) {
-      editor->SetBounds(editor->Left(), CmdListView->Top() + cell->Top, editor->Width(),
-                        editor->Height());
+      editor->SetBounds(CmdListView->Left() + cell->Left, CmdListView->Top() + cell->Top,
+                        cell->Width(), editor->Height());
     }
     editor->SetVisible(cell.has_value());
   }

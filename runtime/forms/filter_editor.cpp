@@ -33,10 +33,10 @@ TFilterEditor::TFilterEditor(TComponent* owner, TDebugFilterList& filters)
 
   FilterListView = new TListView(this);
   FilterListView->SetAlign(alClient);
-  FilterListView->AddColumn("Description", 220);
-  FilterListView->AddColumn("Code", 60);
-  FilterListView->AddColumn("Mask", 60);
-  FilterListView->AddColumn("Action", 70);
+  FilterListView->AddColumn("Description", TListColumn::kFitWidth);
+  FilterListView->AddColumn("Code", TListColumn::kFitWidth);
+  FilterListView->AddColumn("Mask", TListColumn::kFitWidth);
+  FilterListView->AddColumn("Action", TListColumn::kFitWidth);
   FilterListView->SetParent(this);
   FilterListView->OnDblClick = [this](TComponent&) { EditAction->Execute(); };
   FilterListView->OnKeyDown = [this](TComponent& sender, uint16_t& key, TShiftState shift) {

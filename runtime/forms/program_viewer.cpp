@@ -5,7 +5,7 @@ namespace tav {
 TProgramViewer::TProgramViewer(TComponent* owner, const TObjectRegistryManager& registry)
     : TForm(owner), registry_(registry) {
   SetName("ProgramViewer");
-  SetCaption("ProgramViewer");
+  SetCaption("Program Viewer");
   SetClientSize(480, 300);
 
   PageControl = new TPageControl(this);
@@ -17,10 +17,10 @@ TProgramViewer::TProgramViewer(TComponent* owner, const TObjectRegistryManager& 
 
   ObjectListView = new TListView(this);
   ObjectListView->SetAlign(alClient);
-  ObjectListView->AddColumn("Name", 170);
-  ObjectListView->AddColumn("Type", 150);
-  ObjectListView->AddColumn("Version", 60, taRightJustify);
-  ObjectListView->AddColumn("Revision", 64, taRightJustify);
+  ObjectListView->AddColumn("Name", TListColumn::kFitWidth);
+  ObjectListView->AddColumn("Type", TListColumn::kFitWidth);
+  ObjectListView->AddColumn("Version", TListColumn::kFitWidth, taRightJustify);
+  ObjectListView->AddColumn("Revision", TListColumn::kFitWidth, taRightJustify);
   ObjectListView->SetParent(ObjectsSheet);
 
   OnShow = [this](TComponent& sender) { FormShow(sender); };

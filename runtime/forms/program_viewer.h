@@ -7,7 +7,7 @@
 
 namespace tav {
 
-// "ProgramViewer": the program's registered objects with their type, version and revision.
+// "Program Viewer": the program's registered objects with their type, version and revision.
 class TProgramViewer : public TForm {
  public:
   TProgramViewer(TComponent* owner, const TObjectRegistryManager& registry);

@@ -226,7 +226,7 @@ void TOsciSetView::BuildAdvancedPage() {
                                               24);
   DelTimeUnitCbo->OnChange = [this](TComponent&) { DelTimeUnitCboChange(); };
   ShowResChk = PlaceSetControl<TCheckBox>(*this, page, "ShowResChk", 8, 77, 320, 19);
-  ShowResChk->SetCaption("Show always result in countinuous mode");
+  ShowResChk->SetCaption("Always show the result in continuous mode");
   ShowResChk->OnClick = [this](TComponent&) { ShowResChkClick(); };
   HandleCheckKeys(*ShowResChk);
   auto* timing = PlaceSetControl<TGroupBox>(*this, page, "RecTimeGbo", 8, 108, 504, 92);

@@ -104,7 +104,7 @@ void TScrTaManForm::RefreshStep() {
 }
 
 std::string TScrTaManForm::ShortName(const TSLContext& context) const {
-  const int width = ScriptTaskList->Column(kNameColumn).Width - kNameMargin;
+  const int width = ScriptTaskList->ShownWidth(kNameColumn) - kNameMargin;
   const std::unique_ptr<TCanvas> canvas = RequireApplication().CreateScreenCanvas();
   canvas->Font = ScriptTaskList->Font();
   return ShortenPath(context.ScriptName(), width,

@@ -559,9 +559,9 @@ TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChos
                        window.ExitAct->Execute();
                      }),
             0);
-  // A German text that is empty falls back to English; a key without any text gives none.
+  // A German text that is empty falls back to English; a key without any text leaves the caption.
   EXPECT_EQ(menus, (std::vector<std::string>{"&Datei", "&Search", "&Controller", "&Services",
-                                             "&Optionen", "&Fenster", "&Werkzeuge", "",
+                                             "&Optionen", "&Fenster", "&Werkzeuge", "&Manuals",
                                              "&Hilfe"}));
   EXPECT_EQ(windows, std::vector<std::string>{"&1 Revuzaviz - 2.5"});
   EXPECT_EQ(tools, (std::vector<std::string>{"&TavRS Test Tool", "&CANVesk Manager",
@@ -619,7 +619,7 @@ TEST_F(ProgramTest, WithoutLanguagesOfferedNothingIsAskedAndEnglishServes) {
                      }),
             0);
   EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Search", "&Controller", "&Services",
-                                             "&Options", "&Window", "&Tools", "", "&Help"}));
+                                             "&Options", "&Window", "&Tools", "&Manuals", "&Help"}));
 }
 
 }  // namespace

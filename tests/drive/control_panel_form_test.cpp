@@ -151,8 +151,9 @@ TEST_F(ControlPanelFormTest, AGuestWatchesButCannotForceOverrideOrSend) {
   });
 }
 
-// An edit in a row's editor shows the value as the service took it in all three editors, before
-// the list is drawn again; a refused one puts the row's text back.
+// The editors lie over the selected row's value cells as their columns show; an edit in one shows
+// the value as the service took it in all three editors, before the list is drawn again; a
+// refused one puts the row's text back.
 TEST_F(ControlPanelFormTest, AnEditShowsTheNewValueInTheEditorsAndARefusedOneTheOld) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
     TControlPanelForm& form = Shown(window);
@@ -162,6 +163,11 @@ TEST_F(ControlPanelFormTest, AnEditShowsTheNewValueInTheEditorsAndARefusedOneThe
     form.SelectCmdItem(1);
     ASSERT_TRUE(form.IntValHexEdt->Visible());
     EXPECT_EQ(form.IntValDecEdt->Text(), "1234");
+    const TListView& list = *form.CmdListView;
+    const TRect cell = list.ItemRect(1, TControlPanelForm::ccDec + 1).value();
+    EXPECT_EQ(form.IntValDecEdt->Left(), list.Left() + cell.Left);
+    EXPECT_EQ(form.IntValDecEdt->Top(), list.Top() + cell.Top);
+    EXPECT_EQ(form.IntValDecEdt->Width(), list.ShownWidth(TControlPanelForm::ccDec + 1));
 
     form.IntValHexEdt->SetText("  FFFFh");
     ASSERT_TRUE(form.ValEdtExit(*form.IntValHexEdt));

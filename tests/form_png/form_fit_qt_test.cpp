@@ -1,17 +1,22 @@
 // Every window that form_png renders shows its texts whole, at the desktop's font size and at
 // 150 % of it: no caption, chosen item, tab or column caption is wider than the control that shows
-// it, reaches out of the control's parent or lies under another control. Cells of lists and
-// trees may elide their text.
+// it, reaches out of the control's parent or lies under another control; a cell of a list, tree or
+// table that its column or the edge of its view cuts has its whole text as its hint; the window's
+// title is a person's words.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -90,6 +95,73 @@ std::vector<std::string> CutTexts(const QWidget& window) {
   return cut;
 }
 
+// The indexes of the view's cells in its rows area, a tree's rows under expanded parents only.
+std::vector<QModelIndex> CellsInView(const QAbstractItemView& view) {
+  std::vector<QModelIndex> cells;
+  const QAbstractItemModel& model = *view.model();
+  const auto* tree = qobject_cast<const QTreeView*>(&view);
+  const auto* table = qobject_cast<const QTableView*>(&view);
+  const QRect rows = view.viewport()->rect();
+  std::vector<QModelIndex> parents{QModelIndex()};
+  while (!parents.empty()) {
+    const QModelIndex parent = parents.back();
+    parents.pop_back();
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      for (int column = 0; column < model.columnCount(parent); ++column) {
+        const QModelIndex cell = model.index(row, column, parent);
+        const bool hidden = (tree && tree->isColumnHidden(column)) ||
+                            (table && (table->isColumnHidden(column) || table->isRowHidden(row)));
+        const QRect place = view.visualRect(cell);
+        if (!hidden && place.width() > 0 && place.top() < rows.bottom() &&
+            place.bottom() > rows.top()) {
+          cells.push_back(cell);
+        }
+      }
+      const QModelIndex first = model.index(row, 0, parent);
+      if (tree && tree->isExpanded(first)) parents.push_back(first);
+    }
+  }
+  return cells;
+}
+
+// The cells of the window's lists, trees and tables that show their text cut, by their column or
+// by the edge of the rows' area, without their whole text as their hint.
+std::vector<std::string> CutCells(const QWidget& window) {
+  std::vector<std::string> cut;
+  for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+    if (!view->isVisibleTo(&window) || !view->model() || qobject_cast<const QHeaderView*>(view)) {
+      continue;
+    }
+    for (const QModelIndex& cell : CellsInView(*view)) {
+      const QString text = cell.data(Qt::DisplayRole).toString();
+      const QRect place = view->visualRect(cell);
+      const int shown = std::min(place.right() + 1, view->viewport()->width()) -
+                        std::max(place.left(), 0);
+      const int needed = CellFitWidth(*view, cell);
+      if (!text.isEmpty() && needed > shown && cell.data(Qt::ToolTipRole).toString() != text) {
+        cut.push_back(Cut("cell without its text as hint", text, needed, shown));
+      }
+    }
+  }
+  return cut;
+}
+
+// A title is a person's words: not empty, no blank at either end, and no class name (one word
+// with a capital inside it, such as "ParWizardForm").
+std::vector<std::string> TitleFaults(const QWidget& window) {
+  if (!window.isWindow()) return {};  // a part of a window shown alone
+  const QString title = window.windowTitle();
+  const bool class_name =
+      !title.contains(' ') &&
+      std::any_of(title.begin() + std::min<qsizetype>(1, title.size()), title.end(),
+                  [](QChar c) { return c.isUpper(); }) &&
+      std::any_of(title.begin(), title.end(), [](QChar c) { return c.isLower(); });
+  if (title.trimmed().isEmpty() || title.trimmed() != title || class_name) {
+    return {Text("title", title) + " is no person's words"};
+  }
+  return {};
+}
+
 class FormFitTest : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
 TEST_P(FormFitTest, EveryTextOfTheWindowFitsItsControl) {
@@ -97,6 +169,9 @@ TEST_P(FormFitTest, EveryTextOfTheWindowFitsItsControl) {
   std::vector<std::string> cut;
   ASSERT_TRUE(form_png::ShowForm(name, font_scale, [&cut](QWidget& window) {
     cut = CutTexts(window);
+    for (const auto& check : {CutCells, TitleFaults}) {
+      for (std::string& fault : check(window)) cut.push_back(std::move(fault));
+    }
     return true;
   }));
   for (const std::string& text : cut) ADD_FAILURE() << text;

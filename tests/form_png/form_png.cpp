@@ -91,18 +91,11 @@ struct TSampleData {
     delete StorageManager;
     StorageManager = nullptr;
   }
-  // The vendor data of a program of the first company, with two contacts.
+  // The vendor data that the program ships.
   TVendorData& Vendor() {
-    CreateStorageManager();  // reads the script text
-    vendor.Registry().Root().AssignObject(
-        StorageManager
-            ->StringToObject(
-                "[D /CompanyInfos [D /HomePage 'https://www.tavrio.example' /CompanyID 1 "
-                "/Contacts [A [A 'Tavrio Support' 'Main Street 1, 4000 Linz' "
-                "'support@@tavrio.example'] [A 'Tavrio Sales' 'Main Street 1, 4000 Linz' "
-                "'sales@@tavrio.example']]] /ProductInfos [D /ProgramName 'Revuzaviz' "
-                "/ProgramVersion '2.5' /CopyrightText 'Copyright (c) Tavrio'] ]")
-            .Get());
+    CreateStorageManager();  // reads the file
+    vendor.Load(ProgramPath(std::string(test::kTestDataFolder) +
+                            "/../../app/dist/Archives/Config.sla/VendorInfo.stx"));
     return vendor;
   }
   // The edition's data that the program ships, with the language texts of the tests' program
@@ -499,7 +492,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
   static const std::map<std::string, TTreeWindowShot> shots = {
       {"TreeAppForm", {"service", service_password, TTreeWindowShot::shProject}},
       {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
-      {"ParAppViewForm", {"service", service_password, TTreeWindowShot::shDirectory, "Motion"}},
+      {"ParAppViewForm",
+       {"service", service_password, TTreeWindowShot::shDirectory, "Controllers\\Current loop"}},
       {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
       {"OsciGraphView", {"service", service_password, TTreeWindowShot::shOscilloscope}},
       {"OsciItemsViewForm", {"service", service_password, TTreeWindowShot::shSetups}},

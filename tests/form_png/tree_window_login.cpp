@@ -218,6 +218,7 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
     case TTreeWindowShot::shDirectory: {
       window.SelectPath(device + "\\Parameters\\" + shot.directory);
       auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
+      list->ActShowParDetExecute();
       RequireApplication().RunUntil([list] {
         list->ActUpdate->Update();
         return list->ActUpdate->Enabled();

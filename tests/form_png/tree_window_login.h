@@ -12,7 +12,7 @@ struct TTreeWindowShot {
   enum TShown {
     shProject,    // the project, the device's branch open
     shDevice,     // the device's own node
-    shDirectory,  // a parameter directory with its values read
+    shDirectory,  // a parameter directory with its values read and its details shown
     shInspector,  // the property inspector on a user-defined variable, not the tree window
     shVariables,  // the variable sections of the drive's variable service
     shSection,    // a variable section with its values read, details shown

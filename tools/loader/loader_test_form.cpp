@@ -13,7 +13,7 @@ namespace tav {
 TLoaderTestForm::TLoaderTestForm(TComponent* owner, TDeviceManager& devices)
     : TForm(owner), devices_(devices) {
   SetName("LoaderTestForm");
-  SetCaption("LoaderTestForm");
+  SetCaption("Loader Test");
   SetBorderStyle(bsDialog);
   SetClientSize(457, 122);
 

@@ -17,7 +17,7 @@ namespace tav {
 
 class TDeviceManager;
 
-// "LoaderTestForm": connects a loader client to the "LoaderService" of a named device and writes
+// "Loader Test": connects a loader client to the "LoaderService" of a named device and writes
 // an Intel HEX file to the drive's flash with the "WriteFlash" plug-in, one record per call of
 // the service. A file with a damaged record or without its end record ends the job through
 // Abort, so none of the damaged record reaches the drive.

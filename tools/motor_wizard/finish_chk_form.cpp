@@ -113,7 +113,7 @@ TFinishChkForm::TFinishChkForm(TComponent* owner) : TForm(owner) {
   ListView1->AddColumn("UPID", 80);
   ListView1->AddColumn("Actual Value", 100);
   ListView1->AddColumn("Wizard Value", 100);
-  ListView1->AddColumn("Parameter Path", 250);
+  ListView1->AddColumn("Parameter Path", TListColumn::kFitWidth);
   ListView1->SetAlign(alClient);
   ListView1->SetParent(Panel6);
 }

@@ -4,6 +4,7 @@ namespace tav {
 
 void TExpListView::UserColumnTrack(TColumnTrack track, int column, int width) {
   TListView::UserColumnTrack(track, column, width);
+  if (column >= 0 && column < ColumnCount() && width >= 0) width = Column(column).Width;
   switch (track) {
     case ctBeginTrack:
       BeginColumnResize(column, width);

@@ -9,7 +9,7 @@ namespace tav {
 using TLVColumnResizeEvent = std::function<void(TComponent& sender, int column, int width)>;
 
 // A list view that tells while the user resizes a column: when the drag begins, at each step
-// and when it ends, with the column's index and width (-1 where unknown).
+// and when it ends, with the column's index and width as set (-1 where unknown).
 class TExpListView : public TListView {
  public:
   explicit TExpListView(TComponent* owner) : TListView(owner) {}

@@ -1,9 +1,11 @@
 #include "ui/lists/list_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
+#include "ui/recording_canvas.h"
 
 namespace tav {
 
@@ -92,6 +94,76 @@ void TListView::SetColumnCaption(int index, const std::string& caption) {
   Show(asColumns);
 }
 
+int TListView::ShownWidth(int index) const {
+  if (index < 0 || index >= ColumnCount()) return 0;
+  return index < static_cast<int>(shown_widths_.size()) ? shown_widths_[index]
+                                                         : std::max(columns_[index].Width, 0);
+}
+
+std::string TListView::CellText(int index, int column) const {
+  if (index < 0 || index >= Count() || column < 0) return {};
+  const TListItem& item = *items_[index];
+  if (column == 0) return item.Caption();
+  return column - 1 < item.SubItemCount() ? item.SubItem(column - 1) : std::string();
+}
+
+std::string TListView::CellHint(int index, int column) const {
+  if (index < 0 || index >= Count() || column < 0 || column >= ColumnCount()) return {};
+  if (const TListViewPeer* peer = ListPeer()) return peer->CellHint(index, column);
+  int left = 0;
+  for (int i = 0; i < column; ++i) left += ShownWidth(i);
+  const int shown = std::min(left + ShownWidth(column), RowsWidth()) - left;
+  return CellWidth(index, column) > shown ? CellText(index, column) : std::string();
+}
+
+TListViewPeer* TListView::ListPeer() const {
+  return update_count_ == 0 ? dynamic_cast<TListViewPeer*>(Peer()) : nullptr;
+}
+
+int TListView::CellWidth(int row, int column) const {
+  if (const TListViewPeer* peer = ListPeer()) return peer->CellWidth(row, column);
+  TRecordingCanvas canvas;
+  canvas.Font = Font();
+  if (row < 0) return canvas.TextWidth(columns_[column].Caption) + 2 * kCellMargin;
+  const TListItem& item = *items_[row];
+  const int image = column == 0 ? item.ImageIndex() : item.SubItemImage(column - 1);
+  const int marks = (image >= 0 && small_images_ ? 1 : 0) + (column == 0 && Checkboxes ? 1 : 0);
+  return canvas.TextWidth(CellText(row, column)) + 2 * kCellMargin +
+         marks * (canvas.TextHeight("") + kCellMargin);
+}
+
+int TListView::RowsWidth() const {
+  const TListViewPeer* peer = ListPeer();
+  return peer ? peer->RowsWidth() : Width();
+}
+
+double TListView::TextScale() const {
+  const TListViewPeer* peer = ListPeer();
+  return peer ? peer->TextScale() : 1.0;
+}
+
+void TListView::LayOutColumns() {
+  if (update_count_ > 0 || laying_out_) return;
+  laying_out_ = true;
+  std::vector<int> widths = ShownColumnWidths(
+      columns_, std::min(Count(), kFitRows),
+      [this](int row, int column) { return CellWidth(row, column); }, RowsWidth(), TextScale());
+  const bool changed = widths != shown_widths_;
+  shown_widths_ = std::move(widths);
+  if (changed) Changed(asColumns);
+  laying_out_ = false;
+}
+
+void TListView::CreatePeers() {
+  TWinControl::CreatePeers();
+  LayOutColumns();
+}
+
+void TListView::Resized() {
+  TWinControl::Resized();
+  LayOutColumns();
+}
+
 TListItem* TListView::Insert(int index) {
   if (index < 0 || index > Count()) {
     throw Exception(Format("%s.Insert: list index out of bounds (%d)", Name(), index));
@@ -149,9 +221,9 @@ std::optional<TRect> TListView::ItemRect(int index, int column) const {
   const std::optional<TCellPlace> place = Peer() ? Peer()->ItemRect(index, column) : std::nullopt;
   if (place) return place->Shown ? std::optional(place->Rect) : std::nullopt;
   int left = 0;
-  for (int i = 0; i < column; ++i) left += columns_[i].Width;
+  for (int i = 0; i < column; ++i) left += ShownWidth(i);
   const int top = (index + 1) * kRowHeight;
-  return TRect{left, top, left + columns_[column].Width, top + kRowHeight};
+  return TRect{left, top, left + ShownWidth(column), top + kRowHeight};
 }
 
 int TListView::SelCount() const {
@@ -235,7 +307,7 @@ void TListView::UserScroll() {
 }
 
 void TListView::ItemChanged(const TListItem& item) {
-  if (update_count_ == 0) Changed(asItem, item.Index());
+  if (update_count_ == 0) Show(asItem, item.Index());
 }
 
 void TListView::SelectionChanged(TListItem* item, bool selected) {
@@ -244,11 +316,31 @@ void TListView::SelectionChanged(TListItem* item, bool selected) {
 }
 
 void TListView::Show(TAspect aspect, int index) {
-  if (update_count_ == 0) Changed(aspect, index);
+  if (update_count_ > 0) return;
+  Changed(aspect, index);
+  if (aspect == asItem) {
+    RowChanged(index);
+  } else if (aspect != asSelection) {
+    LayOutColumns();
+  }
+}
+
+void TListView::RowChanged(int index) {
+  if (index >= kFitRows) return;
+  for (int column = 0; column < ColumnCount(); ++column) {
+    const bool fits = columns_[column].Width < 0 &&
+                      ShownWidth(column) < ScaledWidth(kMaxFitColumnWidth, TextScale());
+    if (fits && CellWidth(index, column) > ShownWidth(column)) {
+      LayOutColumns();
+      return;
+    }
+  }
 }
 
 void TListView::UserColumnTrack(TColumnTrack, int column, int width) {
-  if (column >= 0 && column < ColumnCount() && width >= 0) columns_[column].Width = width;
+  if (column < 0 || column >= ColumnCount() || width < 0) return;
+  columns_[column].Width = static_cast<int>(std::lround(width / TextScale()));
+  LayOutColumns();
 }
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/lists/list_columns.h"
 #include "ui/win_control.h"
 
 namespace tav {
@@ -55,10 +56,20 @@ class TListItem {
   bool selected_ = false;
 };
 
-struct TListColumn {
-  std::string Caption;
-  int Width = 50;
-  TAlignment Alignment = taLeftJustify;
+// What a back end that lays out a list's rows measures of them, in its fonts and style.
+class TListViewPeer {
+ public:
+  virtual ~TListViewPeer() = default;
+  // The width a cell needs to show whole; row -1 is the column's caption.
+  virtual int CellWidth(int row, int column) const = 0;
+  // The width of the area the rows show in, inside the list's frame, beside its scroll bar.
+  virtual int RowsWidth() const = 0;
+  // How many times larger than designed the list's texts show: a desktop of larger fonts shows
+  // the widths set for the columns (in pixels of the designed size) that much wider too.
+  virtual double TextScale() const = 0;
+  // The whole text of a cell that shows cut, by its column or by the edge of the rows' area
+  // where they are scrolled to; empty where it shows whole.
+  virtual std::string CellHint(int row, int column) const = 0;
 };
 
 // The phases of the user's drag of a column's edge.
@@ -87,10 +98,23 @@ class TListView : public TWinControl {
  public:
   explicit TListView(TComponent* owner);
 
+  // The width may be TListColumn::kFitWidth: the column then fits what it shows (ShownWidth).
   void AddColumn(const std::string& caption, int width, TAlignment alignment = taLeftJustify);
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   const TListColumn& Column(int index) const { return columns_.at(index); }
   void SetColumnWidth(int index, int width);
+  // The width at which the column shows, in pixels, by the rule of ShownColumnWidths over its
+  // first kFitRows rows, a width set grown by the back end's text scale; measured by the back end,
+  // or without one by the fixed font model of the null back end's canvas (a cell's text with a
+  // margin of kCellMargin each side and the image or check box before it).
+  int ShownWidth(int index) const;
+  static constexpr int kFitRows = 100;
+  static constexpr int kCellMargin = 4;
+  // The whole text of a cell that its column or the list's edge cuts, which the list shows as
+  // the cell's hint; empty where the cell shows whole.
+  std::string CellHint(int index, int column) const;
+  // The text a row shows in the column.
+  std::string CellText(int index, int column) const;
   void SetColumnCaption(int index, const std::string& caption);
 
   int Count() const { return static_cast<int>(items_.size()); }
@@ -143,17 +167,35 @@ class TListView : public TWinControl {
   std::string InfoTip(TListItem* item);  // empty without a row or a tip
   void UserColumnClick(int column);  // a click on the column's header
   void UserScroll();
-  // The user drags the edge of a column (-1: unknown) to a width (-1: unknown), which the
-  // column keeps.
+  // The back end's area of the rows changed its width, which the last column may fill.
+  void RowsResized() { LayOutColumns(); }
+  // The user drags the edge of a column (-1: unknown) to a width in pixels (-1: unknown), which
+  // the column keeps as set (at the designed text size).
   virtual void UserColumnTrack(TColumnTrack track, int column, int width);
+
+  void CreatePeers() override;
+
+ protected:
+  void Resized() override;
 
  private:
   friend class TListItem;
   void ItemChanged(const TListItem& item);
   void SelectionChanged(TListItem* item, bool selected);
   void Show(TAspect aspect, int index = -1);  // to the peer, unless updating
+  TListViewPeer* ListPeer() const;
+  int CellWidth(int row, int column) const;
+  int RowsWidth() const;
+  double TextScale() const;
+  // Works out the widths shown anew, and shows them where they changed.
+  void LayOutColumns();
+  // A row changed: the columns that fit their rows widen where it needs more; they narrow only
+  // when the rows are shown anew, so that values that change do not make them jump.
+  void RowChanged(int index);
 
   std::vector<TListColumn> columns_;
+  std::vector<int> shown_widths_;
+  bool laying_out_ = false;
   std::vector<std::unique_ptr<TListItem>> items_;
   TListItem* focused_ = nullptr;
   TImageList* small_images_ = nullptr;

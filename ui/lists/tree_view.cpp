@@ -9,6 +9,7 @@ void TTreeNode::SetText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
   Changed();
+  tree_.TextsChanged();
 }
 
 void TTreeNode::SetImageIndex(int index) {
@@ -85,6 +86,7 @@ TTreeNode* TTreeView::InsertChild(TTreeNode* parent, int index, const std::strin
   TTreeNode* added = node.get();
   siblings.insert(siblings.begin() + index, std::move(node));
   if (TTreeViewPeer* peer = NodePeer()) peer->NodeAdded(*added);
+  TextsChanged();
   return added;
 }
 
@@ -94,6 +96,7 @@ void TTreeView::Delete(TTreeNode* node) {
   if (Contains(node, selected_)) selected_ = nullptr;
   std::erase_if(Siblings(node->parent_),
                 [node](const auto& sibling) { return sibling.get() == node; });
+  TextsChanged();
 }
 
 void TTreeView::Clear() {
@@ -175,6 +178,10 @@ void TTreeView::UserEdited(TTreeNode* node, const std::string& text) {
   std::string accepted = text;
   if (OnEdited) OnEdited(*this, node, accepted);
   node->SetText(accepted);
+}
+
+void TTreeView::TextsChanged() {
+  if (update_count_ == 0) Changed(asText);
 }
 
 TTreeViewPeer* TTreeView::NodePeer() const {

@@ -88,7 +88,8 @@ using TTreeDragDropEvent =
 // and, when allowed, fires OnExpanded or OnCollapsed; the user's in-place edit passes through
 // OnEdited. The user pressing a mouse button on a node fires OnMouseDown before the press selects
 // it. Something dragged over a node is asked for by OnDragOver and, dropped where it was accepted,
-// handed to OnDragDrop.
+// handed to OnDragDrop. Shown, it is never narrower than its nodes need (up to
+// kMaxFitColumnWidth), expanded or not, so that its pane widens as they come and change.
 class TTreeView : public TWinControl {
  public:
   explicit TTreeView(TComponent* owner);
@@ -134,6 +135,7 @@ class TTreeView : public TWinControl {
   friend class TTreeNode;
   std::vector<std::unique_ptr<TTreeNode>>& Siblings(TTreeNode* parent);
   TTreeViewPeer* NodePeer() const;  // nullptr while updating or without a back end
+  void TextsChanged();  // a node came, went or was renamed: the tree fits its nodes anew
   bool Contains(const TTreeNode* ancestor, const TTreeNode* node) const;
 
   std::vector<std::unique_ptr<TTreeNode>> roots_;

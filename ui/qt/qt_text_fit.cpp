@@ -1,5 +1,6 @@
 #include "ui/qt/qt_text_fit.h"
 
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -119,6 +120,23 @@ int HeaderFitWidth(const QHeaderView& header, int section) {
   return header.style()
       ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header)
       .width();
+}
+
+double TextScale(const QWidget& widget) {
+  constexpr double kDesignedDotsPerInch = 96;
+  return std::max(1.0, widget.logicalDpiX() / kDesignedDotsPerInch);
+}
+
+int CellFitWidth(const QAbstractItemView& view, const QModelIndex& index) {
+  return index.isValid() ? view.sizeHintForIndex(index).width() : 0;
+}
+
+QString CutCellText(const QAbstractItemView& view, const QModelIndex& index) {
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (text.isEmpty()) return {};
+  const QRect cell = view.visualRect(index);
+  const int shown = std::min(cell.right() + 1, view.viewport()->width()) - std::max(cell.left(), 0);
+  return CellFitWidth(view, index) > shown ? text : QString();
 }
 
 }  // namespace tav

@@ -1,7 +1,9 @@
 #pragma once
 
+class QAbstractItemView;
 class QComboBox;
 class QHeaderView;
+class QModelIndex;
 class QString;
 class QWidget;
 
@@ -20,5 +22,17 @@ int ComboBoxWidth(const QComboBox& combo, const QString& text);
 
 // The least width of a header section that shows its caption whole.
 int HeaderFitWidth(const QHeaderView& header, int section);
+
+// How many times larger than designed a widget shows its texts: its logical dots per inch over
+// 96, at least 1.
+double TextScale(const QWidget& widget);
+
+// The least width at which a view shows a cell whole: its text with its image, check box and
+// margins (a tree's indentation not included).
+int CellFitWidth(const QAbstractItemView& view, const QModelIndex& index);
+
+// The whole text of a cell that the view shows cut, by its column or by the edge of the rows'
+// area where they are scrolled to; empty where it shows whole. A cell's hint.
+QString CutCellText(const QAbstractItemView& view, const QModelIndex& index);
 
 }  // namespace tav

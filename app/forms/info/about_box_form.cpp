@@ -121,6 +121,8 @@ TPaintBox* TAboutBoxForm::MakePicture(int left, int top, int width, int height) 
 }
 
 void TAboutBoxForm::FormShow() {
+  const std::string program = vendor_.GetProductInfo("ProgramName");
+  SetCaption(program.empty() ? "About" : "About " + program);
   ProgramLbl->SetCaption(vendor_.GetProductInfo("ProgramName") + " - " +
                          vendor_.GetProductInfo("ProgramVersion"));
   HomeLbl->SetCaption(vendor_.GetCompanyInfo("HomePage"));

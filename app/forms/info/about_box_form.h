@@ -12,9 +12,9 @@ namespace tav {
 class TVendorData;
 class TVersionInfoForm;
 
-// "About ": the program's name and version, copyright, home page and contacts, all from the
-// vendor data, the vendor's brand picture, and the disclaimer of warranty. It opens the home
-// page and the release information window. Esc closes both windows.
+// "About " and the program's name: its name and version, copyright, home page and contacts, all
+// from the vendor data, the vendor's brand picture, and the disclaimer of warranty. It opens the
+// home page and the release information window. Esc closes both windows.
 class TAboutBoxForm : public TForm {
  public:
   TAboutBoxForm(TComponent* owner, const TVendorData& vendor, TVersionInfoForm& release_info);

@@ -38,7 +38,7 @@ TAdapterForm::TAdapterForm(TComponent* owner) : TForm(owner) {
   AllGroupsRadio->SetChecked(true);
   AllGroupsRadio->SetParent(this);
   OnlyOneRadio = new TRadioButton(this);
-  OnlyOneRadio->SetCaption("Group Number.:");
+  OnlyOneRadio->SetCaption("Group Number:");
   OnlyOneRadio->SetBounds(90, 72, 120, 19);
   OnlyOneRadio->SetParent(this);
   GroupNumberSpin = new TSpinEdit(this);

@@ -32,7 +32,16 @@ TLabel* TLoginLine::AddLabel(int left) {
   label->SetBounds(left, 2, 100, 17);
   label->SetParent(&box_);
   controls_.push_back(label);
+  labels_.push_back(label);
   return label;
+}
+
+std::vector<TControl*> TLoginLine::Cells() const {
+  std::vector<TControl*> cells{LoginChk};
+  cells.insert(cells.end(), labels_.begin(), labels_.end());
+  cells.push_back(UserIDEdt);
+  cells.push_back(PasswordEdt);
+  return cells;
 }
 
 void TLoginLine::SetTop(int top) {

@@ -24,6 +24,9 @@ class TLoginLine : public TComponent {
   void SetTop(int top);
   void SetVisible(bool visible);
   bool Visible() const { return LoginChk->Visible(); }
+  // The row's controls in the order of the window's columns: the check box, the labels, the
+  // login id and the password.
+  std::vector<TControl*> Cells() const;
 
  protected:
   TLoginLine(TComponent* owner, TWinControl& box, int user_left, int password_left);
@@ -35,6 +38,7 @@ class TLoginLine : public TComponent {
 
   TWinControl& box_;
   std::vector<TControl*> controls_;
+  std::vector<TControl*> labels_;
 };
 
 }  // namespace tav

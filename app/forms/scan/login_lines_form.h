@@ -11,7 +11,9 @@
 namespace tav {
 
 // What the CAN and Ethernet login windows share: the rows of found drives under bold headers on
-// a scroll box, and a row of buttons below.
+// a scroll box, and a row of buttons below. When the window shows, its columns are laid out as
+// a list's columns without a width are: each as wide as its header and its rows' controls need
+// (a control at least as wide as designed), side by side, and the window widens to hold them.
 class TLoginLinesForm : public TForm {
  public:
   // The result of "Login All".
@@ -31,6 +33,7 @@ class TLoginLinesForm : public TForm {
     auto* header = new T(this);
     header->SetCaption(caption);
     PlaceHeader(*header, left);
+    headers_.push_back(header);
     return header;
   }
   TButton* AddButton(const char* caption, int result);
@@ -40,7 +43,9 @@ class TLoginLinesForm : public TForm {
 
  private:
   void PlaceHeader(TControl& header, int left);
+  void LayOutColumns();
 
+  std::vector<TControl*> headers_;  // one per column, in their order
   std::vector<TLoginLine*> lines_;
   int next_button_left_ = 8;
 };

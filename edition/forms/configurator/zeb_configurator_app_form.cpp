@@ -147,7 +147,7 @@ void TZebConfiguratorAppForm::BuildActions() {
   ZebServiceToolAct = add("Service Tool", [] {
     if (EditionShell) EditionShell->ShowServiceTool();
   });
-  SaveToFlashAct = add("Save Permanentely", [this] { SaveToFlashActExecute(); });
+  SaveToFlashAct = add("Save Permanently", [this] { SaveToFlashActExecute(); });
   SaveToFlashAct->SetImageIndex(45);
   SaveToFlashAct->OnUpdate = [this](TComponent&) { SaveToFlashAct->SetEnabled(Running()); };
   MotWizAct = add("Setup...", [this] { MotWizActExecute(); });
@@ -470,7 +470,7 @@ void TZebConfiguratorAppForm::BuildTable(TWinControl* parent) {
   ListView->MultiSelect = true;
   ListView->SetPopupMenu(ListViewPopUp);
   if (EditionShell) ListView->SetSmallImages(EditionShell->Images());
-  ListView->AddColumn("ID", 50);
+  ListView->AddColumn("ID", TListColumn::kFitWidth);
   ListView->AddColumn("Name", 100);
   ListView->AddColumn("Type", 150);
   for (int column = 1; column <= 8; ++column) {

@@ -100,5 +100,15 @@ TEST_F(TreeAppFormOptionsTest, TheWindowIsMaximisedAndItsCommandsHaveTheirShortC
   });
 }
 
+// The tests' language table has no text for the Manuals menu and "About": they keep their own.
+TEST_F(TreeAppFormOptionsTest, AMenuTheLanguageTableHasNoTextForKeepsItsCaption) {
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    EXPECT_EQ(window.FileMenu->Caption(), "&File");
+    EXPECT_EQ(window.ManualsMenu->Caption(), "&Manuals");
+    EXPECT_EQ(window.AboutItem->Caption(), "&About...");
+  });
+}
+
 }  // namespace
 }  // namespace tav

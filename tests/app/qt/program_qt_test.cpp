@@ -64,7 +64,7 @@ TEST(ProgramQtTest, TheLanguageChosenAtTheFirstStartCaptionsTheMenusAndIsSavedAt
   EXPECT_EQ(run.dialogs.Verify(), "");
   EXPECT_EQ(offered, (std::vector<std::string>{"English", "German"}));
   EXPECT_EQ(menus, (std::vector<std::string>{"&Datei", "&Search", "&Controller", "&Services",
-                                             "&Optionen", "&Fenster", "&Werkzeuge", "",
+                                             "&Optionen", "&Fenster", "&Werkzeuge", "&Manuals",
                                              "&Hilfe"}));
   EXPECT_EQ(SavedInfoSysLanguage(run.UserFile("ViewConfig.ini")), "German");
 }

@@ -347,6 +347,23 @@ TEST_F(ParAppViewFormTest, ADeveloperSeesBothUPIDsAndTheDetailsColumnsComeAndGo)
   EXPECT_EQ(form.ListView->Column(TParAppViewForm::kMin).Width == 0, !details);
 }
 
+// A width the user gives a column stays with the view and goes back to the manager, from which
+// every view made later starts.
+TEST_F(ParAppViewFormTest, AColumnWidthTheUserDragsIsKeptForTheNextDirectoriesAndViews) {
+  TParAppViewForm& form = Show(Online("SERVICE"), 5000);
+  form.ListView->UserColumnTrack(ctBeginTrack, TParAppViewForm::kName, 50);
+  form.ListView->UserColumnTrack(ctEndTrack, TParAppViewForm::kName, 230);
+  EXPECT_EQ(parameters_.GetColumnWidth(TParAppViewForm::kName), 230);
+  view_->Deactivate();
+  view_->Release();
+  TParAppViewForm& next = Show(*device_, 5000);
+  EXPECT_EQ(next.ListView->Column(TParAppViewForm::kName).Width, 230);
+  TApplicationView& other = factory_.GetView();  // a view of its own, made now
+  auto* other_form = dynamic_cast<TParAppViewForm*>(other.Panel()->Owner());
+  EXPECT_EQ(other_form->Client().GetColumnWidth(TParAppViewForm::kName), 230);
+  other.Release();
+}
+
 TEST_F(ParAppViewFormTest, ASavedClassIsWrittenBackOnlyWhereTheUserMayWrite) {
   TParAppViewForm& form = Show(Online("USER"), 5000);
   (void)form;

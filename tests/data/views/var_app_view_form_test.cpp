@@ -407,6 +407,21 @@ TEST_F(VarAppViewFormTest, ShowDetailsHidesTheDetailColumnsAndBringsTheirWidthsB
   EXPECT_EQ(form.ListView->Column(7).Width, 50);
 }
 
+// A width the user drags a column to stays with the view and goes back to the manager, from which
+// the view of the next section starts.
+TEST_F(VarAppViewFormTest, AColumnWidthTheUserDragsIsKeptForTheNextSections) {
+  TVarAppViewForm& form = WatchMotion("USER");
+  form.ListView->UserColumnTrack(ctBeginTrack, 1, 50);
+  form.ListView->UserColumnTrack(ctEndTrack, 1, 180);
+  EXPECT_EQ(form.Client().GetColumnWidth(1), 180);
+  EXPECT_EQ(variables_.GetColumnWidth(1), 180);
+  view_->Deactivate();
+  view_->Release();
+  view_ = nullptr;
+  TVarAppViewForm& next = Watch("Motion");
+  EXPECT_EQ(next.ListView->Column(1).Width, 180);
+}
+
 TEST_F(VarAppViewFormTest, AnotherWindowRemovesTheFocusVariableThenTheShownSection) {
   Online("USER");
   TDirItem& mine = Variables().CreateDir("Mine", "Mine", vkUserDefined, 3);

@@ -14,6 +14,7 @@
 
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/qt/qt_control.h"
+#include "ui/qt/qt_text_fit.h"
 #include "ui/controls/combo_box.h"
 #include "ui/image_list.h"
 #include "ui/lists/list_box.h"
@@ -177,6 +178,45 @@ TEST_F(QtListsTest, ListViewPlacesACellWhereItShowsAndHearsTheUserScroll) {
   list->SetSelected(list->Item(0));  // the program's scroll is not the user's
   EXPECT_EQ(scrolls, 2);
   EXPECT_TRUE(list->ItemRect(0, 0).has_value());
+}
+
+// The columns show at the widths the model works out by the widget's measures: a column without
+// a width fits its widest cell, the last one fills the rows' area, also once the list is resized;
+// a cell cut by its column or the list's edge tips its whole text, for the model as well.
+TEST_F(QtListsTest, ListViewFitsItsColumnsAndTipsTheWholeTextOfACutCell) {
+  auto* list = Make<TListView>(8, 8, 300, 150);
+  list->AddColumn("Name", TListColumn::kFitWidth);
+  list->AddColumn("Unit", 40);
+  list->AddColumn("Value", TListColumn::kFitWidth);
+  for (const char* name : {"Speed", "Acceleration of the slider"}) {
+    TListItem* row = list->Add();
+    row->SetCaption(name);
+    row->AddSubItem("millimetres per second");
+    row->AddSubItem("12");
+  }
+  auto* widget = WidgetOf<QTreeWidget>(*list);
+  const QModelIndex widest = widget->model()->index(1, 0);
+  EXPECT_EQ(widget->columnWidth(0), CellFitWidth(*widget, widest));
+  EXPECT_EQ(list->ShownWidth(0), widget->columnWidth(0));
+  const auto fills = [widget] {
+    return widget->columnWidth(0) + widget->columnWidth(1) + widget->columnWidth(2) ==
+           widget->viewport()->width();
+  };
+  EXPECT_TRUE(fills());
+  list->SetBounds(8, 8, 360, 150);
+  EXPECT_TRUE(fills());
+
+  QTreeWidgetItem* row = widget->topLevelItem(1);
+  EXPECT_EQ(row->toolTip(0), "");
+  EXPECT_EQ(row->toolTip(1), "millimetres per second");
+  EXPECT_EQ(list->CellHint(1, 1), "millimetres per second");
+  EXPECT_EQ(list->CellHint(1, 2), "");
+  list->SetColumnWidth(1, 400);  // the value's column goes past the right edge
+  EXPECT_EQ(row->toolTip(1), "");
+  EXPECT_EQ(row->toolTip(2), "12");
+  Settle();  // the scroll bars follow the columns
+  widget->horizontalScrollBar()->setValue(widget->horizontalScrollBar()->maximum());
+  EXPECT_EQ(row->toolTip(2), "");
 }
 
 TEST_F(QtListsTest, TreeViewFollowsNodesAndAsksBeforeExpandingAndEditing) {

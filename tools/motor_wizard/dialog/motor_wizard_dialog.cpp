@@ -118,7 +118,7 @@ void TMotorWizardDialog::CreateFrame() {
   ListView1 = new TListView(this);
   ListView1->AddColumn("Item", 200);
   ListView1->AddColumn("Value", 200);
-  ListView1->AddColumn("Comment", 300);
+  ListView1->AddColumn("Comment", TListColumn::kFitWidth);
   ListView1->SetAlign(alClient);
   ListView1->SetParent(this);
 

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QListWidget>
 
+#include "ui/qt/lists/qt_hinted_items.h"
 #include "ui/qt/qt_convert.h"
 
 namespace tav {
@@ -19,7 +20,7 @@ void TQtListBox::Apply(TAspect aspect, int) {
   if (aspect == asItems) {
     widget_->clear();
     const TStrings& items = list_box_.Items();
-    for (int i = 0; i < items.Count(); ++i) widget_->addItem(ToQString(items[i]));
+    for (int i = 0; i < items.Count(); ++i) new THintedListItem(ToQString(items[i]), widget_);
   }
   if (aspect == asItems || aspect == asSelection) widget_->setCurrentRow(list_box_.ItemIndex());
 }

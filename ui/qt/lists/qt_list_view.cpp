@@ -8,12 +8,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
-#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidget>
 #include <algorithm>
 #include <utility>
 
+#include "ui/qt/lists/qt_hinted_items.h"
 #include "ui/qt/qt_convert.h"
 #include "ui/qt/qt_text_fit.h"
 
@@ -38,7 +38,8 @@ class TQtListView::THeaderFilter : public QObject {
 };
 
 // The program's own drags over the rows go to the model, which alone decides where a drop is
-// taken; a tip asked for over a row is the model's text, none when it gives none.
+// taken; a tip asked for over a row is the model's text, else the hint of a cell shown cut. The
+// rows' area changing its width has the model lay out the columns anew.
 class TQtListView::TViewportFilter : public QObject {
  public:
   TViewportFilter(TQtListView& owner, QObject* parent) : QObject(parent), owner_(owner) {}
@@ -52,6 +53,9 @@ class TQtListView::TViewportFilter : public QObject {
       case QEvent::ToolTip:
         Tip(static_cast<QHelpEvent*>(event));
         return true;
+      case QEvent::Resize:
+        owner_.list_view_.RowsResized();
+        return false;
       default:
         return false;
     }
@@ -86,34 +90,17 @@ class TQtListView::TViewportFilter : public QObject {
     TListItem* row = owner_.RowAt(help->pos());
     std::string tip;
     owner_.UserAction([&] { tip = owner_.list_view_.InfoTip(row); });
-    const QString shown = tip.empty() ? owner_.CutCellText(help->pos()) : ToQString(tip);
-    if (shown.isEmpty()) {
+    const QString hint = owner_.widget_->indexAt(help->pos()).data(Qt::ToolTipRole).toString();
+    if (tip.empty() && hint.isEmpty()) {
       QToolTip::hideText();
     } else {
-      QToolTip::showText(help->globalPos(), shown, owner_.widget_->viewport());
+      QToolTip::showText(help->globalPos(), tip.empty() ? hint : ToQString(tip),
+                         owner_.widget_->viewport());
     }
   }
 
   TQtListView& owner_;
 };
-
-QString TQtListView::CutCellText(const QPoint& at) const {
-  const QModelIndex index = widget_->indexAt(at);
-  if (!index.isValid()) return {};
-  const QString text = index.data(Qt::DisplayRole).toString();
-  // As the style lays a cell out: a margin on either side, the image and a gap before the text.
-  const int margin =
-      widget_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget_) + 1;
-  int needed = QFontMetrics(widget_->font()).horizontalAdvance(text) + 2 * margin;
-  if (!index.data(Qt::DecorationRole).value<QIcon>().isNull()) {
-    const QSize icon = widget_->iconSize();
-    needed += (icon.isValid() ? icon.width()
-                              : widget_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr,
-                                                              widget_)) +
-              2 * margin;
-  }
-  return needed > widget_->visualRect(index).width() ? text : QString();
-}
 
 TQtListView::TQtListView(TListView& control)
     : TQtControl(control, new QTreeWidget(ParentWidget(control))),
@@ -165,7 +152,7 @@ TQtListView::TQtListView(TListView& control)
 TQtListView::~TQtListView() = default;
 
 void TQtListView::UserSectionResized(int column, int old_width, int new_width) {
-  if (!header_pressed_) return;
+  if (!header_pressed_ || showing_widths_) return;
   if (tracked_column_ != column) {
     UserHeaderReleased();  // a drag of another edge ended unseen
     if (!UserAction([&] { list_view_.UserColumnTrack(ctBeginTrack, column, old_width); })) return;
@@ -202,13 +189,26 @@ std::optional<TCellPlace> TQtListView::ItemRect(int index, int column) const {
   return place;
 }
 
+int TQtListView::CellWidth(int row, int column) const {
+  if (row < 0) return HeaderFitWidth(*widget_->header(), column);
+  return CellFitWidth(*widget_, widget_->model()->index(row, column));
+}
+
+int TQtListView::RowsWidth() const { return widget_->viewport()->width(); }
+
+double TQtListView::TextScale() const { return tav::TextScale(*widget_); }
+
+std::string TQtListView::CellHint(int row, int column) const {
+  return FromQString(CutCellText(*widget_, widget_->model()->index(row, column)));
+}
+
 TListItem* TQtListView::RowAt(const QPoint& at) const {
   const int index = widget_->indexOfTopLevelItem(widget_->itemAt(at));
   return index >= 0 && index < list_view_.Count() ? list_view_.Item(index) : nullptr;
 }
 
 QTreeWidgetItem* TQtListView::MakeRow(int index) const {
-  auto* row = new QTreeWidgetItem;
+  auto* row = new THintedTreeItem;
   ShowRow(row, index);
   return row;
 }
@@ -252,14 +252,13 @@ void TQtListView::Apply(TAspect aspect, int index) {
       }
       widget_->setColumnCount(list_view_.ColumnCount());
       widget_->setHeaderLabels(captions);
+      showing_widths_ = true;
       for (int column = 0; column < list_view_.ColumnCount(); ++column) {
-        // A column shown is never narrower than its caption; its cells may elide.
-        const int width = list_view_.Column(column).Width;
-        widget_->setColumnWidth(
-            column, width > 0 ? std::max(width, HeaderFitWidth(*widget_->header(), column)) : 0);
+        widget_->setColumnWidth(column, list_view_.ShownWidth(column));
         widget_->headerItem()->setTextAlignment(column,
                                                 ToQtAlignment(list_view_.Column(column).Alignment));
       }
+      showing_widths_ = false;
       break;
     }
     case asItems:

@@ -13,14 +13,20 @@ class QString;
 namespace tav {
 
 // Rows in columns, shown by a tree widget without a tree: header, images, check boxes, one
-// or many selected rows. The user's drag of a column edge goes to the model from its first
-// step to the release of the mouse; the program's own drags over the rows, and the rows' tips,
-// are the model's to answer. A scroll of the rows by the user goes to the model too.
-class TQtListView : public TQtControl {
+// or many selected rows, the columns at the widths the model lays out by the widget's measures.
+// The user's drag of a column edge goes to the model from its first step to the release of the
+// mouse; the program's own drags over the rows are the model's to answer, as are the rows' tips,
+// a cell shown cut tipping its whole text where the model gives none. A scroll of the rows by
+// the user goes to the model too.
+class TQtListView : public TQtControl, public TListViewPeer {
  public:
   explicit TQtListView(TListView& control);
   ~TQtListView() override;
   std::optional<TCellPlace> ItemRect(int index, int column) const override;
+  int CellWidth(int row, int column) const override;
+  int RowsWidth() const override;
+  double TextScale() const override;
+  std::string CellHint(int row, int column) const override;
 
  protected:
   QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
@@ -37,13 +43,12 @@ class TQtListView : public TQtControl {
   class THeaderFilter;
   class TViewportFilter;
   TListItem* RowAt(const QPoint& at) const;  // nullptr beside the rows
-  // The whole text of the cell at the point when its column cuts it short, else empty.
-  QString CutCellText(const QPoint& at) const;
   TListView& list_view_;
   QTreeWidget* widget_;
   std::unique_ptr<THeaderFilter> header_filter_;
   bool header_pressed_ = false;  // a mouse button is down on the header
   int tracked_column_ = -1;      // the column whose edge the user drags
+  bool showing_widths_ = false;  // the widths come from the model, not from the user
 };
 
 }  // namespace tav

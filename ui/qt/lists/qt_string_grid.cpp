@@ -3,7 +3,12 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableWidget>
 
+#include <algorithm>
+
+#include "ui/lists/list_columns.h"
+#include "ui/qt/lists/qt_hinted_items.h"
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -53,7 +58,7 @@ void TQtStringGrid::TakeSelectedRows() {
 void TQtStringGrid::ShowCell(int col, int row) {
   QTableWidgetItem* item = widget_->item(row, col);
   if (!item) {
-    item = new QTableWidgetItem;
+    item = new THintedTableItem;
     if (col < grid_.FixedCols || row < grid_.FixedRows) {
       item->setFlags(Qt::ItemIsEnabled);
       item->setBackground(widget_->palette().button());
@@ -63,6 +68,23 @@ void TQtStringGrid::ShowCell(int col, int row) {
   item->setText(ToQString(grid_.Cell(col, row)));
 }
 
+void TQtStringGrid::ShowColumnWidths() {
+  std::vector<TListColumn> columns(static_cast<size_t>(grid_.ColCount()));
+  for (int col = 0; col < grid_.ColCount(); ++col) {
+    columns[col].Width = grid_.ColWidth(col);
+  }
+  const auto heading_need = [this](int, int col) {
+    int widest = 0;
+    for (int row = 0; row < grid_.FixedRows && row < grid_.RowCount(); ++row) {
+      widest = std::max(widest, CellFitWidth(*widget_, widget_->model()->index(row, col)));
+    }
+    return widest;
+  };
+  const std::vector<int> widths =
+      ShownColumnWidths(columns, 0, heading_need, 0, TextScale(*widget_));
+  for (int col = 0; col < grid_.ColCount(); ++col) widget_->setColumnWidth(col, widths[col]);
+}
+
 void TQtStringGrid::Apply(TAspect aspect, int index) {
   switch (aspect) {
     case asColumns:
@@ -70,15 +92,16 @@ void TQtStringGrid::Apply(TAspect aspect, int index) {
       widget_->setRowCount(grid_.RowCount());
       widget_->verticalHeader()->setDefaultSectionSize(grid_.DefaultRowHeight);
       for (int col = 0; col < grid_.ColCount(); ++col) {
-        widget_->setColumnWidth(col, grid_.ColWidth(col));
         for (int row = 0; row < grid_.RowCount(); ++row) ShowCell(col, row);
       }
+      ShowColumnWidths();
       [[fallthrough]];
     case asSelection:
       widget_->setCurrentCell(grid_.Row(), grid_.Col());
       break;
     case asItem:
       ShowCell(index % grid_.ColCount(), index / grid_.ColCount());
+      if (index / grid_.ColCount() < grid_.FixedRows) ShowColumnWidths();
       break;
     default:
       break;

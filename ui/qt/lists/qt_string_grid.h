@@ -8,7 +8,8 @@ class QTableWidget;
 namespace tav {
 
 // A table whose fixed rows and columns look like headings; a grid with RangeSelect lets the user
-// select a run of rows.
+// select a run of rows. Its columns show by the rule of a list's columns (ShownColumnWidths): as
+// wide as set at the desktop's text size, never narrower than their headings.
 class TQtStringGrid : public TQtControl {
  public:
   explicit TQtStringGrid(TStringGrid& control);
@@ -19,6 +20,7 @@ class TQtStringGrid : public TQtControl {
 
  private:
   void ShowCell(int col, int row);
+  void ShowColumnWidths();
   // The run of rows selected in the table around the current cell.
   void TakeSelectedRows();
 

@@ -4,10 +4,15 @@
 #include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeWidget>
+#include <algorithm>
 
+#include "ui/qt/lists/qt_hinted_items.h"
+#include "ui/lists/list_columns.h"
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -134,7 +139,7 @@ TTreeNode* TQtTreeView::NodeOf(QTreeWidgetItem* item) const {
 }
 
 QTreeWidgetItem* TQtTreeView::MakeItem(const TTreeNode& node) {
-  auto* item = new QTreeWidgetItem;
+  auto* item = new THintedTreeItem;
   item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
   if (!tree_view_.ReadOnly) item->setFlags(item->flags() | Qt::ItemIsEditable);
   items_[&node] = item;
@@ -197,6 +202,21 @@ void TQtTreeView::NodeChanged(const TTreeNode& node) {
 void TQtTreeView::NodeEdit(const TTreeNode& node) {
   if (const auto found = items_.find(&node); found != items_.end())
     widget_->editItem(found->second, 0);
+}
+
+int TQtTreeView::TextWidth() const {
+  int widest = 0;
+  for (const auto& [node, item] : items_) {
+    int depth = widget_->rootIsDecorated() ? 1 : 0;
+    for (const QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent()) ++depth;
+    widest = std::max(widest, depth * widget_->indentation() +
+                                  CellFitWidth(*widget_, widget_->indexFromItem(item)));
+  }
+  if (widest == 0) return 0;
+  const QScrollBar& bar = *widget_->verticalScrollBar();
+  return std::min(widest, ScaledWidth(kMaxFitColumnWidth, TextScale(*widget_))) +
+         2 * widget_->frameWidth() +
+         (bar.isVisible() ? bar.sizeHint().width() : 0);
 }
 
 void TQtTreeView::Apply(TAspect aspect, int) {

@@ -11,7 +11,7 @@ class QTreeWidgetItem;
 namespace tav {
 
 // A tree of items, one per node, kept in step node by node; the user's expanding, collapsing
-// and editing pass the model's handlers, which may refuse.
+// and editing pass the model's handlers, which may refuse. A node shown cut tips its whole text.
 class TQtTreeView : public TQtControl, public TTreeViewPeer {
  public:
   explicit TQtTreeView(TTreeView& control);
@@ -21,6 +21,8 @@ class TQtTreeView : public TQtControl, public TTreeViewPeer {
   void NodeDeleting(const TTreeNode& node) override;
   void NodeChanged(const TTreeNode& node) override;
   void NodeEdit(const TTreeNode& node) override;
+  // What the widest node needs, with its indentation, the frame and a scroll bar beside it.
+  int TextWidth() const override;
 
  protected:
   QPalette::ColorRole ColorRole() const override { return QPalette::Base; }

@@ -81,6 +81,7 @@ class AboutBoxCompanyTest : public AboutBoxFormTest,
 TEST_P(AboutBoxCompanyTest, ShowsTheVendorTextsAndTheBrandOfTheCompany) {
   if (GetParam().id != 0) company_->SetInteger("CompanyID", GetParam().id);
   about_->Show();
+  EXPECT_EQ(about_->Caption(), "About Revuzaviz");
   EXPECT_EQ(about_->ProgramLbl->Caption(), "Revuzaviz - 2.5");
   EXPECT_EQ(about_->HomeLbl->Caption(), "https://www.tavrio.example");
   EXPECT_EQ(about_->CopyrightLbl->Caption(), "Copyright Tavrio");
