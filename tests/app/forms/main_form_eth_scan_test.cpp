@@ -45,7 +45,7 @@ std::ostream& operator<<(std::ostream& out, const TRow& row) {
   return out << row.text << " " << std::hex << row.color << (row.enabled ? " enabled" : "");
 }
 
-std::vector<TRow> Rows(const TETHLoginForm& window) {
+std::vector<TRow> LoginRows(const TETHLoginForm& window) {
   std::vector<TRow> rows;
   for (int i = 0; i < window.GetLineCount(); ++i) {
     const TETHLoginLine& line = window.GetLine(i);
@@ -158,7 +158,7 @@ TEST_F(MainFormETHScanTest, RowsShowWhoCanBeOpenedAndLoginAllOpensOnlyThose) {
   Strings scan_lines;
   run_.dialogs.ExpectModal("ETHLoginForm", [&](TForm& form) {
     auto& window = dynamic_cast<TETHLoginForm&>(form);
-    rows = Rows(window);
+    rows = LoginRows(window);
     const TMemo& memo = *ProgramForms.ScanForm->Memo1;
     for (int i = 0; i < memo.Lines().Count(); ++i) scan_lines.push_back(memo.Lines()[i]);
     window.GetLine(0).PasswordEdt->UserEditText("u1");
@@ -186,7 +186,7 @@ TEST_F(MainFormETHScanTest, OneGroupIsAskedAloneAndDrivesOfOtherGroupsStaySilent
   std::vector<TRow> rows;
   run_.dialogs.ExpectModal("ETHLoginForm", [&rows](TForm& form) {
     auto& window = dynamic_cast<TETHLoginForm&>(form);
-    rows = Rows(window);
+    rows = LoginRows(window);
     window.Abort->Click();
   });
   EXPECT_EQ(RunScan().devices, Strings{});
