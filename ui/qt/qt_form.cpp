@@ -1,7 +1,6 @@
 #include "ui/qt/qt_form.h"
 
 #include <QtGui/QResizeEvent>
-#include <QtGui/QScreen>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -52,14 +51,18 @@ TQtForm::TQtForm(TForm& control)
   if (control.StayOnTop) Widget()->setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
+int TQtForm::MenuHeight() const {
+  return layout_->menuBar() ? layout_->menuBar()->sizeHint().height() : 0;
+}
+
 void TQtForm::ShowBounds() {
-  const int menu_height = layout_->menuBar() ? layout_->menuBar()->sizeHint().height() : 0;
-  const QSize size(form_.Width(), form_.Height() + menu_height);
+  const QSize size(form_.Width(), form_.Height() + MenuHeight());
   if (form_.BorderStyle() == bsDialog) {
     Widget()->setFixedSize(size);
   } else {
     Widget()->resize(size);
   }
+  if (Widget()->isVisible()) PlaceOnScreen(false);
 }
 
 void TQtForm::ShowMenu() {
@@ -88,11 +91,7 @@ void TQtForm::Apply(TAspect aspect, int) {
         Widget()->hide();
         break;
       }
-      if (form_.Position() == poScreenCenter && Widget()->screen()) {
-        QRect frame = Widget()->frameGeometry();
-        frame.moveCenter(Widget()->screen()->availableGeometry().center());
-        Widget()->move(frame.topLeft());
-      }
+      PlaceOnScreen(true);
       Widget()->show();
       Widget()->raise();
       Widget()->activateWindow();

@@ -22,11 +22,17 @@ class TQtForm : public TQtControl {
   class TWindowFilter;
   void ShowBounds();
   void ShowMenu();
+  int MenuHeight() const;  // of the menu bar above the client area, if any
+  // Keeps the window in the screen's work area, no larger than it; when it shows, puts it where
+  // its kind goes: a dialog in the middle of the window it belongs to, a tool window beside it.
+  void PlaceOnScreen(bool showing);
+  QWidget* Anchor() const;  // the window this one belongs to, or nullptr
 
   TForm& form_;
   QVBoxLayout* layout_;
   QWidget* client_;
   std::unique_ptr<TWindowFilter> window_filter_;
+  bool placed_ = false;  // shown once: a tool window keeps its place from then on
 };
 
 }  // namespace tav
