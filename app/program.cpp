@@ -20,7 +20,7 @@ int RunProgram(TApplication& application, const TProgramStart& start) {
     return 1;
   }
   application.Run();
-  return 0;
+  return main_form->ExitStatus();
 }
 
 }  // namespace tav

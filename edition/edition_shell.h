@@ -19,6 +19,8 @@ class TEditionShell {
   virtual bool ChoosePort(const std::string& caption, std::string& port) = 0;
   // A login on the port chosen, with the profile.
   virtual void RequestLoginOnPort(const std::string& port, const std::string& profile) = 0;
+  // Whether a login asked for still runs (it ends with a device opened, or without one).
+  virtual bool LoginRunning() const = 0;
   // The device tree window as service tool, created on first use.
   virtual void ShowServiceTool() = 0;
   virtual void ShowAbout() = 0;

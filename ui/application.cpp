@@ -237,6 +237,22 @@ void TApplication::SetRenderer(TRenderer* renderer) {
   if (renderer == renderer_) return;
   for (TForm* form : forms_) form->DestroyPeers();
   renderer_ = renderer;
+  if (!renderer_) return;
+  renderer_->ShowScreenCursor(Cursor());
+  renderer_->ShowProgramIcon(icon_file_);
+}
+
+void TApplication::SetIconFile(const std::string& file) {
+  icon_file_ = file;
+  if (renderer_) renderer_->ShowProgramIcon(icon_file_);
+}
+
+void TApplication::BeginWait() {
+  if (++waits_ == 1 && renderer_) renderer_->ShowScreenCursor(Cursor());
+}
+
+void TApplication::EndWait() {
+  if (--waits_ == 0 && renderer_) renderer_->ShowScreenCursor(Cursor());
 }
 
 void TApplication::SetDialogs(TDialogProvider* dialogs) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/message_loop.h"
+#include "ui/graphics.h"
 
 namespace tav {
 
@@ -64,8 +65,16 @@ class TApplication : public TMessageLoop {
   void BlockUserInput(bool block) { input_blocks_ += block ? 1 : -1; }
   bool UserInputBlocked() const { return input_blocks_ > 0; }
 
+  // The cursor over all of the program's windows: the hourglass while a TWaitCursor of the whole
+  // program lives, else each control's own.
+  TCursor Cursor() const { return waits_ > 0 ? crHourGlass : crDefault; }
+
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title) { title_ = title; }
+  // The program's picture, an image file by its Linux path, which every window without an icon
+  // of its own shows; empty: the desktop's.
+  const std::string& IconFile() const { return icon_file_; }
+  void SetIconFile(const std::string& file);
 
   // The back end's parts; nullptr restores the null back end's.
   void SetEventSource(TEventSource* source);
@@ -98,6 +107,7 @@ class TApplication : public TMessageLoop {
   void StopTimer(TTimer& timer);
 
  private:
+  friend class TWaitCursor;
   struct TTimerEntry {
     TTimer* timer;
     std::chrono::steady_clock::time_point due;
@@ -110,6 +120,8 @@ class TApplication : public TMessageLoop {
   void UpdateActions();
   void Sleep();
   int MillisecondsToNextTimer() const;  // -1 without timers
+  void BeginWait();  // waits nest
+  void EndWait();
 
   mutable std::mutex lock_;
   std::condition_variable wake_;
@@ -121,8 +133,10 @@ class TApplication : public TMessageLoop {
   const std::thread::id loop_thread_;
   int loop_depth_ = 0;
   int input_blocks_ = 0;
+  int waits_ = 0;
 
   std::string title_;
+  std::string icon_file_;
   TRenderer* renderer_ = nullptr;
   std::unique_ptr<TDialogProvider> headless_dialogs_;
   TDialogProvider* dialogs_;

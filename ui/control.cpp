@@ -148,6 +148,12 @@ void TControl::SetCursor(TCursor cursor) {
   Changed(asCursor);
 }
 
+void TControl::SetHint(const std::string& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  Changed(asHint);
+}
+
 void TControl::SetFocus() {
   if (TForm* form = ParentForm()) form->SetActiveControl(this);
 }

@@ -17,10 +17,6 @@ class TForm;
 class TPopupMenu;
 class TWinControl;
 
-// The mouse cursor over a control: the back end's usual one, or none while the control moves
-// what lies under the mouse.
-enum TCursor : uint8_t { crDefault, crNone };
-
 // The control kinds a back end has one adapter each for.
 enum TControlKind {
   ckForm,
@@ -100,6 +96,9 @@ class TControl : public TComponent {
   void SetColor(TColor color);
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);
+  // The short help shown while the mouse rests on the control; none when empty.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
   TPopupMenu* PopupMenu() const { return popup_menu_; }
   void SetPopupMenu(TPopupMenu* menu) { popup_menu_ = menu; }
   // The least width and height that show the control's contents whole on its back end: its own
@@ -175,6 +174,7 @@ class TControl : public TComponent {
   TFont font_;
   TColor color_ = clDefault;
   TCursor cursor_ = crDefault;
+  std::string hint_;
   TPopupMenu* popup_menu_ = nullptr;
   std::any dragged_;
   bool drag_immediate_ = false;

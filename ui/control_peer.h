@@ -31,6 +31,8 @@ enum TAspect {
   asMenu,    // a form's main menu was set
   asImages,  // an image list was attached
   asCursor,  // the mouse cursor over the control
+  asHint,    // the short help shown while the mouse rests on the control
+  asWindow,  // a form's window state, border icons, minimum size or icon
 };
 
 // Where a cell of a list shows: its rectangle, and whether it lies whole in the rows' area, below

@@ -1,5 +1,7 @@
 #include "ui/form.h"
 
+#include <algorithm>
+
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "ui/action_list.h"
@@ -199,9 +201,30 @@ void TForm::Resized() {
   if (OnResize) OnResize(*this);
 }
 
-void TForm::UserResize(int client_width, int client_height) {
-  SetBounds(Left(), Top(), client_width, client_height);
+void TForm::SetWindowState(TWindowState state) {
+  if (state == window_state_) return;
+  window_state_ = state;
+  Changed(asWindow);
 }
+
+void TForm::SetMinSize(int width, int height) {
+  min_width_ = std::max(width, 0);
+  min_height_ = std::max(height, 0);
+  Changed(asWindow);
+}
+
+void TForm::SetIcon(const std::string& icon_name) {
+  if (icon_name == icon_) return;
+  icon_ = icon_name;
+  Changed(asWindow);
+}
+
+void TForm::UserResize(int client_width, int client_height) {
+  SetBounds(Left(), Top(), std::max(client_width, min_width_),
+            std::max(client_height, min_height_));
+}
+
+void TForm::UserWindowState(TWindowState state) { window_state_ = state; }
 
 void TForm::UserClose() { Close(); }
 

@@ -14,6 +14,10 @@ class TMainMenu;
 enum TCloseAction { caNone, caHide, caFree };
 enum TFormBorderStyle { bsSizeable, bsDialog };  // a dialog keeps its size
 enum TPosition { poDefault, poDesigned, poScreenCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// The buttons of a window's title bar: the close box with the window menu, minimise, maximise.
+enum TBorderIcon : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = uint8_t;  // TBorderIcon bits
 
 using TCloseQueryEvent = std::function<void(TComponent& sender, bool& can_close)>;
 using TCloseEvent = std::function<void(TComponent& sender, TCloseAction& action)>;
@@ -36,6 +40,19 @@ class TForm : public TWinControl {
   // Puts the form in the middle of the form that owns it (none: stays where it is).
   void CenterOverOwner();
   bool StayOnTop = false;  // above the other windows; before showing
+  // The title bar's buttons; none leaves a window that only its own buttons close. Before
+  // showing.
+  TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+  // Normal, minimised or maximised over the screen's work area; the user's choice comes back.
+  TWindowState WindowState() const { return window_state_; }
+  void SetWindowState(TWindowState state);
+  // The least client size the user can give the window; 0 leaves a side free.
+  int MinWidth() const { return min_width_; }
+  int MinHeight() const { return min_height_; }
+  void SetMinSize(int width, int height);
+  // The window's picture, a freedesktop icon name as an image list holds; empty: the program's.
+  const std::string& Icon() const { return icon_; }
+  void SetIcon(const std::string& icon_name);
   // The window the user works in: shown last, or activated by the user since; a form hidden or
   // freed hands it back to the visible form active before it.
   bool Active() const;
@@ -88,7 +105,8 @@ class TForm : public TWinControl {
   TCloseEvent OnClose;
 
   // User actions, called by the back end.
-  void UserResize(int client_width, int client_height);
+  void UserResize(int client_width, int client_height);  // kept to the minimum size
+  void UserWindowState(TWindowState state);
   void UserClose();                             // the window's close box
   void UserActivate();                          // the window became the active one
   void UserActivateControl(TControl* control);  // the focus moved; the peer knows already
@@ -109,6 +127,10 @@ class TForm : public TWinControl {
 
   TFormBorderStyle border_style_ = bsSizeable;
   TPosition position_ = poDefault;
+  TWindowState window_state_ = wsNormal;
+  int min_width_ = 0;
+  int min_height_ = 0;
+  std::string icon_;
   TMainMenu* menu_ = nullptr;
   TControl* active_control_ = nullptr;
   bool modal_ = false;

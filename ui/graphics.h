@@ -33,6 +33,10 @@ constexpr TColor clAqua = RGB(0, 255, 255);
 constexpr TColor clWhite = RGB(255, 255, 255);
 // Not a colour: the control keeps the look of the desktop.
 constexpr TColor clDefault = 0x20000000;
+// The desktop's colours by their use: the ground of buttons, panels and dialogs, and the ground
+// of a field that takes input.
+constexpr TColor clBtnFace = 0x8000000F;
+constexpr TColor clWindow = 0x80000005;
 
 struct TPoint {
   int X = 0;
@@ -50,6 +54,11 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
+// The mouse cursor over a control or the whole program: the back end's usual one for the control
+// (an edit's I-beam), none while the control moves what lies under the mouse, the arrow, the
+// cross hair, the pointing hand of a link, or the hourglass of a long operation (TWaitCursor).
+enum TCursor : uint8_t { crDefault, crNone, crArrow, crCross, crHandPoint, crHourGlass };
+
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -64,9 +73,10 @@ struct TFont {
 
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psClear };
 
-// How a line combines with what lies under it: painted over it, or inverting it (a line drawn
-// twice is gone again).
-enum TPenMode : uint8_t { pmCopy, pmXor };
+// How a line combines with what lies under it: painted over it, inverting it (a line drawn
+// twice is gone again), or masking it (each colour channel the lesser of pen and ground, so
+// that white takes the pen's colour and a darker line stays under a lighter one).
+enum TPenMode : uint8_t { pmCopy, pmXor, pmMask };
 
 struct TPen {
   TColor Color = clBlack;

@@ -15,6 +15,7 @@ TMenuItem::TMenuItem(TMenuItem* parent)
         SetChecked(Action()->Checked());
         SetVisible(Action()->Visible());
         SetImageIndex(Action()->ImageIndex());
+        SetHint(Action()->Hint());
       }) {
   parent_->items_.push_back(this);
   EntriesChanged();
@@ -37,6 +38,12 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  Changed();
+}
+
+void TMenuItem::SetHint(const std::string& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
   Changed();
 }
 
@@ -123,6 +130,27 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(new TMenuItem(*this))
 TMenu::~TMenu() {
   peer_.reset();
   DestroyComponents();
+}
+
+namespace {
+TMenuItem* FindShortCut(const TMenuItem& parent, uint16_t short_cut) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = parent.Items(i);
+    if (!item->Visible()) continue;
+    if (item->Action() && item->Action()->ShortCut == short_cut) return item;
+    if (TMenuItem* found = FindShortCut(*item, short_cut)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool TMenu::IsShortCut(uint16_t short_cut) {
+  TMenuItem* item = short_cut != 0 ? FindShortCut(*root_, short_cut) : nullptr;
+  if (!item) return false;
+  item->Action()->Update();  // a key acts on the state of now, not of the last idle time
+  if (!item->Enabled()) return false;
+  item->Click();
+  return true;
 }
 
 TMenuPeer* TMenu::Peer() {

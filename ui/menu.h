@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class TMenuItem : public TComponent {
   void SetVisible(bool visible);
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int index);
+  // The short help shown while the pointer rests on the entry; a linked action's.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
   TAction* Action() const { return link_.Action(); }
   void SetAction(TAction* action) { link_.SetAction(action); }
   bool IsSeparator() const { return caption_ == "-"; }
@@ -62,6 +66,7 @@ class TMenuItem : public TComponent {
   TMenu* menu_ = nullptr;  // set on the root entry only
   std::vector<TMenuItem*> items_;
   std::string caption_;
+  std::string hint_;
   bool enabled_ = true;
   bool checked_ = false;
   bool visible_ = true;
@@ -88,6 +93,10 @@ class TMenu : public TComponent {
 
   TMenuItem& Items() { return *root_; }
   TImageList* Images = nullptr;  // before showing
+
+  // Clicks the visible entry whose action has the short cut (KeyShortCut); true when the action
+  // ran.
+  bool IsShortCut(uint16_t short_cut);
 
   TMenuPeer* Peer();  // created on first use when a back end shows windows
   void DestroyPeer() { peer_.reset(); }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/control_peer.h"
+#include "ui/graphics.h"
 
 namespace tav {
 
@@ -19,6 +21,10 @@ class TRenderer {
   virtual std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) = 0;
   // A canvas that draws nowhere and measures text as the screen's widgets do.
   virtual std::unique_ptr<TCanvas> CreateScreenCanvas() = 0;
+  // The cursor over all of the program's windows (TApplication::Cursor).
+  virtual void ShowScreenCursor(TCursor cursor) = 0;
+  // The picture of the windows without an icon of their own (TApplication::IconFile).
+  virtual void ShowProgramIcon(const std::string& file) = 0;
 };
 
 }  // namespace tav

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/form.h"
+#include "ui/menu.h"
 
 namespace tav {
 
@@ -229,14 +230,35 @@ void TWinControl::MoveAsideOfGrownControls() {
   }
 }
 
+namespace {
+TForm* OwnerForm(const TComponent& component) {
+  for (TComponent* owner = component.Owner(); owner; owner = owner->Owner()) {
+    if (auto* form = dynamic_cast<TForm*>(owner)) return form;
+  }
+  return nullptr;
+}
+}  // namespace
+
 bool TWinControl::UserKeyDown(uint16_t key, TShiftState shift) {
   if (OnKeyDown) {
     OnKeyDown(*this, key, shift);
     if (key == 0) return true;
   }
-  if (TForm* form = ParentForm(); form && form->IsShortCut(key, shift)) return true;
-  if ((key == VK_RETURN || key == VK_ESCAPE) && !WantsKey(key)) {
-    if (TForm* form = ParentForm()) return form->DialogKey(key);
+  // The pop-up menus of the control and its parents come first, then the actions of the window.
+  // A view's panel shows in another window: its controls then take the view's own short cuts
+  // last, but for a field that edits text, whose keys are its own.
+  const uint16_t short_cut = KeyShortCut(key, shift);
+  for (TControl* control = this; control; control = control->Parent()) {
+    if (TPopupMenu* menu = control->PopupMenu(); menu && menu->IsShortCut(short_cut)) return true;
+  }
+  TForm* form = ParentForm();
+  if (form && form->IsShortCut(key, shift)) return true;
+  if (TForm* maker = OwnerForm(*this); maker && maker != form && !EditsText() &&
+      maker->IsShortCut(key, shift)) {
+    return true;
+  }
+  if ((key == VK_RETURN || key == VK_ESCAPE) && !WantsKey(key) && form) {
+    return form->DialogKey(key);
   }
   return false;
 }

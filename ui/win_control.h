@@ -54,6 +54,8 @@ class TWinControl : public TControl {
 
  protected:
   virtual bool WantsKey(uint16_t /*key*/) const { return false; }
+  // A field the user types text into: keys that edit text are its own.
+  virtual bool EditsText() const { return false; }
   // Places the aligned children and moves aside those that grown ones would cover; kinds that
   // lay out their children themselves override it.
   virtual void AlignControls();

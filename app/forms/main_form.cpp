@@ -339,9 +339,22 @@ TTreeAppForm& TMainForm::OpenTreeWindow() {
   AddWindow(*window);
   window->OnCloseCallback = [this](TTreeAppForm& closed) { WindowClosed(closed); };
   HandMenuLists(*window);
+  UseIconFile();
   MainWindowOpened();
   window->Show();
   return *window;
+}
+
+// A relative name is the program folder's file, as the settings name the program's other files.
+void TMainForm::UseIconFile() const {
+  if (!view_info_ || !view_info_->Exists("IconFile")) return;
+  const std::string name = view_info_->GetString("IconFile");
+  std::filesystem::path file = LinuxPath(name);
+  if (file.is_relative()) file = LinuxPath(folders_.ProgramDir + name);
+  std::error_code error;
+  if (std::filesystem::is_regular_file(file, error)) {
+    RequireApplication().SetIconFile(file.string());
+  }
 }
 
 void TMainForm::MainWindowOpened() {
@@ -379,6 +392,9 @@ void TMainForm::RunCommandLineScript() {
       debug = false;
     }
     RunScriptFile(ProgramPath(path.string()), debug);
+  } else {
+    // A script the user named and that cannot run is a failure, not a run with nothing to do.
+    ShowStartScriptError("The script file '" + options_->Value("Script") + "' was not found.");
   }
   StartScriptRun();
 }
@@ -392,10 +408,24 @@ void TMainForm::StartScriptRun() {
 
 void TMainForm::RunScriptFile(const std::string& file_name, bool debug) {
   try {
-    StartScriptFile(file_name, debug, false);
+    StartScriptFile(file_name, debug, false, [this](TScriptTaskInterface& task) {
+      if (task.Failed()) StartScriptFailed(task.GetErrorText());
+    });
   } catch (const std::exception& e) {
-    MessageDlg(e.what(), mtError, mbOK);
+    ShowStartScriptError(e.what());
   }
+}
+
+// With windows the script log shows the error. Without, nothing shows it: it goes where message
+// boxes go, to standard error.
+void TMainForm::StartScriptFailed(const std::string& error_text) {
+  if (options_->Has("NoForm")) ShowStartScriptError(error_text);
+}
+
+// Without windows, the run ends with a status that tells of the error.
+void TMainForm::ShowStartScriptError(const std::string& error_text) {
+  MessageDlg(error_text, mtError, mbOK);
+  if (options_->Has("NoForm")) start_script_failed_ = true;
 }
 
 int TMainForm::GetExpectedScriptCount() const {

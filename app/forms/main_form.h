@@ -143,6 +143,9 @@ class TMainForm : public TForm {
   std::string NewWindowPath;
   // Runs the script file as a script task that frees itself; an error is shown.
   void RunScriptFile(const std::string& file_name, bool debug);
+  // The program's exit status once the run has ended: 1 when a start script of a run without
+  // windows could not be loaded or failed, else 0.
+  int ExitStatus() const { return start_script_failed_ ? 1 : 0; }
 
   bool IsZebEdition() const;
   // The languages "ViewInfo" offers; none when it offers none.
@@ -192,6 +195,8 @@ class TMainForm : public TForm {
   void RunStartScript();
   void RunCommandLineScript();
   void StartScriptRun();
+  void StartScriptFailed(const std::string& error_text);
+  void ShowStartScriptError(const std::string& error_text);
   void MainTaskWork(TKxTask& task);
   void StartStep();
   // The link to the other program instance; a failure is logged and the program goes on without.
@@ -269,6 +274,9 @@ class TMainForm : public TForm {
   void WindowClosed(TTreeAppForm& window);
   // The window, tools and language menu lists, attached while the window is active.
   void HandMenuLists(TTreeAppForm& window);
+  // The program's picture from the file the settings' "ViewInfo" "IconFile" name, when it is
+  // there.
+  void UseIconFile() const;
   // Counts a main window opened; the first opens the start configuration file and asks for the
   // information language when the settings do not offer the one set.
   void MainWindowOpened();
@@ -316,6 +324,7 @@ class TMainForm : public TForm {
   TDevice* opening_device_ = nullptr;
   bool wait_window_shown_ = false;
   int start_scripts_run_ = 0;
+  bool start_script_failed_ = false;  // without windows
   TScanTimeouts scan_timeouts_;
   TCANScanList can_found_;
   std::set<uint8_t> can_in_use_;  // nodes of the devices open on "CAN"

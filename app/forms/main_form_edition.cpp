@@ -31,6 +31,7 @@ void TMainForm::ShowServiceTool() {
     AddWindow(*service_tool_);
     service_tool_->OnCloseCallback = [this](TTreeAppForm&) { ServiceToolClosed(); };
     HandMenuLists(*service_tool_);
+    service_tool_->SetWindowState(wsNormal);
   }
   service_tool_->Show();
 }

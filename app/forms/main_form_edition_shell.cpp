@@ -28,6 +28,8 @@ void TMainFormEditionShell::RequestLoginOnPort(const std::string& port,
   main_form_.RequestLoginOnPort(nullptr, profile, port);
 }
 
+bool TMainFormEditionShell::LoginRunning() const { return !main_form_.IsReady(); }
+
 void TMainFormEditionShell::ShowServiceTool() { main_form_.ShowServiceTool(); }
 
 void TMainFormEditionShell::ShowAbout() {

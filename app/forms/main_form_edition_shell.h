@@ -16,6 +16,7 @@ class TMainFormEditionShell final : public TEditionShell {
   void RequestLogin(const std::string& mode) override;
   bool ChoosePort(const std::string& caption, std::string& port) override;
   void RequestLoginOnPort(const std::string& port, const std::string& profile) override;
+  bool LoginRunning() const override;
   void ShowServiceTool() override;
   void ShowAbout() override;
   void ShowDebugWindow() override;

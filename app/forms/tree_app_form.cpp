@@ -31,6 +31,7 @@ TTreeAppForm::TTreeAppForm(TComponent* owner, TDeviceManager& devices)
     : TForm(owner), devices_(devices) {
   SetName("TreeAppForm");
   SetClientSize(900, 600);
+  SetWindowState(wsMaximized);
 
   TopPanel = MakePanel(this, alTop);
   TopPanel->SetHeight(26);
@@ -60,11 +61,13 @@ TTreeAppForm::TTreeAppForm(TComponent* owner, TDeviceManager& devices)
   Splitter->SetAlign(alLeft);
   Splitter->SetParent(MainPanel);
   RightPanel = MakePanel(MainPanel, alClient);
+  RightPanel->SetColor(clWhite);
   // A view wider or higher than the room beside the tree scrolls: the window keeps its size,
   // which holds a view of some width at any font size.
   Panel = new TScrollBox(this);
   Panel->LeastColumns = kViewColumns;
   Panel->SetAlign(alClient);
+  Panel->SetColor(clBtnFace);  // the views show on the desktop's ground
   Panel->SetParent(RightPanel);
 
   CreateActions();

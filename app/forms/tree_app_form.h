@@ -15,6 +15,7 @@
 #include "ui/controls/splitter.h"
 #include "ui/controls/status_bar.h"
 #include "ui/controls/tool_bar.h"
+#include "ui/edit_action.h"
 #include "ui/form.h"
 #include "ui/lists/tree_view.h"
 #include "ui/menu.h"
@@ -51,6 +52,10 @@ class TTreeAppForm : public TForm {
     atFileOpen = 11,
     atFileSave = 12,
     atFilePrint = 15,
+    atEditCut = 22,
+    atEditCopy = 23,
+    atEditPaste = 24,
+    atEditDelete = 25,
   };
 
   TTreeAppForm(TComponent* owner, TDeviceManager& devices);
@@ -108,6 +113,11 @@ class TTreeAppForm : public TForm {
   TAction* ExitAct;
   TAction* FindAct;
   TAction* FindCapAct;
+  // The standard edit commands on the focused edit field; only their short cuts reach them.
+  TEditAction* EditCut;
+  TEditAction* EditCopy;
+  TEditAction* EditPaste;
+  TEditAction* EditDelete;
   TAction* ResetAct;
   TAction* AcStop;
   TAction* SetupAct;
@@ -269,6 +279,9 @@ class TTreeAppForm : public TForm {
   bool Online() const;        // connected and the drive reports online
   bool HasService(const std::string& name) const { return Service(name) != nullptr; }
   bool ServiceAvailable(const std::string& name) const;
+  // A Services entry: enabled while connected and the service runs; otherwise its hint tells
+  // why.
+  bool ServiceEntryEnabled(TAction& action, const std::string& name) const;
 
   TDeviceManager& devices_;
   std::unique_ptr<TEntryManager> entry_manager_;

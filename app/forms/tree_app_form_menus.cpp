@@ -94,6 +94,18 @@ bool TTreeAppForm::ServiceAvailable(const std::string& name) const {
   return HasService(name) && modules && modules->IsServiceAvailable(name, true);
 }
 
+bool TTreeAppForm::ServiceEntryEnabled(TAction& action, const std::string& name) const {
+  const TDeviceService* service = Connected() ? Service(name) : nullptr;
+  std::string why;
+  if (service) {
+    why = service->NotServingReason();
+  } else if (Connected()) {
+    why = "the device has no such service";
+  }
+  action.SetHint(why.empty() ? "" : WithoutAmpersands(action.Caption()) + ": " + why);
+  return service && why.empty();
+}
+
 void TTreeAppForm::CreateActions() {
   ActionList = new TActionList(this);
   ActionList->Images = devices_.Model().Images();
@@ -140,6 +152,17 @@ void TTreeAppForm::CreateActions() {
   };
   FindAct = MakeAction("Find UPID...", [this] { FindParameter(true); }, searchable);
   FindCapAct = MakeAction("Find Caption...", [this] { FindParameter(false); }, searchable);
+  FindAct->ShortCut = KeyShortCut('U', ssCtrl);
+  FindCapAct->ShortCut = KeyShortCut('F', ssCtrl);
+  const auto edit_action = [this](TEditCommand command, int tag) {
+    auto* action = new TEditAction(ActionList, command);
+    action->Tag = tag;
+    return action;
+  };
+  EditCut = edit_action(ecCut, atEditCut);
+  EditCopy = edit_action(ecCopy, atEditCopy);
+  EditPaste = edit_action(ecPaste, atEditPaste);
+  EditDelete = edit_action(ecDelete, atEditDelete);
 
   ResetAct = MakeAction("&Reboot...", [this] { Reboot(); }, [this] { return Online(); });
   AcStop = MakeAction("S&top...", [this] { StopFirmware(); }, [this] {
@@ -170,26 +193,36 @@ void TTreeAppForm::CreateActions() {
                                 return lost_or_not(false) && UserLevel() != kGuestLevel;
                               });
 
-  ShowCtrlPnl = MakeAction("Control &Panel", [this] { SelectTool("\\Control Panel"); },
-                           [this] { return Connected() && HasService("ControlPanelService"); });
-  ShowVariableService = MakeAction("&Variables", [this] { SelectTool("\\Variables"); },
-                                   [this] { return Connected() && HasService("VariableService"); });
+  ShowCtrlPnl =
+      MakeAction("Control &Panel", [this] { SelectTool("\\Control Panel"); },
+                 [this] { return ServiceEntryEnabled(*ShowCtrlPnl, "ControlPanelService"); });
+  ShowVariableService =
+      MakeAction("&Variables", [this] { SelectTool("\\Variables"); },
+                 [this] { return ServiceEntryEnabled(*ShowVariableService, "VariableService"); });
   StartOscilloscopeAct =
       MakeAction("&Oscilloscope", [this] { SelectTool("\\Oscilloscopes\\Default"); },
-                 [this] { return Connected() && HasService("OsciService"); });
+                 [this] { return ServiceEntryEnabled(*StartOscilloscopeAct, "OsciService"); });
   ShowMessageService = MakeAction("&Messages", [this] { SelectTool("\\Messages"); }, [this] {
-    return Connected() && ServiceAvailable("MessagesService");
+    return ServiceEntryEnabled(*ShowMessageService, "MessagesService") &&
+           ServiceAvailable("MessagesService");
   });
-  ShowErrorService = MakeAction("&Errors", [this] { SelectTool("\\Errors"); },
-                                [this] { return Connected() && HasService("ErrorsService"); });
-  ShowCurveSector = MakeAction("&Curves", [this] { SelectTool("\\Curves"); },
-                               [this] { return Connected() && ServiceAvailable("CurveService"); });
-  ShowParameterService = MakeAction("&Parameters", [this] { SelectTool("\\Parameters"); }, [this, has_parameters] {
-    return Connected() && has_parameters() && UserLevel() > kGuestLevel;
+  ShowErrorService =
+      MakeAction("&Errors", [this] { SelectTool("\\Errors"); },
+                 [this] { return ServiceEntryEnabled(*ShowErrorService, "ErrorsService"); });
+  ShowCurveSector = MakeAction("&Curves", [this] { SelectTool("\\Curves"); }, [this] {
+    return ServiceEntryEnabled(*ShowCurveSector, "CurveService") &&
+           ServiceAvailable("CurveService");
   });
+  ShowParameterService =
+      MakeAction("&Parameters", [this] { SelectTool("\\Parameters"); }, [this] {
+        return ServiceEntryEnabled(*ShowParameterService, "ParameterService") &&
+               UserLevel() > kGuestLevel;
+      });
   ShowCommandTableService =
-      MakeAction("Command &Table", [this] { SelectTool("\\Command Table"); },
-                 [this] { return Connected() && ServiceAvailable("CommandTableService"); });
+      MakeAction("Command &Table", [this] { SelectTool("\\Command Table"); }, [this] {
+        return ServiceEntryEnabled(*ShowCommandTableService, "CommandTableService") &&
+               ServiceAvailable("CommandTableService");
+      });
   AcGoOffline = MakeAction("Go offline", [this] { GoOffline(); }, [this] {
     const TDevice* device = CurrentDevice();
     return Connected() && device &&

@@ -144,6 +144,7 @@ void TTreeAppForm::FindParameter(bool by_upid) {
   const auto ask = [&next](const std::string& caption, const std::string& path, int32_t upid) {
     next.CaptionLabel->SetCaption(caption);
     next.PathEdit->SetText(path);
+    next.PathEdit->SetHint(path);  // whole, where the field cuts a long path short
     next.UpidLabel->SetCaption(UPIDText(upid));
     const int result = next.ShowModal();
     return result == mrOk ? seTaken : result == mrCancel ? seCancelled : seNone;

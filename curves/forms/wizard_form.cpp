@@ -47,6 +47,7 @@ TWizardForm::TWizardForm(TComponent* owner) : TForm(owner) {
   SetName("WizardForm");
   SetCaption("Curve Type Selection");
   SetBorderStyle(bsDialog);
+  BorderIcons = biSystemMenu | biMinimize;
   SetClientSize(480, 372);
 
   ButtonPnl = new TPanel(this);

@@ -105,7 +105,8 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   AcCopyVar = add_action("Copy Var", "");
   AcCopyVar->OnExecute = [this](TComponent&) { AcCopyVarExecute(); };
   AcNewFloat32Var = add_action("New Float32", "New Float 32");
-  AcReadAllCyc = add_action("", "Read All Variables Cycled");
+  // Captioned, as the tool bar shows no pictures: a blank button could not be found.
+  AcReadAllCyc = add_action("Read Cyclically", "Read All Variables Cycled");
   // The check button shows the action's state: a click turns cyclic reading on or off.
   AcReadAllCyc->OnExecute = [this](TComponent&) {
     AcReadAllCyc->SetChecked(!AcReadAllCyc->Checked());
@@ -170,6 +171,7 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   ToolButton8 = add_button(AcWriteVar);
   ToolButton1 = add_button(AcReadAll);
   CycReadBtn = add_button(AcReadAllCyc, tbsCheck);
+  CycReadBtn->SetHint("Read All Variables Cyclically");  // its own, not its action's
   add_button(nullptr, tbsSeparator);
   ToolButton9 = add_button(AcRemoveVar);
 

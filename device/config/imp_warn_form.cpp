@@ -51,6 +51,7 @@ TImpWarnForm::TImpWarnForm(TComponent* owner) : TForm(owner) {
   ToolBar1->SetParent(this);
   ToolButton1 = new TToolButton(this);
   ToolButton1->SetCaption("Save Warnings");
+  ToolButton1->SetHint("Save Import Warnings");
   ToolButton1->SetImageIndex(7);
   ToolButton1->SetParent(ToolBar1);
   ToolButton1->OnClick = [this](TComponent&) { SaveLog(true); };

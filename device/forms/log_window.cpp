@@ -5,6 +5,7 @@ namespace tav {
 TLogWindow::TLogWindow(TComponent* owner) : TForm(owner) {
   SetName("LogWindow");
   SetClientSize(394, 237);
+  BorderIcons = biMinimize;  // Abort ends the operation, not the window's close box
 
   Panel = new TPanel(this);
   Panel->SetHeight(41);

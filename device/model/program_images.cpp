@@ -119,4 +119,11 @@ void AddProgramImages(TImageList& images) {
   for (const TProgramImageName& name : kImageNames) images.SetIconName(name.image, name.icon_name);
 }
 
+const char* ProgramImageName(TProgramImage image) {
+  for (const TProgramImageName& name : kImageNames) {
+    if (name.image == image) return name.icon_name;
+  }
+  return "";
+}
+
 }  // namespace tav

@@ -110,5 +110,7 @@ enum TProgramImage : int {
 
 // Names the icon of every picture above in the list.
 void AddProgramImages(TImageList& images);
+// The freedesktop icon name of a picture, for a window's icon.
+const char* ProgramImageName(TProgramImage image);
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
+#include "device/model/program_images.h"
 #include "device/properties/property_list.h"
 #include "ui/dialogs/message_dlg.h"
 #include "ui/keys.h"
@@ -56,7 +57,11 @@ int IndexOfText(const TStrings& items, const std::string& text) {
 TPropertyInspector::TPropertyInspector(TComponent* owner) : TForm(owner) {
   SetName("PropertyInspector");
   SetCaption("Object Inspector");
-  SetClientSize(400, 400);
+  SetClientSize(394, 252);
+  SetMinSize(325, 244);
+  SetColor(clWhite);
+  SetIcon(ProgramImageName(piObjectInspector));
+  BorderIcons = biSystemMenu;
   StayOnTop = true;
 
   Panel2 = new TPanel(this);

@@ -40,6 +40,21 @@ void TDeviceService::SetServiceStatus(TServiceStatus status) {
   if (OnStatusChange) OnStatusChange(*this);
 }
 
+std::string TDeviceService::NotServingReason() const {
+  switch (status_) {
+    case ssStarted:
+      return "";
+    case ssStarting:
+      return "the service is still starting";
+    case ssError:
+      return "the service could not be started";
+    case ssNotAvailable:
+      return "the service is not available on this drive";
+    default:
+      return "the service is stopped";
+  }
+}
+
 std::string TDeviceService::GetServiceVar(const std::string& name) const {
   std::string value;
   if (DoGetServiceVar(name, value)) return value;

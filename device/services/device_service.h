@@ -54,6 +54,9 @@ class TDeviceService : public TModelObject, public TPropertyObject {
   // Stores the status and tells the device.
   void SetServiceStatus(TServiceStatus status);
   TServiceStatus GetServiceStatus() const { return status_; }
+  // Why the service serves nobody, as the user reads it ("the service could not be started");
+  // empty while it is started.
+  std::string NotServingReason() const;
 
   // A variable of the derived service, else "ServiceStatus", "ServiceName" and "DeviceName";
   // empty for any other name.

@@ -116,6 +116,10 @@ bool TVeskService::DoGetServiceVar(const std::string& name, std::string& value) 
     value = std::to_string(layout_.MaxBufferSize);
   } else if (SameText(name, "DeviceType")) {
     value = std::to_string(layout_.Words[1]);
+  } else if (SameText(name, "WordSize")) {
+    value = std::to_string(layout_.WordSize);
+  } else if (SameText(name, "AddressUnitsPerWord")) {
+    value = std::to_string(layout_.AddressUnitsPerWord);
   } else {
     return false;
   }

@@ -86,7 +86,8 @@ class TVeskService : public TDeviceService, public TVeskConnection {
 
  protected:
   // "FlashBaseAddr", "VeskVersion", "MaxBufferSize" and "DeviceType" (the second word of the
-  // version answer), in decimal.
+  // version answer), in decimal; so are "WordSize" and "AddressUnitsPerWord", with which scripts
+  // turn a byte offset into the drive address units it spans.
   bool DoGetServiceVar(const std::string& name, std::string& value) const override;
 
  private:

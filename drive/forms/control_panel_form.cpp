@@ -129,8 +129,10 @@ void TControlPanelForm::CreateTopPanels() {
     return button;
   };
   LeftPanelSizeBtn = size_button(PanelLeft);
+  LeftPanelSizeBtn->SetHint(std::string("Hide ") + kLeftPanelInformation);
   LeftPanelSizeBtn->OnClick = [this](TComponent&) { LeftPanelSizeBtnClick(); };
   MiddlePanelSizeBtn = size_button(PanelMiddle);
+  MiddlePanelSizeBtn->SetHint(std::string("Hide ") + kMiddlePanelInformation);
   MiddlePanelSizeBtn->OnClick = [this](TComponent&) { MiddlePanelSizeBtnClick(); };
   CreateControlColumn();
   CreateStatusColumn();

@@ -151,6 +151,10 @@ class TControlPanelForm final : public TForm {
   TPanel* InputForcePnl;
 
  private:
+  // What the fold buttons show and hide, as their hints say.
+  static constexpr const char* kLeftPanelInformation = "Control Word Flag Source Info";
+  static constexpr const char* kMiddlePanelInformation = "Warn Word and Error Code";
+
   void CreateTopPanels();
   void CreateControlColumn();
   void CreateStatusColumn();

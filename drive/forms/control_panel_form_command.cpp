@@ -112,14 +112,22 @@ void TControlPanelForm::PlaceForceLine(TForceLine& line, int top) const {
 
 // ---- the command's category, command and count ----
 
+namespace {
+// The texts from these lengths on are more than the lists show.
+constexpr size_t kLongCategory = 51;
+constexpr size_t kLongCommand = 79;
+}  // namespace
+
 void TControlPanelForm::FillCategoryCombo() {
   const TMotionCmdCatalogue& catalogue = service_->Catalogue();
   TStrings& items = CategoryCombo->Items();
   items.Clear();
   for (int32_t i = 0; i < catalogue.GetCategoryCount(); ++i) items.Add(catalogue.GetCategoryName(i));
   CategoryCombo->SetItemIndex(service_->CurrentCategory());
+  HintLongText(*CategoryCombo, kLongCategory);
   FillCmdCombo(service_->CurrentCategory());
   CmdCombo->SetItemIndex(service_->SelectedIndex());
+  HintLongText(*CmdCombo, kLongCommand);
 }
 
 void TControlPanelForm::FillCmdCombo(int category) {
@@ -176,10 +184,12 @@ void TControlPanelForm::RefreshCommandList() {
   if (CategoryCombo->DroppedDown()) return;
   if (CategoryCombo->ItemIndex() != service_->CurrentCategory()) {
     CategoryCombo->SetItemIndex(service_->CurrentCategory());
+    HintLongText(*CategoryCombo, kLongCategory);
     FillCmdCombo(service_->CurrentCategory());
   }
   if (!CmdCombo->DroppedDown()) {
     CmdCombo->SetItemIndex(service_->SelectedIndex());
+    HintLongText(*CmdCombo, kLongCommand);
   }
   if (!CountNibbleCombo->DroppedDown()) {
     CountNibbleCombo->SetItemIndex(static_cast<int>(service_->Header() & 0x0F));
@@ -406,10 +416,12 @@ void TControlPanelForm::CmdHelpIcoClick() {
 
 namespace {
 
-// "<<" halves the panel's width (rounded up), ">>" doubles it again.
-void FoldPanel(TPanel& button, TPanel& panel) {
+// "<<" halves the panel's width (rounded up), ">>" doubles it again; the hint tells which
+// information the button shows or hides.
+void FoldPanel(TPanel& button, TPanel& panel, const std::string& information) {
   const bool fold = button.Caption() == "<<";
   button.SetCaption(fold ? ">>" : "<<");
+  button.SetHint((fold ? "Show " : "Hide ") + information);
   panel.SetWidth(fold ? (panel.Width() + 1) / 2 : panel.Width() * 2);
   button.SetBounds(panel.Width() - 30, button.Top(), button.Width(), button.Height());
 }
@@ -417,10 +429,12 @@ void FoldPanel(TPanel& button, TPanel& panel) {
 }  // namespace
 
 void TControlPanelForm::LeftPanelSizeBtnClick() {
-  FoldPanel(*LeftPanelSizeBtn, *PanelLeft);
+  FoldPanel(*LeftPanelSizeBtn, *PanelLeft, kLeftPanelInformation);
   IOForcePnl->SetWidth(PanelLeft->Width());
 }
 
-void TControlPanelForm::MiddlePanelSizeBtnClick() { FoldPanel(*MiddlePanelSizeBtn, *PanelMiddle); }
+void TControlPanelForm::MiddlePanelSizeBtnClick() {
+  FoldPanel(*MiddlePanelSizeBtn, *PanelMiddle, kMiddlePanelInformation);
+}
 
 }  // namespace tav

@@ -7,6 +7,11 @@
 
 namespace tav {
 
+namespace {
+// The label's designed width: a longer caption grows it and moves the actual value aside.
+constexpr int kLabelWidth = 30;
+}  // namespace
+
 TForceLine::TForceLine(TWinControl& panel, TImageList* images) {
   const auto make_image = [&] {
     auto* image = new TImage(&panel);
@@ -17,7 +22,7 @@ TForceLine::TForceLine(TWinControl& panel, TImageList* images) {
   ForceMask = make_image();
   ForceValue = make_image();
   LeftLabel = new TLabel(&panel);
-  LeftLabel->SetWidth(30);
+  LeftLabel->SetWidth(kLabelWidth);
   LeftLabel->SetParent(&panel);
   ActualValue = make_image();
   SetImage(isActualValue, piNotForceable);
@@ -27,7 +32,7 @@ void TForceLine::SetPosition(int top, int left, int text_height) {
   const int image_top = top + std::max(0, text_height - 16) / 2;  // beside the text's middle
   ForceMask->SetBounds(left, image_top, 16, 16);
   ForceValue->SetBounds(left + 17, image_top, 16, 16);
-  LeftLabel->SetBounds(left + 38, top, LeftLabel->Width(), text_height);
+  LeftLabel->SetBounds(left + 38, top, kLabelWidth, text_height);
   ActualValue->SetBounds(LeftLabel->Left() + 95, image_top, 16, 16);
 }
 

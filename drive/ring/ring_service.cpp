@@ -7,6 +7,7 @@
 
 #include "comm/client/vesk_connection.h"
 #include "comm/patterns/commands/custom_pattern.h"
+#include "comm/server/vesk_result.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/upid_markers.h"
@@ -23,6 +24,7 @@
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
+#include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
 #include "script/composites/sl_array.h"
@@ -286,7 +288,10 @@ void TRingService::ActorDone() {
 void TRingService::EvaluateReply() {
   actor_->Reset();
   const uint8_t result = actor_->GetResult();
-  if (result != 0) throw Exception(Format("Actor Result = %d", static_cast<int>(result)));
+  if (result != 0) {
+    throw Exception(Format("Actor Result = %d (%s)", static_cast<int>(result),
+                           GetDeviceErrorText(result)));
+  }
   const std::string data = command_->GetResponse(*actor_);
   const uint8_t width = connection_->GetAddressWidth();
   switch (task_state_) {
@@ -349,6 +354,11 @@ void TRingService::Failed(const std::string& what) {
   if (TExecuteControl* control = std::exchange(waiting_export_, nullptr)) {
     control->WriteLog("Warning: the drive's ring could not be read: the list is saved as it is");
     control->Continue(this);
+  } else if (state == tsRingPointer || state == tsReader || state == tsPointerAfter) {
+    // A read the user asked for ends with the reason, not with the old list alone.
+    PostShowMessage(Format("The %s of %s could not be read: %s",
+                           ring_kind_ == rkErrors ? "error log" : "messages", Device().Name(),
+                           what));
   }
 }
 

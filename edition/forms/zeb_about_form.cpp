@@ -111,6 +111,7 @@ TLabel* TZebAboutForm::NewLink(int left, int top) {
   font.Color = clBlue;
   font.Style |= fsUnderline;
   link->SetFont(font);
+  link->SetCursor(crHandPoint);
   return link;
 }
 

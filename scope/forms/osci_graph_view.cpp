@@ -120,6 +120,7 @@ void TOsciGraphView::BuildActions() {
   };
   EditProperties = add("Edit Properties", 48, &TOsciGraphView::EditPropertiesExecute,
                        &TOsciGraphView::HasClient);
+  EditProperties->ShortCut = KeyShortCut('E', ssCtrl);
 }
 
 TToolButton* TOsciGraphView::AddButton(TAction* action, const std::string& name) {

@@ -42,10 +42,15 @@ TOsciItemsViewForm::TOsciItemsViewForm(TComponent* owner, TApplicationView& view
   CopyItemAct->OnExecute = [this](TComponent&) { CopyItemActExecute(); };
   CopyItemAct->OnUpdate = [this](TComponent&) { UpdateAction(*CopyItemAct, 1, 1); };
   EditPropertiesAct = add("Edit Properties", "Edit Properties", 48);
+  EditPropertiesAct->ShortCut = KeyShortCut('E', ssCtrl);
   EditPropertiesAct->OnExecute = [this](TComponent&) { EditPropertiesActExecute(); };
   EditPropertiesAct->OnUpdate = [this](TComponent&) { UpdateAction(*EditPropertiesAct, 1, 1); };
   SelectAct = add("Select ", "", -1);
   SelectAct->OnExecute = [this](TComponent&) { SelectActExecute(); };
+  EditCopy1 = new TEditAction(ActionList1, ecCopy);
+  EditCopy1->SetImageIndex(136);
+  EditPaste1 = new TEditAction(ActionList1, ecPaste);
+  EditPaste1->SetImageIndex(137);
 
   Panel = new TPanel(this);
   Panel->SetName("Panel");

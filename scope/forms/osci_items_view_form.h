@@ -9,6 +9,7 @@
 #include "ui/action_list.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/tool_bar.h"
+#include "ui/edit_action.h"
 #include "ui/form.h"
 #include "ui/lists/list_view.h"
 #include "ui/menu.h"
@@ -45,6 +46,9 @@ class TOsciItemsViewForm : public TForm {
   TAction* CopyItemAct;
   TAction* EditPropertiesAct;
   TAction* SelectAct;
+  // The standard edit commands, on the edit field that has the focus.
+  TEditAction* EditCopy1;
+  TEditAction* EditPaste1;
   TPopupMenu* PopupMenu1;
   TMenuItem* ShowObjectInspector1;
 

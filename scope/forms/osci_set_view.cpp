@@ -25,8 +25,12 @@ namespace tav {
 
 namespace {
 
-// The background of a list or edit that takes input; others show the form's.
-constexpr TColor kWindowColor = clWhite;
+// The ground of a list or edit that takes input; others show the form's.
+constexpr TColor kWindowColor = clWindow;
+constexpr TColor kFormColor = clBtnFace;
+// A section or variable name from this length on is more than its list shows: the list's hint
+// shows it whole.
+constexpr size_t kLongListText = 27;
 
 std::string ValueText(double value) { return FormatFloat("0.########", value); }
 
@@ -100,7 +104,7 @@ void TOsciSetView::SelectUnit(TComboBox& units, const std::string& name) {
 }
 
 void TOsciSetView::SetListColors(TComboBox& list, bool window) {
-  list.SetColor(window ? kWindowColor : Color());
+  list.SetColor(window ? kWindowColor : kFormColor);
 }
 
 void TOsciSetView::FillSections(TComboBox& sections) const {
@@ -197,8 +201,9 @@ void TOsciSetView::FormShow() {
       continue;
     }
     const TChannelSettings& channel = settings_.GetChannel(i);
-    view.Check->SetChecked(channel.ChannelOn);  // its click handler colours the lists
+    view.Check->SetChecked(channel.ChannelOn);
     view.Check->SetEnabled(channel.Enabled);
+    ChChkClick(i);  // colours the lists, also where the box kept its state
     FillSections(*view.DirCbo);
     int selected = -1;
     for (int j = 0; j < view.DirCbo->Items().Count(); ++j) {
@@ -290,6 +295,7 @@ void TOsciSetView::ChChkClick(int32_t index) {
 
 void TOsciSetView::ChanDirCboChange(int32_t index) {
   TChanSetView& view = chan_views_[index];
+  HintLongText(*view.DirCbo, kLongListText);
   view.VarCbo->Items().Clear();
   if (view.DirCbo->ItemIndex() < 0) return;
   const auto& section =
@@ -305,6 +311,7 @@ void TOsciSetView::ChanDirCboChange(int32_t index) {
 
 void TOsciSetView::ChanVarCboChange(int32_t index) {
   TChanSetView& view = chan_views_[index];
+  HintLongText(*view.VarCbo, kLongListText);
   if (view.VarCbo->ItemIndex() < 0) return;
   settings_.GetChannel(index).TakeVariable(
       *static_cast<TVarItem*>(view.VarCbo->Items().Objects(view.VarCbo->ItemIndex())));
@@ -318,7 +325,7 @@ void TOsciSetView::EnableTrigView(int32_t index, bool on) {
   }
   for (TWinControl* control :
        std::initializer_list<TWinControl*>{view.DirCbo, view.VarCbo, view.ValEdt}) {
-    control->SetColor(on ? kWindowColor : Color());
+    control->SetColor(on ? kWindowColor : kFormColor);
   }
 }
 
@@ -343,6 +350,7 @@ void TOsciSetView::TrigCondCboChange(bool by_control) {
 
 void TOsciSetView::TrigDirCboChange(int32_t index) {
   TTrigSetView& view = trig_views_[index];
+  HintLongText(*view.DirCbo, kLongListText);
   if (view.DirCbo->ItemIndex() < 0) return;
   const auto& section =
       *static_cast<TDirItem*>(view.DirCbo->Items().Objects(view.DirCbo->ItemIndex()));
@@ -358,6 +366,7 @@ void TOsciSetView::TrigDirCboChange(int32_t index) {
 
 void TOsciSetView::TrigVarCboChange(int32_t index) {
   TTrigSetView& view = trig_views_[index];
+  HintLongText(*view.VarCbo, kLongListText);
   view.EventCbo->Items().Clear();
   view.ValUnitLbl->SetCaption("");
   if (view.VarCbo->ItemIndex() < 0) return;
@@ -368,7 +377,7 @@ void TOsciSetView::TrigVarCboChange(int32_t index) {
   const bool bits = IsBitType(trigger.VarType);
   if (!bits) trigger.BitValue = bit;  // a level trigger keeps the bit it had
   view.ValEdt->SetEnabled(!bits && trigger.TriggerOn);
-  view.ValEdt->SetColor(!bits && trigger.TriggerOn ? kWindowColor : Color());
+  view.ValEdt->SetColor(!bits && trigger.TriggerOn ? kWindowColor : kFormColor);
   if (!bits) {
     view.ValUnitLbl->SetCaption(trigger.VarUnit.empty() ? "Value "
                                                         : "Value [" + trigger.VarUnit + "]");
@@ -405,7 +414,7 @@ void TOsciSetView::TrValEdtExit(int32_t index) {
 void TOsciSetView::PretChkClick() {
   settings_.Pretrigger = PretChk->Checked();
   PretEdt->SetEnabled(PretChk->Checked());
-  PretEdt->SetColor(PretChk->Checked() ? kWindowColor : Color());
+  PretEdt->SetColor(PretChk->Checked() ? kWindowColor : kFormColor);
 }
 
 void TOsciSetView::PretEdtExit() {
@@ -423,8 +432,8 @@ void TOsciSetView::DelChkClick() {
   settings_.Delay = DelChk->Checked();
   DelEdt->SetEnabled(DelChk->Checked());
   DelTimeUnitCbo->SetEnabled(DelChk->Checked());
-  DelEdt->SetColor(DelChk->Checked() ? kWindowColor : Color());
-  DelTimeUnitCbo->SetColor(DelChk->Checked() ? kWindowColor : Color());
+  DelEdt->SetColor(DelChk->Checked() ? kWindowColor : kFormColor);
+  DelTimeUnitCbo->SetColor(DelChk->Checked() ? kWindowColor : kFormColor);
 }
 
 void TOsciSetView::DelEdtExit() {

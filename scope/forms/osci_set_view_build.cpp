@@ -176,6 +176,7 @@ void TOsciSetView::BuildDisplayPage() {
   AxisXDisUnitCbo->OnChange = [this](TComponent&) { AxisXDisUnitCboChange(); };
   SetAxisXColorBtn = PlaceSetControl<TButton>(*this, axis_x, "SetAxisXColorBtn", 440, 22, 40, 24);
   SetAxisXColorBtn->SetCaption("--");
+  SetAxisXColorBtn->SetHint("Change color");
   SetAxisXColorBtn->OnClick = [this](TComponent&) { SetAxisXColorBtnClick(); };
   for (int32_t i = 0; i < kChannels; ++i) {
     const std::string number = std::to_string(i + 1);
@@ -199,6 +200,7 @@ void TOsciSetView::BuildDisplayPage() {
     view.ColorBtn = PlaceSetControl<TButton>(*this, page, "Y" + number + "SetColorBtn", 448, top,
                                              40, 24);
     view.ColorBtn->SetCaption("--");
+    view.ColorBtn->SetHint("Change color");
     view.ColorBtn->OnClick = [this, i](TComponent&) { SetColorBtnClick(i); };
   }
 }

@@ -79,6 +79,9 @@ void TOsciClient::Request() {
   if (!service_) throw Exception(name + ".Request: not connected");
   if (RequestPending) throw Exception(name + ".Request: request already set");
   if (service_->CurrentClient() == this) throw Exception(name + ".Request: already current client");
+  if (const std::string refusal = service_->MeasurementRefusal(); !refusal.empty()) {
+    throw Exception(refusal);
+  }
   RequestPending = true;
   service_->WakeUp();
 }

@@ -63,8 +63,9 @@ class TOsciClient : public TModelObject {
   void Disconnect();
   bool IsConnected() const { return service_ != nullptr; }
 
-  // Raises "<class>.Request: not connected", "... request already set" or "... already current
-  // client"; else the request is pending and the service woken.
+  // Raises "<class>.Request: not connected", "... request already set", "... already current
+  // client" or the service's refusal (TOsciService::MeasurementRefusal); else the request is
+  // pending and the service woken.
   void Request();
   // A measurement: the request, and the task waits for the turn, then begins it at the service.
   void Start();

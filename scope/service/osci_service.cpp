@@ -20,6 +20,7 @@
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
+#include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "scope/osci_manager.h"
 #include "scope/recording/osci_client.h"
@@ -78,6 +79,7 @@ void TOsciService::ShutDown(bool&) {
   task_.Stop();
   listener_.Detach();
   if (current_) EndMeasurement(oscNoData);
+  WithdrawRequests("");
   state_ = osIdle;
   if (GetServiceStatus() != ssStarted) return;
   if (model_item_->Parent()) model_item_->Parent()->RemoveChild(*model_item_);
@@ -87,6 +89,7 @@ void TOsciService::ShutDown(bool&) {
 void TOsciService::Kill() {
   task_.Stop();
   listener_.Detach();
+  WithdrawRequests("");
   SetServiceStatus(ssStopped);
 }
 
@@ -140,6 +143,7 @@ void TOsciService::MakeUnavailable() {
   state_ = osIdle;
   SetServiceStatus(ssNotAvailable);
   model_item_->SetState(msVisible, false);
+  WithdrawRequests(MeasurementRefusal());
 }
 
 // The module information names the number of samples and the variables of channels and
@@ -196,9 +200,28 @@ void TOsciService::ClientRelease(TOsciClient& client) {
   signal_.SetSignal(true);
 }
 
+// A request waits for a start under way; a service that failed, is not available or has no
+// drive to record on would keep it waiting for ever.
+std::string TOsciService::MeasurementRefusal() const {
+  std::string why = GetServiceStatus() == ssStarting ? "" : NotServingReason();
+  if (why.empty() && !(connection_ && connection_->IsOnline())) why = "the drive is offline";
+  return why.empty() ? "" : "The oscilloscope cannot record: " + why + ".";
+}
+
+void TOsciService::WithdrawRequests(const std::string& reason) {
+  bool withdrawn = false;
+  for (TOsciClient* client : clients_) {
+    if (client == current_ || !client->RequestPending) continue;
+    client->Abort();
+    withdrawn = true;
+  }
+  if (withdrawn && !reason.empty()) PostShowMessage(reason);
+}
+
 void TOsciService::BeginMeasurement() {
   stop_requested_ = false;
   sampling_started_ = false;
+  deadline_armed_ = false;
   event_state_ = -1;
   state_ = osPrepare;
   signal_.SetSignal(true);

@@ -14,6 +14,7 @@
 #include "runtime/objects/ref_obj.h"
 #include "runtime/tasks/kx_task.h"
 #include "runtime/tasks/kx_task_control.h"
+#include "runtime/tasks/kx_timer.h"
 #include "scope/service/osci_description.h"
 #include "script/composites/sl_dictionary.h"
 
@@ -65,6 +66,13 @@ enum TOsciState : uint8_t {
   osReadData = 30,
 };
 
+// How long the service waits for a recording where the drive names no time.
+struct TOsciServiceTimes {
+  // Beyond its samples' time, for a recording to end: from its start without a trigger
+  // condition, else from the trigger.
+  int32_t RecordingGrace = 5000;  // ms
+};
+
 // What changed of the setups since the provider's last update.
 enum TOsciChange : uint8_t { ocAdded = 1, ocRemoved = 2, ocRenamed = 4 };
 
@@ -102,6 +110,9 @@ class TOsciService : public TDeviceService {
   void ClientDisconnect(TOsciClient& client);
   void WakeUp();  // a setup's request is pending
   void ClientRelease(TOsciClient& client);
+  // Why no measurement can be asked for now ("The oscilloscope cannot record: ..."); empty when
+  // one can.
+  std::string MeasurementRefusal() const;
   void BeginMeasurement();
   void StopMeasurement();
   // The continuous run ends after its recording; asked before the run began, it records once.
@@ -143,6 +154,7 @@ class TOsciService : public TDeviceService {
   TServiceProvider& Provider() { return provider_; }
   TModelItem& ModelItem() const { return *model_item_; }
   TOsciDataInterface& DataInterface() { return *data_interface_; }
+  TOsciServiceTimes& Times() { return times_; }
 
  private:
   // Start steps.
@@ -156,6 +168,8 @@ class TOsciService : public TDeviceService {
   void RunState();
   void CreateCommands();
   void ServePending();
+  // Every setup still waiting for its turn ends without data; the reason, when given, is shown.
+  void WithdrawRequests(const std::string& reason);
   // The setup being measured; raises when there is none (it was removed meanwhile).
   TOsciClient& Measured() const;
   void WriteTriggerMode();
@@ -182,6 +196,11 @@ class TOsciService : public TDeviceService {
   void TakeStartStatus(uint16_t status);
   void TakeEndStatus(uint16_t status);
   void TakePollStatus(uint16_t status);
+  // The polling of a recording begins; without a trigger condition the drive records at once.
+  void PollRecording();
+  void SamplingStarted();
+  // The recording must end within its samples' time and the grace.
+  void ArmRecordingDeadline();
   // What follows the end of a recording, by the status word or the drive's message: the status
   // read before the data, a new start of a continuous run without reading, or -1 to stay.
   int32_t StateAfterSamplingEnd();
@@ -234,6 +253,9 @@ class TOsciService : public TDeviceService {
   uint16_t trigger_mode_ = 0;
   uint16_t ring_start_ = 0;
   uint16_t valid_count_ = 0;
+  bool deadline_armed_ = false;
+  TKxTimer recording_deadline_;  // fires nothing: the polls read what remains
+  TOsciServiceTimes times_;
 
   TRef<TSLDictionary> defaults_;  // for new setups
   TRef<TSLDictionary> read_out_;  // the drive's setup

@@ -1,4 +1,6 @@
 // What the oscilloscope service makes of the drive's answers to its reads.
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "comm/client/vesk_actor.h"
@@ -9,6 +11,7 @@
 #include "data/units/unit_manager.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
+#include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
@@ -132,6 +135,11 @@ void TOsciService::TakeAnswer(const TScopeAnswer& answer) {
       if (valid_count_ < 1 || valid_count_ > Measured().DeviceSettings->NrOfSamples) {
         RaiseInvalidResponse(Format("valid count = %d", valid_count_));
       }
+      // The ring holds the valid values; its oldest must lie within it.
+      if (ring_start_ >= valid_count_) {
+        RaiseInvalidResponse(
+            Format("ring start = %d, valid count = %d", ring_start_, valid_count_));
+      }
       if (!readout_bracket_) {
         provider_.BeginUpdate();
         readout_bracket_ = true;
@@ -199,7 +207,7 @@ void TOsciService::TakeStartStatus(uint16_t status) {
     sampling_started_ = false;
     current_->StatusText = "Waiting for trigger.....";
     current_->State = ocsRunning;
-    state_ = osPoll;
+    PollRecording();
     SetServiceStatus(ssStarted);
   }
 }
@@ -238,14 +246,53 @@ void TOsciService::TakeEndStatus(uint16_t status) {
 }
 
 void TOsciService::TakePollStatus(uint16_t status) {
-  if (sampling_started_ && !(status & sbRunning)) {
+  const bool running = (status & sbRunning) != 0;
+  // A recording that began and ended between two reads of the status shows only its data.
+  if (!running && (status & sbDataReady)) sampling_started_ = true;
+  if (sampling_started_ && !running) {
     // As the message of the end would have it, whichever comes first.
     const int32_t next = StateAfterSamplingEnd();
     state_ = next >= 0 ? static_cast<TOsciState>(next) : osReadEndStatus;
-  } else if (status & sbSampling) {
-    sampling_started_ = true;
+    return;
+  }
+  if (stop_requested_) return;
+  if (!running) throw Exception("The oscilloscope of the drive stopped without a recording.");
+  if (status & sbSampling) {
+    SamplingStarted();
     if (current_) current_->StatusText = "Sampling...";
   }
+  if (deadline_armed_ && recording_deadline_.RemainingTime() == 0) {
+    // Stopped as by the user, so that the drive is not left recording.
+    deadline_armed_ = false;
+    stop_requested_ = true;
+    PostShowMessage(sampling_started_
+                        ? "The oscilloscope of the drive did not end its recording in time."
+                        : "The oscilloscope of the drive did not begin to record.");
+  }
+}
+
+void TOsciService::PollRecording() {
+  state_ = osPoll;
+  deadline_armed_ = false;
+  if (current_ &&
+      (sampling_started_ || !HasTriggerCondition(current_->DeviceSettings->TrigCond))) {
+    ArmRecordingDeadline();
+  }
+}
+
+void TOsciService::SamplingStarted() {
+  const bool first = !sampling_started_;
+  sampling_started_ = true;
+  if (first && !deadline_armed_ && current_ && state_ == osPoll) ArmRecordingDeadline();
+}
+
+void TOsciService::ArmRecordingDeadline() {
+  const TOsciClient& client = *current_;
+  const double samples = static_cast<double>(client.DeviceSettings->NrOfSamples) +
+                         std::abs(static_cast<double>(client.GetDelaySamples()));
+  const double ms = samples * client.GetSamplePeriod() * 1000.0 + times_.RecordingGrace;
+  recording_deadline_.SetTimer(false, true, static_cast<int64_t>(std::min(ms, 1e12)));
+  deadline_armed_ = true;
 }
 
 void TOsciService::ContinueAfterAnswer() {

@@ -43,7 +43,7 @@ void TOsciService::OnWriteDone(TVeskActor& actor) {
       state_ = current_ ? osReadEndStatus : osIdle;
       break;
     case osStart:
-      state_ = osPoll;
+      PollRecording();
       break;
     default:
       break;
@@ -74,7 +74,7 @@ void TOsciService::HandleEvent(const std::string& telegram) {
   if (telegram.size() < 2) return;
   switch (static_cast<uint8_t>(telegram[1])) {
     case seSamplingStarted:
-      sampling_started_ = true;
+      SamplingStarted();
       if (current_) current_->StatusText = "Sampling started";
       break;
     case seSamplingEnded: {
@@ -133,19 +133,18 @@ void TOsciService::StoreChannelData(TBlockReader& reader) {
   if (counter_ > GetChanCount()) return;
   TOsciClient& client = Measured();
   TChanData& data = client.GetChanData(counter_ - 1);
-  const int32_t samples = client.DeviceSettings->NrOfSamples;
   const int32_t size = client.DeviceSettings->GetChannel(counter_ - 1).VarSize;
   data.SetNumberOfValues(valid_count_);
   data.XStart = client.TimeOffset;
   reader.Reset();
-  for (int32_t i = 0; i < samples; ++i) {
+  // The valid values lie from the buffer's start as a ring whose oldest value lies at the ring
+  // start; what follows them in the buffer belongs to no recording.
+  for (int32_t i = 0; i < valid_count_; ++i) {
     const std::string bytes = reader.ReadString(size);
     // Values wider than 32 bits keep their low 32 bits.
     const int32_t value = static_cast<int32_t>(
         TScopeAnswer(bytes).Unsigned(0, std::min<size_t>(bytes.size(), sizeof(uint32_t))));
-    // The buffer is a ring whose oldest sample lies at the ring start.
-    const int32_t index = i >= ring_start_ ? i - ring_start_ : samples + i - ring_start_;
-    if (index < valid_count_) data.SetData(index, value);
+    data.SetData(i >= ring_start_ ? i - ring_start_ : valid_count_ + i - ring_start_, value);
   }
 }
 

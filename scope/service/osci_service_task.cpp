@@ -116,6 +116,7 @@ void TOsciService::RunState() {
       state_ = osWriteChannel;
       break;
     case osStart:
+      sampling_started_ = false;  // the drive tells of this recording's start anew
       SendControl(scStart);
       counter_ = 0;
       break;
@@ -164,6 +165,10 @@ void TOsciService::CreateCommands() {
 
 void TOsciService::ServePending() {
   if (current_) return;
+  if (GetServiceStatus() != ssStarted) {
+    WithdrawRequests(MeasurementRefusal());
+    return;
+  }
   for (TOsciClient* client : clients_) {
     if (!client->RequestPending) continue;
     current_ = client;

@@ -24,13 +24,9 @@ class TSLContextImplementation final : public TSLContext {
   int32_t GetCallState() const override;
   void SetCallState(int32_t call_state) override;
   TSLObject* LookupObject(const std::string& name) override;
-  // LookupObject of an executable name met in a script. A plain name reuses its last look-up
-  // in this context while the name's version has not moved since.
-  TSLObject* LookupName(const TSLIdent& name) {
-    if (TSLObject* kept = KeptLookup(name)) return kept;
-    return LookupNameAfresh(name);
-  }
-  // What the name's last look-up in this context found, while still valid; else nullptr.
+  // What the last look-up of the name, an executable name met in a script, found in this
+  // context, while still valid; else nullptr. A plain name keeps its look-up while its version
+  // has not moved since.
   TSLObject* KeptLookup(const TSLIdent& name) const {
     const TSLIdent::TLookup& last = name.LastLookup();
     if (last.context == serial_ && last.version == TSLNameVersions::Version(name.NameHash()))
@@ -99,6 +95,7 @@ class TSLContextImplementation final : public TSLContext {
   // reusable, when given, is cleared when a dictionary searched may find names its own way.
   TSLObject* FindInDictionaryStack(const std::string& name, uint32_t hash,
                                    bool* reusable = nullptr) const;
+  // LookupObject of an executable name met in a script; a plain name keeps what it found.
   TSLObject* LookupNameAfresh(const TSLIdent& name);
   [[noreturn]] static void RaiseNotFound(const std::string& name);
 

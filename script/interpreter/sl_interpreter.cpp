@@ -182,8 +182,10 @@ TSLTokenizer* TSLInterpreter::Fetch(TSLContextImplementation& context, TSLTokeni
     context.fetched_by_ = top;
     if (token->IsExecutable() && Is<TSLIdent>(token)) {
       // A name bound to a value pushes the value; one bound to code runs it, whatever the
-      // executable flag of a block. A name not found raises at the name.
-      TSLObject* found = context.LookupName(*static_cast<TSLIdent*>(token));
+      // executable flag of a block.
+      const auto& name = *static_cast<TSLIdent*>(token);
+      TSLObject* found = context.KeptLookup(name);
+      if (!found) found = LookupAfresh(context, *top, token);
       if (IsCode(found)) {
         top->SetCurrentWord(token, found);
       } else {
@@ -212,6 +214,13 @@ TSLInterpreter::TOnTheWay TSLInterpreter::RunOnTheWay(TSLContextImplementation& 
   context.fetched_by_ = &tokenizer;
   RunWord(context, tokenizer, hold);
   return owRanWord;
+}
+
+TSLObject* TSLInterpreter::LookupAfresh(TSLContextImplementation& context,
+                                        TSLTokenizer& tokenizer, TSLObject* name) {
+  // Taken first: a name not found is reported at its own line, not at the token before it.
+  tokenizer.SetCurrentToken(name);
+  return context.LookupNameAfresh(*static_cast<TSLIdent*>(name));
 }
 
 void TSLInterpreter::RunWord(TSLContextImplementation& context, TSLTokenizer& tokenizer,
@@ -266,9 +275,14 @@ void TSLInterpreter::RaiseFailure(TSLContextImplementation& context, TSLObject* 
 
 void TSLInterpreter::RaiseStepFailure(TSLContextImplementation& context) {
   TFailure failure = CurrentFailure();
-  if (!failure.exceeds_limit || context.ErrorFlag()) throw Exception(std::move(failure.message));
+  // An exception on its way to its handler already knows where it arose.
+  if (context.ErrorFlag()) throw Exception(std::move(failure.message));
+  // Anything else arose at the token being taken, or, while a procedure binds its parameters or
+  // returns its results, at the call: the tokens taken on the way are all run by words, whose
+  // failures are raised in RunWord.
   context.SetErrorFlag();
   context.SetErrorToken(context.LatestSourceToken());
+  if (!failure.exceeds_limit) throw Exception(std::move(failure.message));
   RaiseMessageNow(context, failure.message);
 }
 

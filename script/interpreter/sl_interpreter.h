@@ -95,6 +95,11 @@ class TSLInterpreter final : public TSLObject {
   // is kept. Anything else is left to be prepared.
   inline TOnTheWay RunOnTheWay(TSLContextImplementation& context, TSLTokenizer& tokenizer,
                                TSLObject* token, TFreeHold& hold);
+  // Looks up the name, an executable TSLIdent that the tokenizer just delivered, in the
+  // dictionaries; the tokenizer takes it as its current token first, so that a name not found
+  // raises at the name. Out of line: their kept look-ups serve most names.
+  [[gnu::noinline]] static TSLObject* LookupAfresh(TSLContextImplementation& context,
+                                                   TSLTokenizer& tokenizer, TSLObject* name);
   // Runs the word the tokenizer delivered, anew or continued; its failure becomes a script
   // exception.
   [[gnu::always_inline]] inline void RunWord(TSLContextImplementation& context,
@@ -106,7 +111,8 @@ class TSLInterpreter final : public TSLObject {
   static void RaiseFailure(TSLContextImplementation& context, TSLObject* source_token);
   // For the failure now being handled that left a step outside a word: an exceeded limit while
   // no error is in progress becomes a script exception raised at once; anything else ends the
-  // run as an Exception.
+  // run as an Exception. Unless an exception is already on its way to its handler, either is
+  // marked as arisen at the token being taken.
   static void RaiseStepFailure(TSLContextImplementation& context);
   // Calls the hook, which must be installed, when the next token carries a breakpoint.
   bool AtBreakpoint(TSLContextImplementation& context);

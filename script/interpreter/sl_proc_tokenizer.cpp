@@ -33,7 +33,12 @@ TSLObject* TSLProcTokenizer::GetNextToken(TSLContextImplementation& context) {
   while (position_ < LastIndex()) {
     if (TSLObject* element = procedure_->GetObjAtIndex(position_++)) return element;
   }
-  if (!returned_) ReturnResults(context);
+  if (!returned_) {
+    // Results that cannot be returned fail at the call, as parameters that cannot be bound do,
+    // not at whichever token of the body was taken last.
+    ClearToken();
+    ReturnResults(context);
+  }
   return nullptr;
 }
 

@@ -14,8 +14,10 @@ namespace tav {
 void StartScriptFile(const std::string& file_name, bool debug, bool in_its_folder,
                      TScriptTaskInterface::THandler on_finished) {
   std::unique_ptr<TScriptTaskInterface> task = CurrentStorageManager().CreateScriptTask();
-  task->SetDebugMode(debug);
+  // With element positions, debugged or not, so that a runtime error names file and line.
+  task->SetDebugMode(true);
   task->LoadScript(file_name);
+  task->SetDebugMode(debug);
   task->SetAutoFree(true);
   task->OnFinished = std::move(on_finished);
   if (in_its_folder) {

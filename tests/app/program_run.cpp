@@ -37,8 +37,14 @@ std::string TProgramRun::ShippedProgramFolder() {
   return std::string(kShippedProgramFolder) + "/";
 }
 
+std::string TProgramRun::UserFolder() const {
+  // The vendor data of each program folder name the program's version.
+  return std::string("Tavrio/Revuzaviz - ") +
+         (program_folder_ == ShippedProgramFolder() ? "1.0" : "2.5") + "/";
+}
+
 std::string TProgramRun::UserFile(const std::string& name) const {
-  return data_home.Path("Tavrio/Revuzaviz - 2.5/" + name);
+  return data_home.Path(UserFolder() + name);
 }
 
 int TProgramRun::Run(const std::vector<std::string>& parameters,

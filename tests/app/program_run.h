@@ -35,7 +35,9 @@ class TProgramRun {
   int Run(const std::vector<std::string>& parameters,
           const std::function<void()>& when_ready = {});
 
-  // The Linux path of a file of the per-user data folder.
+  // The per-user data folder, relative to data_home, ending with "/"; the Linux path of a file
+  // in it.
+  std::string UserFolder() const;
   std::string UserFile(const std::string& name) const;
   // Linux paths, ending with "/": the tests' program folder and the one the program ships with.
   static std::string ProgramFolder();

@@ -379,8 +379,6 @@ TEST_F(ProgramTest, LogWindowsAreListedAmongTheMainWindowsWhileTheyAreOpen) {
 
 TEST_F(ProgramTest, WithoutWindowsTheRunEndsOnceItsScriptsAreDone) {
   EXPECT_EQ(run_.Run({"-NoForm"}), 0);  // no start script in the program folder
-  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Script:" + run_.data_home.Path("missing.sct")}),
-            0);
   run_.data_home.WriteFile("long.sct", "[B 0 0 1 20000 [B add ] for pop 'long.ran' [D ] saveobj ]");
   EXPECT_EQ(run_.Run({"-NoForm", "-Script:" + run_.data_home.Path("long.sct")}), 0);
   EXPECT_TRUE(run_.data_home.Exists("long.ran"));
@@ -391,6 +389,37 @@ TEST_F(ProgramTest, WithoutWindowsADebugRunRunsTheScriptWithoutTheDebugger) {
   const std::string script = MarkerScript("debugged");
   EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Debug", "-Script:" + script}), 0);
   EXPECT_TRUE(run_.data_home.Exists("debugged.ran"));
+}
+
+// Nothing shows the script log without windows: a start script that cannot be loaded, fails or
+// aborts says so where message boxes go, standard error, with file and line as the log shows
+// them, and the run ends with status 1.
+TEST_F(ProgramTest, WithoutWindowsAStartScriptThatFailsIsShownAndEndsTheRunWithStatusOne) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[B 'x' log\n 1 0 idiv ]", "[failing.sct, 2] Runtime error: Division by zero"},
+      {"[B\n\n nosuchword ]",
+       "[failing.sct, 3] Runtime error: object with name 'nosuchword' not found"},
+      {"[B abort ]", "script task aborted"},
+      {"[B 1 2\n", "[failing.sct, 2] Syntax error: illegal nesting"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    run_.data_home.WriteFile("failing.sct", c.text);
+    run_.dialogs.ExpectMessage(c.message, mrOk);
+    EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Script:" + run_.data_home.Path("failing.sct")}),
+              1);
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+  }
+}
+
+TEST_F(ProgramTest, AScriptNamedOnTheCommandLineThatIsNotThereIsAFailure) {
+  const std::string missing = run_.data_home.Path("missing.sct");
+  run_.dialogs.ExpectMessage("The script file '" + missing + "' was not found.", mrOk);
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto", "-Script:" + missing}), 1);
+  EXPECT_EQ(run_.dialogs.Verify(), "");
 }
 
 // Steps the script started with -Debug through its debugger window and the task manager of the
@@ -567,6 +596,18 @@ TEST_F(ProgramTest, AToolsEntryShowsItsWindowAndWithCtrlHeldTheTestWindow) {
   EXPECT_TRUE(terminal_shown);
   EXPECT_TRUE(test_window_shown);
   EXPECT_FALSE(manager_shown);
+}
+
+// The settings' icon file, named relative to the program folder, is the windows' picture.
+TEST_F(ProgramTest, TheIconFileOfTheSettingsIsTheProgramsPicture) {
+  std::string icon;
+  EXPECT_EQ(run_.Run({"-NoAuto", "-INIFile:IconFile.ini"},
+                     [&] {
+                       icon = RequireApplication().IconFile();
+                       Window().Close();
+                     }),
+            0);
+  EXPECT_EQ(icon, test::TProgramRun::ProgramFolder() + "MotorWizard/ABEncImg.png");
 }
 
 TEST_F(ProgramTest, WithoutLanguagesOfferedNothingIsAskedAndEnglishServes) {

@@ -65,9 +65,14 @@ class CurveServiceEditsTest : public test::CurveServiceFixture {
 
 TEST_F(CurveServiceEditsTest, ANewSineCurveGoesThroughEveryPageAndIsCalculated) {
   Strings captions;
-  ExpectWizard([&captions](TWizardForm& wizard) { captions = Through(wizard); });
+  TBorderIcons icons = 0;
+  ExpectWizard([&](TWizardForm& wizard) {
+    icons = wizard.BorderIcons;
+    captions = Through(wizard);
+  });
   const TCurve* curve = service_->NewCurve();
   EXPECT_EQ(dialogs_.Verify(), "");
+  EXPECT_EQ(icons, biSystemMenu | biMinimize);
   ASSERT_NE(curve, nullptr);
   EXPECT_EQ(captions, (Strings{"Curve Type Selection", "Curve Settings", "Calculated Curve Data",
                                "Number of Setpoints"}));

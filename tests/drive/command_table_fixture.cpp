@@ -14,8 +14,9 @@
 
 namespace tav::test {
 
-CommandTableFixture::CommandTableFixture(const std::vector<std::string>& more_trees)
-    : DriveOperationFixture(more_trees) {
+CommandTableFixture::CommandTableFixture(const std::vector<std::string>& more_trees,
+                                         const sim::DriveLayout& layout)
+    : DriveOperationFixture(more_trees, layout) {
   drive_.Memory().SetStatusWords({0xC008, 0, 0, 0});
   table_.Preset();
 }

@@ -19,7 +19,8 @@ namespace test {
 // installed and runs.
 class CommandTableFixture : public DriveOperationFixture {
  protected:
-  explicit CommandTableFixture(const std::vector<std::string>& more_trees = {"DrvCt_T1_V1"});
+  explicit CommandTableFixture(const std::vector<std::string>& more_trees = {"DrvCt_T1_V1"},
+                               const sim::DriveLayout& layout = {});
 
   // The SERVICE login, once the start-up upload has shown the drive's table.
   void Login(const std::function<void(TTreeAppForm&)>& check);

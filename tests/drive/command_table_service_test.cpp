@@ -4,36 +4,54 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/composition/system_components.h"
+#include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
+#include "comm/server/vesk_server.h"
 #include "device/model/model_item.h"
 #include "drive/command_table/ct_data_interface.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "runtime/msg_dlg_types.h"
 #include "tests/drive/command_table_fixture.h"
+#include "tests/sim/drive_layout.h"
 #include "tests/support/temp_folder.h"
 #include "tools/export/raw_data_check_form.h"
+#include "ui/application.h"
 #include "ui/lists/tree_view.h"
 
 namespace tav {
 namespace {
 
+std::vector<int64_t> Values(const TCommandTableEntry& entry) {
+  std::vector<int64_t> values;
+  for (const TMotionCmdParValue& value : entry.ParValues) values.push_back(value.Value);
+  return values;
+}
+
 class CommandTableServiceTest : public testing::Test, public test::CommandTableFixture {
  protected:
   explicit CommandTableServiceTest(const std::vector<std::string>& more_trees = {"DrvCt_T1_V1"})
       : CommandTableFixture(more_trees) {}
-
-  static std::vector<int64_t> Values(const TCommandTableEntry& entry) {
-    std::vector<int64_t> values;
-    for (const TMotionCmdParValue& value : entry.ParValues) values.push_back(value.Value);
-    return values;
-  }
 };
 
-TEST_F(CommandTableServiceTest, StartsOnceTheStartUpUploadShowsTheDrivesTable) {
+// The transfers on drives whose addresses count bytes and on those whose addresses count words.
+class CommandTableMemoryTest : public testing::TestWithParam<sim::MemoryKind>,
+                               public test::CommandTableFixture {
+ protected:
+  CommandTableMemoryTest() : CommandTableFixture({"DrvCt_T1_V1"}, GetParam().layout) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CommandTableMemoryTest, testing::ValuesIn(sim::MemoryKinds()),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST_P(CommandTableMemoryTest, StartsOnceTheStartUpUploadShowsTheDrivesTable) {
   Login([](TTreeAppForm&) {
     TCommandTableService& service = Table();
     EXPECT_EQ(service.GetEntryCount(), 16);
@@ -57,7 +75,7 @@ TEST_F(CommandTableServiceTest, StartsOnceTheStartUpUploadShowsTheDrivesTable) {
   });
 }
 
-TEST_F(CommandTableServiceTest, ADownloadedEntryIsInTheDrivesImageAndUploadsBack) {
+TEST_P(CommandTableMemoryTest, ADownloadedEntryIsInTheDrivesImageAndUploadsBack) {
   Login([this](TTreeAppForm&) {
     TCommandTableService& service = Table();
     const TMotionCmd* write = service.FindMotionCmd(2, 1);
@@ -202,6 +220,26 @@ TEST_F(CommandTableServiceTest, ADownloadToASilentDriveEndsWithItsErrorAndReleas
     EXPECT_TRUE(service.IsIdle());
     EXPECT_TRUE(service.Modified());
     EXPECT_EQ(service.GetEntry(1).MotionCmd->Name, "Jump To Entry");
+  });
+}
+
+TEST_F(CommandTableServiceTest, AnUploadWhoseReadTheDriveLeavesUnansweredEndsWithTheReason) {
+  Login([this](TTreeAppForm&) {
+    TCommandTableService& service = Table();
+    auto unanswered = std::make_shared<std::atomic<int>>(1);
+    drive_.SetCommand(0x30, [this, unanswered](const std::string& request) {
+      return unanswered->fetch_sub(1) > 0 ? std::nullopt : drive_.Memory().Answer(request);
+    });
+    run_.dialogs.ExpectMessage(
+        "CommandTableReader: reading the table of BOX1 ended with result 178 Script aborted!",
+        mrOk);
+    service.RequestUpload(false);
+    RunUntilTheUnansweredRequestTimedOut([&] { return service.IsIdle() && run_.dialogs.Verify().empty(); });
+    EXPECT_EQ(service.GetEntry(1).Name, "Go Home");
+    service.DeleteEntry(1);
+    service.RequestUpload(false);
+    Transferred();
+    EXPECT_EQ(service.GetEntry(1).Name, "Go Home");
   });
 }
 

@@ -104,12 +104,21 @@ TEST_F(ControlPanelFormTest, FoldingAColumnHalvesItAndUnfoldingRestoresIt) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
     TControlPanelForm& form = Shown(window);
     const int width = form.PanelLeft->Width();
+    EXPECT_EQ(form.LeftPanelSizeBtn->Hint(), "Hide Control Word Flag Source Info");
     form.LeftPanelSizeBtnClick();
     EXPECT_EQ(form.LeftPanelSizeBtn->Caption(), ">>");
+    EXPECT_EQ(form.LeftPanelSizeBtn->Hint(), "Show Control Word Flag Source Info");
     EXPECT_EQ(form.PanelLeft->Width(), (width + 1) / 2);
     form.LeftPanelSizeBtnClick();
     EXPECT_EQ(form.LeftPanelSizeBtn->Caption(), "<<");
+    EXPECT_EQ(form.LeftPanelSizeBtn->Hint(), "Hide Control Word Flag Source Info");
     EXPECT_EQ(form.PanelLeft->Width(), ((width + 1) / 2) * 2);
+    EXPECT_EQ(form.MiddlePanelSizeBtn->Hint(), "Hide Warn Word and Error Code");
+    form.MiddlePanelSizeBtnClick();
+    EXPECT_EQ(form.MiddlePanelSizeBtn->Hint(), "Show Warn Word and Error Code");
+    // The shipped commands and categories are short enough to show whole: no hints.
+    EXPECT_EQ(form.CategoryCombo->Hint(), "");
+    EXPECT_EQ(form.CmdCombo->Hint(), "");
   });
 }
 

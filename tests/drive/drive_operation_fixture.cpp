@@ -30,8 +30,9 @@ std::vector<std::string> WithDriveOperation(std::vector<std::string> more_trees)
 
 DriveOperationFixture::DriveOperationFixture() : DriveOperationFixture(std::vector<std::string>{}) {}
 
-DriveOperationFixture::DriveOperationFixture(const std::vector<std::string>& more_trees)
-    : TreeAppFormFixture(WithDriveOperation(more_trees)) {
+DriveOperationFixture::DriveOperationFixture(const std::vector<std::string>& more_trees,
+                                             const sim::DriveLayout& layout)
+    : TreeAppFormFixture(WithDriveOperation(more_trees), layout) {
   sim::DriveMemory& memory = drive_.Memory();
   memory.SetParameter(1000, "BOX1");
   memory.SetParameter(1234, std::string("\x05\x00", 2));
@@ -83,6 +84,20 @@ void DriveOperationFixture::RunTicksFor(int64_t ms, int64_t step_ms,
   RunUntil([&] {
     if (Tick(step_ms, hold)) ms -= step_ms;
     return ms <= 0;
+  });
+}
+
+void DriveOperationFixture::RunUntilTheUnansweredRequestTimedOut(
+    const std::function<bool()>& done) {
+  TVeskServer& server = MainForm->System().VeskServer();
+  bool timed_out = false;
+  RunUntil([&] {
+    RequireApplication().Post([] {});
+    if (!timed_out && drive_.LastRequestUnanswered() && server.RepliesAwaited() == 1) {
+      clock_.Advance(server.Timeouts().reply_ms);
+      timed_out = true;
+    }
+    return done();
   });
 }
 

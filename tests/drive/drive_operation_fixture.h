@@ -26,8 +26,10 @@ namespace test {
 class DriveOperationFixture : public TreeAppFormFixture {
  protected:
   DriveOperationFixture();
-  // The drive runs those trees after "DrvOp_T1_V1" and "DrvMc_T1_V1".
-  explicit DriveOperationFixture(const std::vector<std::string>& more_trees);
+  // The drive runs those trees after "DrvOp_T1_V1" and "DrvMc_T1_V1" and keeps its memory in the
+  // layout.
+  explicit DriveOperationFixture(const std::vector<std::string>& more_trees,
+                                 const sim::DriveLayout& layout = {});
 
   // The services of the device the login opened.
   static TErrorsService& Errors();
@@ -42,6 +44,9 @@ class DriveOperationFixture : public TreeAppFormFixture {
                      const std::function<bool()>& hold = nullptr);
   // Runs the loop, the clock ticking as above, until the clock has moved on by ms.
   void RunTicksFor(int64_t ms, int64_t step_ms, const std::function<bool()>& hold = nullptr);
+  // Runs the loop until done() holds, timing out the request the drive leaves unanswered: the
+  // clock moves on by the reply time-out once, while that request alone is awaited.
+  void RunUntilTheUnansweredRequestTimedOut(const std::function<bool()>& done);
   // Asks the service to read its ring and waits until that read and any asked meanwhile ended.
   void ReadRing(TRingService& service);
   // How many requests the drive got with these bytes, in hexadecimal ("04 01").

@@ -62,7 +62,7 @@
 #include "tests/form_png/tree_window_login.h"
 #include "tests/form_png/zeb_window_online.h"
 #include "tests/sim/pseudo_terminal.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "tests/support/build_paths.h"
 #include "tools/motor_wizard/finish_chk_form.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
@@ -498,9 +498,9 @@ const std::map<std::string, TFormFactory>& Forms() {
        }},
       {"ChoosePortForm",
        [](TSampleData& data) {
-         CreateStorageManager();  // reads the settings
-         data.settings.Load(ProgramPath(std::string(test::kTestProgramFolder) +
-                                        "/Archives/Config.sla/Drive.ini"));
+         CreateStorageManager();  // reads the settings the program ships
+         data.settings.Load(ProgramPath(std::string(test::kShippedProgramFolder) +
+                                        "/Archives/Config.sla/TavCmdr.ini"));
          auto form = std::make_unique<TChoosePortForm>(nullptr, data.settings);
          form->Prepare("Open Controller");
          return form;
@@ -556,13 +556,15 @@ const std::map<std::string, TFormFactory>& Forms() {
 }
 
 // The device tree window after a login to the drive simulator, showing the project, the device or
-// one of its parameter directories, or the property inspector of that login.
+// one of its parameter directories, or the property inspector of that login: on the program's
+// sample drive with the program folder it ships, but for the UPID browser and the parameter
+// wizard on their test tree and the edition's windows on its drives.
 const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
   const char* service_password = sim::SimulatedDrive::kServicePassword;
   static const std::map<std::string, TTreeWindowShot> shots = {
       {"TreeAppForm", {"service", service_password, TTreeWindowShot::shProject}},
       {"DeviceInfoForm", {"service", service_password, TTreeWindowShot::shDevice}},
-      {"ParAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shDirectory, "Info"}},
+      {"ParAppViewForm", {"service", service_password, TTreeWindowShot::shDirectory, "Motion"}},
       {"PropertyInspector", {"service", service_password, TTreeWindowShot::shInspector}},
       {"OsciGraphView", {"service", service_password, TTreeWindowShot::shOscilloscope}},
       {"OsciItemsViewForm", {"service", service_password, TTreeWindowShot::shSetups}},
@@ -573,8 +575,8 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
        {"service", service_password, TTreeWindowShot::shScopeSettings, "Display"}},
       {"OsciSetViewAdvanced",
        {"service", service_password, TTreeWindowShot::shScopeSettings, "Advanced"}},
-      {"VarDirViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shVariables}},
-      {"VarAppViewForm", {"DEVELOPER", "dev-secret", TTreeWindowShot::shSection, "Motion"}},
+      {"VarDirViewForm", {"service", service_password, TTreeWindowShot::shVariables}},
+      {"VarAppViewForm", {"service", service_password, TTreeWindowShot::shSection, "Motion"}},
       {"ErrViewForm", {"service", service_password, TTreeWindowShot::shErrors}},
       {"MsgViewForm", {"service", service_password, TTreeWindowShot::shMessages}},
       {"ControlPanelForm", {"user", sim::SimulatedDrive::kUserPassword,

@@ -12,7 +12,7 @@
 #include "device/devices/device.h"
 #include "tests/form_png/form_png.h"
 #include "tests/form_png/tree_window_login.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 #include "ui/form.h"

@@ -1,12 +1,12 @@
 #include "tests/form_png/tree_window_login.h"
 
 #include <QtWidgets/QTreeWidget>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/login/device_login_dialog.h"
@@ -56,13 +56,11 @@
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
-#include "tests/sim/drive_command_table.h"
-#include "tests/sim/drive_curves.h"
 #include "tests/sim/drive_model.h"
-#include "tests/sim/drive_operation.h"
 #include "tests/sim/drive_trees.h"
+#include "tests/sim/drives/sample_drive.h"
 #include "tests/sim/pty_transport.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "tests/support/manual_timer_clock.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
@@ -73,11 +71,9 @@ namespace tav::form_png {
 namespace {
 
 // The simulated drive of drive_sim, on a parameter tree whose description the tests' program
-// folder holds; with the watched variables, also the tree of the variables' values. The sampler
-// advances a few samples at each status read, so a recording ends after a few polls.
+// folder holds; with the watched variables, also the tree of the variables' values.
 void SetUpDrive(sim::DriveModel& drive, const std::string& tree_file, bool watch_variables) {
   sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ProgramFolder() + "Firmware/" + tree_file);
-  drive.Scope().SetAdvancePerStatusRead(8);
   drive.Memory().SetParameter(1020, "LMD-1");
   drive.Memory().SetParameter(1060, "3.2 b7");
   if (!watch_variables) return;
@@ -91,62 +87,11 @@ void SetUpDrive(sim::DriveModel& drive, const std::string& tree_file, bool watch
   drive.Memory().SetParameter(7106, std::string("\x64\x00", 2));
 }
 
-// The drive's clock at 12 h 3 min 4.5 s and a few entries in each of its rings.
-void SetUpRings(sim::DriveModel& drive) {
-  drive.Memory().SetParameter(6080, std::string("\x0C\x00", 2));
-  drive.Memory().SetParameter(6081, std::string("\xB4\xD0\x02\x00", 4));
-  sim::DriveRings& rings = drive.Rings();
-  const int64_t hour = 3600000;
-  rings.AddEntry(sim::DriveRings::kErrors, {4096, 5, 9 * hour + 61500, {}});
-  rings.AddEntry(sim::DriveRings::kErrors, {4097, 224, 11 * hour + 12000, {}});
-  rings.AddEntry(sim::DriveRings::kErrors, {4096, 7, 12 * hour + 1250, {}});
-  rings.AddEntry(sim::DriveRings::kMessages, {33, 1, 2 * hour, {}});
-  rings.AddEntry(sim::DriveRings::kMessages, {32, 1, 2 * hour + 450, {255}});
-  rings.AddEntry(sim::DriveRings::kMessages, {32, 2, 3 * hour + 7000, {}});
-  rings.AddEntry(sim::DriveRings::kMessages, {32, 7, 12 * hour, {2500, 17}});
-}
-
-// The drive runs its firmware and the drive-operation trees, takes motion commands from the PC,
-// has control bit 0 overridden (so that it is switched on) and warn bit 1 set.
-void SetUpOperation(sim::DriveModel& drive, std::optional<sim::DriveOperation>& operation) {
-  sim::DriveMemory& memory = drive.Memory();
-  memory.AddInfoNode(0x1100, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 2, "DrvMc_T1_V1"));
-  sim::DriveOperation::SetUpWords(memory);
-  memory.SetStatusWords({0xC000, 0, 0, 0});
-  operation.emplace(memory);
-  memory.SetParameter(6001, std::string("\x01\x00", 2));
-  memory.SetParameter(6004, std::string("\x01\x00", 2));
+// The sample drive's control panel: motion commands come from the PC, and its motor supply is
+// low (warn bit 1).
+void SetUpOperation(sim::DriveMemory& memory) {
   memory.SetParameter(6020, std::string("\x10\x00", 2));
   memory.SetParameter(6013, std::string("\x02\x00", 2));
-}
-
-// The drive runs the motion-command tree and keeps its command table where the table's tree
-// says; its motion control is installed.
-void SetUpCommandTable(sim::DriveModel& drive) {
-  uint32_t address = 0x1100;
-  uint16_t number = 2;
-  for (const char* tree : {"DrvMc_T1_V1", "DrvCt_T1_V1"}) {
-    drive.Memory().AddInfoNode(address, 0, sim::InfoNodeBytes(sim::kTreeFileNode, number++, tree));
-    address += 0x100;
-  }
-  drive.Memory().SetStatusWords({0xC008, 0, 0, 0});
-  sim::DriveCommandTable(drive.Memory()).Preset();
-}
-
-// A motion drive online with its firmware running, whose curve block holds a sine, a ramp and
-// a short feed.
-void SeedCurves(sim::DriveModel& drive) {
-  drive.Memory().SetStatusWords(
-      {0x8000 | sim::DriveMemory::kFirmwareRunning | sim::DriveMemory::kFirmwareBits, 0, 0, 0});
-  std::vector<int32_t> sine;
-  std::vector<int32_t> ramp;
-  for (int point = 0; point <= 40; ++point) {
-    sine.push_back(static_cast<int32_t>(std::lround(100000 * std::sin(point * M_PI / 20))));
-    ramp.push_back(point * 2500);
-  }
-  sim::DriveCurveBlock().Seed(drive.Memory(),
-                              {sim::CurveImage(1, "Sine", sine), sim::CurveImage(2, "Ramp", ramp),
-                               sim::CurveImage(5, "Feed", {0, 20000, 20000, 0})});
 }
 
 // A copy of the curve under another name and ID, not downloaded.
@@ -209,23 +154,35 @@ void ScriptDialogs(TScriptedDialogs& dialogs, const TTreeWindowShot& shot,
   });
 }
 
-// Records the ramp on channel 1 in a setup "Scope" of 100 samples at divider 2.
-void RecordRamp(TOsciService& service) {
+// Records the swinging slider in a setup "Scope" of 200 samples at divider 1: position, speed,
+// current and status word.
+void RecordSwing(TOsciService& service) {
   RequireApplication().RunUntil([&service] { return service.GetServiceStatus() == ssStarted; });
   TOsciClient& client = service.CreateClient("Scope", nullptr, false);
   TGeneralSettings& settings = *client.Settings;
-  settings.NrOfSamples = 100;
-  settings.RecTime = 99 * 2 * service.GetIncrTime();
+  settings.NrOfSamples = 200;
+  settings.RecTime = 199 * service.GetIncrTime();
   settings.TrigCond = tcNone;
-  for (int32_t i = 0; i < settings.GetChannelCount(); ++i) settings.GetChannel(i).ChannelOn = false;
   for (int32_t i = 0; i < settings.GetTriggerCount(); ++i) settings.GetTrigger(i).TriggerOn = false;
-  TChannelSettings& ramp = settings.GetChannel(0);
-  ramp.ChannelOn = true;
-  ramp.DirName = "9000";
-  ramp.VarName = "9001";
-  ramp.Bind(*service.Variables());
-  client.DisplaySettings->GetAxis(0).Visible = true;
-  client.DisplaySettings->GetAxis(0).Color = static_cast<int32_t>(clRed);
+  const struct {
+    const char* section;
+    const char* variable;
+    TColor color;
+    double division;
+  } channels[] = {{"6991", "6007", clRed, 2.5},
+                  {"6991", "6009", clBlue, 200},
+                  {"6991", "6010", clGreen, 0.5},
+                  {"6990", "6005", clFuchsia, 4096}};
+  for (int32_t i = 0; i < settings.GetChannelCount() && i < 4; ++i) {
+    TChannelSettings& channel = settings.GetChannel(i);
+    channel.ChannelOn = true;
+    channel.DirName = channels[i].section;
+    channel.VarName = channels[i].variable;
+    channel.Bind(*service.Variables());
+    client.DisplaySettings->GetAxis(i).Visible = true;
+    client.DisplaySettings->GetAxis(i).Color = static_cast<int32_t>(channels[i].color);
+    client.DisplaySettings->GetAxis(i).DivWidth = channels[i].division;
+  }
   client.Start();
   RequireApplication().RunUntil([&client] { return client.HasData && client.State == ocsIdle; });
 }
@@ -279,7 +236,7 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
     }
     case TTreeWindowShot::shOscilloscope:
     case TTreeWindowShot::shScopeSettings: {
-      RecordRamp(dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService")));
+      RecordSwing(dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService")));
       window.SelectPath(device + "\\Oscilloscopes\\Scope");
       auto& graph = dynamic_cast<TOsciGraphView&>(*window.CurrentView()->Panel()->Owner());
       graph.FitView();
@@ -290,8 +247,8 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
     }
     case TTreeWindowShot::shSetups: {
       auto& scope = dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService"));
-      RecordRamp(scope);
-      scope.SetClientComment("The ramp on channel 1\r\nat divider 2", scope.IndexOfClient("Scope"));
+      RecordSwing(scope);
+      scope.SetClientComment("The slider swinging\r\non every channel", scope.IndexOfClient("Scope"));
       window.SelectPath(device + "\\Oscilloscopes");
       break;
     }
@@ -394,8 +351,6 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       break;
     }
     case TTreeWindowShot::shMotorWizard: {
-      // The motor's calculations need items the sample definition leaves out.
-      MotWizManager->Procedures.Find("CalculateMotorProperty")->Procedure = [](TMotWizManager&) {};
       MotWizManager->KeepActualValues = true;
       if (!MotWizManager->LoadADF(*window.CurrentDevice(), false)) return false;
       TMotorWizardDialog& wizard = *ProgramForms.MotorWizardDialog;
@@ -417,9 +372,9 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
         return curves.GetServiceStatus() >= ssStarted && curves.IsIdle();
       });
       window.SelectPath(device + "\\Curves");
-      TCurve& sine = *curves.GetDownloadCurve(0);
+      TCurve& swing = *curves.GetDownloadCurve(0);
       if (shot.shown == TTreeWindowShot::shRawData) {
-        curves.InsertEditCurve(CopyOf(curves, sine, "Sine draft", 4), 0);
+        curves.InsertEditCurve(CopyOf(curves, swing, "Swing draft", 4), 0);
         auto& parameters = dynamic_cast<TParameterService&>(
             window.CurrentDevice()->GetService("ParameterService"));
         TRawDataCheckForm& choice = *ProgramForms.RawDataCheckForm;
@@ -428,17 +383,18 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
         shown = TQtBackEnd::Widget(choice);
       } else if (shot.shown == TTreeWindowShot::shCurveList) {
         TUpdateBracket bracket(curves.Provider());
-        curves.InsertDownloadCurve(CopyOf(curves, sine, "Sine copy", 3), curves.GetDownloadCurveCount());
-        curves.InsertEditCurve(CopyOf(curves, sine, "Sine draft", 4), 0);
+        curves.InsertDownloadCurve(CopyOf(curves, swing, "Swing copy", 3),
+                                   curves.GetDownloadCurveCount());
+        curves.InsertEditCurve(CopyOf(curves, swing, "Swing draft", 4), 0);
       } else if (shot.shown == TTreeWindowShot::shCurveView) {
-        CurveViewForm->SetCurve(&sine);
+        CurveViewForm->SetCurve(&swing);
         CurveViewForm->Show();
         CurveViewForm->FitViewExecute();
         shown = TQtBackEnd::Widget(*CurveViewForm);
       } else {
         auto& table =
-            dynamic_cast<TCurveDataViewForm&>(CurveManager->GetDataWindow(&window, sine));
-        table.SetCurve(&sine, &curves);
+            dynamic_cast<TCurveDataViewForm&>(CurveManager->GetDataWindow(&window, swing));
+        table.SetCurve(&swing, &curves);
         table.Show();
         shown = TQtBackEnd::Widget(table);
       }
@@ -518,46 +474,20 @@ bool RunTreeWindowAfterLogin(const TTreeWindowShot& shot, const TTreeWindowAct& 
                              const TLoginWindowSeen& seen) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
-  const bool operation = shot.shown == TTreeWindowShot::shControlPanel;
-  const bool command_table = shot.shown == TTreeWindowShot::shCommandTable;
-  const bool rings = shot.shown == TTreeWindowShot::shErrors ||
-                     shot.shown == TTreeWindowShot::shMessages || operation || command_table;
   const bool view_tree =
       shot.shown == TTreeWindowShot::shBrowser || shot.shown == TTreeWindowShot::shWizard;
-  const bool scope = shot.shown == TTreeWindowShot::shOscilloscope ||
-                     shot.shown == TTreeWindowShot::shSetups ||
-                     shot.shown == TTreeWindowShot::shScopeSettings;
-  const bool motor = shot.shown == TTreeWindowShot::shMotorWizard;
   const bool zeb_table =
       shot.shown == TTreeWindowShot::shZebTable || shot.shown == TTreeWindowShot::shZebRows;
   const bool zeb = zeb_table || shot.shown == TTreeWindowShot::shZebDialog;
-  const bool curves = shot.shown == TTreeWindowShot::shCurveWizard ||
-                      shot.shown == TTreeWindowShot::shCurveList ||
-                      shot.shown == TTreeWindowShot::shCurveView ||
-                      shot.shown == TTreeWindowShot::shCurveData ||
-                      shot.shown == TTreeWindowShot::shRawData;
-  SetUpDrive(drive,
-             rings       ? "drive/DrvOp_T1_V1.IN2"
-             : view_tree ? "views/View_T1_V1.IN2"
-             : scope     ? "scope/Scope_T1_V1.IN2"
-             : curves    ? "curves/Motion_T1_V1.IN2"
-             : motor     ? "motor/MotWiz_T1_V1.IN2"
-             : zeb       ? "zeb/Zeb_T1_V01S02.IN2"
-                         : "OsTr_T1_V1.IN2",
-             shot.shown == TTreeWindowShot::shVariables ||
-                 shot.shown == TTreeWindowShot::shSection || view_tree);
-  if (rings) SetUpRings(drive);
-  std::optional<sim::DriveOperation> drive_operation;
-  if (operation) SetUpOperation(drive, drive_operation);
-  if (command_table) SetUpCommandTable(drive);
-  if (motor) {
-    // Firmware 4.2 of a linear motor drive naming its definition.
-    drive.Memory().SetParameter(6220, "LinFull");
-    drive.Memory().SetParameter(1370, std::string("\x04\x00", 2));
-    drive.Memory().SetParameter(1371, std::string("\x02\x00", 2));
-    drive.Memory().SetParameter(1417, std::string("\x01\x00", 2));
+  const bool sample = !view_tree && !zeb;
+  std::optional<sim::SampleDrive> sample_drive;
+  if (sample) {
+    sample_drive.emplace(drive, test::TProgramRun::ShippedProgramFolder() + "Firmware",
+                         [&clock] { return clock.Now(); });
+    if (shot.shown == TTreeWindowShot::shControlPanel) SetUpOperation(drive.Memory());
+  } else {
+    SetUpDrive(drive, view_tree ? "views/View_T1_V1.IN2" : "zeb/Zeb_T1_V01S02.IN2", view_tree);
   }
-  if (curves) SeedCurves(drive);
   if (zeb_table) drive.Memory().SetStatusWords({0xC000, 0, 0, 0});  // online, firmware running
   if (zeb) drive.ZebTable().Preset();
   sim::PtyTransport line(drive);
@@ -565,12 +495,14 @@ bool RunTreeWindowAfterLogin(const TTreeWindowShot& shot, const TTreeWindowAct& 
     line.WriteRaw(sim::PtyTransport::Frame(telegram));
   };
   drive.ZebTable().OnEvent = drive.Scope().OnEvent;
-  test::TProgramRun run([](TApplication& application) {
-    return std::make_shared<TQtBackEnd>(application);
-  });
-  std::filesystem::create_directories(test::TProgramRun::ProgramFolder() + "LOG");
+  const std::string program_folder = sample ? test::TProgramRun::ShippedProgramFolder()
+                                            : test::TProgramRun::ProgramFolder();
+  test::TProgramRun run(
+      [](TApplication& application) { return std::make_shared<TQtBackEnd>(application); },
+      program_folder);
+  std::filesystem::create_directories(program_folder + "LOG");
   std::filesystem::create_directories(run.UserFile(""));
-  run.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+  run.data_home.WriteFile(run.UserFolder() + "ViewConfig.ini",
                           "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] "
                           "/LoginConfig [D ] /CANDriverConfig [D /InterfaceSelection 0 "
                           "/BaudRateSelection 2 /VeskMasterMACID 255 ] /SerialPorts [D /COM3 '" +
@@ -578,8 +510,9 @@ bool RunTreeWindowAfterLogin(const TTreeWindowShot& shot, const TTreeWindowAct& 
   ScriptDialogs(run.dialogs, shot, seen);
   bool asked = false;
   bool done = false;
-  const std::string settings = zeb ? "-INIFile:ZebTable.ini" : "-INIFile:Drive.ini";
-  const int status = run.Run({"-NoAuto", settings}, [&] {
+  std::vector<std::string> parameters = {"-NoAuto"};
+  if (!sample) parameters.push_back(zeb ? "-INIFile:ZebTable.ini" : "-INIFile:Drive.ini");
+  const int status = run.Run(parameters, [&] {
     auto& driver =
         dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
     driver.SetOpenDelay(0);

@@ -25,22 +25,22 @@ struct TTreeWindowShot {
     shInspector,  // the property inspector on a user-defined variable, not the tree window
     shVariables,  // the variable sections of the drive's variable service
     shSection,    // a variable section with its values read, details shown
-    shErrors,     // the error log of a drive that runs the drive-operation tree
+    shErrors,     // the error log of the drive
     shMessages,   // its messages window
     shTestWindow,  // the test window, not the tree window, after a block read of the drive
     shBrowser,    // the UPID browser on the parameter list's test drive, a directory listed
     shWizard,     // the parameter wizard of that drive, one step into its chain
     shSearch,     // the search dialog of the device tree window
-    shOscilloscope,  // the graph window of the setup "Scope", recorded on a drive with a sampler
+    shOscilloscope,  // the graph window of the setup "Scope", recorded on the drive
     shSetups,        // the list of the setups of that drive, "Scope" among them
     shScopeSettings,  // the settings dialog of "Scope" opened from its graph window, on a page
     shControlPanel,  // the control panel of a drive that runs, takes commands from the PC,
                      // has bit 0 overridden and a warning
-    shCurveWizard,   // the curve wizard's settings page for a new curve of a motion drive
-    shCommandTable,  // the command table of a drive that keeps one, uploaded, a row selected
-    shMotorWizard,   // the motor wizard on a linear motor drive, stator and slider chosen
-    shCurveList,     // the curve list of a motion drive, the drive's curves uploaded, one curve new
-    shCurveView,     // the curve window on the drive's sine curve
+    shCurveWizard,   // the curve wizard's settings page for a new curve of the drive
+    shCommandTable,  // the command table of the drive, uploaded, a row selected
+    shMotorWizard,   // the motor wizard on the drive's linear motor, stator and slider chosen
+    shCurveList,     // the curve list of the drive, its curves uploaded, one curve new
+    shCurveView,     // the curve window on the drive's curve "Swing"
     shCurveData,     // the setpoint table of that curve, not the tree window
     shRawData,       // the raw-data export's choice on that drive with a help curve added, not
                      // the tree window
@@ -63,7 +63,9 @@ struct TTreeWindowShot {
 
 // Runs the program on the Qt back end with the shot's login on "COM3", which leads to the drive
 // simulator on a pseudo-terminal, and hands the window of the shot to save; false when the login
-// did not open the device or save failed.
+// did not open the device or save failed. The drive is the program's sample drive, the program
+// the one its folder ships, but for the UPID browser and the parameter wizard, which show the
+// parameter list's test drive, and the edition's windows, which show its drives.
 bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save);
 

@@ -34,7 +34,9 @@ ScopeFixture::~ScopeFixture() {
 }
 
 TDevice& ScopeFixture::OpenScope(const std::string& profile, const std::string& config_file) {
-  return OpenDrive(profile, config_file);
+  TDevice& device = OpenDrive(profile, config_file);
+  Scope(device).Times().RecordingGrace = kRecordingGrace;
+  return device;
 }
 
 TOsciClient& ScopeFixture::Prepare(TOsciClient& client, const TOsciService& service,

@@ -23,7 +23,12 @@ class ScopeFixture : public ModuleServiceFixture {
   ScopeFixture();
   ~ScopeFixture() override;
 
-  // Opens a drive of the profile; DriveStarted tells whether the start ended.
+  // The drive's time moves on only when a test says, the clock with the status service's polls:
+  // a recording waits for its end that long.
+  static constexpr int32_t kRecordingGrace = 24 * 3600 * 1000;
+
+  // Opens a drive of the profile, its recordings waiting kRecordingGrace for their end;
+  // DriveStarted tells whether the start ended.
   TDevice& OpenScope(const std::string& profile = "DriveWithScope",
                      const std::string& config_file = "");
   TOsciService& Scope(TDevice& device) {

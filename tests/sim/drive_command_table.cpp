@@ -41,11 +41,11 @@ void DriveCommandTable::Preset() {
 }
 
 void DriveCommandTable::SetEntry(int number, const std::string& image) {
-  memory_.SetRam(kAddress + static_cast<uint32_t>((number - 1) * kEntrySize), image);
+  memory_.SetRam(kAddress, image, static_cast<uint64_t>((number - 1) * kEntrySize));
 }
 
 std::string DriveCommandTable::Entry(int number) const {
-  return memory_.Ram(kAddress + static_cast<uint32_t>((number - 1) * kEntrySize), kEntrySize);
+  return memory_.Ram(kAddress, kEntrySize, static_cast<uint64_t>((number - 1) * kEntrySize));
 }
 
 }  // namespace tav::sim

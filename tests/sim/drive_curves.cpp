@@ -33,11 +33,10 @@ std::vector<std::string> DriveCurveBlock::Curves(const DriveMemory& memory) cons
     const uint64_t place = ReadLittleEndian(table, static_cast<size_t>(slot * offset_size),
                                             static_cast<size_t>(offset_size));
     if (place == 0) continue;
-    const auto address = static_cast<uint32_t>(start + place);
-    const std::string info = memory.Ram(address, kInfoImageSize);
+    const std::string info = memory.Ram(start, kInfoImageSize, place);
     const size_t data_size =
         ReadLittleEndian(info, kNoOfSetPointsAt, 2) * ReadLittleEndian(info, kDataTypeSizeAt, 2);
-    curves.push_back(info + memory.Ram(address + kInfoImageSize, data_size));
+    curves.push_back(info + memory.Ram(start, data_size, place + kInfoImageSize));
   }
   return curves;
 }

@@ -10,8 +10,8 @@ namespace tav::sim {
 
 // The curve block of a simulated drive's RAM, as the curve scripts lay it out: at start a table
 // of slot_count offsets of offset_size bytes, slot n for the curve with ID n + 1, each the place
-// of the curve's images from the block's start (0: none); a curve's images are its 70-byte info
-// image and its setpoints. The defaults are those of the motion module of the tests.
+// of the curve's images from the block's start in bytes (0: none); a curve's images are its
+// 70-byte info image and its setpoints. The defaults are those of the motion module of the tests.
 struct DriveCurveBlock {
   static constexpr size_t kInfoImageSize = 70;
 

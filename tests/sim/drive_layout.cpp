@@ -31,4 +31,12 @@ std::string DriveLayout::VersionAnswer() const {
   return answer + padded;
 }
 
+std::vector<MemoryKind> MemoryKinds() {
+  DriveLayout words;
+  words.units_per_word = 1;
+  return {{"Bytes", DriveLayout()}, {"Words", words}};
+}
+
+void PrintTo(const MemoryKind& kind, std::ostream* out) { *out << kind.name; }
+
 }  // namespace tav::sim

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace tav::sim {
 
@@ -26,5 +28,15 @@ struct DriveLayout {
   // The answer to the version request: code 01, status 0 and the fields of the layout.
   std::string VersionAnswer() const;
 };
+
+// The two kinds of memory drives have, for tables of tests: an address for each byte ("Bytes",
+// the default layout), or one address for each word of two bytes ("Words").
+struct MemoryKind {
+  const char* name;
+  DriveLayout layout;
+};
+std::vector<MemoryKind> MemoryKinds();
+// A test's parameter shows by its name.
+void PrintTo(const MemoryKind& kind, std::ostream* out);
 
 }  // namespace tav::sim

@@ -52,6 +52,9 @@ std::optional<std::string> DriveMemory::Answer(const std::string& request) {
     case 0x22:
       status_words_[0] &= ~kFirmwareRunning;
       if (flash_written_) Boot();
+      if (restart_after_reset_ && (status_words_[0] & kFirmwareBits)) {
+        status_words_[0] |= kFirmwareRunning;
+      }
       return DoneReply(request);
     case 0x23:
       return DoneReply(request);
@@ -278,14 +281,14 @@ void DriveMemory::SetLayout(const DriveLayout& layout) {
   layout_ = layout;
 }
 
-void DriveMemory::SetRam(uint32_t address, const std::string& bytes) {
+void DriveMemory::SetRam(uint32_t address, const std::string& bytes, uint64_t offset) {
   std::lock_guard guard(lock_);
-  Write(ram_, layout_.ByteOf(address), bytes);
+  Write(ram_, layout_.ByteOf(address) + offset, bytes);
 }
 
-std::string DriveMemory::Ram(uint32_t address, size_t count) const {
+std::string DriveMemory::Ram(uint32_t address, size_t count, uint64_t offset) const {
   std::lock_guard guard(lock_);
-  return Read(ram_, '\0', layout_.ByteOf(address), count);
+  return Read(ram_, '\0', layout_.ByteOf(address) + offset, count);
 }
 
 void DriveMemory::SetFlash(uint32_t address, const std::string& bytes) {
@@ -335,6 +338,11 @@ void DriveMemory::SetPollStatus(uint8_t status, int count) {
   std::lock_guard guard(lock_);
   poll_status_ = status;
   poll_status_count_ = count;
+}
+
+void DriveMemory::SetRestartAfterReset(bool restart) {
+  std::lock_guard guard(lock_);
+  restart_after_reset_ = restart;
 }
 
 void DriveMemory::AddInfoNode(uint32_t address, uint8_t kind, const std::string& bytes) {

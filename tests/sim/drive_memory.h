@@ -39,10 +39,12 @@ class DriveMemory {
   // The reply to a request of a memory command; nothing for other requests.
   std::optional<std::string> Answer(const std::string& request);
 
+  // Set before memory is written: what is written lies where the layout of its write put it.
   void SetLayout(const DriveLayout& layout);
-  // Bytes from a drive address on.
-  void SetRam(uint32_t address, const std::string& bytes);
-  std::string Ram(uint32_t address, size_t count) const;
+  // Bytes from a drive address on, or from the byte offset bytes after it: an address counts
+  // the layout's units, an offset bytes.
+  void SetRam(uint32_t address, const std::string& bytes, uint64_t offset = 0);
+  std::string Ram(uint32_t address, size_t count, uint64_t offset = 0) const;
   void SetFlash(uint32_t address, const std::string& bytes);
   std::string Flash(uint32_t address, size_t count) const;
   // Parameters exist once set; their values are byte strings, texts for string parameters.
@@ -57,6 +59,9 @@ class DriveMemory {
   std::array<uint16_t, 4> StatusWords() const;
   // The next count status requests are answered with the status alone.
   void SetPollStatus(uint8_t status, int count);
+  // A reset starts the firmware again, as a drive does after booting, unless the boot failed;
+  // off unless set.
+  void SetRestartAfterReset(bool restart);
   // Writes a node's bytes into RAM at the address, where the find request (25) finds it by its
   // kind: the request's address and kind are answered with the address, the kind and the size
   // in bytes (16-bit) of the first node of the kind at or after the address, or kNoInfoNode.
@@ -106,6 +111,7 @@ class DriveMemory {
   };
   std::map<uint16_t, ParameterErrors> parameter_errors_;
   std::array<uint16_t, 4> status_words_{};
+  bool restart_after_reset_ = false;
   uint8_t poll_status_ = 0;
   int poll_status_count_ = 0;
   struct InfoNode {

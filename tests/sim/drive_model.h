@@ -42,7 +42,8 @@ class DriveModel {
   std::vector<Reply> Answer(const std::string& request);
 
   void SetCommand(uint8_t code, Command command);
-  // The version answer and the layout that the memory commands follow.
+  // The version answer and the layout that the memory commands and the rings follow: addresses
+  // that count bytes, or words (MemoryKinds). Set before memory is written.
   void SetLayout(const DriveLayout& layout);
   // Another program is logged in: 01 is answered with status B3.
   void SetLoggedInElsewhere(bool logged_in);

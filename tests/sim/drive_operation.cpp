@@ -1,6 +1,9 @@
 #include "tests/sim/drive_operation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "tests/sim/drive_memory.h"
@@ -23,6 +26,18 @@ constexpr uint16_t kLastHeader = 6049;
 constexpr uint16_t kFirstWord = 6050;
 constexpr int kWords = 8;
 constexpr uint16_t kParameterBytes = 6100;
+constexpr uint16_t kStatusWord = 6005;
+constexpr uint16_t kActualSpeed = 6009;
+constexpr uint16_t kMotorCurrent = 6010;
+constexpr uint16_t kHours = 6080;
+constexpr uint16_t kMilliseconds = 6081;
+constexpr uint16_t kLowerLimit = 6411;
+constexpr uint16_t kUpperLimit = 6412;
+constexpr uint8_t kMove = 0x01;
+constexpr uint8_t kHome = 0x02;
+constexpr uint16_t kInTarget = 1 << 10;
+constexpr uint16_t kTravelling = 1 << 13;
+constexpr int64_t kMillisecondsPerHour = 3600000;
 
 uint32_t Get(const std::map<uint16_t, std::string>& parameters, uint16_t upid) {
   const auto found = parameters.find(upid);
@@ -33,6 +48,8 @@ uint32_t Get(const std::map<uint16_t, std::string>& parameters, uint16_t upid) {
   }
   return value;
 }
+
+int64_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
 
 // Keeps the width of a variable the drive has; nothing for one it has not.
 void Set(std::map<uint16_t, std::string>& parameters, uint16_t upid, uint32_t value) {
@@ -112,8 +129,31 @@ void DriveOperation::InjectFault(uint16_t source, uint16_t code) {
   fault_code_ = code;
 }
 
+void DriveOperation::SetClock(Clock clock, double speed_scale, int16_t running_current) {
+  const auto value = [this](uint16_t upid) {
+    const std::string bytes = memory_.Parameter(upid);
+    uint32_t result = 0;
+    for (size_t i = std::min<size_t>(bytes.size(), 4); i-- > 0;) {
+      result = result << 8 | static_cast<uint8_t>(bytes[i]);
+    }
+    return result;
+  };
+  const int64_t drive_clock = value(kHours) * kMillisecondsPerHour + value(kMilliseconds);
+  const double position = static_cast<double>(Signed(value(kDemandPosition)));
+  std::lock_guard guard(lock_);
+  clock_ = std::move(clock);
+  speed_scale_ = speed_scale;
+  running_current_ = running_current;
+  last_ms_ = clock_start_ms_ = clock_();
+  clock_base_ms_ = drive_clock;
+  position_ = position;
+  target_ = static_cast<int64_t>(position);
+  speed_ = 0;
+}
+
 void DriveOperation::Update(Parameters& parameters, uint16_t upid, bool written) {
   std::lock_guard guard(lock_);
+  if (clock_) Travel(parameters);
   const uint32_t mask = Get(parameters, kOverrideMask);
   const uint32_t control = (source_ & ~mask) | (Get(parameters, kOverrideValue) & mask);
   Set(parameters, kControlWord, control);
@@ -153,13 +193,81 @@ void DriveOperation::RunCommand(Parameters& parameters) {
     Set(parameters, static_cast<uint16_t>(kFirstWord + i),
         Get({{0, bytes.substr(4 * static_cast<size_t>(i), 4)}}, 0));
   }
-  const bool format7_move = header <= 0xFFFF && (header >> 4) == 0x011;
-  const bool format8_move = (header >> 16) == 0x0101;
-  if (format7_move || format8_move) {
-    const auto step = static_cast<int32_t>(Get(parameters, kFirstWord));
-    Set(parameters, kActualPosition, Get(parameters, kActualPosition) + static_cast<uint32_t>(step));
-    Set(parameters, kDemandPosition, Get(parameters, kDemandPosition) + static_cast<uint32_t>(step));
+  // Format 7 headers are 16 bits wide, format 8 headers 32.
+  const bool format8 = header > 0xFFFF;
+  const auto master = static_cast<uint8_t>(format8 ? header >> 24 : header >> 8);
+  const auto sub = static_cast<uint8_t>(format8 ? header >> 16 : (header >> 4) & 0x0F);
+  const std::optional<int64_t> target = TargetOf(master, sub, parameters);
+  if (!target) return;
+  StartMove(parameters, *target, Get(parameters, master == kHome ? kFirstWord : kFirstWord + 1));
+}
+
+std::optional<int64_t> DriveOperation::TargetOf(uint8_t master, uint8_t sub,
+                                                const Parameters& parameters) const {
+  const int64_t demand = Signed(Get(parameters, kDemandPosition));
+  const int64_t first = Signed(Get(parameters, kFirstWord));
+  if (master == kHome) return sub == 0 ? std::optional<int64_t>(0) : std::nullopt;
+  if (master != kMove) return std::nullopt;
+  const auto limit = [&parameters](uint16_t upid, int64_t beyond) {
+    return parameters.count(upid) ? Signed(Get(parameters, upid)) : beyond;
+  };
+  switch (sub) {
+    case 0:
+      return first;
+    case 1:
+      return demand + first;
+    case 2:
+      return Signed(Get(parameters, static_cast<uint16_t>(first & 0xFFFF)));
+    case 3:
+      return limit(kUpperLimit, std::numeric_limits<int32_t>::max());
+    case 4:
+      return limit(kLowerLimit, std::numeric_limits<int32_t>::min());
+    case 7:
+      return clock_ ? std::llround(position_) : demand;
+    default:
+      return std::nullopt;
   }
+}
+
+void DriveOperation::StartMove(Parameters& parameters, int64_t target, uint32_t speed) {
+  target = std::clamp<int64_t>(target, std::numeric_limits<int32_t>::min(),
+                               std::numeric_limits<int32_t>::max());
+  if (!clock_ || speed == 0 || speed_scale_ <= 0) {
+    Set(parameters, kActualPosition, static_cast<uint32_t>(target));
+    Set(parameters, kDemandPosition, static_cast<uint32_t>(target));
+    return;
+  }
+  target_ = target;
+  speed_word_ = speed;
+  speed_ = speed * speed_scale_ / 1000;
+  Travel(parameters);
+}
+
+void DriveOperation::Travel(Parameters& parameters) {
+  const int64_t now = clock_();
+  const auto elapsed = static_cast<double>(std::max<int64_t>(now - last_ms_, 0));
+  last_ms_ = now;
+  const int64_t drive_clock = clock_base_ms_ + now - clock_start_ms_;
+  Set(parameters, kHours, static_cast<uint32_t>(drive_clock / kMillisecondsPerHour));
+  Set(parameters, kMilliseconds, static_cast<uint32_t>(drive_clock % kMillisecondsPerHour));
+  const double distance = static_cast<double>(target_) - position_;
+  const double direction = distance < 0 ? -1 : 1;
+  if (speed_ > 0 && std::abs(distance) <= speed_ * elapsed) {
+    position_ = static_cast<double>(target_);
+    speed_ = 0;
+  } else if (speed_ > 0) {
+    position_ += direction * speed_ * elapsed;
+  }
+  const bool travelling = speed_ > 0;
+  const auto position = static_cast<uint32_t>(std::llround(position_));
+  Set(parameters, kActualPosition, position);
+  Set(parameters, kDemandPosition, position);
+  Set(parameters, kActualSpeed,
+      travelling ? static_cast<uint32_t>(static_cast<int64_t>(direction) * speed_word_) : 0);
+  Set(parameters, kMotorCurrent,
+      travelling ? static_cast<uint32_t>(static_cast<int32_t>(direction) * running_current_) : 0);
+  const uint32_t status = Get(parameters, kStatusWord) & ~(kInTarget | kTravelling);
+  Set(parameters, kStatusWord, status | (travelling ? kTravelling : kInTarget));
 }
 
 }  // namespace tav::sim

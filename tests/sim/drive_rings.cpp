@@ -104,7 +104,7 @@ void DriveRings::Write(Ring& ring, const Entry& entry) {
   const uint16_t capacity = ring.size / msg_size_;
   const std::string bytes = EntryBytes(entry);
   const size_t to_end = std::min<size_t>(bytes.size(), ring.size - ring.pointer);
-  memory_.SetRam(ring.address + ring.pointer, bytes.substr(0, to_end));
+  memory_.SetRam(ring.address, bytes.substr(0, to_end), ring.pointer);
   if (to_end < bytes.size()) memory_.SetRam(ring.address, bytes.substr(to_end));
   ring.pointer = static_cast<uint16_t>((ring.pointer + msg_size_) % ring.size);
   if (ring.count < capacity) ++ring.count;

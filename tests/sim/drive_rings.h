@@ -12,10 +12,11 @@ class DriveMemory;
 
 // The drive's two rings of fixed-size entries in RAM, the message ring (0) and the error ring (1),
 // and the ring command 04h over them: 01h the ring information byte and the entry size, 02h each
-// ring's address (address-width bytes) and size in bytes, 03h each ring's byte offset of the next
-// entry and the number of entries it holds. The rings wrap byte by byte. An entry is its size in bytes of little-endian words:
-// source ID, code, the milliseconds within the hour (low, high), the hours (low, high), then the
-// attached values. Thread-safe.
+// ring's address (address-width bytes, in the units of the memory's layout) and size in bytes,
+// 03h each ring's byte offset of the next entry and the number of entries it holds. The rings
+// wrap byte by byte. An entry is its size in bytes of little-endian words: source ID, code, the
+// milliseconds within the hour (low, high), the hours (low, high), then the attached values.
+// Thread-safe.
 class DriveRings {
  public:
   static constexpr int kMessages = 0;

@@ -1,5 +1,6 @@
 #include "tests/sim/drive_scope.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "tests/sim/drive_memory.h"
@@ -306,7 +307,9 @@ void DriveScope::SampleLocked() {
     first_ = k + static_cast<uint64_t>(static_cast<int64_t>(delay_));
     events_.push_back({static_cast<char>(kEvent), '\0'});
   }
-  if (phase_ == Phase::kRecording && k + 1 >= first_ + samples_) CompleteLocked(samples_, true);
+  const uint64_t length =
+      forced_valid_count_ ? std::min<uint64_t>(*forced_valid_count_, samples_) : samples_;
+  if (phase_ == Phase::kRecording && k + 1 >= first_ + length) CompleteLocked(length, true);
 }
 
 uint32_t DriveScope::ValueAt(const Source& source, uint64_t k) const {
@@ -340,7 +343,7 @@ bool DriveScope::ConditionLocked(uint64_t k) const {
   return (trigger_mode_ & kAllTriggers) ? all : any;
 }
 
-// The recording's samples in time order, laid as rings into RAM.
+// The recording's samples in time order, laid as rings of the valid count into RAM.
 void DriveScope::CompleteLocked(uint64_t valid, bool tell) {
   phase_ = Phase::kIdle;
   valid_count_ = static_cast<uint16_t>(valid);
@@ -353,10 +356,10 @@ void DriveScope::CompleteLocked(uint64_t valid, bool tell) {
     std::vector<uint32_t>& values = recordings_[static_cast<size_t>(c)];
     values.clear();
     if (!channel.on) continue;
-    std::string ring(static_cast<size_t>(channel.source.size) * samples_, '\0');
+    std::string ring(static_cast<size_t>(channel.source.size) * samples_, kStale);
     for (uint64_t i = 0; i < valid; ++i) {
       values.push_back(ValueAt(channel.source, first_ + i));
-      const size_t slot = (ring_start_ + i) % samples_;
+      const size_t slot = (ring_start_ + i) % valid;
       ring.replace(slot * static_cast<size_t>(channel.source.size),
                    static_cast<size_t>(channel.source.size),
                    LittleEndian(values.back(), channel.source.size));
@@ -477,6 +480,11 @@ void DriveScope::ClearReadAnswers() {
 void DriveScope::SetRingStart(std::optional<uint16_t> ring_start) {
   std::lock_guard guard(lock_);
   forced_ring_start_ = ring_start;
+}
+
+void DriveScope::SetValidCount(std::optional<uint16_t> valid_count) {
+  std::lock_guard guard(lock_);
+  forced_valid_count_ = valid_count;
 }
 
 uint16_t DriveScope::StatusWord() const {

@@ -20,7 +20,8 @@ class DriveMemory;
 // (or, when asked, at every status read), never with the wall clock. Every sample period it
 // watches the triggers on the waveforms (tests/sim/scope_waveforms.h) of their sources; once the
 // recording is complete it lays each channel's samples into RAM at the channel's buffer address
-// as a ring of NrOfSamples whose oldest sample lies at the ring start. Status word: bit 0 data
+// as a ring of the valid count of samples, from the buffer's start, whose oldest sample lies at
+// the ring start; the buffer past the ring holds stale bytes (kStale). Status word: bit 0 data
 // ready, bit 1 running, bit 2 sampling (the trigger came), bit 3 data held. Trigger levels and
 // values compare as signed numbers of the variable's size. Thread-safe; events go out through
 // OnEvent outside the lock.
@@ -33,6 +34,7 @@ class DriveScope {
   static constexpr uint8_t kSamplingTooLarge = 164;
   static constexpr uint8_t kPretriggerTooLarge = 165;
   static constexpr uint8_t kNoAnswer = 0;  // a fault that leaves the request unanswered
+  static constexpr char kStale = '\xEE';  // each byte of a buffer past its ring
   // Channel c's buffer begins at kBufferBase + c × kBufferStride (drive addresses).
   static constexpr uint32_t kBufferBase = 0x010000;
   static constexpr uint32_t kBufferStride = 0x010000;
@@ -73,11 +75,14 @@ class DriveScope {
 
   // Faults: the next count requests of the command code and sub-code are answered with the
   // status alone, or not at all for kNoAnswer; a read sub-code answered with the data given until
-  // cleared; the ring start of the next recordings.
+  // cleared.
   void Fail(uint8_t code, uint8_t sub_code, uint8_t status, int count = 1);
   void SetReadAnswer(uint8_t sub_code, const std::string& data);
   void ClearReadAnswers();
+  // The ring start of the next recordings, and their valid count: a recording ends after that
+  // many samples (at most NrOfSamples). nullopt for the drive's own.
   void SetRingStart(std::optional<uint16_t> ring_start);
+  void SetValidCount(std::optional<uint16_t> valid_count);
 
   uint16_t StatusWord() const;
   uint64_t Now() const;  // increments since the drive was made
@@ -145,6 +150,7 @@ class DriveScope {
   int16_t trigger_position_ = 0;
   uint16_t valid_count_ = 0;
   std::optional<uint16_t> forced_ring_start_;
+  std::optional<uint16_t> forced_valid_count_;
   uint64_t advance_per_status_read_ = 0;
   struct Fault {
     uint8_t status;

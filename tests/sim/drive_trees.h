@@ -25,5 +25,8 @@ void ProvideParameters(DriveMemory& memory, const TSLDictionary& module);
 // Every parameter of the module description that the drive keeps gets its default as the drive
 // sends it; one whose type has no default gets the value 5.
 void ProvideDefaults(DriveMemory& memory, const TSLDictionary& module);
+// Every variable of the module description ("VariableArray") gets its default in the same way,
+// a text as many bytes as the variable holds.
+void ProvideVariables(DriveMemory& memory, const TSLDictionary& module);
 
 }  // namespace tav::sim

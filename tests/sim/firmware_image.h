@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/sim/drive_layout.h"
+
 namespace tav::sim {
 
 // The firmware image a simulated drive boots from its flash base: the mark "TAVF", the length of
@@ -23,6 +25,12 @@ struct FirmwareImage {
   // The 32 name bytes of an image that is whole: its mark, length and CRC-32 match.
   static std::optional<std::string> NameOfWhole(const std::string& image);
 };
+
+// The bytes as an Intel HEX file (upper-case digits, lines ended by CR LF) for a drive of the
+// layout: records of 16 bytes whose addresses are the drive's, from address on, each the units
+// after the one before that its bytes span; an extended linear address record wherever the upper
+// 16 bits of the address change; the end record last.
+std::string IntelHex(const std::string& bytes, uint32_t address, const DriveLayout& layout);
 
 // The CRC-32 of IEEE 802.3 (reflected, polynomial EDB88320h, initial and final value FFFFFFFFh).
 uint32_t Crc32(const std::string& bytes);

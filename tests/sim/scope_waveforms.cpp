@@ -6,6 +6,16 @@
 
 namespace tav::sim {
 
+namespace {
+constexpr uint64_t kSwingPeriod = 200;
+
+double SwingPhase(uint64_t n) {
+  return 2 * std::numbers::pi * static_cast<double>(n % kSwingPeriod) / kSwingPeriod;
+}
+
+uint32_t Rounded(double value) { return static_cast<uint32_t>(std::lround(value)); }
+}  // namespace
+
 uint32_t WaveformOfUPID(uint16_t upid, uint64_t n) {
   switch (upid) {
     case kRampUPID:
@@ -25,6 +35,15 @@ uint32_t WaveformOfUPID(uint16_t upid, uint64_t n) {
       return static_cast<uint32_t>((0x10 * n) & 0xFF);
     case kUInt8UPID:
       return static_cast<uint32_t>((0xF0 + n) & 0xFF);
+    case kSamplePositionUPID:
+      return Rounded(100000 * std::sin(SwingPhase(n)));
+    case kSampleSpeedUPID:
+      return Rounded(628319 * std::cos(SwingPhase(n)));
+    case kSampleCurrentUPID:
+      return Rounded(-1200 * std::sin(SwingPhase(n)) + (std::cos(SwingPhase(n)) < 0 ? -300 : 300)) &
+             0xFFFF;
+    case kSampleStatusUPID:
+      return (n / 100) % 2 == 0 ? 0x2800 : 0x0C00;
     default:
       return 0;
   }

@@ -17,6 +17,7 @@ class ManualTimerClock {
   ManualTimerClock& operator=(const ManualTimerClock&) = delete;
 
   void Advance(int64_t ms);
+  int64_t Now() const { return now_.load(); }
   // Every timer due at the clock's time has fired and its handler has returned: moving on now
   // keeps the order of what the timers start, however late the machine runs their thread.
   bool CaughtUp() const;

@@ -94,6 +94,7 @@ int EditRange(TScriptedDialogs& dialogs, TMinMaxEditor& editor, const RangeEntry
 
 TEST_F(EntryDialogsTest, TheRangeEditorTakesOnlyTwoNumbersInOrder) {
   TMinMaxEditor editor(nullptr);
+  EXPECT_EQ(editor.BorderIcons, 0);  // closed by its buttons only
   editor.SetValues(1, 2, 1.5);
   EXPECT_EQ(editor.MinEdit->Text(), "1");
   EXPECT_EQ(editor.MaxEdit->Text(), "2");

@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IP4EditAddressTest, ReadsTheOctetsAsHighByteFirstAndAnEmptyOctetAsZero) {
   TForm form(nullptr);
   auto* edit = new TIP4Edit(&form);
+  EXPECT_EQ(edit->Color(), clWindow);  // one field to the user
   edit->SetAddress(0xC0A80001);
   EXPECT_EQ(edit->Octet(0)->Text(), "192");
   EXPECT_EQ(edit->GetAddress(), 0xC0A80001u);

@@ -6,6 +6,7 @@ TLoaderDialog::TLoaderDialog(TComponent* owner) : TForm(owner) {
   SetName("LoaderDialog");
   SetCaption("Dialog");
   SetBorderStyle(bsDialog);
+  BorderIcons = 0;
   SetPosition(poScreenCenter);
   SetClientSize(353, 283);
 
@@ -17,6 +18,7 @@ TLoaderDialog::TLoaderDialog(TComponent* owner) : TForm(owner) {
   EdAction = new TEdit(this);
   EdAction->SetText("Loading ...");
   EdAction->SetReadOnly(true);
+  EdAction->SetColor(clBtnFace);  // a line of text to read, not a field to type in
   EdAction->SetBounds(8, 24, 337, 21);
   EdAction->SetParent(this);
 

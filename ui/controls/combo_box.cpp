@@ -37,4 +37,8 @@ void TComboBox::UserEditText(const std::string& text) {
   if (OnChange) OnChange(*this);
 }
 
+void HintLongText(TComboBox& combo, size_t long_text) {
+  combo.SetHint(combo.Text().size() >= long_text ? combo.Text() : "");
+}
+
 }  // namespace tav

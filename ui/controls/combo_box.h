@@ -36,4 +36,8 @@ class TComboBox : public TWinControl {
   bool dropped_down_ = false;
 };
 
+// Makes the chosen text the list's hint when it has at least long_text characters (more than
+// the list shows whole), else the list has no hint.
+void HintLongText(TComboBox& combo, size_t long_text);
+
 }  // namespace tav

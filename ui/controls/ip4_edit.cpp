@@ -36,6 +36,7 @@ int OctetValue(const std::string& text) {
 
 TIP4Edit::TIP4Edit(TComponent* owner) : TPanel(owner) {
   BevelOuter = bvLowered;
+  SetColor(clWindow);  // one field to the user, its octets and dots on the field's ground
   for (int i = 0; i < kOctets; ++i) {
     TEdit* octet = octets_[i] = new TEdit(this);
     octet->WidthText = std::to_string(kMaxOctet);

@@ -6,7 +6,7 @@ namespace tav {
 
 enum TTextLayout { tlTop, tlCenter };  // where the text stands in a label higher than it
 
-// A line of static text; one with OnClick (set before showing) is a link the user clicks.
+// A line of static text; one with OnClick is clicked by the user (a link shows the hand cursor).
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* owner) : TControl(owner, ckLabel) { SetBounds(0, 0, 65, 17); }

@@ -31,6 +31,7 @@ class TMemo : public TWinControl {
   TMemo(TComponent* owner, TControlKind kind);
   virtual void LinesChanged(TStringsChange change, int index);
   bool WantsKey(uint16_t key) const override { return key == VK_RETURN; }
+  bool EditsText() const override { return true; }
 
  private:
   TStrings lines_;

@@ -22,6 +22,9 @@ class TSpinEdit : public TWinControl {
 
   void UserSetValue(int value);
 
+ protected:
+  bool EditsText() const override { return true; }
+
  private:
   int value_ = 0;
   int min_ = 0;

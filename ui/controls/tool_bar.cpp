@@ -91,7 +91,8 @@ TToolButton::TToolButton(TComponent* owner)
         SetEnabled(Action()->Enabled());
         SetVisible(Action()->Visible());
         SetImageIndex(Action()->ImageIndex());
-        SetHint(Action()->Hint());
+        if (Hint().empty() || Hint() == action_hint_) SetHint(Action()->Hint());
+        action_hint_ = Action()->Hint();
         if (Style == tbsCheck) SetDown(Action()->Checked());
       }) {
   SetBounds(0, 0, 23, 22);
@@ -101,12 +102,6 @@ void TToolButton::SetImageIndex(int index) {
   if (index == image_index_) return;
   image_index_ = index;
   Changed(asImages);
-}
-
-void TToolButton::SetHint(const std::string& hint) {
-  if (hint == hint_) return;
-  hint_ = hint;
-  Changed(asText);
 }
 
 void TToolButton::SetDown(bool down) {

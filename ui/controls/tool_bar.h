@@ -45,8 +45,9 @@ class TToolBar : public TWinControl {
 };
 
 // A button of a tool bar: a click runs OnClick, else the linked action; a check button also
-// toggles Down. It shows its image from the tool bar's list, its hint as tool tip; a button
-// without an image shows its whole caption instead.
+// toggles Down. It shows its image from the tool bar's list, its hint (its caption when it has
+// none) as tool tip; a button without an image shows its whole caption instead. The linked
+// action's hint is its hint unless it was given one of its own.
 class TToolButton : public TControl {
  public:
   explicit TToolButton(TComponent* owner);
@@ -55,9 +56,6 @@ class TToolButton : public TControl {
   void SetCaption(const std::string& caption) { SetControlText(caption); }
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int index);
-  // Shown when the mouse rests on the button; its caption when empty.
-  const std::string& Hint() const { return hint_; }
-  void SetHint(const std::string& hint);
   bool Down() const { return down_; }
   void SetDown(bool down);
   TAction* Action() const { return link_.Action(); }
@@ -70,7 +68,7 @@ class TToolButton : public TControl {
  private:
   friend class TToolBar;  // shows a change of its images
   TActionLink link_;
-  std::string hint_;
+  std::string action_hint_;  // the hint the action gave last
   int image_index_ = -1;
   bool down_ = false;
 };

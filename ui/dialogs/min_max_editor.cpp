@@ -29,6 +29,7 @@ TMinMaxEditor::TMinMaxEditor(TComponent* owner) : TForm(owner) {
   SetName("MinMaxEditor");
   SetCaption("Edit Scroll Bar");
   SetBorderStyle(bsDialog);
+  BorderIcons = 0;
   SetPosition(poScreenCenter);
   SetClientSize(203, 126);
 

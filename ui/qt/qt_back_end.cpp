@@ -14,6 +14,7 @@
 #include "ui/qt/controls/qt_button.h"
 #include "ui/qt/controls/qt_check_box.h"
 #include "ui/qt/qt_clipboard.h"
+#include "ui/qt/qt_convert.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/controls/qt_combo_box.h"
 #include "ui/qt/qt_dialogs.h"
@@ -204,6 +205,22 @@ std::unique_ptr<TControlPeer> TQtBackEnd::CreatePeer(TControl& control) {
 std::unique_ptr<TCanvas> TQtBackEnd::CreateScreenCanvas() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return TQtMeasureCanvas::Create(screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96);
+}
+
+void TQtBackEnd::ShowScreenCursor(TCursor cursor) {
+  if (cursor == crDefault) {
+    if (cursor_overridden_) QApplication::restoreOverrideCursor();
+    cursor_overridden_ = false;
+  } else if (cursor_overridden_) {
+    QApplication::changeOverrideCursor(ToQtCursor(cursor));
+  } else {
+    QApplication::setOverrideCursor(ToQtCursor(cursor));
+    cursor_overridden_ = true;
+  }
+}
+
+void TQtBackEnd::ShowProgramIcon(const std::string& file) {
+  QApplication::setWindowIcon(file.empty() ? QIcon() : QIcon(QString::fromLocal8Bit(file)));
 }
 
 std::unique_ptr<TMenuPeer> TQtBackEnd::CreateMenuPeer(TMenu& menu) {

@@ -37,6 +37,8 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override;
   std::unique_ptr<TMenuPeer> CreateMenuPeer(TMenu& menu) override;
   std::unique_ptr<TCanvas> CreateScreenCanvas() override;
+  void ShowScreenCursor(TCursor cursor) override;
+  void ShowProgramIcon(const std::string& file) override;
 
   // The widget that shows a control (a form's window), or nullptr while it has none.
   static QWidget* Widget(const TControl& control);
@@ -54,6 +56,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   std::unique_ptr<TQtDesktop> desktop_;
   std::unique_ptr<TQtPrinter> printer_;
   std::unique_ptr<TInputBlocker> input_blocker_;
+  bool cursor_overridden_ = false;  // the program's cursor stands over every widget's
 };
 
 }  // namespace tav

@@ -25,6 +25,18 @@ Qt::PenStyle ToQtPenStyle(TPenStyle style) {
   return Qt::SolidLine;
 }
 
+QPainter::CompositionMode ToCompositionMode(TPenMode mode) {
+  switch (mode) {
+    case pmXor:
+      return QPainter::RasterOp_SourceXorDestination;
+    case pmMask:
+      return QPainter::RasterOp_SourceAndDestination;
+    case pmCopy:
+      break;
+  }
+  return QPainter::CompositionMode_SourceOver;
+}
+
 QRect ToQRect(const TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }
 }  // namespace
 
@@ -35,8 +47,7 @@ void TQtCanvas::UsePen() {
   pen.setWidth(Pen.Width);
   pen.setStyle(ToQtPenStyle(Pen.Style));
   painter_.setPen(pen);
-  painter_.setCompositionMode(Pen.Mode == pmXor ? QPainter::RasterOp_SourceXorDestination
-                                                : QPainter::CompositionMode_SourceOver);
+  painter_.setCompositionMode(ToCompositionMode(Pen.Mode));
 }
 
 QFontMetrics TQtCanvas::Metrics() const {
@@ -60,7 +71,9 @@ void TQtCanvas::Rectangle(const TRect& rect) {
 }
 
 void TQtCanvas::FillRect(const TRect& rect) {
-  if (Brush.Style != bsClear) painter_.fillRect(ToQRect(rect), ToQColor(Brush.Color));
+  if (Brush.Style == bsClear) return;
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);  // the pen's mode is not its
+  painter_.fillRect(ToQRect(rect), ToQColor(Brush.Color));
 }
 
 void TQtCanvas::Ellipse(const TRect& rect) {

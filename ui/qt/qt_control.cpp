@@ -73,7 +73,7 @@ QWidget* TQtControl::ParentWidget(const TControl& control) {
 void TQtControl::ShowAll() {
   for (TAspect aspect : {asBounds, asEnabled, asFont, asColor, asText, asReadOnly, asColumns,
                          asImages, asItems, asSelection, asChecked, asValue, asMenu, asModal,
-                         asCursor, asVisible}) {
+                         asCursor, asHint, asWindow, asVisible}) {
     Changed(aspect, -1);
   }
 }
@@ -114,21 +114,24 @@ void TQtControl::Changed(TAspect aspect, int index) {
     case asColor: {
       // A widget that never had a colour of its own keeps following the application's palette.
       if (control_.Color() == clDefault && !widget_->testAttribute(Qt::WA_SetPalette)) break;
+      const QPalette::ColorRole role = ColorRole();
       QPalette palette = widget_->palette();
-      palette.setColor(QPalette::Window, control_.Color() == clDefault
-                                             ? QApplication::palette().color(QPalette::Window)
-                                             : ToQColor(control_.Color()));
+      palette.setColor(role, control_.Color() == clDefault ? QApplication::palette().color(role)
+                                                           : ToQColor(control_.Color()));
       widget_->setPalette(palette);
-      widget_->setAutoFillBackground(control_.Color() != clDefault);
+      if (role == QPalette::Window) widget_->setAutoFillBackground(control_.Color() != clDefault);
       break;
     }
     case asCursor:
-      // Back to the default, a widget keeps the cursor of its kind (an edit's I-beam).
-      if (control_.Cursor() == crNone) {
-        widget_->setCursor(Qt::BlankCursor);
-      } else if (widget_->cursor().shape() == Qt::BlankCursor) {
+      // The default is the cursor of the widget's kind (an edit's I-beam).
+      if (control_.Cursor() == crDefault) {
         widget_->unsetCursor();
+      } else {
+        widget_->setCursor(ToQtCursor(control_.Cursor()));
       }
+      break;
+    case asHint:
+      widget_->setToolTip(ToQString(control_.Hint()));
       break;
     case asFocus:
       widget_->setFocus(Qt::OtherFocusReason);

@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtGui/QPalette>
 #include <QtWidgets/QWidget>
 #include <memory>
 #include <stdexcept>
@@ -38,6 +39,8 @@ class TQtControl : public TControlPeer {
 
  protected:
   virtual void Apply(TAspect aspect, int index) = 0;  // the kind's own aspects
+  // Where the control's colour goes: the ground of the widget, or of a field that takes input.
+  virtual QPalette::ColorRole ColorRole() const { return QPalette::Window; }
   // Runs a user action on the model; an exception shows as a message. False when the
   // adapter was freed by it, so that the caller touches nothing of it any more.
   template <typename Action>

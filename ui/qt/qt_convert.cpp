@@ -4,6 +4,7 @@
 #include <QtCore/QHash>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <algorithm>
 
 #include "ui/code_page.h"
@@ -28,6 +29,8 @@ QString PlainCaption(const std::string& caption) {
 }
 
 QColor ToQColor(TColor color) {
+  if (color == clBtnFace) return QApplication::palette().color(QPalette::Button);
+  if (color == clWindow) return QApplication::palette().color(QPalette::Base);
   return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
@@ -91,6 +94,23 @@ QIcon ImageIcon(const TImageList* images, int index, const TImageList* state_ima
   if (!image.isNull()) image.paint(&painter, QRect(QPoint(state_size.width(), 0), image_size));
   painter.end();
   return QIcon(both);
+}
+
+Qt::CursorShape ToQtCursor(TCursor cursor) {
+  switch (cursor) {
+    case crNone:
+      return Qt::BlankCursor;
+    case crCross:
+      return Qt::CrossCursor;
+    case crHandPoint:
+      return Qt::PointingHandCursor;
+    case crHourGlass:
+      return Qt::WaitCursor;
+    case crDefault:
+    case crArrow:
+      return Qt::ArrowCursor;
+  }
+  return Qt::ArrowCursor;
 }
 
 Qt::Alignment ToQtAlignment(TAlignment alignment) {

@@ -1,6 +1,8 @@
 #include "ui/qt/qt_form.h"
 
+#include <QtGui/QIcon>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -22,6 +24,13 @@ class TQtForm::TWindowFilter : public QObject {
     }
     if (watched == owner_.Widget() && event->type() == QEvent::WindowActivate) {
       owner_.UserAction([this] { owner_.form_.UserActivate(); });
+    }
+    if (watched == owner_.Widget() && event->type() == QEvent::WindowStateChange) {
+      const Qt::WindowStates states = owner_.Widget()->windowState();
+      const TWindowState state = states & Qt::WindowMinimized   ? wsMinimized
+                                 : states & Qt::WindowMaximized ? wsMaximized
+                                                                : wsNormal;
+      owner_.UserAction([&] { owner_.form_.UserWindowState(state); });
     }
     if (watched == owner_.client_ && event->type() == QEvent::Resize) {
       const QSize size = static_cast<QResizeEvent*>(event)->size();
@@ -48,7 +57,20 @@ TQtForm::TQtForm(TForm& control)
   Widget()->installEventFilter(window_filter_.get());
   client_->installEventFilter(window_filter_.get());
   if (control.Position() == poDesigned) Widget()->move(control.Left(), control.Top());
-  if (control.StayOnTop) Widget()->setWindowFlag(Qt::WindowStaysOnTopHint);
+  Widget()->setWindowFlags(WindowFlags(control));
+}
+
+// Qt's own title bar unless the form leaves buttons out.
+Qt::WindowFlags TQtForm::WindowFlags(const TForm& form) {
+  Qt::WindowFlags flags = Qt::Window;
+  if (form.StayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  const TBorderIcons icons = form.BorderIcons;
+  if (icons == (biSystemMenu | biMinimize | biMaximize)) return flags;
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (icons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+  if (icons & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
 }
 
 int TQtForm::MenuHeight() const {
@@ -57,12 +79,28 @@ int TQtForm::MenuHeight() const {
 
 void TQtForm::ShowBounds() {
   const QSize size(form_.Width(), form_.Height() + MenuHeight());
+  // A maximised or minimised window keeps the size and place the desktop gives it.
+  const bool sized = !(Widget()->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
   if (form_.BorderStyle() == bsDialog) {
     Widget()->setFixedSize(size);
   } else {
-    Widget()->resize(size);
+    Widget()->setMinimumSize(form_.MinWidth(), form_.MinHeight() + MenuHeight());
+    if (sized) Widget()->resize(size);
   }
-  if (Widget()->isVisible()) PlaceOnScreen(false);
+  if (sized && Widget()->isVisible()) PlaceOnScreen(false);
+}
+
+void TQtForm::ShowWindow() {
+  ShowBounds();
+  // A window that never had a picture of its own follows the program's.
+  if (!form_.Icon().empty() || Widget()->testAttribute(Qt::WA_SetWindowIcon)) {
+    Widget()->setWindowIcon(form_.Icon().empty() ? QApplication::windowIcon()
+                                                  : QIcon::fromTheme(ToQString(form_.Icon())));
+  }
+  const Qt::WindowStates states = form_.WindowState() == wsMaximized   ? Qt::WindowMaximized
+                                  : form_.WindowState() == wsMinimized ? Qt::WindowMinimized
+                                                                       : Qt::WindowNoState;
+  if (Widget()->windowState() != states) Widget()->setWindowState(states);
 }
 
 void TQtForm::ShowMenu() {
@@ -82,6 +120,9 @@ void TQtForm::Apply(TAspect aspect, int) {
       break;
     case asMenu:
       ShowMenu();
+      break;
+    case asWindow:
+      ShowWindow();
       break;
     case asModal:
       Widget()->setWindowModality(form_.Modal() ? Qt::ApplicationModal : Qt::NonModal);

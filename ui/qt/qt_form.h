@@ -20,9 +20,11 @@ class TQtForm : public TQtControl {
 
  private:
   class TWindowFilter;
+  static Qt::WindowFlags WindowFlags(const TForm& form);
+  int MenuHeight() const;  // of the menu bar above the client area, if any
   void ShowBounds();
   void ShowMenu();
-  int MenuHeight() const;  // of the menu bar above the client area, if any
+  void ShowWindow();  // state, minimum size and icon
   // Keeps the window in the screen's work area, no larger than it; when it shows, puts it where
   // its kind goes: a dialog in the middle of the window it belongs to, a tool window beside it.
   void PlaceOnScreen(bool showing);

@@ -37,6 +37,7 @@ QWidget* TQtForm::Anchor() const {
 
 void TQtForm::PlaceOnScreen(bool showing) {
   QWidget& window = *Widget();
+  if (window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) return;
   QWidget* anchor = showing ? Anchor() : nullptr;
   const QScreen* screen = anchor ? anchor->screen() : window.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();

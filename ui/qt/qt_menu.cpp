@@ -15,7 +15,9 @@ TQtMenu::TQtMenu(TMenu& menu) : menu_(menu), context_(std::make_unique<QObject>(
   if (dynamic_cast<TMainMenu*>(&menu)) {
     widget_ = new QMenuBar;
   } else {
-    widget_ = new QMenu;
+    auto* popup = new QMenu;
+    popup->setToolTipsVisible(true);
+    widget_ = popup;
   }
   Build();
 }
@@ -49,6 +51,7 @@ void TQtMenu::AddEntries(QWidget* target, TMenuItem& parent) {
       action->setSeparator(true);
     } else if (item->Count() > 0) {
       auto* submenu = new QMenu(target);
+      submenu->setToolTipsVisible(true);
       AddEntries(submenu, *item);
       action = submenu->menuAction();
     } else {
@@ -74,6 +77,7 @@ void TQtMenu::ShowEntry(QAction* action, const TMenuItem& item) const {
   action->setShortcut(ToQKeySequence(command ? command->ShortCut : 0));
   action->setShortcutContext(Qt::WidgetShortcut);
   if (!item.IsSeparator()) action->setText(ToQString(item.Caption()));
+  action->setToolTip(ToQString(item.Hint()));
   action->setEnabled(item.Enabled());
   action->setVisible(item.Visible());
   action->setCheckable(item.Checked());

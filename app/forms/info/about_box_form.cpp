@@ -101,6 +101,7 @@ TAboutBoxForm::TAboutBoxForm(TComponent* owner, const TVendorData& vendor,
   link.Style |= fsUnderline;
   HomeLbl->SetFont(link);
   HomeLbl->OnClick = [this](TComponent&) { OpenHomePage(); };
+  HomeLbl->SetCursor(crHandPoint);
   ContactsMemo = new TMemo(this);
   ContactsMemo->SetBounds(12, 92, 516, 140);
   ContactsMemo->SetReadOnly(true);
@@ -114,6 +115,7 @@ TPaintBox* TAboutBoxForm::MakePicture(int left, int top, int width, int height) 
   auto* picture = new TPaintBox(this);
   picture->SetBounds(left, top, width, height);
   picture->OnClick = [this](TComponent&) { OpenHomePage(); };
+  picture->SetCursor(crHandPoint);
   picture->SetParent(ClientPanel);
   return picture;
 }

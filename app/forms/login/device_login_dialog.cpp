@@ -52,6 +52,7 @@ TDeviceLoginDialog::TDeviceLoginDialog(TComponent* owner, TPasswordCheck develop
   RSPortLabel = MakeLabel("Port:", 12, 110);
   CbRSPort = new TComboBox(this);
   CbRSPort->SetBounds(114, 106, 115, 23);
+  CbRSPort->SetColor(clWindow);
   CbRSPort->SetParent(this);
   DevMACIDLabel = MakeLabel("Device MAC-ID:", 12, 110);
   CBDevMACID = new TComboBox(this);

@@ -6,6 +6,7 @@ TLoginInfoForm::TLoginInfoForm(TComponent* owner) : TForm(owner) {
   SetName("LoginInfoForm");
   SetCaption("Login Info ");
   SetBorderStyle(bsDialog);
+  BorderIcons = 0;
   SetPosition(poScreenCenter);
   SetClientSize(420, 300);
 

@@ -56,6 +56,7 @@ TButton* NewButton(TComponent* owner, TWinControl* parent, const std::string& ca
 TZebConfiguratorAppForm::TZebConfiguratorAppForm(TComponent* owner) : TForm(owner) {
   SetName("ZebConfiguratorAppForm");
   SetBounds(0, 0, 1100, 760);
+  SetWindowState(wsMaximized);
   message_images_ = new TImageList(this, 32, 32);
   message_images_->Add("dialog-error");
   message_images_->Add("dialog-warning");

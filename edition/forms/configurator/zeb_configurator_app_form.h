@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "device/services/service_client.h"
@@ -24,6 +25,7 @@
 #include "ui/lists/list_view.h"
 #include "ui/menu.h"
 #include "ui/timer.h"
+#include "ui/wait_cursor.h"
 
 namespace tav {
 
@@ -324,6 +326,7 @@ class TZebConfiguratorAppForm final : public TForm {
   int64_t warning_word_ = 0;
   int warning_bit_ = 0;
   std::string last_script_file_;
+  std::optional<TWaitCursor> save_wait_;  // from the save to flash until the service's update
   // Words of the language read by UpdateLanguage.
   std::string true_text_;
   std::string false_text_;

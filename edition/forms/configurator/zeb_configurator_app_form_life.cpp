@@ -1,6 +1,7 @@
 // The configurator window's device: attaching, refreshing from the service, the language, the
 // login and logout, and the actions that reach beyond the window.
 #include <memory>
+#include <utility>
 
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
@@ -70,6 +71,7 @@ void TZebConfiguratorAppForm::AttachDevice(TDevice& device) {
 }
 
 void TZebConfiguratorAppForm::UpdateFromService() {
+  save_wait_.reset();
   if (!service_ || service_->GetServiceStatus() != ssStarted) {
     MainPanel->SetVisible(false);
     return;
@@ -218,6 +220,7 @@ void TZebConfiguratorAppForm::LogoutDone() {
 }
 
 void TZebConfiguratorAppForm::ForgetDevice() {
+  save_wait_.reset();
   StopJog();
   BlinkTimer->SetEnabled(false);
   service_ = nullptr;
@@ -233,9 +236,19 @@ void TZebConfiguratorAppForm::ForgetDevice() {
 
 void TZebConfiguratorAppForm::SaveToFlashActExecute() {
   if (!Running()) return;
-  MainPanel->SetEnabled(false);  // until the save's update
-  RequireApplication().HandleMessage();
-  service_->RequestSaveToFlash();
+  // The hourglass and the disabled panel last until the save's update; a request that fails
+  // ends them at once.
+  TWaitCursor wait;
+  MainPanel->SetEnabled(false);
+  try {
+    RequireApplication().HandleMessage();
+    if (!service_) return;  // logged out meanwhile
+    service_->RequestSaveToFlash();
+  } catch (...) {
+    MainPanel->SetEnabled(true);
+    throw;
+  }
+  save_wait_ = std::move(wait);
 }
 
 void TZebConfiguratorAppForm::MotWizActExecute() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "ui/controls/tool_bar.h"
 #include "ui/form.h"
 #include "ui/menu.h"
+#include "ui/wait_cursor.h"
 
 namespace tav {
 
@@ -329,6 +331,8 @@ class TZebAppForm : public TForm {
   bool import_running_ = false;
   bool setup_write_pending_ = false;
   uint8_t setup_write_state_ = 0;  // 1 writing, 2 written: the update restarts the firmware
+  // From a login until its device is bound, or until the login ended without one.
+  std::optional<TWaitCursor> login_wait_;
 };
 
 }  // namespace tav

@@ -1,5 +1,7 @@
 // The window's binding to the first open drive and the refresh of the drive's live status.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "data/modules/module_service.h"
 #include "data/parameters/parameter.h"
@@ -111,6 +113,8 @@ void TZebAppForm::LookUpUnits() {
 }
 
 void TZebAppForm::UpdateDevice() {
+  // The login's hourglass ends with the binding, whether a device is bound or none is open.
+  const std::optional<TWaitCursor> login_wait = std::exchange(login_wait_, std::nullopt);
   // A device closed elsewhere took its services, and so the clients' providers, along.
   if (device_ && (devices_.GetDeviceCount() == 0 || &devices_.GetDeviceAtIndex(0) != device_)) {
     Unbind();

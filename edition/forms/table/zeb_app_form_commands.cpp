@@ -2,6 +2,7 @@
 // questions before a logout or close, configuration save and the save to flash.
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"
@@ -68,12 +69,12 @@ void TZebAppForm::ChangeCtrlWord(TComponent* sender) {
   NoOfCyclesEdt->SetEnabled(!SeqContChk->Checked());
   if (PCControlRadio->Checked()) {
     CmdSeqEdt->SetEnabled(true);
-    CmdSeqEdt->SetColor(clWhite);
+    CmdSeqEdt->SetColor(clWindow);
   } else {
     NoOfCyclesEdt->SetValue(1);
     CmdSeqEdt->SetEnabled(false);
     CmdSeqEdt->SetText("");
-    CmdSeqEdt->SetColor(clDefault);
+    CmdSeqEdt->SetColor(clBtnFace);
   }
   if (start) word |= 0x10 | (NoOfCyclesEdt->Value() << 8);
   edit_allowed_ = (word & 0x09) == 0x08;
@@ -145,7 +146,9 @@ void TZebAppForm::OpStateStep() {
 void TZebAppForm::Login() {
   std::string port;
   if (!EditionShell || !EditionShell->ChoosePort(Text("ChoosePort"), port)) return;
+  TWaitCursor wait;
   EditionShell->RequestLoginOnPort(port, "ZebOnline");
+  login_wait_ = std::move(wait);
 }
 
 void TZebAppForm::Logout() {
@@ -287,6 +290,8 @@ void TZebAppForm::UpdateActions() {
   TForm::UpdateActions();
   ActionList->UpdateActions();
   UpdateStatusBar();
+  // A login that ended without a device binds none: its hourglass ends here.
+  if (login_wait_ && !(EditionShell && EditionShell->LoginRunning())) login_wait_.reset();
 }
 
 }  // namespace tav

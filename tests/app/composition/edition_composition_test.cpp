@@ -37,6 +37,7 @@ TEST(EditionCompositionTest, TheEditionsSettingsOpenItsWindowAndHandTheWizardThe
                       TZebConfiguratorAppForm* window = MainForm->ZebWindow();
                       ASSERT_NE(window, nullptr);
                       caption = window->Caption();
+                      EXPECT_EQ(window->WindowState(), wsMaximized);
                       windows = MainForm->WindowList().size();
                       edition = MotWizManager && MotWizManager->IsEdition();
                       shell = EditionShell != nullptr;
@@ -68,9 +69,9 @@ std::vector<std::string> WindowCaptions() {
   return captions;
 }
 
-// The service tool is a main window of its own while it is open; closed, it is freed and the
-// next showing makes a new one; closing the edition's window ends the program even with the
-// service tool open.
+// The service tool is a main window of its own, in the normal window state, while it is open;
+// closed, it is freed and the next showing makes a new one; closing the edition's window ends
+// the program even with the service tool open.
 TEST(EditionCompositionTest, TheServiceToolLivesFromItsShowingToItsClose) {
   test::TProgramRun run({}, test::TProgramRun::ShippedProgramFolder());
   ExpectLanguageQuestion(run);
@@ -87,6 +88,7 @@ TEST(EditionCompositionTest, TheServiceToolLivesFromItsShowingToItsClose) {
                       auto* tool = dynamic_cast<TTreeAppForm*>(MainForm->WindowList().back().second);
                       ASSERT_NE(tool, nullptr);
                       EXPECT_TRUE(tool->Visible());
+                      EXPECT_EQ(tool->WindowState(), wsNormal);  // not maximised as a tree window
                       tool->Close();
                       captions.push_back(WindowCaptions());
                       alive.push_back(TreeWindowsAlive());

@@ -17,8 +17,8 @@
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
-#include "tests/sim/simulated_drive.h"
-#include "tests/sim/simulated_edition_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
+#include "tests/sim/drives/simulated_edition_drive.h"
 #include "tests/support/manual_timer_clock.h"
 
 namespace tav {

@@ -18,7 +18,8 @@
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/sample_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "tests/support/manual_timer_clock.h"
 
 namespace tav {
@@ -30,9 +31,9 @@ class ShippedSampleTest : public testing::Test, public test::MainFormLoginFixtur
   ShippedSampleTest() : MainFormLoginFixture(test::TProgramRun::ShippedProgramFolder()) {}
 
   // Once logged in, the values of the parameters, as the parameter list shows them; those of the
-  // sample drive at every depth unless given.
-  void KeepValuesAtClose(
-      const std::vector<int32_t>& upids = {1234, 1235, 1240, 1241, 1300, 1400, 1401}) {
+  // sample drive at every depth of its three trees unless given.
+  void KeepValuesAtClose(const std::vector<int32_t>& upids = {1000, 2010, 4300, 6281, 6315, 6321,
+                                                              6411, 7011, 7022}) {
     before_close_ = [this, upids] {
       const TDevice& device = MainForm->System().DeviceManager().GetDeviceAtIndex(0);
       auto& parameters = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
@@ -58,8 +59,8 @@ TEST_F(ShippedSampleTest, OpensOfflineWithItsTreeAndEveryValueImported) {
   KeepValuesAtClose();
   const test::TLoginOutcome outcome = Login(0, {"-NoAuto", "-TVK:" + sample});
   EXPECT_EQ(outcome.devices, std::vector<std::string>{"Sample drive offline"});
-  EXPECT_EQ(values_, (std::vector<std::string>{"40 mm/s", "250 ", "-200 mm", "200 mm", "1 ",
-                                               "150 ", "20 "}));
+  EXPECT_EQ(values_, (std::vector<std::string>{"Sample drive ", "4 ", "48 V", "1500 g", "320 ",
+                                               "0.12 A", "-45 mm", "30 mm", "5 mm"}));
 }
 
 // The Zeb edition's sample: its values at each depth of the nested tree differ from the
@@ -92,8 +93,6 @@ class SimulatedDriveLoginTest : public ShippedSampleTest,
                                 public testing::WithParamInterface<Level> {
  protected:
   SimulatedDriveLoginTest() {
-    sim::SimulatedDrive::SetUp(
-        drive_, test::TProgramRun::ShippedProgramFolder() + "Firmware/SampleOs_S1_V1.IN2");
     std::filesystem::create_directories(run_.data_home.Path("Tavrio/Revuzaviz - 1.0"));
     run_.data_home.WriteFile("Tavrio/Revuzaviz - 1.0/ViewConfig.ini",
                              "[D /SerialPorts [D /COM1 '" + line_.DevicePath() + "' ] ]");
@@ -101,6 +100,8 @@ class SimulatedDriveLoginTest : public ShippedSampleTest,
 
   test::ManualTimerClock clock_;
   sim::DriveModel drive_;
+  sim::SampleDrive sample_{drive_, test::TProgramRun::ShippedProgramFolder() + "Firmware",
+                           [this] { return clock_.Now(); }};
   sim::PtyTransport line_{drive_};
 };
 
@@ -121,9 +122,9 @@ TEST_P(SimulatedDriveLoginTest, TheLoginDialogReachesItOnCOM1) {
   });
   EXPECT_EQ(outcome.devices, std::vector<std::string>{std::string(sim::SimulatedDrive::kName) +
                                                       " on COM1 (" + GetParam().id + ")"});
-  // The drive holds the tree's defaults.
-  EXPECT_EQ(values_, (std::vector<std::string>{"1 mm/s", "100 ", "-100 mm", "100 mm", "0 ", "100 ",
-                                               "10 "}));
+  // The drive holds the trees' defaults.
+  EXPECT_EQ(values_, (std::vector<std::string>{"Simulated drive ", "2 ", "48 V", "500 g", "300 ",
+                                               "0.089 A", "-60 mm", "25 mm", "1 mm"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelOfTheDrive, SimulatedDriveLoginTest,

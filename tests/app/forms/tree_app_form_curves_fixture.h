@@ -23,7 +23,7 @@
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_curves.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 
 namespace tav::test {
 
@@ -31,7 +31,8 @@ class TreeAppFormCurvesFixture : public testing::Test, public TreeAppFormFixture
  protected:
   using Names = std::vector<std::string>;
 
-  TreeAppFormCurvesFixture() : TreeAppFormFixture(std::vector<std::string>{}) {
+  explicit TreeAppFormCurvesFixture(const sim::DriveLayout& layout = {})
+      : TreeAppFormFixture(std::vector<std::string>{}, layout) {
     sim::SimulatedDrive::SetUp(drive_,
                                TProgramRun::ProgramFolder() + "Firmware/curves/Motion_T1_V1.IN2");
     drive_.Memory().SetParameter(1000, "BOX1");

@@ -19,7 +19,18 @@ using sim::CurveImage;
 
 constexpr uint8_t kBlockWrite = 0x31;
 
-TEST_F(TreeAppFormCurvesTest, TheStartUploadsTheDrivesCurvesInIDOrder) {
+// The transfers on drives whose addresses count bytes and on those whose addresses count words.
+class TreeAppFormCurvesMemoryTest : public test::TreeAppFormCurvesFixture,
+                                    public testing::WithParamInterface<sim::MemoryKind> {
+ protected:
+  TreeAppFormCurvesMemoryTest() : TreeAppFormCurvesFixture(GetParam().layout) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TreeAppFormCurvesMemoryTest,
+                         testing::ValuesIn(sim::MemoryKinds()),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST_P(TreeAppFormCurvesMemoryTest, TheStartUploadsTheDrivesCurvesInIDOrder) {
   block_.Seed(drive_.Memory(), {CurveImage(7, "Lift", {0, 50, 100}), CurveImage(1, "Feed", {5, -5}),
                                 CurveImage(3, "Return", {100, 60, 20, 0})});
   WithService([](TCurveService& service) {
@@ -45,7 +56,22 @@ TEST_F(TreeAppFormCurvesTest, AReaderThatFailsLeavesTheServiceInErrorAndHidden) 
   });
 }
 
-TEST_F(TreeAppFormCurvesTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesThemBack) {
+// The Services entry of the curves that could not be read cannot be chosen and says why.
+TEST_F(TreeAppFormCurvesTest, TheEntryOfAServiceInErrorIsDisabledAndSaysWhy) {
+  block_.Seed(drive_.Memory(), {CurveImage(1, "Feed", {5, -5})});
+  drive_.Memory().SetRam(block_.start, "\xF0\xFF");
+  LoginThen("service", sim::SimulatedDrive::kServicePassword, [](TTreeAppForm& window) {
+    Settle(window);
+    const TDeviceService& service = window.CurrentDevice()->GetService("CurveService");
+    RunUntil([&] { return service.GetServiceStatus() >= ssStarted; });
+    TAction& entry = *window.ShowCurveSector;
+    entry.Update();
+    EXPECT_FALSE(entry.Enabled());
+    EXPECT_EQ(entry.Hint(), "Curves: the service could not be started");
+  });
+}
+
+TEST_P(TreeAppFormCurvesMemoryTest, ADownloadPutsTheImagesInTheDriveAndAnUploadGivesThemBack) {
   block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", {5, -5})});
   WithService([this](TCurveService& service) {
     AddDownloadCurve(service, 1, "Sine", {0, 70710, 100000, 70710, 0, -70710, -100000});

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "app/forms/main_form.h"
@@ -17,6 +18,8 @@
 #include "runtime/msg_dlg_types.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
+#include "tests/sim/drive_layout.h"
+#include "tests/sim/firmware_image.h"
 #include "tests/support/build_paths.h"
 #include "ui/dialogs/scripted_dialogs.h"
 
@@ -30,9 +33,12 @@ std::string FirmwareFixture(const std::string& name) {
 }
 
 // The drive answers, and runs a firmware that it did not boot from flash (bit 3 clear).
-class TreeAppFormFirmwareTest : public testing::Test, public test::TreeAppFormFixture {
+class FirmwareInstallation : public test::TreeAppFormFixture {
  protected:
-  TreeAppFormFirmwareTest() { drive_.Memory().SetStatusWords({0xC000, 0x2A, 2, 3}); }
+  explicit FirmwareInstallation(const sim::DriveLayout& layout = {})
+      : TreeAppFormFixture(layout) {
+    drive_.Memory().SetStatusWords({0xC000, 0x2A, 2, 3});
+  }
 
   // Chooses "Software ...", whose file dialog the test expects, and runs the loop until ended
   // holds. The status service takes the request at once only between its polls, and the clock
@@ -56,6 +62,19 @@ class TreeAppFormFirmwareTest : public testing::Test, public test::TreeAppFormFi
   }
 };
 
+class TreeAppFormFirmwareTest : public testing::Test, public FirmwareInstallation {};
+
+// The same on drives whose addresses count bytes and on those whose addresses count words.
+class TreeAppFormFirmwareMemoryTest : public testing::TestWithParam<sim::MemoryKind>,
+                                      public FirmwareInstallation {
+ protected:
+  TreeAppFormFirmwareMemoryTest() : FirmwareInstallation(GetParam().layout) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TreeAppFormFirmwareMemoryTest,
+                         testing::ValuesIn(sim::MemoryKinds()),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
 TEST_F(TreeAppFormFirmwareTest, TheDriveRunsTheInstalledFirmwareAfterANewLogin) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
     Settle(window);
@@ -77,6 +96,38 @@ TEST_F(TreeAppFormFirmwareTest, TheDriveRunsTheInstalledFirmwareAfterANewLogin) 
     EXPECT_EQ(dynamic_cast<TVeskService&>(device.GetService("VeskService")).FirmwareName(),
               "TAV Sim FW 2.0");
     EXPECT_TRUE(dynamic_cast<TStatusService&>(device.GetService("StatusService")).PartInstalled(0));
+  });
+}
+
+// A HEX file's addresses are the drive's: a record goes on the run in hand only where that run's
+// bytes end. An image of 1024 bytes at the flash base, then 16 bytes at the address 16 after its
+// last record's: on a drive of words the last record spans 8 addresses, which leaves a gap.
+TEST_P(TreeAppFormFirmwareMemoryTest, EachRecordLandsAtItsAddress) {
+  struct Tail {
+    uint32_t address;
+    size_t gap;  // erased bytes between the image and the tail
+  };
+  const Tail tail_at = std::map<std::string, Tail>{{"Bytes", {kFlashBase + 1024, 0}},
+                                                   {"Words", {kFlashBase + 504 + 16, 16}}}
+                           .at(GetParam().name);
+  const sim::DriveLayout& layout = GetParam().layout;
+  const std::string image = sim::FirmwareImage::Make("TAV Sim FW 3.0", std::string(980, 'x'));
+  const std::string tail = "after the image.";
+  std::string hex = sim::IntelHex(image, kFlashBase, layout);
+  hex.erase(hex.rfind(':'));  // its end record
+  hex += sim::IntelHex(tail, tail_at.address, layout);
+  run_.data_home.WriteFile("fw3.h86", hex);
+  LoginThen("service", "s2", [&](TTreeAppForm& window) {
+    Settle(window);
+    TStatusService& status = Status(window);
+    run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("fw3.h86")));
+    Install(window, [&] {
+      return ResetRequested() && status.PollState() == TStatusService::plIdle;
+    });
+    EXPECT_TRUE(drive_.Memory().Flash(kFlashBase, image.size()) == image);
+    EXPECT_EQ(drive_.Memory().Flash(tail_at.address, tail.size()), tail);
+    EXPECT_EQ(drive_.Memory().Flash(kFlashBase + 512, tail_at.gap),
+              std::string(tail_at.gap, '\xFF'));
   });
 }
 

@@ -22,14 +22,19 @@
 
 namespace tav::test {
 
-TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees) : trees_(trees) {
+TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees,
+                                       const sim::DriveLayout& layout,
+                                       const std::string& program_folder,
+                                       std::vector<std::string> parameters)
+    : MainFormLoginFixture(program_folder), trees_(trees), parameters_(std::move(parameters)) {
+  drive_.SetLayout(layout);
   drive_.Memory().SetRam(0x200748, "FW-1.2" + std::string(10, ' ') + std::string(16, '\xFF'));
   // The passwords where drives of generations 2x and 3x keep them, and where those of 4x do.
   for (uint16_t upid : {0x0CC0, 0x7044}) drive_.Memory().SetParameter(upid, "u1");
   for (uint16_t upid : {0x0CC5, 0x7048}) drive_.Memory().SetParameter(upid, "s2");
   AddTreeNodes(0x20);
   std::filesystem::create_directories(run_.UserFile(""));
-  run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+  run_.data_home.WriteFile(run_.UserFolder() + "ViewConfig.ini",
                            "[D /ViewConfig [D /Language 'English' "
                            "/UnitSystem 'Metric' ] /LoginConfig [D ] "
                            "/CANDriverConfig [D /InterfaceSelection 0 "
@@ -38,7 +43,8 @@ TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees) : 
                                line_.DevicePath() + "' ] ]");
 }
 
-TreeAppFormFixture::TreeAppFormFixture() : TreeAppFormFixture({"OsTr_T1_V1"}) {
+TreeAppFormFixture::TreeAppFormFixture(const sim::DriveLayout& layout)
+    : TreeAppFormFixture({"OsTr_T1_V1"}, layout) {
   std::ifstream tree(TProgramRun::ProgramFolder() + "Firmware/OsTr_T1_V1.IN2");
   const std::string text{std::istreambuf_iterator<char>(tree), {}};
   const std::regex record(R"(\[A \d+ (\d+) )");
@@ -84,7 +90,7 @@ TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::st
                                             std::function<void(TTreeAppForm&)> check) {
   ExpectLogin(id, password);
   after_login_ = std::move(check);
-  return Login(1, {"-NoAuto", "-INIFile:Drive.ini"}, PrepareCOM3);
+  return Login(1, parameters_, PrepareCOM3);
 }
 
 void TreeAppFormFixture::ExpectLogin(const std::string& id, const std::string& password) {
@@ -121,6 +127,13 @@ bool TreeAppFormFixture::RunAdvancingWhileUnanswered(const std::function<bool()>
                                                      int64_t limit_ms) {
   return RunAdvancingIf(done, limit_ms, [this] {
     return drive_.LastRequestUnanswered() && clock_.CaughtUp() && MainScheduler->ReadyCount() == 0;
+  });
+}
+
+bool TreeAppFormFixture::RunAdvancingWhileNoneAwaited(const std::function<bool()>& done,
+                                                      int64_t limit_ms) {
+  return RunAdvancingIf(done, limit_ms, [this] {
+    return MainForm->System().VeskServer().RepliesAwaited() == 0 && clock_.CaughtUp();
   });
 }
 

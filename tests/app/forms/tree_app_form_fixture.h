@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/manual_timer_clock.h"
@@ -16,11 +17,17 @@ namespace tav::test {
 // clock stands still, so that no answer comes too late.
 class TreeAppFormFixture : public MainFormLoginFixture {
  protected:
-  // The drive runs the test tree "OsTr_T1_V1", each of its parameters holding a value, and is
-  // named "BOX1".
-  TreeAppFormFixture();
-  // The drive runs the trees of those names, in that order, and holds no parameter value yet.
-  explicit TreeAppFormFixture(const std::vector<std::string>& trees);
+  // The drive runs the test tree "OsTr_T1_V1", each of its parameters holding a value, is named
+  // "BOX1" and keeps its memory in the layout.
+  explicit TreeAppFormFixture(const sim::DriveLayout& layout = {});
+  // The drive runs the trees of those names, in that order, holds no parameter value yet and
+  // keeps its memory in the layout; the program runs from the program folder given (the tests'
+  // one unless given) with the settings file of the parameters.
+  explicit TreeAppFormFixture(const std::vector<std::string>& trees,
+                              const sim::DriveLayout& layout = {},
+                              const std::string& program_folder = TProgramRun::ProgramFolder(),
+                              std::vector<std::string> parameters = {"-NoAuto",
+                                                                     "-INIFile:Drive.ini"});
 
   // The drive answers with that protocol version and keeps its info nodes as such a drive does.
   void UseProtocolVersion(uint8_t version);
@@ -47,6 +54,9 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // answer on its way never comes too late and time-outs keep their order, however slow the
   // machine.
   bool RunAdvancingWhileUnanswered(const std::function<bool()>& done, int64_t limit_ms = 600000);
+  // The same, the clock moving on only while the program awaits no answer of the drive, so that
+  // the drive's time goes by without a request timing out, however slow the machine.
+  bool RunAdvancingWhileNoneAwaited(const std::function<bool()>& done, int64_t limit_ms = 600000);
   // From now until the program ends the clock moves on 100 ms at each idle pass, so that the
   // program can end after a drive fell silent: its last requests time out.
   void KeepClockMoving();
@@ -58,6 +68,7 @@ class TreeAppFormFixture : public MainFormLoginFixture {
 
   ManualTimerClock clock_;
   std::vector<std::string> trees_;  // the drive's, in order
+  std::vector<std::string> parameters_;  // of the program's command line
   sim::DriveModel drive_;
   sim::PtyTransport line_{drive_};
 

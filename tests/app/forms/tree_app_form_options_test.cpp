@@ -1,5 +1,6 @@
 // The hidden options of the device tree window on a drive, the unit system and the relevant
-// parameter filter, each checked as chosen, and the hints of its tool buttons.
+// parameter filter, each checked as chosen, the hints of its tool buttons, its window state and
+// its short cuts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,15 +61,42 @@ std::vector<std::string> Hints(const TToolBar& bar) {
 TEST_F(TreeAppFormOptionsTest, ToolButtonsHintAtTheirCommandsAndHideTreeAtWhatItWillDo) {
   LoginThen("service", "s2", [](TTreeAppForm& window) {
     Settle(window);
-    EXPECT_EQ(Hints(*window.ToolBar1), (std::vector<std::string>{"Hide Tree", "Up",
-                                                                 "Export Configuration", "Print",
-                                                                 "Go offline"}));
+    // The control panel and the command table of the fixture's drive do not start.
+    EXPECT_EQ(Hints(*window.ToolBar1),
+              (std::vector<std::string>{"Hide Tree", "Up", "Export Configuration", "Print",
+                                        "Go offline",
+                                        "Control Panel: the service could not be started",
+                                        "Command Table: the service could not be started"}));
     window.ToolButton1->Click();
     EXPECT_FALSE(window.LeftPanel->Visible());
     EXPECT_EQ(window.ToolButton1->Hint(), "Show Tree");
     window.ToolButton1->Click();
     EXPECT_TRUE(window.LeftPanel->Visible());
     EXPECT_EQ(window.ToolButton1->Hint(), "Hide Tree");
+  });
+}
+
+// The window opens maximised; the searches and the standard edit commands take their keys (the
+// edit commands act on the focused edit field and have neither menu entry nor button).
+TEST_F(TreeAppFormOptionsTest, TheWindowIsMaximisedAndItsCommandsHaveTheirShortCuts) {
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    EXPECT_EQ(window.WindowState(), wsMaximized);
+    EXPECT_EQ(window.RightPanel->Color(), clWhite);
+    EXPECT_EQ(window.FindAct->ShortCut, KeyShortCut('U', ssCtrl));
+    EXPECT_EQ(window.FindCapAct->ShortCut, KeyShortCut('F', ssCtrl));
+    const struct {
+      TEditAction* action;
+      TEditCommand command;
+      int tag;
+    } edits[] = {{window.EditCut, ecCut, TTreeAppForm::atEditCut},
+                 {window.EditCopy, ecCopy, TTreeAppForm::atEditCopy},
+                 {window.EditPaste, ecPaste, TTreeAppForm::atEditPaste},
+                 {window.EditDelete, ecDelete, TTreeAppForm::atEditDelete}};
+    for (const auto& edit : edits) {
+      EXPECT_EQ(edit.action->Command(), edit.command);
+      EXPECT_EQ(edit.action->Tag, edit.tag);
+    }
   });
 }
 

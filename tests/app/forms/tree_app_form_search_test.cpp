@@ -56,6 +56,7 @@ TEST_P(TreeAppFormSearchTest, FindsWhatTheUserMayReadAndShowsIt) {
     for (const int answer : search.answers) {
       run_.dialogs.ExpectModal("SearchNextForm", [&offered, answer](TForm& form) {
         auto& next = dynamic_cast<TSearchNextForm&>(form);
+        EXPECT_EQ(next.PathEdit->Hint(), next.PathEdit->Text());
         offered.push_back(next.CaptionLabel->Caption() + " | " + next.PathEdit->Text() + " | " +
                           next.UpidLabel->Caption());
         (answer == mrOk ? next.OKBtn : answer == mrCancel ? next.CancelBtn : next.HelpBtn)->Click();

@@ -20,8 +20,11 @@
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
+#include "tests/sim/drive_scope.h"
 #include "ui/application.h"
+#include "ui/controls/tool_bar.h"
 #include "ui/keys.h"
+#include "ui/menu.h"
 
 namespace tav {
 namespace {
@@ -226,6 +229,50 @@ TEST_F(TreeAppFormTest, GoOfflineAsksAndTheComboShowsTheDeviceOffline) {
     run_.dialogs.ExpectMessage("Do you really want to go offline?", mrYes);
     window.AcGoOffline->Execute();
     RunUntil([&window] { return window.DeviceCbo->Text() == "BOX1 offline"; });
+  });
+}
+
+// The entry of a service that does not run cannot be chosen, and says why in the menu and on the
+// tool bar: the control panel and the command table of the fixture's drive do not start, and its
+// oscilloscope is of a version the program does not know.
+TEST_F(TreeAppFormTest, AServicesEntryWhoseServiceDoesNotRunIsDisabledAndSaysWhy) {
+  sim::DriveScope::Description unknown;
+  unknown.version = 0x16;
+  drive_.Scope().SetDescription(unknown);
+  LoginThen("service", "s2", [](TTreeAppForm& window) {
+    Settle(window);
+    const struct {
+      TAction* action;
+      bool enabled;
+      std::string hint;
+    } cases[] = {
+        {window.ShowParameterService, true, ""},
+        {window.StartOscilloscopeAct, false,
+         "Oscilloscope: the service is not available on this drive"},
+        {window.ShowCtrlPnl, false, "Control Panel: the service could not be started"},
+        {window.ShowCommandTableService, false, "Command Table: the service could not be started"},
+        {window.ShowCurveSector, true, ""},
+    };
+    for (const auto& c : cases) {
+      c.action->Update();
+      EXPECT_EQ(c.action->Enabled(), c.enabled) << c.hint;
+      EXPECT_EQ(c.action->Hint(), c.hint);
+      const TMenuItem* entry = nullptr;
+      for (int i = 0; i < window.ServicesMenu->Count(); ++i) {
+        TMenuItem* candidate = window.ServicesMenu->Items(i);
+        if (candidate->Action() == c.action) entry = candidate;
+      }
+      ASSERT_NE(entry, nullptr) << c.hint;
+      EXPECT_EQ(entry->Enabled(), c.enabled) << c.hint;
+      EXPECT_EQ(entry->Hint(), c.hint);
+      const TToolButton* button = nullptr;
+      for (int i = 0; i < window.ToolBar1->ControlCount(); ++i) {
+        const auto* candidate = dynamic_cast<const TToolButton*>(window.ToolBar1->Controls(i));
+        if (candidate && candidate->Action() == c.action) button = candidate;
+      }
+      ASSERT_NE(button, nullptr) << c.hint;
+      EXPECT_EQ(button->Hint(), c.hint);
+    }
   });
 }
 

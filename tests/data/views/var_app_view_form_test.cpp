@@ -153,7 +153,9 @@ TEST_F(VarAppViewFormTest, AReadOnlyRowHasNoEditorAndValueKeysDoNothing) {
 
 TEST_F(VarAppViewFormTest, ReadingCyclicallyGoesOneVariablePerTurnInListOrder) {
   TVarAppViewForm& form = WatchMotion("USER");
+  EXPECT_EQ(form.CycReadBtn->Hint(), "Read All Variables Cyclically");  // not its action's
   form.AcReadAllCyc->SetChecked(true);
+  EXPECT_EQ(form.CycReadBtn->Hint(), "Read All Variables Cyclically");
   ASSERT_TRUE(Pump([&form] { return Row(form, "Target")[1] != "---"; }));
   EXPECT_EQ(Row(form, "Service limit")[1], "---");
   ASSERT_TRUE(Pump([&form] { return Row(form, "Service limit")[1] != "---"; }));

@@ -88,6 +88,7 @@ TEST_F(ImpWarnFormTest, SaveWarningsAsksBeforeReplacingAFileAndNoWritesNothing) 
   dialogs_.ExpectFileDialog(folder_.Path("old.log"));
   dialogs_.ExpectMessage("\"old.log\" already exists. Do you want to replace it?", mrNo);
   dialogs_.ExpectFileDialog("");
+  EXPECT_EQ(form_.ToolButton1->Hint(), "Save Import Warnings");
   form_.ToolButton1->Click();
   EXPECT_EQ(folder_.ReadFile("old.log"), "kept");
   dialogs_.ExpectFileDialog(folder_.Path("old.log"));

@@ -31,6 +31,7 @@ TEST_F(LogWindowManagerTest, OpenWindowShowsAListedWindowAndTellsOnOpen) {
   TLogWindow& window = manager_.OpenWindow("Save Configuration", nullptr);
   EXPECT_TRUE(window.Visible());
   EXPECT_EQ(window.Caption(), "Save Configuration");
+  EXPECT_EQ(window.BorderIcons, biMinimize);  // closed by its operation, not by the user
   EXPECT_EQ(manager_.FindWindow(&window, false), &window);
   EXPECT_EQ(log_, std::vector<std::string>{"open Save Configuration"});
 }

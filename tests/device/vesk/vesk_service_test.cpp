@@ -185,6 +185,18 @@ TEST_F(VeskServiceTest, AGenerationFourDriveGetsTheStringParametersAndKeepsTheRe
   ASSERT_TRUE(ShutDown(device));
 }
 
+TEST_F(VeskServiceTest, TheServiceVariablesTellScriptsTheMemoryLayout) {
+  sim::DriveLayout layout;
+  layout.word_size = 4;
+  layout.units_per_word = 1;
+  line_.drive.SetLayout(layout);
+  TDevice& device = Login("GUEST");
+  ASSERT_TRUE(Started());
+  EXPECT_EQ(Vesk(device).GetServiceVar("WordSize"), "4");
+  EXPECT_EQ(Vesk(device).GetServiceVar("AddressUnitsPerWord"), "1");
+  ASSERT_TRUE(ShutDown(device));
+}
+
 TEST_F(VeskServiceTest, AnUnsolicitedTelegramReachesTheListenersOfItsCodeOnly) {
   TDevice& device = Login("GUEST");
   ASSERT_TRUE(Started());

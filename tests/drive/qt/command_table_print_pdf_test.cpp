@@ -14,7 +14,7 @@
 #include "drive/forms/command_table_printout.h"
 #include "drive/forms/command_table_view_form.h"
 #include "tests/form_png/tree_window_login.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/controls/panel.h"

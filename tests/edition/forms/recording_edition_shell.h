@@ -21,7 +21,9 @@ class RecordingEditionShell : public TEditionShell {
   }
   void RequestLoginOnPort(const std::string& port, const std::string& profile) override {
     logins.push_back(port + " " + profile);
+    login_running = true;
   }
+  bool LoginRunning() const override { return login_running; }
   void ShowServiceTool() override { asked.push_back("service tool"); }
   void ShowAbout() override {}
   void ShowDebugWindow() override {}
@@ -32,6 +34,7 @@ class RecordingEditionShell : public TEditionShell {
   Strings asked;     // the requests other than logins on a port
   Strings captions;  // the port dialog's captions
   Strings logins;    // "<port> <profile>" of each login on a port
+  bool login_running = false;  // from a login on a port until the test ends it
 };
 
 }  // namespace tav::test

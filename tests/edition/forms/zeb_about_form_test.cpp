@@ -69,8 +69,11 @@ TEST_F(ZebAboutFormTest, ThreeContactsFillTwoColumnsOfEqualSpacing) {
   EXPECT_EQ(about.Left(), 100 + (800 - about.Width()) / 2);
 }
 
-TEST_F(ZebAboutFormTest, TheLinksOpenTheWebAddressAndTheMailAddressAsOneTarget) {
+TEST_F(ZebAboutFormTest, TheLinksShowTheHandAndOpenTheWebAddressAndTheMailAddressAsOneTarget) {
   TZebAboutForm& about = Shown("vendor.stx");
+  EXPECT_EQ(about.Homepage->Cursor(), crHandPoint);
+  EXPECT_EQ(about.Email->Cursor(), crHandPoint);
+  EXPECT_EQ(about.ContactsLbl->Cursor(), crDefault);
   about.Homepage->UserClick();
   about.Email->UserClick();
   EXPECT_EQ(Opened(), (std::vector<std::string>{"https://www.tavrio.example",

@@ -178,10 +178,23 @@ TEST_F(ZebAppFormTest, WithHoldSetTheControlPanelWritesNothing) {
   EXPECT_EQ(sent[0].substr(0, 5), "8C 14");
 }
 
-TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShell) {
+TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShellUnderTheHourglass) {
   form_->LoginAct->Execute();
   EXPECT_EQ(shell_.captions, Strings{"Choose Port"});
   EXPECT_EQ(shell_.logins, Strings{"COM3 ZebOnline"});
+  EXPECT_EQ(application_.Cursor(), crHourGlass);
+  form_->UpdateActions();  // the login still runs
+  EXPECT_EQ(application_.Cursor(), crHourGlass);
+  Bound();  // the login's device is bound
+  EXPECT_EQ(application_.Cursor(), crDefault);
+}
+
+TEST_F(ZebAppFormTest, ALoginThatEndsWithoutADeviceEndsItsHourglass) {
+  form_->LoginAct->Execute();
+  EXPECT_EQ(application_.Cursor(), crHourGlass);
+  shell_.login_running = false;  // the port did not open
+  form_->UpdateActions();
+  EXPECT_EQ(application_.Cursor(), crDefault);
 }
 
 TEST_F(ZebAppFormTest, CancelInTheClosingQuestionsKeepsTheWindowOpen) {

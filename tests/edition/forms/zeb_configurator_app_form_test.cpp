@@ -97,6 +97,19 @@ TEST_F(ZebConfiguratorAppFormTest, AttachingShowsTheDriveTheTableAndTheCommandTy
   EXPECT_FALSE(form.StatusMsgLbl->Visible());
 }
 
+// The main window of the edition opens maximised; saving to flash shows the hourglass over the
+// program and keeps the window disabled until the service reports the save.
+TEST_F(ZebConfiguratorAppFormTest, TheWindowIsMaximisedAndASaveToFlashWaitsUnderTheHourglass) {
+  TZebConfiguratorAppForm& form = Shown();
+  EXPECT_EQ(form.WindowState(), wsMaximized);
+  ASSERT_TRUE(Until([&] { return form.MainPanel->Enabled(); }));
+  form.SaveToFlashAct->Execute();
+  EXPECT_EQ(application_.Cursor(), crHourGlass);
+  EXPECT_FALSE(form.MainPanel->Enabled());
+  ASSERT_TRUE(Until([&] { return application_.Cursor() == crDefault; }));
+  EXPECT_TRUE(form.MainPanel->Enabled());
+}
+
 TEST_F(ZebConfiguratorAppFormTest, ADeviceWithoutTheServiceLeavesTheWindowEmpty) {
   TDevice& device = CreateDrive("DriveOffline");
   dialogs_.ExpectMessage("ZebConfiguratorAppForm: service not found!", mrOk);

@@ -11,7 +11,7 @@
 #include "edition/forms/table/zeb_app_form.h"
 #include "edition/forms/table/zeb_table_printout.h"
 #include "tests/form_png/tree_window_login.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/printing/printer.h"

@@ -27,6 +27,7 @@
 #include "tools/layout/context/pl_view_control.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
+#include "ui/keys.h"
 #include "ui/lists/tree_view.h"
 #include "ui/printing/recording_printer.h"
 #include "ui/recording_canvas.h"
@@ -482,6 +483,7 @@ TEST_F(OsciGraphViewTest, PrintsThePlotOverASummaryOfTheSettingsOnOnePage) {
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 
+// Ctrl+E edits the properties, also where the window's panel shows in the main window.
 TEST_F(OsciGraphViewTest, EditPropertiesRenamesInTheTurnAndKeepsATwoLineComment) {
   TSetNameDlg dialog{nullptr};
   SetNameDlg = &dialog;
@@ -491,9 +493,11 @@ TEST_F(OsciGraphViewTest, EditPropertiesRenamesInTheTurnAndKeepsATwoLineComment)
     dialog.NameEdt->UserEditText("Renamed");
     dialog.OKBtn->Click();
   });
-  form.EditProperties->Update();
-  ASSERT_TRUE(form.EditProperties->Enabled());
-  form.EditProperties->Execute();
+  TForm main_window(nullptr);
+  TWinControl* parent = form.Panel->Parent();
+  form.Panel->SetParent(&main_window);
+  EXPECT_TRUE(form.Panel->UserKeyDown('E', ssCtrl));
+  form.Panel->SetParent(parent);  // out of the window before it goes
   EXPECT_TRUE(RunScope([this] { return client_->Name == "Renamed"; }));
   EXPECT_EQ(client_->Comment, "first\r\nsecond");
   EXPECT_EQ(dialogs_.Verify(), "");

@@ -20,6 +20,7 @@
 #include "tests/scope/scope_fixture.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
+#include "ui/keys.h"
 #include "ui/lists/tree_view.h"
 
 namespace tav {
@@ -174,6 +175,25 @@ TEST_F(OsciItemsViewFormTest, ATwoLineCommentSurvivesEditsUnchanged) {
     EXPECT_EQ(shown_comment_, "first\r\nsecond\r\n");
     EXPECT_EQ(service_.GetClient(index).Comment, "first\r\nsecond");
   }
+}
+
+// Its short cuts work in the list also where the list shows in the main window: Ctrl+E edits
+// the selected setup; Copy and Paste are the standard commands of an edit field, which the list
+// is not.
+TEST_F(OsciItemsViewFormTest, CtrlEEditsTheSelectedSetupAndCopyAndPasteAreTheStandardCommands) {
+  TForm main_window(nullptr);
+  form_->Panel->SetParent(&main_window);
+  Select({service_.IndexOfClient("Scope")});
+  ExpectNameDialog("Renamed", {});
+  form_->ListView->SetFocus();
+  EXPECT_TRUE(form_->ListView->UserKeyDown('E', ssCtrl));
+  EXPECT_TRUE(RunScope([this] { return service_.IndexOfClient("Renamed") >= 0; }));
+  EXPECT_EQ(form_->EditCopy1->Command(), ecCopy);
+  EXPECT_EQ(form_->EditCopy1->ShortCut, KeyShortCut('C', ssCtrl));
+  EXPECT_EQ(form_->EditPaste1->Command(), ecPaste);
+  EXPECT_EQ(form_->EditPaste1->ShortCut, KeyShortCut('V', ssCtrl));
+  EXPECT_FALSE(form_->ListView->UserKeyDown('C', ssCtrl));  // no field to copy from
+  form_->Panel->SetParent(form_);  // out of the window before it goes
 }
 
 TEST_F(OsciItemsViewFormTest, SelectOpensTheSetupBelowTheSelectedOscilloscopes) {

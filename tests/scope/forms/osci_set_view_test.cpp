@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/variables/var_item.h"
+#include "data/variables/variable_service.h"
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
 #include "device/views/application_view.h"
@@ -215,6 +217,31 @@ TEST_F(OsciSetViewTest, TheListsHoldTheRecordableTypesAndTriggersNoFloats) {
   EXPECT_FALSE(dialog_.ShowResChk->Enabled());
   EXPECT_EQ(ItemsOf(*dialog_.RecTimeUnitCbo),
             (std::vector<std::string>{"ns", "\xb5s", "ms", "s"}));
+}
+
+// A name of 27 characters or more is more than its list shows: the list's hint shows it whole.
+TEST_F(OsciSetViewTest, AListShowsANameTooLongForItAsItsHintAndTheColourButtonsTellWhatTheyDo) {
+  const std::string long_name(27, 'C');
+  TVarItem* counter = Variables(device_).FindVarItem("9004");
+  ASSERT_NE(counter, nullptr);
+  counter->SetName(long_name);
+  ShowSettings();
+  const TChanSetView& channel = dialog_.ChanView(0);
+  EXPECT_EQ(channel.VarCbo->Text(), "Ramp");
+  EXPECT_EQ(channel.VarCbo->Hint(), "");
+  EXPECT_EQ(channel.VarCbo->Color(), clWindow);  // a channel that records takes input
+  EXPECT_EQ(dialog_.ChanView(1).VarCbo->Color(), clBtnFace);
+  channel.VarCbo->UserSelect(channel.VarCbo->Items().IndexOf(long_name));
+  EXPECT_EQ(channel.VarCbo->Hint(), long_name);
+  dialog_.TrigCondCbo->UserSelect(1);
+  const TTrigSetView& trigger = dialog_.TrigView(0);
+  trigger.DirCbo->UserSelect(trigger.DirCbo->Items().IndexOf("Scope"));
+  trigger.VarCbo->UserSelect(trigger.VarCbo->Items().IndexOf(long_name));
+  EXPECT_EQ(trigger.VarCbo->Hint(), long_name);
+  trigger.VarCbo->UserSelect(0);
+  EXPECT_EQ(trigger.VarCbo->Hint(), "");
+  EXPECT_EQ(dialog_.SetAxisXColorBtn->Hint(), "Change color");
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(dialog_.ChanView(i).ColorBtn->Hint(), "Change color");
 }
 
 TEST_F(OsciSetViewTest, TheTriggerConditionDrivesTheTriggerViewsAndThePretrigger) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,18 @@ class OsciServiceStartupTest : public test::ScopeFixture {
       if (line.find("oscilloscope") != std::string::npos) errors.push_back(line);
     }
     return errors;
+  }
+  // What a setup's start raises, the setup left idle; empty when it starts.
+  std::string StartRefusal(TOsciService& service) {
+    TOsciClient& setup = NewSetup(service, "Refused", 100, 1);
+    try {
+      setup.Start();
+    } catch (const std::exception& e) {
+      EXPECT_FALSE(setup.RequestPending);
+      EXPECT_EQ(setup.State, ocsIdle);
+      return e.what();
+    }
+    return "";
   }
   Strings SetupNames(TOsciService& service) const {
     Strings names;
@@ -81,11 +94,13 @@ TEST_F(OsciServiceStartupTest, AnUnknownVersionIsNamedInTheDebugLog) {
   sim::DriveScope::Description description;
   description.version = 0x16;
   DriveScope().SetDescription(description);
-  OpenScope();
+  TDevice& device = OpenScope();
   ASSERT_TRUE(DriveStarted());
   EXPECT_EQ(ScopeErrors(),
             Strings{"Unknown oscilloscope version (16)! The oscilloscope service can not be "
                     "started!"});
+  EXPECT_EQ(StartRefusal(Scope(device)),
+            "The oscilloscope cannot record: the service is not available on this drive.");
 }
 
 TEST_F(OsciServiceStartupTest, TheDefaultSetupTakesTheModulesInformation) {
@@ -249,6 +264,8 @@ TEST_F(OsciServiceStartupTest, ADrivesErrorEndsTheStartInError) {
   EXPECT_EQ(Scope(device).GetServiceStatus(), ssError);
   EXPECT_EQ(boxes_, Strings{"Vesk error: 129"});
   EXPECT_EQ(device.State(), dsStarted);
+  EXPECT_EQ(StartRefusal(Scope(device)),
+            "The oscilloscope cannot record: the service could not be started.");
 }
 
 TEST_F(OsciServiceStartupTest, OfflineTheServiceStandsForADefaultDrive) {
@@ -264,6 +281,7 @@ TEST_F(OsciServiceStartupTest, OfflineTheServiceStandsForADefaultDrive) {
   EXPECT_EQ(service.GetTrigChanCount(), 2);
   EXPECT_DOUBLE_EQ(service.GetIncrTime(), 0.0003124);
   EXPECT_EQ(service.GetClientCount(), 0);
+  EXPECT_EQ(StartRefusal(service), "The oscilloscope cannot record: the drive is offline.");
   EXPECT_TRUE(line_.drive.Requests().empty());
 }
 

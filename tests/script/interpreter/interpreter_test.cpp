@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/exception.h"
 #include "script/text/dbg_info.h"
 #include "script/values/sl_boolean.h"
 #include "script/values/sl_ident.h"
@@ -284,6 +285,75 @@ TEST_F(InterpreterTest, AnUnhandledFailureKeepsThePositionOfTheWordThatFailed) {
     EXPECT_EQ(static_cast<const TSLIdent*>(token)->Name(), c.word);
     ASSERT_NE(token->DebugInfo(), nullptr);
     EXPECT_EQ(token->DebugInfo()->GetTokLine(), c.line) << c.script;
+  }
+}
+
+// Runs the started script one step at a time to its end; an error that ends the run is given as
+// "error: " and its message.
+std::string StepToEnd(test::TScriptRunner& runner) {
+  try {
+    while (!runner.Interpreter().StepInto(runner.Context())) {
+    }
+  } catch (const Exception& error) {
+    return "error: " + error.Message();
+  }
+  return runner.Operands();
+}
+
+// A plain run pushes values and runs words with kept look-ups on its way to the next token it
+// prepares; a failure names the line of its own token whichever way the token was taken, and so
+// does a run one step at a time.
+TEST_F(InterpreterTest, AFailureNamesTheLineOfTheTokenItAroseAtOnEveryPathOfTheRunLoop) {
+  const char* const kNotFound = "error: object with name 'nosuchword' not found";
+  const char* const kDivision = "error: Division by zero";
+  const char* const kNoOperand = "error: TSLStack.ObjectAtIndex: no object to fetch at index -1";
+  const struct {
+    const char* path;
+    const char* script;
+    const char* error;
+    const char* word;  // the token the failure is reported at
+    int32_t line;
+  } cases[] = {
+      {"after values pushed on the way", "[B 'a' 'b'\n\nnosuchword ]", kNotFound, "nosuchword", 3},
+      {"a word after values pushed on the way", "[B 1 1 idiv\n1\n0 idiv ]", kDivision, "idiv", 3},
+      {"after kept words", "[B 1 pop 2 pop\n'x' pop nosuchword ]", kNotFound, "nosuchword", 2},
+      {"a kept word", "[B 1 1 idiv 1\n0 idiv ]", kDivision, "idiv", 2},
+      {"a kept word in a later pass", "[B 2 -1 0 [B 1\nexch idiv pop ] for ]", kDivision, "idiv",
+       2},
+      {"after names looked up afresh", "[B 1 dup\nnosuchword ]", kNotFound, "nosuchword", 2},
+      {"a name looked up afresh", "[B 1 dup 0\nidiv ]", kDivision, "idiv", 2},
+      {"a name no longer found in a later pass",
+       "[B /x 1 def 1 1 2 [B pop\nx pop currentdict /x undef ] for ]",
+       "error: object with name 'x' not found", "x", 2},
+      {"the first word of the script", "[B nosuchword ]", kNotFound, "nosuchword", 1},
+      {"the first word of the script on its own line", "[B\n\nidiv ]", kNoOperand, "idiv", 3},
+      {"the first word of a called block", "[B /b [B\nnosuchword ] def b ]", kNotFound,
+       "nosuchword", 2},
+      {"a word of a called block", "[B /b [B 1\n0 idiv ] def b ]", kDivision, "idiv", 2},
+      {"a name in a procedure", "[B /p [P [A ] 1\nnosuchword [A ] ] def p ]", kNotFound,
+       "nosuchword", 2},
+      {"a word in a procedure", "[B /p [P [A /x ] x\n0 idiv [A ] ] def 1 p ]", kDivision, "idiv",
+       2},
+      {"a procedure's parameters", "[B /p [P [A /x ] [A ] ] def\n\np ]", kNoOperand, "p", 3},
+      {"a procedure's results", "[B /p [P [A ] 1 2 [A /r ] ] def\np ]",
+       "error: TSLDictionary error: no object named r", "p", 2},
+      {"after empty lines", "[B 'a' log\n\n\n  nosuchword 'b' log ]", kNotFound, "nosuchword",
+       4},
+      {"a word after empty lines", "[B 'a' log\n\n\n  1 0 idiv 'b' log ]", kDivision, "idiv", 4},
+  };
+  for (const auto& c : cases) {
+    for (const bool by_steps : {false, true}) {
+      SCOPED_TRACE(std::string(c.path) + (by_steps ? ", by steps" : ", run"));
+      test::TScriptRunner runner;
+      runner.System().AddObject("log", runner.System().GetObjWithName("pop"));
+      runner.Start(c.script);
+      EXPECT_EQ(by_steps ? StepToEnd(runner) : runner.RunToEnd(), c.error);
+      const TSLObject* token = runner.Context().ErrorToken();
+      ASSERT_TRUE(Is<TSLIdent>(token));
+      EXPECT_EQ(static_cast<const TSLIdent*>(token)->Name(), c.word);
+      ASSERT_NE(token->DebugInfo(), nullptr);
+      EXPECT_EQ(token->DebugInfo()->GetTokLine(), c.line);
+    }
   }
 }
 

@@ -22,16 +22,17 @@ class StartScriptFileTest : public test::ScriptTaskFixture {
   test::TTempFolder folder_;
 };
 
+// Debugged or not, its runtime errors name file and line.
 TEST_F(StartScriptFileTest, TheFileRunsInATaskThatFreesItselfFromItsFolderWhenAsked) {
   for (const bool in_its_folder : {false, true}) {
     SCOPED_TRACE(in_its_folder);
     std::filesystem::current_path(started_in_);
     const std::string file = folder_.Path("Stop.sct");
-    AddScript(ProgramPath(file), "[B 'stopped here' raisese ]");  // as storage names it
+    AddScript(ProgramPath(file), "[B\n'stopped here' raisese ]");  // as storage names it
     StartScriptFile(file, false, in_its_folder);
     EXPECT_EQ(manager_.GetCount(), 1);
     ASSERT_TRUE(PumpUntil([this] { return manager_.GetCount() == 0; }));
-    EXPECT_TRUE(Logged("[0002] ***ERROR: Runtime error: stopped here"));
+    EXPECT_TRUE(Logged("[0002] ***ERROR: [Stop.sct, 2] Runtime error: stopped here"));
     EXPECT_EQ(std::filesystem::equivalent(std::filesystem::current_path(), folder_.Path("")),
               in_its_folder);
   }

@@ -1,21 +1,24 @@
 // drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2]: serves the simulated drive on a
-// pseudo-terminal until interrupted. The drive runs the parameter tree of the module description
-// (the program's sample drive unless given). With --edition it is the program's sample edition
-// drive with its command table; with --edition-table the edition's table drive, the tree of the
-// Zeb controller unless given, with a position table of 256 commands, three of them set, one
-// running. Prints the path, then the line that maps COM1 to it in the view settings
-// ("SerialPorts"), and on standard error the drive's name and passwords.
+// pseudo-terminal until interrupted: the program's sample drive, which plays every service of
+// the program's online profile, unless given the module description of a parameter tree, which
+// the drive then runs alone. With --edition it is the program's sample edition drive with its
+// command table; with --edition-table the edition's table drive, the tree of the Zeb controller
+// unless given, with a position table of 256 commands, three of them set, one running. Prints the
+// path, then the line that maps COM1 to it in the view settings ("SerialPorts"), and on standard
+// error the drive's name and passwords.
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
-#include "tests/sim/simulated_drive.h"
-#include "tests/sim/simulated_edition_drive.h"
+#include "tests/sim/drives/sample_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
+#include "tests/sim/drives/simulated_edition_drive.h"
 
 int main(int argc, char** argv) {
   const std::string option = argc > 1 ? argv[1] : "";
@@ -26,8 +29,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2]\n");
     return 2;
   }
-  const std::filesystem::path tree_file =
-      trees == 1 ? argv[argc - 1] : edition_table ? TAV_EDITION_TABLE_TREE : TAV_SAMPLE_TREE;
+  const bool sample = !edition && trees == 0 && !edition_table;
+  const std::filesystem::path tree_file = trees == 1 ? argv[argc - 1] : TAV_EDITION_TABLE_TREE;
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
@@ -39,22 +42,28 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, SIG_DFL);
   tav::sim::DriveModel model;
   tav::sim::DriveEditionTable table;
+  std::optional<tav::sim::SampleDrive> sample_drive;
   try {
-    if (edition) {
+    if (sample) {
+      sample_drive.emplace(model, TAV_SAMPLE_FOLDER);
+    } else if (edition) {
       tav::sim::SimulatedEditionDrive::SetUp(model, table, TAV_SAMPLE_FOLDER);
     } else {
       tav::sim::SimulatedDrive::SetUp(model, tree_file);
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "drive_sim: %s: %s\n", edition ? TAV_SAMPLE_FOLDER : tree_file.c_str(),
-                 e.what());
+    std::fprintf(stderr, "drive_sim: %s: %s\n",
+                 sample || edition ? TAV_SAMPLE_FOLDER : tree_file.c_str(), e.what());
     return 2;
   }
   if (edition_table) model.ZebTable().Preset();
   tav::sim::PtyTransport transport(model);
-  model.ZebTable().OnEvent = [&transport](const std::string& telegram) {
+  // The drive's unsolicited telegrams: the oscilloscope's and the position table's events.
+  const auto send = [&transport](const std::string& telegram) {
     transport.WriteRaw(tav::sim::PtyTransport::Frame(telegram));
   };
+  model.Scope().OnEvent = send;
+  model.ZebTable().OnEvent = send;
   const std::string& path = transport.DevicePath();
   std::printf("%s\n/SerialPorts [D /COM1 '%s' ]\n", path.c_str(), path.c_str());
   std::fflush(stdout);
@@ -64,5 +73,7 @@ int main(int argc, char** argv) {
                tav::sim::SimulatedDrive::kUserPassword, tav::sim::SimulatedDrive::kServicePassword);
   int signal_number = 0;
   sigwait(&stop, &signal_number);
+  model.Scope().OnEvent = nullptr;
+  model.ZebTable().OnEvent = nullptr;
   return 0;
 }

@@ -86,6 +86,7 @@ class MotorWizardDialogTest : public testing::Test, public test::MotWizDriveFixt
 
 TEST_F(MotorWizardDialogTest, TheStepsGoOnOnceTheMotorIsChosen) {
   InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
+    EXPECT_EQ(dialog.MinWidth(), 680);
     EXPECT_EQ(dialog.PageNameCaption->Caption(), "Step 1/9: Actuator Selection");
     EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.ActuatorSettings);
     EXPECT_EQ(dialog.ADFFileLabel->Caption(), "LinFull.adf");
@@ -372,12 +373,14 @@ TEST_F(MotorWizardDialogTest, CancelWhileWaitingForTheStopWritesNothingAndCloses
     ASSERT_TRUE(manager.IsWriting());
     EXPECT_FALSE(dialog.BtFinish->Enabled());
     EXPECT_FALSE(dialog.PageControl->Enabled());
+    EXPECT_EQ(dialog.Cursor(), crHourGlass);
     EXPECT_TRUE(dialog.BtCancel->Enabled());
     dialog.BtCancel->Click();
   }, [](TMotorWizardDialog& dialog, TMotWizManager& manager) {
     EXPECT_FALSE(manager.IsWriting());
     EXPECT_FALSE(manager.StatusClient.IsConnected());
     EXPECT_TRUE(dialog.BtFinish->Enabled());
+    EXPECT_EQ(dialog.Cursor(), crDefault);
   });
   EXPECT_EQ(drive_.Memory().Parameter(3302), Long(0));
 }
@@ -394,6 +397,7 @@ TEST_F(MotorWizardDialogTest, AWriteToASilentDriveEndsWithItsMessageAndTheDialog
     EXPECT_EQ(dialog.ModalResult(), mrNone);
     EXPECT_TRUE(dialog.BtFinish->Enabled());
     EXPECT_TRUE(dialog.PageControl->Enabled());
+    EXPECT_EQ(dialog.Cursor(), crDefault);  // the hourglass ends with the failed write
     EXPECT_GT(manager.GetPageCount(), 0);
     KeepClockMoving();
   });
@@ -435,6 +439,7 @@ TEST_F(MotorWizardDialogTest, ACancelledCheckLeavesTheDialogUsable) {
     EXPECT_EQ(dialog.ModalResult(), mrNone);
     EXPECT_TRUE(dialog.BtFinish->Enabled());
     EXPECT_TRUE(dialog.PageControl->Enabled());
+    EXPECT_EQ(dialog.Cursor(), crDefault);  // the hourglass ends with the failed write
   });
 }
 

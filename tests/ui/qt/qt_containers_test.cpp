@@ -243,6 +243,30 @@ TEST_F(QtContainersTest, MenuEntriesCarryTheirActionsShortCuts) {
   shown->close();
 }
 
+// A disabled entry tells why in its tip, which follows the action's hint.
+TEST_F(QtContainersTest, AMenuEntryShowsItsActionsHintAsItsTip) {
+  auto* actions = new TActionList(form_.get());
+  auto* action = new TAction(actions);
+  action->SetCaption("&Curves");
+  auto* menu = new TMainMenu(form_.get());
+  auto* services = new TMenuItem(&menu->Items());
+  services->SetCaption("&Services");
+  AddMenuItem(*services, action);
+  form_->SetMenu(menu);
+  QMenu* shown = WidgetOf(*form_)->findChild<QMenuBar*>()->actions()[0]->menu();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->toolTipsVisible());
+  QAction* entry = shown->actions()[0];
+  EXPECT_EQ(entry->toolTip(), "Curves");  // Qt's own tip, which the menu does not show
+  action->SetEnabled(false);
+  action->SetHint("Curves: the service could not be started");
+  EXPECT_EQ(services->Items(0)->Hint(), "Curves: the service could not be started");
+  EXPECT_FALSE(entry->isEnabled());
+  EXPECT_EQ(entry->toolTip(), "Curves: the service could not be started");
+  action->SetHint("");
+  EXPECT_EQ(entry->toolTip(), "Curves");
+}
+
 TEST_F(QtContainersTest, PaintBoxPaintsThroughTheCanvasAndHearsTheMouse) {
   auto* box = Make<TPaintBox>(10, 10, 100, 80);
   TColor fill = clRed;
@@ -276,16 +300,19 @@ TEST_F(QtContainersTest, PaintBoxPaintsThroughTheCanvasAndHearsTheMouse) {
   EXPECT_EQ(clicks, 1);
 }
 
-// A chart hides the cursor while the user drags its diagram, and shows it again at the release.
-TEST_F(QtContainersTest, AChartDraggedByTheMouseHidesTheCursorUntilReleased) {
+// A chart shows the cross hair over its diagram, hides the cursor while the user drags the
+// diagram, and shows the cross again at the release.
+TEST_F(QtContainersTest, AChartShowsACrossOverItsDiagramAndHidesItWhileDragged) {
   auto* chart = Make<TGraphControl>(0, 0, 380, 280);
   QWidget* widget = WidgetOf(*chart);
   ASSERT_NE(widget, nullptr);
   const QPoint inside(190, 120);
+  QTest::mouseMove(widget, inside);
+  EXPECT_EQ(widget->cursor().shape(), Qt::CrossCursor);
   QTest::mousePress(widget, Qt::LeftButton, {}, inside);
   EXPECT_EQ(widget->cursor().shape(), Qt::BlankCursor);
   QTest::mouseRelease(widget, Qt::LeftButton, {}, inside + QPoint(10, 0));
-  EXPECT_FALSE(widget->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(widget->cursor().shape(), Qt::CrossCursor);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ TMotorWizardDialog::TMotorWizardDialog(TComponent* owner, TMotWizManager& manage
   SetName("MotorWizardDialog");
   SetCaption("Motor Wizard");
   SetClientSize(720, 698);  // room for the widest sheet at large fonts
+  SetMinSize(680, 0);
   CreateFrame();
   ListView1->SetSmallImages(images);
   CreateLinearSheets();
@@ -507,6 +508,11 @@ void TMotorWizardDialog::SetControlsEnabled(bool enabled) {
   for (TControl* control : std::initializer_list<TControl*>{PageControl, ListView1, TopPanel,
                                                             BtHelp, BtBack, BtNext, BtFinish}) {
     control->SetEnabled(enabled);
+  }
+  if (enabled) {
+    write_wait_.reset();
+  } else if (!write_wait_) {
+    write_wait_.emplace(*this);
   }
 }
 

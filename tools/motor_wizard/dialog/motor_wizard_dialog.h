@@ -18,6 +18,7 @@
 #include "ui/controls/splitter.h"
 #include "ui/form.h"
 #include "ui/lists/list_view.h"
+#include "ui/wait_cursor.h"
 
 namespace tav {
 
@@ -56,6 +57,7 @@ class TMotorWizardDialog : public TForm {
   void ShowCurrentPage();
   void FillInfoList();
   void UpdateButtons();
+  // Disabled, the controls wait for the write under the hourglass.
   void SetControlsEnabled(bool enabled);
   void EditValueChanged(TEdit& edit, const std::string& name);
   void FillComboBox(TComboBox& combo, const std::string& name);
@@ -453,6 +455,7 @@ class TMotorWizardDialog : public TForm {
   std::map<const TComboBox*, std::string> combo_names_;
   bool closing_ = false;
   bool showing_noise_filter_ = false;  // the show callback sets the box, not the user
+  std::optional<TWaitCursor> write_wait_;  // while the write runs
 };
 
 }  // namespace tav

@@ -28,7 +28,10 @@ void TDiagram::Paint(TCanvas& canvas) {
   canvas.Line(ChartX(0), ChartY(0), ChartX(0), ChartY(grid_height_));
   canvas.Line(ChartX(grid_width_), ChartY(0), ChartX(grid_width_), ChartY(grid_height_));
   canvas.Line(ChartX(0), ChartY(grid_height_), ChartX(grid_width_), ChartY(grid_height_));
+  // The grid and the curves mask the white ground: where lines cross, their colours combine
+  // instead of the later one covering the earlier.
   canvas.Pen.Style = psDot;
+  canvas.Pen.Mode = pmMask;
   for (int i = 1; i < count_x_; ++i) {
     canvas.Line(ChartX(i * div_width_), ChartY(0), ChartX(i * div_width_), ChartY(grid_height_));
   }

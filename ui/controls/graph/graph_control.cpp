@@ -220,23 +220,30 @@ void TGraphControl::UserPaint(TCanvas& canvas) {
   TPaintBox::UserPaint(canvas);
 }
 
-// While the diagram is dragged the cursor is hidden: not every desktop lets it be held where
-// the drag began.
 void TGraphControl::UserMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (diagram_.Contains(x, y)) diagram_.MouseDown(button, x, y);
-  if (diagram_.Dragging()) SetCursor(crNone);
+  FollowMouse(x, y);
   TPaintBox::UserMouseDown(button, shift, x, y);
 }
 
 void TGraphControl::UserMouseMove(TShiftState shift, int x, int y) {
   if (diagram_.Dragging() || diagram_.Contains(x, y)) diagram_.MouseMove(x, y);
+  FollowMouse(x, y);
   TPaintBox::UserMouseMove(shift, x, y);
 }
 
 void TGraphControl::UserMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (diagram_.Dragging()) diagram_.MouseUp(button, x, y);
-  if (!diagram_.Dragging()) SetCursor(crDefault);
+  FollowMouse(x, y);
   TPaintBox::UserMouseUp(button, shift, x, y);
+}
+
+// The cross hair over the diagram; while it is dragged the cursor is hidden: not every desktop
+// lets it be held where the drag began.
+void TGraphControl::FollowMouse(int x, int y) {
+  SetCursor(diagram_.Dragging()       ? crNone
+            : diagram_.Contains(x, y) ? crCross
+                                      : crDefault);
 }
 
 }  // namespace tav

@@ -114,6 +114,7 @@ class TGraphControl : public TPaintBox {
   void GetNext(int n, int& x, int& y, bool& valid);
   void Move(int dx, int dy);
   void ShowPos(int x, int y);
+  void FollowMouse(int x, int y);  // the cursor for the mouse at (x, y)
 
   TDiagram diagram_;
   std::array<TLabelDescriptor, 3> descriptors_{TLabelDescriptor(TLabelDescriptor::kBottom),

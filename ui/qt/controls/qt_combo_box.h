@@ -15,6 +15,10 @@ class TQtComboBox : public TQtControl {
   int TextWidth() const override;
 
  protected:
+  // A list that takes no typing shows its choice on the ground of a button.
+  QPalette::ColorRole ColorRole() const override {
+    return combo_box_.Style == csDropDownList ? QPalette::Button : QPalette::Base;
+  }
   void Apply(TAspect aspect, int index) override;
 
  private:

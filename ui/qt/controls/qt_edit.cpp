@@ -18,6 +18,18 @@ TQtEdit::TQtEdit(TEdit& control)
   QObject::connect(widget_, &QLineEdit::textEdited, Context(), [this](const QString& text) {
     UserAction([&] { edit_.UserEditText(FromQString(text)); });
   });
+  // Qt tells of a typed text before the selection it leaves.
+  const auto selected = [this] {
+    UserAction([this] {
+      if (widget_->hasSelectedText()) {
+        edit_.UserSelect(widget_->selectionStart(), widget_->selectionLength());
+      } else {
+        edit_.UserSelect(widget_->cursorPosition(), 0);
+      }
+    });
+  };
+  QObject::connect(widget_, &QLineEdit::selectionChanged, Context(), selected);
+  QObject::connect(widget_, &QLineEdit::cursorPositionChanged, Context(), selected);
 }
 
 void TQtEdit::Apply(TAspect aspect, int) {
@@ -29,7 +41,11 @@ void TQtEdit::Apply(TAspect aspect, int) {
       widget_->setReadOnly(edit_.ReadOnly());
       break;
     case asSelection:
-      widget_->selectAll();
+      if (edit_.SelLength() > 0) {
+        widget_->setSelection(edit_.SelStart(), edit_.SelLength());
+      } else {
+        widget_->setCursorPosition(edit_.SelStart());
+      }
       break;
     default:
       break;

@@ -14,6 +14,7 @@ class TQtEdit : public TQtControl {
   int TextWidth() const override;  // a read-only text's, or the width text's
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
 
  private:

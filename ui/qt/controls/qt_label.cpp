@@ -30,7 +30,6 @@ TQtLabel::TQtLabel(TLabel& control)
   if (control.Layout == tlTop) alignment = (alignment & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
   widget_->setAlignment(alignment);
   widget_->setWordWrap(control.WordWrap);
-  if (control.OnClick) widget_->setCursor(Qt::PointingHandCursor);
 }
 
 TQtLabel::~TQtLabel() {

@@ -14,6 +14,7 @@ class TQtMemo : public TQtControl {
   explicit TQtMemo(TMemo& control);
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
   virtual void ShowLines();           // all of them anew
   virtual void AppendLine(int line);  // the last line, just added

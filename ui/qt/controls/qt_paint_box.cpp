@@ -62,9 +62,7 @@ class TQtPaintBox::TPaintWidget : public QWidget {
 };
 
 TQtPaintBox::TQtPaintBox(TPaintBox& control)
-    : TQtControl(control, new TPaintWidget(*this, ParentWidget(control))), paint_box_(control) {
-  if (control.OnClick) Widget()->setCursor(Qt::PointingHandCursor);
-}
+    : TQtControl(control, new TPaintWidget(*this, ParentWidget(control))), paint_box_(control) {}
 
 TQtPaintBox::~TQtPaintBox() {
   if (auto* widget = static_cast<TPaintWidget*>(Widget())) widget->owner_ = nullptr;

@@ -13,6 +13,7 @@ class TQtSpinEdit : public TQtControl {
   explicit TQtSpinEdit(TSpinEdit& control);
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
 
  private:

@@ -31,8 +31,9 @@ TQtSplitter::TQtSplitter(TSplitter& control)
   Widget()->installEventFilter(drag_filter_.get());
 }
 
+// The bar's own cursor, unless the model sets another.
 void TQtSplitter::Apply(TAspect aspect, int) {
-  if (aspect != asBounds) return;
+  if ((aspect != asBounds && aspect != asCursor) || splitter_.Cursor() != crDefault) return;
   const bool across = splitter_.Align() == alTop || splitter_.Align() == alBottom;
   Widget()->setCursor(across ? Qt::SplitVCursor : Qt::SplitHCursor);
 }

@@ -53,6 +53,7 @@ void TQtToolButton::Apply(TAspect aspect, int) {
   if (!button_) return;
   switch (aspect) {
     case asText:
+    case asHint:
     case asImages:
       ShowFace();
       break;

@@ -13,6 +13,7 @@ class TQtListBox : public TQtControl {
   explicit TQtListBox(TListBox& control);
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
 
  private:

@@ -8,6 +8,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidget>
 #include <algorithm>
@@ -80,19 +81,39 @@ class TQtListView::TViewportFilter : public QObject {
     }
   }
 
+  // The model's tip of the row, else the whole text of a cell its column cuts short.
   void Tip(QHelpEvent* help) {
     TListItem* row = owner_.RowAt(help->pos());
     std::string tip;
     owner_.UserAction([&] { tip = owner_.list_view_.InfoTip(row); });
-    if (tip.empty()) {
+    const QString shown = tip.empty() ? owner_.CutCellText(help->pos()) : ToQString(tip);
+    if (shown.isEmpty()) {
       QToolTip::hideText();
     } else {
-      QToolTip::showText(help->globalPos(), ToQString(tip), owner_.widget_->viewport());
+      QToolTip::showText(help->globalPos(), shown, owner_.widget_->viewport());
     }
   }
 
   TQtListView& owner_;
 };
+
+QString TQtListView::CutCellText(const QPoint& at) const {
+  const QModelIndex index = widget_->indexAt(at);
+  if (!index.isValid()) return {};
+  const QString text = index.data(Qt::DisplayRole).toString();
+  // As the style lays a cell out: a margin on either side, the image and a gap before the text.
+  const int margin =
+      widget_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget_) + 1;
+  int needed = QFontMetrics(widget_->font()).horizontalAdvance(text) + 2 * margin;
+  if (!index.data(Qt::DecorationRole).value<QIcon>().isNull()) {
+    const QSize icon = widget_->iconSize();
+    needed += (icon.isValid() ? icon.width()
+                              : widget_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr,
+                                                              widget_)) +
+              2 * margin;
+  }
+  return needed > widget_->visualRect(index).width() ? text : QString();
+}
 
 TQtListView::TQtListView(TListView& control)
     : TQtControl(control, new QTreeWidget(ParentWidget(control))),

@@ -8,6 +8,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class QPoint;
+class QString;
 
 namespace tav {
 
@@ -22,6 +23,7 @@ class TQtListView : public TQtControl {
   std::optional<TCellPlace> ItemRect(int index, int column) const override;
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
 
  private:
@@ -35,6 +37,8 @@ class TQtListView : public TQtControl {
   class THeaderFilter;
   class TViewportFilter;
   TListItem* RowAt(const QPoint& at) const;  // nullptr beside the rows
+  // The whole text of the cell at the point when its column cuts it short, else empty.
+  QString CutCellText(const QPoint& at) const;
   TListView& list_view_;
   QTreeWidget* widget_;
   std::unique_ptr<THeaderFilter> header_filter_;

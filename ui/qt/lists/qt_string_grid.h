@@ -14,6 +14,7 @@ class TQtStringGrid : public TQtControl {
   explicit TQtStringGrid(TStringGrid& control);
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
 
  private:

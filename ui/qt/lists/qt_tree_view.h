@@ -23,6 +23,7 @@ class TQtTreeView : public TQtControl, public TTreeViewPeer {
   void NodeEdit(const TTreeNode& node) override;
 
  protected:
+  QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
   void Apply(TAspect aspect, int index) override;
 
  private:

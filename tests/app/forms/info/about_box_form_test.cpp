@@ -112,6 +112,10 @@ TEST_F(AboutBoxFormTest, EachContactsLinesFollowedByAnEmptyOne) {
 
 TEST_F(AboutBoxFormTest, TheButtonThePicturesAndTheLabelOpenTheHomePage) {
   about_->Show();
+  for (const TControl* link : std::initializer_list<const TControl*>{
+           about_->Image1, about_->TavrioImage, about_->IstrandImage, about_->HomeLbl}) {
+    EXPECT_EQ(link->Cursor(), crHandPoint) << link->Name();
+  }
   about_->Button2->Click();
   about_->Image1->UserMouseUp(mbLeft, 0, 5, 5);
   about_->TavrioImage->UserMouseUp(mbLeft, 0, 5, 5);

@@ -41,6 +41,7 @@ TEST_F(LoginWindowsTest, TheQuestionShowsItsDetailsOnDemandAndAnswersYesOrNo) {
 
 TEST_F(LoginWindowsTest, TheServicesProgressGoesIntoTheLoginWindowLineByLine) {
   auto* info = new TLoginInfoForm(&owner_);
+  EXPECT_EQ(info->BorderIcons, 0);  // it closes by its own button
   auto* windows = new TLoginFormWindows(&owner_, *info, *new TLoginMsgForm(&owner_));
   ASSERT_EQ(LoginWindows, windows);
   AppendLoginInfoText("Tree name: A");

@@ -221,14 +221,18 @@ TEST_F(GraphControlTest, DraggingPansFromThePreviousMousePositionOneEventAMove) 
   EXPECT_DOUBLE_EQ(chart_->OriginY2(), 0.5);
 }
 
-TEST_F(GraphControlTest, TheCursorIsHiddenOnlyWhileTheDiagramIsDragged) {
-  chart_->UserMouseDown(mbRight, {}, 100, 100);
+TEST_F(GraphControlTest, TheCursorIsACrossOverTheDiagramAndHiddenWhileItIsDragged) {
+  chart_->UserMouseMove({}, 2, 2);  // in the margin
   EXPECT_EQ(chart_->Cursor(), crDefault);
+  chart_->UserMouseDown(mbRight, {}, 100, 100);
+  EXPECT_EQ(chart_->Cursor(), crCross);
   chart_->UserMouseDown(mbLeft, {}, 100, 100);
   EXPECT_EQ(chart_->Cursor(), crNone);
-  chart_->UserMouseMove({}, 110, 100);
+  chart_->UserMouseMove({}, 2, 2);  // a drag goes on beyond the diagram
   EXPECT_EQ(chart_->Cursor(), crNone);
   chart_->UserMouseUp(mbLeft, {}, 110, 100);
+  EXPECT_EQ(chart_->Cursor(), crCross);
+  chart_->UserMouseMove({}, 2, 2);
   EXPECT_EQ(chart_->Cursor(), crDefault);
 }
 

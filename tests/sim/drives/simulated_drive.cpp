@@ -1,4 +1,4 @@
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "tests/sim/simulated_edition_drive.h"
+#include "tests/sim/drives/simulated_edition_drive.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
-#include "tests/sim/simulated_drive.h"
+#include "tests/sim/drives/simulated_drive.h"
 
 namespace tav::sim {
 
