@@ -498,9 +498,9 @@ const std::map<std::string, TFormFactory>& Forms() {
        }},
       {"ChoosePortForm",
        [](TSampleData& data) {
-         CreateStorageManager();  // reads the settings the program ships
-         data.settings.Load(ProgramPath(std::string(test::kShippedProgramFolder) +
-                                        "/Archives/Config.sla/TavCmdr.ini"));
+         CreateStorageManager();  // reads the settings
+         data.settings.Load(ProgramPath(std::string(test::kTestDataFolder) +
+                                        "/program/Archives/Config.sla/Drive.ini"));
          auto form = std::make_unique<TChoosePortForm>(nullptr, data.settings);
          form->Prepare("Open Controller");
          return form;

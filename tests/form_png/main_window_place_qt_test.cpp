@@ -46,8 +46,8 @@ TEST_P(MainWindowPlaceQtTest, TheWindowKeepsItsPlaceAcrossViewsAndADialogShowsIn
         work_area = shown.screen()->availableGeometry();
         EXPECT_TRUE(work_area.contains(place));
         const std::string device = "Project:\\\\" + window.CurrentDevice()->GetDisplayName();
-        for (const char* view : {"\\Parameters\\Info", "\\Variables", "\\Oscilloscopes\\Default",
-                                 "\\Variables\\Scope", "\\Parameters\\Info"}) {
+        for (const char* view : {"\\Parameters\\Motion", "\\Variables", "\\Oscilloscopes\\Default",
+                                 "\\Variables\\Motion", "\\Parameters\\Motion"}) {
           window.SelectPath(device + view);
           HandlePendingMessages();
           EXPECT_EQ(window.GetSelectedPath(), device + view);
@@ -59,6 +59,7 @@ TEST_P(MainWindowPlaceQtTest, TheWindowKeepsItsPlaceAcrossViewsAndADialogShowsIn
           dialog = TQtBackEnd::Widget(about)->frameGeometry();
           about.SetModalResult(mrOk);
         });
+        RequireApplication().Activate(window);  // the user opens its menu
         window.AboutItem->Click();
         return true;
       });

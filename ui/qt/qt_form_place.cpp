@@ -20,6 +20,13 @@ TRect ToRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
+QMargins FrameOf(const QWidget& window) {
+  const QRect inner = window.geometry();
+  const QRect outer = window.frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
 }  // namespace
 
 QWidget* TQtForm::Anchor() const {
@@ -43,23 +50,20 @@ void TQtForm::PlaceOnScreen(bool showing) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect geometry = window.geometry();
-  const QRect framed = window.frameGeometry();
-  const QMargins frame = framed != geometry && window.isVisible()
-                             ? QMargins(geometry.left() - framed.left(),
-                                        geometry.top() - framed.top(),
-                                        framed.right() - geometry.right(),
-                                        framed.bottom() - geometry.bottom())
-                             : kLikelyFrame;
+  // Its own frame once the desktop framed it, else likely one as the anchor's.
+  const QMargins frame = window.isVisible() ? FrameOf(window)
+                         : anchor           ? FrameOf(*anchor)
+                                            : kLikelyFrame;
   const TRect work_area = ToRect(screen->availableGeometry());
   // Where it stands, or is to stand as designed, with its size.
   QRect at = geometry.marginsAdded(frame);
   if (showing && form_.Position() == poDesigned) at.moveTopLeft(QPoint(form_.Left(), form_.Top()));
   TRect place = ToRect(at);
   const bool dialog = form_.Modal() || form_.BorderStyle() == bsDialog;
-  if (showing && form_.Position() == poScreenCenter) {
+  if (showing && dialog && anchor && form_.Position() != poDesigned) {
+    place = CentredOn(place, ToRect(anchor->frameGeometry()), work_area);
+  } else if (showing && (dialog || form_.Position() == poScreenCenter)) {
     place = CentredOn(place, work_area, work_area);
-  } else if (showing && dialog && form_.Position() != poDesigned) {
-    place = CentredOn(place, anchor ? ToRect(anchor->frameGeometry()) : work_area, work_area);
   } else if (showing && !placed_ && form_.Position() == poDefault) {
     place = anchor ? Beside(place, ToRect(anchor->frameGeometry()), work_area)
                    : CentredOn(place, work_area, work_area);

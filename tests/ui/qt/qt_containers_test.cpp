@@ -115,9 +115,10 @@ TEST_F(QtContainersTest, AScrollBoxScrollsOverAFillingPanelThatNeedsMoreThanItAn
 
 // A box that keeps a least width for what it shows widens its window with its font.
 TEST_F(QtContainersTest, AScrollBoxKeepsItsLeastColumnsOfItsFont) {
-  auto* box = Make<TScrollBox>(0, 0, 200, 100);
-  box->SetAlign(alClient);
+  auto* box = new TScrollBox(form_.get());
   box->LeastColumns = 80;
+  box->SetAlign(alClient);
+  box->SetParent(form_.get());
   EXPECT_EQ(form_->ClientWidth(),
             std::max(400, 80 * WidgetOf(*box)->fontMetrics().averageCharWidth()));
 }

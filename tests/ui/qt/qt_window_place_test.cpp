@@ -32,8 +32,8 @@ TEST_F(QtWindowPlaceTest, ADialogShowsOverTheMiddleOfTheWindowTheUserWorksIn) {
 TEST_F(QtWindowPlaceTest, AToolWindowShowsBesideTheWindowTheUserWorksInAndStaysWhereItWas) {
   const std::unique_ptr<TForm> tool = Shown(200, 150, bsSizeable);
   QWidget* widget = WidgetOf(*tool);
-  EXPECT_EQ(widget->x(), WidgetOf(*form_)->geometry().right() + 1);
-  EXPECT_EQ(widget->y(), WidgetOf(*form_)->y());
+  EXPECT_EQ(widget->frameGeometry().left(), WidgetOf(*form_)->frameGeometry().right() + 1);
+  EXPECT_EQ(widget->frameGeometry().top(), WidgetOf(*form_)->frameGeometry().top());
   widget->move(30, 40);  // by the user
   tool->Hide();
   tool->Show();
