@@ -242,7 +242,9 @@ void TControlPanelForm::CreateMonitoringColumn() {
 
 void TControlPanelForm::CreateCommandPanel() {
   PanelMainBottom = new TPanel(this);
-  PanelMainBottom->SetBounds(0, PanelTop->Height(), 1180, Y(340));
+  // As high as the IO panel's captions and lines need.
+  PanelMainBottom->SetBounds(0, PanelTop->Height(), 1180,
+                             Y(22 + 60 + kForceLines * kForceLinePitch + 8));
   PanelMainBottom->SetParent(MainScrollBox);
   PanelMCIntf = new TPanel(this);
   PanelMCIntf->SetBounds(0, 0, 890, Y(340));

@@ -184,8 +184,11 @@ TEST_P(FormFitTest, TheWindowFitsTheScreen) {
   QRect place;
   QRect work_area;
   ASSERT_TRUE(form_png::ShowForm(name, font_scale, [&](QWidget& window) {
-    framed = window.size() + QSize(2 * form_png::kFrameWidth,
-                                   form_png::kTitleHeight + form_png::kFrameWidth);
+    // A maximised window is the desktop's to frame within the work area.
+    framed = window.isMaximized() ? window.frameGeometry().size()
+                                  : window.size() + QSize(2 * form_png::kFrameWidth,
+                                                          form_png::kTitleHeight +
+                                                              form_png::kFrameWidth);
     place = window.isWindow() ? window.geometry() : QRect();
     work_area = window.screen()->availableGeometry();
     return true;

@@ -28,11 +28,7 @@ std::vector<TToolBar::TRow> TToolBar::Rows() const {
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* control = Controls(i);
     if (!control->Visible()) continue;
-    // A separator never starts a row.
-    const bool separator = control->Kind() == ckToolButton &&
-                           static_cast<TToolButton*>(control)->Style == tbsSeparator;
-    if (rows.empty() ||
-        (!separator && left > kIndent && left + control->Width() > Width() - kIndent)) {
+    if (rows.empty() || (left > kIndent && left + control->Width() > Width() - kIndent)) {
       rows.emplace_back();
       left = kIndent;
     }
