@@ -74,10 +74,9 @@ int TControl::FittedWidth(int width) const {
 }
 
 int TControl::FittedHeight(int height) const {
-  if (FitsHeight()) return std::max(height + ContentsGrowth(), NeededHeight());
   // Pages and a group's radio buttons take the height their container lays out.
-  const bool given = ParentGivesHeight() || parent_->LaysOutWidth(*this);
-  return given ? height : height + ContentsGrowth();
+  if (parent_ && (ParentGivesHeight() || parent_->GivesHeight(*this))) return height;
+  return std::max(height + ContentsGrowth(), NeededHeight());
 }
 
 void TControl::FitSize() {

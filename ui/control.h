@@ -71,8 +71,9 @@ class TControl : public TComponent {
   int Height() const { return bounds_.Height(); }
   const TRect& BoundsRect() const { return bounds_; }
   // A shown control is never narrower than its contents need (NeededWidth), unless its parent
-  // gives it its width (aligned top, bottom or to the client area); the parent then grows. A
-  // form and a control aligned top or bottom are never lower than their contents need either.
+  // gives it its width (aligned top, bottom or to the client area); the parent then grows. It is
+  // never lower than they need either (NeededHeight), unless its parent gives it its height; one
+  // placed by coordinates then pushes the controls below it down.
   void SetBounds(int left, int top, int width, int height);
   void SetWidth(int width) { SetBounds(design_left_, design_top_, width, design_height_); }
   void SetHeight(int height) { SetBounds(design_left_, design_top_, design_width_, height); }
@@ -81,6 +82,8 @@ class TControl : public TComponent {
   // The edges as set, before a grown neighbour moved the control or its contents widened it.
   int DesignLeft() const { return design_left_; }
   int DesignRight() const { return design_left_ + design_width_; }
+  int DesignWidth() const { return design_width_; }
+  int DesignHeight() const { return design_height_; }
 
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool visible);
@@ -145,9 +148,6 @@ class TControl : public TComponent {
   bool ParentGivesHeight() const {
     return align_ == alLeft || align_ == alRight || align_ == alClient;
   }
-  // A control placed by coordinates keeps the height set for its text, so that it never covers
-  // the row below; it grows only as far as its contents moved down (a group's caption).
-  bool FitsHeight() const { return !parent_ || align_ == alTop || align_ == alBottom; }
   int DesignTop() const { return design_top_; }
   int DesignBottom() const { return design_top_ + design_height_; }
   // How much lower than set the contents reach; 0 but in containers.

@@ -92,7 +92,13 @@ int TWinControl::NeededHeight() const {
   int rest = 0;     // the most that one of the others needs
   int placed = 0;   // how low the children placed by coordinates reach that grew or moved down
   int margin = -1;  // above the topmost child placed by coordinates, as designed
+  int lowest = 0;   // the lowest bottom of a child placed by coordinates, as designed
+  int laid_out = 0;  // what the children given their height by AlignControls need
   for (const TControl* control : controls_) {
+    if (LaysOutWidth(*control)) {
+      laid_out = std::max(laid_out, Height() - control->design_height_ + control->NeededHeight());
+      continue;
+    }
     if (!control->Visible()) continue;
     switch (control->Align()) {
       case alTop:
@@ -104,21 +110,26 @@ int TWinControl::NeededHeight() const {
       case alClient:
         rest = std::max(rest, control->NeededHeight());
         break;
-      case alNone:
-        if (control->BoundsRect().Bottom > control->DesignBottom()) {
-          placed = std::max(placed, control->BoundsRect().Bottom);
-        }
+      case alNone: {
+        // Where it goes once laid out with the shift the contents take now.
+        const int bottom = control->BoundsRect().Bottom + ContentsShift() - laid_shift_;
+        if (bottom > control->DesignBottom()) placed = std::max(placed, bottom);
+        lowest = std::max(lowest, control->DesignBottom() - design_top);
         if (const int above = control->DesignTop() - design_top;
             margin < 0 || above < margin) {
           margin = std::max(above, 0);
         }
         break;
+      }
     }
   }
   const int children = rest > 0 ? stacked + rest + Height() - area.Height() : 0;
-  // As high a margin below the children as the topmost one keeps above.
+  // As high a margin below the children as the topmost one keeps above, or as was set below
+  // them where that is less.
+  const int chrome = Height() - area.Height() - ContentsShift();  // above and below the area
+  margin = std::min(margin, std::max(design_height_ - chrome - lowest, 0));
   const int below = placed > 0 ? placed + margin + Height() - area.Bottom : 0;
-  return std::max({TControl::NeededHeight(), children, below});
+  return std::max({TControl::NeededHeight(), children, below, laid_out});
 }
 
 int TWinControl::ContentsGrowth() const {

@@ -63,6 +63,9 @@ class TWinControl : public TControl {
   // a group's radio buttons): the container then needs as much more as the child's contents
   // need beyond that width, whatever the container's own width, so that the two settle.
   virtual bool LaysOutWidth(const TControl& /*child*/) const { return false; }
+  // A child whose height AlignControls gives, whatever its contents need: those above, and the
+  // pages of a page control whose tabs are hidden.
+  virtual bool GivesHeight(const TControl& child) const { return LaysOutWidth(child); }
   // How far below their places the children placed by coordinates go, for what the container
   // shows above them (a caption taller than designed).
   virtual int ContentsShift() const { return 0; }

@@ -23,6 +23,7 @@ namespace {
 
 constexpr char kRootSeparator[] = ":\\\\";
 constexpr uint16_t kF2 = VK_F1 + 1;
+constexpr int kViewColumns = 80;  // the least width beside the tree, in characters
 
 }  // namespace
 
@@ -61,8 +62,13 @@ TTreeAppForm::TTreeAppForm(TComponent* owner, TDeviceManager& devices)
   Splitter->SetParent(MainPanel);
   RightPanel = MakePanel(MainPanel, alClient);
   RightPanel->SetColor(clWhite);
-  Panel = MakePanel(RightPanel, alClient);
+  // A view wider or higher than the room beside the tree scrolls: the window keeps its size,
+  // which holds a view of some width at any font size.
+  Panel = new TScrollBox(this);
+  Panel->LeastColumns = kViewColumns;
+  Panel->SetAlign(alClient);
   Panel->SetColor(clBtnFace);  // the views show on the desktop's ground
+  Panel->SetParent(RightPanel);
 
   CreateActions();
   CreateToolBar();

@@ -11,6 +11,7 @@
 #include "ui/action_list.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/panel.h"
+#include "ui/controls/scroll_box.h"
 #include "ui/controls/splitter.h"
 #include "ui/controls/status_bar.h"
 #include "ui/controls/tool_bar.h"
@@ -69,7 +70,7 @@ class TTreeAppForm : public TForm {
   TTreeView* MainTreeView;
   TSplitter* Splitter;
   TPanel* RightPanel;
-  TPanel* Panel;  // where the selected entry's view shows
+  TScrollBox* Panel;  // where the selected entry's view shows
   TPanel* BottomPanel;
   TStatusBar* StatusBar1;
   TMainMenu* MainMenu1;

@@ -224,6 +224,7 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   red.Color = clRed;
   ValueEditor->SetFont(red);
   ValueEditor->SetHeight(16);
+  ValueEditor->Borderless = true;  // the cell's own lines frame it
   ValueEditor->SetVisible(false);
   ValueEditor->SetParent(MainPanel);
   ValueEditor->OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState shift) {

@@ -242,7 +242,9 @@ void TControlPanelForm::CreateMonitoringColumn() {
 
 void TControlPanelForm::CreateCommandPanel() {
   PanelMainBottom = new TPanel(this);
-  PanelMainBottom->SetBounds(0, PanelTop->Height(), 1180, Y(340));
+  // As high as the IO panel's captions and lines need.
+  PanelMainBottom->SetBounds(0, PanelTop->Height(), 1180,
+                             Y(22 + 60 + kForceLines * kForceLinePitch + 8));
   PanelMainBottom->SetParent(MainScrollBox);
   PanelMCIntf = new TPanel(this);
   PanelMCIntf->SetBounds(0, 0, 890, Y(340));
@@ -349,7 +351,8 @@ void TControlPanelForm::CreateForcePanel() {
   IOForcePnl->SetParent(PanelMainBottom);
   AddLabel(IOForcePnl, "IO Panel", 5, 4);
   InputForcePnl = new TPanel(this);
-  InputForcePnl->SetBounds(5, Y(22), 270, Y(360));
+  // Its lines from below the captions: inputs and outputs with a gap between them.
+  InputForcePnl->SetBounds(5, Y(22), 270, Y(60 + kForceLines * kForceLinePitch + 4));
   InputForcePnl->BevelOuter = bvNone;
   InputForcePnl->SetParent(IOForcePnl);
   AddLabel(InputForcePnl, "Enable Manual Override", 3, 2);
@@ -361,7 +364,7 @@ void TControlPanelForm::ViewNotify(int code) {
   if (code == vnCreated) {
     for (int line = 0; line < kForceLines; ++line) {
       auto force_line = std::make_unique<TForceLine>(*InputForcePnl, Images());
-      PlaceForceLine(*force_line, kRowTop + 15 * line);
+      PlaceForceLine(*force_line, kRowTop + kForceLinePitch * line);
       force_line->ForceMask->OnClick = [this, line](TComponent&) { ForceMaskClick(line); };
       force_line->ForceValue->OnClick = [this, line](TComponent&) { ForceValueClick(line); };
       force_lines_.push_back(std::move(force_line));

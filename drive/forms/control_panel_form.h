@@ -37,6 +37,7 @@ class TControlPanelForm final : public TForm {
  public:
   static constexpr int kBits = 16;
   static constexpr int kForceLines = 20;
+  static constexpr int kForceLinePitch = 16;  // an IO line's row, as high as its images
   // The columns of CmdListView after "Name".
   enum TCmdColumn { ccOffset, ccDescription, ccScaled, ccDec, ccHex };
 

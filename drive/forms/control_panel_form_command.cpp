@@ -85,16 +85,15 @@ void TControlPanelForm::PlaceForceLines() {
   for (int line = 0; line < static_cast<int>(force_lines_.size()); ++line) {
     TForceLine& force_line = *force_lines_[static_cast<size_t>(line)];
     if (type == 2 || type == 4 || type == 32 || ((type == 16 || type == 17) && line < 6)) {
-      PlaceForceLine(force_line, 40 + 15 * line);
+      PlaceForceLine(force_line, 40 + kForceLinePitch * line);
     } else if (type == 16 || type == 17) {
-      PlaceForceLine(force_line, 60 + 15 * line);  // a gap between inputs and outputs
+      PlaceForceLine(force_line, 60 + kForceLinePitch * line);  // a gap between inputs and outputs
     }
   }
 }
 
 void TControlPanelForm::PlaceForceLine(TForceLine& line, int top) const {
-  constexpr int kLineHeight = 15;
-  line.SetPosition(Y(top), 3, Y(top + kLineHeight) - Y(top));
+  line.SetPosition(Y(top), 3, Y(top + kForceLinePitch) - Y(top));
 }
 
 // ---- the command's category, command and count ----

@@ -345,6 +345,17 @@ const TDisplayUnit* TOsciGraphView::TimeUnit() const {
                          : nullptr;
 }
 
+std::string TOsciGraphView::TimeUnitName() const {
+  if (const TDisplayUnit* unit = TimeUnit()) return unit->Name;
+  // None chosen: the times are the base unit's values, shown by the unit that keeps them so.
+  const TBaseUnit* time = UnitManager ? UnitManager->GetBaseUnit("Time") : nullptr;
+  for (int32_t i = 0; time && i < time->GetDisplayUnitCount(); ++i) {
+    const TDisplayUnit& unit = time->GetDisplayUnit(i);
+    if (unit.Scale == 1 && unit.Offset == 0) return unit.Name;
+  }
+  return "";
+}
+
 double TOsciGraphView::FromTime(double value) const {
   const TDisplayUnit* unit = TimeUnit();
   return unit ? unit->FromDisplay(value) : value;
@@ -395,7 +406,7 @@ void TOsciGraphView::ApplyDisplaySettings() {
   time.Color = static_cast<TColor>(x_info.Color);
   const double step = FromTime(x_info.DivWidth);
   SetAxis(time, FromTime(x_info.Offset), 10 * step, step);
-  time.Title = x_info.DispUnit;
+  time.Title = TimeUnitName();
   BuildLegend();
   ViewControl->Layout();
   ViewControl->Invalidate();
@@ -483,11 +494,28 @@ void TOsciGraphView::ScaleAxis(TPLPlotAxis& axis, int32_t ticks, double min, dou
   SetAxis(axis, step * (middle - ticks / 2), step * ticks, step);
 }
 
+void TOsciGraphView::FitTimeAxis(TPLPlotAxis& axis, double start, double length) {
+  if (!(length > 0) || !std::isfinite(start) || !std::isfinite(length)) {
+    SetAxis(axis, start, length, length / 10);
+    return;
+  }
+  // Ten divisions of a round step hold the recording, the first at a multiple of the step.
+  for (double decade = std::pow(10.0, std::floor(std::log10(length / 10)));; decade *= 10) {
+    for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+      const double step = decade * factor;
+      const double minimum = std::floor(start / step) * step;
+      if (minimum + 10 * step >= start + length - step * 1e-9) {  // the step's rounding
+        SetAxis(axis, minimum, 10 * step, step);
+        return;
+      }
+    }
+  }
+}
+
 void TOsciGraphView::FitView() {
   if (!client_) return;
   TPLPlotAxis& time = plot_box_->FirstXAxis();
-  const double span = FromTime(client_->DeviceSettings->RecTime);
-  SetAxis(time, FromTime(client_->TimeOffset), span, span / 10);
+  FitTimeAxis(time, FromTime(client_->TimeOffset), FromTime(client_->DeviceSettings->RecTime));
   for (int32_t i = 0; i < ChanCount() && i < client_->GetChanDataCount(); ++i) {
     const TChanData& data = client_->GetChanData(i);
     if (!data.On) continue;

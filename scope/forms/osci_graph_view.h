@@ -78,6 +78,9 @@ class TOsciGraphView : public TForm {
 
   // The nice scale of an axis: N ticks over Min .. Max with a 1, 1.25, 2, 2.5, 5 or 7.5 step.
   static void ScaleAxis(TPLPlotAxis& axis, int32_t ticks, double min, double max);
+  // The time axis over a recording from start for length: ten divisions of a round step (1, 2,
+  // 2.5 or 5 times a power of ten) that hold it, from a multiple of the step.
+  static void FitTimeAxis(TPLPlotAxis& axis, double start, double length);
 
   void ApplyDisplaySettings();
   void StoreDisplaySettings();
@@ -144,6 +147,7 @@ class TOsciGraphView : public TForm {
   bool HasData() const;
   // The time display unit of the X axis, nullptr when the unit table has none.
   const TDisplayUnit* TimeUnit() const;
+  std::string TimeUnitName() const;  // the time axis's title
   double FromTime(double value) const;
   double ToTime(double value) const;
   // The layout point of a control pixel, relative to the body.

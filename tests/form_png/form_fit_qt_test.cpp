@@ -1,10 +1,12 @@
 // Every window that form_png renders shows its texts whole, at the desktop's font size and at
-// 150 % of it: no caption, chosen item, tab or column caption is wider than the control that shows
-// it, reaches out of the control's parent or lies under another control; a cell of a list, tree or
-// table that its column or the edge of its view cuts has its whole text as its hint; the window's
-// title is a person's words.
+// 150 % of it: no caption, chosen item, tab or column caption is wider or higher than the control
+// that shows it, reaches out of the control's parent or lies under another control; a cell of a
+// list, tree or table that its column or the edge of its view cuts has its whole text as its
+// hint; no control reaches out of its window or lies on another; the window fits a small screen
+// and its title is a person's words.
 #include <gtest/gtest.h>
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
@@ -17,11 +19,17 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <string>
+#include <typeinfo>
 #include <tuple>
 #include <vector>
 
 #include "tests/form_png/form_png.h"
+#include "ui/controls/dotted_line.h"
+#include "ui/controls/edit.h"
+#include "ui/qt/qt_control.h"
 #include "ui/qt/qt_text_fit.h"
 
 namespace tav {
@@ -70,6 +78,12 @@ std::vector<std::string> CutTexts(const QWidget& window) {
   for (const QWidget* widget : window.findChildren<QWidget*>()) {
     if (!widget->isVisibleTo(&window)) continue;
     const char* kind = widget->metaObject()->className();
+    // A control's own widget: the parts of a widget follow its height.
+    if (const int needed = TQtControl::OfWidget(*widget) ? TextFitHeight(*widget) : 0;
+        needed > widget->height()) {
+      cut.push_back(Text(kind, OwnText(*widget)) + " needs a height of " + std::to_string(needed) +
+                    " pixels and has " + std::to_string(widget->height()));
+    }
     if (const int needed = TextFitWidth(*widget); needed > widget->width()) {
       cut.push_back(Cut(kind, OwnText(*widget), needed, widget->width()));
     } else if (needed > 0 && !widget->parentWidget()->rect().contains(widget->geometry())) {
@@ -162,6 +176,57 @@ std::vector<std::string> TitleFaults(const QWidget& window) {
   return {};
 }
 
+// The control's class, and its name or else its text.
+std::string ControlName(const QWidget& widget) {
+  const TControl& control = TQtControl::OfWidget(widget)->Control();
+  int status = 0;
+  char* const kind = abi::__cxa_demangle(typeid(control).name(), nullptr, nullptr, &status);
+  const std::string text = std::string(status == 0 ? kind : typeid(control).name()) + " " +
+                           (control.Name().empty()
+                                ? "\"" + OwnText(widget).toStdString() + "\""
+                                : control.Name());
+  std::free(kind);
+  const QRect g = widget.geometry();
+  return text + " at " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " +
+         std::to_string(g.width()) + "x" + std::to_string(g.height());
+}
+
+// Controls that lie on others by design: what draws nothing (an empty label or panel, a bevel),
+// a dotted line drawn across the rows it connects, an editor over a list's cell.
+bool MayOverlap(const QWidget& widget) {
+  const TControl& control = TQtControl::OfWidget(widget)->Control();
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+    const auto* container = dynamic_cast<const TWinControl*>(&control);
+    return label->text().isEmpty() && label->pixmap().isNull() &&
+           (!container || container->ControlCount() == 0);
+  }
+  if (const auto* edit = dynamic_cast<const TEdit*>(&control)) return edit->Borderless;
+  return dynamic_cast<const TDottedLine*>(&control) != nullptr;
+}
+
+// The window's shown controls that reach out of the control or window that holds them, or that
+// lie on another control of it.
+std::vector<std::string> MisplacedControls(const QWidget& window) {
+  std::vector<std::string> misplaced;
+  for (const QWidget* widget : window.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&window) || !TQtControl::OfWidget(*widget)) continue;
+    const QWidget& parent = *widget->parentWidget();
+    if (!parent.rect().contains(widget->geometry())) {
+      misplaced.push_back(ControlName(*widget) + " reaches out of its parent");
+    }
+    const QObjectList& siblings = parent.children();
+    for (qsizetype i = siblings.indexOf(widget) + 1; i < siblings.size(); ++i) {
+      const auto* sibling = qobject_cast<const QWidget*>(siblings[i]);
+      if (sibling && sibling->isVisibleTo(&window) && TQtControl::OfWidget(*sibling) &&
+          sibling->geometry().intersects(widget->geometry()) && !MayOverlap(*widget) &&
+          !MayOverlap(*sibling)) {
+        misplaced.push_back(ControlName(*widget) + " lies under " + ControlName(*sibling));
+      }
+    }
+  }
+  return misplaced;
+}
+
 class FormFitTest : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
 TEST_P(FormFitTest, EveryTextOfTheWindowFitsItsControl) {
@@ -175,6 +240,40 @@ TEST_P(FormFitTest, EveryTextOfTheWindowFitsItsControl) {
     return true;
   }));
   for (const std::string& text : cut) ADD_FAILURE() << text;
+}
+
+TEST_P(FormFitTest, EveryControlLiesInItsWindowBesideTheOthers) {
+  const auto& [name, font_scale] = GetParam();
+  std::vector<std::string> misplaced;
+  ASSERT_TRUE(form_png::ShowForm(name, font_scale, [&misplaced](QWidget& window) {
+    misplaced = MisplacedControls(window);
+    return true;
+  }));
+  for (const std::string& control : misplaced) ADD_FAILURE() << control;
+}
+
+// With its title bar and frame, the window fits the work area of a small screen and lies in it.
+TEST_P(FormFitTest, TheWindowFitsTheScreen) {
+  const auto& [name, font_scale] = GetParam();
+  QSize framed;
+  QRect place;
+  QRect work_area;
+  ASSERT_TRUE(form_png::ShowForm(name, font_scale, [&](QWidget& window) {
+    // A maximised window is the desktop's to frame within the work area.
+    framed = window.isMaximized() ? window.frameGeometry().size()
+                                  : window.size() + QSize(2 * form_png::kFrameWidth,
+                                                          form_png::kTitleHeight +
+                                                              form_png::kFrameWidth);
+    place = window.isWindow() ? window.geometry() : QRect();
+    work_area = window.screen()->availableGeometry();
+    return true;
+  }));
+  EXPECT_LE(framed.width(), form_png::kScreenWidth);
+  EXPECT_LE(framed.height(), form_png::kScreenHeight);
+  if (!place.isNull()) {
+    EXPECT_TRUE(work_area.contains(place))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, FormFitTest,

@@ -15,6 +15,8 @@
 #include "app/forms/conf_wizard.h"
 #include "app/forms/info/about_box_form.h"
 #include "app/forms/info/version_info_form.h"
+#include "app/forms/login/choose_port_form.h"
+#include "app/forms/login/login_msg_form.h"
 #include "app/forms/scan/adapter_form.h"
 #include "app/forms/scan/can_login_form.h"
 #include "app/forms/scan/eth_login_form.h"
@@ -68,8 +70,13 @@
 #include "tools/layout/context/pl_view_control.h"
 #include "tools/loader/loader_dialog.h"
 #include "tools/loader/loader_test_form.h"
+#include "tools/search/search_next_form.h"
 #include "ui/application.h"
+#include "ui/dialogs/btn_right_dlg.h"
+#include "ui/dialogs/input_dialog.h"
+#include "ui/dialogs/min_max_editor.h"
 #include "ui/dialogs/select_list_dlg.h"
+#include "ui/dialogs/show_warn_form.h"
 #include "ui/qt/qt_back_end.h"
 
 namespace tav::form_png {
@@ -388,13 +395,14 @@ const std::map<std::string, TFormFactory>& Forms() {
        [](TSampleData& data) {
          auto form = std::make_unique<TForm>(nullptr);
          form->SetCaption("Page layout");
-         form->SetClientSize(600, 850);
+         // The whole page, small enough for the screen.
+         form->SetClientSize(520, 720);
          auto* view = new TPLViewControl(form.get());
          view->SetParent(form.get());
-         view->SetBounds(0, 0, 600, 850);
+         view->SetBounds(0, 0, 520, 720);
          data.layout_document = form_png::SampleLayoutDocument();
          view->SetDocument(data.layout_document.Get());
-         view->SetScale(1000, 28);
+         view->SetScale(1000, 24);
          view->Layout();
          return form;
        }},
@@ -472,6 +480,65 @@ const std::map<std::string, TFormFactory>& Forms() {
          form->ListView1->Item(1)->SetChecked(false);
          return form;
        }},
+      {"LoginMsgForm",
+       [](TSampleData&) {
+         // A question of the login, its details shown, as the login windows ask it.
+         auto form = std::make_unique<TLoginMsgForm>(nullptr);
+         form->Label1->SetCaption(
+             "The parameter tree of the drive differs from the one of the configuration file. "
+             "Do you want to load the configuration anyway?");
+         form->Label2->SetCaption("Drive: LMD-1, firmware 3.2 b7\rFile: LMD-1, firmware 3.1");
+         form->Button4->Click();
+         return form;
+       }},
+      {"ChoosePortForm",
+       [](TSampleData& data) {
+         CreateStorageManager();  // reads the settings
+         data.settings.Load(ProgramPath(std::string(test::kTestDataFolder) +
+                                        "/program/Archives/Config.sla/Drive.ini"));
+         auto form = std::make_unique<TChoosePortForm>(nullptr, data.settings);
+         form->Prepare("Open Controller");
+         return form;
+       }},
+      {"SearchNextForm",
+       [](TSampleData&) {
+         // The second of the parameters whose caption holds "speed".
+         auto form = std::make_unique<TSearchNextForm>(nullptr);
+         form->CaptionLabel->SetCaption("Max speed");
+         form->PathEdit->SetText("Parameters\\Motor\\Limits\\Max speed");
+         form->UpidLabel->SetCaption("04D2h");
+         return form;
+       }},
+      {"ShowWarnForm",
+       [](TSampleData&) {
+         // As an import with warnings ends.
+         auto form = std::make_unique<TShowWarnForm>(nullptr);
+         form->MsgLabel->SetCaption(
+             "The configuration has been imported with warnings! See the log file "
+             "Import_2024_05_13.log for details.");
+         form->ShowBtn->SetCaption("&Show Log File");
+         return form;
+       }},
+      {"MinMaxEditor",
+       [](TSampleData&) {
+         auto form = std::make_unique<TMinMaxEditor>(nullptr);
+         form->SetUnits("mm");
+         form->SetValues(-120.5, 350, 12.25);
+         return form;
+       }},
+      {"InputDialog",
+       [](TSampleData&) {
+         auto form = std::make_unique<TInputDialog>(nullptr);
+         form->SetCaption("Create New Variable Section");
+         form->EdInpStr->SetText("Homing");
+         return form;
+       }},
+      {"BtnRightDlg",
+       [](TSampleData&) {
+         auto form = std::make_unique<TBtnRightDlg>(nullptr);
+         form->Init(1, 1020, 0, "Input number of values", "How many points do you wish to add?");
+         return form;
+       }},
       {"ConfWizard",
        [](TSampleData& data) {
          auto form = std::make_unique<TConfWizard>(nullptr);
@@ -537,40 +604,34 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
       {"ZebTeachForm",
        {"service", service_password, TTreeWindowShot::shZebDialog, "ZebTeachForm"}},
       {"ZebAppForm", {"service", service_password, TTreeWindowShot::shZebTable}},
-      {"CmdLineRows", {"service", service_password, TTreeWindowShot::shZebRows}}};
+      {"CmdLineRows", {"service", service_password, TTreeWindowShot::shZebRows}},
+      {"LanguageSelForm", {"service", service_password, TTreeWindowShot::shLanguageQuestion}},
+      {"DeviceLoginDialog", {"service", service_password, TTreeWindowShot::shLoginDialog}},
+      {"LoginInfoForm", {"service", service_password, TTreeWindowShot::shLoginProgress}}};
   return shots;
 }
 
 // The edition's main window, online on the edition drive.
 constexpr char kZebWindow[] = "ZebConfiguratorAppForm";
 
-// The offscreen platform with a screen whose fonts are at the scale: a desktop set to larger
-// fonts draws every text so many times larger, the pixels of the rest staying as they are. The
-// screen is of the smallest common desktop size, which a maximised window fills. The platform
-// reads its screens from a file while the application starts.
-class TOffscreenPlatform {
- public:
-  explicit TOffscreenPlatform(int font_scale)
-      : config_(std::filesystem::temp_directory_path() /
-                ("form_png_screen_" + std::to_string(getpid()) + ".json")) {
-    const int dpi = 96 * font_scale / 100;
-    std::ofstream(config_) << "{\"screens\": [{\"name\": \"FormScreen\", \"x\": 0, \"y\": 0, "
-                              "\"width\": 1366, \"height\": 768, \"logicalDpi\": "
-                           << dpi << ", \"logicalBaseDpi\": " << dpi << ", \"dpr\": 1}]}";
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config_.string()).c_str(), 1);
-  }
-  ~TOffscreenPlatform() {
-    std::error_code ignored;
-    std::filesystem::remove(config_, ignored);
-  }
-  TOffscreenPlatform(const TOffscreenPlatform&) = delete;
-  TOffscreenPlatform& operator=(const TOffscreenPlatform&) = delete;
-
- private:
-  std::filesystem::path config_;
-};
-
 }  // namespace
+
+TOffscreenScreen::TOffscreenScreen(int font_scale)
+    : config_(std::filesystem::temp_directory_path() /
+              ("form_png_screen_" + std::to_string(getpid()) + ".json")) {
+  const int dpi = 96 * font_scale / 100;
+  std::ofstream(config_) << "{\"screens\": [{\"name\": \"FormScreen\", \"x\": 0, \"y\": 0, "
+                            "\"width\": "
+                         << kScreenWidth << ", \"height\": " << kScreenHeight
+                         << ", \"logicalDpi\": " << dpi << ", \"logicalBaseDpi\": " << dpi
+                         << ", \"dpr\": 1}]}";
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config_.string()).c_str(), 1);
+}
+
+TOffscreenScreen::~TOffscreenScreen() {
+  std::error_code ignored;
+  std::filesystem::remove(config_, ignored);
+}
 
 std::vector<std::string> FormNames() {
   std::vector<std::string> names;
@@ -582,7 +643,7 @@ std::vector<std::string> FormNames() {
 
 bool ShowForm(const std::string& name, int font_scale,
               const std::function<bool(QWidget& window)>& take) {
-  const TOffscreenPlatform platform(font_scale);
+  const TOffscreenScreen screen(font_scale);
   if (const auto shot = TreeWindowShots().find(name); shot != TreeWindowShots().end()) {
     return RenderTreeWindowAfterLogin(shot->second, take);
   }

@@ -17,12 +17,14 @@ namespace {
 
 // The window's client area under a title bar with its caption, framed, as a desktop shows it.
 QImage Framed(QWidget& window) {
-  constexpr int kTitle = 26;
+  using tav::form_png::kFrameWidth;
+  constexpr int kTitle = tav::form_png::kTitleHeight;
   const QImage client = window.grab().toImage();
-  QImage image(client.width() + 2, client.height() + kTitle + 1, QImage::Format_RGB32);
+  QImage image(client.width() + 2 * kFrameWidth, client.height() + kTitle + kFrameWidth,
+               QImage::Format_RGB32);
   image.fill(QColor(0x44, 0x4B, 0x57));
   QPainter painter(&image);
-  painter.drawImage(1, kTitle, client);
+  painter.drawImage(kFrameWidth, kTitle, client);
   painter.setPen(Qt::white);
   QFont font = window.font();
   font.setBold(true);

@@ -117,22 +117,40 @@ bool LoginFailed() {
   return false;
 }
 
-void ScriptDialogs(TScriptedDialogs& dialogs, const TTreeWindowShot& shot) {
-  dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
+// Lets the messages of the last changes be handled, so that the window shows them.
+void HandlePendingMessages() {
+  for (int pass = 0; pass < 3; ++pass) {
+    RequireApplication().Post([] {});
+    RequireApplication().HandleMessage();
+  }
+}
+
+// The user's answers to the windows of the login, each window handed to seen before its answer.
+void ScriptDialogs(TScriptedDialogs& dialogs, const TTreeWindowShot& shot,
+                   const TLoginWindowSeen& seen) {
+  const auto show = [seen](TForm& form) {
+    HandlePendingMessages();
+    if (seen) seen(form);
+  };
+  dialogs.ExpectModal("LanguageSelForm", [show](TForm& form) {
+    show(form);
     static_cast<TLanguageSelForm&>(form).OKBtn->Click();
   });
-  dialogs.ExpectModal("DeviceLoginDialog", [shot](TForm& form) {
+  dialogs.ExpectModal("DeviceLoginDialog", [shot, show](TForm& form) {
     auto& dialog = dynamic_cast<TDeviceLoginDialog&>(form);
     dialog.RS232Radio->UserClick();
     dialog.CbRSPort->UserSelect(2);  // "COM3"
     dialog.UserEdt->UserEditText(shot.id);
     dialog.PasswordEdt->UserEditText(shot.password);
+    show(form);
     dialog.OKBtn->Click();
   });
-  dialogs.ExpectModal("LoginInfoForm", [](TForm& form) {
+  dialogs.ExpectModal("LoginInfoForm", [show](TForm& form) {
     auto& info = dynamic_cast<TLoginInfoForm&>(form);
     RequireApplication().RunUntil([&info] { return info.CloseBtn->Enabled(); });
-    if (info.Visible()) info.CloseBtn->Click();
+    if (!info.Visible()) return;
+    show(form);
+    info.CloseBtn->Click();
   });
 }
 
@@ -167,14 +185,6 @@ void RecordSwing(TOsciService& service) {
   }
   client.Start();
   RequireApplication().RunUntil([&client] { return client.HasData && client.State == ocsIdle; });
-}
-
-// Lets the messages of the last changes be handled, so that the window shows them.
-void HandlePendingMessages() {
-  for (int pass = 0; pass < 3; ++pass) {
-    RequireApplication().Post([] {});
-    RequireApplication().HandleMessage();
-  }
 }
 
 // The settings dialog of the graph window's setup on the page of that caption, saved while the
@@ -413,6 +423,10 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
                                                         : TQtBackEnd::Widget(table);
       break;
     }
+    case TTreeWindowShot::shLanguageQuestion:
+    case TTreeWindowShot::shLoginDialog:
+    case TTreeWindowShot::shLoginProgress:
+      return false;  // the login shows them, before the window
     case TTreeWindowShot::shSearch:
       ProgramForms.SearchParForm->Show();
       shown = TQtBackEnd::Widget(*ProgramForms.SearchParForm);
@@ -437,6 +451,28 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
 
 bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save) {
+  const bool login_window = shot.shown == TTreeWindowShot::shLanguageQuestion ||
+                            shot.shown == TTreeWindowShot::shLoginDialog ||
+                            shot.shown == TTreeWindowShot::shLoginProgress;
+  const char* login_form = shot.shown == TTreeWindowShot::shLanguageQuestion ? "LanguageSelForm"
+                           : shot.shown == TTreeWindowShot::shLoginDialog    ? "DeviceLoginDialog"
+                                                                             : "LoginInfoForm";
+  bool saved = false;
+  const auto seen = [&](TForm& form) {
+    if (login_window && form.Name() == login_form) saved = save(*TQtBackEnd::Widget(form));
+  };
+  const bool ran = RunTreeWindowAfterLogin(
+      shot,
+      [&](TTreeAppForm& window, TScriptedDialogs& dialogs, test::ManualTimerClock& clock) {
+        if (!login_window) saved = ShowAndSave(window, shot, dialogs, clock, save);
+        return saved;
+      },
+      seen);
+  return ran && saved;
+}
+
+bool RunTreeWindowAfterLogin(const TTreeWindowShot& shot, const TTreeWindowAct& act,
+                             const TLoginWindowSeen& seen) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
   const bool view_tree =
@@ -472,9 +508,9 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                           "/LoginConfig [D ] /CANDriverConfig [D /InterfaceSelection 0 "
                           "/BaudRateSelection 2 /VeskMasterMACID 255 ] /SerialPorts [D /COM3 '" +
                               line.DevicePath() + "' ] ]");
-  ScriptDialogs(run.dialogs, shot);
+  ScriptDialogs(run.dialogs, shot, seen);
   bool asked = false;
-  bool saved = false;
+  bool done = false;
   std::vector<std::string> parameters = {"-NoAuto"};
   if (!sample) parameters.push_back(zeb ? "-INIFile:ZebTable.ini" : "-INIFile:Drive.ini");
   const int status = run.Run(parameters, [&] {
@@ -496,7 +532,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
         window.Close();
         return true;
       }
-      saved = ShowAndSave(window, shot, run.dialogs, clock, save);
+      done = act(window, run.dialogs, clock);
       TForm* const dialogs[] = {UPIDBrowserForm, ParWizardForm, ProgramForms.SearchParForm,
                                 WizardForm, ProgramForms.RawDataCheckForm};
       for (TForm* dialog : dialogs) dialog->Hide();
@@ -510,7 +546,7 @@ bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
   drive.ZebTable().OnEvent = nullptr;
   const std::string unused = run.dialogs.Verify();
   if (!unused.empty()) std::fprintf(stderr, "form_png: %s\n", unused.c_str());
-  return status == 0 && saved;
+  return status == 0 && done;
 }
 
 }  // namespace tav::form_png

@@ -5,6 +5,15 @@
 
 class QWidget;
 
+namespace tav {
+class TForm;
+class TScriptedDialogs;
+class TTreeAppForm;
+namespace test {
+class ManualTimerClock;
+}  // namespace test
+}  // namespace tav
+
 namespace tav::form_png {
 
 // A login to the drive and what the window then shows.
@@ -40,6 +49,9 @@ struct TTreeWindowShot {
     shZebTable,      // the edition's position table window on the table drive: 256 commands,
                      // three set, one running; not the tree window
     shZebRows,       // the command rows of that window on that drive: its table panel alone
+    shLanguageQuestion,  // the question of the language at the program's start
+    shLoginDialog,       // the login dialog filled in for the drive on "COM3"
+    shLoginProgress,     // the window that tells how the login went, once it is done
   };
   std::string id;
   std::string password;
@@ -56,5 +68,19 @@ struct TTreeWindowShot {
 // parameter list's test drive, and the edition's windows, which show its drives.
 bool RenderTreeWindowAfterLogin(const TTreeWindowShot& shot,
                                 const std::function<bool(QWidget& window)>& save);
+
+// What is done with the device tree window once the login opened the device: false for a
+// failure. The dialogs take the answers that it needs; the clock moves the drive's time on.
+using TTreeWindowAct = std::function<bool(TTreeAppForm& window, TScriptedDialogs& dialogs,
+                                          test::ManualTimerClock& clock)>;
+// A window of the login (the language question, the login dialog, the login's report) as the
+// user sees it, before the user answers it.
+using TLoginWindowSeen = std::function<void(TForm& form)>;
+
+// Runs the program as RenderTreeWindowAfterLogin does, with the drive and login of the shot, and
+// hands the device tree window to act; then closes the program. False when the login did not open
+// the device or act returned false.
+bool RunTreeWindowAfterLogin(const TTreeWindowShot& shot, const TTreeWindowAct& act,
+                             const TLoginWindowSeen& seen = nullptr);
 
 }  // namespace tav::form_png

@@ -28,6 +28,9 @@ class TEdit : public TWinControl {
 
   char PasswordChar = 0;  // before showing; not 0: shows that instead of each character
   int MaxLength = 0;      // before showing; above 0: the user types at most that many characters
+  bool Borderless = false;  // before showing; no frame, as an editor over a list's cell
+  // Never narrower than this text needs, as the longest the user types ("255" of an address).
+  std::string WidthText;
   TNotifyEvent OnChange;
 
   void UserEditText(const std::string& text);

@@ -39,7 +39,7 @@ TIP4Edit::TIP4Edit(TComponent* owner) : TPanel(owner) {
   SetColor(clWindow);  // one field to the user, its octets and dots on the field's ground
   for (int i = 0; i < kOctets; ++i) {
     TEdit* octet = octets_[i] = new TEdit(this);
-    octet->SetBounds(1 + kOctetPitch * i, 2, kOctetWidth, Height() - 4);
+    octet->WidthText = std::to_string(kMaxOctet);
     octet->SetText("0");
     octet->SetParent(this);
     carets_[i].position = 1;
@@ -48,11 +48,24 @@ TIP4Edit::TIP4Edit(TComponent* owner) : TPanel(owner) {
     };
     octet->OnChange = [this, i](TComponent&) { OctetChanged(i); };
     if (i == 0) continue;
-    auto* dot = new TLabel(this);
+    TLabel* dot = dots_[i - 1] = new TLabel(this);
     dot->SetCaption(".");
-    dot->SetBounds(1 + kOctetPitch * (i - 1) + kOctetWidth, 2, 5, 17);
     dot->SetParent(this);
   }
+  Realign();
+}
+
+// The fields take the height set inside the frame; one grown for its text pushes the dot and the
+// fields right of it aside, and the panel grows to hold them.
+void TIP4Edit::AlignControls() {
+  const int height = DesignHeight() - 4;
+  for (int i = 0; i < kOctets && octets_[i]; ++i) {
+    octets_[i]->SetBounds(1 + kOctetPitch * i, 2, kOctetWidth, height);
+    if (i > 0 && dots_[i - 1]) {
+      dots_[i - 1]->SetBounds(1 + kOctetPitch * (i - 1) + kOctetWidth, 2, 5, height);
+    }
+  }
+  TPanel::AlignControls();
 }
 
 void TIP4Edit::SetShown(bool flag) {

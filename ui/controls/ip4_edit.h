@@ -38,6 +38,9 @@ class TIP4Edit : public TPanel {
   // The dotted form of an address ("192.168.0.1").
   static std::string ToDotted(uint32_t value);
 
+ protected:
+  void AlignControls() override;
+
  private:
   struct TCaret {
     int position = 0;
@@ -50,6 +53,7 @@ class TIP4Edit : public TPanel {
   void SetOctetText(int index, const std::string& text);
 
   std::array<TEdit*, kOctets> octets_{};
+  std::array<TLabel*, kOctets - 1> dots_{};
   std::array<TCaret, kOctets> carets_{};
   int focused_ = 0;
   bool adjusting_ = false;

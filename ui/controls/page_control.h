@@ -58,6 +58,7 @@ class TPageControl : public TWinControl {
   void AlignControls() override;
   // Every page with a tab, shown or not, so that the control keeps its width from page to page.
   bool LaysOutWidth(const TControl& child) const override;
+  bool GivesHeight(const TControl& child) const override { return child.Kind() == ckTabSheet; }
   void ControlsChanged() override;
 
  private:

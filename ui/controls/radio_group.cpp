@@ -38,13 +38,21 @@ void TRadioGroup::MakeButtons() {
   Realign();
 }
 
+int TRadioGroup::ContentsGrowth() const {
+  int row = 0;
+  for (const TRadioButton* button : buttons_) row = std::max(row, button->NeededHeight());
+  const int rows = row * static_cast<int>(buttons_.size());
+  const int designed = DesignHeight() - kCaptionHeight - 4;  // inside the frame
+  return TGroupBox::ContentsGrowth() + std::max(rows - designed, 0);
+}
+
 void TRadioGroup::AlignControls() {
   const TRect client = ClientRect();
   const int count = static_cast<int>(buttons_.size());
   if (count == 0) return;
   const int row = client.Height() / count;
   for (int i = 0; i < count; ++i) {
-    const int height = std::min(row, 19);
+    const int height = std::max(std::min(row, kButtonHeight), buttons_[i]->NeededHeight());
     buttons_[i]->SetBounds(client.Left + 6, client.Top + i * row + (row - height) / 2,
                            client.Width() - 12, height);
   }

@@ -19,12 +19,15 @@ class TRadioGroup : public TGroupBox {
   int ItemIndex() const { return item_index_; }
   void SetItemIndex(int index);
   TRadioButton* Buttons(int index) const { return buttons_.at(index); }
+  // Taller than set by as much as the buttons' texts need beyond their rows.
+  int ContentsGrowth() const override;
 
  protected:
   void AlignControls() override;
   bool LaysOutWidth(const TControl& /*child*/) const override { return true; }
 
  private:
+  static constexpr int kButtonHeight = 19;  // at most, of a row that has more room
   void MakeButtons();
 
   TStrings items_;

@@ -1,5 +1,7 @@
 #include "ui/controls/tool_bar.h"
 
+#include <algorithm>
+
 namespace tav {
 
 TToolBar::TToolBar(TComponent* owner) : TWinControl(owner, ckToolBar) {
@@ -16,8 +18,28 @@ void TToolBar::SetImages(TImageList* images) {
   }
 }
 
+int TToolBar::RowHeight(const TControl& control) const {
+  return std::max(ButtonHeight, control.NeededHeight());
+}
+
+std::vector<TToolBar::TRow> TToolBar::Rows() const {
+  std::vector<TRow> rows;
+  int left = kIndent;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* control = Controls(i);
+    if (!control->Visible()) continue;
+    if (rows.empty() || (left > kIndent && left + control->Width() > Width() - kIndent)) {
+      rows.emplace_back();
+      left = kIndent;
+    }
+    rows.back().Controls.push_back(control);
+    rows.back().Height = std::max(rows.back().Height, RowHeight(*control));
+    left += control->Width();
+  }
+  return rows;
+}
+
 void TToolBar::AlignControls() {
-  int left = 2;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* control = Controls(i);
     if (!control->Visible()) continue;
@@ -26,9 +48,37 @@ void TToolBar::AlignControls() {
     const int width = separator                         ? 8
                       : control->Kind() == ckToolButton ? ButtonWidth
                                                         : control->Width();
-    control->SetBounds(left, (Height() - ButtonHeight) / 2, width, ButtonHeight);
-    left += control->Width();  // a button without an image is as wide as its caption
+    // A button without an image grows as wide as its caption.
+    control->SetBounds(control->Left(), control->Top(), width, RowHeight(*control));
   }
+  const std::vector<TRow> rows = Rows();
+  int top = rows.size() == 1 ? (Height() - rows[0].Height) / 2 : kMargins / 2;
+  for (const TRow& row : rows) {
+    int left = kIndent;
+    for (TControl* control : row.Controls) {
+      control->SetBounds(left, top + (row.Height - control->Height()) / 2, control->DesignWidth(),
+                         control->DesignHeight());
+      left += control->Width();
+    }
+    top += row.Height;
+  }
+}
+
+int TToolBar::NeededWidth() const {
+  int widest = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (Controls(i)->Visible()) widest = std::max(widest, Controls(i)->Width());
+  }
+  return std::max(TControl::NeededWidth(), widest + 2 * kIndent);
+}
+
+int TToolBar::NeededHeight() const {
+  // From the controls' own needs, not from where they lie: the bar centres them in its height.
+  const std::vector<TRow> rows = Rows();
+  if (rows.size() == 1 && rows[0].Height <= ButtonHeight) return 0;
+  int height = kMargins;
+  for (const TRow& row : rows) height += row.Height;
+  return height;
 }
 
 TToolButton::TToolButton(TComponent* owner)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "ui/action_list.h"
 #include "ui/win_control.h"
 
@@ -9,7 +11,8 @@ class TImageList;
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsSeparator };
 
-// A row of tool buttons along the top of a form, laid out left to right.
+// A row of tool buttons along the top of a form, laid out left to right; buttons that reach past
+// its right edge wrap into a row below, and the bar grows to hold them.
 class TToolBar : public TWinControl {
  public:
   explicit TToolBar(TComponent* owner);
@@ -19,11 +22,25 @@ class TToolBar : public TWinControl {
   bool ShowCaptions = false;           // before showing
   int ButtonWidth = 23;
   int ButtonHeight = 22;
+  // As wide as its widest control; taller than designed where a control's text needs more than
+  // a button's height or the controls wrap.
+  int NeededWidth() const override;
+  int NeededHeight() const override;
+  int ContentsGrowth() const override { return 0; }
 
  protected:
   void AlignControls() override;
 
  private:
+  struct TRow {
+    std::vector<TControl*> Controls;
+    int Height = 0;
+  };
+  static constexpr int kIndent = 2;   // left and right of a row
+  static constexpr int kMargins = 4;  // above and below the rows
+  int RowHeight(const TControl& control) const;  // the control's height in a row
+  std::vector<TRow> Rows() const;  // the visible controls in the rows they fill
+
   TImageList* images_ = nullptr;
 };
 

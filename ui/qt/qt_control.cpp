@@ -10,6 +10,7 @@
 
 #include "ui/application.h"
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 #include "ui/win_control.h"
 
 namespace tav {
@@ -22,8 +23,7 @@ constexpr const char* kPeerProperty = "tavPeer";
 TQtControl* FocusOwner(QWidget* fallback) {
   for (QWidget* widget = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
        widget; widget = widget->parentWidget()) {
-    const QVariant peer = widget->property(kPeerProperty);
-    if (peer.isValid()) return static_cast<TQtControl*>(peer.value<void*>());
+    if (TQtControl* owner = TQtControl::OfWidget(*widget)) return owner;
   }
   return nullptr;
 }
@@ -60,6 +60,11 @@ TQtControl* TQtControl::Of(const TControl& control) {
   return dynamic_cast<TQtControl*>(control.Peer());
 }
 
+TQtControl* TQtControl::OfWidget(const QWidget& widget) {
+  const QVariant peer = widget.property(kPeerProperty);
+  return peer.isValid() ? static_cast<TQtControl*>(peer.value<void*>()) : nullptr;
+}
+
 QWidget* TQtControl::ParentWidget(const TControl& control) {
   TQtControl* parent = control.Parent() ? Of(*control.Parent()) : nullptr;
   return parent ? parent->Container() : nullptr;
@@ -72,6 +77,8 @@ void TQtControl::ShowAll() {
     Changed(aspect, -1);
   }
 }
+
+int TQtControl::TextHeight() const { return widget_ ? TextFitHeight(*widget_) : 0; }
 
 void TQtControl::Changed(TAspect aspect, int index) {
   if (!widget_) return;

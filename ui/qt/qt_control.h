@@ -24,10 +24,14 @@ class TQtControl : public TControlPeer {
   // Shows the whole state of the control; the back end calls it once the adapter is made.
   void ShowAll();
   void Changed(TAspect aspect, int index) final;
+  int TextHeight() const override;  // of the widget's kind
   virtual void ChildMoved() {}  // a child control's widget moved or resized
 
   // The adapter of a control, when it has one.
   static TQtControl* Of(const TControl& control);
+  // The adapter whose widget this is, when the widget shows a control.
+  static TQtControl* OfWidget(const QWidget& widget);
+  TControl& Control() const { return control_; }
   // The format of the program's own drags, which carry nothing: the source is in-process.
   static constexpr const char* kDragFormat = "application/x-tavcmdr-drag";
   // The parent widget for a control's widget: its parent control's container.

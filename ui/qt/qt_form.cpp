@@ -2,7 +2,6 @@
 
 #include <QtGui/QIcon>
 #include <QtGui/QResizeEvent>
-#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
@@ -80,15 +79,15 @@ int TQtForm::MenuHeight() const {
 
 void TQtForm::ShowBounds() {
   const QSize size(form_.Width(), form_.Height() + MenuHeight());
+  // A maximised or minimised window keeps the size and place the desktop gives it.
+  const bool sized = !(Widget()->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
   if (form_.BorderStyle() == bsDialog) {
     Widget()->setFixedSize(size);
-    return;
+  } else {
+    Widget()->setMinimumSize(form_.MinWidth(), form_.MinHeight() + MenuHeight());
+    if (sized) Widget()->resize(size);
   }
-  Widget()->setMinimumSize(form_.MinWidth(), form_.MinHeight() + MenuHeight());
-  // A maximised or minimised window keeps the size the desktop gives it.
-  if (!(Widget()->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
-    Widget()->resize(size);
-  }
+  if (sized && Widget()->isVisible()) PlaceOnScreen(false);
 }
 
 void TQtForm::ShowWindow() {
@@ -133,11 +132,7 @@ void TQtForm::Apply(TAspect aspect, int) {
         Widget()->hide();
         break;
       }
-      if (form_.Position() == poScreenCenter && Widget()->screen()) {
-        QRect frame = Widget()->frameGeometry();
-        frame.moveCenter(Widget()->screen()->availableGeometry().center());
-        Widget()->move(frame.topLeft());
-      }
+      PlaceOnScreen(true);
       Widget()->show();
       Widget()->raise();
       Widget()->activateWindow();

@@ -21,15 +21,20 @@ class TQtForm : public TQtControl {
  private:
   class TWindowFilter;
   static Qt::WindowFlags WindowFlags(const TForm& form);
-  int MenuHeight() const;
+  int MenuHeight() const;  // of the menu bar above the client area, if any
   void ShowBounds();
   void ShowMenu();
   void ShowWindow();  // state, minimum size and icon
+  // Keeps the window in the screen's work area, no larger than it; when it shows, puts it where
+  // its kind goes: a dialog in the middle of the window it belongs to, a tool window beside it.
+  void PlaceOnScreen(bool showing);
+  QWidget* Anchor() const;  // the window this one belongs to, or nullptr
 
   TForm& form_;
   QVBoxLayout* layout_;
   QWidget* client_;
   std::unique_ptr<TWindowFilter> window_filter_;
+  bool placed_ = false;  // shown once: a tool window keeps its place from then on
 };
 
 }  // namespace tav

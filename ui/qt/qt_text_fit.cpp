@@ -1,6 +1,7 @@
 #include "ui/qt/qt_text_fit.h"
 
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -52,17 +53,17 @@ int ToolButtonWidth(const QToolButton& button) {
   return std::max(text, button.sizeHint().width());
 }
 
-int LineEditWidth(const QLineEdit& edit) {
-  if (!edit.isReadOnly() || edit.text().isEmpty()) return 0;
+}  // namespace
+
+int EditWidth(const QLineEdit& edit, const QString& text) {
+  if (text.isEmpty()) return 0;
   const QMargins margins = edit.textMargins() + edit.contentsMargins();
   // The frame and the margin the style keeps around the text.
   constexpr int kHorizontalMargin = 2;
   const int frame = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
-  return edit.fontMetrics().horizontalAdvance(edit.displayText()) + margins.left() +
-         margins.right() + 2 * (frame + kHorizontalMargin);
+  return edit.fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() +
+         2 * (frame + kHorizontalMargin);
 }
-
-}  // namespace
 
 int ComboBoxWidth(const QComboBox& combo, const QString& text) {
   if (text.isEmpty()) return 0;
@@ -97,7 +98,9 @@ int TextFitWidth(const QWidget& widget) {
   if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
     return ComboBoxWidth(*combo, combo->currentText());
   }
-  if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) return LineEditWidth(*edit);
+  if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) {
+    return edit->isReadOnly() ? EditWidth(*edit, edit->displayText()) : 0;
+  }
   if (const auto* tabs = qobject_cast<const QTabBar*>(&widget)) {
     if (!tabs->usesScrollButtons()) return tabs->count() > 0 ? tabs->sizeHint().width() : 0;
     int widest = 0;  // each tab scrolls into sight whole
@@ -108,6 +111,31 @@ int TextFitWidth(const QWidget& widget) {
                       : 0;
   }
   return 0;
+}
+
+int TextFitHeight(const QWidget& widget) {
+  const int text = widget.fontMetrics().height();
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+    return label->wordWrap() || label->text().isEmpty() ? 0 : label->sizeHint().height();
+  }
+  const QStyle& style = *widget.style();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+    if (qobject_cast<const QCheckBox*>(button)) {
+      return std::max(text, style.pixelMetric(QStyle::PM_IndicatorHeight, nullptr, button));
+    }
+    if (qobject_cast<const QRadioButton*>(button)) {
+      return std::max(text,
+                      style.pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, button));
+    }
+    if (!qobject_cast<const QPushButton*>(button) || button->text().isEmpty()) return 0;
+  } else if (const auto* edit = qobject_cast<const QLineEdit*>(&widget); edit && !edit->hasFrame()) {
+    return text;
+  } else if (!edit && !qobject_cast<const QComboBox*>(&widget) &&
+             !qobject_cast<const QAbstractSpinBox*>(&widget)) {
+    return 0;
+  }
+  // The frame and the pixel the style keeps above and below the text.
+  return text + 2 * (style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &widget) + 1);
 }
 
 int HeaderFitWidth(const QHeaderView& header, int section) {

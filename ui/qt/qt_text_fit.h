@@ -3,6 +3,7 @@
 class QAbstractItemView;
 class QComboBox;
 class QHeaderView;
+class QLineEdit;
 class QModelIndex;
 class QString;
 class QWidget;
@@ -16,6 +17,14 @@ namespace tav {
 // of sight (of a tab row that scrolls: its widest tab beside the scroll buttons). 0 for widgets
 // without such a text: an edit the user types into scrolls, and lists elide their cells.
 int TextFitWidth(const QWidget& widget);
+
+// The least height at which a widget shows its own text whole, with its frame or check mark: of a
+// label that does not wrap its text, a check box, radio button or push button with a caption, an
+// edit, spin edit or combo box. 0 for other widgets, which lay out their text themselves.
+int TextFitHeight(const QWidget& widget);
+
+// The least width of an edit that shows the text whole.
+int EditWidth(const QLineEdit& edit, const QString& text);
 
 // The least width of a combo box that shows the text whole.
 int ComboBoxWidth(const QComboBox& combo, const QString& text);

@@ -44,10 +44,12 @@ TDeviceLoginDialog::TDeviceLoginDialog(TComponent* owner, TPasswordCheck develop
   SetClientSize(330, 260);
 
   InterfaceLbl = MakeLabel("Interface Type:", 12, 10);
-  RS232Radio = MakeRadio("RS232Radio", "RS232", 30);
-  CANRadio = MakeRadio("CANRadio", "CAN", 50);
-  ETHRadio = MakeRadio("ETHRadio", "ETHERNET", 70);
-  OfflineRadio = MakeRadio("OfflineRadio", "OFFLINE", 90);
+  // One above the other, the last above the row of the port: a radio grown for a larger font
+  // pushes those below it down.
+  RS232Radio = MakeRadio("RS232Radio", "RS232", 28);
+  CANRadio = MakeRadio("CANRadio", "CAN", 47);
+  ETHRadio = MakeRadio("ETHRadio", "ETHERNET", 66);
+  OfflineRadio = MakeRadio("OfflineRadio", "OFFLINE", 85);
 
   RSPortLabel = MakeLabel("Port:", 12, 110);
   CbRSPort = new TComboBox(this);

@@ -60,6 +60,35 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ScaleAxisTest,
                                          ScaleCase{-1e-3, 1e-3, -1.25e-3, 2.5e-3, 2.5e-4},
                                          ScaleCase{0, 1e20, 49995e15, 1e16, 1e15}));  // beyond the decades
 
+struct TimeAxisCase {
+  double start, length;
+  double minimum, step;
+};
+
+class FitTimeAxisTest : public testing::TestWithParam<TimeAxisCase> {};
+
+// The time axis ticks at round steps, whatever the recording's length: its labels stay short.
+TEST_P(FitTimeAxisTest, TenRoundStepsHoldTheRecording) {
+  const TimeAxisCase& c = GetParam();
+  TPLPlotBox box;
+  TPLPlotAxis& axis = box.FirstXAxis();
+  TOsciGraphView::FitTimeAxis(axis, c.start, c.length);
+  EXPECT_DOUBLE_EQ(axis.Start, c.minimum);
+  EXPECT_DOUBLE_EQ(axis.TickStep, c.step);
+  EXPECT_DOUBLE_EQ(axis.Span, 10 * c.step);
+  EXPECT_DOUBLE_EQ(axis.TickOrigin, c.minimum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, FitTimeAxisTest,
+                         testing::Values(TimeAxisCase{0, 0.099, 0, 0.01},  // not 0.0099
+                                         TimeAxisCase{0, 0.1, 0, 0.01},
+                                         TimeAxisCase{-0.0297, 0.099, -0.03, 0.01},  // pretrigger
+                                         TimeAxisCase{0.05, 0.099, 0.05, 0.01},
+                                         TimeAxisCase{0.005, 0.099, 0, 0.02},  // 0 to 0.1 falls short
+                                         TimeAxisCase{0, 7, 0, 1},
+                                         TimeAxisCase{0, 21, 0, 2.5},
+                                         TimeAxisCase{3, 0, 3, 0}));  // nothing recorded
+
 // A started drive whose setup "Default", made by the service at its start, records 100 samples
 // at divider 2, channel 1 on the ramp; shown by a graph window of the factory in a tree of the
 // model.
@@ -133,8 +162,10 @@ TEST_F(OsciGraphViewTest, FitViewScalesTheRampAndDrawsOneVertexPerSample) {
   ASSERT_EQ(form.Client(), client_);
   form.FitView();
   const TPLPlotAxis& time = form.PlotBox().FirstXAxis();
-  EXPECT_NEAR(time.Span, client_->DeviceSettings->RecTime, 1e-12);
-  EXPECT_NEAR(time.TickStep * 10, time.Span, 1e-12);
+  TPLPlotBox fitted;
+  TOsciGraphView::FitTimeAxis(fitted.FirstXAxis(), 0, client_->DeviceSettings->RecTime);
+  EXPECT_DOUBLE_EQ(time.Span, fitted.FirstXAxis().Span);
+  EXPECT_DOUBLE_EQ(time.TickStep, fitted.FirstXAxis().TickStep);
   double max = 0;
   double min = 0;
   client_->GetChanData(0).GetMaxMin(max, min);

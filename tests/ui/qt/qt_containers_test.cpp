@@ -17,6 +17,7 @@
 #include "ui/controls/page_control.h"
 #include "ui/controls/paint_box.h"
 #include "ui/controls/panel.h"
+#include "ui/controls/button.h"
 #include "ui/controls/scroll_box.h"
 #include "ui/controls/splitter.h"
 #include "ui/controls/tool_bar.h"
@@ -86,6 +87,40 @@ TEST_F(QtContainersTest, ScrollBoxReachesAsFarAsItsControls) {
   auto* area = WidgetOf<QScrollArea>(*box);
   EXPECT_EQ(area->widget()->size(), QSize(250, 340));
   EXPECT_EQ(WidgetOf(*far)->parentWidget(), area->widget());
+}
+
+// A panel filling a scroll box that its contents make wider and higher than the box: the box
+// scrolls over it and keeps its size, and so does the window.
+TEST_F(QtContainersTest, AScrollBoxScrollsOverAFillingPanelThatNeedsMoreThanItAndKeepsItsSize) {
+  auto* box = Make<TScrollBox>(0, 0, 200, 100);
+  box->SetAlign(alClient);
+  auto* panel = new TPanel(form_.get());
+  panel->SetAlign(alClient);
+  panel->SetParent(box);
+  auto* button = new TButton(form_.get());
+  button->SetBounds(8, 8, 75, 25);
+  button->SetParent(panel);
+  button->SetCaption(std::string(80, 'W'));
+  auto* below = new TButton(form_.get());
+  below->SetBounds(8, 400, 75, 25);
+  below->SetParent(panel);
+  EXPECT_EQ(form_->ClientWidth(), 400);
+  EXPECT_EQ(form_->ClientHeight(), 300);
+  EXPECT_EQ(box->Width(), 400);
+  EXPECT_GE(panel->Width(), button->Left() + button->Width());
+  EXPECT_GE(panel->Height(), below->Top() + below->Height());
+  auto* area = WidgetOf<QScrollArea>(*box);
+  EXPECT_EQ(area->widget()->size(), QSize(panel->Width(), panel->Height()));
+}
+
+// A box that keeps a least width for what it shows widens its window with its font.
+TEST_F(QtContainersTest, AScrollBoxKeepsItsLeastColumnsOfItsFont) {
+  auto* box = new TScrollBox(form_.get());
+  box->LeastColumns = 80;
+  box->SetAlign(alClient);
+  box->SetParent(form_.get());
+  EXPECT_EQ(form_->ClientWidth(),
+            std::max(400, 80 * WidgetOf(*box)->fontMetrics().averageCharWidth()));
 }
 
 TEST_F(QtContainersTest, DraggingTheSplitterResizesTheControlBeforeIt) {

@@ -3,6 +3,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -14,6 +15,7 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/group_box.h"
+#include "ui/controls/ip4_edit.h"
 #include "ui/controls/label.h"
 #include "ui/controls/page_control.h"
 #include "ui/controls/panel.h"
@@ -192,7 +194,7 @@ TEST_F(QtTextFitTest, AGroupsTallCaptionMovesItsContentsAndWhatLiesBelowDown) {
   auto* group = Make<TGroupBox>(8, 8, 200, 80);
   group->SetCaption("Digital Control Inputs");
   auto* inside = new TLabel(form_.get());
-  inside->SetBounds(12, 24, 100, 17);
+  inside->SetBounds(12, 24, 100, 30);  // higher than its text needs
   inside->SetParent(group);
   inside->SetCaption("In use:");
   auto* beside = Make<TButton>(300, 8, 75, 25);
@@ -260,6 +262,70 @@ TEST_F(QtTextFitTest, AColumnShownIsNeverNarrowerThanItsCaptionAndAHiddenOneStay
   EXPECT_EQ(widget->columnWidth(1), 0);
   EXPECT_EQ(widget->columnWidth(2), 150);
   EXPECT_EQ(list->Column(0).Width, 20);  // the width the model keeps
+}
+
+// A check box whose font makes its text taller than designed grows, and pushes the row below it
+// down; the row comes back with the font.
+TEST_F(QtTextFitTest, ATextTallerThanItsControlGrowsItAndPushesTheRowBelowDown) {
+  auto* check = Make<TCheckBox>(8, 8, 120, 30);
+  check->SetCaption("Enable");
+  auto* below = Make<TEdit>(8, 45, 120, 30);
+  EXPECT_EQ(check->Height(), 30);
+  const TFont desktop = check->Font();
+  TFont large = desktop;
+  large.Size = 30;
+  check->SetFont(large);
+  EXPECT_EQ(check->Height(), TextFitHeight(*WidgetOf(*check)));
+  ASSERT_GT(check->Height(), 30);
+  EXPECT_EQ(below->Top(), 45 + check->Height() - 30);
+  EXPECT_EQ(form_->ClientHeight(), 300 + check->Height() - 30);
+  check->SetFont(desktop);
+  EXPECT_EQ(check->Height(), 30);
+  EXPECT_EQ(below->Top(), 45);
+}
+
+// An address edit shows each octet whole, its dots between them, however large their font.
+TEST_F(QtTextFitTest, AnAddressEditShowsEveryOctetWholeAndGrowsWithItsFont) {
+  auto* address = new TIP4Edit(form_.get());
+  address->SetPosition(8, 8);
+  address->SetSize(21, 115);
+  address->SetParent(form_.get());
+  address->SetAddress(0xC0A80007);
+  TFont large = address->Octet(0)->Font();
+  large.Size = 20;
+  for (int i = 0; i < TIP4Edit::kOctets; ++i) address->Octet(i)->SetFont(large);
+  QWidget* panel = WidgetOf(*address);
+  for (int i = 0; i < TIP4Edit::kOctets; ++i) {
+    auto* octet = WidgetOf<QLineEdit>(*address->Octet(i));
+    EXPECT_GE(octet->width(), EditWidth(*octet, "255")) << i;
+    EXPECT_GE(octet->height(), TextFitHeight(*octet)) << i;
+    EXPECT_TRUE(panel->rect().contains(octet->geometry())) << i;
+    if (i > 0) {
+      EXPECT_GE(octet->x(), WidgetOf(*address->Octet(i - 1))->geometry().right()) << i;
+    }
+  }
+}
+
+// Captioned tool buttons that pass the bar's edge wrap into a row below: the bar grows in
+// height, and its window keeps its width.
+TEST_F(QtTextFitTest, AToolBarWrapsTheButtonsThatPassItsEdge) {
+  form_->SetClientSize(240, 100);
+  auto* bar = new TToolBar(form_.get());
+  bar->SetParent(form_.get());
+  std::vector<TToolButton*> buttons;
+  for (const char* caption : {"Read Variable", "Write Variable", "Read All", "Remove"}) {
+    auto* button = new TToolButton(form_.get());
+    button->SetCaption(caption);
+    button->SetParent(bar);
+    buttons.push_back(button);
+  }
+  EXPECT_EQ(form_->ClientWidth(), 240);
+  EXPECT_GT(bar->Height(), 2 * bar->ButtonHeight);
+  EXPECT_GT(buttons.back()->Top(), buttons.front()->Top());
+  for (const TToolButton* button : buttons) {
+    EXPECT_LE(button->Left() + button->Width(), bar->Width()) << button->Caption();
+    EXPECT_LE(button->Top() + button->Height(), bar->Height()) << button->Caption();
+  }
 }
 
 // The panel at the bottom that holds a status bar grows to the height of its text.

@@ -6,6 +6,7 @@
 #include "runtime/text/format.h"
 #include "tools/layout/context/pl_context.h"
 #include "tools/layout/document/pl_font.h"
+#include "ui/controls/graph/label_stride.h"
 
 namespace tav {
 
@@ -78,11 +79,30 @@ void TPLPlotAxis::Process(TPLPhase phase, TPLContext& context) {
   }
 }
 
+double TPLPlotAxis::LabelValue(int32_t tick) const {
+  const double value = TickValue(tick);
+  return std::abs(value) < kZeroLabel ? 0 : value;
+}
+
+int32_t TPLPlotAxis::LabelStride(TPLContext& context) const {
+  if (last_tick_ <= first_tick_) return 1;
+  const bool across = Position == 2 || Position == 3;
+  int32_t extent = 0;
+  for (int32_t tick = first_tick_; tick <= last_tick_; ++tick) {
+    const TPLExtent label = context.TextExtent(FormatLabel(LabelValue(tick)));
+    extent = std::max(extent, across ? label.Width : label.Height);
+  }
+  const int32_t pitch = across ? ToX(LabelValue(first_tick_ + 1)) - ToX(LabelValue(first_tick_))
+                               : ToY(LabelValue(first_tick_ + 1)) - ToY(LabelValue(first_tick_));
+  return ::tav::LabelStride(std::abs(pitch), extent + gap_);
+}
+
 void TPLPlotAxis::DrawLabels(TPLContext& context) {
   SelectFont(context);
+  const int32_t stride = LabelStride(context);
   for (int32_t tick = first_tick_; tick <= last_tick_; ++tick) {
-    double value = TickValue(tick);
-    if (std::abs(value) < kZeroLabel) value = 0;
+    if ((tick - first_tick_) % stride != 0) continue;
+    const double value = LabelValue(tick);
     const int32_t x = ToX(value);
     const int32_t y = ToY(value);
     const std::string label = FormatLabel(value);

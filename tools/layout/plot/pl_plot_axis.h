@@ -12,7 +12,8 @@ class TPLPlotBox;
 
 // A value axis of a plot box on one of its sides (Position 0 left, 1 right, 2 top, 3 bottom):
 // it shows the values Start .. Start + Span, with ticks at TickOrigin + k x TickStep (TickStep
-// 0: the span's size), labelled with four significant digits, and a title.
+// 0: the span's size), labelled with four significant digits, and a title. Labels that would
+// touch their neighbours show only at every second, fifth, tenth ... tick.
 class TPLPlotAxis : public TPLObject {
  public:
   explicit TPLPlotAxis(TPLPlotBox& box) : box_(box) {}
@@ -60,6 +61,8 @@ class TPLPlotAxis : public TPLObject {
  private:
   void ComputeTicks();
   void DrawLabels(TPLContext& context);
+  double LabelValue(int32_t tick) const;  // a value near 0 is 0
+  int32_t LabelStride(TPLContext& context) const;  // every how many ticks a label shows
   void DrawTitle(TPLContext& context);
   void SelectFont(TPLContext& context) const;
 

@@ -1,9 +1,11 @@
 #include "ui/controls/graph/label_descriptor.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "runtime/text/format_float.h"
 #include "ui/canvas.h"
+#include "ui/controls/graph/label_stride.h"
 
 namespace tav {
 
@@ -69,10 +71,22 @@ TRect TLabelDescriptor::CaptionRect(TCanvas& canvas) const {
   return {left, top, left + width, top + height};
 }
 
+size_t TLabelDescriptor::Stride(TCanvas& canvas) const {
+  if (labels_.size() < 2) return 1;
+  const bool across = position_ == kTop || position_ == kBottom;
+  int extent = label_height_;
+  if (across) {
+    for (const std::string& text : texts_) extent = std::max(extent, canvas.TextWidth(text));
+  }
+  const int pitch = across ? labels_[1].Left - labels_[0].Left : labels_[0].Top - labels_[1].Top;
+  return static_cast<size_t>(LabelStride(std::abs(pitch), extent + Gap()));
+}
+
 void TLabelDescriptor::Paint(TCanvas& canvas, const TFont& font) const {
   canvas.Font = font;
   canvas.Brush.Style = bsClear;
-  for (size_t i = 0; i < labels_.size() && i < texts_.size(); ++i) {
+  const size_t stride = Stride(canvas);
+  for (size_t i = 0; i < labels_.size() && i < texts_.size(); i += stride) {
     const TRect& label = labels_[i];
     const int width = canvas.TextWidth(texts_[i]);
     int left = label.Left + (label.Width() - width) / 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ class TCanvas;
 
 // The tick labels and the caption of one axis of a chart, which it draws itself: one label per
 // grid line, each LabelWidth x LabelHeight at its tick point's offset, and the caption beside
-// the axis.
+// the axis. Labels that would touch their neighbours show only at every second, fifth, tenth
+// ... grid line.
 class TLabelDescriptor {
  public:
   enum TPosition { kLeft, kRight, kTop, kBottom };
@@ -44,7 +46,10 @@ class TLabelDescriptor {
   // Where the caption stands, in the canvas's font; the top axis shows none.
   TRect CaptionRect(TCanvas& canvas) const;
 
+  // Draws every label whose neighbours it does not touch (Stride) and the caption.
   void Paint(TCanvas& canvas, const TFont& font) const;
+  // Every how many ticks a label shows, in the canvas's font.
+  size_t Stride(TCanvas& canvas) const;
 
  private:
   TPosition position_;

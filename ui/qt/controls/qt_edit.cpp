@@ -1,8 +1,10 @@
 #include "ui/qt/controls/qt_edit.h"
 
 #include <QtWidgets/QLineEdit>
+#include <algorithm>
 
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_text_fit.h"
 
 namespace tav {
 
@@ -12,6 +14,7 @@ TQtEdit::TQtEdit(TEdit& control)
       widget_(static_cast<QLineEdit*>(Widget())) {
   if (control.PasswordChar) widget_->setEchoMode(QLineEdit::Password);
   if (control.MaxLength > 0) widget_->setMaxLength(control.MaxLength);
+  widget_->setFrame(!control.Borderless);
   QObject::connect(widget_, &QLineEdit::textEdited, Context(), [this](const QString& text) {
     UserAction([&] { edit_.UserEditText(FromQString(text)); });
   });
@@ -47,6 +50,12 @@ void TQtEdit::Apply(TAspect aspect, int) {
     default:
       break;
   }
+}
+
+int TQtEdit::TextWidth() const {
+  const int text = TextFitWidth(*widget_);
+  return edit_.WidthText.empty() ? text
+                                 : std::max(text, EditWidth(*widget_, ToQString(edit_.WidthText)));
 }
 
 }  // namespace tav

@@ -11,6 +11,7 @@ namespace tav {
 class TQtEdit : public TQtControl {
  public:
   explicit TQtEdit(TEdit& control);
+  int TextWidth() const override;  // a read-only text's, or the width text's
 
  protected:
   QPalette::ColorRole ColorRole() const override { return QPalette::Base; }

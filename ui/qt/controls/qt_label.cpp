@@ -43,7 +43,7 @@ void TQtLabel::Apply(TAspect aspect, int) {
 
 int TQtLabel::TextHeight() const {
   if (label_.Caption().empty()) return 0;
-  return label_.WordWrap ? widget_->heightForWidth(widget_->width()) : widget_->sizeHint().height();
+  return label_.WordWrap ? widget_->heightForWidth(widget_->width()) : TextFitHeight(*widget_);
 }
 
 int TQtLabel::TextWidth() const {

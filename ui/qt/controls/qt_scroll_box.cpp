@@ -20,6 +20,10 @@ void TQtScrollBox::ChildMoved() {
   content_->resize(scroll_box_.ContentWidth(), scroll_box_.ContentHeight());
 }
 
+int TQtScrollBox::TextWidth() const {
+  return scroll_box_.LeastColumns * widget_->fontMetrics().averageCharWidth();
+}
+
 void TQtScrollBox::Apply(TAspect aspect, int) {
   if (aspect == asBounds) ChildMoved();
 }

@@ -13,6 +13,7 @@ class TQtScrollBox : public TQtControl {
   explicit TQtScrollBox(TScrollBox& control);
   QWidget* Container() const override { return content_; }
   void ChildMoved() override;
+  int TextWidth() const override;  // its least columns'
 
  protected:
   void Apply(TAspect aspect, int index) override;

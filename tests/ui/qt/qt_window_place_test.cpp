@@ -1,0 +1,56 @@
+// Forms shown with the Qt back end go where their kind goes on the screen: a dialog over the
+// middle of the window the user works in, a tool window beside it, and none beyond the screen's
+// work area.
+#include <QtGui/QScreen>
+
+#include "tests/ui/qt/qt_fixture.h"
+
+namespace tav {
+namespace {
+
+class QtWindowPlaceTest : public test::QtFixture {
+ protected:
+  QtWindowPlaceTest() { WidgetOf(*form_)->move(0, 0); }  // the window the user works in
+
+  std::unique_ptr<TForm> Shown(int width, int height, TFormBorderStyle style) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetClientSize(width, height);
+    form->SetBorderStyle(style);
+    form->Show();
+    return form;
+  }
+  static QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+};
+
+TEST_F(QtWindowPlaceTest, ADialogShowsOverTheMiddleOfTheWindowTheUserWorksIn) {
+  const std::unique_ptr<TForm> dialog = Shown(200, 100, bsDialog);
+  const QRect place = WidgetOf(*dialog)->geometry();
+  EXPECT_NEAR(place.center().x(), WidgetOf(*form_)->geometry().center().x(), 1);
+  EXPECT_NEAR(place.center().y(), WidgetOf(*form_)->geometry().center().y(), 1);
+}
+
+TEST_F(QtWindowPlaceTest, AToolWindowShowsBesideTheWindowTheUserWorksInAndStaysWhereItWas) {
+  const std::unique_ptr<TForm> tool = Shown(200, 150, bsSizeable);
+  QWidget* widget = WidgetOf(*tool);
+  EXPECT_EQ(widget->frameGeometry().left(), WidgetOf(*form_)->frameGeometry().right() + 1);
+  EXPECT_EQ(widget->frameGeometry().top(), WidgetOf(*form_)->frameGeometry().top());
+  widget->move(30, 40);  // by the user
+  tool->Hide();
+  tool->Show();
+  EXPECT_EQ(widget->pos(), QPoint(30, 40));
+}
+
+TEST_F(QtWindowPlaceTest, AWindowLargerThanTheScreenShrinksToItsWorkArea) {
+  const std::unique_ptr<TForm> large = Shown(4000, 3000, bsSizeable);
+  EXPECT_TRUE(WorkArea().contains(WidgetOf(*large)->geometry()));
+  EXPECT_LT(large->Width(), WorkArea().width());
+  EXPECT_LT(large->Height(), WorkArea().height());
+}
+
+TEST_F(QtWindowPlaceTest, AWindowThatGrowsWhileShownStaysOnTheScreen) {
+  form_->SetClientSize(form_->Width() + 3000, form_->Height());
+  EXPECT_TRUE(WorkArea().contains(WidgetOf(*form_)->geometry()));
+}
+
+}  // namespace
+}  // namespace tav
