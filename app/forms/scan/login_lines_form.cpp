@@ -12,8 +12,6 @@ constexpr int kButtonWidth = 105;
 constexpr int kColumnGap = 10;
 constexpr int kHeaderTop = 6;
 
-int DesignWidth(const TControl& control) { return control.DesignRight() - control.DesignLeft(); }
-
 }  // namespace
 
 TLoginLinesForm::TLoginLinesForm(TComponent* owner, int client_width) : TForm(owner) {
@@ -59,7 +57,7 @@ void TLoginLinesForm::LayOutColumns() {
   const std::vector<TListColumn> columns(headers_.size());
   const auto need = [this](int row, int column) {
     const TControl& control = row < 0 ? *headers_[column] : *lines_[row]->Cells().at(column);
-    return std::max(control.NeededWidth(), DesignWidth(control));
+    return std::max(control.NeededWidth(), control.DesignWidth());
   };
   const std::vector<int> widths =
       ShownColumnWidths(columns, GetLineCount(), need, /*rows_width=*/0);
