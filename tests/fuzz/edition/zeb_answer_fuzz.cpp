@@ -10,12 +10,14 @@
 //    has, the gains are written and the control word set.
 // Each request of the command is answered by the next piece of the rest: a kind byte, a length
 // byte and that many bytes. Kind FFh makes the bytes a message 141 of the drive before the answer
-// comes from the next piece; another kind of 80h or more is the server's result for the request;
-// any other answers with the command's code and the bytes (the drive's status first, then the
-// answer's data). When the pieces run out, the requests time out as the server would have them.
-// No step may crash, every run ends (the clock stands still: nothing waits for a timer), and the
-// service is left waiting for nothing: the configurator started with its table or in error after
-// a message box, its entries whole; the table service started, its commands whole.
+// comes from the next piece; another kind of 80h or more is the result of the request, without a
+// telegram; any other answers with the command's code and the bytes (the drive's status first,
+// then the answer's data), a status 1 (busy) followed by the next piece, as the server waits for
+// it. When the pieces run out, the requests time out as the server would have them.
+// No step may crash and every run ends: the clock, the timers' own, moves on only while nothing
+// else happens, a minute at most for each step. The service is then left waiting for nothing:
+// the configurator started with its table or in error after a message box, its entries whole;
+// the table service started, its commands whole.
 #include <unistd.h>
 
 #include <atomic>
@@ -23,7 +25,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,8 +114,8 @@ const char kSettings[] = R"([D /Devices [D /Profiles [D
     /ZebTable [D /Name 'ZebService'] /ZebConfigurator [D /Name 'ZebConfiguratorService']]])";
 
 // The process-wide rest, made once: the message pools, the server's request and command nodes,
-// the main scheduler, a timer clock that stands still, the Vesk client, the storage manager on a
-// program folder of its own with the files the services read, the managers and the device
+// the main scheduler, a timer clock that the run moves on, the Vesk client, the storage manager
+// on a program folder of its own with the files the services read, the managers and the device
 // manager. Message boxes are counted.
 struct TStage {
   TStage() {
@@ -178,7 +179,8 @@ struct TStage {
     copy(dist / "Firmware" / sim::SimulatedEditionDrive::kMotionTree,
          folder / "Firmware" / sim::SimulatedEditionDrive::kMotionTree);
     copy(TAV_EDITION_TABLE_TREE, folder / "Firmware" / "Zeb_T1_V01S02.IN2");
-    copy(dist / "MCData" / "ZebConfiguratorCmdDef.stx", folder / "MCData" / "ZebConfiguratorCmdDef.stx");
+    copy(dist / "MCData" / "ZebConfiguratorCmdDef.stx",
+         folder / "MCData" / "ZebConfiguratorCmdDef.stx");
     copy(dist / "Archives" / "ObjectLoader.sla" / "ZebCmdDef.stx", folder / "ZebCmdDef.stx");
     copy(dist / "Archives" / "UnitService.sla" / "Units.stx", folder / "Units.stx");
   }
@@ -419,7 +421,8 @@ void RunConfigurator(fuzz::FuzzInput& input) {
   }
   // Nothing waits: the table came, or its failure was told.
   Check(Settled(service));
-  Check(service.TableUploaded() || (service.GetServiceStatus() == ssError && Stage().boxes > boxes));
+  Check(service.TableUploaded() ||
+        (service.GetServiceStatus() == ssError && Stage().boxes > boxes));
   for (int32_t number = 1; number <= service.GetEntryCount(); ++number) {
     CheckEntry(*service.GetEntry(number), service.Definitions());
   }
