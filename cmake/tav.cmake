@@ -119,24 +119,51 @@ function(tav_build_paths target)
   target_sources(${target} PRIVATE ${source})
 endfunction()
 
-# tav_program_folder(<target> <source> <destination>): lays out the files of the source folder in
-# the destination folder before the target builds, as a program folder holds them: a folder
-# whose name ends in ".sla" becomes the archive file of that name (slpack packs its files as
-# entries), every other file is copied as it is.
-function(tav_program_folder target source destination)
-  file(GLOB_RECURSE files RELATIVE ${source} CONFIGURE_DEPENDS ${source}/*)
+# tav_program_folder(<target> <destination> <source>... [REPLACING <file>...]): lays out the files
+# of the source folders in the destination folder before the target builds, as a program folder
+# holds them: a folder whose name ends in ".sla" becomes the archive file of that name (slpack
+# packs its files as entries), every other file is copied as it is. A later source adds its files
+# to those of the earlier ones; a file of a path that an earlier source has too replaces that one
+# only when REPLACING names the path, so that no replaced file goes unnoticed.
+function(tav_program_folder target destination)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "REPLACING")
+  set(paths)    # relative to the program folder
+  set(origins)  # the file each of them comes from
+  set(replaced)
+  foreach(source ${arg_UNPARSED_ARGUMENTS})
+    file(GLOB_RECURSE files RELATIVE ${source} CONFIGURE_DEPENDS ${source}/*)
+    foreach(file ${files})
+      list(FIND paths ${file} at)
+      if(at EQUAL -1)
+        list(APPEND paths ${file})
+        list(APPEND origins ${source}/${file})
+      elseif(file IN_LIST arg_REPLACING)
+        list(REMOVE_AT origins ${at})
+        list(INSERT origins ${at} ${source}/${file})
+        list(APPEND replaced ${file})
+      else()
+        message(FATAL_ERROR "${source}/${file} would replace a file of an earlier folder of the "
+                            "program folder ${destination}: name it under REPLACING")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(file ${arg_REPLACING})
+    if(NOT file IN_LIST replaced)
+      message(FATAL_ERROR "${file} replaces no file of the program folder ${destination}")
+    endif()
+  endforeach()
   set(outputs)
   set(archives)
-  foreach(file ${files})
+  foreach(file origin IN ZIP_LISTS paths origins)
     if(file MATCHES "^(.*\\.sla)/[^/]+$")
       set(archive ${CMAKE_MATCH_1})
       list(APPEND archives ${archive})
       string(MAKE_C_IDENTIFIER ${archive} id)
-      list(APPEND entries_${id} ${source}/${file})
+      list(APPEND entries_${id} ${origin})
     else()
       add_custom_command(OUTPUT ${destination}/${file}
-                         COMMAND ${CMAKE_COMMAND} -E copy ${source}/${file} ${destination}/${file}
-                         DEPENDS ${source}/${file} VERBATIM)
+                         COMMAND ${CMAKE_COMMAND} -E copy ${origin} ${destination}/${file}
+                         DEPENDS ${origin} VERBATIM)
       list(APPEND outputs ${destination}/${file})
     endif()
   endforeach()

@@ -16,6 +16,7 @@
 #include "device/devices/device.h"
 #include "device/status/status_service.h"
 #include "runtime/exception.h"
+#include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/interpreter/sl_context.h"
@@ -63,8 +64,8 @@ TRef<TSLBlock> StoredScript(const std::string& name) {
   return TRef<TSLBlock>(static_cast<TSLBlock*>(data));
 }
 
-// A script task with a context of its own, its script and name set, that frees itself when it
-// ends; the caller pushes the parameters and starts it.
+// A script task with a context of its own, its script and name set, that shows its runtime error
+// and frees itself when it ends; the caller pushes the parameters and starts it.
 std::unique_ptr<TScriptTaskInterface> ArchiveScriptTask(const std::string& name,
                                                         const std::string& script_name) {
   TStorageManager& storage = CurrentStorageManager();
@@ -74,6 +75,10 @@ std::unique_ptr<TScriptTaskInterface> ArchiveScriptTask(const std::string& name,
   task->GetContext()->SetScriptName(script_name);
   task->SetScript(StoredScript(name).Get());
   task->SetAutoFree(true);
+  // The scripts save and load the drive's values: the user must see why one failed.
+  task->OnFinished = [](TScriptTaskInterface& ended) {
+    if (ended.Failed() && !ended.GetErrorText().empty()) PostShowMessage(ended.GetErrorText());
+  };
   return task;
 }
 

@@ -191,9 +191,22 @@ bool TModuleService::IsServiceAvailable(const std::string& service_name,
 }
 
 bool TModuleService::DoGetServiceVar(const std::string& name, std::string& value) const {
-  if (!SameText(name, "ProgramStartAddr") || !program_start_addr_) return false;
-  value = std::to_string(*program_start_addr_);
-  return true;
+  if (SameText(name, "ProgramStartAddr") && program_start_addr_) {
+    value = std::to_string(*program_start_addr_);
+    return true;
+  }
+  if (SameText(name, "ModuleCount")) {
+    value = std::to_string(hits_.size());
+    return true;
+  }
+  // The drive image scripts walk the trees these files describe.
+  for (size_t i = 0; i < hits_.size(); ++i) {
+    if (SameText(name, "ModuleFile" + std::to_string(i + 1))) {
+      value = hits_[i].File;
+      return true;
+    }
+  }
+  return false;
 }
 
 void TModuleService::InfoNodesRead() {

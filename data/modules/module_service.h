@@ -81,7 +81,9 @@ class TModuleService : public TModuleServiceBase {
   static std::string FirmwareFolder();
 
  protected:
-  // "ProgramStartAddr": the program node's start address in decimal, when there is one.
+  // "ProgramStartAddr": the program node's start address in decimal, when there is one;
+  // "ModuleCount": the number of modules; "ModuleFile1" to "ModuleFileN": their description
+  // files.
   bool DoGetServiceVar(const std::string& name, std::string& value) const override;
 
  private:

@@ -27,7 +27,7 @@ CurveFixture::CurveFixture() : curves_(std::make_unique<TCurveManager>()) {
 CurveFixture::~CurveFixture() { CurveManager = nullptr; }
 
 std::string CurveFixture::ProgramFile(const std::string& name) {
-  return DataPath("program/" + name);
+  return ProgramPath(std::string(test::kShippedFilesFolder) + "/" + name);
 }
 
 std::unique_ptr<TCurve> CurveFixture::NewCurve() {

@@ -26,6 +26,10 @@ std::string TDataStorage::FixturePath(const std::string& name) {
   return ProgramPath(std::string(kTestDataFolder) + "/" + name);
 }
 
+std::string TDataStorage::ShippedPath(const std::string& name) {
+  return ProgramPath(std::string(kShippedFilesFolder) + "/" + name);
+}
+
 std::string TDataStorage::WriteFile(const std::string& name, const std::string& text) const {
   folder.WriteFile(name, text);
   return ProgramPath(folder.Path(name));

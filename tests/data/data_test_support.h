@@ -22,6 +22,8 @@ class TDataStorage {
   TRef<TSLObject> LoadFixture(const std::string& name) const;
   // The program path of a file of tests/data ("units/Units.stx").
   static std::string FixturePath(const std::string& name);
+  // The program path of a file that the program ships, kept in app/dist ("MCData/X.csv").
+  static std::string ShippedPath(const std::string& name);
   // Writes text into the temporary folder and gives its program path.
   std::string WriteFile(const std::string& name, const std::string& text) const;
 

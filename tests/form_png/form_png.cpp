@@ -105,15 +105,17 @@ struct TSampleData {
             .Get());
     return vendor;
   }
-  // The edition's data of the tests' program folder; gives the English texts.
+  // The edition's data that the program ships, with the language texts of the tests' program
+  // folder; gives the English texts.
   TSLDictionary& ZebTexts() {
     CreateStorageManager();  // reads the files
-    const std::string folder = ProgramPath(std::string(test::kTestDataFolder) +
-                                           "/program/Archives/ObjectLoader.sla/");
-    zeb.LoadCommands(folder + "ZebCmdDef.stx");
-    zeb.LoadLanguages(folder + "ZebLangDef.stx");
-    zeb.LoadVendorInfo(folder + "ZebVendorInfo.stx");
-    zeb.LoadMotorTypes(folder + "ZebMotData.stx");
+    const std::string shipped =
+        ProgramPath(std::string(test::kShippedFilesFolder) + "/Archives/ObjectLoader.sla/");
+    zeb.LoadCommands(shipped + "ZebCmdDef.stx");
+    zeb.LoadLanguages(ProgramPath(std::string(test::kTestDataFolder) +
+                                  "/program/Archives/ObjectLoader.sla/ZebLangDef.stx"));
+    zeb.LoadVendorInfo(shipped + "ZebVendorInfo.stx");
+    zeb.LoadMotorTypes(shipped + "ZebMotData.stx");
     ZebManager = &zeb;
     return *zeb.FindLanguage("English");
   }

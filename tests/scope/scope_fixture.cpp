@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "data/variables/register_variable_classes.h"
+#include "script/paths/program_path.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/sim/pty_transport.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/hex_text.h"
 
 namespace tav::test {
@@ -16,7 +18,8 @@ ScopeFixture::ScopeFixture() {
   manager_.RegisterDeviceService("OsciService", ServiceClassOf<TOsciService>());
   RegisterVariableClasses(variables_);
   VariableManager = &variables_;
-  units_.LoadFromFile(DataPath("program/Archives/UnitService.sla/Units.stx"));
+  units_.LoadFromFile(
+      ProgramPath(std::string(kShippedFilesFolder) + "/Archives/UnitService.sla/Units.stx"));
   line_.drive.Memory().AddInfoNode(0x1000, 0,
                                    sim::InfoNodeBytes(sim::kTreeFileNode, 1, "Scope_T1_V1"));
   const TRef<TSLStorageObject> tree = CurrentStorageManager().GetObjectForReading(

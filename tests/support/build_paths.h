@@ -7,6 +7,7 @@
 namespace tav::test {
 
 extern const char kTestDataFolder[];        // tests/data of the checkout
+extern const char kShippedFilesFolder[];    // app/dist of the checkout: the files the program ships
 extern const char kTestProgramFolder[];     // the program folder of the program's tests
 extern const char kShippedProgramFolder[];  // the program folder that the build lays out
 extern const char kSampleLibraryFolder[];   // the script class libraries of the scripting tests

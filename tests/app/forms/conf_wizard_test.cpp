@@ -28,7 +28,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 std::string FixtureText() {
-  std::ifstream file(std::string(test::kTestDataFolder) + "/program/Firmware/CreateOffline.stx");
+  std::ifstream file(std::string(test::kTestDataFolder) + "/program/Firmware/create/CreateOfflineFixture.stx");
   return {std::istreambuf_iterator<char>(file), {}};
 }
 

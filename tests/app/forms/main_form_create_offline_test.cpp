@@ -1,7 +1,9 @@
-// The main task's creation of an offline configuration from the firmware script of the tests'
-// program folder, "Firmware/CreateOffline.stx", whose trees lie in "Firmware/create/".
+// The main task's creation of an offline configuration from a firmware script: the tests'
+// "Firmware/create/CreateOfflineFixture.stx", chosen with Ctrl held, whose trees lie beside it,
+// and the one the program folder ships, "Firmware/CreateOffline.stx".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "runtime/forms/debug_window.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 
@@ -71,12 +74,14 @@ class MainFormCreateOfflineTest : public testing::Test, public test::MainFormLog
     return ProgramPath(run_.data_home.Path("script.stx"));
   }
   static std::string FixtureScript() {
-    return ProgramPath(test::TProgramRun::ProgramFolder() + "Firmware/CreateOffline.stx");
+    return ProgramPath(test::TProgramRun::ProgramFolder() +
+                       "Firmware/create/CreateOfflineFixture.stx");
   }
 };
 
 TEST_F(MainFormCreateOfflineTest, CreatesTheDeviceWithTheChosenTreesAndWritesItsIdentification) {
-  RequestWithCtrl(false);
+  RequestWithCtrl(true);
+  run_.dialogs.ExpectFileDialog(FixtureScript());
   ExpectWizard();
   std::string caption;
   ExpectLoginWindowNoting(caption);
@@ -195,10 +200,71 @@ INSTANTIATE_TEST_SUITE_P(
                        "Wrong file type!"}),
     [](const testing::TestParamInfo<TRefusedScript>& param) { return std::string(param.param.name); });
 
-class MainFormWithoutFirmwareScriptTest : public MainFormCreateOfflineTest {
+// The program folder the build lays out ships the firmware script of the sample drive.
+class MainFormShippedFirmwareScriptTest : public MainFormCreateOfflineTest {
  protected:
-  MainFormWithoutFirmwareScriptTest()
+  MainFormShippedFirmwareScriptTest()
       : MainFormCreateOfflineTest(test::TProgramRun::ShippedProgramFolder()) {}
+};
+
+TEST_F(MainFormShippedFirmwareScriptTest, CreatesTheSampleDriveWithEveryIdentification) {
+  RequestWithCtrl(false);
+  Strings offered;
+  run_.dialogs.ExpectModal("ConfWizard", [&offered](TForm& form) {
+    auto& wizard = dynamic_cast<TConfWizard&>(form);
+    for (TComboBox* list : {wizard.ControllersCbo, wizard.InterfaceCbo, wizard.ApplicationCbo}) {
+      offered.push_back(list->Text());
+    }
+    wizard.Button2->Click();
+  });
+  ExpectLoginWindow();
+  Strings trees;
+  Strings identification;
+  Strings warnings;
+  after_login_ = [&](TTreeAppForm&) {
+    TDevice& device = MainForm->System().DeviceManager().GetDevice("BOX1");
+    auto& parameters = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));
+    auto& modules = dynamic_cast<TModuleService&>(device.GetService("ModuleService"));
+    for (int32_t i = 0; i < modules.GetModuleCount(); ++i) {
+      trees.push_back(modules.GetModule(i).TreeName);
+    }
+    RequireApplication().RunUntil([&] {
+      const TParameter* name = parameters.GetParameter(1000);
+      return name->IsValid() && name->GetStringValue() == "S1";
+    });
+    for (int32_t upid : {1300, 1340, 1420, 1060, 1020}) {
+      identification.push_back(parameters.GetParameter(upid)->GetStringValue());
+    }
+    const TStrings& lines = ProgramForms.DebugWindow->DebugMemo->Lines();
+    for (int i = 0; i < lines.Count(); ++i) {
+      if (lines[i].find("FillCreatedOfflineInfo") != std::string::npos) {
+        warnings.push_back(lines[i]);
+      }
+    }
+  };
+  const test::TLoginOutcome outcome = Login(1, {"-NoAuto"}, [] { DebugManager->SetDebugMode(true); });
+  EXPECT_EQ(offered, (Strings{"S1", "", "Positioner"}));
+  EXPECT_EQ(trees, (Strings{"SampleOsS1_V1S0", "SampleMcS1P_V4S2", "SampleApS1_V1S0"}));
+  EXPECT_EQ(identification, (Strings{"SampleOsS1_V1S0", "SampleMcS1P_V4S2", "SampleApS1_V1S0",
+                                     "1.4 r3", "S1"}));
+  EXPECT_EQ(warnings, Strings{});
+  EXPECT_EQ(outcome.devices, Strings{"S1 offline"});
+}
+
+// A copy of the tests' program folder without its firmware script.
+struct TFolderWithoutScript {
+  TFolderWithoutScript() {
+    std::filesystem::copy(test::TProgramRun::ProgramFolder(), copy.Path("program"),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy.Path("program/Firmware/CreateOffline.stx"));
+  }
+  test::TTempFolder copy;
+};
+
+class MainFormWithoutFirmwareScriptTest : private TFolderWithoutScript,
+                                          public MainFormCreateOfflineTest {
+ protected:
+  MainFormWithoutFirmwareScriptTest() : MainFormCreateOfflineTest(copy.Path("program/")) {}
 };
 
 TEST_F(MainFormWithoutFirmwareScriptTest, AProgramFolderWithoutAScriptSaysSo) {

@@ -18,6 +18,8 @@
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "curves/forms/curve_list_view_form.h"
+#include "data/config/configuration_transfer.h"
+#include "data/modules/module_service.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/generic_dir_parameter.h"
@@ -26,6 +28,7 @@
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_form.h"
 #include "data/views/var_app_view_form.h"
+#include "device/config/mod_check_form.h"
 #include "device/devices/device.h"
 #include "device/model/entry_item.h"
 #include "device/model/model_item.h"
@@ -47,6 +50,8 @@
 #include "tests/sim/drives/simulated_drive.h"
 #include "tools/export/raw_data_check_form.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
+#include "tools/motor_wizard/finish_chk_form.h"
+#include "ui/desktop.h"
 #include "ui/dialogs/dialog_provider.h"
 #include "ui/lists/list_view.h"
 #include "ui/menu.h"
@@ -154,6 +159,13 @@ class SampleDriveTest : public testing::Test, public test::TreeAppFormFixture {
       actions.insert(actions.end(), more.begin(), more.end());
     }
     return actions;
+  }
+  // The entry of the menu with that caption; nullptr when there is none.
+  static TMenuItem* Entry(const TMenuItem& menu, const std::string& caption) {
+    for (int i = 0; i < menu.Count(); ++i) {
+      if (menu.Items(i)->Caption() == caption) return menu.Items(i);
+    }
+    return nullptr;
   }
   std::string ReadFile(const std::string& path) const {
     std::ifstream file(path, std::ios::binary);
@@ -341,6 +353,141 @@ TEST_F(SampleDriveTest, EveryControllerCommandWorksOnTheDrive) {
     EXPECT_EQ(DebugLines("not started"), Strings{});
   });
 }
+
+// A backup of the drive as a configuration file: File > Export ... writes what the user chose,
+// File > Import ... of that file brings back every value changed since.
+TEST_F(SampleDriveTest, AnExportedConfigurationBringsBackTheDrivesValues) {
+  const std::vector<uint16_t> upids = {6220, 6230, 6240, 6246, 6271};
+  std::map<uint16_t, std::string> exported;
+  LoginThenWithServices([&](TTreeAppForm& window, TDevice& device) {
+    for (uint16_t upid : upids) exported[upid] = drive_.Memory().Parameter(upid);
+    TConfigurationTransfer& transfer =
+        Service<TModuleService>(device, "ModuleService").Configuration();
+    // The transfer of the file with every item, which answers the messages given with Yes, the
+    // last with OK.
+    const auto transfer_with_every_item = [&](TAction& action, const std::string& file,
+                                              const Strings& messages) {
+      run_.dialogs.ExpectFileDialog(file);
+      run_.dialogs.ExpectModal("ModCheckForm", [](TForm& form) {
+        dynamic_cast<TModCheckForm&>(form).Button1->Click();
+      });
+      for (size_t i = 0; i < messages.size(); ++i) {
+        run_.dialogs.ExpectMessage(messages[i], i + 1 < messages.size() ? mrYes : mrOk);
+      }
+      bool done = false;
+      transfer.OnDone = [&done](TConfigurationTransfer&) { done = true; };
+      action.Update();
+      ASSERT_TRUE(action.Enabled()) << action.Caption();
+      action.Execute();
+      EXPECT_TRUE(Await([&] { return done; }));
+    };
+    const std::string file = run_.UserFile("drive.tvk");
+    transfer_with_every_item(*window.AcSave2, file, {});
+    ASSERT_NE(ReadFile(file).find("LM-S1-110x120"), std::string::npos);
+
+    drive_.Memory().SetParameter(6220, "RM-S1-60");
+    for (uint16_t upid : upids) {
+      std::string value = drive_.Memory().Parameter(upid);
+      if (upid != 6220) value[0] = static_cast<char>(value[0] ^ 0x21);
+      drive_.Memory().SetParameter(upid, value);
+    }
+    transfer_with_every_item(*window.AcOpen2, file,
+                             {"Stop it before the parameters are written?",
+                              "The configuration was imported."});
+  });
+  std::map<uint16_t, std::string> imported;
+  for (uint16_t upid : upids) imported[upid] = drive_.Memory().Parameter(upid);
+  EXPECT_EQ(imported, exported);
+}
+
+// The references of the Manuals menu are written from the drive and the program folder: its
+// motion commands, its errors by layer and the parameters of its operating-system and
+// motion-control layers.
+TEST_F(SampleDriveTest, EveryReferenceOfTheManualsMenuShowsTheDrive) {
+  LoginThenWithServices([this](TTreeAppForm& window, TDevice&) {
+    const auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    // The page the entry's click opens, once it is written.
+    const auto page = [&](const std::string& menu, const std::string& entry) {
+      const size_t before = desktop.Opened().size();
+      TMenuItem* item = Entry(*window.ManualsMenu, menu);
+      if (item && !entry.empty()) item = Entry(*item, entry);
+      if (!item) return "no entry " + menu + " > " + entry;
+      item->Click();
+      if (!Await([&] { return desktop.Opened().size() > before; })) return std::string();
+      return ReadFile(desktop.Opened().back());
+    };
+    const std::map<std::pair<std::string, std::string>, std::string> shown = {
+        {{"Motion Commands", ""}, "Move Absolute"},
+        {{"Errors", "MC Layer"}, "Following error"},
+        {{"Errors", "Intf Layer"}, "CAN heartbeat lost"},
+        {{"Errors", "Appl Layer"}, "Entry not defined"},
+        {{"Parameters and Variables", "OS Layer"}, "Identification"},
+        {{"Parameters and Variables", "MC Layer"}, "Actuator name"},
+    };
+    for (const auto& [entry, text] : shown) {
+      SCOPED_TRACE(entry.first + " > " + entry.second);
+      EXPECT_NE(page(entry.first, entry.second).find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(run_.dialogs.Messages(), Strings{});
+  });
+}
+
+// An actuator definition the program folder ships, and whether the wizard recommends values
+// other than those the sample drive keeps from the factory (set for its linear motor).
+struct TShippedMotor {
+  const char* name;
+  TLabel* TMotorWizardDialog::*file_label;  // of the motor kind's first page
+  bool recommends_changes;
+};
+
+// Each actuator definition the program folder ships, named by the drive's "Actuator name"
+// (6220): the motor wizard finds it and writes what it derives into the drive, the user taking
+// every recommendation.
+class SampleDriveMotorTest : public SampleDriveTest,
+                             public testing::WithParamInterface<TShippedMotor> {};
+
+TEST_P(SampleDriveMotorTest, TheMotorWizardWritesTheShippedDefinition) {
+  const std::string motor = GetParam().name;
+  drive_.Memory().SetParameter(6220, motor);
+  LoginThenWithServices([&](TTreeAppForm& window, TDevice&) {
+    run_.dialogs.ExpectModal("MotorWizardDialog", [&](TForm& form) {
+      auto& dialog = dynamic_cast<TMotorWizardDialog&>(form);
+      EXPECT_EQ((dialog.*GetParam().file_label)->Caption(), motor + ".adf");
+      ASSERT_TRUE(dialog.BtFinish->Enabled());
+      if (GetParam().recommends_changes) {
+        run_.dialogs.ExpectModal("FinishChkForm", [](TForm& check) {
+          auto& changes = dynamic_cast<TFinishChkForm&>(check);
+          EXPECT_GT(changes.ListView1->Count(), 0);
+          changes.Button3->Click();
+        });
+      }
+      run_.dialogs.ExpectMessage("Stop it before the parameters are written?", mrYes);
+      dialog.BtFinish->Click();
+      EXPECT_TRUE(Await([&] { return dialog.ModalResult() != mrNone; }));
+    });
+    const size_t before = drive_.Requests().size();
+    window.MotorWizardAct->Execute();
+    const Strings requests = Requests();
+    EXPECT_GT(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(before),
+                            requests.end(),
+                            [](const std::string& request) { return request.starts_with("89"); }),
+              10);
+    EXPECT_EQ(drive_.Memory().Parameter(6220).substr(0, motor.size()), motor);
+    EXPECT_EQ(DebugLines("not started"), Strings{});
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SampleDriveMotorTest,
+                         testing::Values(TShippedMotor{"LM-S1-110x120", &TMotorWizardDialog::ADFFileLabel,
+                                                       false},
+                                         TShippedMotor{"RM-S1-60",
+                                                       &TMotorWizardDialog::RotMotADFFileLabel,
+                                                       true}),
+                         [](const testing::TestParamInfo<TShippedMotor>& param) {
+                           std::string name = param.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // The sample configuration offline, as the README opens it: every service's entry shows the
 // file's items.

@@ -1,7 +1,7 @@
 // The commands of the device tree window that exchange files with the user or hand work to a
 // script, on a drive: configuration import and export at the guest's and the user's level, the
-// installation script and the drive image scripts of the program's archive, which log what they
-// were pushed.
+// installation script, and the start of the drive image scripts of the program's archive (what
+// they save and load: drive_image_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,24 +87,12 @@ class TreeAppFormCommandsTest : public testing::Test, public test::TreeAppFormFi
   }
 };
 
-TEST_F(TreeAppFormCommandsTest, SaveImagePushesTheDrivesName) {
-  LoginThen("service", "s2", [](TTreeAppForm& window) {
-    Settle(window);
-    LogScripts();
-    window.Backup->Update();
-    ASSERT_TRUE(window.Backup->Enabled());
-    window.Backup->Execute();
-    RunUntilLogged(2);
-    EXPECT_EQ(Logged(), (Strings{"ExportToCloneFile", "BOX1"}));
-  });
-}
-
 // The archive keeps its scripts decoded without positions and runs them for every Save Image:
-// Ctrl debugs a copy read with them, whose breakpoint a plain run meanwhile passes.
+// Ctrl debugs a copy read with them, whose breakpoint a plain run meanwhile passes. Each run asks
+// for the image file, and Cancel ends it.
 TEST_F(TreeAppFormCommandsTest, CtrlDebugsSaveImageWhileAPlainRunOfItsScriptGoesThrough) {
-  LoginThen("service", "s2", [](TTreeAppForm& window) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
     Settle(window);
-    LogScripts();
     auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
     desktop.SetHeldKeys(ssCtrl);
     window.Backup->Execute();
@@ -122,28 +110,26 @@ TEST_F(TreeAppFormCommandsTest, CtrlDebugsSaveImageWhileAPlainRunOfItsScriptGoes
     const uint16_t id = debugger.Model().CurrentID();
     const std::string text = StoredScriptText(
         CurrentStorageManager().StorageIDs().GetIDInfo(id).Name);
-    ASSERT_TRUE(text.starts_with("[B 'ExportToCloneFile' log"));  // as the archive stores it
+    ASSERT_TRUE(text.starts_with("[B /DeviceName exch def"));  // as the archive stores it
     const auto font_at = [&](size_t offset) {
       return view.EditForID(id).Attributes(view.EditPosition(id, static_cast<int32_t>(offset)));
     };
-    const size_t first = text.find("'ExportToCloneFile'");
-    EXPECT_TRUE((font_at(first).Style & fsBold) != 0);
-    const size_t second_log = text.rfind("log");
-    debugger.Model().ToggleBreak(id, static_cast<int32_t>(second_log));
-    EXPECT_EQ(font_at(second_log).Color, clRed);
+    EXPECT_TRUE((font_at(text.find("/DeviceName")).Style & fsBold) != 0);
+    const size_t dialog = text.find("FileDialog");
+    debugger.Model().ToggleBreak(id, static_cast<int32_t>(dialog));
+    EXPECT_EQ(font_at(dialog).Color, clRed);
 
+    run_.dialogs.ExpectFileDialog("");
     window.Backup->Execute();
-    RunUntilLogged(2);
-    EXPECT_EQ(Logged(), (Strings{"ExportToCloneFile", "BOX1"}));
+    RunUntil([this] { return run_.dialogs.Verify().empty(); });  // the plain run has asked
     EXPECT_TRUE(task->IsActive());
 
     view.RunAction->Execute();
     RunUntil([&] { return debugger.Model().Change() == mcHalted; });
-    EXPECT_TRUE((font_at(second_log).Style & fsBold) != 0);
-    EXPECT_EQ(Logged().size(), 3u);
+    EXPECT_TRUE((font_at(dialog).Style & fsBold) != 0);
+    run_.dialogs.ExpectFileDialog("");
     view.RunAction->Execute();
-    RunUntilLogged(4);
-    EXPECT_EQ(Logged(), (Strings{"ExportToCloneFile", "BOX1", "ExportToCloneFile", "BOX1"}));
+    RunUntil([this] { return run_.dialogs.Verify().empty(); });
     view.Close();  // freed with its debugger, or at once once that has gone
   });
 }
@@ -156,15 +142,18 @@ TEST_F(TreeAppFormCommandsTest, AGuestSavesNoImage) {
   });
 }
 
+// The tests' archive adds the restore script "RestoreFixture.sct", which logs its name, the
+// restore script's name that the image's dictionary holds and the program folder it is given.
 TEST_F(TreeAppFormCommandsTest, LoadImagePushesTheProgramFolderAndTheImagesDictionary) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
     Settle(window);
     LogScripts();
     run_.dialogs.ExpectMessage("The load image procedure will completly delete", mrYes);
-    run_.dialogs.ExpectFileDialog(Image("image", "RestoreV1.sct"));
+    run_.dialogs.ExpectFileDialog(Image("image", "RestoreFixture.sct"));
     window.Restore->Execute();
     RunUntilLogged(3);
-    EXPECT_EQ(Logged(), (Strings{"RestoreV1", "RestoreV1.sct", MainForm->Folders().ProgramDir}));
+    EXPECT_EQ(Logged(),
+              (Strings{"RestoreFixture", "RestoreFixture.sct", MainForm->Folders().ProgramDir}));
   });
 }
 

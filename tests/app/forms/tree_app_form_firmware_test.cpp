@@ -80,8 +80,10 @@ TEST_F(TreeAppFormFirmwareTest, TheDriveRunsTheInstalledFirmwareAfterANewLogin) 
     Settle(window);
     TStatusService& status = Status(window);
     run_.dialogs.ExpectFileDialog(ProgramPath(FirmwareFixture("sim_fw_2.h86")));
+    run_.dialogs.ExpectMessage("The firmware sim_fw_2.h86 is installed; the drive restarts with it.",
+                               mrOk);
     Install(window, [&] {
-      return ResetRequested() && status.PollState() == TStatusService::plIdle;
+      return !run_.dialogs.Messages().empty() && status.PollState() == TStatusService::plIdle;
     });
     window.LogoutAct->Execute();
     TDeviceManager& devices = MainForm->System().DeviceManager();
@@ -121,8 +123,9 @@ TEST_P(TreeAppFormFirmwareMemoryTest, EachRecordLandsAtItsAddress) {
     Settle(window);
     TStatusService& status = Status(window);
     run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("fw3.h86")));
+    run_.dialogs.ExpectMessage("The firmware fw3.h86 is installed", mrOk);
     Install(window, [&] {
-      return ResetRequested() && status.PollState() == TStatusService::plIdle;
+      return !run_.dialogs.Messages().empty() && status.PollState() == TStatusService::plIdle;
     });
     EXPECT_TRUE(drive_.Memory().Flash(kFlashBase, image.size()) == image);
     EXPECT_EQ(drive_.Memory().Flash(tail_at.address, tail.size()), tail);
@@ -143,8 +146,41 @@ TEST_F(TreeAppFormFirmwareTest, AFailedInstallationShowsTheScriptsErrorAndWrites
   LoginThen("service", "s2", [&](TTreeAppForm& window) {
     Settle(window);
     run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("broken.h86")));
-    run_.dialogs.ExpectMessage("Runtime error: line 101: wrong checksum", mrOk);
+    run_.dialogs.ExpectMessage("Runtime error: Line 101: wrong checksum.", mrOk);
     Install(window, [this] { return !run_.dialogs.Messages().empty(); });
+    EXPECT_EQ(drive_.Memory().Flash(kFlashBase, 4), std::string(4, '\xFF'));
+    EXPECT_FALSE(ResetRequested());
+  });
+}
+
+// Files the drive cannot take: each is refused with its reason before anything is written.
+TEST_F(TreeAppFormFirmwareTest, AFileTheDriveCannotTakeIsRefusedWhole) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {"config.gr3", ":00000001FF\r\n",
+       "config.gr3 holds no firmware for this drive, which takes Intel HEX files"},
+      {"low.h86", ":020000040007F3\r\n:0400000001020304F2\r\n:00000001FF\r\n",
+       "Line 2: the address 70000h lies below the flash of the drive."},
+      {"odd.h86", ":020000040008F2\r\n:03000000010203F7\r\n:00000001FF\r\n",
+       "Line 2: 3 bytes fill no whole data words of 2 bytes."},
+      {"cut.h86", ":020000040008F2\r\n:0400000001020304F2\r\n",
+       "The file ends before its end record."},
+      {"type.h86", ":020000060008F0\r\n:00000001FF\r\n", "Line 1: record type 6 is not supported."},
+  };
+  LoginThen("service", "s2", [&](TTreeAppForm& window) {
+    Settle(window);
+    size_t shown = 0;
+    for (const auto& file : refused) {
+      SCOPED_TRACE(file.name);
+      run_.data_home.WriteFile(file.name, file.text);
+      run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path(file.name)));
+      run_.dialogs.ExpectMessage(file.message, mrOk);
+      ++shown;
+      Install(window, [&] { return run_.dialogs.Messages().size() == shown; });
+    }
     EXPECT_EQ(drive_.Memory().Flash(kFlashBase, 4), std::string(4, '\xFF'));
     EXPECT_FALSE(ResetRequested());
   });

@@ -16,10 +16,14 @@ namespace tav::test {
 StatusServiceFixture::StatusServiceFixture(TDeviceServiceClass module_service) {
   manager_.RegisterDeviceService("ModuleService", std::move(module_service));
   manager_.RegisterDeviceService("StatusService", ServiceClassOf<TStatusService>());
-  delete StorageManager;
-  CreateStorageManager(ProgramPath(std::string(kTestDataFolder) + "/program/"));
-  StorageManager->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
+  UseProgramFolder(std::string(kTestDataFolder) + "/program/");
   ScriptTaskManager = &script_tasks_;
+}
+
+void StatusServiceFixture::UseProgramFolder(const std::string& folder) {
+  delete StorageManager;
+  CreateStorageManager(ProgramPath(folder));
+  StorageManager->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
 }
 
 StatusServiceFixture::~StatusServiceFixture() {

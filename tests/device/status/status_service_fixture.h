@@ -44,6 +44,8 @@ class StatusServiceFixture : public VeskServiceFixture {
   void SetWords(uint16_t status_word, uint16_t identity = 0x2A) {
     line_.drive.Memory().SetStatusWords({status_word, identity, 2, 3});
   }
+  // Scripts load from the folder from now on; call it before a device is created.
+  void UseProgramFolder(const std::string& folder);
   // The lines of the debug log with the prefix, without it.
   std::vector<std::string> LinesOf(const std::string& prefix) const;
 

@@ -29,6 +29,15 @@ using Strings = std::vector<std::string>;
 class StatusServiceTest : public testing::Test, public test::StatusServiceFixture {
  protected:
   int Image(TDevice& device) { return device.ModelItem().ImageIndex(); }
+  // The program folder becomes one whose installation script logs the drive's name and the file
+  // it is given, and refuses the file "bad.H86".
+  void UseLoggingInstallationScript() {
+    std::filesystem::create_directory(program_.Path("PackInst"));
+    program_.WriteFile("PackInst/Load.sct",
+                       "[B /File exch def DeviceName log File log\n"
+                       "  File 'bad.H86' eq [B 'the drive refused the firmware' raise ] if ]");
+    UseProgramFolder(program_.Path(""));
+  }
   // What the task runtime reported of the status service's steps.
   Strings Reported() const {
     const std::string task = " - StatusService";
@@ -46,6 +55,8 @@ class StatusServiceTest : public testing::Test, public test::StatusServiceFixtur
     }
     return requests;
   }
+
+  test::TTempFolder program_;
 };
 
 TEST_F(StatusServiceTest, PollsEvery500MsAndPausesFor2000MsByDefault) {
@@ -267,6 +278,7 @@ TEST_F(StatusServiceTest, AStartAddressThatIsNoNumberIsReportedOnceAndPollingGoe
 }
 
 TEST_F(StatusServiceTest, ASetupRunsTheInstallationScriptAndPollingResumesWhenItEnds) {
+  UseLoggingInstallationScript();
   TDevice& device = Open(0x8000);
   ASSERT_TRUE(Opened());
   const auto logged = [this] {
@@ -283,12 +295,13 @@ TEST_F(StatusServiceTest, ASetupRunsTheInstallationScriptAndPollingResumesWhenIt
     ASSERT_TRUE(Polls(device, 2));
   }
   EXPECT_EQ(logged(), (Strings{"BOX1", "fw.H86", "BOX1", "bad.H86"}));
-  // Neither file installs here; each failure is shown to the user.
-  ASSERT_EQ(boxes_.size(), 2u);
-  EXPECT_EQ(boxes_[1], "Runtime error: the drive refused the firmware");
+  // The failure is shown to the user.
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "Runtime error: the drive refused the firmware");
 }
 
 TEST_F(StatusServiceTest, TheInstallationScriptComesFromTheProgramFolderOnly) {
+  UseLoggingInstallationScript();
   TDevice& device = Open(0x8000);
   ASSERT_TRUE(Opened());
   test::TTempFolder folder;

@@ -45,6 +45,10 @@ class CmdLineViewTest : public testing::Test {
   void LoadCommands(const std::string& name) {
     manager_.LoadCommands(test::TDataStorage::FixturePath(name));
   }
+  void LoadShippedCommands() {
+    manager_.LoadCommands(
+        test::TDataStorage::ShippedPath("Archives/ObjectLoader.sla/ZebCmdDef.stx"));
+  }
   TSLDictionary& Dictionary(const std::string& text) {
     kept_.push_back(storage_.Decode(text));
     return As<TSLDictionary>(kept_.back().Get());
@@ -155,7 +159,7 @@ TEST_F(CmdLineViewTest, TheNumberCountsFromOneAndTheCaptionTakesFifteenCharacter
 }
 
 TEST_F(CmdLineViewTest, ADefinitionWithoutItsNamesIsRefusedAndNotOffered) {
-  LoadCommands("program/Archives/ObjectLoader.sla/ZebCmdDef.stx");
+  LoadShippedCommands();
   TCmdLineView& row = MakeRow();
   ASSERT_EQ(row.FCmdType->Items().Count(), 5);
   EXPECT_EQ(row.FCmdType->Text(), "No Operation");
@@ -293,7 +297,7 @@ TEST_F(CmdLineViewTest, ButtonCaptionsComeFromTheLanguageWhereTheLayoutNamesTheB
 class CmdLineViewTableTest : public CmdLineViewTest {
  protected:
   CmdLineViewTableTest() {
-    LoadCommands("program/Archives/ObjectLoader.sla/ZebCmdDef.stx");
+    LoadShippedCommands();
     table_.LoadFromImage(sim::DriveZebTable::HeaderImage({}, 2));
     table_.SetCommand(0, Command("NOP", "Idle", {}));
   }

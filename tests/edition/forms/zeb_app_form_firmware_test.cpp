@@ -99,7 +99,8 @@ TEST_F(ZebAppFormFirmwareTest, TheInstallationHandsTheImageToTheStatusService) {
     dialogs_.ExpectFileDialog(image);
     Execute(*form_->SetupAct, ctrl);
     if (ctrl) RunOnFromTheBreak();
-    ASSERT_TRUE(Logged(image));
+    // The program folder's installation script names the file it checks.
+    ASSERT_TRUE(Logged("Load.sct: checking " + image));
     EXPECT_EQ(Debugged(), ctrl);
     ASSERT_TRUE(ScriptsEnded());
   }

@@ -40,7 +40,7 @@ class ZebChecksTest : public testing::Test {
   ~ZebChecksTest() override { ZebManager = nullptr; }
 
   static std::string Shipped(const std::string& name) {
-    return test::TDataStorage::FixturePath("program/Archives/ObjectLoader.sla/" + name);
+    return test::TDataStorage::ShippedPath("Archives/ObjectLoader.sla/" + name);
   }
   TRef<TSLDictionary> Load(const std::string& name) const {
     return TRef<TSLDictionary>(&As<TSLDictionary>(storage_.LoadFixture(name).Get()));

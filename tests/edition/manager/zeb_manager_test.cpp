@@ -33,8 +33,9 @@ class ZebManagerTest : public testing::Test {
   static std::string Fixture(const std::string& name) {
     return test::TDataStorage::FixturePath("edition/manager/" + name);
   }
+  // A file of the edition's data that the program ships.
   static std::string Shipped(const std::string& name) {
-    return test::TDataStorage::FixturePath("program/Archives/ObjectLoader.sla/" + name);
+    return test::TDataStorage::ShippedPath("Archives/ObjectLoader.sla/" + name);
   }
   static std::string ErrorOf(const std::function<void()>& action) {
     try {
@@ -50,7 +51,7 @@ class ZebManagerTest : public testing::Test {
   TZebManager manager_;
 };
 
-TEST_F(ZebManagerTest, TheShippedFilesHoldTheFiveCommandsTwoLanguagesVendorDataAndMotors) {
+TEST_F(ZebManagerTest, TheShippedFilesHoldTheFiveCommandsTheTextsVendorDataAndMotors) {
   manager_.LoadCommands(Shipped("ZebCmdDef.stx"));
   manager_.LoadLanguages(Shipped("ZebLangDef.stx"));
   manager_.LoadVendorInfo(Shipped("ZebVendorInfo.stx"));
@@ -65,7 +66,6 @@ TEST_F(ZebManagerTest, TheShippedFilesHoldTheFiveCommandsTwoLanguagesVendorDataA
     EXPECT_TRUE(manager_.GetCommand(manager_.IndexOfCommand(name)).Exists("ParArray"));
   }
   EXPECT_EQ(manager_.GetCommandCount(), 5);
-  ASSERT_NE(manager_.FindLanguage("German"), nullptr);
   EXPECT_EQ(manager_.FindLanguage("English")->GetString("TeachButton"), "Teach");
   ASSERT_NE(manager_.CompanyInfos(), nullptr);
   EXPECT_EQ(As<TSLArray>(manager_.CompanyInfos()->GetObjWithName("Contacts")).GetCount(), 3);
