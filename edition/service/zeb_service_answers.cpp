@@ -19,6 +19,12 @@ namespace {
 constexpr uint8_t kBusyRetry = 0xEC;
 constexpr char kMotorData[] = "TZebService motor data";
 constexpr char kControlWord[] = "TZebService control word";
+
+// A failed status poll pauses as a good one does: polled again at once, a drive that refuses
+// it would be asked as fast as the line goes.
+TZebRequestState AfterFailure(TZebRequestState state) {
+  return state == zsReadStatus ? zsPause : zsIdle;
+}
 }  // namespace
 
 void TZebService::RequestDone(TVeskActor& actor) {
@@ -35,7 +41,7 @@ void TZebService::RequestDone(TVeskActor& actor) {
     EndBracket();
     // An answer that the start cannot use ends the start read with the table as read so far.
     if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
-    request_state_ = zsIdle;
+    request_state_ = AfterFailure(request_state_);
   }
   signal_.SetSignal(true);
 }
@@ -149,7 +155,7 @@ void TZebService::RequestFailed(uint8_t result) {
   // A failed read of the start ends the start with what was read: the table so far, the motor
   // data and the control word as they were.
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
-  request_state_ = zsIdle;
+  request_state_ = AfterFailure(request_state_);
 }
 
 }  // namespace tav

@@ -201,6 +201,22 @@ TEST_F(ZebServiceTest, ARefusedWriteIsShownWithTheDriveError) {
   EXPECT_EQ(boxes_.back(), GetDeviceErrorText(0x02));
 }
 
+TEST_F(ZebServiceTest, ARefusedStatusPollPausesAsAGoodOneDoes) {
+  TZebService& service = Started();
+  ZebDrive().Fail(0x03, 0x02, 1000);
+  const auto refusals = [this] {
+    int count = 0;
+    for (const std::string& line : debug_.Lines()) count += line.ends_with("VeskError: $02");
+    return count;
+  };
+  const int before = refusals();
+  ASSERT_TRUE(PumpUntil([&] { return refusals() > before; }));
+  // Polled again at once, a refusing drive would be asked as fast as the line goes.
+  RunReady();
+  EXPECT_EQ(service.RequestState(), zsIdle);
+  ZebDrive().Fail(0x03, 0x02, 0);
+}
+
 // How the start ends by the header's answer.
 struct THeaderCase {
   const char* name;
