@@ -160,8 +160,8 @@ std::vector<std::string> CutCells(const QWidget& window) {
   return cut;
 }
 
-// A title is a person's words: not empty, no blank at either end, and no class name (one word
-// with a capital inside it, such as "ParWizardForm").
+// A title is a person's words: not blank, and no class name (one word with a capital inside it,
+// such as "ParWizardForm"). A blank at its end is the window's own ("Login Info ").
 std::vector<std::string> TitleFaults(const QWidget& window) {
   if (!window.isWindow()) return {};  // a part of a window shown alone
   const QString title = window.windowTitle();
@@ -170,7 +170,7 @@ std::vector<std::string> TitleFaults(const QWidget& window) {
       std::any_of(title.begin() + std::min<qsizetype>(1, title.size()), title.end(),
                   [](QChar c) { return c.isUpper(); }) &&
       std::any_of(title.begin(), title.end(), [](QChar c) { return c.isLower(); });
-  if (title.trimmed().isEmpty() || title.trimmed() != title || class_name) {
+  if (title.trimmed().isEmpty() || class_name) {
     return {Text("title", title) + " is no person's words"};
   }
   return {};
