@@ -408,7 +408,7 @@ TEST_F(SampleDriveTest, AnExportedConfigurationBringsBackTheDrivesValues) {
 // motion commands, its errors by layer and the parameters of its operating-system and
 // motion-control layers.
 TEST_F(SampleDriveTest, EveryReferenceOfTheManualsMenuShowsTheDrive) {
-  LoginThenWithServices([this](TTreeAppForm& window, TDevice&) {
+  LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
     const auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
     // The page the entry's click opens, once it is written.
     const auto page = [&](const std::string& menu, const std::string& entry) {
@@ -431,6 +431,47 @@ TEST_F(SampleDriveTest, EveryReferenceOfTheManualsMenuShowsTheDrive) {
     for (const auto& [entry, text] : shown) {
       SCOPED_TRACE(entry.first + " > " + entry.second);
       EXPECT_NE(page(entry.first, entry.second).find(text), std::string::npos) << text;
+    }
+    // Each layer's part, titled by its tree's name, lists the parameters of that tree that the
+    // drive addresses, and no others; the error parts of the trees that have errors are titled
+    // the same way. The sample has no interface tree.
+    const auto& parameters =
+        dynamic_cast<const TParameterService&>(device.GetService("ParameterService"));
+    const auto listed = [](const std::string& html) {
+      std::set<int32_t> upids;
+      const std::string head = "<p><h3>Parameter ";
+      for (size_t at = html.find(head); at != std::string::npos; at = html.find(head, at + 1)) {
+        upids.insert(std::stoi(html.substr(at + head.size(), 4), nullptr, 16));
+      }
+      return upids;
+    };
+    const auto of_tree = [&](const std::string& tree) {
+      std::set<int32_t> upids;
+      for (int32_t upid = 0; upid < TParameter::kNoDeviceValue; ++upid) {
+        const TParameter* node = parameters.GetParameterByDeviceUPID(upid);
+        if (node && node->GetTreeName() == tree) upids.insert(upid);
+      }
+      return upids;
+    };
+    struct TLayer {
+      const char* parameters_entry;
+      const char* errors_entry;  // empty for the operating system, which has no error part
+      int32_t title;
+    };
+    for (const TLayer& layer : {TLayer{"OS Layer", "", 1300}, TLayer{"MC Layer", "MC Layer", 1340},
+                                TLayer{"Application Layer", "Appl Layer", 1420}}) {
+      SCOPED_TRACE(layer.parameters_entry);
+      const std::string tree = parameters.GetParameter(layer.title)->GetStringValue();
+      const std::set<int32_t> own = of_tree(tree);
+      EXPECT_FALSE(own.empty()) << tree;
+      const std::string html = page("Parameters and Variables", layer.parameters_entry);
+      EXPECT_NE(html.find("<h2>Parameters of " + tree + ":</h2>"), std::string::npos) << tree;
+      EXPECT_EQ(listed(html), own);
+      if (*layer.errors_entry) {
+        EXPECT_NE(page("Errors", layer.errors_entry).find("<h2>Errors of " + tree + ":</h2>"),
+                  std::string::npos)
+            << tree;
+      }
     }
     EXPECT_EQ(run_.dialogs.Messages(), Strings{});
   });

@@ -32,8 +32,8 @@ class ShippedSampleTest : public testing::Test, public test::MainFormLoginFixtur
 
   // Once logged in, the values of the parameters, as the parameter list shows them; those of the
   // sample drive at every depth of its three trees unless given.
-  void KeepValuesAtClose(const std::vector<int32_t>& upids = {1000, 2010, 4300, 6281, 6315, 6321,
-                                                              6411, 7011, 7022}) {
+  void KeepValuesAtClose(const std::vector<int32_t>& upids = {1000, 2010, 2100, 6281, 6315, 6321,
+                                                              6411, 12305, 12322}) {
     before_close_ = [this, upids] {
       const TDevice& device = MainForm->System().DeviceManager().GetDeviceAtIndex(0);
       auto& parameters = dynamic_cast<TParameterService&>(device.GetService("ParameterService"));

@@ -85,7 +85,7 @@ void FillCommandTable(DriveMemory& memory) {
     table.SetEntry(number, std::string(DriveCommandTable::kEntrySize, '\xFF'));
   }
   const uint16_t version = DriveCommandTable::kEntryVersion;
-  table.SetEntry(1, DriveCommandTable::EntryImage(version, 2, 0x01, 2, MoveBytes(7011),
+  table.SetEntry(1, DriveCommandTable::EntryImage(version, 2, 0x01, 2, MoveBytes(12305),
                                                   "To position 2"));
   table.SetEntry(2, DriveCommandTable::EntryImage(version, 3, 0x04, 1, LittleEndian(100000, 4),
                                                   "Pause"));

@@ -23,7 +23,7 @@ class DriveModel;
 // - its rings hold entries of every source of the trees: three errors, four messages;
 // - its curve block (1048576 on, as the motion-control tree says) holds the curves "Swing" (ID 1)
 //   and "Feed" (ID 2);
-// - its command table runs entry 1 "To position 2" (the teach-in position 7011), entry 2 "Pause"
+// - its command table runs entry 1 "To position 2" (the teach-in position 12305, 3011h), entry 2 "Pause"
 //   (100 ms), entry 3 "Back home" (to 0); the other 13 entries are erased.
 class SampleDrive {
  public:
