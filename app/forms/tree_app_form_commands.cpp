@@ -101,11 +101,11 @@ void FindFirmwareFile(const std::string& folder, const std::string& name,
 void TTreeAppForm::ImportConfiguration() {
   TStatusService* status = StatusService();
   if (!status) return;
-  TModuleService& modules = ModuleService(*status);
+  TConfigurationTransfer& transfer = ModuleService(*status).Configuration();
   TOpenDialog& dialog = OpenDialog("Configuration (*.tvk)|*.tvk|All files (*.*)|*.*",
                                    MainForm->Folders().ConfigurationDir);
-  if (!dialog.Execute()) return;
-  TConfigurationTransfer& transfer = modules.Configuration();
+  // Asked after the dialog, during which a script may have started a transfer.
+  if (!dialog.Execute() || transfer.RefusedWhenBusy()) return;
   transfer.ConfigFileName = dialog.FileName();
   MainForm->SetConfigurationDir(FileNamePart(dialog.FileName(), fpFolder));
   if (UserLevel() == kGuestLevel) {
@@ -118,15 +118,15 @@ void TTreeAppForm::ImportConfiguration() {
 void TTreeAppForm::ExportConfiguration() {
   TStatusService* status = StatusService();
   if (!status) return;
-  TModuleService& modules = ModuleService(*status);
+  TConfigurationTransfer& transfer = ModuleService(*status).Configuration();
   TSaveDialog& dialog = *MainForm->SaveDialog;
   dialog.SetFileName("");
   dialog.Filter = "Configuration (*.tvk)|*.tvk";
   dialog.DefaultExt = "tvk";
   dialog.InitialDir = MainForm->Folders().ConfigurationDir;
   dialog.OverwritePrompt = true;
-  if (!dialog.Execute()) return;
-  TConfigurationTransfer& transfer = modules.Configuration();
+  // Asked after the dialog, during which a script may have started a transfer.
+  if (!dialog.Execute() || transfer.RefusedWhenBusy()) return;
   transfer.ConfigFileName = dialog.FileName();
   transfer.StartExport();
   MainForm->SetConfigurationDir(FileNamePart(dialog.FileName(), fpFolder));

@@ -71,9 +71,16 @@ TConfigurationTransfer::~TConfigurationTransfer() {
   if (LogWindowManager) LogWindowManager->CloseWindow(log_window_);
 }
 
+bool TConfigurationTransfer::RefusedWhenBusy() const {
+  if (!Busy()) return false;
+  AskMessageDlg("A configuration is being saved or loaded. Please wait until it has ended.",
+                mtInformation, mbOK);
+  return true;
+}
+
 void TConfigurationTransfer::Start(TMode mode, bool all) {
-  if (mode_ != cmIdle) return;
-  control_.Continue(this);  // refused after the last step, before the completion has run
+  if (Busy()) return;
+  control_.Continue(this);
   all_ = all;
   mode_ = mode;
 }

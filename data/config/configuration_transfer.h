@@ -53,13 +53,18 @@ class TConfigurationTransfer {
   TConfigurationTransfer(const TConfigurationTransfer&) = delete;
   TConfigurationTransfer& operator=(const TConfigurationTransfer&) = delete;
 
-  // Each does nothing while an operation runs; the "All" forms skip the selection dialog.
+  // Each does nothing while Busy; the "All" forms skip the selection dialog.
   void StartExport() { Start(cmExport, false); }
   void StartExportAll() { Start(cmExport, true); }
   void StartImport() { Start(cmImport, false); }
   void StartImportAll() { Start(cmImport, true); }
 
   TMode Mode() const { return mode_; }
+  // From a start until its completion has been called, which is when the control waits on this
+  // transfer again. A start meanwhile would take the file name the operation still uses.
+  bool Busy() const { return mode_ != cmIdle || !control_.Waiting(); }
+  // For a start the user asked for: while Busy, tells them so and gives true.
+  bool RefusedWhenBusy() const;
   bool Aborted() const { return aborted_; }
   const std::vector<std::unique_ptr<TDataItem>>& DataItems() const { return data_items_; }
   const std::vector<std::string>& SourceTrees() const { return source_trees_; }

@@ -6,6 +6,7 @@
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"
 #include "device/devices/device_manager.h"
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "script/native/context_interface_implementation.h"
@@ -37,8 +38,13 @@ void TModuleServiceScriptObject::LoadTVKFile(TContextInterfaceImplementation& co
         Format("ModuleService.LoadTVKFile: device '%s' has no module service", device));
   }
   TConfigurationTransfer& transfer = service->Configuration();
-  // A running export writes the file it was given at its end.
-  if (transfer.Mode() != TConfigurationTransfer::cmIdle) return;
+  // A running export writes the file it was given at its end: nothing starts, and the log says so.
+  if (transfer.Busy()) {
+    DebugWarning(Format("ModuleService.LoadTVKFile: '%s' is not loaded, device '%s' is busy with a "
+                        "configuration",
+                        file, device));
+    return;
+  }
   transfer.ConfigFileName = file;
   transfer.StartImportAll();
 }

@@ -207,6 +207,7 @@ void TZebAppForm::LoadConfiguration() {
     MessageDlg(e.what(), mtError, mbOK);
     return;
   }
+  if (modules->Configuration().RefusedWhenBusy()) return;
   modules->Configuration().ConfigFileName = file_name;
   op_state_ = osLoadStopping;
   status->StopFirmware();
@@ -228,6 +229,7 @@ void TZebAppForm::ChangeModule() {
     MessageDlg(e.what(), mtInformation, mbOK);
     return;
   }
+  if (modules->Configuration().RefusedWhenBusy()) return;
   modules->Configuration().ConfigFileName = file_name;
   op_state_ = osModuleStopping;
   status->StopFirmware();

@@ -222,8 +222,13 @@ void TZebAppForm::SaveToFile() {
     ContinueLeaving();
     return;
   }
-  module_client_.Request();
   TConfigurationTransfer& transfer = modules->Configuration();
+  if (transfer.RefusedWhenBusy()) {  // the table stays unsaved: the window stays open
+    closing_ = false;
+    logging_out_ = false;
+    return;
+  }
+  module_client_.Request();
   transfer.ConfigFileName = dialog.FileName();
   transfer.OnDone = [this](TConfigurationTransfer& done) {
     // Only a file written whole holds the table.

@@ -230,6 +230,28 @@ TEST_P(TreeAppFormImportTest, ImportsTheFileAndRemembersItsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, TreeAppFormImportTest, testing::Values("guest", "user"));
 
+// An export asked for while an import runs is refused with a message; the import keeps its file
+// and ends as usual.
+TEST_F(TreeAppFormCommandsTest, AnExportWhileAnImportRunsIsRefusedWithAMessage) {
+  const std::string file = ConfigFile("v3.tvk", "/Version 3");
+  LoginThen("guest", "", [&](TTreeAppForm& window) {
+    Settle(window);
+    const TConfigurationTransfer& transfer =
+        dynamic_cast<TModuleService&>(*window.Service("ModuleService")).Configuration();
+    run_.dialogs.ExpectFileDialog(file);
+    run_.dialogs.ExpectFileDialog(run_.data_home.Path("exported"));
+    run_.dialogs.ExpectMessage("A configuration is being saved or loaded", mrOk);
+    run_.dialogs.ExpectMessage(kImportedMessage, mrOk);
+    window.AcOpen2->Execute();
+    window.AcSave2->Execute();
+    EXPECT_EQ(transfer.Mode(), TConfigurationTransfer::cmImport);
+    EXPECT_EQ(transfer.ConfigFileName, file);
+    RunUntil([&transfer] { return !transfer.Busy(); });
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+  });
+  EXPECT_FALSE(std::filesystem::exists(run_.data_home.Path("exported.tvk")));
+}
+
 // The test drive lacks a parameter that an export reads, so the export ends with its message
 // and the file it would have replaced stays as it was.
 TEST_F(TreeAppFormCommandsTest, ExportAsksBeforeReplacingAFileAndRemembersItsFolder) {

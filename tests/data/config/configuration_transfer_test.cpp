@@ -363,6 +363,34 @@ TEST_F(ConfigurationTransferTest, AFailedExportLeavesTheOldFileAsItWas) {
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 
+// The last step has notified the client, and the completion follows at the control's next step:
+// until then the operation still runs, so a start changes nothing and the next one goes through.
+TEST_F(ConfigurationTransferTest, AStartBeforeTheCompletionHasRunStartsNothing) {
+  for (void (TConfigurationTransfer::*start)() :
+       {&TConfigurationTransfer::StartExport, &TConfigurationTransfer::StartExportAll,
+        &TConfigurationTransfer::StartImport, &TConfigurationTransfer::StartImportAll}) {
+    auto stand = Open();
+    const std::string file = storage_.WriteFile("a.tvk", "");
+    stand->transfer.ConfigFileName = file;
+    int completions = 0;
+    stand->transfer.OnDone = [&](TConfigurationTransfer&) { ++completions; };
+    stand->transfer.StartExportAll();
+    for (int step = 0; step < 10000 && stand->host.notified == 0; ++step)
+      main_.Scheduler().RunStep();
+    ASSERT_EQ(stand->host.notified, 1);
+    ASSERT_EQ(completions, 0);
+    EXPECT_TRUE(stand->transfer.Busy());
+
+    EXPECT_NO_THROW((stand->transfer.*start)());
+    for (int step = 0; step < 100; ++step) main_.Scheduler().RunStep();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(stand->host.notified, 1);
+    EXPECT_FALSE(stand->transfer.Busy());
+    EXPECT_EQ(Export(*stand, "b.tvk"), storage_.folder.ReadFile("a.tvk"));
+  }
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
 TEST_F(ConfigurationTransferTest, PasswordsAppearInNoLogMessageOrWindow) {
   auto source = Open();
   SetValue(*source, 3264, "user secret");

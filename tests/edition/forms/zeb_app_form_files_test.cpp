@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/config/configuration_transfer.h"
+#include "data/modules/module_service.h"
+#include "device/devices/device.h"
 #include "edition/table/zeb_table.h"
 #include "script/paths/program_path.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
@@ -56,6 +59,23 @@ TEST_F(ZebAppFormFilesTest, AConfigurationOfAnotherTreeIsRefusedBeforeTheDriveSt
       {"", ""},
   };
   ExpectRefused(*form_->LoadFromFile, cases);
+}
+
+// The running transfer keeps the file it reads; the user is told and the drive runs on.
+TEST_F(ZebAppFormFilesTest, AConfigurationChosenWhileATransferRunsIsRefusedBeforeTheDriveStops) {
+  TZebService& service = Bound();
+  TConfigurationTransfer& transfer =
+      dynamic_cast<TModuleService&>(service.Device().GetService("ModuleService")).Configuration();
+  transfer.ConfigFileName = Fixture("zeb/missing.zeb");
+  transfer.StartImportAll();
+  dialogs_.ExpectFileDialog(Fixture("zeb/own_modules.zeb"));
+  dialogs_.ExpectMessage("A configuration is being saved or loaded", mrOk);
+  form_->LoadFromFile->Execute();
+  EXPECT_EQ(transfer.ConfigFileName, Fixture("zeb/missing.zeb"));
+  EXPECT_EQ(form_->OpState(), TZebAppForm::osIdle);
+  EXPECT_EQ(Requests(), Strings{});
+  dialogs_.ExpectMessage("(File corrupted!)", mrOk);
+  ASSERT_TRUE(PumpUntil([&] { return !transfer.Busy(); }));
 }
 
 TEST_F(ZebAppFormFilesTest, AConfigurationIsImportedBetweenFirmwareStopAndReset) {
