@@ -51,7 +51,10 @@ TCurveListViewForm::TCurveListViewForm(TComponent* owner, TApplicationView& view
   BuildActions();
   BuildControls();
   view_.SetPanel(*ClientPnl);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+  client_.OnUpdate = [this](TServiceClient&) { Refresh(); };
+  client_.OnRequest = [this](TServiceClient&) { ServeRequest(); };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { Deactivated(); };
   view_.OnUpdateAction = [](TAction& action, bool& handled) {
     if (action.Tag != kOpenProjectTag && action.Tag != kSaveTag) return;
     action.SetEnabled(true);
@@ -60,12 +63,6 @@ TCurveListViewForm::TCurveListViewForm(TComponent* owner, TApplicationView& view
   view_.OnExecuteAction = [](TAction& action, bool& handled) {
     handled = action.Tag == kSaveTag;  // nothing to save beside the configuration
   };
-}
-
-TCurveListViewForm::~TCurveListViewForm() {
-  view_.OnNotify = nullptr;
-  view_.OnUpdateAction = nullptr;
-  view_.OnExecuteAction = nullptr;
 }
 
 void TCurveListViewForm::BuildActions() {
@@ -112,7 +109,7 @@ void TCurveListViewForm::BuildActions() {
     selection_.assign(chosen.begin(), chosen.end());
   }), [this] { return HelpCurveView->SelCount() >= 2; });
   const auto transfer_allowed = [this] {
-    return client_ && client_->IsConnected() && status_service_ &&
+    return client_.IsConnected() && status_service_ &&
            status_service_->DeviceOnline() && service_ && service_->IsIdle();
   };
   Upload = add("Upload from Controller", "Upload Curves from Controller", 39,
@@ -267,41 +264,15 @@ void TCurveListViewForm::BuildControls() {
   };
 }
 
-void TCurveListViewForm::ViewNotify(int code) {
-  switch (code) {
-    case vnCreated:
-      client_ = std::make_unique<TServiceClient>();
-      client_->OnUpdate = [this](TServiceClient&) { Refresh(); };
-      client_->OnRequest = [this](TServiceClient&) { ServeRequest(); };
-      break;
-    case vnActivated:
-      Activated();
-      break;
-    case vnDeactivated:
-      Deactivated();
-      break;
-    case vnDestroyed:
-      client_.reset();
-      break;
-    default:
-      break;
-  }
-}
-
 void TCurveListViewForm::Activated() {
-  TModelItem* item = view_.ModelItem();
-  service_ = item ? dynamic_cast<TCurveService*>(item->DataObject()) : nullptr;
+  service_ = link_.Data<TCurveService>();
   if (!service_) return;
-  if (client_) client_->Connect(service_->Provider());
-  if (PropertyInspector) PropertyInspector->ShowProperties(*service_, service_->Properties());
-  for (TToolBar* bar : {StandardTlb, CopyTlb, DownloadTlb}) {
-    bar->SetImages(item->Manager().Images());
-  }
-  HelpCurveView->SetSmallImages(item->Manager().Images());
-  DownloadCurveView->SetSmallImages(item->Manager().Images());
-  TAction* inspector = view_.HostAction("ObjectInspectorAct");
-  ShowObjectInspector1->SetAction(inspector);
-  ShowObjectInspector1->SetVisible(inspector != nullptr);
+  client_.Connect(service_->Provider());
+  TViewLink::Inspect(*service_);
+  for (TToolBar* bar : {StandardTlb, CopyTlb, DownloadTlb}) bar->SetImages(link_.Images());
+  HelpCurveView->SetSmallImages(link_.Images());
+  DownloadCurveView->SetSmallImages(link_.Images());
+  link_.LendInspectorAction(*ShowObjectInspector1);
   TDevice& device = service_->Device();
   status_service_ = device.HasService("StatusService")
                         ? dynamic_cast<TStatusService*>(&device.GetService("StatusService"))
@@ -314,11 +285,8 @@ void TCurveListViewForm::Activated() {
 }
 
 void TCurveListViewForm::Deactivated() {
-  if (client_ && client_->IsConnected()) client_->Disconnect();
   pending_ = kNone;
-  if (PropertyInspector && service_ && PropertyInspector->IsShowing(&service_->Properties())) {
-    PropertyInspector->Clear();
-  }
+  TViewLink::StopInspecting(service_);
   service_ = nullptr;
 }
 
@@ -369,7 +337,7 @@ std::string TCurveListViewForm::DownloadTip(const TListItem& row) const {
 }
 
 bool TCurveListViewForm::Idle() const {
-  return service_ && client_ && client_->IsConnected() && pending_ == kNone;
+  return service_ && client_.IsConnected() && pending_ == kNone;
 }
 
 bool TCurveListViewForm::Started() const {
@@ -404,20 +372,20 @@ TCurve* TCurveListViewForm::SelectedCurve() const {
 
 void TCurveListViewForm::Command(TCommand command) {
   pending_ = command;
-  client_->Request();
+  client_.Request();
 }
 
 void TCurveListViewForm::ServeRequest() {
   const TCommand command = std::exchange(pending_, kNone);  // also when it fails
   if (command == kNone || !service_) {
-    client_->Release();
+    client_.Release();
     return;
   }
   {
     TUpdateBracket bracket(service_->Provider());
     Serve(command);
   }
-  client_->Release();  // the turn is done: the next command may ask at once
+  client_.Release();  // the turn is done: the next command may ask at once
 }
 
 void TCurveListViewForm::Serve(TCommand command) {
@@ -535,7 +503,7 @@ void TCurveListViewForm::DownloadExecute() {
 }
 
 void TCurveListViewForm::UpdateDownload() {
-  const bool enabled = client_ && client_->IsConnected() && status_service_ &&
+  const bool enabled = client_.IsConnected() && status_service_ &&
                        status_service_->DeviceOnline() && service_ && service_->IsIdle();
   Download->SetEnabled(enabled);
   const bool warn = enabled && !service_->AllCurvesDownloaded();

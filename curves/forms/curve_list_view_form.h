@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "ui/action_list.h"
 #include "ui/controls/button.h"
 #include "ui/controls/panel.h"
@@ -49,7 +50,6 @@ class TCurveListViewForm : public TForm {
   static constexpr int kNotDownloadedImage = 129;
 
   TCurveListViewForm(TComponent* owner, TApplicationView& view);
-  ~TCurveListViewForm() override;
 
   TPanel* ClientPnl;
   TPanel* EditPnl;
@@ -89,7 +89,6 @@ class TCurveListViewForm : public TForm {
   void BuildActions();
   void BuildControls();
   TListView* AddCurveView(const char* name, TWinControl* parent);
-  void ViewNotify(int code);
   void Activated();
   void Deactivated();
   void Refresh();
@@ -120,7 +119,8 @@ class TCurveListViewForm : public TForm {
   TApplicationView& view_;
   TCurveService* service_ = nullptr;
   TStatusService* status_service_ = nullptr;
-  std::unique_ptr<TServiceClient> client_;
+  TServiceClient client_;
+  TViewLink link_{view_, {&client_}};
   TCommand pending_ = kNone;
   std::vector<const TCurve*> selection_;
   std::vector<const TCurve*> drag_list_;

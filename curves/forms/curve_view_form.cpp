@@ -35,12 +35,15 @@ TCurveViewForm::TCurveViewForm(TComponent* owner, TApplicationView& view)
     : TForm(owner), view_(&view) {
   Build();
   view.SetPanel(*ClientPnl);
-  view.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+  client_.OnUpdate = [this](TServiceClient&) {
+    if (curve_ && curve_->Modified()) Redraw();
+  };
+  link_.emplace(view, std::initializer_list<TServiceClient*>{&client_});
+  link_->OnActivated = [this] { Activated(); };
 }
 
 TCurveViewForm::~TCurveViewForm() {
   if (CurveViewForm == this) CurveViewForm = nullptr;
-  if (view_) view_->OnNotify = nullptr;
 }
 
 void TCurveViewForm::Build() {
@@ -115,28 +118,6 @@ void TCurveViewForm::SetCurve(TCurve* curve) {
   Graph->Invalidate();
 }
 
-void TCurveViewForm::ViewNotify(int code) {
-  switch (code) {
-    case vnCreated:
-      client_ = std::make_unique<TServiceClient>();
-      client_->OnUpdate = [this](TServiceClient&) {
-        if (curve_ && curve_->Modified()) Redraw();
-      };
-      break;
-    case vnActivated:
-      Activated();
-      break;
-    case vnDeactivated:
-      if (client_ && client_->IsConnected()) client_->Disconnect();
-      break;
-    case vnDestroyed:
-      client_.reset();
-      break;
-    default:
-      break;
-  }
-}
-
 void TCurveViewForm::Activated() {
   TModelItem* item = view_->ModelItem();
   curve_ = item ? dynamic_cast<TCurve*>(item->DataObject()) : nullptr;
@@ -146,7 +127,7 @@ void TCurveViewForm::Activated() {
   Redraw();
   TModelItem* parent = item ? item->Parent() : nullptr;
   service_ = parent ? dynamic_cast<TCurveService*>(parent->DataObject()) : nullptr;
-  if (client_ && service_) client_->Connect(service_->Provider());
+  if (service_) client_.Connect(service_->Provider());
 }
 
 void TCurveViewForm::Redraw() {

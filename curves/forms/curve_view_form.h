@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "ui/action_list.h"
 #include "ui/controls/graph/graph_control.h"
 #include "ui/controls/graph/graph_object.h"
@@ -47,7 +49,6 @@ class TCurveViewForm : public TForm {
 
  private:
   void Build();
-  void ViewNotify(int code);
   void Activated();
   void Redraw();
   // The X length, and setpoint index, in the current unit system.
@@ -60,7 +61,8 @@ class TCurveViewForm : public TForm {
 
   TApplicationView* view_ = nullptr;
   TCurveService* service_ = nullptr;  // of the tree entry's curve
-  std::unique_ptr<TServiceClient> client_;
+  TServiceClient client_;
+  std::optional<TViewLink> link_;  // beside the device tree only
   TCurve* curve_ = nullptr;
   int32_t next_point_ = 0;
 };

@@ -238,19 +238,18 @@ TParAppViewForm::TParAppViewForm(TComponent* owner, TApplicationView& view)
 
   view_.SetPanel(*Panel);
   view_.SetStatusBar(*StatusBar);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
   view_.OnExecuteAction = [this](TAction& action, bool& handled) {
     ExecuteViewAction(action, handled);
   };
   view_.OnUpdateAction = [this](TAction& action, bool& handled) {
     UpdateViewAction(action, handled);
   };
-}
-
-TParAppViewForm::~TParAppViewForm() {
-  view_.OnNotify = nullptr;
-  view_.OnExecuteAction = nullptr;
-  view_.OnUpdateAction = nullptr;
+  client_.OnRequest = [this](TServiceClient&) { ServeRequest(); };
+  client_.OnUpdate = [this](TServiceClient&) { ServiceUpdate(); };
+  client_.OnNotify = [this](TDeviceService*, TServiceClient&) { ServiceNotify(); };
+  link_.OnCreated = [this] { TakeManagersColumns(); };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { Deactivated(); };
 }
 
 uint8_t TParAppViewForm::AccessMaskOf(const std::string& user_name) {
@@ -260,69 +259,45 @@ uint8_t TParAppViewForm::AccessMaskOf(const std::string& user_name) {
   return 64;
 }
 
-void TParAppViewForm::ViewNotify(int code) {
-  switch (code) {
-    case vnCreated: {
-      client_ = std::make_unique<TParameterClient>();
-      client_->OnRequest = [this](TServiceClient&) { ServeRequest(); };
-      client_->OnUpdate = [this](TServiceClient&) { ServiceUpdate(); };
-      client_->OnNotify = [this](TDeviceService*, TServiceClient&) { ServiceNotify(); };
-      if (ParameterManager) {
-        client_->ShowDetails = ParameterManager->ShowDetails;
-        for (int32_t i = 0; i < TParameterClient::kColumnCount; ++i) {
-          client_->SetColumnWidth(i, ParameterManager->GetColumnWidth(i));
-        }
-      } else {
-        for (int32_t i = 0; i < TParameterClient::kColumnCount; ++i) client_->SetColumnWidth(i, 50);
-      }
-      break;
+void TParAppViewForm::TakeManagersColumns() {
+  if (ParameterManager) {
+    client_.ShowDetails = ParameterManager->ShowDetails;
+    for (int32_t i = 0; i < TParameterClient::kColumnCount; ++i) {
+      client_.SetColumnWidth(i, ParameterManager->GetColumnWidth(i));
     }
-    case vnActivated:
-      Activated();
-      break;
-    case vnDeactivated:
-      Deactivated();
-      break;
-    case vnDestroyed:
-      client_.reset();
-      break;
-    default:
-      break;
+  } else {
+    for (int32_t i = 0; i < TParameterClient::kColumnCount; ++i) client_.SetColumnWidth(i, 50);
   }
 }
 
 void TParAppViewForm::Activated() {
-  TModelItem* item = view_.ModelItem();
-  directory_ = item ? dynamic_cast<TGenericDirParameter*>(item->DataObject()) : nullptr;
+  directory_ = link_.Data<TGenericDirParameter>();
   if (!directory_) return;
-  ListView->SetSmallImages(item->Manager().Images());
-  ToolBar1->SetImages(item->Manager().Images());
-  TAction* inspector = view_.HostAction("ObjectInspectorAct");
-  N1->SetAction(inspector);
-  N1->SetVisible(inspector != nullptr);
-  access_mask_ = AccessMaskOf(item->GetInfo("UserName"));
+  ListView->SetSmallImages(link_.Images());
+  ToolBar1->SetImages(link_.Images());
+  link_.LendInspectorAction(*N1);
+  access_mask_ = AccessMaskOf(view_.ModelItem()->GetInfo("UserName"));
   double_clicked_ = false;
   service_ = &directory_->Service();
   device_ = &service_->Device();
   upid_mode_ = DisplayModes.UPIDDispMode;
   raw_mode_ = DisplayModes.RawDataDispMode;
   reread_count_ = 0;
-  client_->Connect(service_->Provider());
+  client_.Connect(service_->Provider());
   RequestJob(jbRefresh);
   ApplyColumnWidths();
   UpdateEditor();
 }
 
 void TParAppViewForm::Deactivated() {
-  if (client_->ShowDetails) {
+  if (client_.ShowDetails) {
     for (int i = 0; i < TParameterClient::kColumnCount; ++i) {
-      client_->SetColumnWidth(i, ListView->Column(i).Width);
+      client_.SetColumnWidth(i, ListView->Column(i).Width);
     }
   }
   jobs_ = 0;
   pending_parameter_ = nullptr;
   pending_text_.clear();
-  client_->Disconnect();
   requested_ = false;
   state_ = csIdle;
   service_ = nullptr;
@@ -344,26 +319,26 @@ void TParAppViewForm::ControlPropertyInspector() {
 
 void TParAppViewForm::KeepColumnWidth(int column, int width) {
   if (column < 0 || column >= TParameterClient::kColumnCount || width < 0) return;
-  client_->SetColumnWidth(column, width);
+  client_.SetColumnWidth(column, width);
   if (ParameterManager) ParameterManager->SetColumnWidth(column, width);
 }
 
 void TParAppViewForm::ApplyColumnWidths() {
-  const bool details = client_->ShowDetails;
+  const bool details = client_.ShowDetails;
   ActShowParDet->SetCaption(details ? "Hide Details" : "Show Details");
   ActShowParDet->SetHint(ActShowParDet->Caption());
   for (int i = 0; i < TParameterClient::kColumnCount; ++i) {
-    ListView->SetColumnWidth(i, details || i < kRawData ? client_->GetColumnWidth(i) : 0);
+    ListView->SetColumnWidth(i, details || i < kRawData ? client_.GetColumnWidth(i) : 0);
   }
 }
 
 void TParAppViewForm::ActShowParDetExecute() {
-  if (client_->ShowDetails) {
+  if (client_.ShowDetails) {
     for (int i = kRawData; i < TParameterClient::kColumnCount; ++i) {
-      client_->SetColumnWidth(i, ListView->Column(i).Width);
+      client_.SetColumnWidth(i, ListView->Column(i).Width);
     }
   }
-  client_->ShowDetails = !client_->ShowDetails;
+  client_.ShowDetails = !client_.ShowDetails;
   ApplyColumnWidths();
 }
 
@@ -502,9 +477,9 @@ void TParAppViewForm::StartWizardExecute() {
 
 void TParAppViewForm::RequestJob(uint8_t job) {
   jobs_ |= job;
-  if (requested_ || !client_->IsConnected()) return;
+  if (requested_ || !client_.IsConnected()) return;
   requested_ = true;
-  client_->Request();
+  client_.Request();
 }
 
 void TParAppViewForm::RequestModify(TParameter& parameter, const std::string& text) {
@@ -530,19 +505,19 @@ void TParAppViewForm::ServeRequest() {
         WriteValue();
       } else {
         requested_ = false;
-        client_->Release();
+        client_.Release();
       }
       break;
     case csReading:
     case csWriting:
-      client_->UpdateRequest();
+      client_.UpdateRequest();
       state_ = csIdle;
       break;
   }
 }
 
 void TParAppViewForm::ServiceNotify() {
-  if (state_ != csIdle) client_->Continue();
+  if (state_ != csIdle) client_.Continue();
 }
 
 void TParAppViewForm::ServiceUpdate() {
@@ -793,27 +768,27 @@ void TParAppViewForm::StatusBarDblClick() {
 }
 
 void TParAppViewForm::ReadValues() {
-  service_->PrepareUpdate(*client_);
+  service_->PrepareUpdate(client_);
   for (int i = 0; i < ListView->Count(); ++i) {
     auto& parameter = *static_cast<TParameter*>(ListView->Item(i)->Data);
     const int32_t device_upid = parameter.DeviceUPID();
     if (device_upid >= 1 && device_upid <= 0xFFFF) {
-      parameter.Invalidate(*client_);
-      parameter.Update(*client_);
+      parameter.Invalidate(client_);
+      parameter.Update(client_);
     } else if (IsRadioChild(parameter) && parameter.Parent()) {
-      parameter.Parent()->Invalidate(*client_);
-      parameter.Parent()->Update(*client_);
+      parameter.Parent()->Invalidate(client_);
+      parameter.Parent()->Update(client_);
     }
   }
-  client_->Wait(KxInfinite);
-  service_->ExecuteUpdate(*client_);
-  client_->UpdateRequest();
+  client_.Wait(KxInfinite);
+  service_->ExecuteUpdate(client_);
+  client_.UpdateRequest();
   jobs_ &= static_cast<uint8_t>(~jbRead);
 }
 
 void TParAppViewForm::WriteValue() {
-  client_->Wait(KxInfinite);
-  service_->PrepareModify(*client_);
+  client_.Wait(KxInfinite);
+  service_->PrepareModify(client_);
   if (pending_parameter_) {
     try {
       TParameter& parameter = *pending_parameter_;
@@ -822,15 +797,15 @@ void TParAppViewForm::WriteValue() {
       } else {
         parameter.SetValueText(pending_text_, ListUnitSystem(), parameter.GetDisplayMode());
       }
-      parameter.Modify(*client_);
+      parameter.Modify(client_);
     } catch (const Exception& error) {
       MessageDlg(error.Message(), mtError, mbOK);
     }
   }
-  service_->ExecuteModify(*client_);
+  service_->ExecuteModify(client_);
   pending_parameter_ = nullptr;
   pending_text_.clear();
-  client_->UpdateRequest();
+  client_.UpdateRequest();
   jobs_ &= static_cast<uint8_t>(~jbWrite);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/parameters/parameter_client.h"
+#include "device/views/view_link.h"
 #include "ui/action_list.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/panel.h"
@@ -41,7 +42,6 @@ class TParAppViewForm : public TForm {
   enum TJob : uint8_t { jbRefresh = 1, jbRead = 2, jbWrite = 4 };
 
   TParAppViewForm(TComponent* owner, TApplicationView& view);
-  ~TParAppViewForm() override;
 
   // The user access mask of a user name (upper case): the read and write bits of Permission
   // that the user's level may use.
@@ -80,7 +80,7 @@ class TParAppViewForm : public TForm {
   void StartWizardExecute();
   void StartWizardUpdate();
 
-  TParameterClient& Client() const { return *client_; }
+  TParameterClient& Client() { return client_; }
   uint8_t AccessMask() const { return access_mask_; }
   TGenericDirParameter* Directory() const { return directory_; }
   // The list item of a parameter, or nullptr.
@@ -108,7 +108,8 @@ class TParAppViewForm : public TForm {
  private:
   enum TClientState : uint8_t { csIdle, csReading, csWriting };
 
-  void ViewNotify(int code);
+  // The parameter manager's column widths and details switch, else widths of 50.
+  void TakeManagersColumns();
   void Activated();
   void Deactivated();
   void ExecuteViewAction(TAction& action, bool& handled);
@@ -138,7 +139,8 @@ class TParAppViewForm : public TForm {
   std::string UPIDText(const TParameter& parameter) const;
 
   TApplicationView& view_;
-  std::unique_ptr<TParameterClient> client_;
+  TParameterClient client_;
+  TViewLink link_{view_, {&client_}};
   TParameterService* service_ = nullptr;
   TDevice* device_ = nullptr;
   TGenericDirParameter* directory_ = nullptr;

@@ -251,17 +251,17 @@ TVarAppViewForm::TVarAppViewForm(TComponent* owner, TApplicationView& view)
   ToolButton15->SetPopupMenu(PopupMenu3);
 
   view_.SetPanel(*MainPanel);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
   view_.OnExecuteAction = [](TAction&, bool&) {};
   view_.OnUpdateAction = [](TAction&, bool&) {};
+  client_.OnUpdate = [this](TServiceClient&) { HandleServiceUpdate(); };
+  client_.OnRequest = [this](TServiceClient&) { HandleRequestTurn(); };
+  link_.OnCreated = [this] { Created(); };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { Deactivated(); };
+  link_.OnDestroyed = [this] { task_.reset(); };
 }
 
-TVarAppViewForm::~TVarAppViewForm() {
-  view_.OnNotify = nullptr;
-  view_.OnExecuteAction = nullptr;
-  view_.OnUpdateAction = nullptr;
-  task_.reset();
-}
+TVarAppViewForm::~TVarAppViewForm() { task_.reset(); }
 
 uint8_t TVarAppViewForm::ReadMaskOf(const std::string& user_name) {
   if (SameText(user_name, "DEVELOPER")) return 0x15;
@@ -276,57 +276,36 @@ uint8_t TVarAppViewForm::WriteMaskOf(const std::string& user_name) {
   return 0x00;
 }
 
-void TVarAppViewForm::ViewNotify(int code) {
-  switch (code) {
-    case vnCreated:
-      client_ = std::make_unique<TVariableClient>();
-      client_->OnUpdate = [this](TServiceClient&) { HandleServiceUpdate(); };
-      client_->OnRequest = [this](TServiceClient&) { HandleRequestTurn(); };
-      if (VariableManager) {
-        client_->ShowDetails = VariableManager->ShowDetails;
-        for (int32_t i = 0; i < TVariableManager::kColumnCount; ++i) {
-          client_->SetColumnWidth(i, VariableManager->GetColumnWidth(i));
-        }
-      }
-      signal_ = std::make_unique<TKxSignal>();
-      task_ = std::make_unique<TKxTask>("VarViewer");
-      task_->OnExecute = [this](TKxTask& task) { CyclicReadTask(task); };
-      active_ = false;
-      task_->Start();
-      break;
-    case vnActivated:
-      Activated();
-      break;
-    case vnDeactivated:
-      Deactivated();
-      break;
-    case vnDestroyed:
-      task_.reset();
-      client_.reset();
-      break;
-    default:
-      break;
+void TVarAppViewForm::Created() {
+  if (VariableManager) {
+    client_.ShowDetails = VariableManager->ShowDetails;
+    for (int32_t i = 0; i < TVariableManager::kColumnCount; ++i) {
+      client_.SetColumnWidth(i, VariableManager->GetColumnWidth(i));
+    }
   }
+  signal_ = std::make_unique<TKxSignal>();
+  task_ = std::make_unique<TKxTask>("VarViewer");
+  task_->OnExecute = [this](TKxTask& task) { CyclicReadTask(task); };
+  active_ = false;
+  task_->Start();
 }
 
 void TVarAppViewForm::Activated() {
-  TModelItem* item = view_.ModelItem();
-  section_ = item ? dynamic_cast<TDirItem*>(item->DataObject()) : nullptr;
+  section_ = link_.Data<TDirItem>();
   if (!section_) return;
+  const TModelItem* item = view_.ModelItem();
   read_position_ = 0;
   const std::string user = item->GetInfo("UserName");
   read_mask_ = ReadMaskOf(user);
   write_mask_ = WriteMaskOf(user);
   upid_mode_ = DisplayModes.UPIDDispMode;
   raw_mode_ = DisplayModes.RawDataDispMode;
-  ListView->SetSmallImages(item->Manager().Images());
-  TAction* inspector = view_.HostAction("ObjectInspectorAct");
-  ObjectInspector1->SetAction(inspector);
-  ObjectInspector1->SetVisible(inspector != nullptr);
-  if (PropertyInspector) PropertyInspector->ShowProperties(*section_, section_->Properties());
+  ListView->SetSmallImages(link_.Images());
+  link_.LendInspectorAction(*ObjectInspector1);
+  TViewLink::Inspect(*section_);
   service_ = &section_->Service();
   pending_ = rqNone;
-  client_->Connect(service_->Provider());
+  client_.Connect(service_->Provider());
   RefreshList();
   ListView->SetSelected(nullptr);
   ListView->SetVisible(false);
@@ -339,13 +318,12 @@ void TVarAppViewForm::Activated() {
 }
 
 void TVarAppViewForm::Deactivated() {
-  if (client_->ShowDetails) {
+  if (client_.ShowDetails) {
     for (int i = 0; i < TVariableClient::kColumnCount; ++i) {
-      client_->SetColumnWidth(i, ListView->Column(i).Width);
+      client_.SetColumnWidth(i, ListView->Column(i).Width);
     }
   }
   active_ = false;
-  client_->Disconnect();
   pending_ = rqNone;
   section_ = nullptr;
   service_ = nullptr;
@@ -358,34 +336,34 @@ void TVarAppViewForm::Deactivated() {
 
 void TVarAppViewForm::KeepColumnWidth(int column, int width) {
   if (column < 0 || column >= TVariableClient::kColumnCount || width < 0) return;
-  client_->SetColumnWidth(column, width);
+  client_.SetColumnWidth(column, width);
   if (VariableManager) VariableManager->SetColumnWidth(column, width);
 }
 
 void TVarAppViewForm::ApplyColumnWidths() {
-  const bool details = client_->ShowDetails;
+  const bool details = client_.ShowDetails;
   ActShowDetails->SetHint(details ? "Hide Details" : "Show Details");
   for (int i = 0; i < TVariableClient::kColumnCount; ++i) {
-    ListView->SetColumnWidth(i, details || i < kRawData ? client_->GetColumnWidth(i) : 0);
+    ListView->SetColumnWidth(i, details || i < kRawData ? client_.GetColumnWidth(i) : 0);
   }
   PlaceValueEditor();
 }
 
 void TVarAppViewForm::ActShowDetailsExecute() {
-  if (client_->ShowDetails) {
-    client_->ShowDetails = false;
+  if (client_.ShowDetails) {
+    client_.ShowDetails = false;
     ActShowDetails->SetHint("Show Details");
     ActShowDetails->SetCaption("Show Details");
     for (int i = kRawData; i < TVariableClient::kColumnCount; ++i) {
-      client_->SetColumnWidth(i, ListView->Column(i).Width);
+      client_.SetColumnWidth(i, ListView->Column(i).Width);
       ListView->SetColumnWidth(i, 0);
     }
   } else {
-    client_->ShowDetails = true;
+    client_.ShowDetails = true;
     ActShowDetails->SetHint("Hide Details");
     ActShowDetails->SetCaption("Hide Details");
     for (int i = kRawData; i < TVariableClient::kColumnCount; ++i) {
-      ListView->SetColumnWidth(i, client_->GetColumnWidth(i));
+      ListView->SetColumnWidth(i, client_.GetColumnWidth(i));
     }
   }
   PlaceValueEditor();
@@ -426,10 +404,10 @@ void TVarAppViewForm::ActionsUpdate() {
 }
 
 void TVarAppViewForm::Request(TRequest request) {
-  if (pending_ != rqNone || !client_ || !client_->IsConnected()) return;
+  if (pending_ != rqNone || !client_.IsConnected()) return;
   pending_ = request;
   // A client that still holds its turn serves the request at its next step.
-  if (!client_->Pending()) client_->Request();
+  if (!client_.Pending()) client_.Request();
 }
 
 void TVarAppViewForm::AcReadVarExecute() { Request(rqRead); }
@@ -446,7 +424,7 @@ void TVarAppViewForm::AcRemoveVarExecute() { Request(rqRemove); }
 void TVarAppViewForm::HandleRequestTurn() {
   const TRequest request = std::exchange(pending_, rqNone);
   if (request == rqNone || !service_) {
-    client_->Release();
+    client_.Release();
     return;
   }
   switch (request) {
@@ -574,7 +552,7 @@ void TVarAppViewForm::WaitSignal(TKxTask& task, int32_t timeout_ms) {
 }
 
 void TVarAppViewForm::CyclicReadTask(TKxTask& task) {
-  if (!active_ || !client_->IsConnected()) {
+  if (!active_ || !client_.IsConnected()) {
     WaitSignal(task, KxInfinite);
   } else if (pending_ == rqCyclicRead) {
     WaitSignal(task, KxInfinite);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "data/variables/variable_client.h"
+#include "device/views/view_link.h"
 #include "ui/action_list.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/panel.h"
@@ -20,7 +22,6 @@ class TKxSignal;
 class TKxTask;
 class TListItem;
 class TVarItem;
-class TVariableClient;
 class TVariableService;
 
 // The watch window that the device tree window shows beside the tree for a variable section:
@@ -83,7 +84,7 @@ class TVarAppViewForm : public TForm {
   TVarItem* SelectedVariable() const;
   TListItem* ItemOf(const TVarItem& variable) const;
   TDirItem* Section() const { return section_; }
-  TVariableClient& Client() const { return *client_; }
+  TVariableClient& Client() { return client_; }
   TRequest PendingRequest() const { return pending_; }
   int32_t ReadPosition() const { return read_position_; }
 
@@ -130,7 +131,7 @@ class TVarAppViewForm : public TForm {
   TPopupMenu* PopupMenu3;
 
  private:
-  void ViewNotify(int code);
+  void Created();
   void Activated();
   void Deactivated();
   void ApplyColumnWidths();
@@ -157,9 +158,10 @@ class TVarAppViewForm : public TForm {
   std::string ScaleText(const TVarItem& variable) const;
 
   TApplicationView& view_;
-  std::unique_ptr<TVariableClient> client_;
+  TVariableClient client_;
   std::unique_ptr<TKxSignal> signal_;
   std::unique_ptr<TKxTask> task_;
+  TViewLink link_{view_, {&client_}};
   TDirItem* section_ = nullptr;
   TVariableService* service_ = nullptr;
   bool active_ = false;

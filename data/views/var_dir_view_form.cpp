@@ -7,7 +7,6 @@
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/properties/property_inspector.h"
-#include "device/services/service_client.h"
 #include "device/services/service_job.h"
 #include "device/views/application_view.h"
 #include "ui/keys.h"
@@ -96,54 +95,26 @@ TVarDirViewForm::TVarDirViewForm(TComponent* owner, TApplicationView& view)
   InputDialog = new TInputDialog(this);
 
   view_.SetPanel(*MainPanel);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
   view_.OnExecuteAction = [](TAction&, bool&) {};
   view_.OnUpdateAction = [](TAction&, bool&) {};
-}
-
-TVarDirViewForm::~TVarDirViewForm() {
-  view_.OnNotify = nullptr;
-  view_.OnExecuteAction = nullptr;
-  view_.OnUpdateAction = nullptr;
-}
-
-void TVarDirViewForm::ViewNotify(int code) {
-  switch (code) {
-    case vnCreated:
-      client_ = std::make_unique<TServiceClient>();
-      client_->OnUpdate = [this](TServiceClient&) { SectionsChanged(); };
-      break;
-    case vnActivated:
-      Activated();
-      break;
-    case vnDeactivated:
-      Deactivated();
-      break;
-    case vnDestroyed:
-      client_.reset();
-      break;
-    default:
-      break;
-  }
+  client_.OnUpdate = [this](TServiceClient&) { SectionsChanged(); };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { Deactivated(); };
 }
 
 void TVarDirViewForm::Activated() {
-  TModelItem* item = view_.ModelItem();
-  service_ = item ? dynamic_cast<TVariableService*>(item->DataObject()) : nullptr;
+  service_ = link_.Data<TVariableService>();
   if (!service_) return;
-  ListView->SetSmallImages(item->Manager().Images());
-  TAction* inspector = view_.HostAction("ObjectInspectorAct");
-  ObjectInspector1->SetAction(inspector);
-  ObjectInspector1->SetVisible(inspector != nullptr);
-  if (PropertyInspector) PropertyInspector->ShowProperties(*service_, service_->Properties());
-  client_->Connect(service_->Provider());
+  ListView->SetSmallImages(link_.Images());
+  link_.LendInspectorAction(*ObjectInspector1);
+  TViewLink::Inspect(*service_);
+  client_.Connect(service_->Provider());
   RefreshSections();
   ListView->SetVisible(false);
   ListView->SetVisible(true);
 }
 
 void TVarDirViewForm::Deactivated() {
-  client_->Disconnect();
   service_ = nullptr;
   ListView->Clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
-
+#include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "ui/action_list.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/tool_bar.h"
@@ -14,7 +14,6 @@ namespace tav {
 
 class TApplicationView;
 class TDirItem;
-class TServiceClient;
 class TVariableService;
 
 // The variable sections that the device tree window shows beside the tree for a device's
@@ -23,7 +22,6 @@ class TVariableService;
 class TVarDirViewForm : public TForm {
  public:
   TVarDirViewForm(TComponent* owner, TApplicationView& view);
-  ~TVarDirViewForm() override;
 
   void AcAddSectExecute();
   void AcDelSectExecute();
@@ -52,7 +50,6 @@ class TVarDirViewForm : public TForm {
   TInputDialog* InputDialog;
 
  private:
-  void ViewNotify(int code);
   void Activated();
   void Deactivated();
   void SectionsChanged();
@@ -60,7 +57,8 @@ class TVarDirViewForm : public TForm {
   void ShowSectionProperties();
 
   TApplicationView& view_;
-  std::unique_ptr<TServiceClient> client_;
+  TServiceClient client_;
+  TViewLink link_{view_, {&client_}};
   TVariableService* service_ = nullptr;
 };
 

@@ -149,20 +149,14 @@ TCommandTableViewForm::TCommandTableViewForm(TComponent* owner, TApplicationView
   raw_mode_ = DisplayModes.RawDataDispMode;
   view_.SetPanel(*Panel);
   view_.SetStatusBar(*StatusBar);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { TViewLink::StopInspecting(service_); };
   view_.OnExecuteAction = [this](TAction& action, bool& handled) {
     ExecuteViewAction(action, handled);
   };
   view_.OnUpdateAction = [this](TAction& action, bool& handled) {
     UpdateViewAction(action, handled);
   };
-}
-
-TCommandTableViewForm::~TCommandTableViewForm() {
-  view_.OnNotify = nullptr;
-  view_.OnExecuteAction = nullptr;
-  view_.OnUpdateAction = nullptr;
-  client_.Disconnect();
 }
 
 void TCommandTableViewForm::BuildActions() {
@@ -347,20 +341,12 @@ bool TCommandTableViewForm::CtrlHeld() const {
   return (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0;
 }
 
-void TCommandTableViewForm::ViewNotify(int code) {
-  if (code == vnActivated) Activated();
-  if (code == vnDeactivated) Deactivated();
-}
-
 void TCommandTableViewForm::Activated() {
-  TModelItem* item = view_.ModelItem();
-  service_ = item ? dynamic_cast<TCommandTableService*>(item->DataObject()) : nullptr;
+  service_ = link_.Data<TCommandTableService>();
   if (!service_) return;
-  ToolBar1->SetImages(item->Manager().Images());
-  ListView->SetSmallImages(item->Manager().Images());
-  TAction* inspector = view_.HostAction("ObjectInspectorAct");
-  ObjectInspector1->SetAction(inspector);
-  ObjectInspector1->SetVisible(inspector != nullptr);
+  ToolBar1->SetImages(link_.Images());
+  ListView->SetSmallImages(link_.Images());
+  link_.LendInspectorAction(*ObjectInspector1);
   const TMotionCmdCatalogue& catalogue = service_->ControlPanel()->Catalogue();
   const std::vector<TMotionCmd*>* first =
       catalogue.GetCmdTabCategoryCount() > 0 ? catalogue.GetCmdTabCategory(0) : nullptr;
@@ -394,13 +380,6 @@ void TCommandTableViewForm::Activated() {
   LoadEntry();
   ShowEditor();
   UpdateStatusBar();
-}
-
-void TCommandTableViewForm::Deactivated() {
-  client_.Disconnect();
-  if (PropertyInspector && service_ && PropertyInspector->IsShowing(&service_->Properties())) {
-    PropertyInspector->Clear();
-  }
 }
 
 void TCommandTableViewForm::ExecuteViewAction(TAction& action, bool& handled) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "drive/command_table/command_table_scale_target.h"
 #include "drive/control_panel/motion_cmd_par.h"
 #include "ui/action_list.h"
@@ -38,7 +39,6 @@ class TCommandTableViewForm : public TForm {
   static constexpr int kParameterRows = 8;
 
   TCommandTableViewForm(TComponent* owner, TApplicationView& view);
-  ~TCommandTableViewForm() override;
 
   void ServiceUpdated();
   void SelectTableEntry(TListItem* item, bool selected);
@@ -133,9 +133,7 @@ class TCommandTableViewForm : public TForm {
   void BuildEditPanel();
   void BuildList();
   void BuildActions();
-  void ViewNotify(int code);
   void Activated();
-  void Deactivated();
   void ExecuteViewAction(TAction& action, bool& handled);
   void UpdateViewAction(TAction& action, bool& handled);
 
@@ -167,6 +165,7 @@ class TCommandTableViewForm : public TForm {
   TApplicationView& view_;
   TCommandTableService* service_ = nullptr;
   TServiceClient client_;
+  TViewLink link_{view_, {&client_}};
   int32_t entry_number_ = 1;
   bool edit_defined_ = false;
   bool multi_select_ = false;

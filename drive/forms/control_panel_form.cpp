@@ -41,12 +41,10 @@ TControlPanelForm::TControlPanelForm(TComponent* owner, TApplicationView& view)
   CreateCommandPanel();
   CreateForcePanel();
   view_.SetPanel(*Panel);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
-}
-
-TControlPanelForm::~TControlPanelForm() {
-  view_.OnNotify = nullptr;
-  if (client_) client_->Disconnect();
+  client_.OnUpdate = [this](TServiceClient&) { Refresh(); };
+  link_.OnCreated = [this] { CreateForceLines(); };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { Deactivated(); };
 }
 
 TLabel* TControlPanelForm::AddLabel(TWinControl* parent, const std::string& caption, int left,
@@ -360,18 +358,14 @@ void TControlPanelForm::CreateForcePanel() {
   AddLabel(InputForcePnl, "Actual Value", 130, 20);
 }
 
-void TControlPanelForm::ViewNotify(int code) {
-  if (code == vnCreated) {
-    for (int line = 0; line < kForceLines; ++line) {
-      auto force_line = std::make_unique<TForceLine>(*InputForcePnl, Images());
-      PlaceForceLine(*force_line, kRowTop + kForceLinePitch * line);
-      force_line->ForceMask->OnClick = [this, line](TComponent&) { ForceMaskClick(line); };
-      force_line->ForceValue->OnClick = [this, line](TComponent&) { ForceValueClick(line); };
-      force_lines_.push_back(std::move(force_line));
-    }
+void TControlPanelForm::CreateForceLines() {
+  for (int line = 0; line < kForceLines; ++line) {
+    auto force_line = std::make_unique<TForceLine>(*InputForcePnl, Images());
+    PlaceForceLine(*force_line, kRowTop + kForceLinePitch * line);
+    force_line->ForceMask->OnClick = [this, line](TComponent&) { ForceMaskClick(line); };
+    force_line->ForceValue->OnClick = [this, line](TComponent&) { ForceValueClick(line); };
+    force_lines_.push_back(std::move(force_line));
   }
-  if (code == vnActivated) Activated();
-  if (code == vnDeactivated) Deactivated();
 }
 
 }  // namespace tav

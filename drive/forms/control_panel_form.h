@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "drive/forms/force_line.h"
 #include "ui/controls/button.h"
 #include "ui/controls/combo_box.h"
@@ -42,7 +43,6 @@ class TControlPanelForm final : public TForm {
   enum TCmdColumn { ccOffset, ccDescription, ccScaled, ccDec, ccHex };
 
   TControlPanelForm(TComponent* owner, TApplicationView& view);
-  ~TControlPanelForm() override;
 
   // After every update bracket of the service and once on activation.
   void Refresh();
@@ -179,7 +179,7 @@ class TControlPanelForm final : public TForm {
   TDottedLine* AddLeader(TWinControl* parent, int top);
   void PlaceLeader(TDottedLine& leader, const TLabel& caption, const TLabel& flag) const;
 
-  void ViewNotify(int code);
+  void CreateForceLines();
   void Activated();
   void Deactivated();
   void SetBitCaptions();
@@ -219,7 +219,8 @@ class TControlPanelForm final : public TForm {
   TApplicationView& view_;
   TControlPanelService* service_ = nullptr;
   TDevice* device_ = nullptr;
-  std::unique_ptr<TServiceClient> client_;
+  TServiceClient client_;
+  TViewLink link_{view_, {&client_}};
   std::vector<std::unique_ptr<TForceLine>> force_lines_;
   int selected_row_ = -1;
 };

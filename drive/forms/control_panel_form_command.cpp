@@ -19,10 +19,7 @@
 
 namespace tav {
 
-TImageList* TControlPanelForm::Images() const {
-  TModelItem* item = view_.ModelItem();
-  return item ? item->Manager().Images() : nullptr;
-}
+TImageList* TControlPanelForm::Images() const { return link_.Images(); }
 
 bool TControlPanelForm::CanWrite() const { return service_ && service_->CanWrite(); }
 
@@ -33,8 +30,7 @@ void TControlPanelForm::ShowInInspector(TPropertyObject& object, TPropertyList& 
 }
 
 void TControlPanelForm::Activated() {
-  TModelItem* item = view_.ModelItem();
-  service_ = item ? dynamic_cast<TControlPanelService*>(item->DataObject()) : nullptr;
+  service_ = link_.Data<TControlPanelService>();
   if (!service_) return;
   device_ = &service_->Device();
   for (int i = 0; i < ComponentCount(); ++i) {
@@ -46,11 +42,7 @@ void TControlPanelForm::Activated() {
     }
   }
   ShowInInspector(*service_, service_->Properties());
-  if (!client_) {
-    client_ = std::make_unique<TServiceClient>();
-    client_->OnUpdate = [this](TServiceClient&) { Refresh(); };
-  }
-  client_->Connect(service_->Provider());
+  client_.Connect(service_->Provider());
   FillCategoryCombo();
   SetBitCaptions();
   PlaceForceLines();
@@ -58,13 +50,8 @@ void TControlPanelForm::Activated() {
 }
 
 void TControlPanelForm::Deactivated() {
-  if (client_ && client_->IsConnected()) {
-    client_->Disconnect();
-    Panel->SetVisible(false);
-  }
-  if (PropertyInspector && service_ && PropertyInspector->IsShowing(&service_->Properties())) {
-    PropertyInspector->Clear();
-  }
+  if (client_.IsConnected()) Panel->SetVisible(false);
+  TViewLink::StopInspecting(service_);
   service_ = nullptr;
 }
 

@@ -95,30 +95,18 @@ TRingViewForm::TRingViewForm(TComponent* owner, TApplicationView& view, const TL
   client_.OnUpdate = [this](TServiceClient&) { FillList(); };
   view_.SetPanel(*Panel);
   view_.SetStatusBar(*StatusBar);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
-}
-
-TRingViewForm::~TRingViewForm() {
-  view_.OnNotify = nullptr;
-  client_.Disconnect();
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { Deactivated(); };
 }
 
 bool TRingViewForm::DeviceOnline() const { return service_ && service_->DeviceOnline(); }
 
-void TRingViewForm::ViewNotify(int code) {
-  if (code == vnActivated) Activated();
-  if (code == vnDeactivated) Deactivated();
-}
-
 void TRingViewForm::Activated() {
-  TModelItem* item = view_.ModelItem();
-  service_ = item ? dynamic_cast<TRingService*>(item->DataObject()) : nullptr;
+  service_ = link_.Data<TRingService>();
   if (!service_) return;
-  StandardTlb->SetImages(item->Manager().Images());
-  TAction* inspector = view_.HostAction("ObjectInspectorAct");
-  ObjectInspector1->SetAction(inspector);
-  ObjectInspector1->SetVisible(inspector != nullptr);
-  if (PropertyInspector) PropertyInspector->ShowProperties(*service_, service_->Properties());
+  StandardTlb->SetImages(link_.Images());
+  link_.LendInspectorAction(*ObjectInspector1);
+  TViewLink::Inspect(*service_);
   if (DeviceOnline()) {
     client_.Connect(service_->Provider());
     service_->ReadRing();
@@ -128,13 +116,8 @@ void TRingViewForm::Activated() {
 }
 
 void TRingViewForm::Deactivated() {
-  if (client_.IsConnected()) {
-    client_.Disconnect();
-    ListView1->Clear();
-  }
-  if (PropertyInspector && service_ && PropertyInspector->IsShowing(&service_->Properties())) {
-    PropertyInspector->Clear();
-  }
+  if (client_.IsConnected()) ListView1->Clear();
+  TViewLink::StopInspecting(service_);
   service_ = nullptr;
 }
 

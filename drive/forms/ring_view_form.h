@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "ui/action_list.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/status_bar.h"
@@ -25,7 +26,6 @@ class TRingService;
 // Inspector, the drive's clock in the status bar, and the list saved as text.
 class TRingViewForm : public TForm {
  public:
-  ~TRingViewForm() override;
 
   // The provider's update procedure: the rows anew when the entries changed or the device is
   // not online, then the clock.
@@ -94,7 +94,6 @@ class TRingViewForm : public TForm {
   void SaveUpdate();
 
  private:
-  void ViewNotify(int code);
   void Activated();
   void Deactivated();
   void ShowSelected();
@@ -103,6 +102,7 @@ class TRingViewForm : public TForm {
   TApplicationView& view_;
   TRingService* service_ = nullptr;
   TServiceClient client_;
+  TViewLink link_{view_, {&client_}};
   int sort_column_ = 0;
   bool sort_descending_ = true;
 };

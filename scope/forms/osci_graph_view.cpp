@@ -67,19 +67,20 @@ TOsciGraphView::TOsciGraphView(TComponent* owner, TApplicationView& view)
   ViewControl->OnResize = [this](TComponent&) { ResizeLayout(); };
   view_.SetPanel(*Panel);
   view_.SetStatusBar(*StatusBar);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+  scope_client_.OnUpdate = [this](TServiceClient&) { ServiceUpdated(); };
+  scope_client_.OnRequest = [this](TServiceClient&) { ServiceTurn(); };
+  variables_client_.OnUpdate = [this](TServiceClient&) {
+    variables_changed_ = true;
+    ignore_variable_changes_ = false;
+  };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { Deactivated(); };
   view_.OnUpdateAction = [this](TAction& action, bool& handled) {
     UpdatePrintAction(action, handled);
   };
   view_.OnExecuteAction = [this](TAction& action, bool& handled) {
     ExecutePrintAction(action, handled);
   };
-}
-
-TOsciGraphView::~TOsciGraphView() {
-  view_.OnNotify = nullptr;
-  view_.OnUpdateAction = nullptr;
-  view_.OnExecuteAction = nullptr;
 }
 
 void TOsciGraphView::BuildActions() {
@@ -215,38 +216,10 @@ void TOsciGraphView::BuildDocument() {
   ViewControl->SetDocument(document_.Get());
 }
 
-void TOsciGraphView::ViewNotify(int code) {
-  switch (code) {
-    case vnCreated:
-      scope_client_ = std::make_unique<TServiceClient>();
-      scope_client_->OnUpdate = [this](TServiceClient&) { ServiceUpdated(); };
-      scope_client_->OnRequest = [this](TServiceClient&) { ServiceTurn(); };
-      variables_client_ = std::make_unique<TServiceClient>();
-      variables_client_->OnUpdate = [this](TServiceClient&) {
-        variables_changed_ = true;
-        ignore_variable_changes_ = false;
-      };
-      break;
-    case vnActivated:
-      Activated();
-      break;
-    case vnDeactivated:
-      Deactivated();
-      break;
-    case vnDestroyed:
-      scope_client_.reset();
-      variables_client_.reset();
-      break;
-    default:
-      break;
-  }
-}
-
 void TOsciGraphView::Activated() {
-  const TModelItem* item = view_.ModelItem();
-  client_ = item ? dynamic_cast<TOsciClient*>(item->DataObject()) : nullptr;
+  client_ = link_.Data<TOsciClient>();
   if (!client_) return;
-  StandardTlb->SetImages(item->Manager().Images());
+  StandardTlb->SetImages(link_.Images());
   service_ = client_->Service();
   device_ = service_ ? &service_->Device() : nullptr;
   for (int32_t i = 0; i < kChannels; ++i) {
@@ -260,12 +233,12 @@ void TOsciGraphView::Activated() {
                                derived.GetChannel(i).ChannelOn);
   }
   if (service_) {
-    if (PropertyInspector) PropertyInspector->ShowProperties(*service_, service_->Properties());
-    if (scope_client_) scope_client_->Connect(service_->Provider());
+    TViewLink::Inspect(*service_);
+    scope_client_.Connect(service_->Provider());
     auto* variables = device_->HasService("VariableService")
                           ? dynamic_cast<TVariableService*>(&device_->GetService("VariableService"))
                           : nullptr;
-    if (variables_client_ && variables) variables_client_->Connect(variables->Provider());
+    if (variables) variables_client_.Connect(variables->Provider());
   }
   std::unique_ptr<TCanvas> screen = Application() ? Application()->CreateScreenCanvas() : nullptr;
   const int ppi = screen ? screen->PixelsPerInchY() : 96;
@@ -282,8 +255,6 @@ void TOsciGraphView::Activated() {
 void TOsciGraphView::Deactivated() {
   if (client_) StoreDisplaySettings();
   edit_pending_ = false;
-  if (scope_client_) scope_client_->Disconnect();
-  if (variables_client_) variables_client_->Disconnect();
   if (PropertyInspector) PropertyInspector->Clear();
   for (TChanDataViewer& viewer : viewers_) viewer.ChanData = nullptr;
   client_ = nullptr;
@@ -292,16 +263,16 @@ void TOsciGraphView::Deactivated() {
 }
 
 void TOsciGraphView::EditPropertiesExecute() {
-  if (!HasClient() || !scope_client_ || !scope_client_->IsConnected()) return;
+  if (!HasClient() || !scope_client_.IsConnected()) return;
   edit_pending_ = true;
-  scope_client_->Request();
+  scope_client_.Request();
 }
 
 void TOsciGraphView::ServiceTurn() {
   const bool edit = edit_pending_ && client_ && service_ && SetNameDlg;
   edit_pending_ = false;
   if (!edit) {
-    scope_client_->Release();
+    scope_client_.Release();
     return;
   }
   const int32_t index = service_->IndexOfClient(client_->Name);

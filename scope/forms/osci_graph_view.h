@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "runtime/objects/ref_obj.h"
 #include "scope/forms/chan_data_viewer.h"
 #include "script/composites/sl_dictionary.h"
@@ -39,7 +40,6 @@ class TOsciGraphView : public TForm {
   static constexpr int32_t kLegendHeight = 3000;
 
   TOsciGraphView(TComponent* owner, TApplicationView& view);
-  ~TOsciGraphView() override;
 
   TPanel* Panel;
   TPanel* BottomPnl;
@@ -125,7 +125,6 @@ class TOsciGraphView : public TForm {
   void BuildActions();
   void BuildDocument();
   TToolButton* AddButton(TAction* action, const std::string& name);
-  void ViewNotify(int code);
   void Activated();
   void Deactivated();
   void ServiceUpdated();
@@ -160,8 +159,9 @@ class TOsciGraphView : public TForm {
   TOsciClient* client_ = nullptr;
   TOsciService* service_ = nullptr;
   TDevice* device_ = nullptr;
-  std::unique_ptr<TServiceClient> scope_client_;
-  std::unique_ptr<TServiceClient> variables_client_;
+  TServiceClient scope_client_;
+  TServiceClient variables_client_;
+  TViewLink link_{view_, {&scope_client_, &variables_client_}};
   bool variables_changed_ = false;
   bool ignore_variable_changes_ = false;
   TRef<TPLDocument> document_;

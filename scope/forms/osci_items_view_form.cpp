@@ -93,53 +93,27 @@ TOsciItemsViewForm::TOsciItemsViewForm(TComponent* owner, TApplicationView& view
   ListView->SetPopupMenu(PopupMenu1);
 
   view_.SetPanel(*Panel);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
-}
-
-TOsciItemsViewForm::~TOsciItemsViewForm() { view_.OnNotify = nullptr; }
-
-void TOsciItemsViewForm::ViewNotify(int code) {
-  switch (code) {
-    case vnCreated:
-      client_ = std::make_unique<TServiceClient>();
-      client_->OnUpdate = [this](TServiceClient&) { ServiceUpdated(); };
-      client_->OnRequest = [this](TServiceClient&) { ServiceTurn(); };
-      break;
-    case vnActivated:
-      Activated();
-      break;
-    case vnDeactivated:
-      Deactivated();
-      break;
-    case vnDestroyed:
-      client_.reset();
-      break;
-    default:
-      break;
-  }
+  client_.OnUpdate = [this](TServiceClient&) { ServiceUpdated(); };
+  client_.OnRequest = [this](TServiceClient&) { ServiceTurn(); };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { Deactivated(); };
 }
 
 void TOsciItemsViewForm::Activated() {
-  TModelItem* item = view_.ModelItem();
-  service_ = item ? dynamic_cast<TOsciService*>(item->DataObject()) : nullptr;
+  service_ = link_.Data<TOsciService>();
   if (!service_) return;
-  ToolBar1->SetImages(item->Manager().Images());
-  ListView->SetSmallImages(item->Manager().Images());
-  TAction* inspector = view_.HostAction("ObjectInspectorAct");
-  ShowObjectInspector1->SetAction(inspector);
-  ShowObjectInspector1->SetVisible(inspector != nullptr);
-  if (PropertyInspector) PropertyInspector->ShowProperties(*service_, service_->Properties());
-  if (client_) client_->Connect(service_->Provider());
+  ToolBar1->SetImages(link_.Images());
+  ListView->SetSmallImages(link_.Images());
+  link_.LendInspectorAction(*ShowObjectInspector1);
+  TViewLink::Inspect(*service_);
+  client_.Connect(service_->Provider());
   Refresh();
   ListView->SetVisible(false);
   ListView->SetVisible(true);
 }
 
 void TOsciItemsViewForm::Deactivated() {
-  if (PropertyInspector && service_ && PropertyInspector->IsShowing(&service_->Properties())) {
-    PropertyInspector->Clear();
-  }
-  if (client_ && client_->IsConnected()) client_->Disconnect();
+  TViewLink::StopInspecting(service_);
   pending_ = kNone;
   service_ = nullptr;
 }
@@ -165,8 +139,8 @@ void TOsciItemsViewForm::Refresh() {
 void TOsciItemsViewForm::UpdateAction(TAction& action, int least_selected, int most_selected) {
   if (!service_) return;
   const int selected = ListView->SelCount();
-  action.SetEnabled(service_->GetServiceStatus() == ssStarted && client_ &&
-                    client_->IsConnected() && pending_ == kNone && selected >= least_selected &&
+  action.SetEnabled(service_->GetServiceStatus() == ssStarted &&
+                    client_.IsConnected() && pending_ == kNone && selected >= least_selected &&
                     (most_selected < 0 || selected <= most_selected));
 }
 
@@ -180,32 +154,32 @@ std::vector<std::string> TOsciItemsViewForm::SelectedNames() const {
 }
 
 void TOsciItemsViewForm::AddItemActExecute() {
-  if (!service_ || !client_) return;
+  if (!service_) return;
   pending_ = kAdd;
   count_at_add_ = service_->GetClientCount();
-  client_->Request();
+  client_.Request();
 }
 
 void TOsciItemsViewForm::RemoveItemsActExecute() {
-  if (!service_ || !client_) return;
+  if (!service_) return;
   chosen_ = SelectedNames();
   pending_ = kRemove;
-  client_->Request();
+  client_.Request();
 }
 
 void TOsciItemsViewForm::CopyItemActExecute() {
-  if (!service_ || !client_) return;
+  if (!service_) return;
   chosen_ = SelectedNames();
   chosen_.resize(std::min<size_t>(chosen_.size(), 1));
   pending_ = kDuplicate;
-  client_->Request();
+  client_.Request();
 }
 
 void TOsciItemsViewForm::EditPropertiesActExecute() {
-  if (!service_ || !client_ || !ListView->Selected()) return;
+  if (!service_ || !ListView->Selected()) return;
   chosen_ = {static_cast<TOsciClient*>(ListView->Selected()->Data)->Name};
   pending_ = kEditProperties;
-  client_->Request();
+  client_.Request();
 }
 
 void TOsciItemsViewForm::SelectActExecute() {
@@ -220,7 +194,7 @@ void TOsciItemsViewForm::ServiceTurn() {
   const TPending pending = pending_;
   pending_ = kNone;  // also when the change fails: the provider shows why
   switch (service_ ? pending : kNone) {
-    case kNone: client_->Release(); break;
+    case kNone: client_.Release(); break;
     case kAdd: AddSetup(); break;
     case kRemove: RemoveSetups(); break;
     case kDuplicate: DuplicateSetup(); break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "ui/action_list.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/tool_bar.h"
@@ -30,7 +31,6 @@ class TOsciItemsViewForm : public TForm {
   static constexpr int kSetupImage = 16;
 
   TOsciItemsViewForm(TComponent* owner, TApplicationView& view);
-  ~TOsciItemsViewForm() override;
 
   TPanel* Panel;
   TToolBar* ToolBar1;
@@ -62,7 +62,6 @@ class TOsciItemsViewForm : public TForm {
   void SelectActExecute();
 
  private:
-  void ViewNotify(int code);
   void Activated();
   void Deactivated();
   void ServiceUpdated();
@@ -78,7 +77,8 @@ class TOsciItemsViewForm : public TForm {
 
   TApplicationView& view_;
   TOsciService* service_ = nullptr;
-  std::unique_ptr<TServiceClient> client_;
+  TServiceClient client_;
+  TViewLink link_{view_, {&client_}};
   TPending pending_ = kNone;
   int32_t count_at_add_ = 0;
   // The setups chosen, by name: a name outlives a setup that another window removes.

@@ -55,35 +55,12 @@ TDeviceInfoForm::TDeviceInfoForm(TComponent* owner, TApplicationView& view)
   ListView->OnDblClick = [this](TComponent&) { ListViewDblClick(); };
 
   view_.SetPanel(*MainPanel);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+  client_.OnUpdate = [this](TServiceClient&) { FillList(); };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { Deactivated(); };
 }
 
-TDeviceInfoForm::~TDeviceInfoForm() { view_.OnNotify = nullptr; }
-
-void TDeviceInfoForm::ViewNotify(int code) {
-  switch (code) {
-    case vnCreated:
-      client_ = std::make_unique<TServiceClient>();
-      client_->OnUpdate = [this](TServiceClient&) { FillList(); };
-      break;
-    case vnActivated:
-      Activated();
-      break;
-    case vnDeactivated:
-      Deactivated();
-      break;
-    case vnDestroyed:
-      client_.reset();
-      break;
-    default:
-      break;
-  }
-}
-
-TDevice* TDeviceInfoForm::Device() const {
-  const TModelItem* item = view_.ModelItem();
-  return item ? dynamic_cast<TDevice*>(item->DataObject()) : nullptr;
-}
+TDevice* TDeviceInfoForm::Device() const { return link_.Data<TDevice>(); }
 
 void TDeviceInfoForm::Activated() {
   TDevice* device = Device();
@@ -92,16 +69,15 @@ void TDeviceInfoForm::Activated() {
     service_ = dynamic_cast<TParameterService*>(&device->GetService("ParameterService"));
   }
   if (service_) {
-    client_->Connect(service_->Provider());
+    client_.Connect(service_->Provider());
     FillList();
   }
-  if (PropertyInspector) PropertyInspector->ShowProperties(*device, device->Properties());
+  TViewLink::Inspect(*device);
   MainPanel->SetVisible(false);
   MainPanel->SetVisible(true);
 }
 
 void TDeviceInfoForm::Deactivated() {
-  client_->Disconnect();
   service_ = nullptr;
   ListView->Clear();
   if (PropertyInspector) PropertyInspector->Clear();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "ui/controls/panel.h"
 #include "ui/form.h"
 #include "ui/lists/list_view.h"
@@ -24,7 +25,6 @@ class TDeviceInfoForm : public TForm {
   static constexpr int32_t kUPIDs[] = {1020, 1000, 1010, 1040, 1050, 1060, 1120, 1180, 1240};
 
   TDeviceInfoForm(TComponent* owner, TApplicationView& view);
-  ~TDeviceInfoForm() override;
 
   TPanel* MainPanel;
   TListView* ListView;  // each item's Data is its parameter
@@ -32,7 +32,6 @@ class TDeviceInfoForm : public TForm {
   void FillList();
 
  private:
-  void ViewNotify(int code);
   void Activated();
   void Deactivated();
   void ListViewChange();
@@ -41,7 +40,8 @@ class TDeviceInfoForm : public TForm {
   TDevice* Device() const;
 
   TApplicationView& view_;
-  std::unique_ptr<TServiceClient> client_;
+  TServiceClient client_;
+  TViewLink link_{view_, {&client_}};
   TParameterService* service_ = nullptr;
 };
 

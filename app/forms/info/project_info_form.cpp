@@ -3,7 +3,6 @@
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
-#include "device/model/model_manager.h"
 #include "device/views/application_view.h"
 #include "drive/control_panel/control_panel_service.h"
 
@@ -25,25 +24,14 @@ TProjectInfoForm::TProjectInfoForm(TComponent* owner, TApplicationView& view,
   device_list_client_.OnUpdate = [this](TServiceClient&) { UpdateView(); };
 
   view_.SetPanel(*MainPanel);
-  view_.OnNotify = [this](TViewNotification code) { ViewNotify(code); };
+  link_.OnActivated = [this] { Activated(); };
+  link_.OnDeactivated = [this] { ListView->Clear(); };
 }
 
-TProjectInfoForm::~TProjectInfoForm() { view_.OnNotify = nullptr; }
-
-void TProjectInfoForm::ViewNotify(int code) {
-  switch (code) {
-    case vnActivated:
-      if (TModelItem* item = view_.ModelItem()) ListView->SetSmallImages(item->Manager().Images());
-      device_list_client_.Connect(devices_.Provider());
-      UpdateView();
-      break;
-    case vnDeactivated:
-      device_list_client_.Disconnect();
-      ListView->Clear();
-      break;
-    default:
-      break;
-  }
+void TProjectInfoForm::Activated() {
+  if (view_.ModelItem()) ListView->SetSmallImages(link_.Images());
+  device_list_client_.Connect(devices_.Provider());
+  UpdateView();
 }
 
 // The State column shows a device's positions as its running control panel service last read

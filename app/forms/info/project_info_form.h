@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/services/service_client.h"
+#include "device/views/view_link.h"
 #include "ui/controls/panel.h"
 #include "ui/form.h"
 #include "ui/lists/list_view.h"
@@ -17,7 +18,6 @@ class TProjectInfoForm : public TForm {
   static constexpr int kDeviceImage = 121;
 
   TProjectInfoForm(TComponent* owner, TApplicationView& view, TDeviceManager& devices);
-  ~TProjectInfoForm() override;
 
   TPanel* MainPanel;
   TListView* ListView;
@@ -25,11 +25,12 @@ class TProjectInfoForm : public TForm {
   void UpdateView();
 
  private:
-  void ViewNotify(int code);
+  void Activated();
 
   TApplicationView& view_;
   TDeviceManager& devices_;
   TServiceClient device_list_client_;
+  TViewLink link_{view_, {&device_list_client_}};
 };
 
 }  // namespace tav
