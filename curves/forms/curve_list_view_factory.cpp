@@ -1,7 +1,7 @@
 #include "curves/forms/curve_list_view_factory.h"
 
 #include "curves/forms/curve_list_view_form.h"
-#include "data/views/form_view.h"
+#include "device/views/form_view.h"
 
 namespace tav {
 

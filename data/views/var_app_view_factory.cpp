@@ -1,6 +1,6 @@
 #include "data/views/var_app_view_factory.h"
 
-#include "data/views/form_view.h"
+#include "device/views/form_view.h"
 #include "data/views/var_app_view_form.h"
 
 namespace tav {

@@ -4,6 +4,7 @@
 
 #include "device/views/application_view.h"
 #include "device/views/application_view_factory.h"
+#include "device/views/form_view.h"
 
 namespace tav {
 
@@ -15,18 +16,9 @@ class TFormViewFactory final : public TApplicationViewFactory {
   ~TFormViewFactory() override { DestroyViews(); }
 
  protected:
-  std::unique_ptr<TApplicationView> CreateView() override { return std::make_unique<TView>(*this); }
-
- private:
-  class TView : public TApplicationView {
-   public:
-    explicit TView(TApplicationViewFactory& factory)
-        : TApplicationView(factory), form_(std::make_unique<TViewForm>(nullptr, *this)) {}
-
-   private:
-    std::unique_ptr<TViewForm> form_;
-  };
+  std::unique_ptr<TApplicationView> CreateView() override {
+    return std::make_unique<TFormView<TViewForm>>(*this);
+  }
 };
-
 
 }  // namespace tav

@@ -1,6 +1,6 @@
 #include "scope/forms/osci_graph_view_factory.h"
 
-#include "data/views/form_view.h"
+#include "device/views/form_view.h"
 #include "scope/forms/osci_graph_view.h"
 
 namespace tav {

@@ -1,6 +1,6 @@
 #include "scope/forms/osci_items_view_factory.h"
 
-#include "data/views/form_view.h"
+#include "device/views/form_view.h"
 #include "scope/forms/osci_items_view_form.h"
 
 namespace tav {
