@@ -130,6 +130,9 @@ class TTreeView : public TWinControl {
   void UserMouseDown(TTreeNode* node);
   bool UserDragOver(const std::any& dragged, TTreeNode* node);  // true: a drop there is taken
   bool UserDragDrop(const std::any& dragged, TTreeNode* node);  // only where a drop is taken
+  // The back end's rows' area changed its width (its scroll bar came or went): the tree fits its
+  // nodes anew.
+  void RowsResized() { TextsChanged(); }
 
  private:
   friend class TTreeNode;

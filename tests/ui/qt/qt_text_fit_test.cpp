@@ -4,9 +4,11 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,11 @@
 #include "ui/controls/radio_button.h"
 #include "ui/controls/radio_group.h"
 #include "ui/controls/status_bar.h"
+#include "ui/controls/splitter.h"
 #include "ui/controls/tool_bar.h"
 #include "ui/image_list.h"
 #include "ui/lists/list_view.h"
+#include "ui/lists/tree_view.h"
 #include "ui/qt/qt_text_fit.h"
 
 namespace tav {
@@ -282,6 +286,52 @@ TEST_F(QtTextFitTest, ATextTallerThanItsControlGrowsItAndPushesTheRowBelowDown) 
   check->SetFont(desktop);
   EXPECT_EQ(check->Height(), 30);
   EXPECT_EQ(below->Top(), 45);
+}
+
+// The tree beside a window's view: its pane, narrower than the nodes in a larger font, grows with
+// them as they come and open, whether their rows fill the tree or its scroll bar shows, so that
+// no node shows cut; the window keeps its size, the view beside the tree giving way.
+TEST_F(QtTextFitTest, ATreesPaneGrowsWithItsNodesAtALargerFontAndTheWindowKeepsItsSize) {
+  for (const int nodes : {2, 40}) {
+    form_->SetClientSize(600, 300);
+    auto* pane = new TPanel(form_.get());
+    pane->SetWidth(100);
+    pane->SetAlign(alLeft);
+    pane->SetParent(form_.get());
+    auto* tree = new TTreeView(form_.get());
+    tree->SetAlign(alClient);
+    tree->SetParent(pane);
+    auto* splitter = new TSplitter(form_.get());
+    splitter->SetParent(form_.get());
+    auto* view = new TPanel(form_.get());
+    view->SetAlign(alClient);
+    view->SetParent(form_.get());
+    TFont large = tree->Font();
+    large.Size = large.Size * 3 / 2;
+    tree->SetFont(large);
+    TTreeNode* device = tree->AddChild(tree->AddChild(nullptr, "Project"), "Simulated drive");
+    for (const char* item : {"Parameters", "Oscilloscopes"}) tree->AddChild(device, item);
+    for (int i = 2; i < nodes; ++i) tree->AddChild(device, "Messages " + std::to_string(i));
+    tree->Item(0)->SetExpanded(true);
+    device->SetExpanded(true);
+    device->SetText("Simulated drive on COM1 (SERVICE)");
+    for (int pass = 0; pass < 3; ++pass) {  // the tree lays its rows out, the model answers
+      QApplication::processEvents();
+      Settle();
+    }
+    auto* widget = WidgetOf<QTreeWidget>(*tree);
+    EXPECT_GT(pane->Width(), 100) << nodes;
+    EXPECT_EQ(widget->verticalScrollBar()->isVisible(), nodes > 2) << nodes;
+    for (QTreeWidgetItemIterator item(widget); *item; ++item) {
+      const QModelIndex index = widget->indexFromItem(*item);
+      EXPECT_EQ(CutCellText(*widget, index), QString()) << nodes;
+    }
+    EXPECT_EQ(form_->ClientWidth(), 600) << nodes;
+    EXPECT_EQ(view->Left(), splitter->Left() + splitter->Width()) << nodes;
+    delete view;
+    delete splitter;
+    delete pane;
+  }
 }
 
 // An address edit shows each octet whole, its dots between them, however large their font.

@@ -93,6 +93,23 @@ class TQtTreeView::TDropFilter : public QObject {
   TQtTreeView& owner_;
 };
 
+// The rows' scroll bar coming or going narrows or widens the rows' area: the model fits the
+// tree to its nodes anew, once the widget has laid itself out.
+class TQtTreeView::TScrollBarFilter : public QObject {
+ public:
+  TScrollBarFilter(TQtTreeView& owner, QObject* parent) : QObject(parent), owner_(owner) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+      QMetaObject::invokeMethod(
+          owner_.Context(), [this] { owner_.tree_view_.RowsResized(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  TQtTreeView& owner_;
+};
+
 TQtTreeView::TQtTreeView(TTreeView& control)
     : TQtControl(control, new QTreeWidget(ParentWidget(control))),
       tree_view_(control),
@@ -103,6 +120,9 @@ TQtTreeView::TQtTreeView(TTreeView& control)
   widget_->viewport()->installEventFilter(new TPressFilter(*this, Context()));
   widget_->viewport()->installEventFilter(new TDropFilter(*this, Context()));
   widget_->viewport()->setAcceptDrops(true);
+  // The scroll bar shows and hides with the container that the scroll area keeps it in.
+  widget_->verticalScrollBar()->parentWidget()->installEventFilter(
+      new TScrollBarFilter(*this, Context()));
   widget_->setHeaderHidden(true);
   widget_->setColumnCount(1);
   widget_->setItemDelegate(delegate_);

@@ -32,6 +32,7 @@ class TQtTreeView : public TQtControl, public TTreeViewPeer {
   class TEditDelegate;
   class TPressFilter;
   class TDropFilter;
+  class TScrollBarFilter;
   QTreeWidgetItem* MakeItem(const TTreeNode& node);
   void ShowNode(QTreeWidgetItem* item, const TTreeNode& node) const;
   void Forget(const TTreeNode& node);
