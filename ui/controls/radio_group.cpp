@@ -1,6 +1,7 @@
 #include "ui/controls/radio_group.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls/radio_button.h"
 
@@ -22,8 +23,9 @@ void TRadioGroup::SetItemIndex(int index) {
 }
 
 void TRadioGroup::MakeButtons() {
-  for (TRadioButton* button : buttons_) delete button;
-  buttons_.clear();
+  // Out of the list first: each freed button realigns the group, which must not see it.
+  const std::vector<TRadioButton*> old = std::exchange(buttons_, {});
+  for (TRadioButton* button : old) delete button;
   item_index_ = -1;
   for (int i = 0; i < items_.Count(); ++i) {
     auto* button = new TRadioButton(this);
