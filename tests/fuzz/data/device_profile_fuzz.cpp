@@ -16,6 +16,7 @@
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/program_registry.h"
+#include "tests/fuzz/stepping.h"
 #include "tests/fuzz/try.h"
 #include "tests/script/script_text_support.h"
 #include "tests/slfmt/break_cycles.h"
@@ -41,10 +42,6 @@ class TStatusService : public TDeviceService {
 };
 
 // Steps the scheduler a bounded number of times: a start or stop takes at most a few passes.
-void RunReady(TKxScheduler& scheduler) {
-  for (int steps = 0; scheduler.ReadyCount() > 0 && steps < 2000; ++steps) scheduler.RunStep();
-}
-
 void RunDevice(TDeviceManager& manager, TKxScheduler& scheduler, const std::string& profile) {
   TDevice* device = nullptr;
   Try([&] { device = &manager.CreateDevice("BOX1", profile); });
@@ -67,14 +64,14 @@ void RunDevice(TDeviceManager& manager, TKxScheduler& scheduler, const std::stri
     for (int32_t uuid = 0; uuid < 8; ++uuid) units->GetUnit(uuid);
   }
   device->StartupServices(nullptr);
-  RunReady(scheduler);
+  fuzz::RunReady(scheduler, 2000);
   Try([&] { device->ChangeToOffline(true, nullptr); });
-  RunReady(scheduler);
+  fuzz::RunReady(scheduler, 2000);
   Try([&] { device->ShutDownServices(nullptr); });
-  RunReady(scheduler);
+  fuzz::RunReady(scheduler, 2000);
   device->GetDisplayName();
   manager.DestroyDevice(*device);
-  RunReady(scheduler);
+  fuzz::RunReady(scheduler, 2000);
 }
 
 }  // namespace
@@ -104,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           RunDevice(manager, scheduler, profiles.NameAt(i));
         }
       });
-      RunReady(scheduler);
+      fuzz::RunReady(scheduler, 2000);
     }
     MainScheduler = nullptr;
   }

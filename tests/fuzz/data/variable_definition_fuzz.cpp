@@ -42,6 +42,7 @@
 #include "script/text/sl_lookahead_stream.h"
 #include "script/values/sl_string_stream.h"
 #include "tests/fuzz/started_services.h"
+#include "tests/fuzz/stepping.h"
 #include "tests/slfmt/break_cycles.h"
 
 namespace {
@@ -83,10 +84,6 @@ std::vector<std::string> Strings(const TSLDictionary& definition, const std::str
   const auto& array = As<TSLArray>(definition.GetObjWithName(key));
   for (int32_t i = 0; i < array.GetCount(); ++i) Try([&] { strings.push_back(array.GetString(i)); });
   return strings;
-}
-
-void RunReady(TKxScheduler& scheduler) {
-  for (int steps = 0; scheduler.ReadyCount() > 0 && steps < 1000; ++steps) scheduler.RunStep();
 }
 
 // The variable's write and read as a batch whose records the replies answer in turn.
@@ -213,7 +210,7 @@ void Run(const TSLDictionary& input) {
     auto& units = dynamic_cast<TUnitService&>(device.GetService("UnitService"));
     Try([&] { units.LoadUnits(input); });
     device.StartupServices(nullptr);
-    RunReady(scheduler);
+    fuzz::RunReady(scheduler, 1000);
     auto& service = dynamic_cast<TVariableService&>(device.GetService("VariableService"));
     auto& connection = dynamic_cast<fuzz::TConnection&>(device.GetService("VeskService"));
     TPooledActor actor("Fuzz Actor");
@@ -230,9 +227,9 @@ void Run(const TSLDictionary& input) {
     } else {
       UseDefinition(service, section, *actor, connection, input);
     }
-    RunReady(scheduler);
+    fuzz::RunReady(scheduler, 1000);
     manager.DestroyDevice(device);
-    RunReady(scheduler);
+    fuzz::RunReady(scheduler, 1000);
     VariableManager = nullptr;
     VeskClient = nullptr;
   }

@@ -77,6 +77,7 @@
 #include "script/tasks/script_task_factory.h"
 #include "script/tasks/script_task_manager.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/stepping.h"
 #include "tests/fuzz/try.h"
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"
@@ -201,17 +202,9 @@ struct TStage {
   std::atomic<int64_t> now{0};  // ms
 };
 
-// Never freed: freed at exit it would meet the thread's pool of recycled objects gone before it.
-TStage& Stage() {
-  static TStage& stage = *new TStage;
-  return stage;
-}
+TStage& Stage() { return fuzz::NeverFreed<TStage>(); }
 
-void RunReady() {
-  for (int steps = 0; Stage().scheduler.ReadyCount() > 0 && steps < 20000; ++steps) {
-    Stage().scheduler.RunStep();
-  }
-}
+void RunReady() { fuzz::RunReady(Stage().scheduler, 20000); }
 
 // The Vesk server of one opened drive: the drive model answers every request but those of the
 // command under test, which the input answers.

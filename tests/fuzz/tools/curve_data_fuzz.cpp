@@ -35,6 +35,7 @@
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/stepping.h"
 #include "tests/fuzz/try.h"
 #include "tests/script/script_text_support.h"
 #include "tests/slfmt/break_cycles.h"
@@ -103,9 +104,7 @@ struct TEnvironment {
     export_file = folder + "/export.txt";
   }
 
-  void RunReady() {
-    for (int steps = 0; scheduler.ReadyCount() > 0 && steps < 1000; ++steps) scheduler.RunStep();
-  }
+  void RunReady() { fuzz::RunReady(scheduler, 1000); }
 
   std::string folder;
   TKxScheduler scheduler;

@@ -59,6 +59,7 @@
 #include "script/storage/storage_startup.h"
 #include "tests/comm/fake_vesk_connection.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/stepping.h"
 #include "tests/fuzz/try.h"
 
 namespace {
@@ -205,17 +206,9 @@ struct TStage {
   std::unique_ptr<TDeviceManager> manager;
 };
 
-// Never freed: freed at exit it would meet the thread's pool of recycled objects gone before it.
-TStage& Stage() {
-  static TStage& stage = *new TStage;
-  return stage;
-}
+TStage& Stage() { return fuzz::NeverFreed<TStage>(); }
 
-void RunReady() {
-  for (int steps = 0; Stage().scheduler.ReadyCount() > 0 && steps < 5000; ++steps) {
-    Stage().scheduler.RunStep();
-  }
-}
+void RunReady() { fuzz::RunReady(Stage().scheduler, 5000); }
 
 // A device of the profile with its services, started as far as its start goes by itself.
 TDevice& OpenDevice(const std::string& profile) {

@@ -28,6 +28,7 @@
 #include "runtime/messages/kx_queue.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/stepping.h"
 
 namespace {
 
@@ -78,17 +79,9 @@ struct TStage {
   TReplyTimeouts timeouts;
 };
 
-// Never freed: freed at exit it would meet the thread's pool of recycled objects gone before it.
-TStage& Stage() {
-  static TStage& stage = *new TStage;
-  return stage;
-}
+TStage& Stage() { return fuzz::NeverFreed<TStage>(); }
 
-void RunReady() {
-  for (int steps = 0; Stage().scheduler.ReadyCount() > 0 && steps < 5000; ++steps) {
-    Stage().scheduler.RunStep();
-  }
-}
+void RunReady() { fuzz::RunReady(Stage().scheduler, 5000); }
 
 // The id field of each request line.
 std::vector<std::string> RequestIds(const std::string& request) {

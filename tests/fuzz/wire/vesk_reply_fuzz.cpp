@@ -41,6 +41,7 @@
 #include "script/storage/program_registry.h"
 #include "tests/comm/fake_vesk_connection.h"
 #include "tests/device/vesk/vesk_profile.h"
+#include "tests/fuzz/stepping.h"
 
 namespace {
 
@@ -100,17 +101,9 @@ struct TStage {
   std::unique_ptr<TDeviceManager> manager;
 };
 
-// Never freed: freed at exit it would meet the thread's pool of recycled objects gone before it.
-TStage& Stage() {
-  static TStage& stage = *new TStage;
-  return stage;
-}
+TStage& Stage() { return fuzz::NeverFreed<TStage>(); }
 
-void RunReady() {
-  for (int steps = 0; Stage().scheduler.ReadyCount() > 0 && steps < 2000; ++steps) {
-    Stage().scheduler.RunStep();
-  }
-}
+void RunReady() { fuzz::RunReady(Stage().scheduler, 2000); }
 
 // The reply lines that the bytes give, one per request line.
 std::string ReplyLines(const std::string& bytes, int request_lines) {
