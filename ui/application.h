@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "runtime/message_loop.h"
@@ -75,6 +76,14 @@ class TApplication : public TMessageLoop {
   // of its own shows; empty: the desktop's.
   const std::string& IconFile() const { return icon_file_; }
   void SetIconFile(const std::string& file);
+  // The file system's path of one of the program's own paths ("\"-separated) where the desktop
+  // shows it, as a file dialog's folder; as it is until the program says how to map it.
+  std::string FileSystemPath(const std::string& path) const {
+    return file_system_path_ ? file_system_path_(path) : path;
+  }
+  void SetFileSystemPath(std::function<std::string(const std::string&)> map) {
+    file_system_path_ = std::move(map);
+  }
 
   // The back end's parts; nullptr restores the null back end's.
   void SetEventSource(TEventSource* source);
@@ -137,6 +146,7 @@ class TApplication : public TMessageLoop {
 
   std::string title_;
   std::string icon_file_;
+  std::function<std::string(const std::string&)> file_system_path_;
   TRenderer* renderer_ = nullptr;
   std::unique_ptr<TDialogProvider> headless_dialogs_;
   TDialogProvider* dialogs_;

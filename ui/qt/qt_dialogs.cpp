@@ -95,7 +95,11 @@ int TQtDialogs::MessageBox(const TMessageBox& box) {
 }
 
 bool TQtDialogs::FileDialog(TFileDialog& dialog) {
-  QFileDialog shown(nullptr, ToQString(dialog.Title), QFile::decodeName(dialog.InitialDir.c_str()));
+  const TApplication& application = RequireApplication();
+  const auto shown_path = [&application](const std::string& path) {
+    return QFile::decodeName(application.FileSystemPath(path).c_str());
+  };
+  QFileDialog shown(nullptr, ToQString(dialog.Title), shown_path(dialog.InitialDir));
   shown.setOption(QFileDialog::DontUseNativeDialog);
   shown.setOption(QFileDialog::DontConfirmOverwrite);  // the model asks when the dialog wants it
   const bool save = dialog.DialogKind() == fdSave;
@@ -107,7 +111,7 @@ bool TQtDialogs::FileDialog(TFileDialog& dialog) {
     shown.selectNameFilter(filters[dialog.FilterIndex - 1]);
   }
   shown.setDefaultSuffix(ToQString(dialog.DefaultExt));
-  if (!dialog.FileName().empty()) shown.selectFile(QFile::decodeName(dialog.FileName().c_str()));
+  if (!dialog.FileName().empty()) shown.selectFile(shown_path(dialog.FileName()));
   if (RunDialog(shown) != QDialog::Accepted || shown.selectedFiles().isEmpty()) return false;
   dialog.SetFileName(QFile::encodeName(shown.selectedFiles().first()).toStdString());
   dialog.FilterIndex = static_cast<int>(filters.indexOf(shown.selectedNameFilter())) + 1;

@@ -6,6 +6,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <filesystem>
@@ -135,6 +136,29 @@ TEST_F(QtLoopTest, AFileDialogGivesTheChosenName) {
   });
   ASSERT_TRUE(save.Execute());
   EXPECT_EQ(std::filesystem::path(save.FileName()).filename(), "log.txt");
+}
+
+// The program names its folders with "\"; the dialog opens the file system's folder they map to.
+TEST_F(QtLoopTest, AFileDialogOpensTheFolderTheProgramsPathNames) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "Configurations";
+  std::filesystem::create_directories(folder);
+  application_.SetFileSystemPath([](std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+  });
+  TOpenDialog open(nullptr);
+  open.InitialDir = folder.string();
+  std::replace(open.InitialDir.begin(), open.InitialDir.end(), '/', '\\');
+  QString shown;
+  application_.Post([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  EXPECT_FALSE(open.Execute());
+  application_.SetFileSystemPath(nullptr);
+  EXPECT_EQ(shown.toStdString(), folder.string());
 }
 
 TEST_F(QtLoopTest, TheClipboardCarriesTextAndProgramFormats) {
