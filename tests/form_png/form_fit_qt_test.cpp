@@ -227,9 +227,13 @@ std::vector<std::string> MisplacedControls(const QWidget& window) {
   return misplaced;
 }
 
-class FormFitTest : public testing::TestWithParam<std::tuple<std::string, int>> {};
+// Every form at each font scale; the checks are three suites, so that CTest runs them side by side.
+using TFormAtScale = std::tuple<std::string, int>;
+class FormTextFitTest : public testing::TestWithParam<TFormAtScale> {};
+class FormPlacementTest : public testing::TestWithParam<TFormAtScale> {};
+class FormScreenFitTest : public testing::TestWithParam<TFormAtScale> {};
 
-TEST_P(FormFitTest, EveryTextOfTheWindowFitsItsControl) {
+TEST_P(FormTextFitTest, EveryTextOfTheWindowFitsItsControl) {
   const auto& [name, font_scale] = GetParam();
   std::vector<std::string> cut;
   ASSERT_TRUE(form_png::ShowForm(name, font_scale, [&cut](QWidget& window) {
@@ -242,7 +246,7 @@ TEST_P(FormFitTest, EveryTextOfTheWindowFitsItsControl) {
   for (const std::string& text : cut) ADD_FAILURE() << text;
 }
 
-TEST_P(FormFitTest, EveryControlLiesInItsWindowBesideTheOthers) {
+TEST_P(FormPlacementTest, EveryControlLiesInItsWindowBesideTheOthers) {
   const auto& [name, font_scale] = GetParam();
   std::vector<std::string> misplaced;
   ASSERT_TRUE(form_png::ShowForm(name, font_scale, [&misplaced](QWidget& window) {
@@ -253,7 +257,7 @@ TEST_P(FormFitTest, EveryControlLiesInItsWindowBesideTheOthers) {
 }
 
 // With its title bar and frame, the window fits the work area of a small screen and lies in it.
-TEST_P(FormFitTest, TheWindowFitsTheScreen) {
+TEST_P(FormScreenFitTest, TheWindowFitsTheScreen) {
   const auto& [name, font_scale] = GetParam();
   QSize framed;
   QRect place;
@@ -276,13 +280,18 @@ TEST_P(FormFitTest, TheWindowFitsTheScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryForm, FormFitTest,
-                         testing::Combine(testing::ValuesIn(form_png::FormNames()),
-                                          testing::ValuesIn(form_png::kFontScales)),
-                         [](const testing::TestParamInfo<FormFitTest::ParamType>& form) {
-                           return std::get<0>(form.param) + "_" +
-                                  std::to_string(std::get<1>(form.param));
-                         });
+auto EveryFormAtEachScale() {
+  return testing::Combine(testing::ValuesIn(form_png::FormNames()),
+                          testing::ValuesIn(form_png::kFontScales));
+}
+
+std::string FormAtScaleName(const testing::TestParamInfo<TFormAtScale>& form) {
+  return std::get<0>(form.param) + "_" + std::to_string(std::get<1>(form.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, FormTextFitTest, EveryFormAtEachScale(), FormAtScaleName);
+INSTANTIATE_TEST_SUITE_P(EveryForm, FormPlacementTest, EveryFormAtEachScale(), FormAtScaleName);
+INSTANTIATE_TEST_SUITE_P(EveryForm, FormScreenFitTest, EveryFormAtEachScale(), FormAtScaleName);
 
 }  // namespace
 }  // namespace tav
