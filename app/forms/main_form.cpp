@@ -23,7 +23,7 @@
 #include "device/language/program_languages.h"
 #include "device/logs/log_window_manager.h"
 #include "device/model/program_images.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "edition/forms/table/zeb_app_form.h"
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "runtime/exception.h"

@@ -16,7 +16,7 @@
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "device/model/model_item.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/vesk/developer_password.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"

@@ -24,7 +24,7 @@
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
 #include "device/language/vendor_data.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/vesk/developer_password.h"
 #include "edition/forms/table/zeb_app_form.h"
 #include "runtime/forms/debug_window.h"

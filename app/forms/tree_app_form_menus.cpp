@@ -19,7 +19,7 @@
 #include "device/language/program_languages.h"
 #include "device/model/model_manager.h"
 #include "device/model/program_images.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
 #include "ui/application.h"

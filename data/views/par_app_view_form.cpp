@@ -25,7 +25,7 @@
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/model/program_images.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/devices/device.h"
 #include "device/views/application_view.h"
 #include "runtime/clipboard.h"

@@ -6,7 +6,7 @@
 #include "device/model/entry_manager.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/services/service_job.h"
 #include "device/views/application_view.h"
 #include "ui/keys.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 

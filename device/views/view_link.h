@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "device/model/model_item.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/views/application_view.h"
 
 namespace tav {

@@ -12,7 +12,7 @@
 #include "device/language/program_languages.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/views/application_view.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"

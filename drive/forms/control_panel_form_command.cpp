@@ -7,7 +7,7 @@
 #include "device/devices/device.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/views/application_view.h"
 #include "drive/control_panel/control_panel_manager.h"
 #include "drive/control_panel/control_panel_service.h"

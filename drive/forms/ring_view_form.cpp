@@ -4,7 +4,7 @@
 
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/views/application_view.h"
 #include "drive/ring/ring_entry.h"
 #include "drive/ring/ring_service.h"

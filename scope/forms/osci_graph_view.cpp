@@ -12,7 +12,7 @@
 #include "device/devices/device.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/services/update_bracket.h"
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"

@@ -12,7 +12,7 @@
 #include "app/forms/tree_app_form.h"
 #include "data/views/upid_browser_form.h"
 #include "device/config/mod_check_form.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/views/application_view.h"
 #include "drive/command_table/command_table_service.h"
 #include "runtime/msg_dlg_types.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/forms/tree_app_form.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/views/application_view.h"
 #include "drive/errors/errors_service.h"
 #include "drive/forms/err_view_form.h"

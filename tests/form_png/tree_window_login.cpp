@@ -37,7 +37,7 @@
 #include "device/status/status_service.h"
 #include "device/devices/device_manager.h"
 #include "device/services/update_bracket.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/views/application_view.h"
 #include "drive/control_panel/control_panel_service.h"
 #include "drive/forms/control_panel_form.h"

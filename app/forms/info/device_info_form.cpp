@@ -10,7 +10,7 @@
 #include "device/model/entry_item.h"
 #include "device/model/entry_manager.h"
 #include "device/model/model_item.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/views/application_view.h"
 
 namespace tav {

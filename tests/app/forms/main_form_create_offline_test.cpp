@@ -19,7 +19,7 @@
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/forms/debug_window.h"
 #include "script/paths/program_path.h"

@@ -1,6 +1,6 @@
 // The property inspector on the variables of a drive: what it shows of them, what it writes back
 // and in which language.
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 
 #include <gtest/gtest.h>
 

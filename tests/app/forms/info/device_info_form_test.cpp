@@ -19,7 +19,7 @@
 #include "device/devices/device_manager.h"
 #include "device/model/entry_manager.h"
 #include "device/model/model_manager.h"
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 #include "device/views/application_view.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "ui/application.h"

@@ -1,6 +1,6 @@
 // How the property inspector's window looks: white, with its picture, a close box only, above
 // the other windows and never smaller than its contents need.
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 
 #include <gtest/gtest.h>
 

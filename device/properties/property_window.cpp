@@ -1,4 +1,4 @@
-#include "device/properties/property_inspector.h"
+#include "device/properties/property_window.h"
 
 #include <algorithm>
 #include <exception>
