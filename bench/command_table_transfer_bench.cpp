@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/file_text.h"
 #include "bench/script_device_line.h"
+#include "bench/short_form.h"
 #include "comm/blocks/block_reader.h"
 #include "comm/blocks/block_writer.h"
 #include "script/values/sl_longint.h"
@@ -27,15 +27,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using sim::DriveCommandTable;
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 constexpr int kEntries = 255;
 constexpr uint32_t kTableSize = kEntries * DriveCommandTable::kEntrySize;
 
 std::string TransferScript(const std::string& name) {
-  std::ifstream file(std::string(test::kTestDataFolder) + "/program/Archives/CommandTable.sla/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return FileText(std::string(test::kShippedFilesFolder) + "/Archives/CommandTable.sla/" + name);
 }
 
 // Every entry defined, each with its own command, parameters and a name of 16 characters, so
@@ -135,10 +132,10 @@ void Measure(benchmark::State& state, bool upload) {
 
 void BM_UploadPaced(benchmark::State& state) { Measure(state, true); }
 void BM_DownloadPaced(benchmark::State& state) { Measure(state, false); }
-BENCHMARK(BM_UploadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_DownloadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_UploadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
+BENCHMARK(BM_DownloadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench
