@@ -1,5 +1,5 @@
 // A full ring of 1,024 entries of 16 bytes read at 38,400 baud: the reader script
-// "MsgReader.sct" of the tests' program folder, as the errors and messages services run it, on a
+// "MsgReader.sct" that the program ships, as the errors and messages services run it, on a
 // logged-in device whose drive simulator is paced; the ring wraps, so the script reads two
 // blocks. Beside it, the same two block reads by TBlockReader on the device's connection; the
 // two alternate, so that both meet the same load. Counters per read: "blocks_ms", "script_ms"
