@@ -108,11 +108,11 @@ void TMenuItem::Click() {
 }
 
 void TMenuItem::Changed() {
-  if (TMenu* menu = Menu()) menu->ItemChanged(this);
+  if (TMenu* menu = Menu()) menu->ItemChanged(*this);
 }
 
 void TMenuItem::EntriesChanged() {
-  if (TMenu* menu = Menu()) menu->ItemChanged(nullptr);
+  if (TMenu* menu = Menu()) menu->EntriesChanged(*this);
 }
 
 TMenuItem* AddMenuItem(TMenuItem& parent, TAction* action) {
@@ -161,8 +161,12 @@ TMenuPeer* TMenu::Peer() {
   return peer_.get();
 }
 
-void TMenu::ItemChanged(const TMenuItem* item) {
-  if (peer_) peer_->Changed(item);
+void TMenu::ItemChanged(const TMenuItem& item) {
+  if (peer_) peer_->ItemChanged(item);
+}
+
+void TMenu::EntriesChanged(const TMenuItem& parent) {
+  if (peer_) peer_->EntriesChanged(parent);
 }
 
 void TPopupMenu::Popup(int screen_x, int screen_y) {

@@ -78,7 +78,8 @@ class TMenuItem : public TComponent {
 class TMenuPeer {
  public:
   virtual ~TMenuPeer() = default;
-  virtual void Changed(const TMenuItem* item) = 0;  // nullptr: entries came or went
+  virtual void ItemChanged(const TMenuItem& item) = 0;       // its caption or state
+  virtual void EntriesChanged(const TMenuItem& parent) = 0;  // entries of parent came or went
   virtual void Popup(int screen_x, int screen_y) = 0;
 };
 
@@ -103,7 +104,8 @@ class TMenu : public TComponent {
 
  private:
   friend class TMenuItem;
-  void ItemChanged(const TMenuItem* item);
+  void ItemChanged(const TMenuItem& item);
+  void EntriesChanged(const TMenuItem& parent);
 
   TMenuItem* root_;
   std::unique_ptr<TMenuPeer> peer_;

@@ -3,7 +3,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ui/application.h"
 #include "ui/keys.h"
@@ -11,7 +13,18 @@
 
 namespace tav {
 
-TQtMenu::TQtMenu(TMenu& menu) : menu_(menu), context_(std::make_unique<QObject>()) {
+namespace {
+
+// An action shows an entry of its kind: a separator, a submenu or a plain entry.
+bool IsOfKind(QAction* action, const TMenuItem& item) {
+  if (item.IsSeparator()) return action->isSeparator();
+  if (item.Count() > 0) return action->menu() != nullptr;
+  return !action->isSeparator() && !action->menu();
+}
+
+}  // namespace
+
+TQtMenu::TQtMenu(TMenu& menu) : menu_(menu) {
   if (dynamic_cast<TMainMenu*>(&menu)) {
     widget_ = new QMenuBar;
   } else {
@@ -19,55 +32,85 @@ TQtMenu::TQtMenu(TMenu& menu) : menu_(menu), context_(std::make_unique<QObject>(
     popup->setToolTipsVisible(true);
     widget_ = popup;
   }
-  Build();
+  Sync(widget_, menu_.Items());
 }
 
 TQtMenu::~TQtMenu() {
-  context_.reset();
+  receiver_.reset();
   if (widget_) widget_->deleteLater();
 }
 
 QMenuBar* TQtMenu::MenuBar() const { return qobject_cast<QMenuBar*>(widget_); }
 
-void TQtMenu::Build() {
-  context_ = std::make_unique<QObject>();  // drops the connections of the old entries
-  for (QAction* action : widget_->actions()) {
-    widget_->removeAction(action);
-    if (action->menu())
-      action->menu()->deleteLater();  // a submenu, which owns its action
-    else
-      action->deleteLater();
-  }
-  actions_.clear();
-  AddEntries(widget_, menu_.Items());
-}
-
-void TQtMenu::AddEntries(QWidget* target, TMenuItem& parent) {
+void TQtMenu::Sync(QWidget* target, const TMenuItem& parent) {
+  std::vector<QAction*> wanted;
   for (int i = 0; i < parent.Count(); ++i) {
     TMenuItem* item = parent.Items(i);
-    QAction* action = nullptr;
-    if (item->IsSeparator()) {
-      action = new QAction(target);
-      action->setSeparator(true);
-    } else if (item->Count() > 0) {
-      auto* submenu = new QMenu(target);
-      submenu->setToolTipsVisible(true);
-      AddEntries(submenu, *item);
-      action = submenu->menuAction();
-    } else {
-      action = new QAction(target);
-      QObject::connect(action, &QAction::triggered, context_.get(), [item] {
-        try {
-          item->Click();
-        } catch (const std::exception& e) {
-          if (TApplication* application = Application()) application->ShowException(e);
-        }
-      });
+    const auto found = actions_.find(item);
+    QAction* action = found == actions_.end() ? nullptr : found->second;
+    if (action && !IsOfKind(action, *item)) {
+      DropEntry(target, action);
+      action = nullptr;
     }
-    target->addAction(action);
-    actions_[item] = action;
-    ShowEntry(action, *item);
+    wanted.push_back(action ? action : MakeEntry(target, *item));
   }
+  for (QAction* action : target->actions()) {
+    if (std::find(wanted.begin(), wanted.end(), action) == wanted.end()) DropEntry(target, action);
+  }
+  for (qsizetype i = 0; i < static_cast<qsizetype>(wanted.size()); ++i) {
+    const QList<QAction*> present = target->actions();
+    if (i < present.size() && present[i] == wanted[i]) continue;
+    target->insertAction(i < present.size() ? present[i] : nullptr, wanted[i]);
+  }
+}
+
+// Shown before it joins target, so that target takes it in once.
+QAction* TQtMenu::MakeEntry(QWidget* target, TMenuItem& item) {
+  QAction* action = nullptr;
+  if (item.IsSeparator()) {
+    action = new QAction(target);
+    action->setSeparator(true);
+  } else if (item.Count() > 0) {
+    auto* submenu = new QMenu(target);
+    submenu->setToolTipsVisible(true);
+    unopened_.insert(submenu);
+    QObject::connect(submenu, &QMenu::aboutToShow, receiver_.get(), [this, submenu, &item] {
+      if (unopened_.erase(submenu) > 0) Sync(submenu, item);
+    });
+    action = submenu->menuAction();
+  } else {
+    action = new QAction(target);
+    QObject::connect(action, &QAction::triggered, receiver_.get(), [&item] {
+      try {
+        item.Click();
+      } catch (const std::exception& e) {
+        if (TApplication* application = Application()) application->ShowException(e);
+      }
+    });
+  }
+  actions_[&item] = action;
+  ShowEntry(action, item);
+  return action;
+}
+
+void TQtMenu::DropEntry(QWidget* target, QAction* action) {
+  target->removeAction(action);
+  Forget(action);
+  QObject::disconnect(action, nullptr, receiver_.get(), nullptr);
+  if (QMenu* submenu = action->menu()) {
+    QObject::disconnect(submenu, nullptr, receiver_.get(), nullptr);
+    submenu->deleteLater();  // it owns its action
+  } else {
+    action->deleteLater();
+  }
+}
+
+void TQtMenu::Forget(QAction* action) {
+  if (QMenu* submenu = action->menu()) {
+    unopened_.erase(submenu);
+    for (QAction* entry : submenu->actions()) Forget(entry);
+  }
+  std::erase_if(actions_, [action](const auto& entry) { return entry.second == action; });
 }
 
 void TQtMenu::ShowEntry(QAction* action, const TMenuItem& item) const {
@@ -85,13 +128,28 @@ void TQtMenu::ShowEntry(QAction* action, const TMenuItem& item) const {
   action->setIcon(ImageIcon(menu_.Images, item.ImageIndex()));
 }
 
-void TQtMenu::Changed(const TMenuItem* item) {
+void TQtMenu::ItemChanged(const TMenuItem& item) {
   if (!widget_) return;
-  const auto found = item ? actions_.find(item) : actions_.end();
-  if (found == actions_.end()) {
-    Build();
-  } else {
-    ShowEntry(found->second, *item);
+  const auto found = actions_.find(&item);
+  if (found != actions_.end() && IsOfKind(found->second, item)) {
+    ShowEntry(found->second, item);
+  } else if (item.Parent()) {
+    EntriesChanged(*item.Parent());  // a separator now, or no longer
+  }
+}
+
+void TQtMenu::EntriesChanged(const TMenuItem& parent) {
+  if (!widget_) return;
+  if (&parent == &menu_.Items()) {
+    Sync(widget_, parent);
+    return;
+  }
+  const auto found = actions_.find(&parent);
+  if (found != actions_.end() && IsOfKind(found->second, parent) && found->second->menu()) {
+    QMenu* submenu = found->second->menu();
+    if (!unopened_.contains(submenu)) Sync(submenu, parent);
+  } else if (parent.Parent()) {
+    EntriesChanged(*parent.Parent());  // the entry becomes a submenu, or stops being one
   }
 }
 

@@ -189,10 +189,12 @@ TEST_F(QtContainersTest, MainMenuAndPopupMenuRunTheirEntries) {
   ASSERT_EQ(bar->actions().size(), 1);
   QMenu* file_menu = bar->actions()[0]->menu();
   ASSERT_NE(file_menu, nullptr);
+  file_menu->popup(QPoint(0, 0));  // the user opens it
   file_menu->actions()[0]->trigger();
   EXPECT_EQ(saved, 1);
   save->SetEnabled(false);
   EXPECT_FALSE(file_menu->actions()[0]->isEnabled());
+  file_menu->close();
   EXPECT_EQ(WidgetOf(*form_)->size(), QSize(400, 300 + bar->sizeHint().height()));
 
   auto* popup = new TPopupMenu(form_.get());
@@ -256,6 +258,7 @@ TEST_F(QtContainersTest, AMenuEntryShowsItsActionsHintAsItsTip) {
   form_->SetMenu(menu);
   QMenu* shown = WidgetOf(*form_)->findChild<QMenuBar*>()->actions()[0]->menu();
   ASSERT_NE(shown, nullptr);
+  shown->popup(QPoint(0, 0));
   EXPECT_TRUE(shown->toolTipsVisible());
   QAction* entry = shown->actions()[0];
   EXPECT_EQ(entry->toolTip(), "Curves");  // Qt's own tip, which the menu does not show
@@ -266,6 +269,7 @@ TEST_F(QtContainersTest, AMenuEntryShowsItsActionsHintAsItsTip) {
   EXPECT_EQ(entry->toolTip(), "Curves: the service could not be started");
   action->SetHint("");
   EXPECT_EQ(entry->toolTip(), "Curves");
+  shown->close();
 }
 
 TEST_F(QtContainersTest, PaintBoxPaintsThroughTheCanvasAndHearsTheMouse) {
