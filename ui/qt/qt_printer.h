@@ -27,8 +27,11 @@ class TQtPrinter : public TPrinter {
 
  private:
   void EndPainting();
+  // Made on first use: a printer loads the system's print support, which a start need not wait
+  // for.
+  QPrinter& Device();
 
-  QPrinter printer_;
+  std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;    // while a job runs
   std::unique_ptr<TQtCanvas> canvas_;    // on painter_
   std::unique_ptr<TQtMeasureCanvas> measure_canvas_;  // outside jobs
