@@ -3,12 +3,16 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <clocale>
+#include <exception>
+#include <string>
 
+#include "runtime/debug/debug_manager.h"
 #include "ui/application.h"
 #include "ui/menu.h"
 #include "ui/qt/controls/qt_button.h"
@@ -66,6 +70,19 @@ void SetUpIconThemes() {
   if (QIcon::themeName().isEmpty()) QIcon::setThemeName(kFallbackIconTheme);
 }
 
+// Qt reads the system's font configuration once per process, the first time a text is measured,
+// which takes about as long as loading Qt itself. A thread of its own does it while the program
+// builds its system and forms; the font database is thread-safe.
+std::jthread WarmUpFonts() {
+  return std::jthread([font = QGuiApplication::font()] {
+    try {
+      QFontMetrics(font).horizontalAdvance(QStringLiteral("0"));
+    } catch (const std::exception& e) {  // the GUI thread's first measure does the work then
+      DebugError(std::string("Fonts not read ahead: ") + e.what());
+    }
+  });
+}
+
 template <typename Adapter, typename Control>
 std::unique_ptr<TControlPeer> MakeAdapter(TControl& control) {
   auto adapter = std::make_unique<Adapter>(static_cast<Control&>(control));
@@ -104,7 +121,8 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
       clipboard_(std::make_unique<TQtClipboard>()),
       desktop_(std::make_unique<TQtDesktop>()),
       printer_(std::make_unique<TQtPrinter>()),
-      input_blocker_(std::make_unique<TInputBlocker>(application)) {
+      input_blocker_(std::make_unique<TInputBlocker>(application)),
+      font_warm_up_(WarmUpFonts()) {
   qt_->installEventFilter(input_blocker_.get());
   SetUpIconThemes();
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the locale of the environment

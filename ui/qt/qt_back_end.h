@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <thread>
 
 #include "ui/event_source.h"
 #include "ui/renderer.h"
@@ -57,6 +58,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   std::unique_ptr<TQtPrinter> printer_;
   std::unique_ptr<TInputBlocker> input_blocker_;
   bool cursor_overridden_ = false;  // the program's cursor stands over every widget's
+  std::jthread font_warm_up_;        // ends before QApplication does
 };
 
 }  // namespace tav
