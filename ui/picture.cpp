@@ -2,7 +2,8 @@
 
 #include <exception>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <utility>
 
 namespace tav {
 
@@ -10,7 +11,9 @@ TPicture TPicture::FromFile(const std::string& file) {
   TPicture picture;
   try {
     std::ifstream stream(file, std::ios::binary);
-    picture.data_.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    picture.data_ = std::move(bytes).str();
   } catch (const std::exception&) {  // a folder or a failing disk: the stream's buffer throws
     picture.data_.clear();
   }

@@ -23,10 +23,14 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
+// The fields between semicolons; a semicolon at the end opens no field.
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
-  std::istringstream stream(line);
-  for (std::string field; std::getline(stream, field, ';');) fields.push_back(field);
+  for (size_t start = 0; start < line.size();) {
+    const size_t end = std::min(line.find(';', start), line.size());
+    fields.emplace_back(line, start, end - start);
+    start = end + 1;
+  }
   return fields;
 }
 
@@ -59,6 +63,7 @@ std::string Unescape(const std::string& field, const std::string& program_name) 
       text += field[i];
     }
   }
+  if (text.find('<') == std::string::npos) return text;  // most texts hold no tag
   return ReplaceText(ReplaceText(text, "<BR>", "\r"), "<PRGNAME>", program_name);
 }
 
