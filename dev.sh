@@ -21,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ ccache lld libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          adwaita-icon-theme libxml2-dev)
+          libxcb1-dev adwaita-icon-theme libxml2-dev xvfb)
 
 ensure_packages() {
   local missing=()
