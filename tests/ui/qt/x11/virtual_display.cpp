@@ -39,9 +39,11 @@ TVirtualDisplay::TVirtualDisplay() {
   std::array<int, 2> pipe_ends{};
   if (pipe(pipe_ends.data()) != 0) return;
   const std::string fd = std::to_string(pipe_ends[1]);
-  std::array<const char*, 9> arguments{
+  // Without -noreset the server starts afresh whenever its last client goes, and refuses the next
+  // test's connection meanwhile.
+  std::array<const char*, 10> arguments{
       "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-      nullptr};
+      "-noreset", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
