@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds, tests and benchmarks the program on Debian 12.
-#   ./dev.sh test        build with warnings as errors and run every test
+#   ./dev.sh test        build with warnings as errors and run every test, among them each
+#                        benchmark once in its short form
 #   ./dev.sh sanitize    build with AddressSanitizer and UBSan and run every test
 #   ./dev.sh repeat [N [M]] [--load]
 #                        run every test N times in a row in the plain build (50 by default) and M
@@ -20,8 +21,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# ghostscript and lua5.4 are the peers that the script interpreter's benchmark is timed against.
 packages=(cmake ninja-build g++ ccache lld libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          libxcb1-dev adwaita-icon-theme libxml2-dev xvfb)
+          libxcb1-dev adwaita-icon-theme libxml2-dev xvfb ghostscript lua5.4)
 
 ensure_packages() {
   local missing=()
@@ -53,12 +55,12 @@ build() { # build <dir> <cmake options...>
   cmake --build "$1"
 }
 
-# The program and its tests, without the benchmarks, which `bench` builds optimised. Line tables
-# (-g1) name the source lines of a crash; the full debug information would take a third more time
-# to compile and four times the disk.
+# The program, its tests and the benchmarks, which the tests run once in their short form (`bench`
+# builds them optimised and runs them in full). Line tables (-g1) name the source lines of a crash;
+# the full debug information would take a third more time to compile and four times the disk.
 configure_plain() {
   configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTAV_WERROR=ON -DTAV_BENCH=OFF
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTAV_WERROR=ON -DTAV_BENCH=ON
 }
 
 build_plain() { configure_plain && cmake --build build; }
@@ -167,7 +169,6 @@ case "${1:-test}" in
     run_tests build --repeat until-fail:"${passes[0]:-50}"
     run_sanitized_tests --repeat until-fail:"${passes[1]:-20}" ;;
   bench)
-    packages+=(ghostscript lua5.4)  # the peers that the script interpreter is timed against
     ensure_packages
     build build-release -DCMAKE_BUILD_TYPE=Release
     for b in build-release/bench/bench_*; do "$b"; done ;;

@@ -26,6 +26,7 @@
 #include "bench/bare_frame_line.h"
 #include "bench/bench_loop.h"
 #include "bench/phase_timer.h"
+#include "bench/short_form.h"
 #include "comm/blocks/block_reader.h"
 #include "comm/blocks/block_writer.h"
 #include "device/devices/device.h"
@@ -172,8 +173,8 @@ void Measure(benchmark::State& state, bool read) {
 
 void BM_Read64KiB(benchmark::State& state) { Measure(state, true); }
 void BM_Write64KiB(benchmark::State& state) { Measure(state, false); }
-BENCHMARK(BM_Read64KiB)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Write64KiB)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Read64KiB)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(FullCount(5));
+BENCHMARK(BM_Write64KiB)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(FullCount(5));
 
 }  // namespace
 }  // namespace tav::bench

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/round_trip_client.h"
+#include "bench/short_form.h"
 #include "comm/can/can_driver.h"
 #include "runtime/messages/kx_buffer_segment_pool.h"
 #include "runtime/messages/kx_message_pool.h"
@@ -96,7 +97,7 @@ void BM_CanRoundTrip(benchmark::State& state) {
   state.counters["wire_us"] = wire_us;
   state.counters["ratio"] = driver_us / wire_us;
 }
-BENCHMARK(BM_CanRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_CanRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(FullCount(5));
 
 }  // namespace
 }  // namespace tav::bench

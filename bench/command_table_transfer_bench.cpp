@@ -1,41 +1,36 @@
 // A command table of 255 defined entries, 16,320 bytes, uploaded by CommandTableReader.sct and
-// downloaded by CommandTableWriter.sct of the tests' program folder, on a logged-in device whose
+// downloaded by CommandTableWriter.sct that the program ships, on a logged-in device whose
 // drive simulator is paced at 38,400 baud. Beside them, on the same device and line, the same
 // block read and block write by a TBlockReader and a TBlockWriter; the two alternate, so that
 // both meet the same load. Counters per transfer: "block_ms", "script_ms" and their "ratio";
 // "block_cpu_ms" and "script_cpu_ms" the processor time of all threads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/file_text.h"
+#include "bench/phase_timer.h"
 #include "bench/script_device_line.h"
+#include "bench/short_form.h"
 #include "comm/blocks/block_reader.h"
 #include "comm/blocks/block_writer.h"
 #include "script/values/sl_longint.h"
 #include "script/values/sl_string.h"
 #include "tests/sim/drive_command_table.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/cpu_time.h"
 
 namespace tav::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using sim::DriveCommandTable;
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 constexpr int kEntries = 255;
 constexpr uint32_t kTableSize = kEntries * DriveCommandTable::kEntrySize;
 
 std::string TransferScript(const std::string& name) {
-  std::ifstream file(std::string(test::kTestDataFolder) + "/program/Archives/CommandTable.sla/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return FileText(std::string(test::kShippedFilesFolder) + "/Archives/CommandTable.sla/" + name);
 }
 
 // Every entry defined, each with its own command, parameters and a name of 16 characters, so
@@ -106,39 +101,22 @@ class TransferStand {
 void Measure(benchmark::State& state, bool upload) {
   TransferStand stand;
   if (!stand.Upload() || !stand.BlockRead()) return state.SkipWithError("the first read failed");
-  Clock::duration block_time{}, script_time{};
-  double block_cpu = 0, script_cpu = 0;  // seconds
+  PhaseTimer block_phase, script_phase;
   bool failed = false;
   for (auto _ : state) {
-    const double cpu_start = test::ProcessCpuSeconds();
-    const auto start = Clock::now();
-    failed |= !(upload ? stand.BlockRead() : stand.BlockWrite());
-    const auto middle = Clock::now();
-    const double cpu_middle = test::ProcessCpuSeconds();
-    failed |= !(upload ? stand.Upload() : stand.Download());
-    block_time += middle - start;
-    script_time += Clock::now() - middle;
-    block_cpu += cpu_middle - cpu_start;
-    script_cpu += test::ProcessCpuSeconds() - cpu_middle;
+    failed |= !block_phase.Time([&] { return upload ? stand.BlockRead() : stand.BlockWrite(); });
+    failed |= !script_phase.Time([&] { return upload ? stand.Upload() : stand.Download(); });
   }
   if (failed) state.SkipWithError("a transfer failed");
-  const double iterations = static_cast<double>(state.iterations());
-  const auto milliseconds = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / iterations;
-  };
-  state.counters["block_ms"] = milliseconds(block_time);
-  state.counters["script_ms"] = milliseconds(script_time);
-  state.counters["ratio"] = milliseconds(script_time) / milliseconds(block_time);
-  state.counters["block_cpu_ms"] = block_cpu * 1e3 / iterations;
-  state.counters["script_cpu_ms"] = script_cpu * 1e3 / iterations;
+  CountSideBySide(state, "block", block_phase, "script", script_phase);
 }
 
 void BM_UploadPaced(benchmark::State& state) { Measure(state, true); }
 void BM_DownloadPaced(benchmark::State& state) { Measure(state, false); }
-BENCHMARK(BM_UploadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_DownloadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_UploadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
+BENCHMARK(BM_DownloadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

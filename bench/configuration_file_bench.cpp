@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/short_form.h"
 #include "data/config/configuration_transfer.h"
 #include "data/config/parameter_data_interface.h"
 #include "data/parameters/parameter_service.h"
@@ -182,11 +183,26 @@ void BM_DecodeFile(benchmark::State& state) {
   SetParameters(state);
 }
 
-BENCHMARK(BM_EncodeFile)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteFile)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Export)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeFile)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Import)->Arg(1'000)->Arg(10'000)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeFile)
+    ->ArgsProduct({bench::FullCases({1'000, 10'000})})
+    ->MinTime(bench::FullMinTime(1))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFile)
+    ->ArgsProduct({bench::FullCases({1'000, 10'000})})
+    ->MinTime(bench::FullMinTime(1))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)
+    ->ArgsProduct({bench::FullCases({1'000, 10'000})})
+    ->MinTime(bench::FullMinTime(1))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFile)
+    ->ArgsProduct({bench::FullCases({1'000, 10'000})})
+    ->MinTime(bench::FullMinTime(1))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)
+    ->ArgsProduct({bench::FullCases({1'000, 10'000})})
+    ->MinTime(bench::FullMinTime(1))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tav

@@ -7,15 +7,15 @@
 // of all threads.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bench/bare_frame_line.h"
+#include "bench/file_text.h"
 #include "bench/phase_timer.h"
 #include "bench/script_device_line.h"
+#include "bench/short_form.h"
 #include "script/composites/sl_array.h"
 #include "script/storage/storage_manager.h"
 #include "script/values/sl_string.h"
@@ -24,16 +24,12 @@
 namespace tav::bench {
 namespace {
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 constexpr int kCurves = 4;
 constexpr int kSetpoints = 1001;
 
 std::string ScriptText(const std::string& name) {
-  std::ifstream file(std::string(test::kTestDataFolder) +
-                     "/program/Archives/CurveCreator.sla/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return FileText(std::string(test::kShippedFilesFolder) + "/Archives/CurveCreator.sla/" + name);
 }
 
 // The transferred curves, IDs 1 to 4, each a ramp of four-byte setpoints over 1 s.
@@ -91,9 +87,15 @@ void BM_CurveTransferPaced(benchmark::State& state, TDirection direction) {
 }
 
 BENCHMARK_CAPTURE(BM_CurveTransferPaced, Download, kDownload)
-    ->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
 BENCHMARK_CAPTURE(BM_CurveTransferPaced, Upload, kUpload)
-    ->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/round_trip_lines.h"
+#include "bench/short_form.h"
 
 namespace tav::bench {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 void BM_EthRoundTrip(benchmark::State& state) {
   CompareRoundTrips<BareUdpLine, EthDriverLine>(state);
 }
-BENCHMARK(BM_EthRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_EthRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(FullCount(5));
 
 }  // namespace
 }  // namespace tav::bench

@@ -7,14 +7,14 @@
 // "bare_cpu_ms" and "script_cpu_ms" the processor time of all threads.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/bare_frame_line.h"
+#include "bench/file_text.h"
 #include "bench/phase_timer.h"
 #include "bench/script_device_line.h"
+#include "bench/short_form.h"
 #include "script/values/sl_longint.h"
 #include "script/values/sl_string.h"
 #include "tests/support/build_paths.h"
@@ -23,16 +23,13 @@
 namespace tav::bench {
 namespace {
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 constexpr int64_t kSize = 64 * 1024;
 constexpr int64_t kRam = 0x10000;
 constexpr int64_t kFlash = 0x080000;
 
 std::string ScriptText(const std::string& name) {
-  std::ifstream file(std::string(test::kTestDataFolder) + "/scripting/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return FileText(std::string(test::kTestDataFolder) + "/scripting/" + name);
 }
 
 void BM_ImageScriptsPaced(benchmark::State& state) {
@@ -64,8 +61,11 @@ void BM_ImageScriptsPaced(benchmark::State& state) {
   CountSideBySide(state, "bare", bare_phase, "script", script_phase);
 }
 
-BENCHMARK(BM_ImageScriptsPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_ImageScriptsPaced)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

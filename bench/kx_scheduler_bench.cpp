@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/short_form.h"
 #include "runtime/tasks/kx_scheduler.h"
 
 namespace tav {
@@ -22,7 +23,7 @@ void BM_SchedulerStep(benchmark::State& state) {
   benchmark::DoNotOptimize(steps);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SchedulerStep)->Arg(1)->Arg(100)->Arg(1000);
+BENCHMARK(BM_SchedulerStep)->ArgsProduct({bench::FullCases({1, 100, 1000})});
 
 }  // namespace
 }  // namespace tav

@@ -17,6 +17,7 @@
 
 #include "bench/bare_frame_line.h"
 #include "bench/bench_loop.h"
+#include "bench/short_form.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
@@ -38,7 +39,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 constexpr uint32_t kImageSize = 64 * 1024;
 constexpr uint32_t kRecordSize = 16;
 constexpr char kFlashWrite = 0x32;
@@ -166,8 +167,8 @@ void BM_LoadFirmware64KiB(benchmark::State& state) {
 BENCHMARK(BM_LoadFirmware64KiB)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+    ->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

@@ -10,12 +10,13 @@
 #include <random>
 #include <string>
 
+#include "bench/short_form.h"
 #include "runtime/text/md5_digest.h"
 
 namespace tav {
 namespace {
 
-constexpr size_t kBytes = size_t{256} << 20;
+const size_t kBytes = bench::FullOr(size_t{256} << 20, size_t{1} << 20);
 
 const std::string& Data() {
   static const std::string data = [] {

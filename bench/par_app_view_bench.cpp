@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_loop.h"
+#include "bench/short_form.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/parameter_service.h"
@@ -156,7 +157,7 @@ void BM_FillList(benchmark::State& state) {
   state.counters["line_ms"] = kLineMilliseconds;
   state.counters["line_share"] = milliseconds / kLineMilliseconds;
 }
-BENCHMARK(BM_FillList)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_FillList)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

@@ -16,13 +16,14 @@
 #include "bench/bare_frame_line.h"
 #include "bench/parameter_stack_line.h"
 #include "bench/phase_timer.h"
+#include "bench/short_form.h"
 #include "comm/server/protocol_values.h"
 #include "tests/sim/pty_transport.h"
 
 namespace tav::bench {
 namespace {
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 
 std::string Read(int device_upid) {
   return std::string("\x88\x00", 2) + Int64ToBytesLE(2, device_upid);
@@ -57,9 +58,12 @@ void Measure(benchmark::State& state, int baud) {
 
 void BM_ReadBatchPaced(benchmark::State& state) { Measure(state, kBaud); }
 void BM_ReadBatchUnpaced(benchmark::State& state) { Measure(state, 0); }
-BENCHMARK(BM_ReadBatchPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2)
-    ->Repetitions(3);
-BENCHMARK(BM_ReadBatchUnpaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReadBatchPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(FullCount(2))
+    ->Repetitions(FullCount(3));
+BENCHMARK(BM_ReadBatchUnpaced)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(FullCount(5));
 
 }  // namespace
 }  // namespace tav::bench

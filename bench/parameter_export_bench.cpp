@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/short_form.h"
 #include "data/parameters/parameter_service.h"
 #include "runtime/replace_text_file.h"
 #include "script/paths/program_path.h"
@@ -200,12 +201,12 @@ void BM_ReferenceBareLines(benchmark::State& state) {
   BareLines(state, ReferenceText(stand), stand.folder.Path("bare.htm"));
 }
 
-BENCHMARK(BM_ValuesFile)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValuesBareLines)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpidListFile)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpidListBareLines)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceFile)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceBareLines)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValuesFile)->MinTime(bench::FullMinTime(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValuesBareLines)->MinTime(bench::FullMinTime(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpidListFile)->MinTime(bench::FullMinTime(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpidListBareLines)->MinTime(bench::FullMinTime(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceFile)->MinTime(bench::FullMinTime(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceBareLines)->MinTime(bench::FullMinTime(1))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tav

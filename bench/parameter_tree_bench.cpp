@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/short_form.h"
 #include "data/parameters/parameter_service.h"
 #include "device/model/model_manager.h"
 #include "runtime/exception.h"
@@ -96,7 +97,10 @@ void BM_DecodeModule(benchmark::State& state) {
   SetRecords(state);
 }
 // Long enough that the larger module runs more than once after its first touch of fresh memory.
-BENCHMARK(BM_DecodeModule)->Arg(10'000)->Arg(40'000)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeModule)
+    ->ArgsProduct({bench::FullCases({10'000, 40'000})})
+    ->MinTime(bench::FullMinTime(2))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadTree(benchmark::State& state) {
   static test::ParameterWorld& world = *new test::ParameterWorld(Decode);
@@ -123,7 +127,10 @@ void BM_LoadTree(benchmark::State& state) {
   }
   SetRecords(state);
 }
-BENCHMARK(BM_LoadTree)->Arg(10'000)->Arg(40'000)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTree)
+    ->ArgsProduct({bench::FullCases({10'000, 40'000})})
+    ->MinTime(bench::FullMinTime(2))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tav

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/short_form.h"
 #include "runtime/messages/kx_message.h"
 #include "runtime/messages/kx_message_pool.h"
 #include "runtime/remote/kx_remote_message_converter.h"
@@ -167,7 +168,10 @@ void BM_RemoteRoundTrip(benchmark::State& state) {
   state.counters["bare_cpu_us"] = bare_cpu * 1e6 / round_trips;
   state.counters["link_cpu_us"] = link_cpu * 1e6 / round_trips;
 }
-BENCHMARK(BM_RemoteRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RemoteRoundTrip)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(FullCount(5));
 
 }  // namespace
 }  // namespace tav::bench

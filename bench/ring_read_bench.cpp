@@ -1,5 +1,5 @@
 // A full ring of 1,024 entries of 16 bytes read at 38,400 baud: the reader script
-// "MsgReader.sct" of the tests' program folder, as the errors and messages services run it, on a
+// "MsgReader.sct" that the program ships, as the errors and messages services run it, on a
 // logged-in device whose drive simulator is paced; the ring wraps, so the script reads two
 // blocks. Beside it, the same two block reads by TBlockReader on the device's connection; the
 // two alternate, so that both meet the same load. Counters per read: "blocks_ms", "script_ms"
@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/file_text.h"
 #include "bench/phase_timer.h"
 #include "bench/script_device_line.h"
+#include "bench/short_form.h"
 #include "comm/blocks/block_reader.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
@@ -24,18 +24,14 @@ namespace {
 
 using Rings = sim::DriveRings;
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 constexpr int kEntries = 1024;
 constexpr int kEntrySize = 16;
 constexpr int kRingSize = kEntries * kEntrySize;
 constexpr uint16_t kPointer = 250 * kEntrySize;  // where the drive writes next
 
 std::string ReaderScript() {
-  std::ifstream file(std::string(test::kTestDataFolder) +
-                     "/program/Archives/Messages.sla/MsgReader.sct");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return FileText(std::string(test::kShippedFilesFolder) + "/Archives/Messages.sla/MsgReader.sct");
 }
 
 // The error ring full of entries, its oldest at the pointer.
@@ -102,8 +98,8 @@ void BM_FullRingPaced(benchmark::State& state) {
   CountSideBySide(state, "blocks", blocks_phase, "script", script_phase);
 }
 
-BENCHMARK(BM_FullRingPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_FullRingPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

@@ -7,12 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/round_trip_lines.h"
+#include "bench/short_form.h"
 
 namespace tav::bench {
 namespace {
 
 void BM_RoundTrip(benchmark::State& state) { CompareRoundTrips<BareLine, DriverLine>(state); }
-BENCHMARK(BM_RoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(FullCount(5));
 
 }  // namespace
 }  // namespace tav::bench

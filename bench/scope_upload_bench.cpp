@@ -19,6 +19,7 @@
 #include "bench/bare_frame_line.h"
 #include "bench/bench_loop.h"
 #include "bench/phase_timer.h"
+#include "bench/short_form.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
@@ -49,7 +50,7 @@
 namespace tav::bench {
 namespace {
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 constexpr int32_t kSamples = 2048;
 constexpr int32_t kChannels = 4;
 // Two status reads of the drive's time each: the first sees the sampling, the second its end.
@@ -93,7 +94,7 @@ class ScopeStack {
     main_.Scheduler().SetMessageLoop(&loop_);
     CreateStorageManager(ProgramPath(std::string(test::kTestDataFolder) + "/program/"));
     units_.LoadFromFile(
-        ProgramPath(std::string(test::kTestDataFolder) + "/program/Archives/UnitService.sla/Units.stx"));
+        ProgramPath(std::string(test::kShippedFilesFolder) + "/Archives/UnitService.sla/Units.stx"));
     UnitManager = &units_;
     RegisterVariableClasses(variables_);
     VariableManager = &variables_;
@@ -208,8 +209,8 @@ void BM_ScopeReadOut(benchmark::State& state) {
 BENCHMARK(BM_ScopeReadOut)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(3);
+    ->Iterations(FullCount(2))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/short_form.h"
 #include "runtime/exception.h"
 #include "runtime/objects/ref_obj_manager.h"
 #include "script/words/register_system_procedures.h"
@@ -29,6 +30,9 @@
 
 namespace tav {
 namespace {
+
+using bench::FullCount;
+using bench::FullOr;
 
 struct TProgram {
   const char* name;
@@ -60,9 +64,12 @@ const TProgram kPrograms[] = {
      nullptr},
 };
 
-std::string WithPasses(const char* pattern, int64_t passes) {
+// The passes of a program's loop; a thousand in the short form.
+int64_t Passes(const TProgram& program) { return FullOr<int64_t>(program.passes, 1'000); }
+
+std::string WithPasses(const char* pattern, const TProgram& program) {
   char text[512];
-  std::snprintf(text, sizeof text, pattern, static_cast<long long>(passes));
+  std::snprintf(text, sizeof text, pattern, static_cast<long long>(Passes(program)));
   return text;
 }
 
@@ -111,14 +118,14 @@ double PeerSeconds(const std::string& command, double seconds_per_unit) {
 }
 
 double PostScriptSeconds(const TProgram& program) {
-  const std::string loop = WithPasses(program.postscript, program.passes);
+  const std::string loop = WithPasses(program.postscript, program);
   return PeerSeconds("gs -q -dNODISPLAY -dNOSAFER -dBATCH -dNOPAUSE -c 'usertime " + loop +
                          " usertime exch sub ='",
                      1e-3);
 }
 
 double LuaSeconds(const TProgram& program) {
-  const std::string loop = WithPasses(program.lua, program.passes);
+  const std::string loop = WithPasses(program.lua, program);
   return PeerSeconds("lua5.4 -e 'local start = os.clock() " + loop +
                          " print(os.clock() - start)'",
                      1);
@@ -136,7 +143,7 @@ void BM_SideBySide(benchmark::State& state, const TProgram& program) {
   const auto system = MakeRef<TSLDictionary>();
   RegisterSystemProcedures(*system);
   const auto interpreter = MakeRef<TSLInterpreter>();
-  const TRef<TSLObject> script = Decode(WithPasses(program.script, program.passes));
+  const TRef<TSLObject> script = Decode(WithPasses(program.script, program));
   std::vector<double> ours;
   std::vector<double> postscript;
   std::vector<double> lua;
@@ -154,7 +161,7 @@ void BM_SideBySide(benchmark::State& state, const TProgram& program) {
     postscript.push_back(postscript_seconds);
     lua.push_back(lua_seconds);
   }
-  const double passes = static_cast<double>(program.passes) / 1e9;
+  const double passes = static_cast<double>(Passes(program)) / 1e9;
   our_times[program.name] = Median(ours) / passes;
   postscript_times[program.name] = Median(postscript) / passes;
   state.counters["script_ns_per_pass"] = our_times[program.name];
@@ -169,7 +176,7 @@ void RegisterBenchmarks() {
   for (const TProgram& program : kPrograms) {
     benchmark::RegisterBenchmark(program.name, BM_SideBySide, program)
         ->UseManualTime()
-        ->Iterations(7)
+        ->Iterations(FullCount(7))
         ->Unit(benchmark::kMillisecond);
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/parameter_stack_line.h"
+#include "bench/short_form.h"
 #include "runtime/exception.h"
 #include "script/composites/sl_block.h"
 #include "script/interpreter/sl_context.h"
@@ -26,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 
 // The device side the script classes reach: the stack line's device manager.
 class StackSystem final : public TScriptSystem {
@@ -109,8 +110,11 @@ void BM_ScriptReadBatchPaced(benchmark::State& state) {
   state.counters["script_cpu_ms"] = script_cpu * 1e3 / iterations;
 }
 
-BENCHMARK(BM_ScriptReadBatchPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2)
-    ->Repetitions(3);
+BENCHMARK(BM_ScriptReadBatchPaced)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(FullCount(2))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

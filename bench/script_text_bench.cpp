@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bench/short_form.h"
 #include "script/text/script_text_decoder.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
@@ -15,7 +16,7 @@
 namespace tav {
 namespace {
 
-constexpr size_t kTextSize = 10 << 20;
+const size_t kTextSize = bench::FullOr<size_t>(10 << 20, 64 << 10);
 
 // One section of settings, as an axis or a port has them.
 TRef<TSLDictionary> Section(int i) {

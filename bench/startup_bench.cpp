@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/short_form.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/temp_folder.h"
 
@@ -90,7 +91,7 @@ void StartUp(benchmark::State& state) {
   state.counters["window_ratio"] = static_cast<double>(window) / static_cast<double>(bare);
 }
 
-BENCHMARK(StartUp)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUp)->Iterations(FullCount(20))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tav::bench

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_loop.h"
+#include "bench/short_form.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/parameter_service.h"
@@ -148,7 +149,7 @@ void BM_OpenBrowser(benchmark::State& state) {
   state.counters["assign_tree_ms"] = Milliseconds(copying, state);
   state.counters["ratio"] = Milliseconds(opening, state) / Milliseconds(copying, state);
 }
-BENCHMARK(BM_OpenBrowser)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_OpenBrowser)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/short_form.h"
 #include "bench/variable_drive_line.h"
 #include "data/views/var_app_view_factory.h"
 #include "data/views/var_app_view_form.h"
@@ -119,8 +120,8 @@ void BM_WatchPass(benchmark::State& state) {
 BENCHMARK(BM_WatchPass)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(3);
+    ->Iterations(FullCount(10))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

@@ -12,6 +12,7 @@
 
 #include <chrono>
 
+#include "bench/short_form.h"
 #include "bench/variable_drive_line.h"
 #include "tests/support/cpu_time.h"
 
@@ -55,8 +56,8 @@ void BM_VariableBracket(benchmark::State& state) {
 BENCHMARK(BM_VariableBracket)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
-    ->Repetitions(5);
+    ->MinTime(FullMinTime(3.0))
+    ->Repetitions(FullCount(5));
 
 }  // namespace
 }  // namespace tav::bench

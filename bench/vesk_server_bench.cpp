@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/round_trip_lines.h"
+#include "bench/short_form.h"
 #include "comm/ports/vesk_ports.h"
 #include "comm/server/vesk_server.h"
 #include "runtime/text/format.h"
@@ -148,7 +149,10 @@ void BM_ServerRoundTrip(benchmark::State& state) {
   state.counters["server_us"] = micros(server_time);
   state.counters["server_adds_us"] = micros(server_time) - micros(driver_time);
 }
-BENCHMARK(BM_ServerRoundTrip)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ServerRoundTrip)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(FullCount(5));
 
 void BM_ServerLoopback(benchmark::State& state) {
   ServerLines served(ServerLines::kLoopback);
@@ -157,7 +161,10 @@ void BM_ServerLoopback(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations() * kBatch),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ServerLoopback)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ServerLoopback)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(FullCount(5));
 
 void BM_ServerSpread(benchmark::State& state) {
   ServerLines served(4);
@@ -166,7 +173,7 @@ void BM_ServerSpread(benchmark::State& state) {
       static_cast<double>(state.iterations() * kSpreadRequests),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ServerSpread)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ServerSpread)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(FullCount(5));
 
 }  // namespace
 }  // namespace tav::bench

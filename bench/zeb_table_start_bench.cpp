@@ -19,6 +19,7 @@
 #include "bench/bare_frame_line.h"
 #include "bench/bench_loop.h"
 #include "bench/phase_timer.h"
+#include "bench/short_form.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
@@ -45,7 +46,7 @@
 namespace tav::bench {
 namespace {
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 constexpr int32_t kCommands = 256;
 
 // A drive of the module stand-in, the connection, the real status service, the unit and
@@ -81,8 +82,8 @@ class TableStack {
   TableStack() {
     main_.Scheduler().SetMessageLoop(&loop_);
     CreateStorageManager(ProgramPath(std::string(test::kTestDataFolder) + "/program/"));
-    zeb_manager_.LoadCommands(ProgramPath(std::string(test::kTestDataFolder) +
-                                          "/program/Archives/ObjectLoader.sla/ZebCmdDef.stx"));
+    zeb_manager_.LoadCommands(ProgramPath(std::string(test::kShippedFilesFolder) +
+                                          "/Archives/ObjectLoader.sla/ZebCmdDef.stx"));
     ZebManager = &zeb_manager_;
     SetUpDrive(line_.drive);
     const TRef<TSLObject> decoded = CurrentStorageManager().StringToObject(kSettings);
@@ -171,8 +172,8 @@ void BM_ZebTableStartRead(benchmark::State& state) {
 BENCHMARK(BM_ZebTableStartRead)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+    ->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

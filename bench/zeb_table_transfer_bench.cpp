@@ -16,6 +16,7 @@
 
 #include "bench/bare_frame_line.h"
 #include "bench/bench_loop.h"
+#include "bench/short_form.h"
 #include "data/modules/module_service.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/parameters/parameter_service.h"
@@ -46,7 +47,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using sim::DriveEditionTable;
 
-constexpr int kBaud = 38400;
+const int kBaud = FullBaud(38400);
 constexpr int kEntries = 255;
 
 std::string LittleEndian(int64_t value, int width) {
@@ -244,10 +245,10 @@ void BM_DownloadPaced(benchmark::State& state) {
 }
 
 // Each table takes some 5 s of line time on either side.
-BENCHMARK(BM_UploadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_DownloadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_UploadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
+BENCHMARK(BM_DownloadPaced)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(FullCount(1))
+    ->Repetitions(FullCount(3));
 
 }  // namespace
 }  // namespace tav::bench

@@ -64,6 +64,11 @@ TRef<TSLBlock> StoredScript(const std::string& name) {
   return TRef<TSLBlock>(static_cast<TSLBlock*>(data));
 }
 
+// The scripts the commands start change the drive: the user must see why one failed.
+void ShowScriptError(TScriptTaskInterface& ended) {
+  if (ended.Failed() && !ended.GetErrorText().empty()) PostShowMessage(ended.GetErrorText());
+}
+
 // A script task with a context of its own, its script and name set, that shows its runtime error
 // and frees itself when it ends; the caller pushes the parameters and starts it.
 std::unique_ptr<TScriptTaskInterface> ArchiveScriptTask(const std::string& name,
@@ -75,10 +80,7 @@ std::unique_ptr<TScriptTaskInterface> ArchiveScriptTask(const std::string& name,
   task->GetContext()->SetScriptName(script_name);
   task->SetScript(StoredScript(name).Get());
   task->SetAutoFree(true);
-  // The scripts save and load the drive's values: the user must see why one failed.
-  task->OnFinished = [](TScriptTaskInterface& ended) {
-    if (ended.Failed() && !ended.GetErrorText().empty()) PostShowMessage(ended.GetErrorText());
-  };
+  task->OnFinished = ShowScriptError;
   return task;
 }
 
@@ -162,7 +164,7 @@ void TTreeAppForm::InstallFirmware() {
     last_script_file_ = dialog.FileName();
   }
   try {
-    StartScriptFile(last_script_file_, Held(ssCtrl), true);
+    StartScriptFile(last_script_file_, Held(ssCtrl), true, ShowScriptError);
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
   }

@@ -46,8 +46,7 @@
 #include "scope/recording/chan_data.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
-#include "tests/app/forms/tree_app_form_fixture.h"
-#include "tests/sim/drives/sample_drive.h"
+#include "tests/app/forms/sample_drive_fixture.h"
 #include "tests/sim/drives/simulated_drive.h"
 #include "tools/export/raw_data_check_form.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
@@ -62,49 +61,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class SampleDriveTest : public testing::Test, public test::TreeAppFormFixture {
+class SampleDriveTest : public testing::Test, public test::SampleDriveFixture {
  protected:
-  SampleDriveTest()
-      : TreeAppFormFixture({}, {}, test::TProgramRun::ShippedProgramFolder(), {"-NoAuto"}),
-        sample_(drive_, test::TProgramRun::ShippedProgramFolder() + "Firmware",
-                [this] { return clock_.Now(); }) {
-    drive_.Scope().OnEvent = [this](const std::string& telegram) {
-      line_.WriteRaw(sim::PtyTransport::Frame(telegram));
-    };
-  }
-  ~SampleDriveTest() override { drive_.Scope().OnEvent = nullptr; }
-
-  // A SERVICE login through the login dialog, its check running once every service of the drive
-  // has started; the debug log shows everything from the start.
-  void LoginThenWithServices(const std::function<void(TTreeAppForm&, TDevice&)>& check) {
-    ExpectLogin("SERVICE", sim::SimulatedDrive::kServicePassword);
-    after_login_ = [this, check](TTreeAppForm& window) {
-      Settle(window);
-      TDevice& device = *window.CurrentDevice();
-      ASSERT_TRUE(Await([&] { return AllStarted(device); })) << NotStarted(device);
-      check(window, device);
-    };
-    Login(1, parameters_, [] {
-      PrepareCOM3();
-      DebugManager->SetDebugMode(true);
-    });
-  }
-  // Runs until done holds, the program's and the drive's time going on while no answer is
-  // awaited; false when ten minutes of that time went by first.
-  bool Await(const std::function<bool()>& done) {
-    return RunAdvancingWhileNoneAwaited(done, 600000);
-  }
-  static bool AllStarted(const TDevice& device) {
-    return device.State() == dsStarted && NotStarted(device).empty();
-  }
-  static std::string NotStarted(const TDevice& device) {
-    std::string names;
-    for (int i = 0; i < device.GetServiceCount(); ++i) {
-      const TDeviceService& service = device.GetServiceAtIndex(i);
-      if (service.GetServiceStatus() != ssStarted) names += service.GetServiceVar("ServiceName") + " ";
-    }
-    return names;
-  }
   static Strings DebugLines(const std::string& part) {
     Strings found;
     const TStrings& lines = ProgramForms.DebugWindow->DebugMemo->Lines();
@@ -144,11 +102,6 @@ class SampleDriveTest : public testing::Test, public test::TreeAppFormFixture {
     }
     return true;
   }
-  template <class TService>
-  static TService& Service(const TDevice& device, const std::string& name) {
-    return dynamic_cast<TService&>(device.GetService(name));
-  }
-
   // The entries of the menu and its sub-menus that show, their actions.
   static std::vector<TAction*> ShownActions(const TMenuItem& menu) {
     std::vector<TAction*> actions;
@@ -172,11 +125,6 @@ class SampleDriveTest : public testing::Test, public test::TreeAppFormFixture {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
   }
-  bool FirmwareRuns(const TDevice& device) {
-    return Service<TStatusService>(device, "StatusService").FirmwareRunning();
-  }
-
-  sim::SampleDrive sample_;
 };
 
 TEST_F(SampleDriveTest, EveryServiceShowsTheDrivesData) {

@@ -3,11 +3,13 @@
 // which stops the firmware, writes the file to flash and resets the drive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
@@ -16,6 +18,7 @@
 #include "device/status/status_service.h"
 #include "device/vesk/vesk_service.h"
 #include "runtime/msg_dlg_types.h"
+#include "runtime/text/format.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/sim/drive_layout.h"
@@ -54,11 +57,11 @@ class FirmwareInstallation : public test::TreeAppFormFixture {
   static TStatusService& Status(TTreeAppForm& window) {
     return dynamic_cast<TStatusService&>(window.CurrentDevice()->GetService("StatusService"));
   }
-  bool ResetRequested() const {
-    for (const std::string& request : Requests()) {
-      if (request == "22") return true;
-    }
-    return false;
+  bool ResetRequested() const { return Requested("22"); }
+  bool StopRequested() const { return Requested("21"); }
+  bool Requested(const std::string& request) const {
+    const std::vector<std::string> requests = Requests();
+    return std::find(requests.begin(), requests.end(), request) != requests.end();
   }
 };
 
@@ -134,6 +137,37 @@ TEST_P(TreeAppFormFirmwareMemoryTest, EachRecordLandsAtItsAddress) {
   });
 }
 
+// The test drive's tree gives a flash of 1 MB from its base: the flash ends at 180000h where an
+// address counts a byte, at 100000h where it counts a word of two bytes. A record that reaches one
+// word past the end is refused before anything goes to the drive; one that ends there is written.
+TEST_P(TreeAppFormFirmwareMemoryTest, TheFlashsEndBoundsTheFile) {
+  const sim::DriveLayout& layout = GetParam().layout;
+  const uint32_t flash_end = std::map<std::string, uint32_t>{{"Bytes", 0x180000},
+                                                             {"Words", 0x100000}}
+                                 .at(GetParam().name);
+  const uint32_t last_word = layout.AddressOf(layout.ByteOf(flash_end) - 2);
+  run_.data_home.WriteFile("past.h86", sim::IntelHex("pastword", last_word, layout));
+  run_.data_home.WriteFile("last.h86", sim::IntelHex("lw", last_word, layout));
+  LoginThen("service", "s2", [&](TTreeAppForm& window) {
+    Settle(window);
+    TStatusService& status = Status(window);
+    run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("past.h86")));
+    run_.dialogs.ExpectMessage(Format("Line 2: the data at %Xh reach past the end of the flash of "
+                                      "the drive at %Xh.",
+                                      last_word, flash_end),
+                               mrOk);
+    Install(window, [this] { return run_.dialogs.Messages().size() == 1; });
+    EXPECT_FALSE(StopRequested());
+    EXPECT_EQ(drive_.Memory().Flash(last_word, 2), std::string(2, '\xFF'));
+    run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("last.h86")));
+    run_.dialogs.ExpectMessage("The firmware last.h86 is installed", mrOk);
+    Install(window, [&] {
+      return run_.dialogs.Messages().size() == 2 && status.PollState() == TStatusService::plIdle;
+    });
+    EXPECT_EQ(drive_.Memory().Flash(last_word, 2), "lw");
+  });
+}
+
 TEST_F(TreeAppFormFirmwareTest, AFailedInstallationShowsTheScriptsErrorAndWritesNothing) {
   std::ifstream good(FirmwareFixture("sim_fw_2.h86"), std::ios::binary);
   std::string text{std::istreambuf_iterator<char>(good), {}};
@@ -149,6 +183,7 @@ TEST_F(TreeAppFormFirmwareTest, AFailedInstallationShowsTheScriptsErrorAndWrites
     run_.dialogs.ExpectMessage("Runtime error: Line 101: wrong checksum.", mrOk);
     Install(window, [this] { return !run_.dialogs.Messages().empty(); });
     EXPECT_EQ(drive_.Memory().Flash(kFlashBase, 4), std::string(4, '\xFF'));
+    EXPECT_FALSE(StopRequested());
     EXPECT_FALSE(ResetRequested());
   });
 }
@@ -182,6 +217,7 @@ TEST_F(TreeAppFormFirmwareTest, AFileTheDriveCannotTakeIsRefusedWhole) {
       Install(window, [&] { return run_.dialogs.Messages().size() == shown; });
     }
     EXPECT_EQ(drive_.Memory().Flash(kFlashBase, 4), std::string(4, '\xFF'));
+    EXPECT_FALSE(StopRequested());
     EXPECT_FALSE(ResetRequested());
   });
 }
