@@ -21,11 +21,19 @@ TRect ToRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-QMargins FrameOf(const QWidget& window) {
+// The frame the desktop gave the window; none before it framed the window.
+QMargins KnownFrame(const QWidget& window) {
   const QRect inner = window.geometry();
   const QRect outer = window.frameGeometry();
   return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
           outer.bottom() - inner.bottom()};
+}
+
+// Its own frame once the desktop framed it, else one as the other window's, else a likely one.
+QMargins FrameOf(const QWidget& window, const QWidget* other = nullptr) {
+  if (window.isVisible() && !KnownFrame(window).isNull()) return KnownFrame(window);
+  if (other && other->isVisible() && !KnownFrame(*other).isNull()) return KnownFrame(*other);
+  return kLikelyFrame;
 }
 
 }  // namespace
@@ -57,10 +65,7 @@ void TQtForm::PlaceOnScreen(bool showing) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect geometry = window.geometry();
-  // Its own frame once the desktop framed it, else likely one as the anchor's.
-  const QMargins frame = window.isVisible() ? FrameOf(window)
-                         : anchor           ? FrameOf(*anchor)
-                                            : kLikelyFrame;
+  const QMargins frame = FrameOf(window, anchor);
   const TRect work_area = ToRect(screen->availableGeometry());
   // Where it stands, or is to stand as designed, with its size.
   QRect at = geometry.marginsAdded(frame);
@@ -71,12 +76,16 @@ void TQtForm::PlaceOnScreen(bool showing) {
   // from, or on the screen where its kind says so; a window placed as designed only fits in.
   if (showing && (dialog || !placed_) && form_.Position() != poDesigned) {
     const bool on_screen = !anchor || (!dialog && form_.Position() == poScreenCenter);
-    place = CentredOn(place, on_screen ? work_area : ToRect(anchor->frameGeometry()), work_area);
+    const TRect centre =
+        on_screen ? work_area : ToRect(anchor->geometry().marginsAdded(FrameOf(*anchor)));
+    place = CentredOn(place, centre, work_area);
   } else {
     place = FitInto(place, work_area);
   }
   placed_ = placed_ || showing;
-  window.move(place.Left, place.Top);  // a window's place is its frame's
+  // Its client area inside the frame's place, where the desktop keeps it as it frames it.
+  window.setGeometry(place.Left + frame.left(), place.Top + frame.top(), window.width(),
+                     window.height());
   const QSize client(place.Width() - frame.left() - frame.right(),
                      place.Height() - frame.top() - frame.bottom());
   if (client.width() < window.width() || client.height() < window.height()) {

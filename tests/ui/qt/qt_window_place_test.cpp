@@ -62,6 +62,15 @@ TEST_F(QtWindowPlaceTest, AWindowLargerThanTheScreenShrinksToItsWorkArea) {
   EXPECT_LT(large->Height(), WorkArea().height());
 }
 
+TEST_F(QtWindowPlaceTest, AWindowPlacedByItsCoordinatesOffTheScreenMovesOntoIt) {
+  auto placed = std::make_unique<TForm>(nullptr);
+  placed->SetPosition(poDesigned);
+  placed->SetBounds(5000, -300, 300, 200);
+  placed->Show();
+  EXPECT_TRUE(WorkArea().contains(WidgetOf(*placed)->geometry()));
+  EXPECT_EQ(WidgetOf(*placed)->size(), QSize(300, 200));
+}
+
 TEST_F(QtWindowPlaceTest, AWindowThatGrowsWhileShownStaysOnTheScreen) {
   form_->SetClientSize(form_->Width() + 3000, form_->Height());
   EXPECT_TRUE(WorkArea().contains(WidgetOf(*form_)->geometry()));
