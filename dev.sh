@@ -21,9 +21,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# ghostscript and lua5.4 are the peers that the script interpreter's benchmark is timed against.
+# ghostscript and lua5.4 are the peers that the script interpreter's benchmark is timed against;
+# xvfb is the X server on which the window tests read what a window manager reads.
 packages=(cmake ninja-build g++ ccache lld libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          adwaita-icon-theme libxml2-dev ghostscript lua5.4)
+          libxcb1-dev adwaita-icon-theme libxml2-dev xvfb ghostscript lua5.4)
 
 ensure_packages() {
   local missing=()

@@ -19,7 +19,12 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, ckForm) {
 }
 
 TForm::~TForm() {
-  if (TApplication* application = Application()) application->RemoveForm(*this);
+  if (TApplication* application = Application()) {
+    application->RemoveForm(*this);
+    for (TForm* form : application->Forms()) {
+      if (form->opened_from_ == this) form->opened_from_ = nullptr;
+    }
+  }
   DestroyControls();
 }
 
@@ -55,6 +60,7 @@ void TForm::SetVisible(bool visible) {
   if (visible == Visible()) return;
   TApplication* application = Application();
   if (visible) {
+    opened_from_ = FindOpenedFrom();
     CreatePeers();
     if (OnShow) OnShow(*this);
     TWinControl::SetVisible(true);
@@ -64,6 +70,25 @@ void TForm::SetVisible(bool visible) {
     if (application) application->FormHidden(*this);
     if (OnHide) OnHide(*this);
   }
+}
+
+TForm* TForm::FindOpenedFrom() const {
+  // A window never belongs to one that belongs to it.
+  const auto candidate = [this](TForm* form) {
+    return form && form->Visible() && !Owns(*form) ? form : nullptr;
+  };
+  for (TComponent* owner = Owner(); owner; owner = owner->Owner()) {
+    if (TForm* form = candidate(dynamic_cast<TForm*>(owner))) return form;
+  }
+  const TApplication* application = Application();
+  return application ? candidate(application->ActiveForm()) : nullptr;
+}
+
+bool TForm::Owns(const TForm& form) const {
+  for (const TForm* owned = &form; owned; owned = owned->OwnerWindow()) {
+    if (owned == this) return true;
+  }
+  return false;
 }
 
 void TForm::ActivationChanged(bool active) {

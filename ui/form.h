@@ -40,6 +40,15 @@ class TForm : public TWinControl {
   // Puts the form in the middle of the form that owns it (none: stays where it is).
   void CenterOverOwner();
   bool StayOnTop = false;  // above the other windows; before showing
+  // A window of its own on the desktop, as the program's main windows: a task-bar button of its
+  // own and no owner. Before showing.
+  bool OwnTaskBarButton = false;
+  // The window it was opened from, set when it shows: the nearest visible form among its owners,
+  // else the window the user worked in; nullptr when the program had no window then.
+  TForm* OpenedFrom() const { return opened_from_; }
+  // The window it belongs to while shown: kept above that window and minimised with it, with no
+  // task-bar button of its own. The window it was opened from, unless it has a button of its own.
+  TForm* OwnerWindow() const { return OwnTaskBarButton ? nullptr : opened_from_; }
   // The title bar's buttons; none leaves a window that only its own buttons close. Before
   // showing.
   TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
@@ -124,6 +133,8 @@ class TForm : public TWinControl {
   // Makes control the active one and tells the one it leaves (OnExit).
   void MoveFocus(TControl* control);
   TButton* FindButton(bool default_button) const;
+  TForm* FindOpenedFrom() const;
+  bool Owns(const TForm& form) const;  // form is this one or belongs to it, however indirectly
 
   TFormBorderStyle border_style_ = bsSizeable;
   TPosition position_ = poDefault;
@@ -133,6 +144,7 @@ class TForm : public TWinControl {
   std::string icon_;
   TMainMenu* menu_ = nullptr;
   TControl* active_control_ = nullptr;
+  TForm* opened_from_ = nullptr;
   bool modal_ = false;
   int modal_result_ = mrNone;
   bool release_after_modal_ = false;  // OnClose of the modal loop said caFree

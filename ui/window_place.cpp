@@ -26,14 +26,4 @@ TRect CentredOn(const TRect& frame, const TRect& anchor, const TRect& work_area)
                  work_area);
 }
 
-TRect Beside(const TRect& frame, const TRect& anchor, const TRect& work_area) {
-  int left = work_area.Right - frame.Width();
-  if (anchor.Right + frame.Width() <= work_area.Right) {
-    left = anchor.Right;
-  } else if (anchor.Left - frame.Width() >= work_area.Left) {
-    left = anchor.Left - frame.Width();
-  }
-  return FitInto(MovedTo(frame, left, anchor.Top), work_area);
-}
-
 }  // namespace tav

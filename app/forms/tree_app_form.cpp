@@ -32,6 +32,7 @@ TTreeAppForm::TTreeAppForm(TComponent* owner, TDeviceManager& devices)
   SetName("TreeAppForm");
   SetClientSize(900, 600);
   SetWindowState(wsMaximized);
+  OwnTaskBarButton = true;
 
   TopPanel = MakePanel(this, alTop);
   TopPanel->SetHeight(26);

@@ -6,6 +6,7 @@ TLogWindow::TLogWindow(TComponent* owner) : TForm(owner) {
   SetName("LogWindow");
   SetClientSize(394, 237);
   BorderIcons = biMinimize;  // Abort ends the operation, not the window's close box
+  OwnTaskBarButton = true;
 
   Panel = new TPanel(this);
   Panel->SetHeight(41);

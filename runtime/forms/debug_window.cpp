@@ -9,6 +9,7 @@ TDebugWindow::TDebugWindow(TComponent* owner, TDebugManager& manager)
   SetName("DebugWindow");
   SetCaption("Debug Window");
   SetClientSize(760, 420);
+  OwnTaskBarButton = true;
 
   ButtonPanel = new TPanel(this);
   ButtonPanel->SetHeight(41);

@@ -11,6 +11,7 @@ TFilterEditor::TFilterEditor(TComponent* owner, TDebugFilterList& filters)
   SetName("FilterEditor");
   SetCaption("Debug Filter");
   SetClientSize(520, 260);
+  OwnTaskBarButton = true;
 
   ActionList = new TActionList(this);
   AddAction = MakeAction("Add", &TFilterEditor::AddActionExecute);

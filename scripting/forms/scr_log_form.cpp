@@ -9,6 +9,7 @@ TScrLogForm::TScrLogForm(TComponent* owner) : TForm(owner) {
   SetName("ScrLogForm");
   SetClientSize(528, 295);
   SetPosition(poScreenCenter);
+  OwnTaskBarButton = true;
 
   StatusBar = new TStatusBar(this);
   StatusBar->AddPanel(200);

@@ -616,13 +616,13 @@ constexpr char kZebWindow[] = "ZebConfiguratorAppForm";
 
 }  // namespace
 
-TOffscreenScreen::TOffscreenScreen(int font_scale)
+TOffscreenScreen::TOffscreenScreen(int font_scale, int width, int height)
     : config_(std::filesystem::temp_directory_path() /
               ("form_png_screen_" + std::to_string(getpid()) + ".json")) {
   const int dpi = 96 * font_scale / 100;
   std::ofstream(config_) << "{\"screens\": [{\"name\": \"FormScreen\", \"x\": 0, \"y\": 0, "
                             "\"width\": "
-                         << kScreenWidth << ", \"height\": " << kScreenHeight
+                         << width << ", \"height\": " << height
                          << ", \"logicalDpi\": " << dpi << ", \"logicalBaseDpi\": " << dpi
                          << ", \"dpr\": 1}]}";
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config_.string()).c_str(), 1);

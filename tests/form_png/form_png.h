@@ -21,12 +21,12 @@ inline constexpr int kTitleHeight = 26;
 inline constexpr int kFrameWidth = 1;
 
 // While it lives, the offscreen platform that a Qt application started then takes: one screen
-// of the work area's size, whose fonts are at the scale (in percent). A desktop set to larger
+// of the work area's size (the smallest unless given), whose fonts are at the scale (in percent). A desktop set to larger
 // fonts draws every text so many times larger, the pixels of the rest staying as they are. The
 // platform reads its screens from a file while the application starts.
 class TOffscreenScreen {
  public:
-  explicit TOffscreenScreen(int font_scale);
+  explicit TOffscreenScreen(int font_scale, int width = kScreenWidth, int height = kScreenHeight);
   ~TOffscreenScreen();
   TOffscreenScreen(const TOffscreenScreen&) = delete;
   TOffscreenScreen& operator=(const TOffscreenScreen&) = delete;

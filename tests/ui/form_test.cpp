@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,61 @@ TEST_F(FormTest, AModalFormTakesTheActivationAndGivesItBack) {
   EXPECT_EQ(dialog.ExecuteModal(), mrOk);
   EXPECT_TRUE(was_active);
   EXPECT_TRUE(form_.Active());
+}
+
+TEST_F(FormTest, AWindowBelongsToTheVisibleFormThatOwnsItElseToTheWindowTheUserWorksIn) {
+  form_.OwnTaskBarButton = true;  // the program's main window
+  form_.Show();
+  TForm tool{nullptr};
+  tool.Show();
+  EXPECT_EQ(tool.OwnerWindow(), &form_);
+  TForm dialog{&tool};
+  TForm message{nullptr};
+  tool.Hide();
+  form_.UserActivate();
+  dialog.Show();  // its owning form is hidden: the window the user works in
+  EXPECT_EQ(dialog.OwnerWindow(), &form_);
+  dialog.Hide();
+  tool.Show();
+  form_.UserActivate();
+  dialog.Show();  // its owning form shows
+  EXPECT_EQ(dialog.OwnerWindow(), &tool);
+  message.Show();
+  EXPECT_EQ(message.OwnerWindow(), &dialog);
+}
+
+TEST_F(FormTest, AWindowWithATaskBarButtonOfItsOwnHasNoOwnerButKnowsWhereItWasOpenedFrom) {
+  form_.Show();
+  TForm log{nullptr};
+  log.OwnTaskBarButton = true;
+  log.Show();
+  EXPECT_EQ(log.OwnerWindow(), nullptr);
+  EXPECT_EQ(log.OpenedFrom(), &form_);
+}
+
+TEST_F(FormTest, AWindowShownBeforeTheProgramHasOneHasNoOwner) {
+  form_.Show();
+  EXPECT_EQ(form_.OwnerWindow(), nullptr);
+  EXPECT_EQ(form_.OpenedFrom(), nullptr);
+}
+
+TEST_F(FormTest, AWindowNeverBelongsToAWindowThatBelongsToIt) {
+  form_.Show();
+  TForm tool{nullptr};
+  tool.Show();  // belongs to form_
+  form_.Hide();
+  tool.UserActivate();
+  form_.Show();
+  EXPECT_EQ(form_.OwnerWindow(), nullptr);
+}
+
+TEST_F(FormTest, AWindowWhoseOwnerGoesBelongsToNoneAnyMore) {
+  auto owner = std::make_unique<TForm>(nullptr);
+  owner->Show();
+  form_.Show();
+  owner.reset();
+  EXPECT_EQ(form_.OwnerWindow(), nullptr);
+  EXPECT_EQ(form_.OpenedFrom(), nullptr);
 }
 
 }  // namespace

@@ -15,15 +15,25 @@
 #include "ui/dialogs/file_dialog.h"
 #include "ui/form.h"
 #include "ui/dialogs/print_dialog.h"
+#include "ui/qt/qt_back_end.h"
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_window_owner.h"
 
 namespace tav {
 
 namespace {
-// Opens the dialog and runs the application's loop until it is closed; its result code.
+// The window the user works in, which a dialog belongs to; nullptr before the program has one.
+const QWidget* ActiveWindow() {
+  const TForm* active = RequireApplication().ActiveForm();
+  return active ? TQtBackEnd::Widget(*active) : nullptr;
+}
+
+// Opens the dialog over the window the user works in and runs the application's loop until it is
+// closed; its result code.
 int RunDialog(QDialog& dialog) {
   bool finished = false;
   QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
+  SetWindowOwner(dialog, ActiveWindow());
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.open();
   RequireApplication().RunUntil([&finished] { return finished; });

@@ -8,7 +8,9 @@
 
 #include "ui/menu.h"
 #include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_back_end.h"
 #include "ui/qt/qt_menu.h"
+#include "ui/qt/qt_window_owner.h"
 
 namespace tav {
 
@@ -60,13 +62,13 @@ TQtForm::TQtForm(TForm& control)
   Widget()->setWindowFlags(WindowFlags(control));
 }
 
-// Qt's own title bar unless the form leaves buttons out.
+// The title bar's buttons as the form names them, whatever kind of window it becomes.
 Qt::WindowFlags TQtForm::WindowFlags(const TForm& form) {
-  Qt::WindowFlags flags = Qt::Window;
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (form.StayOnTop) flags |= Qt::WindowStaysOnTopHint;
-  const TBorderIcons icons = form.BorderIcons;
-  if (icons == (biSystemMenu | biMinimize | biMaximize)) return flags;
-  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  // A dialog's frame has the close box alone.
+  const TBorderIcons icons =
+      form.BorderStyle() == bsDialog ? form.BorderIcons & biSystemMenu : form.BorderIcons;
   if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (icons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
   if (icons & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
@@ -132,6 +134,7 @@ void TQtForm::Apply(TAspect aspect, int) {
         Widget()->hide();
         break;
       }
+      ShowOwner();
       PlaceOnScreen(true);
       Widget()->show();
       Widget()->raise();
@@ -143,6 +146,11 @@ void TQtForm::Apply(TAspect aspect, int) {
     default:
       break;
   }
+}
+
+void TQtForm::ShowOwner() {
+  const TForm* owner = form_.OwnerWindow();
+  SetWindowOwner(*Widget(), owner ? TQtBackEnd::Widget(*owner) : nullptr);
 }
 
 TQtForm::~TQtForm() = default;

@@ -25,10 +25,12 @@ class TQtForm : public TQtControl {
   void ShowBounds();
   void ShowMenu();
   void ShowWindow();  // state, minimum size and icon
+  void ShowOwner();   // the window it belongs to, before it shows
   // Keeps the window in the screen's work area, no larger than it; when it shows, puts it where
   // its kind goes: a dialog in the middle of the window it belongs to, a tool window beside it.
   void PlaceOnScreen(bool showing);
-  QWidget* Anchor() const;  // the window this one belongs to, or nullptr
+  QWidget* Anchor() const;  // the window it was opened from, or nullptr
+  int TitleWidth() const;   // the least client width that shows the title whole
 
   TForm& form_;
   QVBoxLayout* layout_;

@@ -1,10 +1,11 @@
 // Where a form's window goes on the screen.
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
-#include "ui/application.h"
+#include "ui/qt/qt_back_end.h"
 #include "ui/qt/qt_form.h"
 #include "ui/window_place.h"
 
@@ -20,58 +21,71 @@ TRect ToRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-QMargins FrameOf(const QWidget& window) {
+// The frame the desktop gave the window; none before it framed the window.
+QMargins KnownFrame(const QWidget& window) {
   const QRect inner = window.geometry();
   const QRect outer = window.frameGeometry();
   return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
           outer.bottom() - inner.bottom()};
 }
 
+// Its own frame once the desktop framed it, else one as the other window's, else a likely one.
+QMargins FrameOf(const QWidget& window, const QWidget* other = nullptr) {
+  if (window.isVisible() && !KnownFrame(window).isNull()) return KnownFrame(window);
+  if (other && other->isVisible() && !KnownFrame(*other).isNull()) return KnownFrame(*other);
+  return kLikelyFrame;
+}
+
 }  // namespace
 
 QWidget* TQtForm::Anchor() const {
-  // The form it belongs to, else the one the user worked in when it showed.
-  for (const TComponent* owner = form_.Owner(); owner; owner = owner->Owner()) {
-    if (const auto* form = dynamic_cast<const TForm*>(owner); form && form->Visible()) {
-      return Of(*form) ? Of(*form)->Widget() : nullptr;
-    }
-  }
-  const TApplication* application = Application();
-  const TForm* active = application ? application->ActiveForm() : nullptr;
-  if (!active || active == &form_ || !active->Visible() || !Of(*active)) return nullptr;
-  return Of(*active)->Widget();
+  const TForm* opened_from = form_.OpenedFrom();
+  return opened_from && opened_from->Visible() ? TQtBackEnd::Widget(*opened_from) : nullptr;
+}
+
+int TQtForm::TitleWidth() const {
+  // The desktop's title font is not known: the program's in bold. Beside the title the title bar
+  // holds the window's icon and up to three buttons, whatever the window asks for, each a square
+  // of the bar's height, and margins of one square.
+  QFont font = Widget()->font();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int square = metrics.height() + 8;
+  return metrics.horizontalAdvance(Widget()->windowTitle()) + 5 * square;
 }
 
 void TQtForm::PlaceOnScreen(bool showing) {
   QWidget& window = *Widget();
   if (window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) return;
+  if (showing && form_.Width() < TitleWidth()) {
+    form_.SetClientSize(TitleWidth(), form_.Height());  // its controls follow
+  }
   QWidget* anchor = showing ? Anchor() : nullptr;
   const QScreen* screen = anchor ? anchor->screen() : window.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect geometry = window.geometry();
-  // Its own frame once the desktop framed it, else likely one as the anchor's.
-  const QMargins frame = window.isVisible() ? FrameOf(window)
-                         : anchor           ? FrameOf(*anchor)
-                                            : kLikelyFrame;
+  const QMargins frame = FrameOf(window, anchor);
   const TRect work_area = ToRect(screen->availableGeometry());
   // Where it stands, or is to stand as designed, with its size.
   QRect at = geometry.marginsAdded(frame);
   if (showing && form_.Position() == poDesigned) at.moveTopLeft(QPoint(form_.Left(), form_.Top()));
   TRect place = ToRect(at);
   const bool dialog = form_.Modal() || form_.BorderStyle() == bsDialog;
-  if (showing && dialog && anchor && form_.Position() != poDesigned) {
-    place = CentredOn(place, ToRect(anchor->frameGeometry()), work_area);
-  } else if (showing && (dialog || form_.Position() == poScreenCenter)) {
-    place = CentredOn(place, work_area, work_area);
-  } else if (showing && !placed_ && form_.Position() == poDefault) {
-    place = anchor ? Beside(place, ToRect(anchor->frameGeometry()), work_area)
-                   : CentredOn(place, work_area, work_area);
+  // A dialog opens anew each time, a window the first time: centred on the window it was opened
+  // from, or on the screen where its kind says so; a window placed as designed only fits in.
+  if (showing && (dialog || !placed_) && form_.Position() != poDesigned) {
+    const bool on_screen = !anchor || (!dialog && form_.Position() == poScreenCenter);
+    const TRect centre =
+        on_screen ? work_area : ToRect(anchor->geometry().marginsAdded(FrameOf(*anchor)));
+    place = CentredOn(place, centre, work_area);
   } else {
     place = FitInto(place, work_area);
   }
   placed_ = placed_ || showing;
-  window.move(place.Left, place.Top);  // a window's place is its frame's
+  // Its client area inside the frame's place, where the desktop keeps it as it frames it.
+  window.setGeometry(place.Left + frame.left(), place.Top + frame.top(), window.width(),
+                     window.height());
   const QSize client(place.Width() - frame.left() - frame.right(),
                      place.Height() - frame.top() - frame.bottom());
   if (client.width() < window.width() || client.height() < window.height()) {

@@ -57,6 +57,7 @@ TZebConfiguratorAppForm::TZebConfiguratorAppForm(TComponent* owner) : TForm(owne
   SetName("ZebConfiguratorAppForm");
   SetBounds(0, 0, 1100, 760);
   SetWindowState(wsMaximized);
+  OwnTaskBarButton = true;
   message_images_ = new TImageList(this, 32, 32);
   message_images_->Add("dialog-error");
   message_images_->Add("dialog-warning");

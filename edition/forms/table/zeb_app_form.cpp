@@ -55,6 +55,7 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   SetName("ZebAppForm");
   SetCaption("Zeb Configurator");
   SetClientSize(800, 640);
+  OwnTaskBarButton = true;
   CreateActions();
   CreateMenus();
   ToolBar = new TToolBar(this);
