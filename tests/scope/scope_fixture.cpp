@@ -65,9 +65,17 @@ void ScopeFixture::UseVariable(TOsciService& service, TScopeVariable& variable,
 bool ScopeFixture::RunScope(const std::function<bool()>& done, uint64_t increments,
                             const std::function<bool()>& silent_sent) {
   size_t timed_out_at = 0;  // the drive's request count when the clock moved on
+  int64_t drive_time = clock_.Now();
   return PumpUntil([&] {
     if (done()) return true;
-    if (DriveScope().StatusWord() & 0x02) DriveScope().Advance(increments);
+    if (DriveScope().StatusWord() & 0x02) {
+      DriveScope().Advance(increments);
+      // A running drive's time is the test's clock too, on which the program's deadlines run:
+      // however many steps the machine takes, a recording ends within its samples' time.
+      const auto elapsed = static_cast<uint64_t>(clock_.Now() - drive_time);
+      if (increments > 0) DriveScope().AdvanceMilliseconds(elapsed);
+    }
+    drive_time = clock_.Now();
     // Once: the request after it may be on its way and must not time out. Other requests wait
     // behind it at the server.
     const size_t requests = line_.drive.Requests().size();

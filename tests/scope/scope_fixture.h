@@ -52,7 +52,8 @@ class ScopeFixture : public ModuleServiceFixture {
   static void UseVariable(TOsciService& service, TScopeVariable& variable,
                           const std::string& section, const std::string& key);
   // Starts the setup and steps the main scheduler, moving the drive's time on by the increments
-  // whenever its oscilloscope runs, until the measurement ended; the codes of OnState.
+  // at each step and with the test's clock whenever its oscilloscope runs (increments 0: the
+  // drive's time stands still), until the measurement ended; the codes of OnState.
   std::vector<int32_t> Measure(TOsciClient& client, uint64_t increments = 8);
   // Steps until done holds, the drive's time moving on as in Measure. Once silent_sent holds, the
   // request that the drive leaves unanswered times out.

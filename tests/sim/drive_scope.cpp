@@ -447,6 +447,14 @@ void DriveScope::Advance(uint64_t increments) {
   Flush();
 }
 
+void DriveScope::AdvanceMilliseconds(uint64_t ms) {
+  {
+    std::lock_guard guard(lock_);
+    if (description_.time_base_ns > 0) AdvanceLocked(ms * 1000000 / description_.time_base_ns);
+  }
+  Flush();
+}
+
 void DriveScope::SetAdvancePerStatusRead(uint64_t increments) {
   std::lock_guard guard(lock_);
   advance_per_status_read_ = increments;

@@ -68,6 +68,8 @@ class DriveScope {
   void Stop();
   // Moves time on by increments of the time base.
   void Advance(uint64_t increments);
+  // Moves time on by the whole increments of the time base that fit in ms.
+  void AdvanceMilliseconds(uint64_t ms);
   // Every status read first moves time on by the increments; 0 for never.
   void SetAdvancePerStatusRead(uint64_t increments);
   // A new time base, told by event 3.

@@ -164,6 +164,22 @@ TEST_F(OsciWaitTest, ADriveThatNeverBeginsToRecordIsStoppedAfterTheGrace) {
   EXPECT_EQ(boxes_, Strings{});
 }
 
+// A loaded machine: seconds pass between two steps of the program. The drive's recording takes
+// its samples' time on the same clock, so it ends long before the grace.
+TEST_F(OsciWaitTest, ARecordingIsReadHoweverFarTheClockMovesBetweenSteps) {
+  service_.Times().RecordingGrace = 5000;
+  Codes codes;
+  client_.OnState = [&codes](TOsciClient&, int32_t code) { codes.push_back(code); };
+  client_.Start();
+  ASSERT_TRUE(RunScope([&] {
+    if (DriveScope().StatusWord() & 0x02) clock_.Advance(1000);
+    return codes.size() == 2;
+  }));
+  EXPECT_EQ(codes, (Codes{oscStarted, oscDataReady}));
+  EXPECT_EQ(boxes_, Strings{});
+  EXPECT_EQ(client_.GetChanData(0).GetNumberOfValues(), 100);
+}
+
 // The drive samples once, then its time stands still: the stop ends the recording with what the
 // drive holds.
 TEST_F(OsciWaitTest, ARecordingThatNeverEndsIsStoppedAfterTheGrace) {
