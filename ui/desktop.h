@@ -12,18 +12,22 @@ namespace tav {
 class TDesktop {
  public:
   virtual ~TDesktop() = default;
-  // A file by its Linux path, or a URL.
-  virtual void OpenWithShell(const std::string& target) = 0;
+  // A file by its Linux path, or a URL; false when no program could be started for it.
+  virtual bool OpenWithShell(const std::string& target) = 0;
   virtual TShiftState HeldKeys() const = 0;
   // The user's attention: a command that cannot run now.
   virtual void Beep() = 0;
 };
 
 // The null back end's desktop: records what it was asked to open and counts its beeps; the keys
-// held are set by whoever plays the user.
+// held, and whether a program opens what it is given, are set by whoever plays the user.
 class TRecordingDesktop : public TDesktop {
  public:
-  void OpenWithShell(const std::string& target) override { opened_.push_back(target); }
+  bool OpenWithShell(const std::string& target) override {
+    opened_.push_back(target);
+    return opens_;
+  }
+  void SetOpens(bool opens) { opens_ = opens; }
   TShiftState HeldKeys() const override { return held_keys_; }
   void SetHeldKeys(TShiftState keys) { held_keys_ = keys; }
   void Beep() override { ++beeps_; }
@@ -33,6 +37,7 @@ class TRecordingDesktop : public TDesktop {
  private:
   std::vector<std::string> opened_;
   int beeps_ = 0;
+  bool opens_ = true;
   TShiftState held_keys_ = 0;
 };
 

@@ -193,6 +193,10 @@ class TTreeAppForm : public TForm {
   // An action that goes to the view shown first; update sets its state when the view does not.
   TAction* MakeAction(const std::string& caption, std::function<void()> execute,
                       std::function<bool()> enabled = {}, int tag = 0);
+  // An action enabled while why_not() gives "", its hint then empty; disabled, its hint names
+  // the entry and why.
+  TAction* MakeGuardedAction(const std::string& caption, std::function<void()> execute,
+                             std::function<std::string()> why_not);
   void CreateActions();
   void CreateToolBar();
   void CreateMenus();
@@ -279,9 +283,20 @@ class TTreeAppForm : public TForm {
   bool Online() const;        // connected and the drive reports online
   bool HasService(const std::string& name) const { return Service(name) != nullptr; }
   bool ServiceAvailable(const std::string& name) const;
-  // A Services entry: enabled while connected and the service runs; otherwise its hint tells
-  // why.
-  bool ServiceEntryEnabled(TAction& action, const std::string& name) const;
+  // Why an entry cannot be chosen now, "" when it can: no drive in the window, a drive that is
+  // not online, the GUEST level, a service that does not run or that the drive's firmware does
+  // not offer.
+  std::string NoDriveReason() const;
+  std::string NotOnlineReason() const;
+  std::string GuestReason() const;
+  std::string ServiceReason(const std::string& name) const;
+  std::string UnavailableReason(const std::string& name) const;
+  std::string ConnectionLostReason() const;
+  std::string ParametersReason() const;
+  std::string UpidListReason() const;
+  static std::string FirstReason(const std::string& first, const std::string& second) {
+    return first.empty() ? second : first;
+  }
 
   TDeviceManager& devices_;
   std::unique_ptr<TEntryManager> entry_manager_;

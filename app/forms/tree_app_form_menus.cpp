@@ -36,6 +36,13 @@ std::string WithoutAmpersands(std::string caption) {
   return caption;
 }
 
+// A caption as a hint names it: "Reboot" for "&Reboot...".
+std::string HintCaption(const std::string& caption) {
+  std::string name = WithoutAmpersands(caption);
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
 // The text of the key in the program's language; a language table that is not there gives none.
 std::string MenuText(const std::string& key) {
   return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
@@ -96,21 +103,18 @@ TAction* TTreeAppForm::MakeAction(const std::string& caption, std::function<void
   return action;
 }
 
-bool TTreeAppForm::ServiceAvailable(const std::string& name) const {
-  const auto* modules = dynamic_cast<const TModuleService*>(Service("ModuleService"));
-  return HasService(name) && modules && modules->IsServiceAvailable(name, true);
-}
-
-bool TTreeAppForm::ServiceEntryEnabled(TAction& action, const std::string& name) const {
-  const TDeviceService* service = Connected() ? Service(name) : nullptr;
-  std::string why;
-  if (service) {
-    why = service->NotServingReason();
-  } else if (Connected()) {
-    why = "the device has no such service";
-  }
-  action.SetHint(why.empty() ? "" : WithoutAmpersands(action.Caption()) + ": " + why);
-  return service && why.empty();
+TAction* TTreeAppForm::MakeGuardedAction(const std::string& caption,
+                                         std::function<void()> execute,
+                                         std::function<std::string()> why_not) {
+  auto made = std::make_shared<TAction*>();
+  TAction* action = MakeAction(caption, std::move(execute), [made, why_not = std::move(why_not)] {
+    TAction& entry = **made;
+    const std::string why = why_not();
+    entry.SetHint(why.empty() ? "" : HintCaption(entry.Caption()) + ": " + why);
+    return why.empty();
+  });
+  *made = action;
+  return action;
 }
 
 void TTreeAppForm::CreateActions() {
@@ -118,7 +122,6 @@ void TTreeAppForm::CreateActions() {
   ActionList->Images = devices_.Model().Images();
   const auto never = [] { return false; };
   const auto connected = [this] { return Connected(); };
-  const auto online_above_guest = [this] { return Online() && UserLevel() != kGuestLevel; };
   const auto has_parameters = [this] { return HasService("ParameterService"); };
   const auto lost_or_not = [this](bool lost_allowed) {
     const TDevice* device = CurrentDevice();
@@ -171,65 +174,60 @@ void TTreeAppForm::CreateActions() {
   EditPaste = edit_action(ecPaste, atEditPaste);
   EditDelete = edit_action(ecDelete, atEditDelete);
 
-  ResetAct = MakeAction("&Reboot...", [this] { Reboot(); }, [this] { return Online(); });
-  AcStop = MakeAction("S&top...", [this] { StopFirmware(); }, [this] {
+  const auto not_online = [this] { return NotOnlineReason(); };
+  ResetAct = MakeGuardedAction("&Reboot...", [this] { Reboot(); }, not_online);
+  AcStop = MakeGuardedAction("S&top...", [this] { StopFirmware(); }, [this] {
     const TStatusService* status = StatusService();
     AcStop->SetImageIndex(status && status->FirmwareRunning() ? piStopFirmware
                                                               : piStopFirmwareIdle);
-    return Online();
+    return NotOnlineReason();
   });
-  SetupAct = MakeAction("Software ...", [this] { DownloadSoftware(); }, online_above_guest);
-  LoadMotDefAct =
-      MakeAction("Configuration ...", [this] { DownloadConfiguration(); }, online_above_guest);
+  const auto online_above_guest = [this] {
+    return FirstReason(NotOnlineReason(), GuestReason());
+  };
+  SetupAct = MakeGuardedAction("Software ...", [this] { DownloadSoftware(); }, online_above_guest);
+  LoadMotDefAct = MakeGuardedAction("Configuration ...", [this] { DownloadConfiguration(); },
+                                    online_above_guest);
   SaveParameterAct =
       MakeAction("All Parameters", [this] { SaveParameterValues(true); }, has_parameters);
   SaveParameterChangesAct =
       MakeAction("Changed Parameters ", [this] { SaveParameterValues(false); }, has_parameters);
-  ExportRawDataAct = MakeAction("Export Raw Data...", [this] { ExportRawData(); }, [this] {
-    return HasService("ParameterService") && UserLevel() != kGuestLevel;
+  ExportRawDataAct = MakeGuardedAction("Export Raw Data...", [this] { ExportRawData(); }, [this] {
+    return FirstReason(ParametersReason(), GuestReason());
   });
-  CreateUPIDList = MakeAction("Create UPID List...", [this] { CreateUpidListFile(); },
-                              [this] { return UpidListAvailable(); });
+  CreateUPIDList = MakeGuardedAction("Create UPID List...", [this] { CreateUpidListFile(); },
+                                     [this] { return UpidListReason(); });
   Backup = MakeAction("Save Image...", [this] { SaveImage(); },
                       [this] { return CurrentDevice() && UserLevel() > kGuestLevel; });
   Backup->SetVisible(false);
   Restore = MakeAction("Load Image...", [this] { LoadImage(); });
   Restore->SetVisible(false);
-  MotorWizardAct = MakeAction("Motor &Wizard...", [this] { RunMotorWizard(); },
-                              [lost_or_not, this] {
-                                return lost_or_not(false) && UserLevel() != kGuestLevel;
-                              });
+  MotorWizardAct = MakeGuardedAction("Motor &Wizard...", [this] { RunMotorWizard(); }, [this] {
+    return FirstReason(ConnectionLostReason(), GuestReason());
+  });
 
-  ShowCtrlPnl =
-      MakeAction("Control &Panel", [this] { SelectTool("\\Control Panel"); },
-                 [this] { return ServiceEntryEnabled(*ShowCtrlPnl, "ControlPanelService"); });
-  ShowVariableService =
-      MakeAction("&Variables", [this] { SelectTool("\\Variables"); },
-                 [this] { return ServiceEntryEnabled(*ShowVariableService, "VariableService"); });
+  const auto service_entry = [this](const char* caption, const char* path, const char* service) {
+    return MakeGuardedAction(caption, [this, path] { SelectTool(path); },
+                             [this, service] { return ServiceReason(service); });
+  };
+  const auto offered_entry = [this](const char* caption, const char* path, const char* service) {
+    return MakeGuardedAction(caption, [this, path] { SelectTool(path); }, [this, service] {
+      return FirstReason(ServiceReason(service), UnavailableReason(service));
+    });
+  };
+  ShowCtrlPnl = service_entry("Control &Panel", "\\Control Panel", "ControlPanelService");
+  ShowVariableService = service_entry("&Variables", "\\Variables", "VariableService");
   StartOscilloscopeAct =
-      MakeAction("&Oscilloscope", [this] { SelectTool("\\Oscilloscopes\\Default"); },
-                 [this] { return ServiceEntryEnabled(*StartOscilloscopeAct, "OsciService"); });
-  ShowMessageService = MakeAction("&Messages", [this] { SelectTool("\\Messages"); }, [this] {
-    return ServiceEntryEnabled(*ShowMessageService, "MessagesService") &&
-           ServiceAvailable("MessagesService");
-  });
-  ShowErrorService =
-      MakeAction("&Errors", [this] { SelectTool("\\Errors"); },
-                 [this] { return ServiceEntryEnabled(*ShowErrorService, "ErrorsService"); });
-  ShowCurveSector = MakeAction("&Curves", [this] { SelectTool("\\Curves"); }, [this] {
-    return ServiceEntryEnabled(*ShowCurveSector, "CurveService") &&
-           ServiceAvailable("CurveService");
-  });
+      service_entry("&Oscilloscope", "\\Oscilloscopes\\Default", "OsciService");
+  ShowMessageService = offered_entry("&Messages", "\\Messages", "MessagesService");
+  ShowErrorService = service_entry("&Errors", "\\Errors", "ErrorsService");
+  ShowCurveSector = offered_entry("&Curves", "\\Curves", "CurveService");
   ShowParameterService =
-      MakeAction("&Parameters", [this] { SelectTool("\\Parameters"); }, [this] {
-        return ServiceEntryEnabled(*ShowParameterService, "ParameterService") &&
-               UserLevel() > kGuestLevel;
+      MakeGuardedAction("&Parameters", [this] { SelectTool("\\Parameters"); }, [this] {
+        return FirstReason(ServiceReason("ParameterService"), GuestReason());
       });
   ShowCommandTableService =
-      MakeAction("Command &Table", [this] { SelectTool("\\Command Table"); }, [this] {
-        return ServiceEntryEnabled(*ShowCommandTableService, "CommandTableService") &&
-               ServiceAvailable("CommandTableService");
-      });
+      offered_entry("Command &Table", "\\Command Table", "CommandTableService");
   AcGoOffline = MakeAction("Go offline", [this] { GoOffline(); }, [this] {
     const TDevice* device = CurrentDevice();
     return Connected() && device &&

@@ -15,9 +15,8 @@
 #include "runtime/exception.h"
 #include "script/paths/program_path.h"
 #include "tools/export/parameter_tree_print.h"
-#include "ui/application.h"
-#include "ui/desktop.h"
 #include "ui/dialogs/message_dlg.h"
+#include "ui/dialogs/shell_links.h"
 
 namespace tav {
 
@@ -123,7 +122,7 @@ void TTreeAppForm::WriteErrorReference(int32_t layer) {
   }
   try {
     errors->WriteErrorHtml(file, parameters, layer);
-    RequireApplication().Desktop().OpenWithShell(LinuxPath(file));
+    ShowWrittenFile(LinuxPath(file));
   } catch (const Exception& error) {
     MessageDlg(error.Message(), mtError, mbOK);
   }
@@ -140,7 +139,7 @@ void TTreeAppForm::WriteMotionCommandReference() {
   const std::string file = MainForm->Folders().AppDataDir + "DOC\\RefDoc\\MotionCmdList.htm";
   try {
     control_panel->WriteHtmlMotionCommandReference(file);
-    RequireApplication().Desktop().OpenWithShell(LinuxPath(file));
+    ShowWrittenFile(LinuxPath(file));
   } catch (const Exception& error) {
     MessageDlg(error.Message(), mtError, mbOK);
   }

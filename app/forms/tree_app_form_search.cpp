@@ -25,9 +25,8 @@
 #include "script/paths/program_path.h"
 #include "tools/search/search_next_form.h"
 #include "tools/search/search_par_form.h"
-#include "ui/application.h"
-#include "ui/desktop.h"
 #include "ui/dialogs/message_dlg.h"
+#include "ui/dialogs/shell_links.h"
 
 namespace tav {
 
@@ -229,7 +228,7 @@ void TTreeAppForm::OpenDocument(const std::string& caption) {
     ShowMessage("File with name: " + caption + " not found!");
     return;
   }
-  RequireApplication().Desktop().OpenWithShell(LinuxPath(file));
+  ShowDocument(LinuxPath(file));
 }
 
 }  // namespace tav

@@ -378,6 +378,8 @@ void TCurveService::UploadDone(std::string error) {
       SetServiceStatus(ssError);
       model_item_->SetState(msVisible, false);
     }
+    // The list stays, but what the drive holds is not known: no curve counts as downloaded.
+    for (const std::unique_ptr<TCurve>& curve : download_curves_) curve->SetDownloaded(false);
     // The user hears why an upload asked for did not start, or was given up for the lost
     // connection; what its script met on the way is the debug log's, as at the start.
     ReportFailure("read", error, !starting && (!script_failed || connection_lost_));

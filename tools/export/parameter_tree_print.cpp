@@ -13,8 +13,7 @@
 #include "tools/export/parameter_kind.h"
 #include "tools/layout/context/pl_print_context.h"
 #include "tools/layout/document/pl_document.h"
-#include "ui/application.h"
-#include "ui/desktop.h"
+#include "ui/dialogs/shell_links.h"
 #include "ui/graphics.h"
 
 namespace tav {
@@ -97,7 +96,7 @@ void TParameterTreePrint::RunJob() {
     }
     case pmHtmlReference:
       ReplaceTextFile(FileName, HtmlReference(parameters_, variables_));
-      RequireApplication().Desktop().OpenWithShell(FileName);
+      ShowWrittenFile(FileName);
       break;
     default:
       break;

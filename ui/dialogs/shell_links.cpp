@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/show_message.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/message_dlg.h"
@@ -13,7 +14,9 @@ void OpenHomePage(const std::string& address) {
     ShowMessage("The home page is no web address: \"" + address + "\"");
     return;
   }
-  RequireApplication().Desktop().OpenWithShell(address);
+  if (!RequireApplication().Desktop().OpenWithShell(address)) {
+    ShowMessage("No program to open \"" + address + "\" was found.");
+  }
 }
 
 void OpenMailAddress(const std::string& address) {
@@ -25,7 +28,22 @@ void OpenMailAddress(const std::string& address) {
     ShowMessage("The mail address cannot be opened: \"" + address + "\"");
     return;
   }
-  RequireApplication().Desktop().OpenWithShell("MAILTO:" + address);
+  if (!RequireApplication().Desktop().OpenWithShell("MAILTO:" + address)) {
+    ShowMessage("No program to write mail to \"" + address + "\" was found.");
+  }
+}
+
+// Posted: a file may be written and shown from a task's step.
+void ShowWrittenFile(const std::string& path) {
+  if (!RequireApplication().Desktop().OpenWithShell(path)) {
+    PostShowMessage("The file \"" + path + "\" was written, but no program to show it was found.");
+  }
+}
+
+void ShowDocument(const std::string& path) {
+  if (!RequireApplication().Desktop().OpenWithShell(path)) {
+    PostShowMessage("No program to show \"" + path + "\" was found.");
+  }
 }
 
 }  // namespace tav

@@ -7,11 +7,12 @@
 
 namespace tav {
 
-void TQtDesktop::OpenWithShell(const std::string& target) {
+bool TQtDesktop::OpenWithShell(const std::string& target) {
   const QString text = QString::fromStdString(target);
   // A path is a local file even when it holds a colon; only an address with a scheme is a URL.
   const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text);
-  QDesktopServices::openUrl(url);
+  // False where the desktop has no program to hand it to (no launcher installed).
+  return QDesktopServices::openUrl(url);
 }
 
 TShiftState TQtDesktop::HeldKeys() const {

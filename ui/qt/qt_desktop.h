@@ -7,7 +7,7 @@ namespace tav {
 // The desktop's default programs, the keyboard's modifiers and the beep as Qt knows them.
 class TQtDesktop : public TDesktop {
  public:
-  void OpenWithShell(const std::string& target) override;
+  bool OpenWithShell(const std::string& target) override;
   TShiftState HeldKeys() const override;
   void Beep() override;
 };

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/forms/login/device_login_dialog.h"
@@ -484,6 +485,31 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SampleDriveMotorTest,
 
 // The sample configuration offline, as the README opens it: every service's entry shows the
 // file's items.
+// Without a program for HTML files on the desktop, each kind of reference is still written, and
+// a message names the file.
+TEST_F(SampleDriveTest, AReferenceThatNoProgramShowsNamesTheFileWritten) {
+  LoginThenWithServices([this](TTreeAppForm& window, TDevice&) {
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    desktop.SetOpens(false);
+    for (const auto& [menu, entry] : std::vector<std::pair<std::string, std::string>>{
+             {"Motion Commands", ""}, {"Errors", "MC Layer"}, {"Parameters and Variables", "MC Layer"}}) {
+      SCOPED_TRACE(menu + " > " + entry);
+      TMenuItem* item = Entry(*window.ManualsMenu, menu);
+      if (item && !entry.empty()) item = Entry(*item, entry);
+      ASSERT_NE(item, nullptr);
+      const size_t before = desktop.Opened().size();
+      run_.dialogs.ExpectMessage("was written, but no program to show it was found.", mrOk);
+      item->Click();
+      ASSERT_TRUE(Await([&] { return run_.dialogs.Verify().empty(); })) << run_.dialogs.Verify();
+      ASSERT_EQ(desktop.Opened().size(), before + 1);
+      const std::string file = desktop.Opened().back();
+      EXPECT_EQ(run_.dialogs.Messages().back(),
+                "The file \"" + file + "\" was written, but no program to show it was found.");
+      EXPECT_FALSE(ReadFile(file).empty()) << file;
+    }
+  });
+}
+
 TEST_F(SampleDriveTest, OfflineTheSampleConfigurationShowsEveryItem) {
   std::filesystem::current_path(test::TProgramRun::ShippedProgramFolder() + "..");
   ExpectDialog([](TDeviceLoginDialog& dialog) { dialog.UserEdt->UserEditText("SERVICE"); });

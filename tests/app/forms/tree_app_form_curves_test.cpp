@@ -111,8 +111,9 @@ TEST_P(TreeAppFormCurvesMemoryTest, ADownloadPutsTheImagesInTheDriveAndAnUploadG
 // connection counts as lost only after), or a status poll while the transfer's request still
 // has records to send (the connection counts as lost while the script waits, and the transfer
 // is given up at once rather than after each record timed out in turn). Either way the
-// transfer marks nothing and keeps the lists; the lost connection is told, while a script that
-// ends with its own error shows nothing.
+// transfer keeps the lists; a download marks nothing, while after an upload what the drive holds
+// is not known, so no curve counts as downloaded. The lost connection is told, while a script
+// that ends with its own error shows nothing.
 struct SilenceCase {
   const char* name;
   bool download;
@@ -136,7 +137,7 @@ std::vector<int32_t> RampOf(int points) {
   return ramp;
 }
 
-TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsAndChangesNothing) {
+TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsAndKeepsTheLists) {
   const SilenceCase& c = GetParam();
   block_.Seed(drive_.Memory(), {CurveImage(2, "Feed", RampOf(c.drive_points))});
   WithService([&](TCurveService& service) {
@@ -157,7 +158,7 @@ TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsAndChangesNothing) {
       EXPECT_EQ(service.Device().DeviceType(), dtOnline);
     }
     EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Ramp"}));
-    EXPECT_TRUE(service.GetDownloadCurve(0)->GetDownloaded());
+    EXPECT_EQ(service.GetDownloadCurve(0)->GetDownloaded(), c.download);
     EXPECT_EQ(service.GetDownloadCurve(0)->GetNoOfSetPoints(), c.drive_points);
     EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
     // What reached the drive's RAM was never saved to flash.
@@ -222,6 +223,7 @@ TEST_F(TreeAppFormCurvesTest, ATransferAskedWhileTheConnectionIsLostEndsAtOnce) 
         [&] { return service.IsIdle() && run_.dialogs.Verify().empty(); }));
 
     EXPECT_EQ(DownloadNames(service), (Names{"Feed", "Ramp"}));
+    EXPECT_FALSE(service.GetDownloadCurve(0)->GetDownloaded());  // after the upload's end
     EXPECT_FALSE(service.GetDownloadCurve(1)->GetDownloaded());
     const std::vector<std::string> requests = drive_.Requests();
     EXPECT_TRUE(std::none_of(requests.begin() + static_cast<std::ptrdiff_t>(before),

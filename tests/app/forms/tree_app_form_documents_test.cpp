@@ -2,12 +2,14 @@
 // window of a program run without a drive.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
+#include "runtime/msg_dlg_types.h"
 #include "script/paths/program_path.h"
 #include "tests/app/program_run.h"
 #include "ui/application.h"
@@ -64,6 +66,52 @@ TEST_F(TreeAppFormDocumentsTest, TheHomePageGoesToTheDesktop) {
     window.HomePageItem->Click();
     auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
     EXPECT_EQ(desktop.Opened(), std::vector<std::string>{"https://www.tavrio.example"});
+  });
+}
+
+// A desktop without a program for the document or the address: a message says so.
+TEST_F(TreeAppFormDocumentsTest, WhatNoProgramOpensIsNamedInAMessage) {
+  WithWindow([this](TTreeAppForm& window) {
+    auto& desktop = dynamic_cast<TRecordingDesktop&>(RequireApplication().Desktop());
+    desktop.SetOpens(false);
+    run_.dialogs.ExpectMessage("No program to show \"" + test::TProgramRun::ProgramFolder() +
+                                   "DOC/English/a.pdf\" was found.",
+                               mrOk);
+    window.AllDocsMenu->Items(0)->Click();
+    RequireApplication().RunUntil([this] { return run_.dialogs.Verify().empty(); });
+    run_.dialogs.ExpectMessage("No program to open \"https://www.tavrio.example\" was found.",
+                               mrOk);
+    window.HomePageItem->Click();
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+  });
+}
+
+// Without a drive no entry of the Services and Controller menus can be chosen, and each says so.
+TEST_F(TreeAppFormDocumentsTest, WithoutADriveEveryServicesAndControllerEntrySaysSo) {
+  WithWindow([](TTreeAppForm& window) {
+    std::vector<std::string> hints;
+    const std::function<void(const TMenuItem&)> walk = [&](const TMenuItem& menu) {
+      for (int i = 0; i < menu.Count(); ++i) {
+        const TMenuItem& item = *menu.Items(i);
+        if (!item.Visible()) continue;
+        if (TAction* action = item.Action()) {
+          action->Update();
+          EXPECT_FALSE(action->Enabled()) << action->Caption();
+          hints.push_back(action->Hint());
+        }
+        walk(item);
+      }
+    };
+    walk(*window.ServicesMenu);
+    walk(*window.ControllerMenu);
+    std::vector<std::string> expected;
+    for (const char* entry : {"Control Panel", "Variables", "Oscilloscope", "Messages", "Errors",
+                              "Curves", "Parameters", "Command Table", "Reboot", "Stop",
+                              "Software", "Configuration", "Export Raw Data", "Create UPID List",
+                              "Motor Wizard"}) {
+      expected.push_back(std::string(entry) + ": no drive is logged in");
+    }
+    EXPECT_EQ(hints, expected);
   });
 }
 

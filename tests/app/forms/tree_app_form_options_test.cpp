@@ -61,9 +61,12 @@ std::vector<std::string> Hints(const TToolBar& bar) {
 TEST_F(TreeAppFormOptionsTest, ToolButtonsHintAtTheirCommandsAndHideTreeAtWhatItWillDo) {
   LoginThen("service", "s2", [](TTreeAppForm& window) {
     Settle(window);
-    // The control panel and the command table of the fixture's drive do not start.
+    // The fixture's drive does not report itself online, and its control panel and command
+    // table do not start.
     EXPECT_EQ(Hints(*window.ToolBar1),
               (std::vector<std::string>{"Hide Tree", "Up", "Export Configuration", "Print",
+                                        "Reboot: the drive does not report itself online",
+                                        "Stop: the drive does not report itself online",
                                         "Go offline",
                                         "Control Panel: the service could not be started",
                                         "Command Table: the service could not be started"}));

@@ -21,6 +21,7 @@
 #include "device/model/model_manager.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/sim/drive_scope.h"
+#include "tests/sim/drive_trees.h"
 #include "ui/application.h"
 #include "ui/controls/tool_bar.h"
 #include "ui/keys.h"
@@ -273,6 +274,46 @@ TEST_F(TreeAppFormTest, AServicesEntryWhoseServiceDoesNotRunIsDisabledAndSaysWhy
       ASSERT_NE(button, nullptr) << c.hint;
       EXPECT_EQ(button->Hint(), c.hint);
     }
+  });
+}
+
+// The shown entries of the menu and its sub-menus, their actions.
+std::vector<TAction*> ShownActions(const TMenuItem& menu) {
+  std::vector<TAction*> actions;
+  for (int i = 0; i < menu.Count(); ++i) {
+    const TMenuItem& item = *menu.Items(i);
+    if (!item.Visible()) continue;
+    if (item.Action()) actions.push_back(item.Action());
+    const std::vector<TAction*> below = ShownActions(item);
+    actions.insert(actions.end(), below.begin(), below.end());
+  }
+  return actions;
+}
+
+// A guest on a drive whose firmware offers neither messages nor curves: every entry of the
+// Services and Controller menus that cannot be chosen says why in its hint.
+TEST_F(TreeAppFormTest, EveryDisabledServicesAndControllerEntrySaysWhy) {
+  drive_.Memory().AddInfoNode(0x1100, 0, sim::InfoNodeBytes(sim::kTreeFileNode, 2, "Lacking_T1_V1"));
+  drive_.Memory().SetStatusWords({kOnline, 0, 0, 0});
+  LoginThen("guest", "", [](TTreeAppForm& window) {
+    SettleOnline(window);
+    std::vector<std::string> hints;
+    for (const TMenuItem* menu : {window.ServicesMenu, window.ControllerMenu}) {
+      for (TAction* action : ShownActions(*menu)) {
+        action->Update();
+        if (!action->Enabled()) hints.push_back(action->Hint());
+      }
+    }
+    EXPECT_EQ(hints, (Strings{"Control Panel: the service could not be started",
+                              "Messages: the service is not available on this drive",
+                              "Curves: the service is not available on this drive",
+                              "Parameters: not at the GUEST level",
+                              "Command Table: the service is not available on this drive",
+                              "Software: not at the GUEST level",
+                              "Configuration: not at the GUEST level",
+                              "Export Raw Data: not at the GUEST level",
+                              "Create UPID List: not at the GUEST level",
+                              "Motor Wizard: not at the GUEST level"}));
   });
 }
 

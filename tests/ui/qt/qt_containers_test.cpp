@@ -7,6 +7,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
 
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/action_list.h"
@@ -21,6 +22,7 @@
 #include "ui/controls/scroll_box.h"
 #include "ui/controls/splitter.h"
 #include "ui/controls/tool_bar.h"
+#include "ui/lists/list_view.h"
 
 namespace tav {
 namespace {
@@ -121,6 +123,40 @@ TEST_F(QtContainersTest, AScrollBoxKeepsItsLeastColumnsOfItsFont) {
   box->SetParent(form_.get());
   EXPECT_EQ(form_->ClientWidth(),
             std::max(400, 80 * WidgetOf(*box)->fontMetrics().averageCharWidth()));
+}
+
+// A press on a tool button in a scroll box leaves the focus where the user put it, so that the
+// button's action, which depends on the focused list, runs.
+TEST_F(QtContainersTest, AToolButtonInAScrollBoxLeavesTheFocusWithTheList) {
+  auto* box = Make<TScrollBox>(0, 0, 400, 300);
+  box->SetAlign(alClient);
+  auto* bar = new TToolBar(form_.get());
+  bar->SetAlign(alTop);
+  bar->SetParent(box);
+  auto* list = new TListView(form_.get());
+  list->SetBounds(0, 40, 300, 100);
+  list->AddColumn("Name", 150);
+  list->SetParent(box);
+  list->Add()->SetCaption("row");
+  auto* actions = new TActionList(form_.get());
+  auto* action = new TAction(actions);
+  action->SetCaption("Edit");
+  action->OnUpdate = [list](TComponent& sender) {
+    static_cast<TAction&>(sender).SetEnabled(list->Focused() && list->Selected());
+  };
+  int executed = 0;
+  action->OnExecute = [&executed](TComponent&) { ++executed; };
+  auto* button = new TToolButton(form_.get());
+  button->SetAction(action);
+  button->SetParent(bar);
+  auto* rows = WidgetOf<QTreeWidget>(*list);
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                    rows->visualItemRect(rows->topLevelItem(0)).center());
+  Settle();
+  ASSERT_TRUE(action->Enabled());
+  QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
+  EXPECT_TRUE(list->Focused());
+  EXPECT_EQ(executed, 1);
 }
 
 TEST_F(QtContainersTest, DraggingTheSplitterResizesTheControlBeforeIt) {

@@ -12,6 +12,9 @@ TQtScrollBox::TQtScrollBox(TScrollBox& control)
   // Without a frame the viewport is the whole box, the client area its controls are aligned to;
   // a frame would leave that area a few pixels too large and show scroll bars for nothing.
   widget_->setFrameShape(QFrame::NoFrame);
+  // A box only holds controls: a press on one that takes no focus (a tool button) must not hand
+  // the focus to the box, away from the control the user works in.
+  widget_->setFocusPolicy(Qt::NoFocus);
   widget_->setWidget(content_);
   widget_->setWidgetResizable(false);
 }
