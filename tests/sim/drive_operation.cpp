@@ -35,6 +35,8 @@ constexpr uint16_t kLowerLimit = 6411;
 constexpr uint16_t kUpperLimit = 6412;
 constexpr uint8_t kMove = 0x01;
 constexpr uint8_t kHome = 0x02;
+constexpr uint16_t kOperationEnabled = 1 << 0;
+constexpr uint16_t kError = 1 << 3;
 constexpr uint16_t kInTarget = 1 << 10;
 constexpr uint16_t kTravelling = 1 << 13;
 constexpr int64_t kMillisecondsPerHour = 3600000;
@@ -172,6 +174,9 @@ void DriveOperation::Update(Parameters& parameters, uint16_t upid, bool written)
   }
   const uint32_t main_state = fault_ ? 4 : (control & 1) ? 8 : 2;
   Set(parameters, kStateWord, main_state << 8);
+  const uint32_t status = Get(parameters, kStatusWord) & ~(kOperationEnabled | kError);
+  Set(parameters, kStatusWord,
+      status | (main_state == 8 ? kOperationEnabled : 0) | (main_state == 4 ? kError : 0));
   if (written && upid == kHeader) RunCommand(parameters);
   // Forced lines read their force value; the drive's own lines read 0.
   const uint32_t inputs = Get(parameters, 6063) & Get(parameters, 6062);

@@ -14,7 +14,8 @@ class DriveMemory;
 // The drive's operation over its variables, for the control panel: the control word 6000 takes
 // the override value 6004 where the override mask 6001 has bits and the drive's own source
 // elsewhere; the main state in 6006 is 2, 8 while control bit 0 is set, 4 while an injected
-// fault (source 6011, code 6012) waits for control bit 7 to rise. A header written to 6048 runs
+// fault (source 6011, code 6012) waits for control bit 7 to rise; status word 6005 shows state 8
+// in bit 0 (operation enabled) and state 4 in bit 3 (error). A header written to 6048 runs
 // only in state 8, with motion commands from the PC (6020 bit 4) and a count other than the last
 // command's (6049): 6049 and the parameter words 6050..6057 take it and the bytes of 6100. The
 // commands of master ID 01h move the positions 6007 and 6008: sub ID 0 to its first parameter,

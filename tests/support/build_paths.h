@@ -6,6 +6,7 @@
 // the target, and a clone in another folder would not find them in the compiler cache.
 namespace tav::test {
 
+extern const char kSourceFolder[];          // the checkout
 extern const char kTestDataFolder[];        // tests/data of the checkout
 extern const char kShippedFilesFolder[];    // app/dist of the checkout: the files the program ships
 extern const char kTestProgramFolder[];     // the program folder of the program's tests

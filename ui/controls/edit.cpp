@@ -10,13 +10,9 @@ namespace tav {
 TEdit::TEdit(TComponent* owner) : TWinControl(owner, ckEdit) { SetBounds(0, 0, 121, 23); }
 
 std::string TEdit::Truncated(const std::string& text) const {
+  // A Windows-1252 character is one byte.
   if (MaxLength <= 0) return text;
-  int characters = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool starts_character = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts_character && ++characters > MaxLength) return text.substr(0, i);
-  }
-  return text;
+  return text.substr(0, static_cast<size_t>(MaxLength));
 }
 
 void TEdit::SetText(const std::string& text) {

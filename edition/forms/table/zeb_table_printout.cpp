@@ -106,7 +106,7 @@ class TPrintoutBuilder {
             {Text("SelController"), form_.RuvTypeEdt->Text()},
             {Text("SelVoltage"), Joined(11, zeb_.Table().Voltage)},
             {Text("Payload"), Value(8, zeb_.Table().Payload)},
-            {Text("SelOrient"), std::to_string(zeb_.Table().Orientation) + "\xC2\xB0"},
+            {Text("SelOrient"), std::to_string(zeb_.Table().Orientation) + "\xB0"},
             {Text("ExtForce"), Value(kForceUnit, zeb_.Table().ExtForce)},
             {"", ""},
             {"", ""},

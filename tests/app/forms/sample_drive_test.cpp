@@ -138,6 +138,9 @@ TEST_F(SampleDriveTest, EveryServiceShowsTheDrivesData) {
            auto& panel = Service<TControlPanelService>(device, "ControlPanelService");
            ASSERT_TRUE(Await([&] { return panel.ValuesValid(); }));
            EXPECT_EQ(form->OpStateStringLbl->Caption(), "Operation Enabled");
+           // The status word's bit says so too.
+           EXPECT_EQ(form->StatusFlagCaption[0]->Caption(), "0: Operation Enabled");
+           EXPECT_EQ(form->StatFlag[0]->Caption(), "1");
            // "+10 mm", once motion commands come from the PC, the count counted on.
            EXPECT_EQ(form->ActPosValueLbl->Caption(), "0.00 mm");
            form->PCCmdIntfUnChecked->OnClick(*form->PCCmdIntfUnChecked);

@@ -148,10 +148,9 @@ TEST_F(CmdLineViewTest, TheNumberCountsFromOneAndTheCaptionTakesFifteenCharacter
   };
   const TCase cases[] = {{"Fifteen letters", "Fifteen letters"},
                          {"Sixteen letters!", "Sixteen letters"},
-                         {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
-                          "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4",
-                          "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
-                          "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"}};
+                         // Windows-1252: one byte a character, also from 80h to BFh.
+                         {std::string(16, '\xE4'), std::string(15, '\xE4')},
+                         {std::string(16, '\xB0'), std::string(15, '\xB0')}};
   for (const TCase& c : cases) {
     row.FCmdCaption->UserEditText(c.typed);
     EXPECT_EQ(row.FCmdCaption->Text(), c.kept);

@@ -23,6 +23,7 @@
 #include "tools/motor_wizard/finish_chk_form.h"
 #include "tools/motor_wizard/wiz_par_enum.h"
 #include "ui/application.h"
+#include "ui/code_page.h"
 #include "ui/dialogs/message_dlg.h"
 #include "ui/recording_canvas.h"
 
@@ -205,6 +206,8 @@ TEST_F(MotorWizardDialogTest, TheOrientationShowsThePictureOfItsBin) {
   InDialog([](TMotorWizardDialog& dialog, TMotWizManager& manager) {
     ChooseMotorAndGoTo(dialog, 4);
     ASSERT_EQ(dialog.PageControl->ActivePage(), dialog.FFSetup);
+    // As the window shows it.
+    EXPECT_EQ(Cp1252ToUtf8(dialog.OrientationLabel->Caption()), "Orientation (-90°..+90°):");
     struct Case {
       double degrees;
       int bin;  // -1: no picture
