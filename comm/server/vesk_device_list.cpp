@@ -3,24 +3,30 @@
 namespace tav {
 
 TVeskDevice& TVeskDeviceList::Add(std::unique_ptr<TVeskDevice> device) {
-  device->SetHandle(SlotCount());
-  slots_.push_back(std::move(device));
-  return *slots_.back();
+  device->SetHandle(next_handle_);
+  TVeskDevice& added = *device;
+  devices_.emplace(next_handle_++, std::move(device));
+  return added;
 }
 
 void TVeskDeviceList::Remove(TVeskDevice& device) {
-  std::unique_ptr<TVeskDevice>& slot = slots_.at(static_cast<size_t>(device.Handle()));
-  if (slot.get() == &device) slot.reset();
+  const auto found = devices_.find(device.Handle());
+  if (found != devices_.end() && found->second.get() == &device) devices_.erase(found);
+}
+
+void TVeskDeviceList::RemoveAll() {
+  while (!devices_.empty()) devices_.erase(devices_.begin());  // in the order opened
 }
 
 TVeskDevice* TVeskDeviceList::GetDevice(int64_t handle) const {
-  if (handle < 0 || handle >= SlotCount()) return nullptr;
-  return slots_[static_cast<size_t>(handle)].get();
+  if (handle < 0 || handle >= next_handle_) return nullptr;
+  const auto found = devices_.find(static_cast<int32_t>(handle));
+  return found != devices_.end() ? found->second.get() : nullptr;
 }
 
 TVeskDevice* TVeskDeviceList::FindDevice(const std::string& name) const {
-  for (const auto& device : slots_) {
-    if (device && device->Name() == name) return device.get();
+  for (const auto& [handle, device] : devices_) {
+    if (device->Name() == name) return device.get();
   }
   return nullptr;
 }

@@ -1,26 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "comm/server/vesk_device.h"
 
 namespace tav {
 
-// The opened devices by handle. A handle is the index of the device's slot; the slot of a closed
-// device stays empty, so that a handle is never reused while the list lives.
+// The opened devices by handle. Handles count on and are never reused while the list lives; a
+// closed device leaves nothing behind.
 class TVeskDeviceList {
  public:
-  TVeskDevice& Add(std::unique_ptr<TVeskDevice> device);  // the handle is the next slot
+  TVeskDevice& Add(std::unique_ptr<TVeskDevice> device);  // the handle is the next one
   void Remove(TVeskDevice& device);                       // frees the device
-  TVeskDevice* GetDevice(int64_t handle) const;            // none for an empty or unknown slot
+  void RemoveAll();
+  TVeskDevice* GetDevice(int64_t handle) const;            // none for a closed or unknown one
   TVeskDevice* FindDevice(const std::string& name) const;  // the first with exactly that name
-  int32_t SlotCount() const { return static_cast<int32_t>(slots_.size()); }
+  int32_t Count() const { return static_cast<int32_t>(devices_.size()); }
 
  private:
-  std::vector<std::unique_ptr<TVeskDevice>> slots_;
+  std::map<int32_t, std::unique_ptr<TVeskDevice>> devices_;
+  int32_t next_handle_ = 0;
 };
 
 }  // namespace tav

@@ -74,9 +74,7 @@ void TVeskServer::ShutDown() {
   command_task_->Stop();
   work_->Stop();
   for (auto& actor : actors_) actor->Stop();
-  for (int32_t handle = 0; handle < devices_.SlotCount(); ++handle) {
-    if (TVeskDevice* device = devices_.GetDevice(handle)) devices_.Remove(*device);
-  }
+  devices_.RemoveAll();
   for (auto& [name, driver] : ports_) driver->Close();
 }
 

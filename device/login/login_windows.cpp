@@ -6,6 +6,10 @@ namespace tav {
 
 TLoginWindows* LoginWindows = nullptr;
 
+void ClearLoginInfo() {
+  if (LoginWindows) LoginWindows->ClearInfo();
+}
+
 void AddLoginInfoLine(const std::string& line) {
   if (LoginWindows) LoginWindows->AddInfoLine(line);
 }

@@ -19,6 +19,8 @@ class TLoginWindows {
  public:
   virtual ~TLoginWindows() = default;
 
+  // Starts the progress text of a new login: the last login's text goes.
+  virtual void ClearInfo() = 0;
   // Starts a new line of the progress text.
   virtual void AddInfoLine(const std::string& line) = 0;
   // Appends to the last line.
@@ -30,6 +32,7 @@ class TLoginWindows {
 extern TLoginWindows* LoginWindows;
 
 // Through LoginWindows, when installed.
+void ClearLoginInfo();
 void AddLoginInfoLine(const std::string& line);
 void AppendLoginInfoText(const std::string& text);
 int AskLoginQuestion(const TLoginQuestion& question);

@@ -1,6 +1,5 @@
 #include "runtime/messages/kx_message_dispatcher.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "runtime/exception.h"
@@ -23,21 +22,14 @@ void TKxMessageDispatcher::LogOnNode(TKxMessageNode& node, uint8_t domain) {
   }
   // The index given last is not given again while others are free: a reply to a node that went
   // (a late one, from another thread) must not reach the node that comes next.
-  auto free_entry = std::find(nodes_.begin() + next_index_, nodes_.end(), nullptr);
-  if (free_entry == nodes_.end()) {
-    // Node indexes are 16-bit: a further node would share an index with another.
-    if (nodes_.size() <= std::numeric_limits<uint16_t>::max()) {
-      free_entry = nodes_.insert(nodes_.end(), nullptr);
-    } else {
-      free_entry = std::find(nodes_.begin(), nodes_.end(), nullptr);
-      if (free_entry == nodes_.end()) throw Exception("MessageDispatcher: no free node index");
-    }
-  }
-  *free_entry = &node;
-  node.index_ = static_cast<uint16_t>(free_entry - nodes_.begin());
+  constexpr uint32_t kIndexes = std::numeric_limits<uint16_t>::max() + 1;
+  if (nodes_.size() >= kIndexes) throw Exception("MessageDispatcher: no free node index");
+  auto index = static_cast<uint16_t>(next_index_ % kIndexes);
+  while (nodes_.contains(index)) ++index;  // wraps round the 16-bit range
+  nodes_.emplace(index, &node);
+  node.index_ = index;
   node.domain_ = 0;
-  next_index_ = static_cast<size_t>(node.index_) + 1;
-  ++node_count_;
+  next_index_ = static_cast<uint32_t>(index) + 1;
 }
 
 void TKxMessageDispatcher::LogOffNode(TKxMessageNode& node) {
@@ -48,13 +40,14 @@ void TKxMessageDispatcher::LogOffNode(TKxMessageNode& node) {
     node.domain_ = 0;
     return;
   }
-  if (node.index_ >= nodes_.size() || nodes_[node.index_] != &node) {
+  const auto found = nodes_.find(node.index_);
+  if (found == nodes_.end() || found->second != &node) {
     throw Exception("MessageDispatcher: node log off failed");
   }
-  nodes_[node.index_] = nullptr;
+  nodes_.erase(found);
   node.index_ = 0;
   // With no node left the numbering starts afresh, as a new start-up expects.
-  if (--node_count_ == 0) next_index_ = 0;
+  if (nodes_.empty()) next_index_ = 0;
 }
 
 void TKxMessageDispatcher::DispatchMessage(TKxMessage* message) {
@@ -71,12 +64,13 @@ void TKxMessageDispatcher::DispatchMessage(TKxMessage* message) {
 
 TKxMessageNode* TKxMessageDispatcher::Receiver(const TKxMessage& message) const {
   if (message.ReceiverDomain() != 0) return domains_[message.ReceiverDomain()];
-  return message.ReceiverNode() < nodes_.size() ? nodes_[message.ReceiverNode()] : nullptr;
+  const auto found = nodes_.find(message.ReceiverNode());
+  return found != nodes_.end() ? found->second : nullptr;
 }
 
 int32_t TKxMessageDispatcher::NodeCount() const {
   std::lock_guard guard(lock_);
-  return node_count_;
+  return static_cast<int32_t>(nodes_.size());
 }
 
 void KxCreateMessageDispatcher() { MessageDispatcher = new TKxMessageDispatcher; }

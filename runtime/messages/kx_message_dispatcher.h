@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
-#include <vector>
+#include <unordered_map>
 
 namespace tav {
 
@@ -19,9 +19,9 @@ class TKxMessageDispatcher {
   TKxMessageDispatcher(const TKxMessageDispatcher&) = delete;
   TKxMessageDispatcher& operator=(const TKxMessageDispatcher&) = delete;
 
-  // Domain 1..255 claims that domain (node index 0); domain 0 gives the node the lowest free
-  // node index above the one given last, a new one while the 16-bit range lasts, and only then
-  // the lowest free one: an index is given again as late as can be.
+  // Domain 1..255 claims that domain (node index 0); domain 0 gives the node the next free node
+  // index after the one given last, round the 16-bit range: an index is given again as late as
+  // can be.
   void LogOnNode(TKxMessageNode& node, uint8_t domain);
   void LogOffNode(TKxMessageNode& node);
   // A message without a receiver goes back to the pool before the failure is raised.
@@ -32,10 +32,10 @@ class TKxMessageDispatcher {
  private:
   TKxMessageNode* Receiver(const TKxMessage& message) const;  // with lock_ held
 
-  mutable std::recursive_mutex lock_;   // recursive: a delivery may send on at once
-  std::vector<TKxMessageNode*> nodes_;  // by node index; nullptr where logged off
-  size_t next_index_ = 0;               // where the search for a free index starts
-  int32_t node_count_ = 0;
+  mutable std::recursive_mutex lock_;  // recursive: a delivery may send on at once
+  // By node index, only the nodes logged on: a node that logs off leaves nothing behind.
+  std::unordered_map<uint16_t, TKxMessageNode*> nodes_;
+  uint32_t next_index_ = 0;  // where the search for a free index starts
   std::array<TKxMessageNode*, 256> domains_{};  // entry 0 is never used
 };
 

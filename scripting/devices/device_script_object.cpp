@@ -6,6 +6,7 @@
 #include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
+#include "device/login/login_windows.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
@@ -75,6 +76,9 @@ void TDeviceScriptObject::SetDeviceValue(TDevice& device, const std::string& key
 void TDeviceScriptObject::CreateDevice(TContextInterfaceImplementation& context) {
   if (context.GetCallState() != 0) return;
   if (Device()) throw Exception("Device already assigend");
+  // A script's login starts the progress text afresh, as the program's own logins do, so that
+  // logins in a row do not pile up their texts.
+  ClearLoginInfo();
   const std::string profile = context.PopString();
   const std::string name = context.PopString();
   TDevice& device = devices_.CreateDevice(name, profile);

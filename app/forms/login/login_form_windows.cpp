@@ -15,6 +15,8 @@ TLoginFormWindows::~TLoginFormWindows() {
   if (LoginWindows == this) LoginWindows = nullptr;
 }
 
+void TLoginFormWindows::ClearInfo() { info_.Memo1->Lines().Clear(); }
+
 void TLoginFormWindows::AddInfoLine(const std::string& line) { info_.AddLine(line); }
 
 void TLoginFormWindows::AppendInfoText(const std::string& text) {

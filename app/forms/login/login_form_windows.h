@@ -17,6 +17,7 @@ class TLoginFormWindows : public TComponent, public TLoginWindows {
   TLoginFormWindows(TComponent* owner, TLoginInfoForm& info, TLoginMsgForm& question);
   ~TLoginFormWindows() override;
 
+  void ClearInfo() override;
   void AddInfoLine(const std::string& line) override;
   void AppendInfoText(const std::string& text) override;
   int Ask(const TLoginQuestion& question) override;

@@ -173,6 +173,7 @@ TEST_F(VeskDeviceTest, TraceLinesShowNoPassword) {
   EXPECT_TRUE(lines[3].ends_with("COM5 OUT: 01 ** ** ")) << lines[3];
 }
 
+// A closed device leaves nothing behind, and its handle finds no later device.
 TEST(VeskDeviceListTest, HandlesCountOnAndAreNeverReused) {
   test::CreateMessaging();
   test::FakePortDriver port(8);
@@ -186,13 +187,18 @@ TEST(VeskDeviceListTest, HandlesCountOnAndAreNeverReused) {
   }
   list.Remove(*devices[1]);
   EXPECT_EQ(list.GetDevice(1), nullptr);
+  EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Add(std::make_unique<TVeskDevice>("CAN:3", queue, 3, port)).Handle(), 3);
+  EXPECT_EQ(list.Count(), 3);
   EXPECT_EQ(list.GetDevice(2), devices[2]);
   EXPECT_EQ(list.GetDevice(4), nullptr);
   EXPECT_EQ(list.GetDevice(-1), nullptr);
   EXPECT_EQ(list.FindDevice("CAN"), devices[0]);
   EXPECT_EQ(list.FindDevice("can"), nullptr);
   EXPECT_EQ(list.FindDevice("CAN:3")->Handle(), 3);
+  list.RemoveAll();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.GetDevice(0), nullptr);
 }
 
 }  // namespace

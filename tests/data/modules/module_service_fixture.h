@@ -58,6 +58,7 @@ class ModuleServiceFixture : public testing::Test,
   // application took them over).
   void AnswerBoxes();
 
+  void ClearInfo() override { info_lines_.clear(); }
   void AddInfoLine(const std::string& line) override { info_lines_.push_back(line); }
   void AppendInfoText(const std::string& text) override;
   int Ask(const TLoginQuestion& question) override;

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
+#include "app/forms/login/login_info_form.h"
 #include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
+#include "runtime/messages/kx_message_dispatcher.h"
 #include "runtime/msg_dlg_types.h"
+#include "runtime/objects/object_registry_manager.h"
+#include "runtime/objects/ref_obj_manager.h"
 #include "scripting/services/parameter_service_script_object.h"
 #include "tests/scripting/program_script_fixture.h"
 #include "tests/scripting/script_task_run.h"
@@ -45,6 +51,43 @@ TEST_F(DeviceScriptObjectTest, CreateDeviceReturnsOnceTheServicesHaveStartedAndD
               "'UnitService' 'ParameterService' 'VariableService' 'OsciService' 12 'CAN' 'BOX7'");
     EXPECT_EQ(run.Then("[B d.DestroyDevice d.GetDeviceCount ]"), started + " 0");
     EXPECT_EQ(Requests().back(), "02");
+  });
+}
+
+// What the program holds between two logins, which logins in a row must not add to.
+struct THeld {
+  int32_t objects;   // reference-counted
+  int32_t nodes;     // of the message dispatcher
+  int32_t devices;   // of the device manager
+  int32_t names;     // of the object registry
+  int32_t lines;     // of the login information window
+  bool operator==(const THeld&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const THeld& held) {
+  return out << held.objects << " objects, " << held.nodes << " nodes, " << held.devices
+             << " devices, " << held.names << " names, " << held.lines << " lines";
+}
+
+THeld Held() {
+  RefObjManager.ReleasePool();
+  return {RefObjManager.LiveObjects(), MessageDispatcher->NodeCount(),
+          MainForm->System().DeviceManager().GetDeviceCount(), ObjectRegistry->GetCount(),
+          ProgramForms.LoginInfoForm->Memo1->Lines().Count()};
+}
+
+// A script that logs in, reads a parameter a few times and logs out, again and again.
+TEST_F(DeviceScriptObjectTest, LoginsInARowKeepNothingOfTheOnesBefore) {
+  InProgram([] {
+    const std::string login =
+        "[B /d Device def 'PortName' 'COM3' 'UserName' 'SERVICE' 'Password' 's2' 3 'BOX7' "
+        "'TavrioOnline' d.CreateDevice /p ParameterService def 'BOX7' p.Connect "
+        "5 [B p.PrepareUpdate 1000 p.UpdateParameter p.ExecuteUpdate ] repeat "
+        "p.Disconnect d.DestroyDevice d.GetDeviceCount ]";
+    ASSERT_EQ(test::RunScriptTask(login), "0");
+    const THeld after_one = Held();
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(test::RunScriptTask(login), "0");
+    EXPECT_EQ(Held(), after_one);
   });
 }
 
