@@ -104,6 +104,12 @@ class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
     }
     return upids;
   }
+  static std::string CaptionOf(uint16_t device_upid) {
+    for (const auto& [upid, parameter] : Described()) {
+      if (parameter.device_upid == device_upid) return parameter.caption;
+    }
+    return "";
+  }
   std::map<uint16_t, std::string> Values(const std::vector<uint16_t>& upids) {
     std::map<uint16_t, std::string> values;
     for (uint16_t upid : upids) values[upid] = drive_.Memory().Parameter(upid);
@@ -168,8 +174,8 @@ TEST_F(DriveImageTest, AnImageSavedAndLoadedBringsBackEveryValueTheDriveHad) {
     ASSERT_TRUE(window.Backup->Enabled());
     RunUntilMessages(*window.Backup, 1);
 
-    // Another value for every parameter, and one the drive refuses to take back; no command
-    // table and no curves.
+    // Another value for every parameter, one the drive refuses to take back and one that it
+    // answers it has no parameter for; no command table and no curves.
     for (int number = 1; number <= sim::DriveCommandTable::kEntries; ++number) {
       table_.SetEntry(number, std::string(sim::DriveCommandTable::kEntrySize, '\xFF'));
     }
@@ -181,7 +187,9 @@ TEST_F(DriveImageTest, AnImageSavedAndLoadedBringsBackEveryValueTheDriveHad) {
       drive_.Memory().SetParameter(upid, value);
     }
     const uint16_t refused = writable.back();
+    const uint16_t unknown = writable.front();
     drive_.Memory().SetParameterErrors(refused, 0x31, 1);
+    drive_.Memory().SetParameterErrors(unknown, sim::DriveMemory::kUnknownParameter, 1);
     run_.dialogs.ExpectMessage(kLoadQuestion, mrYes);
     run_.dialogs.ExpectFileDialog(ImageFile());
     run_.dialogs.ExpectMessage("The image is loaded into BOX1: ", mrOk);
@@ -191,9 +199,15 @@ TEST_F(DriveImageTest, AnImageSavedAndLoadedBringsBackEveryValueTheDriveHad) {
           << message;
     }
     const std::string& closing = run_.dialogs.Messages().back();
-    EXPECT_NE(closing.find("The drive refused the values of "), std::string::npos) << closing;
+    EXPECT_NE(closing.find("The drive refused the values of " + CaptionOf(refused) + "."),
+              std::string::npos)
+        << closing;
+    EXPECT_NE(closing.find("The drive has no parameter for " + CaptionOf(unknown) + "."),
+              std::string::npos)
+        << closing;
     EXPECT_NE(closing.find("The firmware is stopped"), std::string::npos) << closing;
     saved.erase(refused);
+    saved.erase(unknown);
   });
   std::vector<uint16_t> restored;
   for (const auto& [upid, value] : saved) restored.push_back(upid);
@@ -359,11 +373,11 @@ TEST_F(DriveImageTest, AnImageLoadedAtALowerLevelNamesEveryValueItLeftOut) {
         shown = LoadImage(window, ImageFile(), "The image is loaded into BOX1: ");
       },
       true);
-  // The sentence of the message that begins with the words: up to its end.
+  // The paragraph of the message that begins with the words: up to its end.
   const auto sentence = [&shown](const std::string& words) {
     const size_t begin = shown.find(words);
     return begin == std::string::npos ? std::string()
-                                      : shown.substr(begin, shown.find(". ", begin) - begin);
+                                      : shown.substr(begin, shown.find(".\r", begin) - begin);
   };
   int total = 0;
   int written = 0;
