@@ -1,6 +1,7 @@
 #include "tests/ui/qt/x11/virtual_display.h"
 
 #include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
@@ -46,5 +47,13 @@ TVirtualDisplay::TVirtualDisplay() {
 }
 
 TVirtualDisplay::~TVirtualDisplay() { EndChild(server_); }
+
+void TVirtualDisplay::Use() const {
+  setenv("DISPLAY", name_.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // No session bus: the desktop's, where the tests run in one, is not this display's, and without
+  // one the bus library would try to start one for the display.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
 
 }  // namespace tav::test

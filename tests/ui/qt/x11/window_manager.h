@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace tav::test {
@@ -27,5 +28,11 @@ class TWindowManager {
 bool WaitUntil(const std::function<bool()>& done);
 
 xcb_window_t RootWindow(xcb_connection_t* connection);
+// Sends the window manager a request about the window, with its first value.
+void SendToWindowManager(xcb_connection_t* connection, const char* request, xcb_window_t window,
+                         uint32_t first);
+// Waits until the window manager has handled what was sent to it on the connection before, and so
+// runs; whether it came to.
+bool WaitForWindowManager(xcb_connection_t* connection);
 
 }  // namespace tav::test

@@ -9,7 +9,6 @@
 #include <QtWidgets/QWidget>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -34,8 +33,7 @@ class WindowOwnerX11Test : public testing::Test {
 
   void SetUp() override {
     if (!display_->Running()) GTEST_SKIP() << "no X server (Xvfb) to show windows on";
-    setenv("DISPLAY", display_->Name().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    display_->Use();
     back_end_ = std::make_unique<TQtBackEnd>(application_);
     main_window_ = std::make_unique<TForm>(nullptr);
     main_window_->OwnTaskBarButton = true;

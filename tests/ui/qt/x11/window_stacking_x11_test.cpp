@@ -8,7 +8,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -41,34 +40,12 @@ bool Above(xcb_window_t upper, xcb_window_t lower) {
   return up != stacking.end() && low != stacking.end() && up > low;
 }
 
-void SendToWindowManager(const char* message, xcb_window_t window, uint32_t first) {
-  xcb_connection_t* connection = QtConnection();
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = test::Atom(connection, message);
-  event.data.data32[0] = first;
-  xcb_send_event(connection, 0, test::RootWindow(connection),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&event));
-  xcb_flush(connection);
-}
-
 // Asks the window manager to bring the window to the front, as a task bar does, and waits until
-// it has handled that: it answers a later request for a window's frame extents only after it.
+// it has handled that.
 void BringToFrontFromTaskBar(xcb_window_t window) {
   constexpr uint32_t kFromTaskBar = 2;
-  SendToWindowManager("_NET_ACTIVE_WINDOW", window, kFromTaskBar);
-  xcb_connection_t* connection = QtConnection();
-  const xcb_window_t fence = xcb_generate_id(connection);
-  xcb_create_window(connection, XCB_COPY_FROM_PARENT, fence, test::RootWindow(connection), 0, 0,
-                    10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-  SendToWindowManager("_NET_REQUEST_FRAME_EXTENTS", fence, 0);
-  EXPECT_TRUE(test::WaitUntil(
-      [&] { return TWindowProperties(connection, fence).Has("_NET_FRAME_EXTENTS"); }));
-  xcb_destroy_window(connection, fence);
-  xcb_flush(connection);
+  test::SendToWindowManager(QtConnection(), "_NET_ACTIVE_WINDOW", window, kFromTaskBar);
+  EXPECT_TRUE(test::WaitForWindowManager(QtConnection()));
 }
 
 class WindowStackingX11Test : public testing::Test {
@@ -76,7 +53,7 @@ class WindowStackingX11Test : public testing::Test {
   static void SetUpTestSuite() {
     display_ = std::make_unique<test::TVirtualDisplay>();
     if (!display_->Running()) return;
-    setenv("DISPLAY", display_->Name().c_str(), 1);
+    display_->Use();
     manager_ = std::make_unique<test::TWindowManager>();
   }
   static void TearDownTestSuite() {
@@ -87,8 +64,7 @@ class WindowStackingX11Test : public testing::Test {
   void SetUp() override {
     if (!display_->Running()) GTEST_SKIP() << "no X server (Xvfb) to show windows on";
     if (!manager_->Running()) GTEST_SKIP() << "no window manager (openbox) on the X server";
-    setenv("DISPLAY", display_->Name().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    display_->Use();
     back_end_ = std::make_unique<TQtBackEnd>(application_);
     main_window_ = std::make_unique<TForm>(nullptr);
     main_window_->OwnTaskBarButton = true;
