@@ -22,7 +22,7 @@ class TWindowProperties {
   bool HasState(const char* name) const;
   // A property that lists windows, bottom to top where the list is a stacking order.
   std::vector<xcb_window_t> Windows(const char* name) const;
-  bool Has(const char* name) const;  // the property is set, of whatever type
+  bool Has(const char* name) const;  // the property holds 32-bit values, of whatever type
 
  private:
   std::vector<uint32_t> Property(xcb_atom_t property, xcb_atom_t type) const;
