@@ -103,18 +103,6 @@ class SampleDriveTest : public testing::Test, public test::SampleDriveFixture {
     }
     return true;
   }
-  // The entries of the menu and its sub-menus that show, their actions.
-  static std::vector<TAction*> ShownActions(const TMenuItem& menu) {
-    std::vector<TAction*> actions;
-    for (int i = 0; i < menu.Count(); ++i) {
-      const TMenuItem& item = *menu.Items(i);
-      if (!item.Visible() || item.IsSeparator()) continue;
-      if (item.Action()) actions.push_back(item.Action());
-      const std::vector<TAction*> more = ShownActions(item);
-      actions.insert(actions.end(), more.begin(), more.end());
-    }
-    return actions;
-  }
   // The entry of the menu with that caption; nullptr when there is none.
   static TMenuItem* Entry(const TMenuItem& menu, const std::string& caption) {
     for (int i = 0; i < menu.Count(); ++i) {
@@ -256,7 +244,7 @@ TEST_F(SampleDriveTest, EveryEntryOfTheDevicesBranchShowsTheDrivesData) {
 TEST_F(SampleDriveTest, EveryControllerCommandWorksOnTheDrive) {
   LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
     Strings captions;
-    for (TAction* action : ShownActions(*window.ControllerMenu)) {
+    for (TAction* action : test::ShownActions(*window.ControllerMenu)) {
       action->Update();
       EXPECT_TRUE(action->Enabled()) << action->Caption();
       captions.push_back(action->Caption());

@@ -11,6 +11,7 @@
 #include "app/forms/tree_app_form.h"
 #include "runtime/msg_dlg_types.h"
 #include "script/paths/program_path.h"
+#include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/app/program_run.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -90,20 +91,13 @@ TEST_F(TreeAppFormDocumentsTest, WhatNoProgramOpensIsNamedInAMessage) {
 TEST_F(TreeAppFormDocumentsTest, WithoutADriveEveryServicesAndControllerEntrySaysSo) {
   WithWindow([](TTreeAppForm& window) {
     std::vector<std::string> hints;
-    const std::function<void(const TMenuItem&)> walk = [&](const TMenuItem& menu) {
-      for (int i = 0; i < menu.Count(); ++i) {
-        const TMenuItem& item = *menu.Items(i);
-        if (!item.Visible()) continue;
-        if (TAction* action = item.Action()) {
-          action->Update();
-          EXPECT_FALSE(action->Enabled()) << action->Caption();
-          hints.push_back(action->Hint());
-        }
-        walk(item);
+    for (const TMenuItem* menu : {window.ServicesMenu, window.ControllerMenu}) {
+      for (TAction* action : test::ShownActions(*menu)) {
+        action->Update();
+        EXPECT_FALSE(action->Enabled()) << action->Caption();
+        hints.push_back(action->Hint());
       }
-    };
-    walk(*window.ServicesMenu);
-    walk(*window.ControllerMenu);
+    }
     std::vector<std::string> expected;
     for (const char* entry : {"Control Panel", "Variables", "Oscilloscope", "Messages", "Errors",
                               "Curves", "Parameters", "Command Table", "Reboot", "Stop",

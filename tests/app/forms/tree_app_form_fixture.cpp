@@ -18,7 +18,9 @@
 #include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/support/hex_text.h"
+#include "ui/action_list.h"
 #include "ui/application.h"
+#include "ui/menu.h"
 
 namespace tav::test {
 
@@ -166,6 +168,18 @@ void TreeAppFormFixture::Settle(TTreeAppForm& window) {
   const TDeviceManager& devices = MainForm->System().DeviceManager();
   RunUntil([&] { return window.CurrentDevice() != nullptr || devices.GetDeviceCount() == 0; });
   ASSERT_NE(window.CurrentDevice(), nullptr) << "the login opened no device";
+}
+
+std::vector<TAction*> ShownActions(const TMenuItem& menu) {
+  std::vector<TAction*> actions;
+  for (int i = 0; i < menu.Count(); ++i) {
+    const TMenuItem& item = *menu.Items(i);
+    if (!item.Visible() || item.IsSeparator()) continue;
+    if (item.Action()) actions.push_back(item.Action());
+    const std::vector<TAction*> below = ShownActions(item);
+    actions.insert(actions.end(), below.begin(), below.end());
+  }
+  return actions;
 }
 
 }  // namespace tav::test

@@ -10,7 +10,15 @@
 #include "tests/sim/pty_transport.h"
 #include "tests/support/manual_timer_clock.h"
 
+namespace tav {
+class TAction;
+class TMenuItem;
+}  // namespace tav
+
 namespace tav::test {
+
+// The actions of the shown entries of a menu and its sub-menus, in menu order.
+std::vector<TAction*> ShownActions(const TMenuItem& menu);
 
 // The device tree window after a login on "COM3", which leads to the drive simulator on a
 // pseudo-terminal, at a drive that carries the module, status and parameter services; the timer

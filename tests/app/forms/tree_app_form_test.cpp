@@ -277,19 +277,6 @@ TEST_F(TreeAppFormTest, AServicesEntryWhoseServiceDoesNotRunIsDisabledAndSaysWhy
   });
 }
 
-// The shown entries of the menu and its sub-menus, their actions.
-std::vector<TAction*> ShownActions(const TMenuItem& menu) {
-  std::vector<TAction*> actions;
-  for (int i = 0; i < menu.Count(); ++i) {
-    const TMenuItem& item = *menu.Items(i);
-    if (!item.Visible()) continue;
-    if (item.Action()) actions.push_back(item.Action());
-    const std::vector<TAction*> below = ShownActions(item);
-    actions.insert(actions.end(), below.begin(), below.end());
-  }
-  return actions;
-}
-
 // A guest on a drive whose firmware offers neither messages nor curves: every entry of the
 // Services and Controller menus that cannot be chosen says why in its hint.
 TEST_F(TreeAppFormTest, EveryDisabledServicesAndControllerEntrySaysWhy) {
@@ -299,7 +286,7 @@ TEST_F(TreeAppFormTest, EveryDisabledServicesAndControllerEntrySaysWhy) {
     SettleOnline(window);
     std::vector<std::string> hints;
     for (const TMenuItem* menu : {window.ServicesMenu, window.ControllerMenu}) {
-      for (TAction* action : ShownActions(*menu)) {
+      for (TAction* action : test::ShownActions(*menu)) {
         action->Update();
         if (!action->Enabled()) hints.push_back(action->Hint());
       }
