@@ -24,6 +24,7 @@ void SampleDriveFixture::LoginThenWithServices(
   ExpectLogin("SERVICE", sim::SimulatedDrive::kServicePassword);
   after_login_ = [this, check](TTreeAppForm& window) {
     Settle(window);
+    if (testing::Test::HasFatalFailure()) return;
     TDevice& device = *window.CurrentDevice();
     ASSERT_TRUE(Await([&] { return AllStarted(device); })) << NotStarted(device);
     check(window, device);
