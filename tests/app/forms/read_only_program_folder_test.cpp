@@ -11,9 +11,6 @@
 #include <vector>
 
 #include "app/forms/tree_app_form.h"
-#include "data/config/configuration_transfer.h"
-#include "data/modules/module_service.h"
-#include "device/config/mod_check_form.h"
 #include "runtime/msg_dlg_types.h"
 #include "tests/app/forms/sample_drive_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -105,25 +102,10 @@ TEST_F(ReadOnlyProgramFolderTest, EveryFileTheUsersWorkWritesIsInThePerUserDataF
       return UserText("upids.csv").find("Motor\\Actuator name") != std::string::npos;
     });
 
-    TConfigurationTransfer& transfer =
-        Service<TModuleService>(device, "ModuleService").Configuration();
-    // The transfer of every item of the file, which answers the messages given with Yes, the
-    // last with OK.
-    const auto transfer_every_item = [&](TAction& command, const std::vector<std::string>& messages) {
-      run_.dialogs.ExpectFileDialog("drive.tvk");
-      run_.dialogs.ExpectModal("ModCheckForm", [](TForm& form) {
-        dynamic_cast<TModCheckForm&>(form).Button1->Click();
-      });
-      for (size_t i = 0; i < messages.size(); ++i) {
-        run_.dialogs.ExpectMessage(messages[i], i + 1 < messages.size() ? mrYes : mrOk);
-      }
-      bool done = false;
-      transfer.OnDone = [&done](TConfigurationTransfer&) { done = true; };
-      Run(command, [&done] { return done; });
-    };
-    transfer_every_item(*window.AcSave2, {});
-    transfer_every_item(*window.AcOpen2, {"Stop it before the parameters are written?",
-                                          "The configuration was imported."});
+    TransferEveryItem(*window.AcSave2, device, "drive.tvk", {});
+    TransferEveryItem(*window.AcOpen2, device, "drive.tvk",
+                      {"Stop it before the parameters are written?",
+                       "The configuration was imported."});
   });
   EXPECT_EQ(UserFiles("Configurations/TVK"), std::vector<std::string>{"drive.tvk"});
   const std::vector<std::string> logs = UserFiles("LOG");

@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "app/forms/tree_app_form.h"
-#include "data/config/configuration_transfer.h"
-#include "data/modules/module_service.h"
 #include "data/views/par_app_view_form.h"
-#include "device/config/mod_check_form.h"
 #include "device/views/application_view.h"
 #include "runtime/msg_dlg_types.h"
 #include "tests/app/forms/sample_drive_fixture.h"
@@ -47,23 +44,9 @@ class SampleDriveStopTest : public testing::Test, public test::SampleDriveFixtur
     ASSERT_TRUE(Await([&] { return drive_.Memory().Parameter(kStepWidth) != before; }));
   }
   void Import(TTreeAppForm& window, TDevice& device) {
-    TConfigurationTransfer& transfer =
-        Service<TModuleService>(device, "ModuleService").Configuration();
-    const auto every_item = [&](TAction& command, const std::vector<std::string>& messages) {
-      run_.dialogs.ExpectFileDialog(run_.UserFile("drive.tvk"));
-      run_.dialogs.ExpectModal("ModCheckForm", [](TForm& form) {
-        dynamic_cast<TModCheckForm&>(form).Button1->Click();
-      });
-      for (size_t i = 0; i < messages.size(); ++i) {
-        run_.dialogs.ExpectMessage(messages[i], i + 1 < messages.size() ? mrYes : mrOk);
-      }
-      bool done = false;
-      transfer.OnDone = [&done](TConfigurationTransfer&) { done = true; };
-      command.Execute();
-      ASSERT_TRUE(Await([&done] { return done; })) << command.Caption();
-    };
-    every_item(*window.AcSave2, {});
-    every_item(*window.AcOpen2, {kStopQuestion, "The configuration was imported."});
+    TransferEveryItem(*window.AcSave2, device, "drive.tvk", {});
+    TransferEveryItem(*window.AcOpen2, device, "drive.tvk",
+                      {kStopQuestion, "The configuration was imported."});
   }
   void RunMotorWizard(TTreeAppForm& window, TDevice&) {
     run_.dialogs.ExpectModal("MotorWizardDialog", [this](TForm& form) {
