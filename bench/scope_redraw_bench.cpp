@@ -36,10 +36,12 @@ constexpr double kIncrement = 312.4e-6;
 constexpr std::array<TColor, kChannels> kColors = {clRed, clBlue, clGreen, clMaroon};
 
 // The Qt back end on the offscreen platform, for the fonts the plot's labels measure; one for
-// the process, as Qt wants one application.
+// the process, as Qt wants one application. It lives until the process ends: freed among the
+// statics at exit, Qt's application would free its font engines after Qt's own per-thread data
+// had gone, and crash.
 class TQtRun {
  public:
-  static void Start() { static TQtRun run; }
+  static void Start() { [[maybe_unused]] static const TQtRun* run = new TQtRun; }
 
  private:
   TQtRun() {

@@ -105,6 +105,11 @@ TPanel* TTreeAppForm::MakePanel(TWinControl* parent, TAlign align) {
 void TTreeAppForm::CreateModItem(TModelManager& model) {
   entry_manager_ = std::make_unique<TEntryManager>(model, *MainTreeView);
   entry_manager_->OnChange = [this](TEntryManager&) { EntryChanged(); };
+  // The view's window holds the entry's data object, which may go as soon as its item has left
+  // the tree: a logout stops the device's services and frees them before the tree's refresh.
+  entry_manager_->OnRemove = [this](TModelItem&) {
+    if (current_entry_ && !current_entry_->Item().InTree()) HideView();
+  };
   entry_manager_->InfoCallback = [this](const std::string& name, std::string& text) {
     EntryInfo(name, text);
   };
@@ -187,7 +192,8 @@ void TTreeAppForm::ShowView(int index) {
   HideView();
   current_entry_->SetViewIndex(index);
   TApplicationViewFactory* factory = current_entry_->Item().ViewFactory();
-  if (index < 0 || index >= current_entry_->GetViewDataCount() || !factory) {
+  if (index < 0 || index >= current_entry_->GetViewDataCount() || !factory ||
+      !current_entry_->Item().InTree()) {
     Panel->SetVisible(false);
     return;
   }

@@ -47,6 +47,10 @@ class TEntryManager {
 
   // When the selection or the shown tree changed; not while the model is updating.
   std::function<void(TEntryManager&)> OnChange;
+  // At once when an item is taken out of the tree or released, long before the refresh drops its
+  // node: whatever shows the item or one below it lets go of their data objects now, which may
+  // go next.
+  std::function<void(TModelItem&)> OnRemove;
   TInfoEvent InfoCallback;  // kept for the owner
 
  private:

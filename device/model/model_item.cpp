@@ -26,6 +26,12 @@ void TModelItem::Release() {
   SetState(msReleased, true);
 }
 
+bool TModelItem::InTree() const {
+  const TModelItem* top = this;
+  while (top->parent_) top = top->parent_;
+  return top == &manager_.Root();
+}
+
 std::unique_ptr<TEntryItem> TModelItem::CreateEntry(TEntryManager& entry_manager) {
   return std::make_unique<TEntryItem>(entry_manager, *this);
 }
@@ -57,6 +63,7 @@ void TModelItem::DeleteChild(int index) {
   child.parent_ = nullptr;
   child.Change(mcRemoved);
   Change(mcChildren);
+  manager_.ItemRemoved(child);
 }
 
 void TModelItem::RemoveChild(TModelItem& child) {

@@ -59,7 +59,8 @@ class TModelItem {
   // Raises when the child has a parent or is released.
   void InsertChild(int index, TModelItem& child);
   int AddChild(TModelItem& child);  // the child's index
-  // Takes the child out without releasing it.
+  // Takes the child out without releasing it. The child's data object and those of the items
+  // below it may go right after, long before the refresh: the entry managers hear of it at once.
   void DeleteChild(int index);
   void RemoveChild(TModelItem& child);  // nothing when it is not a child
   TModelItem& GetChild(int index) const;
@@ -71,6 +72,8 @@ class TModelItem {
   void SetImageIndex(int index);
 
   bool HasState(TModelState member) const { return (state_ >> member) & 1; }
+  // Below its manager's root: neither it nor an item above it was taken out or released.
+  bool InTree() const;
   void SetState(TModelState member, bool include);  // no change flag
   bool GetVisible() const { return HasState(msVisible); }
   // Outside an update bracket: the caller brackets it with the changes that go with it.

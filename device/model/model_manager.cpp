@@ -35,6 +35,17 @@ void TModelManager::RemoveEntryManager(TEntryManager& entry_manager) {
   std::erase(entry_managers_, &entry_manager);
 }
 
+void TModelManager::ItemRemoved(TModelItem& item) {
+  // By index: a presentation may go while another one hears of the removal.
+  for (size_t i = 0; i < entry_managers_.size(); ++i) {
+    try {
+      if (entry_managers_[i]->OnRemove) entry_managers_[i]->OnRemove(item);
+    } catch (const std::exception& e) {
+      DebugError(std::string("TModelManager.ItemRemoved: ") + e.what());
+    }
+  }
+}
+
 void TModelManager::BeginUpdate() {
   if (refreshing_) throw Exception("TModelManager.BeginUpdate: internal error");
   ++update_count_;

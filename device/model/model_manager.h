@@ -51,6 +51,9 @@ class TModelManager {
   friend class TModelItem;
   void AddItem(TModelItem& item) { items_.push_back(&item); }
   void RemoveItem(TModelItem& item);
+  // Tells every entry manager; what they raise is logged, as the item may be taken out in the
+  // destructor of its data object.
+  void ItemRemoved(TModelItem& item);
   void Step();
   // Only in a refresh, after the presentations have dropped their entries of released items.
   void PurgeReleased();

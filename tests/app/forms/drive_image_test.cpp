@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,14 @@ class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
         });
   }
 
-  // Runs the command and the loop until the scripts have shown that many messages in all.
+  // Runs the command and the loop until the scripts have shown that many messages in all; ends
+  // the check when they do not come.
   void RunUntilMessages(TAction& command, size_t count) {
     command.Execute();
-    RunUntil([&] { return run_.dialogs.Messages().size() >= count; });
+    if (!RunUntilBounded([&] { return run_.dialogs.Messages().size() >= count; })) {
+      throw std::runtime_error(std::to_string(run_.dialogs.Messages().size()) + " of the " +
+                               std::to_string(count) + " messages awaited came");
+    }
   }
 
   // The parameters of the sample drive's trees that the drive keeps, by UPID.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 
@@ -22,6 +23,7 @@
 #include "tests/support/build_paths.h"
 #include "ui/application.h"
 #include "ui/dialogs/show_warn_form.h"
+#include "ui/timer.h"
 
 namespace tav::test {
 
@@ -101,7 +103,7 @@ void MainFormLoginFixture::ExpectImport(const std::string& message) {
 void MainFormLoginFixture::ExpectLoginWindow() {
   run_.dialogs.ExpectModal("LoginInfoForm", [](TForm& form) {
     auto& info = dynamic_cast<TLoginInfoForm&>(form);
-    RequireApplication().RunUntil([&info] { return info.CloseBtn->Enabled(); });
+    RunUntilBounded([&info] { return info.CloseBtn->Enabled(); });
     if (info.Visible()) info.CloseBtn->Click();
   });
 }
@@ -171,6 +173,28 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                      }),
             0);
   return outcome;
+}
+
+bool MainFormLoginFixture::RunUntilBounded(const std::function<bool()>& done) {
+  // Many times what the longest of these tests takes under the sanitizers, and less than a
+  // test's time-out.
+  constexpr auto kBound = std::chrono::seconds(60);
+  const auto give_up = std::chrono::steady_clock::now() + kBound;
+  // Wakes the loop, which otherwise sleeps until the program has work, to look at the time.
+  TTimer wake(nullptr);
+  wake.SetInterval(500);
+  wake.OnTimer = [](TComponent&) {};
+  bool held = false;
+  bool gave_up = false;
+  RequireApplication().RunUntil([&] {
+    held = done();
+    gave_up = !held && std::chrono::steady_clock::now() > give_up;
+    return held || gave_up;
+  });
+  if (gave_up) {
+    ADD_FAILURE() << "what the test waits for did not come within " << kBound.count() << " s";
+  }
+  return held;
 }
 
 }  // namespace tav::test

@@ -152,8 +152,7 @@ bool TreeAppFormFixture::RunAdvancingIf(const std::function<bool()>& done, int64
     *left_ms -= 100;
     return false;
   });
-  RunUntil([&] { return done() || *left_ms <= 0; });
-  const bool ended = *left_ms > 0;
+  const bool ended = RunUntilBounded([&] { return done() || *left_ms <= 0; }) && *left_ms > 0;
   *left_ms = 0;
   return ended;
 }

@@ -55,7 +55,7 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // Runs the loop until the condition holds.
   static void RunUntil(const std::function<bool()>& done);
   // Runs the loop, moving the clock on 100 ms at each idle pass once every timer due has fired,
-  // until done holds; false when limit_ms went by first.
+  // until done holds; false when limit_ms went by first, or the bound of RunUntilBounded.
   bool RunAdvancing(const std::function<bool()>& done, int64_t limit_ms = 600000);
   // The same, the clock moving on only while the drive leaves its last request unanswered and
   // the program has caught up with the time (no timer due, no task of the GUI thread ready): an

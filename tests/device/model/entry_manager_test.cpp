@@ -204,6 +204,33 @@ TEST_F(EntryManagerTest, OnlyEditableItemsAreRenamedAndTheNodeKeepsTheItemsCapti
   EXPECT_EQ(box.Text(), "BOX1");
 }
 
+// An item's data object may go as soon as the item has left the tree, long before the refresh:
+// whoever shows the item or one below it hears of it at once, whether the item was taken out or
+// released.
+TEST_F(EntryManagerTest, AnItemLeavingTheTreeIsHeardOfAtOnceWithTheBranchBelowIt) {
+  entries_.SelectPath("Project:\\\\BOX1\\Parameters\\Motor");
+  std::vector<std::string> removed;
+  std::vector<bool> motor_in_tree;
+  entries_.OnRemove = [&](TModelItem& item) {
+    removed.push_back(item.Caption());
+    motor_in_tree.push_back(motor_.InTree());
+  };
+  box_.RemoveChild(variables_);
+  box_.RemoveChild(parameters_);
+  model_.Root().GetChild(0).Release();
+  EXPECT_EQ(removed, (std::vector<std::string>{"Variables", "Parameters", "BOX1"}));
+  EXPECT_EQ(motor_in_tree, (std::vector<bool>{true, false, false}));
+  EXPECT_TRUE(model_.Root().InTree());
+  // The tree shows the items until the refresh.
+  EXPECT_EQ(entries_.GetSelectedPath(), "Project:\\\\BOX1\\Parameters\\Motor");
+
+  // An item may leave in its data object's destructor: what the handler raises stays here.
+  entries_.OnRemove = [](TModelItem&) { throw Exception("handler failed"); };
+  EXPECT_NO_THROW(parameters_.RemoveChild(encoder_));
+  RunReady();
+  EXPECT_EQ(entries_.GetSelectedPath(), "Project:\\\\");
+}
+
 TEST_F(EntryManagerTest, AFailingChangeHandlerLeavesNoEntryOfAFreedItem) {
   entries_.SelectPath("Project:\\\\BOX1\\Variables");
   entries_.OnChange = [](TEntryManager&) { throw Exception("handler failed"); };
