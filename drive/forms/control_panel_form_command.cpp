@@ -41,7 +41,7 @@ void TControlPanelForm::Activated() {
       image->SetImages(Images());
     }
   }
-  ShowInInspector(*service_, service_->Properties());
+  link_.InspectWhileActive(*service_);
   client_.Connect(service_->Provider());
   FillCategoryCombo();
   SetBitCaptions();
@@ -51,7 +51,6 @@ void TControlPanelForm::Activated() {
 
 void TControlPanelForm::Deactivated() {
   if (client_.IsConnected()) Panel->SetVisible(false);
-  TViewLink::StopInspecting(service_);
   service_ = nullptr;
 }
 

@@ -138,7 +138,7 @@ bool TQtDialogs::FileDialog(TFileDialog& dialog) {
   const auto shown_path = [&application](const std::string& path) {
     return QFile::decodeName(application.FileSystemPath(path).c_str());
   };
-  QFileDialog shown(nullptr, ToQString(dialog.Title), shown_path(dialog.InitialDir));
+  QFileDialog shown(nullptr, ToQString(dialog.Title), shown_path(dialog.StartFolder()));
   shown.setOption(QFileDialog::DontUseNativeDialog);
   shown.setOption(QFileDialog::DontConfirmOverwrite);  // the model asks when the dialog wants it
   const bool save = dialog.DialogKind() == fdSave;

@@ -210,12 +210,16 @@ void TZebAppForm::ContinueLeaving() {
   }
 }
 
+std::string TZebAppForm::ConfigurationFolder() {
+  return RequireApplication().DataFolder() + "Configurations";
+}
+
 void TZebAppForm::SaveToFile() {
   TModuleService* modules = ModuleService();
   if (!modules) return;
   TSaveDialog dialog(this);
   dialog.Title = Text("SaveFile");
-  dialog.InitialDir = ProgramFolder() + "Configurations";
+  dialog.InitialDir = ConfigurationFolder();
   dialog.Filter = "Configuration (*.zeb)|*.zeb";
   dialog.DefaultExt = "zeb";
   if (!dialog.Execute()) {
