@@ -3,8 +3,6 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include <condition_variable>
-
 namespace tav {
 
 namespace {
@@ -19,19 +17,17 @@ TOurThread::~TOurThread() {
 }
 
 void TOurThread::Start() {
-  std::mutex started_lock;
-  std::condition_variable started;
-  thread_ = std::thread([this, &started_lock, &started] {
-    {
-      // Notify under the lock: the waiting creator owns both and may return right after.
-      std::lock_guard guard(started_lock);
-      thread_id_ = gettid();
-      started.notify_one();
-    }
+  started_ = true;
+  thread_ = std::thread([this] {
+    thread_id_ = gettid();
+    thread_id_.notify_all();
     Run();
   });
-  std::unique_lock guard(started_lock);
-  started.wait(guard, [this] { return thread_id_ != 0; });
+}
+
+int64_t TOurThread::ThreadID() const {
+  if (started_) thread_id_.wait(0);
+  return thread_id_;
 }
 
 void TOurThread::Run() {

@@ -22,7 +22,8 @@ class TOurThread {
   TOurThread(const TOurThread&) = delete;
   TOurThread& operator=(const TOurThread&) = delete;
 
-  void Start();  // returns once the thread runs and its ThreadID is known
+  // Returns at once: a start does not wait for the system to schedule the new thread.
+  void Start();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
   void WaitFor();
@@ -33,7 +34,8 @@ class TOurThread {
   TThreadPriority Priority() const { return priority_; }
   void SetPriority(TThreadPriority priority) { priority_ = priority; }
   std::string GetPriorityText() const;
-  int64_t ThreadID() const { return thread_id_; }
+  // The system's id of the thread once it runs: waits for that after a Start.
+  int64_t ThreadID() const;
 
  protected:
   virtual void Execute() = 0;
@@ -46,6 +48,7 @@ class TOurThread {
   std::string name_;
   TThreadPriority priority_ = TThreadPriority::tpNormal;
   std::atomic<bool> terminated_{false};
+  std::atomic<bool> started_{false};
   std::atomic<int64_t> thread_id_{0};
   std::thread thread_;
 };

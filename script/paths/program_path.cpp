@@ -42,13 +42,13 @@ bool StatIs(const std::string& program_path, mode_t kind) {
   return !program_path.empty() && ::stat(LinuxPath(program_path).c_str(), &status) == 0 &&
          (status.st_mode & S_IFMT) == kind;
 }
-}  // namespace
 
-std::string LinuxPath(const std::string& program_path) {
+// The Linux path of a program path with each name as spell(folder so far, name) gives it.
+template <typename Spell>
+std::string JoinNames(const std::string& program_path, Spell spell) {
   const size_t start = HasDriveLetter(program_path) ? 2 : 0;
   std::string result =
       start > 0 || (!program_path.empty() && IsSeparator(program_path[0])) ? "/" : "";
-  bool look_up = true;  // false once a folder is missing: nothing below it exists either
   size_t position = start;
   while (position < program_path.size()) {
     if (IsSeparator(program_path[position])) {
@@ -58,20 +58,32 @@ std::string LinuxPath(const std::string& program_path) {
     const size_t end = std::find_if(program_path.begin() + static_cast<ptrdiff_t>(position),
                                     program_path.end(), IsSeparator) -
                        program_path.begin();
-    std::string name = program_path.substr(position, end - position);
-    if (look_up && name != "." && name != ".." && !Exists(result + name)) {
-      std::string found = FindWithoutCase(result, name);
+    result += spell(result, program_path.substr(position, end - position));
+    if (end < program_path.size()) result += '/';
+    position = end + 1;
+  }
+  return result;
+}
+}  // namespace
+
+std::string LinuxPath(const std::string& program_path) {
+  // Most paths exist as written: one look at the whole path spares a look at each of its names.
+  std::string as_written = JoinNames(program_path, [](const std::string&, std::string name) {
+    return name;
+  });
+  if (Exists(as_written)) return as_written;
+  bool look_up = true;  // false once a folder is missing: nothing below it exists either
+  return JoinNames(program_path, [&look_up](const std::string& folder, std::string name) {
+    if (look_up && name != "." && name != ".." && !Exists(folder + name)) {
+      std::string found = FindWithoutCase(folder, name);
       if (found.empty()) {
         look_up = false;
       } else {
         name = std::move(found);
       }
     }
-    result += name;
-    if (end < program_path.size()) result += '/';
-    position = end + 1;
-  }
-  return result;
+    return name;
+  });
 }
 
 std::string ProgramPath(const std::string& linux_path) {

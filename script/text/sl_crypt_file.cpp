@@ -46,6 +46,25 @@ uint8_t TSLCryptFile::Read() {
   return cipher_on_ ? Decipher(byte) : byte;
 }
 
+int64_t TSLCryptFile::ReadBlock(char* buffer, int64_t count) {
+  if (!cipher_on_) return TSLCharFile::ReadBlock(buffer, count);
+  // The cipher follows every byte taken, as it does byte by byte, also when a read fails.
+  const int64_t start = GetPosition();
+  const auto decipher = [&] {
+    for (int64_t i = 0; i < GetPosition() - start; ++i) {
+      buffer[i] = static_cast<char>(Decipher(static_cast<uint8_t>(buffer[i])));
+    }
+  };
+  try {
+    TSLCharFile::ReadBlock(buffer, count);
+  } catch (...) {
+    decipher();
+    throw;
+  }
+  decipher();
+  return GetPosition() - start;
+}
+
 void TSLCryptFile::Write(uint8_t byte) { TSLCharFile::Write(cipher_on_ ? Encipher(byte) : byte); }
 
 void TSLCryptFile::WriteBlock(const char* data, int64_t count) {

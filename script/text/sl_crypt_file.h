@@ -23,6 +23,7 @@ class TSLCryptFile final : public TSLCharFile {
   bool CipherOn() const { return cipher_on_; }
 
   uint8_t Read() override;
+  int64_t ReadBlock(char* buffer, int64_t count) override;
   void Write(uint8_t byte) override;
   void WriteBlock(const char* data, int64_t count) override;
 

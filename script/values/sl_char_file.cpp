@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "runtime/exception.h"
@@ -102,23 +104,44 @@ int64_t TSLCharFile::GetSize() {
   return file_size_;
 }
 
-uint8_t TSLCharFile::Read() {
+void TSLCharFile::FillBuffer() {
   if (!IsOpen()) throw Exception("File not opened");
   if (at_end_) throw Exception("Try to read past the end of the file");
-  if (buffer_index_ >= buffer_count_) {
-    Seek(position_);  // refreshes the size and puts the file at position_
-    const ssize_t count = ::read(handle_, buffer_, kBufferSize);
-    buffer_index_ = 0;
-    buffer_count_ = 0;
-    if (count == 0)
-      throw Exception(Format("%s error: tried to read past the end of file", ClassName()));
-    if (count < 0) throw Exception("Internal error");
-    buffer_count_ = static_cast<size_t>(count);
-  }
+  if (buffer_index_ < buffer_count_) return;
+  Seek(position_);  // refreshes the size and puts the file at position_
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize);
+  const ssize_t count = ::read(handle_, buffer_.get(), kBufferSize);
+  buffer_index_ = 0;
+  buffer_count_ = 0;
+  if (count == 0)
+    throw Exception(Format("%s error: tried to read past the end of file", ClassName()));
+  if (count < 0) throw Exception("Internal error");
+  buffer_count_ = static_cast<size_t>(count);
+}
+
+uint8_t TSLCharFile::Read() {
+  FillBuffer();
   const uint8_t byte = buffer_[buffer_index_++];
   ++position_;
   at_end_ = position_ >= file_size_;
   return byte;
+}
+
+int64_t TSLCharFile::ReadBlock(char* buffer, int64_t count) {
+  int64_t read = 0;
+  while (read < count && !at_end_) {
+    FillBuffer();
+    // As far as Read would go byte by byte: to the end known, or one byte when that is behind.
+    const int64_t piece =
+        std::min({count - read, std::max<int64_t>(file_size_ - position_, 1),
+                  static_cast<int64_t>(buffer_count_ - buffer_index_)});
+    std::memcpy(buffer + read, buffer_.get() + buffer_index_, static_cast<size_t>(piece));
+    buffer_index_ += static_cast<size_t>(piece);
+    position_ += piece;
+    read += piece;
+    at_end_ = position_ >= file_size_;
+  }
+  return read;
 }
 
 void TSLCharFile::Write(uint8_t byte) {

@@ -3,7 +3,7 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
-#include <QtGui/QFontMetrics>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QScreen>
@@ -71,13 +71,13 @@ void SetUpIconThemes() {
   if (QIcon::themeName().isEmpty()) QIcon::setThemeName(kFallbackIconTheme);
 }
 
-// Qt reads the system's font configuration once per process, the first time a text is measured,
-// which takes about as long as loading Qt itself. A thread of its own does it while the program
-// builds its system and forms; the font database is thread-safe.
+// Qt lists the system's fonts in its font database once per process, the first time a text is
+// measured. A thread of its own does it while the program builds its system and forms; the
+// database is thread-safe. Fonts themselves are loaded per thread, so it loads none.
 std::jthread WarmUpFonts() {
-  return std::jthread([font = QGuiApplication::font()] {
+  return std::jthread([] {
     try {
-      QFontMetrics(font).horizontalAdvance(QStringLiteral("0"));
+      QFontDatabase::families();
     } catch (const std::exception& e) {  // the GUI thread's first measure does the work then
       DebugError(std::string("Fonts not read ahead: ") + e.what());
     }

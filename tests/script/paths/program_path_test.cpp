@@ -17,6 +17,8 @@ class ProgramPathTest : public ::testing::Test {
     std::filesystem::create_directories(folder.Path("Archives/Config"));
     folder.WriteFile("Archives/Config/VendorInfo.stx", "[A ]");
     folder.WriteFile("Archives/Config.sla", "");
+    folder.WriteFile("Archives/Config/b.txt", "");
+    folder.WriteFile("Archives/Config/B.txt", "");
   }
 
   // The folder as the program writes it.
@@ -36,6 +38,9 @@ TEST_F(ProgramPathTest, ProgramPathsMapOntoTheLinuxFileSystem) {
       {"archives\\\\Config\\", "Archives/Config/"},
       {"archives\\New\\file.stx", "Archives/New/file.stx"},  // not there: kept as written
       {"Archives\\config\\.\\..\\Config.sla", "Archives/Config/./../Config.sla"},
+      {"Archives\\Config\\b.txt", "Archives/Config/b.txt"},  // there as written
+      {"archives\\config\\b.txt", "Archives/Config/b.txt"},
+      {"Archives\\Config\\b.TXT", "Archives/Config/B.txt"},  // the first in sorted order
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LinuxPath(Root() + c.program_path), folder.Path(c.linux_path)) << c.program_path;

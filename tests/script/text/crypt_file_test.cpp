@@ -67,6 +67,17 @@ TEST_F(CryptFileTest, AnEncipheredFileStartsWithItsHeaderAndReadsBack) {
   EXPECT_EQ(ReadValue("a.stx"), test::EncodeText(value.Get()));
 }
 
+TEST_F(CryptFileTest, AnEncipheredTextReadAsABlockIsDeciphered) {
+  WriteValue("a.stx", value.Get(), sfEASCII);
+  const auto file = MakeRef<TSLCryptFile>();
+  file->SetFileName(folder.Path("a.stx"));
+  file->Open(saRead);
+  file->BeginReadingText();
+  const std::string text = test::EncodeText(value.Get());
+  EXPECT_EQ(file->Read(), static_cast<uint8_t>(text[0]));
+  EXPECT_EQ(file->ReadString(1000), text.substr(1));
+}
+
 TEST_F(CryptFileTest, TwoWritesOfOneValueDifferAfterTheHeader) {
   WriteValue("a.stx", value.Get(), sfEASCII);
   WriteValue("b.stx", value.Get(), sfEASCII);

@@ -26,26 +26,45 @@ class CharFileTest : public ::testing::Test {
   test::TTempFolder folder;
 };
 
-TEST_F(CharFileTest, TheLastByteOfA1024ByteFileSetsTheEnd) {
-  const TRef<TSLCharFile> file = OpenFile("a", std::string(1024, 'x'));
-  EXPECT_EQ(file->GetSize(), 1024);
-  for (int i = 0; i < 1023; ++i) file->Read();
+constexpr int64_t kBuffer = TSLCharFile::kBufferSize;
+
+TEST_F(CharFileTest, TheLastByteOfABufferSizedFileSetsTheEnd) {
+  const TRef<TSLCharFile> file = OpenFile("a", std::string(kBuffer, 'x'));
+  EXPECT_EQ(file->GetSize(), kBuffer);
+  for (int64_t i = 0; i < kBuffer - 1; ++i) file->Read();
   EXPECT_FALSE(file->Eof());
   file->Read();
   EXPECT_TRUE(file->Eof());
-  EXPECT_EQ(file->GetPosition(), 1024);
+  EXPECT_EQ(file->GetPosition(), kBuffer);
   EXPECT_EQ(MessageOf([&] { file->Read(); }), "Try to read past the end of the file");
 }
 
 TEST_F(CharFileTest, ReadsCrossTheBufferBoundary) {
   std::string bytes;
-  for (int i = 0; i < 3000; ++i) bytes += static_cast<char>(i % 251);
+  for (int64_t i = 0; i < 3 * kBuffer - 5; ++i) bytes += static_cast<char>(i % 251);
   const TRef<TSLCharFile> file = OpenFile("a", bytes);
-  EXPECT_EQ(file->ReadString(5000), bytes);
-  file->Seek(1020);
-  EXPECT_EQ(file->ReadString(10), bytes.substr(1020, 10));
-  file->Seek(1025);  // within the buffer read last
-  EXPECT_EQ(file->Read(), static_cast<uint8_t>(bytes[1025]));
+  EXPECT_EQ(file->ReadString(5 * kBuffer), bytes);
+  EXPECT_TRUE(file->Eof());
+  file->Seek(kBuffer - 4);
+  EXPECT_EQ(file->ReadString(10), bytes.substr(kBuffer - 4, 10));
+  file->Seek(kBuffer + 1);  // within the buffer read last
+  EXPECT_EQ(file->Read(), static_cast<uint8_t>(bytes[kBuffer + 1]));
+  // Bytes one at a time and a block after them read on from where the bytes stopped.
+  file->Seek(2 * kBuffer - 2);
+  EXPECT_EQ(file->Read(), static_cast<uint8_t>(bytes[2 * kBuffer - 2]));
+  EXPECT_EQ(file->ReadString(kBuffer), bytes.substr(2 * kBuffer - 1));
+  EXPECT_TRUE(file->Eof());
+}
+
+TEST_F(CharFileTest, ASeekFindsWhatAFileGrewBy) {
+  const TRef<TSLCharFile> file = OpenFile("log", "ab");
+  EXPECT_EQ(file->ReadString(10), "ab");
+  EXPECT_TRUE(file->Eof());
+  folder.WriteFile("log", "abc");  // another program adds to it
+  EXPECT_TRUE(file->Eof());  // until a seek looks again
+  file->Seek(1);
+  EXPECT_EQ(file->ReadString(10), "bc");
+  EXPECT_TRUE(file->Eof());
 }
 
 TEST_F(CharFileTest, SeekStaysWithinTheFile) {
