@@ -108,6 +108,7 @@ class TSummingCanvas : public TCanvas {
   int PixelsPerInchY() override { return 96; }
   void Draw(int, int, const TImageList&, int) override {}
   void DrawPicture(int, int, const TPicture&) override {}
+  void StretchDraw(const TRect&, const TPicture&) override {}
   void SetClipRect(const TRect&) override {}
   void ResetClip() override {}
   void DrawFocusRect(const TRect&) override {}

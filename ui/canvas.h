@@ -46,6 +46,8 @@ class TCanvas {
   // The picture at its own size, its top left corner at x, y; one that the back end cannot decode
   // draws nothing.
   virtual void DrawPicture(int x, int y, const TPicture& picture) = 0;
+  // The picture scaled to fill the rectangle.
+  virtual void StretchDraw(const TRect& rect, const TPicture& picture) = 0;
   virtual void SetClipRect(const TRect& rect) = 0;  // nothing is painted outside it
   virtual void ResetClip() = 0;
   // The dotted frame that marks a focused area; drawn twice at one place, it is gone.

@@ -45,4 +45,8 @@ void TRecordingCanvas::DrawPicture(int x, int y, const TPicture& picture) {
   Record(rkPicture, {x, y, x, y}, picture.File());
 }
 
+void TRecordingCanvas::StretchDraw(const TRect& rect, const TPicture& picture) {
+  Record(rkPicture, rect, picture.File());
+}
+
 }  // namespace tav

@@ -17,8 +17,8 @@ class TRecordingCanvas : public TCanvas {
   enum TKind { rkLine, rkText, rkRectangle, rkFillRect, rkEllipse, rkImage, rkPicture, rkClip,
                rkResetClip, rkFocusRect };
   // A line runs from (Rect.Left, Rect.Top) to (Rect.Right, Rect.Bottom); text and images stand
-  // at (Rect.Left, Rect.Top), a text's Rect spanning its extent; an image's Text is its index, a
-  // picture's its file.
+  // at (Rect.Left, Rect.Top), a text's Rect spanning its extent, a stretched picture's the area it
+  // fills; an image's Text is its index, a picture's its file.
   struct TRecord {
     TKind Kind;
     TRect Rect;
@@ -40,6 +40,7 @@ class TRecordingCanvas : public TCanvas {
   int PixelsPerInchY() override { return pixels_per_inch_; }
   void Draw(int x, int y, const TImageList& images, int index) override;
   void DrawPicture(int x, int y, const TPicture& picture) override;
+  void StretchDraw(const TRect& rect, const TPicture& picture) override;
   void SetClipRect(const TRect& rect) override { Record(rkClip, rect); }
   void ResetClip() override { Record(rkResetClip, {}); }
   void DrawFocusRect(const TRect& rect) override { Record(rkFocusRect, rect); }

@@ -103,8 +103,8 @@ constexpr TProgramImageName kImageNames[] = {
     {piCurveNotDownloaded, "go-down"},
     {piActualCommand, "go-next"},
     {piActualCommandInTarget, "go-last"},
-    {piForceBitClear, "user-offline"},
-    {piForceBitSet, "user-available"},
+    {piForceBitClear, "checkbox-symbolic"},  // a box to tick, as the windows' own
+    {piForceBitSet, "checkbox-checked-symbolic"},
     {piNotForceable, "changes-prevent"},
     {piActualValueUnknown, "dialog-question"},
     {piDocument, "x-office-document"},

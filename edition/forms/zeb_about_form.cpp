@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "device/model/program_picture.h"
 #include "edition/manager/zeb_manager.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
@@ -57,11 +58,11 @@ TZebAboutForm::TZebAboutForm(TComponent* owner) : TForm(owner) {
   Panel1->SetBounds(8, 8, kPanelWidth, 160);
   Panel1->BevelOuter = bvLowered;
   Panel1->SetParent(this);
-  icons_ = new TImageList(this, 32, 32);
-  icons_->Add("applications-engineering");
   ProgramIcon = new TImage(this);
   ProgramIcon->SetBounds(16, 12, 32, 32);
-  ProgramIcon->SetImages(icons_);
+  ProgramIcon->OnPaint = [](TComponent&, TCanvas& canvas) {
+    PaintProgramIcon(canvas, {0, 0, 32, 32});
+  };
   ProgramIcon->SetParent(Panel1);
   ProductName = NewLabel(60, 12);
   TFont bold = ProductName->Font();

@@ -6,7 +6,6 @@
 #include "ui/controls/label.h"
 #include "ui/controls/panel.h"
 #include "ui/form.h"
-#include "ui/image_list.h"
 
 namespace tav {
 
@@ -42,7 +41,6 @@ class TZebAboutForm : public TForm {
   TLabel* NewLabel(int left, int top, const std::string& caption = "", int width = 320);
   TLabel* NewLink(int left, int top);
 
-  TImageList* icons_;
   TRef<TSLDictionary> texts_;
 };
 

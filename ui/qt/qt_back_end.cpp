@@ -31,6 +31,7 @@
 #include "ui/qt/controls/qt_memo.h"
 #include "ui/qt/qt_menu.h"
 #include "ui/qt/qt_printer.h"
+#include "ui/qt/qt_style.h"
 #include "ui/qt/controls/qt_page_control.h"
 #include "ui/qt/controls/qt_paint_box.h"
 #include "ui/qt/controls/qt_panel.h"
@@ -124,6 +125,9 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
       input_blocker_(std::make_unique<TInputBlocker>(application)),
       font_warm_up_(WarmUpFonts()) {
   qt_->installEventFilter(input_blocker_.get());
+  if (QApplication::style()->name() == QLatin1String("fusion")) {
+    QApplication::setStyle(new TQtStyle(QStringLiteral("fusion")));
+  }
   SetUpIconThemes();
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the locale of the environment
   next_timer_->setSingleShot(true);

@@ -116,13 +116,32 @@ void TQtCanvas::Draw(int x, int y, const TImageList& images, int index) {
   ImageIcon(&images, index).paint(&painter_, x, y, images.Width(), images.Height());
 }
 
-void TQtCanvas::DrawPicture(int x, int y, const TPicture& picture) {
+namespace {
+
+QImage Decoded(const TPicture& picture) {
   QImage image;
-  const QByteArray data = QByteArray::fromRawData(picture.Data().data(),
-                                                  static_cast<qsizetype>(picture.Data().size()));
-  if (!image.loadFromData(data)) return;
+  image.loadFromData(QByteArray::fromRawData(picture.Data().data(),
+                                             static_cast<qsizetype>(picture.Data().size())));
+  return image;
+}
+
+}  // namespace
+
+void TQtCanvas::DrawPicture(int x, int y, const TPicture& picture) {
+  const QImage image = Decoded(picture);
+  if (image.isNull()) return;
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.drawImage(x, y, image);
+}
+
+void TQtCanvas::StretchDraw(const TRect& rect, const TPicture& picture) {
+  const QImage image = Decoded(picture);
+  if (image.isNull()) return;
+  painter_.save();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter_.drawImage(ToQRect(rect), image);
+  painter_.restore();
 }
 
 void TQtCanvas::SetClipRect(const TRect& rect) { painter_.setClipRect(ToQRect(rect)); }

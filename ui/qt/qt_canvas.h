@@ -27,6 +27,7 @@ class TQtCanvas : public TCanvas {
   int PixelsPerInchY() override;
   void Draw(int x, int y, const TImageList& images, int index) override;
   void DrawPicture(int x, int y, const TPicture& picture) override;
+  void StretchDraw(const TRect& rect, const TPicture& picture) override;
   void SetClipRect(const TRect& rect) override;
   void ResetClip() override;
   void DrawFocusRect(const TRect& rect) override;

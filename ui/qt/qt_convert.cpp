@@ -2,9 +2,12 @@
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QHash>
+#include <QtGui/QIconEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <algorithm>
 
 #include "ui/code_page.h"
@@ -64,10 +67,55 @@ QIcon SymbolicRenderings(const QString& name) {
   return icon;
 }
 
+// The marks of a check box and of an option, as the style draws them in the windows' own
+// controls: a picture of one reads as the control it stands for, in any theme. A mark takes the
+// style's size, but keeps a pixel free on each side, so that marks side by side stand apart.
+class TIndicatorIconEngine : public QIconEngine {
+ public:
+  TIndicatorIconEngine(QStyle::PrimitiveElement element, bool on) : element_(element), on_(on) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    const QStyle& style = *QApplication::style();
+    const int side = std::min({rect.width() - 2, rect.height() - 2,
+                               style.pixelMetric(element_ == QStyle::PE_IndicatorCheckBox
+                                                     ? QStyle::PM_IndicatorWidth
+                                                     : QStyle::PM_ExclusiveIndicatorWidth)});
+    QStyleOptionButton option;
+    option.rect = QRect(0, 0, side, side);
+    option.rect.moveCenter(rect.center());
+    option.palette = QApplication::palette();
+    option.state = on_ ? QStyle::State_On : QStyle::State_Off;
+    if (mode != QIcon::Disabled) option.state |= QStyle::State_Enabled;
+    style.drawPrimitive(element_, &option, painter);
+  }
+  QIconEngine* clone() const override { return new TIndicatorIconEngine(*this); }
+
+ private:
+  QStyle::PrimitiveElement element_;
+  bool on_;
+};
+
+QIcon IndicatorIcon(const QString& name) {
+  static const struct {
+    const char* name;
+    QStyle::PrimitiveElement element;
+    bool on;
+  } kIndicators[] = {{"checkbox-symbolic", QStyle::PE_IndicatorCheckBox, false},
+                     {"checkbox-checked-symbolic", QStyle::PE_IndicatorCheckBox, true},
+                     {"radio-symbolic", QStyle::PE_IndicatorRadioButton, false},
+                     {"radio-checked-symbolic", QStyle::PE_IndicatorRadioButton, true}};
+  for (const auto& indicator : kIndicators) {
+    if (name == QLatin1String(indicator.name)) {
+      return QIcon(new TIndicatorIconEngine(indicator.element, indicator.on));
+    }
+  }
+  return QIcon();
+}
+
 QIcon ThemeIcon(const TImageList& images, int index) {
   const std::string& name = images.IconName(index);
   if (name.empty()) return QIcon();
   const QString theme_name = QString::fromStdString(name);
+  if (QIcon indicator = IndicatorIcon(theme_name); !indicator.isNull()) return indicator;
   QIcon icon = QIcon::fromTheme(theme_name);
   if (!icon.availableSizes().isEmpty() || !theme_name.endsWith("-symbolic")) return icon;
   // Searched once per name; icons are made on the GUI thread only.

@@ -2,6 +2,7 @@
 
 #include "app/forms/info/version_info_form.h"
 #include "device/language/vendor_data.h"
+#include "device/model/program_picture.h"
 #include "script/composites/sl_array.h"
 #include "script/values/sl_string.h"
 #include "ui/dialogs/shell_links.h"
@@ -73,7 +74,7 @@ TAboutBoxForm::TAboutBoxForm(TComponent* owner, const TVendorData& vendor,
   ClientPanel->BevelOuter = bvNone;
   ClientPanel->SetParent(this);
   Image1 = MakePicture(12, 12, 64, 64);
-  Image1->OnPaint = [](TComponent&, TCanvas& canvas) { PaintProgram(canvas); };
+  Image1->OnPaint = [](TComponent&, TCanvas& canvas) { PaintProgramIcon(canvas, {0, 0, 64, 64}); };
   TavrioImage = MakePicture(408, 12, 120, 40);
   TavrioImage->OnPaint = [](TComponent&, TCanvas& canvas) {
     PaintBrand(canvas, "TAVRIO", RGB(0, 84, 159));
@@ -151,20 +152,6 @@ void TAboutBoxForm::Button1Click() {
 }
 
 void TAboutBoxForm::OpenHomePage() { tav::OpenHomePage(vendor_.GetCompanyInfo("HomePage")); }
-
-// A drive with its motor: the program commissions such pairs.
-void TAboutBoxForm::PaintProgram(TCanvas& canvas) {
-  canvas.Pen.Color = RGB(60, 60, 60);
-  canvas.Brush.Color = RGB(200, 205, 214);
-  canvas.Rectangle({6, 4, 38, 60});
-  canvas.Brush.Color = RGB(0, 84, 159);
-  canvas.Rectangle({11, 10, 33, 24});
-  canvas.Brush.Color = RGB(120, 200, 90);
-  canvas.Ellipse({14, 40, 20, 46});
-  canvas.Brush.Color = RGB(150, 155, 165);
-  canvas.Rectangle({42, 26, 62, 56});
-  canvas.Line(38, 50, 42, 50);
-}
 
 void TAboutBoxForm::PaintBrand(TCanvas& canvas, const char* name, TColor color) {
   canvas.Pen.Color = color;

@@ -38,7 +38,6 @@ class TAboutBoxForm : public TForm {
   void Button1Click();
   void OpenHomePage();
   TPaintBox* MakePicture(int left, int top, int width, int height);
-  static void PaintProgram(TCanvas& canvas);
   static void PaintBrand(TCanvas& canvas, const char* name, TColor color);
 
   const TVendorData& vendor_;

@@ -4,6 +4,7 @@
 
 #include "device/model/program_images.h"
 #include "tests/ui/qt/qt_fixture.h"
+#include "ui/qt/qt_convert.h"
 #include "ui/image_list.h"
 
 namespace tav {
@@ -11,8 +12,9 @@ namespace {
 
 using ProgramImagesQtTest = test::QtFixture;
 
-// The icon theme that the back end falls back on holds every picture the list names, so that the
-// program shows them on any desktop.
+// The back end shows every picture the list names from the icon theme that it falls back on, or
+// draws it as the style draws the control it stands for, so that the program shows them on any
+// desktop.
 TEST_F(ProgramImagesQtTest, EveryPictureOfTheListShowsFromTheIconTheme) {
   TImageList images(nullptr);
   AddProgramImages(images);
@@ -21,7 +23,7 @@ TEST_F(ProgramImagesQtTest, EveryPictureOfTheListShowsFromTheIconTheme) {
     const std::string& name = images.IconName(index);
     if (name.empty()) continue;
     ++named;
-    EXPECT_FALSE(QIcon::fromTheme(QString::fromStdString(name)).isNull())
+    EXPECT_FALSE(ImageIcon(&images, index).isNull())
         << "image " << index << " \"" << name << "\"";
   }
   EXPECT_GT(named, 90);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -10,9 +11,11 @@
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "tests/data/data_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/scripted_dialogs.h"
+#include "ui/recording_canvas.h"
 
 namespace tav {
 namespace {
@@ -48,6 +51,29 @@ class ZebAboutFormTest : public testing::Test {
   TZebAboutForm* about_ = new TZebAboutForm(&owner_);
   TRef<TSLDictionary> texts_;
 };
+
+// The box shows the program's icon: the picture of the icon file that the settings name, else the
+// program's own picture; never a theme's image.
+TEST_F(ZebAboutFormTest, TheIconIsTheProgramsIcon) {
+  TZebAboutForm& about = Shown("vendor.stx");
+  TRecordingCanvas drawn;
+  about.ProgramIcon->UserPaint(drawn);
+  EXPECT_FALSE(drawn.Records().empty());
+  for (const TRecordingCanvas::TRecord& record : drawn.Records()) {
+    EXPECT_NE(record.Kind, TRecordingCanvas::rkImage);
+    EXPECT_NE(record.Kind, TRecordingCanvas::rkPicture);
+  }
+  const test::TTempFolder folder;
+  const std::string icon = folder.Path("program.png");
+  std::ofstream(icon) << "a picture";
+  application_.SetIconFile(icon);
+  drawn.Clear();
+  about.ProgramIcon->UserPaint(drawn);
+  ASSERT_EQ(drawn.Records().size(), 1u);
+  EXPECT_EQ(drawn.Records()[0].Kind, TRecordingCanvas::rkPicture);
+  EXPECT_EQ(drawn.Records()[0].Text, icon);
+  EXPECT_EQ(drawn.Records()[0].Rect, (TRect{0, 0, 32, 32}));
+}
 
 TEST_F(ZebAboutFormTest, ThreeContactsFillTwoColumnsOfEqualSpacing) {
   TZebAboutForm& about = Shown("vendor.stx");

@@ -5,14 +5,21 @@
 #include <QtGui/QHelpEvent>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidget>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 #include "tests/ui/qt/qt_fixture.h"
 #include "ui/controls/button.h"
+#include "ui/controls/check_box.h"
 #include "ui/controls/edit.h"
+#include "ui/image_list.h"
 #include "ui/lists/list_view.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/wait_cursor.h"
@@ -29,6 +36,22 @@ class QtLooksTest : public QtFixture {
     return cursor ? cursor->shape() : Qt::ArrowCursor;
   }
 };
+
+// How far apart two colours stand in lightness: the ratio of their relative luminances, each with
+// the glare of a screen added, from 1 (the same) to 21 (black on white). A frame that the eye
+// finds on its ground stands 3 apart at least.
+double Contrast(const QColor& one, const QColor& other) {
+  const auto luminance = [](const QColor& color) {
+    const auto linear = [](double part) {
+      return part <= 0.03928 ? part / 12.92 : std::pow((part + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+  };
+  const double lighter = std::max(luminance(one), luminance(other));
+  const double darker = std::min(luminance(one), luminance(other));
+  return (lighter + 0.05) / (darker + 0.05);
+}
 
 TEST_F(QtLooksTest, AHintShowsItsTextAsTheToolTip) {
   auto* button = Make<TButton>();
@@ -175,6 +198,52 @@ TEST_F(QtLooksTest, AMaskPenDrawsAsAMask) {
   EXPECT_EQ(image.pixelColor(5, 0), QColor(255, 255, 0));   // on white: the pen
   EXPECT_EQ(image.pixelColor(15, 0), QColor(0, 255, 0));    // yellow and cyan share green
   EXPECT_EQ(image.pixelColor(15, 1), QColor(255, 255, 0));  // a copy pen covers the ground
+}
+
+// A check box keeps its square, ticked or not: each side stands apart from the window's ground, so
+// that a ticked box never reads as a lone tick.
+TEST_F(QtLooksTest, ACheckBoxsSquareStandsApartFromTheWindowTickedOrNot) {
+  auto* box = Make<TCheckBox>(8, 8, 200, 25);
+  box->SetCaption("Show Object Inspector");
+  auto* widget = WidgetOf<QCheckBox>(*box);
+  QStyleOptionButton option;
+  option.initFrom(widget);
+  const QRect square =
+      widget->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, widget);
+  const QColor ground = widget->palette().color(QPalette::Window);
+  for (const bool ticked : {false, true}) {
+    box->SetChecked(ticked);
+    const QImage shown = widget->grab().toImage();
+    for (const QPoint side : {QPoint(square.left(), square.center().y()),
+                              QPoint(square.right(), square.center().y()),
+                              QPoint(square.center().x(), square.top()),
+                              QPoint(square.center().x(), square.bottom())}) {
+      EXPECT_GE(Contrast(shown.pixelColor(side), ground), 3) << ticked;
+    }
+  }
+}
+
+// The pictures of a box to tick, ticked and not (the control panel's overrides), read as the
+// check box they stand for: a square apart from the window's ground, the two different.
+TEST_F(QtLooksTest, ThePicturesOfABoxToTickShowItsSquareTickedOrNot) {
+  TImageList images(nullptr);
+  images.Add("checkbox-symbolic");
+  images.Add("checkbox-checked-symbolic");
+  const QColor ground = QApplication::palette().color(QPalette::Window);
+  std::vector<QImage> pictures;
+  for (const int index : {0, 1}) {
+    QImage& picture = pictures.emplace_back(16, 16, QImage::Format_RGB32);
+    picture.fill(ground);
+    QPainter painter(&picture);
+    TQtCanvas canvas(painter);
+    canvas.Draw(0, 0, images, index);
+    painter.end();
+    int left = 0;  // of the square, on the middle row
+    while (left < 16 && picture.pixelColor(left, 8) == ground) ++left;
+    ASSERT_LT(left, 8) << index;
+    EXPECT_GE(Contrast(picture.pixelColor(left, 8), ground), 3) << index;
+  }
+  EXPECT_NE(pictures[0], pictures[1]);
 }
 
 }  // namespace
