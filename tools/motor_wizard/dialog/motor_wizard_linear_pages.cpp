@@ -174,7 +174,8 @@ void TMotorWizardDialog::ShowExtSensorPage() {
 void TMotorWizardDialog::UpdateLoadPage() {
   MechLayoutLabel->SetCaption(WizardText("Mechanical_Layout"));
   MovingMotorPartLabel->SetCaption(WithColon("Moving_Motor_Part"));
-  OrientationLabel->SetCaption(WizardText("Orientation") + " (-90\xC2\xB0..+90\xC2\xB0):");
+  // The code page's degree sign.
+  OrientationLabel->SetCaption(WizardText("Orientation") + " (-90\xB0..+90\xB0):");
   MovingMassLabel->SetCaption(WizardText("Moving_Mass"));
   MotorMassLabel->SetCaption(WithColon("Motor_Mass"));
   AddLoadMassLabel->SetCaption(WithColon("Additional_Load_Mass"));
