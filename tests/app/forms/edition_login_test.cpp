@@ -72,8 +72,8 @@ TEST_F(EditionLoginTest, TheWindowsLoginReachesTheDriveThroughTheLoginDialog) {
   test::ManualTimerClock clock;
   sim::DriveModel drive;
   sim::DriveEditionTable table;
-  sim::SimulatedEditionDrive::SetUp(drive, table,
-                                    test::TProgramRun::ShippedProgramFolder() + "Firmware");
+  const sim::SimulatedEditionDrive edition(drive, table,
+                                           test::TProgramRun::ShippedProgramFolder() + "Firmware");
   sim::PtyTransport line(drive);
   std::filesystem::create_directories(run_.data_home.Path("Tavrio/Revuzaviz - 1.0"));
   run_.data_home.WriteFile("Tavrio/Revuzaviz - 1.0/ViewConfig.ini",
