@@ -406,8 +406,7 @@ void FoldPanel(TPanel& button, TPanel& panel, const std::string& information) {
 }  // namespace
 
 void TControlPanelForm::LeftPanelSizeBtnClick() {
-  FoldPanel(*LeftPanelSizeBtn, *PanelLeft, kLeftPanelInformation);
-  IOForcePnl->SetWidth(PanelLeft->Width());
+  FoldPanel(*LeftPanelSizeBtn, *PanelLeft, kLeftPanelInformation);  // the IO panel follows
 }
 
 void TControlPanelForm::MiddlePanelSizeBtnClick() {
