@@ -36,10 +36,11 @@ constexpr double kIncrement = 312.4e-6;
 constexpr std::array<TColor, kChannels> kColors = {clRed, clBlue, clGreen, clMaroon};
 
 // The Qt back end on the offscreen platform, for the fonts the plot's labels measure; one for
-// the process, as Qt wants one application.
+// the process, as Qt wants one application. It is never freed: among the exit handlers Qt's
+// application would end after the statics its fonts use.
 class TQtRun {
  public:
-  static void Start() { static TQtRun run; }
+  static void Start() { [[maybe_unused]] static const TQtRun* const run = new TQtRun; }
 
  private:
   TQtRun() {
