@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "app/forms/login/device_login_dialog.h"
 #include "app/forms/main_form.h"
@@ -49,8 +50,8 @@ bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
   return held;
 }
 
-EditionDriveFixture::EditionDriveFixture()
-    : MainFormLoginFixture(TProgramRun::ShippedProgramFolder()),
+EditionDriveFixture::EditionDriveFixture(TProgramRun::TBackEndFactory back_end)
+    : MainFormLoginFixture(TProgramRun::ShippedProgramFolder(), std::move(back_end)),
       edition_(drive_, table_, TProgramRun::ShippedProgramFolder() + "Firmware",
                [this] { return clock_.Now(); }),
       line_(drive_) {

@@ -27,7 +27,7 @@ bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
 // timer clock, which stands still until the test moves it on.
 class EditionDriveFixture : public MainFormLoginFixture {
  protected:
-  EditionDriveFixture();
+  explicit EditionDriveFixture(TProgramRun::TBackEndFactory back_end = {});
 
   // Logs in as USER through the window's login dialog and hands the window to check once the
   // login has ended and the window shows the drive's state and table.

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/login/device_login_dialog.h"
@@ -49,8 +50,9 @@ void AddItems(const TModelItem& item, std::vector<std::string>& captions) {
 
 }  // namespace
 
-MainFormLoginFixture::MainFormLoginFixture(const std::string& program_folder)
-    : run_({}, program_folder) {
+MainFormLoginFixture::MainFormLoginFixture(const std::string& program_folder,
+                                           TProgramRun::TBackEndFactory back_end)
+    : run_(std::move(back_end), program_folder) {
   // Where an import writes its log; an installed program folder has it.
   std::filesystem::create_directories(program_folder + "LOG");
   run_.dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
