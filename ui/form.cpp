@@ -35,8 +35,12 @@ void TForm::SetMenu(TMainMenu* menu) {
 }
 
 void TForm::SetActiveControl(TControl* control) {
+  // The back end's focus moves first, as the desktop's does before it tells the control it left:
+  // a box shown by an exit handler then gives the focus back to where it is now, and the next
+  // click into the control it left is an entry the model hears of. Without a control the form
+  // itself holds the focus.
+  (control ? control : this)->Changed(asFocus);
   MoveFocus(control);
-  if (control) control->Changed(asFocus);
 }
 
 void TForm::MoveFocus(TControl* control) {
@@ -257,7 +261,9 @@ void TForm::UserActivate() {
   if (TApplication* application = Application()) application->Activate(*this);
 }
 
-void TForm::UserActivateControl(TControl* control) { MoveFocus(control); }
+void TForm::UserActivateControl(TControl* control) {
+  MoveFocus(control == this ? nullptr : control);
+}
 
 void TForm::DestroyPeers() {
   TWinControl::DestroyPeers();

@@ -68,6 +68,8 @@ class TForm : public TWinControl {
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
   TControl* ActiveControl() const { return active_control_; }
+  // Gives the control the keyboard focus, in the back end as well; nullptr gives it to the form
+  // itself, so that the control that had it is left (its OnExit runs).
   void SetActiveControl(TControl* control);
 
   void SetVisible(bool visible) override;
@@ -118,7 +120,8 @@ class TForm : public TWinControl {
   void UserWindowState(TWindowState state);
   void UserClose();                             // the window's close box
   void UserActivate();                          // the window became the active one
-  void UserActivateControl(TControl* control);  // the focus moved; the peer knows already
+  // The focus moved, to the form itself when control is the form; the peer knows already.
+  void UserActivateControl(TControl* control);
 
   void ControlDestroyed(TControl* control);
   void ActivationChanged(bool active);  // by the application: fires OnActivate or OnDeactivate

@@ -7,12 +7,9 @@
 #include "app/forms/main_form.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
-#include "data/variables/variable_service.h"
-#include "device/devices/device.h"
 #include "device/devices/device_manager.h"
-#include "device/status/status_service.h"
-#include "edition/configurator/zeb_configurator_service.h"
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
+#include "tests/app/forms/edition_drive_fixture.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"
@@ -44,7 +41,8 @@ bool RenderZebWindowOnline(const std::function<bool(QWidget& window)>& save) {
   sim::DriveModel drive;
   sim::DriveEditionTable table;
   const std::string folder = test::TProgramRun::ShippedProgramFolder();
-  sim::SimulatedEditionDrive::SetUp(drive, table, folder + "Firmware");
+  const sim::SimulatedEditionDrive edition(drive, table, folder + "Firmware",
+                                           [&clock] { return clock.Now(); });
   drive.Memory().SetParameter(kWarningWord, std::string("\x08\x00", 2));  // bit 3
   // The program's login on a port names the user level without a password.
   drive.Memory().SetParameter(kUserPasswordUpid, "");
@@ -72,25 +70,8 @@ bool RenderZebWindowOnline(const std::function<bool(QWidget& window)>& save) {
       return devices.GetDeviceCount() > 0 && MainForm->IsReady() &&
              MainForm->OpeningDevice() == nullptr;
     });
-    if (window->Service()) {
-      TDevice& device = *window->Device();
-      TZebConfiguratorService& zeb = *window->Service();
-      const auto& variables =
-          dynamic_cast<const TVariableService&>(device.GetService("VariableService"));
-      const auto& status_service =
-          dynamic_cast<const TStatusService&>(device.GetService("StatusService"));
-      // The clock moves on only while no answer of the drive is awaited.
-      RequireApplication().RunUntil([&] {
-        const bool idle = (zeb.State() == TZebConfiguratorService::wsIdle ||
-                           zeb.State() == TZebConfiguratorService::wsLiveRead) &&
-                          zeb.Latch() == 0;
-        const bool awaited = !idle || variables.TransferRunning() ||
-                             variables.TransferPending() ||
-                             status_service.PollState() == TStatusService::plInFlight;
-        if (!awaited) clock.Advance(20);
-        RequireApplication().Post([] {});
-        return Complete(*window);
-      });
+    if (window->Service() &&
+        test::RunZebWindowUntil(clock, *window, [window] { return Complete(*window); })) {
       for (int pass = 0; pass < 3; ++pass) {
         RequireApplication().Post([] {});
         RequireApplication().HandleMessage();

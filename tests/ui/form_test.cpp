@@ -168,6 +168,23 @@ TEST_F(FormTest, TheFocusTellsTheControlItLeavesAndTheOneItEnters) {
   EXPECT_EQ(events, (std::vector<std::string>{"+first", "-first", "+second"}));
 }
 
+TEST_F(FormTest, TheFormItselfTakesTheFocusFromAControlEachTimeItIsAsked) {
+  std::vector<std::string> events;
+  auto* edit = new TEdit(&form_);
+  edit->SetParent(&form_);
+  edit->OnEnter = [&events](TComponent&) { events.push_back("+edit"); };
+  edit->OnExit = [&events](TComponent&) { events.push_back("-edit"); };
+  for (int pass = 0; pass < 2; ++pass) {
+    edit->UserFocus();
+    form_.SetActiveControl(nullptr);
+  }
+  edit->UserFocus();
+  form_.UserFocus();  // the back end gave the form itself the focus
+  EXPECT_EQ(form_.ActiveControl(), nullptr);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"+edit", "-edit", "+edit", "-edit", "+edit", "-edit"}));
+}
+
 TEST_F(FormTest, AShortCutKeyExecutesTheVisibleEnabledActionOfTheForm) {
   auto* actions = new TActionList(&form_);
   auto* action = new TAction(actions);

@@ -33,13 +33,15 @@ const QWidget* ActiveWindow() {
 }
 
 // Opens the dialog over the window the user works in and runs the application's loop until it is
-// closed; its result code.
+// closed; its result code. Every window of the program waits for the answer, not only the one the
+// dialog belongs to: a click elsewhere would start a command that asks again inside this loop.
+// (QDialog::open would make it modal to its owner alone.)
 int RunDialog(QDialog& dialog) {
   bool finished = false;
   QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
   SetWindowOwner(dialog, ActiveWindow());
   dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.open();
+  dialog.show();
   RequireApplication().RunUntil([&finished] { return finished; });
   return dialog.result();
 }

@@ -212,7 +212,7 @@ void TZebActSetupForm::InTargetPosRangeEdtExit() {
            kept);
     return;
   }
-  in_target_range_ = static_cast<int32_t>(*typed);
+  Store(in_target_range_, *typed);
   UpdateView();
 }
 
@@ -229,7 +229,7 @@ void TZebActSetupForm::ResolutionEdtExit() {
            kept);
     return;
   }
-  resolution_ = static_cast<int32_t>(*typed);
+  Store(resolution_, *typed);
   UpdateView();
 }
 

@@ -194,7 +194,7 @@ void TZebActSetupMPMotorForm::WorkStrokeEdtExit() {
   const int64_t limit = HomingIn() ? Half() + span_centre_ - home_in_ - gap_in_
                                    : home_out_ + Half() - span_centre_ - gap_out_;
   if (*typed > limit) Warn(HomingIn() ? "MaxWorkStrokeInMsg" : "MaxWorkStrokeOutMsg", limit);
-  work_stroke_ = static_cast<int32_t>(*typed);
+  Store(work_stroke_, *typed);
   UpdateView();
 }
 
@@ -210,7 +210,7 @@ void TZebActSetupMPMotorForm::GapEdtExit() {
   const int64_t limit = HomingIn() ? Half() + span_centre_ - home_in_ - work_stroke_
                                    : home_out_ + Half() - span_centre_ - work_stroke_;
   if (*typed > limit) Warn(HomingIn() ? "MaxGapInMsg" : "MaxGapOutMsg", limit);
-  gap = static_cast<int32_t>(*typed);
+  Store(gap, *typed);
   UpdateView();
 }
 
@@ -228,7 +228,7 @@ void TZebActSetupMPMotorForm::SHEdtExit() {
   } else if (*typed > highest) {
     Warn("MaxSHMsg", highest);
   }
-  home = static_cast<int32_t>(*typed);
+  Store(home, *typed);
   UpdateView();
 }
 
@@ -246,7 +246,7 @@ void TZebActSetupMPMotorForm::CheckFriction(TEdit& edit, int32_t& value, const T
                unit.GetCaption(System()) + Text("Max" + key + "Msg2"),
            kept);
   } else {
-    value = static_cast<int32_t>(*typed);
+    Store(value, *typed);
     UpdateView();
   }
 }

@@ -121,7 +121,7 @@ void TZebIOSetupForm::CheckTime(TEdit& edit, int32_t& value, double max_seconds,
                time_unit_->GetCaption(System()) + Text("Max" + key + "Msg2"),
            kept);
   } else {
-    value = static_cast<int32_t>(*typed);
+    Store(value, *typed);
   }
 }
 

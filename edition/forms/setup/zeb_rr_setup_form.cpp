@@ -109,7 +109,7 @@ void TZebRRSetupForm::RRTurnOffEdtExit() {
   const int64_t minimum = voltage_unit_->ScaledToRaw(usSI, kMinLevelVolts);
   const int64_t maximum = voltage_unit_->ScaledToRaw(usSI, kMaxLevelVolts);
   if (*typed >= minimum && *typed <= maximum) {
-    threshold_level_ = static_cast<int32_t>(*typed);
+    Store(threshold_level_, *typed);
     return;
   }
   const std::string unit = voltage_unit_->GetCaption(System());

@@ -51,11 +51,14 @@ void TZebSetupForm::CancelBtnClick() {
   ApplyOldSetting();
 }
 
+void TZebSetupForm::Store(int32_t& copy, int64_t value) {
+  if (value == copy) return;
+  copy = static_cast<int32_t>(value);
+  SetModified();
+}
+
 void TZebSetupForm::BindEdit(TEdit& edit, std::function<void()> check) {
-  edit.OnExit = [this, check = std::move(check)](TComponent&) {
-    SetModified();
-    check();
-  };
+  edit.OnExit = [check = std::move(check)](TComponent&) { check(); };
   edit.OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState) {
     if (key != VK_RETURN) return;
     key = 0;

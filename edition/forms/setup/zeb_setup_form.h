@@ -22,8 +22,9 @@ class TZebService;
 // What the edition's setup dialogs share: they edit working copies of the table service's values,
 // check each edit when it is left (a warning, and the edit gets its old text back), write the
 // copies back only on OK, ask before Cancel discards changes, and open centred over their owner.
-// Modified is set by every exit check and every choice of a radio button or list item, even
-// without a change; ticking a check box does not set it. Closing by the title bar writes nothing.
+// Modified is set by an edit that stores another value than its copy held and by every choice of a
+// radio button or list item; leaving an edit unchanged or ticking a check box does not set it, so
+// that Cancel asks only when there is something to lose. Closing by the title bar writes nothing.
 class TZebSetupForm : public TForm {
  public:
   // cancel_key: the language key of the question that Cancel asks after a change.
@@ -49,6 +50,8 @@ class TZebSetupForm : public TForm {
   TSLDictionary& Texts() const;
   void SetModified() { modified_ = true; }
   void ClearModified() { modified_ = false; }
+  // A checked value into its working copy; another value than the copy's marks the dialog changed.
+  void Store(int32_t& copy, int64_t value);
   void CloseWith(int modal_result);
 
   // Leaving the edit runs check; Enter in it moves the focus to the form (which leaves it) and

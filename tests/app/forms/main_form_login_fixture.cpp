@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "app/forms/language_sel_form.h"
 #include "app/forms/login/device_login_dialog.h"
@@ -51,8 +52,9 @@ void AddItems(const TModelItem& item, std::vector<std::string>& captions) {
 
 }  // namespace
 
-MainFormLoginFixture::MainFormLoginFixture(const std::string& program_folder)
-    : run_({}, program_folder) {
+MainFormLoginFixture::MainFormLoginFixture(const std::string& program_folder,
+                                           TProgramRun::TBackEndFactory back_end)
+    : run_(std::move(back_end), program_folder) {
   run_.dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
     static_cast<TLanguageSelForm&>(form).OKBtn->Click();
   });

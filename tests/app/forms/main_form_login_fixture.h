@@ -25,7 +25,9 @@ struct TLoginOutcome {
 // through File > Login/Offline.
 class MainFormLoginFixture {
  protected:
-  explicit MainFormLoginFixture(const std::string& program_folder = TProgramRun::ProgramFolder());
+  // On the back end of the factory (none: the null back end).
+  explicit MainFormLoginFixture(const std::string& program_folder = TProgramRun::ProgramFolder(),
+                                TProgramRun::TBackEndFactory back_end = {});
   ~MainFormLoginFixture();
 
   // A configuration file of the temporary folder with the "Info" entries and no items; its

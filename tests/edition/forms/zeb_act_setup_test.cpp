@@ -179,7 +179,7 @@ TEST_F(ZebActSetupTest, EachExitCheckRefusesWarnsOrStoresAsTheGeometryAllows) {
     }
     EXPECT_EQ(edit.Text(), c.refused ? before : c.typed);
     EXPECT_EQ(edit.Focused(), c.refused);
-    EXPECT_TRUE(dialog.Modified());
+    EXPECT_EQ(dialog.Modified(), !c.refused);  // a refused value changes nothing
     if (c.asks_stroke) dialogs_.ExpectMessage(Text("FinalStrokeTestMsg"), mrYes);
     if (c.module) {
       module_->OKBtnClick();
@@ -280,7 +280,7 @@ TEST_F(ZebActSetupTest, TheSensorGroupFollowsTheVariantAndOKWritesTheReducedDefa
   Service().Reduced = false;
 }
 
-TEST_F(ZebActSetupTest, ATickAloneLetsCancelCloseAndAnUnchangedTextIsLeftAsTyped) {
+TEST_F(ZebActSetupTest, ATickOrAnUnchangedValueLetsCancelCloseAtOnceAChangedOneAsks) {
   for (const bool module : {false, true}) {
     SCOPED_TRACE(module);
     TZebService& service = Geometry();
@@ -292,11 +292,23 @@ TEST_F(ZebActSetupTest, ATickAloneLetsCancelCloseAndAnUnchangedTextIsLeftAsTyped
     EXPECT_FALSE(dialog.Visible());
     EXPECT_EQ(service.SetupValue(kCountDirection), 0);
     dialog.Show();
-    Type(*dialog.InTargetPosRangeEdt, "0.0100");
+    for (TEdit* edit : {dialog.InTargetPosRangeEdt, dialog.ResolutionEdt}) {
+      Type(*edit, edit->Text());
+    }
+    Type(*dialog.InTargetPosRangeEdt, "0.0100");  // the same value, written otherwise
     EXPECT_EQ(dialog.InTargetPosRangeEdt->Text(), "0.0100");
+    EXPECT_FALSE(dialog.Modified());
+    dialog.CancelBtnClick();
+    EXPECT_FALSE(dialog.Visible());
+    dialog.Show();
+    Type(*dialog.InTargetPosRangeEdt, "0.02");
+    dialogs_.ExpectMessage(Text("ActSetupCancelMsg"), mrNo);
+    dialog.CancelBtnClick();
+    EXPECT_TRUE(dialog.Visible());
     dialogs_.ExpectMessage(Text("ActSetupCancelMsg"), mrYes);
     dialog.CancelBtnClick();
     EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(service.SetupValue(kInTargetRange), 100);
   }
 }
 

@@ -122,7 +122,7 @@ TEST_F(ZebIORRSetupTest, EachExitCheckTakesItsRangeAndWarnsWithTheJoinedTexts) {
       EXPECT_TRUE(edit.Focused());
     }
     auto& dialog = dynamic_cast<TZebSetupForm&>(*edit.Owner());
-    EXPECT_TRUE(dialog.Modified());
+    EXPECT_EQ(dialog.Modified(), c.stored(service) != c.expected);  // stored only by OK
     dialog.ApplyNewSetting();
     EXPECT_FALSE(dialog.Visible());
     EXPECT_EQ(c.stored(service), c.expected);
@@ -177,7 +177,7 @@ struct TCancelCase {
   bool asks;
 };
 
-TEST_F(ZebIORRSetupTest, CancelAsksAfterAnyExitCheckOrChoiceButNotAfterATickAlone) {
+TEST_F(ZebIORRSetupTest, CancelAsksAfterAChangedValueOrAChoiceButNotAfterATickOrAnUnchangedEdit) {
   const std::vector<TCancelCase> cases = {
       {"tick", [this]() -> TZebSetupForm& {
          ShownMT().EnableChk->UserClick();
@@ -192,7 +192,18 @@ TEST_F(ZebIORRSetupTest, CancelAsksAfterAnyExitCheckOrChoiceButNotAfterATickAlon
          dialog.EnableChk->UserClick();
          Type(*dialog.DebounceTimeEdt, dialog.DebounceTimeEdt->Text());
          return dialog;
+       }, false},
+      {"changed edit", [this]() -> TZebSetupForm& {
+         Type(*ShownMT().JitterTimeEdt, "20");
+         return *mt_;
        }, true},
+      {"refused edit", [this]() -> TZebSetupForm& {
+         dialogs_.ExpectMessage(
+             Joined({"RRLevelRangeMsg1", "15", "V", "RRLevelRangeMsg2", "88", "V", "RRLevelRangeMsg3"}),
+             mrOk);
+         Type(*ShownRR().RRTurnOffEdt, "100");
+         return *rr_;
+       }, false},
       {"selection", [this]() -> TZebSetupForm& {
          ShownMT().BinaryCodedWithTriggerRadio->UserClick();
          return *mt_;

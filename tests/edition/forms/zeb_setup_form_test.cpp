@@ -49,12 +49,12 @@ class TOneValueDialog : public TZebSetupForm {
     if (typed < 0 || typed > 100) {
       Refuse(*ValueEdt, Text("RangeMsg"), std::to_string(value_));
     } else {
-      value_ = static_cast<int>(typed);
+      Store(value_, typed);
     }
   }
 
   int& stored_;
-  int value_ = 0;
+  int32_t value_ = 0;
 };
 
 class ZebSetupFormTest : public testing::Test {
@@ -109,8 +109,17 @@ TEST_F(ZebSetupFormTest, ARefusedValueWarnsAndRestoresTheEditWhileOKWritesTheAcc
   EXPECT_EQ(dialog_->ModalResult(), mrOk);
 }
 
-TEST_F(ZebSetupFormTest, CancelAsksAfterAnyExitCheckAndYesClosesWithoutWriting) {
+TEST_F(ZebSetupFormTest, LeavingAnEditUnchangedLetsCancelCloseAtOnce) {
   Type("40");
+  Type("040");
+  EXPECT_FALSE(dialog_->Modified());
+  dialog_->CancelBtnClick();
+  EXPECT_FALSE(dialog_->Visible());
+  EXPECT_EQ(dialog_->ModalResult(), mrCancel);
+}
+
+TEST_F(ZebSetupFormTest, CancelAsksAfterAChangedValueAndYesClosesWithoutWriting) {
+  Type("50");
   EXPECT_TRUE(dialog_->Modified());
   dialogs_.ExpectMessage("Discard the changes?", mrNo);
   dialog_->CancelBtnClick();

@@ -393,7 +393,9 @@ void RunConfigurator(fuzz::FuzzInput& input) {
   sim::DriveEditionTable table;
   // The set-up reads the trees with a storage manager of its own, which it leaves unset.
   TStorageManager* const storage = std::exchange(StorageManager, nullptr);
-  sim::SimulatedEditionDrive::SetUp(drive, table, (Stage().folder / "Firmware").string());
+  // A clock that stands still, so that nothing the drive does depends on the machine's speed.
+  const sim::SimulatedEditionDrive edition(drive, table, (Stage().folder / "Firmware").string(),
+                                           [] { return int64_t{0}; });
   StorageManager = storage;
   TServerPlay server(input, drive, sim::DriveEditionTable::kCommand);
   const int boxes = Stage().boxes;

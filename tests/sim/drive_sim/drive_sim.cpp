@@ -2,10 +2,11 @@
 // pseudo-terminal until interrupted: the program's sample drive, which plays every service of
 // the program's online profile, unless given the module description of a parameter tree, which
 // the drive then runs alone. With --edition it is the program's sample edition drive with its
-// command table; with --edition-table the edition's table drive, the tree of the Zeb controller
-// unless given, with a position table of 256 commands, three of them set, one running. Prints the
-// path, then the line that maps COM1 to it in the view settings ("SerialPorts"), and on standard
-// error the drive's name and passwords.
+// command table, which answers the configurator's control bits and commands; with
+// --edition-table the edition's table drive, the tree of the Zeb controller unless given, with a
+// position table of 256 commands, three of them set, one running. Prints the path, then the line
+// that maps COM1 to it in the view settings ("SerialPorts"), and on standard error the drive's
+// name and passwords.
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -43,11 +44,12 @@ int main(int argc, char** argv) {
   tav::sim::DriveModel model;
   tav::sim::DriveEditionTable table;
   std::optional<tav::sim::SampleDrive> sample_drive;
+  std::optional<tav::sim::SimulatedEditionDrive> edition_drive;
   try {
     if (sample) {
       sample_drive.emplace(model, TAV_SAMPLE_FOLDER);
     } else if (edition) {
-      tav::sim::SimulatedEditionDrive::SetUp(model, table, TAV_SAMPLE_FOLDER);
+      edition_drive.emplace(model, table, TAV_SAMPLE_FOLDER);
     } else {
       tav::sim::SimulatedDrive::SetUp(model, tree_file);
     }

@@ -487,6 +487,7 @@ TEST_F(MotorWizardDialogTest, TheModulesChoicesOpenOneAfterTheOther) {
     dialog.BtNext->Click();
     EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.FFSetup);
     EXPECT_EQ(dialog.MotorMassLabel->Caption(), "Module Mass (including Slider):");
+    EXPECT_EQ(dialog.OrientationLabel->Caption(), "Orientation (-90\xB0..+90\xB0):");
     dialog.BtNext->Click();
     // Homing mode 5 is no entry: nothing chosen, so Finish waits.
     EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.HomingSettings1);

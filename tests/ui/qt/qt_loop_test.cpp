@@ -108,6 +108,8 @@ TEST_F(QtLoopTest, AMessageBoxAnswersWithTheClickedButtonWhileTheSchedulerSteps)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "Write the parameters?\nAll of them.");
     EXPECT_EQ(box->defaultButton()->text(), "&Yes");
+    // Every window waits for the answer, so that no command starts another question meanwhile.
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
     steps_at_click = steps_;
     for (QAbstractButton* button : box->buttons()) {
       if (button->text() == "&No") QTest::mouseClick(button, Qt::LeftButton);

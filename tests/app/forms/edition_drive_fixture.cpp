@@ -1,0 +1,89 @@
+#include "tests/app/forms/edition_drive_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <utility>
+
+#include "app/forms/login/device_login_dialog.h"
+#include "app/forms/main_form.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
+#include "data/variables/variable_service.h"
+#include "device/devices/device.h"
+#include "device/status/status_service.h"
+#include "edition/configurator/zeb_configurator_service.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
+#include "tests/sim/drives/simulated_drive.h"
+#include "ui/application.h"
+
+namespace tav::test {
+
+bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
+                       const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  bool held = false;
+  RequireApplication().RunUntil([&] {
+    held = done();
+    if (held || std::chrono::steady_clock::now() > give_up) return true;
+    RequireApplication().Post([] {});  // the loop comes back at once, with or without work
+    TZebConfiguratorService* zeb = window.Service();
+    TDevice* device = window.Device();
+    if (!zeb || !device) return false;
+    const auto& variables =
+        dynamic_cast<const TVariableService&>(device->GetService("VariableService"));
+    const auto& status = dynamic_cast<const TStatusService&>(device->GetService("StatusService"));
+    // Waiting for its pause, its turn or a poll that shows the firmware started is no answer
+    // awaited; what it latched meanwhile waits for that.
+    const TZebConfiguratorService::TWorkerState state = zeb->State();
+    const bool idle = state == TZebConfiguratorService::wsFirmwareStarting ||
+                      ((state == TZebConfiguratorService::wsIdle ||
+                        state == TZebConfiguratorService::wsLiveRead) &&
+                       zeb->Latch() == 0);
+    const bool awaited = !idle || variables.TransferRunning() || variables.TransferPending() ||
+                         status.PollState() == TStatusService::plInFlight;
+    // Only once every timer due has fired: the program's steps keep pace with its clock.
+    if (!awaited && clock.CaughtUp()) clock.Advance(20);
+    return false;
+  });
+  return held;
+}
+
+EditionDriveFixture::EditionDriveFixture(TProgramRun::TBackEndFactory back_end)
+    : MainFormLoginFixture(TProgramRun::ShippedProgramFolder(), std::move(back_end)),
+      edition_(drive_, table_, TProgramRun::ShippedProgramFolder() + "Firmware",
+               [this] { return clock_.Now(); }),
+      line_(drive_) {
+  std::filesystem::create_directories(run_.data_home.Path("Tavrio/Revuzaviz - 1.0"));
+  run_.data_home.WriteFile("Tavrio/Revuzaviz - 1.0/ViewConfig.ini",
+                           "[D /ViewConfig [D /UnitSystem 'Metric' ] /SerialPorts [D /COM3 '" +
+                               line_.DevicePath() + "' ] ]");
+}
+
+TLoginOutcome EditionDriveFixture::LoginToDrive(
+    const std::function<void(TZebConfiguratorAppForm& window)>& check) {
+  ExpectDialog([](TDeviceLoginDialog& dialog) {
+    dialog.RS232Radio->UserClick();
+    dialog.CbRSPort->UserSelect(2);  // "COM3"
+    dialog.UserEdt->UserEditText("USER");
+    dialog.PasswordEdt->UserEditText(sim::SimulatedDrive::kUserPassword);
+  });
+  ExpectLoginWindow();
+  after_edition_login_ = [this, check](TZebConfiguratorAppForm& window) {
+    ASSERT_TRUE(RunUntil(window, [&] {
+      return window.MainPanel->Visible() && window.ListView->Count() > 0 &&
+             !window.ListView->Item(0)->SubItem(0).empty() &&
+             !window.ActStateValueLbl->Caption().empty();
+    }));
+    check(window);
+  };
+  return Login(1, {"-NoAuto", "-INIFile:Zeb.ini"}, [] {
+    auto& driver =
+        dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+    driver.SetOpenDelay(0);
+    driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+  });
+}
+
+}  // namespace tav::test

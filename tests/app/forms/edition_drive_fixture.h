@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include "tests/app/forms/main_form_login_fixture.h"
+#include "tests/sim/drive_edition_table.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/drives/simulated_edition_drive.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/manual_timer_clock.h"
+
+namespace tav {
+class TZebConfiguratorAppForm;
+}
+
+namespace tav::test {
+
+// Runs the application's loop until done holds, the timer clock moving on by 20 ms whenever the
+// window's configurator service and the device's variable and status services await no answer of
+// the drive, so that no time-out passes while an answer is on its way, however slow the machine.
+// False when done does not hold within two minutes.
+bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
+                       const std::function<bool()>& done);
+
+// The Zeb edition's program run from the shipped program folder against the drive that
+// drive_sim --edition serves, on "COM3" of the login dialog; the drive's slider travels on the
+// timer clock, which stands still until the test moves it on.
+class EditionDriveFixture : public MainFormLoginFixture {
+ protected:
+  explicit EditionDriveFixture(TProgramRun::TBackEndFactory back_end = {});
+
+  // Logs in as USER through the window's login dialog and hands the window to check once the
+  // login has ended and the window shows the drive's state and table.
+  TLoginOutcome LoginToDrive(const std::function<void(TZebConfiguratorAppForm& window)>& check);
+  bool RunUntil(TZebConfiguratorAppForm& window, const std::function<bool()>& done) {
+    return RunZebWindowUntil(clock_, window, done);
+  }
+
+  ManualTimerClock clock_;
+  sim::DriveModel drive_;
+  sim::DriveEditionTable table_;
+  sim::SimulatedEditionDrive edition_;
+  sim::PtyTransport line_;
+};
+
+}  // namespace tav::test

@@ -1,0 +1,153 @@
+// The edition's sample drive plays, as the README has the user try it: the configurator window's
+// Enable, Home, table entries, jog buttons, sequencer and IO control move the drive that
+// drive_sim --edition serves, and the window shows what it does; its "Setup..." opens the motor
+// wizard on the actuator definition the program folder ships for the drive.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "edition/configurator/zeb_configurator_service.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
+#include "tests/app/forms/edition_drive_fixture.h"
+#include "tests/sim/little_endian.h"
+#include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
+#include "tools/motor_wizard/finish_chk_form.h"
+#include "ui/lists/list_view.h"
+
+namespace tav {
+namespace {
+
+class EditionDriveTest : public testing::Test, public test::EditionDriveFixture {
+ protected:
+  // The user's action, once the window takes actions again: its handlers drop what comes while
+  // the service's update is pending.
+  void WhenReady(TZebConfiguratorAppForm& window, const std::function<void()>& act) {
+    ASSERT_TRUE(RunUntil(window, [&] { return !window.Service()->Provider().UpdatePending(); }));
+    act();
+  }
+  // Runs until the window shows the state (and, where given, the actual position).
+  void Await(TZebConfiguratorAppForm& window, const std::string& state,
+             const std::string& position = "") {
+    ASSERT_TRUE(RunUntil(window, [&] {
+      return window.ActStateValueLbl->Caption() == state &&
+             (position.empty() || window.ActPosValueLbl->Caption() == position);
+    })) << "the window shows " << window.ActStateValueLbl->Caption() << " at "
+        << window.ActPosValueLbl->Caption() << ", not " << state << " " << position;
+  }
+  uint64_t Slot(uint16_t upid) {
+    return sim::ReadLittleEndian(drive_.Memory().Parameter(upid), 0, 2);
+  }
+};
+
+TEST_F(EditionDriveTest, EnableHomeAnEntrysStartAndAJogMoveTheSlider) {
+  LoginToDrive([this](TZebConfiguratorAppForm& window) {
+    Await(window, "Enabled", "12.35 mm");
+    WhenReady(window, [&] { window.EnableChk->UserClick(); });
+    Await(window, "Disabled");
+    EXPECT_FALSE(window.JogPBtn->Enabled());
+    WhenReady(window, [&] { window.EnableChk->UserClick(); });
+    Await(window, "Enabled");
+    WhenReady(window, [&] { window.HomeChk->UserClick(); });
+    Await(window, "Homing");
+    Await(window, "Enabled", "0.00 mm");
+    EXPECT_EQ(window.HomedflagValueLbl->Caption(), "Yes");
+    window.ListView->UserSelect({0}, 0);  // "Out": to 50 mm at 25 mm/s
+    WhenReady(window, [&] { window.CmdStartBtn->Click(); });
+    Await(window, "Going To Position");
+    EXPECT_EQ(window.TargetPosValueLbl->Caption(), "50.00 mm");
+    EXPECT_EQ(window.InPositionflagValueLbl->Caption(), "No");
+    EXPECT_EQ(window.ActCmdValueLbl->Caption(), "1");
+    Await(window, "Enabled", "50.00 mm");
+    EXPECT_EQ(window.InPositionflagValueLbl->Caption(), "Yes");
+    WhenReady(window, [&] {
+      window.JogPPBtn->UserMouseDown(mbLeft, 0, 5, 5);
+      window.JogPPBtn->UserMouseUp(mbLeft, 0, 5, 5);
+    });
+    Await(window, "Enabled", "51.00 mm");
+  });
+}
+
+TEST_F(EditionDriveTest, TheSequencerRunsItsEntriesWithTheirPauseAndShowsTheCycleTime) {
+  LoginToDrive([this](TZebConfiguratorAppForm& window) {
+    Await(window, "Enabled", "12.35 mm");
+    const std::string first_cycle_time = window.CycleTimeValueLbl->Caption();
+    WhenReady(window, [&] {
+      window.CmdSeqEdt->UserFocus();
+      window.CmdSeqEdt->UserEditText("1, p500, 2");
+      window.SetActiveControl(nullptr);
+    });
+    ASSERT_TRUE(RunUntil(window, [&] { return Slot(9985) == 1 && Slot(9987) == 2; }));
+    EXPECT_EQ(Slot(9986), 500u);
+    WhenReady(window, [&] { window.SeqStartBtn->Click(); });
+    ASSERT_TRUE(RunUntil(window, [&] {
+      return window.ActCmdValueLbl->Caption() == "1" &&
+             window.ActStateValueLbl->Caption() == "Going To Position";
+    }));
+    ASSERT_TRUE(RunUntil(window, [&] {
+      return window.ActCmdValueLbl->Caption() == "2" &&
+             window.ActStateValueLbl->Caption() == "Going To Position";
+    }));
+    Await(window, "Enabled", "0.00 mm");
+    // Out from 12.345 mm to 50 mm at 25 mm/s, 0.5 s of pause, back to 0 at 50 mm/s.
+    ASSERT_TRUE(RunUntil(window, [&] {
+      return window.CycleTimeValueLbl->Caption() != first_cycle_time;
+    }));
+    EXPECT_EQ(window.CycleTimeValueLbl->Caption(), "3006.000 ms");
+  });
+}
+
+TEST_F(EditionDriveTest, UnderIOControlTheDriveTakesItsEnableAndStopFromItsInputs) {
+  LoginToDrive([this](TZebConfiguratorAppForm& window) {
+    WhenReady(window, [&] { window.IOControlRadio->UserClick(); });
+    ASSERT_TRUE(RunUntil(window, [&] {
+      return window.IOEnableChk->Visible() && window.IOEnableChk->Checked() &&
+             window.IOStopChk->Checked();
+    }));
+    Await(window, "Enabled");
+    drive_.Memory().SetParameter(6060, sim::LittleEndian(1, 2));  // the /Stop input falls
+    Await(window, "Disabled");
+    EXPECT_FALSE(window.IOStopChk->Checked());
+  });
+}
+
+// The drive names its module ZL-25 (6220), whose definition the program folder ships: each of its
+// pages shows, and Finish writes the drive and starts its firmware again.
+TEST_F(EditionDriveTest, SetupOpensTheMotorWizardOnTheShippedModuleAndItsFinishWritesTheDrive) {
+  drive_.Memory().SetParameter(8264, sim::LittleEndian(0, 2));  // not yet configured
+  LoginToDrive([this](TZebConfiguratorAppForm& window) {
+    std::vector<std::string> pages;
+    run_.dialogs.ExpectModal("MotorWizardDialog", [&](TForm& form) {
+      auto& dialog = dynamic_cast<TMotorWizardDialog&>(form);
+      EXPECT_EQ(dialog.LMADFFileLabel->Caption(), "ZL-25.adf");
+      EXPECT_EQ(dialog.LMGuideUnitCbo->Text(), "GU-25");
+      for (;;) {
+        pages.push_back(dialog.PageNameCaption->Caption());
+        if (!dialog.BtNext->Enabled()) break;
+        dialog.BtNext->Click();
+      }
+      ASSERT_TRUE(dialog.BtFinish->Enabled());
+      run_.dialogs.ExpectModal("FinishChkForm", [](TForm& check) {
+        auto& changes = dynamic_cast<TFinishChkForm&>(check);
+        EXPECT_EQ(changes.ListView1->Count(), 1);  // the configurator's marker alone
+        changes.Button3->Click();
+      });
+      run_.dialogs.ExpectMessage("stop the firmware and write the parameters?", mrYes);
+      dialog.BtFinish->Click();
+      EXPECT_TRUE(RunUntil(window, [&] { return dialog.ModalResult() != mrNone; }));
+      run_.dialogs.ExpectMessage("The firmware must be restarted", mrYes);
+    });
+    WhenReady(window, [&] { window.SetupBtn->Click(); });
+    EXPECT_EQ(pages, (std::vector<std::string>{
+                         "Step 1/4: Actuator Selection", "Step 2/4: Load Feed Forward",
+                         "Step 3/4: Homing Settings", "Step 4/4: Motor Power Supply"}));
+    Await(window, "Enabled");
+    EXPECT_EQ(Slot(8264), 2u);  // made for the configurator
+    EXPECT_EQ(drive_.Memory().Parameter(6220).substr(0, 5), "ZL-25");
+    EXPECT_EQ(table_.Saves(), 1);  // the table was saved before the firmware stopped
+  });
+}
+
+}  // namespace
+}  // namespace tav
