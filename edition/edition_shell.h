@@ -23,6 +23,8 @@ class TEditionShell {
   virtual bool LoginRunning() const = 0;
   // The device tree window as service tool, created on first use.
   virtual void ShowServiceTool() = 0;
+  // The position table's window ("Zeb Configurator"), bound to the first open drive.
+  virtual void ShowZebAppForm() = 0;
   virtual void ShowAbout() = 0;
   virtual void ShowDebugWindow() = 0;
   virtual void ShowCanManager() = 0;
@@ -30,6 +32,9 @@ class TEditionShell {
   virtual void ShowMotorWizard() = 0;
   // The shared images of the main form (the table's markers among them).
   virtual TImageList* Images() = 0;
+  // The edition's folder of configuration files, "Configurations" in the per-user data folder,
+  // made when missing; raises when it cannot be made.
+  virtual std::string ConfigurationFolder() = 0;
 };
 
 extern TEditionShell* EditionShell;

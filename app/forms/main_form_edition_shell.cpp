@@ -4,6 +4,7 @@
 #include "app/forms/login/choose_port_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
+#include "app/settings/program_folders.h"
 #include "comm/forms/can_manager_view_form.h"
 #include "runtime/forms/debug_window.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
@@ -32,6 +33,8 @@ bool TMainFormEditionShell::LoginRunning() const { return !main_form_.IsReady();
 
 void TMainFormEditionShell::ShowServiceTool() { main_form_.ShowServiceTool(); }
 
+void TMainFormEditionShell::ShowZebAppForm() { main_form_.ShowZebAppForm(); }
+
 void TMainFormEditionShell::ShowAbout() {
   if (ProgramForms.AboutBoxForm) ProgramForms.AboutBoxForm->ShowModal();
 }
@@ -49,5 +52,11 @@ void TMainFormEditionShell::ShowMotorWizard() {
 }
 
 TImageList* TMainFormEditionShell::Images() { return main_form_.ImageList; }
+
+std::string TMainFormEditionShell::ConfigurationFolder() {
+  const std::string folder = main_form_.Folders().AppDataDir + "Configurations\\";
+  ForceFolder(folder);
+  return folder;
+}
 
 }  // namespace tav

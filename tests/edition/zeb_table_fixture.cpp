@@ -27,7 +27,7 @@ ZebTableFixture::ZebTableFixture() {
   line_.drive.Memory().AddInfoNode(0x1000, 0,
                                    sim::InfoNodeBytes(sim::kTreeFileNode, 1, "Zeb_T1_V01S02"));
   const TRef<TSLStorageObject> tree = CurrentStorageManager().GetObjectForReading(
-      ProgramPath(std::string(kTestProgramFolder) + "/Firmware/zeb/Zeb_T1_V01S02.IN2"));
+      ProgramPath(std::string(kTestProgramFolder) + "/Firmware/Zeb_T1_V01S02.IN2"));
   sim::ProvideDefaults(line_.drive.Memory(), As<TSLDictionary>(tree->GetData()));
   SetWords(0xC000);  // online, firmware running
   ZebDrive().Preset();

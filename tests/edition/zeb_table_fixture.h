@@ -12,8 +12,7 @@
 namespace tav::test {
 
 // Drives of the edition table tests: the profile "DriveWithZebTable" online on the simulator,
-// whose info node names the tree "Zeb_T1_V01S02" (Firmware/zeb/ of the program folder of the
-// program's tests, which the build lays out from tests/data/program/), with the
+// whose info node names the tree "Zeb_T1_V01S02" (Firmware/ of the program folder), with the
 // module, connection, status, unit, parameter and edition table services and the table drive
 // preset (256 commands, three set, one running). The edition data manager holds the commands
 // of the tests' program folder, the object loader its script table; the drive's message 141

@@ -233,6 +233,9 @@ class TZebAppForm : public TForm {
   TEdit* NewEdit(TWinControl* parent, int left, int top, int width = 120);
 
   // Binding.
+  // The key of the text that refuses to bind the device, nullptr when it can be bound: its
+  // modules declare no position table, or its controller type (parameter 8) is no text.
+  const char* BindingRefusal(TDevice& device) const;
   void ConnectClients();
   void LookUpUnits();
   void CreateRows(bool reduced);
@@ -282,7 +285,8 @@ class TZebAppForm : public TForm {
   // the import runs (the steps of OpState).
   void LoadConfiguration();
   void ChangeModule();
-  // The file chosen in an open dialog, read as a storage object; nullptr when cancelled.
+  // The file chosen in an open dialog that starts in the folder (a program path), read as a
+  // storage object; nullptr when cancelled.
   TRef<TSLDictionary> ChooseFile(const std::string& title, const std::string& filter,
                                  const std::string& folder, std::string& file_name);
   // Shows the check's box; true when it accepted.
@@ -333,6 +337,7 @@ class TZebAppForm : public TForm {
   uint8_t setup_write_state_ = 0;  // 1 writing, 2 written: the update restarts the firmware
   // From a login until its device is bound, or until the login ended without one.
   std::optional<TWaitCursor> login_wait_;
+  std::string refused_device_;  // the first device, told why it is not bound
 };
 
 }  // namespace tav

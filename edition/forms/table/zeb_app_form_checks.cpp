@@ -166,7 +166,7 @@ TRef<TSLDictionary> TZebAppForm::ChooseFile(const std::string& title, const std:
   TOpenDialog dialog(this);
   dialog.Title = title;
   dialog.Filter = filter;
-  dialog.InitialDir = ProgramFolder() + folder;
+  dialog.InitialDir = folder;
   if (!dialog.Execute()) return {};
   file_name = dialog.FileName();
   const TRef<TSLStorageObject> stored = CurrentStorageManager().GetObjectForReading(file_name);
@@ -200,8 +200,9 @@ void TZebAppForm::LoadConfiguration() {
   if (!status || !modules) return;
   std::string file_name;
   try {
-    const TRef<TSLDictionary> file = ChooseFile(
-        Text("OpenFile"), "Zeb Configuration (*.zeb)|*.zeb", "Configurations", file_name);
+    const TRef<TSLDictionary> file =
+        ChooseFile(Text("OpenFile"), "Zeb Configuration (*.zeb)|*.zeb",
+                   EditionShell ? EditionShell->ConfigurationFolder() : "", file_name);
     if (!file || !Accepted(CheckConfigurationFile(*file, DeviceTreeNames(*service_)))) return;
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
@@ -220,8 +221,8 @@ void TZebAppForm::ChangeModule() {
   std::string file_name;
   try {
     const TRef<TSLDictionary> file =
-        ChooseFile(Text("MModuleChange"), "Actuator Definition Files (*.adf)|*.adf", "Actuator",
-                   file_name);
+        ChooseFile(Text("MModuleChange"), "Actuator Definition Files (*.adf)|*.adf",
+                   ProgramFolder() + "Actuator", file_name);
     if (!file) return;
     checks_->Recalc();
     if (!Accepted(checks_->CheckModuleChange(*file, DeviceTreeNames(*service_)))) return;

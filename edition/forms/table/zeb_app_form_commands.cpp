@@ -215,7 +215,11 @@ void TZebAppForm::SaveToFile() {
   if (!modules) return;
   TSaveDialog dialog(this);
   dialog.Title = Text("SaveFile");
-  dialog.InitialDir = ProgramFolder() + "Configurations";
+  try {
+    dialog.InitialDir = EditionShell ? EditionShell->ConfigurationFolder() : "";
+  } catch (const std::exception& e) {
+    MessageDlg(e.what(), mtError, mbOK);  // the dialog starts in the current folder
+  }
   dialog.Filter = "Configuration (*.zeb)|*.zeb";
   dialog.DefaultExt = "zeb";
   if (!dialog.Execute()) {
