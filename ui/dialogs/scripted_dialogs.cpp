@@ -69,6 +69,7 @@ int TScriptedDialogs::MessageBox(const TMessageBox& box) {
 }
 
 bool TScriptedDialogs::FileDialog(TFileDialog& dialog) {
+  file_dialog_folders_.push_back(dialog.InitialDir);
   TExpected taken;
   if (!TakeNext(
           dkFile, dialog.Title, [](const TExpected&) { return true; }, taken))

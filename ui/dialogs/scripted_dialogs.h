@@ -33,6 +33,8 @@ class TScriptedDialogs : public TDialogProvider {
   std::string Verify() const;
   // The texts of every message box shown, expected or not.
   const std::vector<std::string>& Messages() const { return messages_; }
+  // The folders that the file dialogs shown started in.
+  const std::vector<std::string>& FileDialogFolders() const { return file_dialog_folders_; }
 
   int MessageBox(const TMessageBox& box) override;
   bool FileDialog(TFileDialog& dialog) override;
@@ -56,6 +58,7 @@ class TScriptedDialogs : public TDialogProvider {
   std::deque<TExpected> expected_;
   std::vector<std::string> problems_;
   std::vector<std::string> messages_;
+  std::vector<std::string> file_dialog_folders_;
 };
 
 }  // namespace tav

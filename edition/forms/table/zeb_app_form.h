@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/services/service_client.h"
+#include "device/services/service_watch.h"
 #include "runtime/objects/ref_obj.h"
 #include "ui/action_list.h"
 #include "ui/controls/button.h"
@@ -338,6 +339,9 @@ class TZebAppForm : public TForm {
   // From a login until its device is bound, or until the login ended without one.
   std::optional<TWaitCursor> login_wait_;
   std::string refused_device_;  // the first device, told why it is not bound
+  // Unbinds the window as soon as the bound table service goes with its device, before the
+  // device list tells; kept until the next binding, so that it never goes within its call.
+  std::optional<TServiceWatch> service_watch_;
 };
 
 }  // namespace tav

@@ -153,6 +153,7 @@ void TZebAppForm::UpdateDevice() {
   refused_device_.clear();
   device_ = &device;
   service_ = dynamic_cast<TZebService*>(&device.GetService("ZebService"));
+  service_watch_.emplace(*service_, [this] { Unbind(); });
   service_->Hold = true;
   ConnectClients();
   LookUpUnits();

@@ -262,8 +262,15 @@ void TZebAppForm::SaveToRom() {
     flasher_task_->PushParameter(MakeRef<TSLString>(device_->Name()).Get());
     flasher_task_->PushParameter(MakeRef<TSLString>(Text("ReadyForRestart")).Get());
     flasher_task_->OnFinished = [this](TScriptTaskInterface& task) {
-      // The drive's flash holds the table only when the script ran to its end.
-      if (service_ && !task.Failed()) service_->Table().ClearChanged();
+      // The drive's flash holds the table only when the script ran to its end; else the user
+      // is told why, and a close or logout waits.
+      if (task.Failed()) {
+        closing_ = false;
+        logging_out_ = false;
+        MessageDlg(task.GetErrorText(), mtError, mbOK);
+        return;
+      }
+      if (service_) service_->Table().ClearChanged();
       ContinueLeaving();
     };
     flasher_task_->Start();
