@@ -289,9 +289,8 @@ void TMainForm::ShowZebAppForm() {
     };
     zeb_devices_client_.Connect(devices.Provider());
   }
-  // Shown first, so that a drive it cannot show is refused above it.
-  ZebAppForm->Show();
   ZebAppForm->UpdateDevice();
+  ZebAppForm->Show();
 }
 
 void TMainForm::AddWindow(TForm& form) {

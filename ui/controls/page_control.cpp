@@ -7,6 +7,23 @@ TPageControl* TTabSheet::PageControl() const {
                                                        : nullptr;
 }
 
+bool TTabSheet::MakesChildPeers() const {
+  const TPageControl* page_control = PageControl();
+  return Peer() && (children_shown_ || !page_control || !page_control->MakesPagesOnDemand);
+}
+
+void TTabSheet::DestroyPeers() {
+  children_shown_ = false;
+  TWinControl::DestroyPeers();
+}
+
+void TTabSheet::Shown() {
+  if (!Peer() || children_shown_) return;
+  children_shown_ = true;
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->CreatePeers();
+  Realign();
+}
+
 void TTabSheet::SetPageControl(TPageControl* page_control) {
   SetVisible(false);
   SetParent(page_control);
@@ -46,7 +63,10 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   if (page == active_page_) return;
   if (active_page_) active_page_->SetVisible(false);
   active_page_ = page;
-  if (active_page_) active_page_->SetVisible(true);
+  if (active_page_) {
+    active_page_->SetVisible(true);
+    active_page_->Shown();
+  }
   Changed(asSelection);
 }
 
@@ -77,6 +97,7 @@ void TPageControl::UserSelectPage(int index) {
 
 void TPageControl::CreatePeers() {
   TWinControl::CreatePeers();
+  if (active_page_) active_page_->Shown();
   Realign();
 }
 

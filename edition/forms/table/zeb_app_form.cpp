@@ -402,6 +402,7 @@ void TZebAppForm::CreateTablePanel() {
   CmdPanel->SetParent(ZebTablePnl);
   CmdGroupPageControl = new TPageControl(this);
   CmdGroupPageControl->ScrollTabs = true;  // 32 groups
+  CmdGroupPageControl->MakesPagesOnDemand = true;  // of like rows
   CmdGroupPageControl->SetAlign(alClient);
   CmdGroupPageControl->SetParent(CmdPanel);
   ZebTablePnl->SetVisible(false);
