@@ -12,13 +12,19 @@ bool TTabSheet::MakesChildPeers() const {
   return Peer() && (children_shown_ || !page_control || !page_control->MakesPagesOnDemand);
 }
 
+void TTabSheet::CreatePeers() {
+  TWinControl::CreatePeers();
+  const TPageControl* page_control = PageControl();
+  if (page_control && page_control->ActivePage() == this) Shown();
+}
+
 void TTabSheet::DestroyPeers() {
   children_shown_ = false;
   TWinControl::DestroyPeers();
 }
 
 void TTabSheet::Shown() {
-  if (!Peer() || children_shown_) return;
+  if (!Peer() || MakesChildPeers()) return;  // its controls have theirs
   children_shown_ = true;
   for (int i = 0; i < ControlCount(); ++i) Controls(i)->CreatePeers();
   Realign();
@@ -97,7 +103,6 @@ void TPageControl::UserSelectPage(int index) {
 
 void TPageControl::CreatePeers() {
   TWinControl::CreatePeers();
-  if (active_page_) active_page_->Shown();
   Realign();
 }
 

@@ -23,6 +23,7 @@ class TTabSheet : public TWinControl {
   int PageIndex() const;
 
   bool MakesChildPeers() const override;
+  void CreatePeers() override;  // the controls of the active page with it
   void DestroyPeers() override;
 
  private:
