@@ -22,9 +22,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # ghostscript and lua5.4 are the peers that the script interpreter's benchmark is timed against;
-# xvfb is the X server on which the window tests read what a window manager reads.
+# xvfb is the X server on which the window tests read what a window manager reads, and openbox the
+# window manager under which they see how the windows stack.
 packages=(cmake ninja-build g++ ccache lld libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          libxcb1-dev adwaita-icon-theme libxml2-dev xvfb ghostscript lua5.4)
+          libxcb1-dev adwaita-icon-theme libxml2-dev xvfb openbox ghostscript lua5.4)
 
 ensure_packages() {
   local missing=()

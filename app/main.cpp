@@ -32,7 +32,6 @@ int main(int argc, char** argv) {
   using namespace tav;
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   TApplication application;
-  application.SetFileSystemPath(LinuxPath);
   std::unique_ptr<TEventSource> back_end;
   if (!TCommandLineOptions(parameters).Has("NoForm")) {
     if (!HasDisplay()) {

@@ -15,6 +15,7 @@
 #include "bench/short_form.h"
 #include "comm/blocks/block_reader.h"
 #include "comm/blocks/block_writer.h"
+#include "script/paths/program_path.h"
 #include "script/values/sl_longint.h"
 #include "script/values/sl_string.h"
 #include "tests/sim/drive_command_table.h"
@@ -28,6 +29,12 @@ using sim::DriveCommandTable;
 const int kBaud = FullBaud(38400);
 constexpr int kEntries = 255;
 constexpr uint32_t kTableSize = kEntries * DriveCommandTable::kEntrySize;
+
+// The program folder the build lays out, where the writer finds the script that makes the table's
+// image.
+std::string ShippedProgramFolder() {
+  return ProgramPath(std::string(test::kShippedProgramFolder) + "/");
+}
 
 std::string TransferScript(const std::string& name) {
   return FileText(std::string(test::kShippedFilesFolder) + "/Archives/CommandTable.sla/" + name);
@@ -49,7 +56,7 @@ void FillTable(sim::DriveModel& drive) {
 
 class TransferStand {
  public:
-  TransferStand() : line_(kBaud) {
+  TransferStand() : line_(kBaud, ShippedProgramFolder()) {
     FillTable(line_.Drive());
     line_.TakeFrames();
   }

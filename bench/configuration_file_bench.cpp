@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,11 +81,11 @@ class Host final : public TConfigurationHost {
   TDevice& device_;
 };
 
-// The runtime, the storage manager on a folder with "LOG", the import log and an offline drive
-// of the generated tree with its transfer, made once per size.
+// The runtime, the storage manager on a folder that is the per-user data folder too, the import
+// log and an offline drive of the generated tree with its transfer, made once per size.
 struct Stand {
   explicit Stand(int32_t parameters) {
-    std::filesystem::create_directory(folder.Path("LOG"));
+    application.SetDataFolder(ProgramPath(folder.Path("")));
     CreateStorageManager(ProgramPath(folder.Path("")));
     ImpWarnForm = &import_log;
     TDevice& device = World().OpenDrive("USER");

@@ -17,6 +17,7 @@
 #include "bench/script_device_line.h"
 #include "bench/short_form.h"
 #include "script/composites/sl_array.h"
+#include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
 #include "script/values/sl_string.h"
 #include "tests/support/build_paths.h"
@@ -52,7 +53,9 @@ std::string CurvesText() {
 enum TDirection { kDownload, kUpload };
 
 void BM_CurveTransferPaced(benchmark::State& state, TDirection direction) {
-  ScriptDeviceLine stack(kBaud);
+  // The writer finds the script that lays out the curve block in the program folder the build
+  // lays out.
+  ScriptDeviceLine stack(kBaud, ProgramPath(std::string(test::kShippedProgramFolder) + "/"));
   const auto device = MakeRef<TSLString>("BOX1");
   const TRef<TSLObject> curves = StorageManager->StringToObject(CurvesText());
   const TRef<TSLObject> memory = StorageManager->StringToObject(

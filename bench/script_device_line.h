@@ -1,7 +1,8 @@
 #pragma once
 // A device "BOX1" logged in as GUEST on "COM1" of the real server, its drive simulator paced at a
 // line speed, and the program's script classes reaching it: the stand of the benchmarks that run
-// scripts on a drive.
+// scripts on a drive. Scripts load the archive entries they run by paths from the program folder
+// given.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "runtime/exception.h"
 #include "script/composites/sl_block.h"
 #include "script/interpreter/sl_context.h"
+#include "script/paths/program_path.h"
 #include "script/storage/program_registry.h"
 #include "script/storage/storage_manager.h"
 #include "script/storage/storage_startup.h"
@@ -32,9 +34,9 @@ namespace tav::bench {
 
 class ScriptDeviceLine final : public TScriptSystem {
  public:
-  explicit ScriptDeviceLine(int baud) {
+  explicit ScriptDeviceLine(int baud, const std::string& program_folder = ProgramFolder()) {
     main_.Scheduler().SetMessageLoop(&loop_);
-    CreateStorageManager();
+    CreateStorageManager(program_folder);
     line_.line.SetLineSpeed(baud);
     test::AddVeskProfile(settings_, "Drive");
     manager_ = std::make_unique<TDeviceManager>(settings_);

@@ -32,9 +32,6 @@ class TEditionShell {
   virtual void ShowMotorWizard() = 0;
   // The shared images of the main form (the table's markers among them).
   virtual TImageList* Images() = 0;
-  // The edition's folder of configuration files, "Configurations" in the per-user data folder,
-  // made when missing; raises when it cannot be made.
-  virtual std::string ConfigurationFolder() = 0;
 };
 
 extern TEditionShell* EditionShell;

@@ -84,6 +84,11 @@ class TApplication : public TMessageLoop {
   void SetFileSystemPath(std::function<std::string(const std::string&)> map) {
     file_system_path_ = std::move(map);
   }
+  // The per-user data folder, a program path ending with "\": what the program writes without a
+  // folder of its own goes there, and a file dialog without an existing folder of its own opens
+  // there; empty until the program names it.
+  const std::string& DataFolder() const { return data_folder_; }
+  void SetDataFolder(const std::string& folder) { data_folder_ = folder; }
 
   // The back end's parts; nullptr restores the null back end's.
   void SetEventSource(TEventSource* source);
@@ -147,6 +152,7 @@ class TApplication : public TMessageLoop {
   std::string title_;
   std::string icon_file_;
   std::function<std::string(const std::string&)> file_system_path_;
+  std::string data_folder_;
   TRenderer* renderer_ = nullptr;
   std::unique_ptr<TDialogProvider> headless_dialogs_;
   TDialogProvider* dialogs_;

@@ -30,6 +30,13 @@ void TWinControl::RemoveControl(TControl* control) {
   ControlsChanged();
 }
 
+bool TWinControl::Destroying() const {
+  for (const TWinControl* control = this; control; control = control->Parent()) {
+    if (control->destroying_) return true;
+  }
+  return false;
+}
+
 TRect TWinControl::ClientRect() const { return {0, 0, Width(), Height()}; }
 
 void TWinControl::Realign() {

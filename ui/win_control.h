@@ -30,6 +30,8 @@ class TWinControl : public TControl {
   int ClientWidth() const { return ClientRect().Width(); }
   int ClientHeight() const { return ClientRect().Height(); }
   void Realign();
+  // While it or a container of it frees its controls: what it holds may be gone.
+  bool Destroying() const;
   int NeededWidth() const override;
   int NeededHeight() const override;
   int ContentsGrowth() const override;

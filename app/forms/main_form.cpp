@@ -175,6 +175,7 @@ void TMainForm::FormCreate() {
   VendorData = &vendor_data_;
 
   folders_.AppDataDir = CreateAppDataFolders(vendor_data_.ProgramLabel());
+  RequireApplication().SetDataFolder(folders_.AppDataDir);
   folders_.DefaultConfigurationDir = folders_.AppDataDir + "Configurations\\TVK\\";
   folders_.ConfigurationDir = folders_.DefaultConfigurationDir;
 

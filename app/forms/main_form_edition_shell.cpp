@@ -4,7 +4,6 @@
 #include "app/forms/login/choose_port_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
-#include "app/settings/program_folders.h"
 #include "comm/forms/can_manager_view_form.h"
 #include "runtime/forms/debug_window.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
@@ -52,11 +51,5 @@ void TMainFormEditionShell::ShowMotorWizard() {
 }
 
 TImageList* TMainFormEditionShell::Images() { return main_form_.ImageList; }
-
-std::string TMainFormEditionShell::ConfigurationFolder() {
-  const std::string folder = main_form_.Folders().AppDataDir + "Configurations\\";
-  ForceFolder(folder);
-  return folder;
-}
 
 }  // namespace tav

@@ -24,7 +24,6 @@ class TMainFormEditionShell final : public TEditionShell {
   void ShowCanManager() override;
   void ShowMotorWizard() override;
   TImageList* Images() override;
-  std::string ConfigurationFolder() override;
 
  private:
   TMainForm& main_form_;

@@ -192,6 +192,8 @@ void TTreeAppForm::ShowView(int index) {
     return;
   }
   Panel->SetVisible(true);
+  // Each view opens at its top left, not where the user scrolled the one before.
+  Panel->ScrollToTopLeft();
   current_view_ = &factory->GetView();
   current_view_->SetViewData(current_entry_->GetViewData());
   if (TControl* status_bar = current_view_->StatusBar()) {

@@ -268,7 +268,7 @@ void TCurveListViewForm::Activated() {
   service_ = link_.Data<TCurveService>();
   if (!service_) return;
   client_.Connect(service_->Provider());
-  TViewLink::Inspect(*service_);
+  link_.InspectWhileActive(*service_);
   for (TToolBar* bar : {StandardTlb, CopyTlb, DownloadTlb}) bar->SetImages(link_.Images());
   HelpCurveView->SetSmallImages(link_.Images());
   DownloadCurveView->SetSmallImages(link_.Images());
@@ -286,7 +286,6 @@ void TCurveListViewForm::Activated() {
 
 void TCurveListViewForm::Deactivated() {
   pending_ = kNone;
-  TViewLink::StopInspecting(service_);
   service_ = nullptr;
 }
 

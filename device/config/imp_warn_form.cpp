@@ -1,9 +1,12 @@
 #include "device/config/imp_warn_form.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "script/paths/program_path.h"
-#include "script/storage/storage_manager.h"
+#include "ui/application.h"
 #include "ui/dialogs/message_dlg.h"
 #include "ui/strings.h"
 
@@ -107,17 +110,31 @@ bool TImpWarnForm::SaveLog(bool ask) {
     SaveDialog->SetFileName("");
     if (!SaveDialog->Execute()) return false;
     name = ProgramPath(SaveDialog->FileName());
-  } else {
-    name = CurrentStorageManager().ProgramFolder() + "LOG\\ImpLog_" +
-           FormatDateTime("yyyymmdd", now) + "_" + FormatDateTime("hhnnss", now) + ".log";
   }
   try {
+    if (!ask) {
+      name = LogFolder() + "ImpLog_" + FormatDateTime("yyyymmdd", now) + "_" +
+             FormatDateTime("hhnnss", now) + ".log";
+    }
     WriteLog(name, now);
   } catch (const Exception& e) {
     ShowMessage(e.Message());
     return false;
   }
   return true;
+}
+
+std::string TImpWarnForm::LogFolder() {
+  const std::string& data_folder = RequireApplication().DataFolder();
+  if (data_folder.empty()) throw Exception("The import log has no per-user data folder to go to.");
+  const std::string folder = data_folder + "LOG\\";
+  std::error_code error;
+  std::filesystem::create_directories(LinuxPath(folder), error);
+  if (error) {
+    throw Exception("The folder of the import log '" + LinuxPath(folder) +
+                    "' could not be made: " + error.message());
+  }
+  return folder;
 }
 
 void TImpWarnForm::WriteLog(const std::string& program_path, const TLocalTime& now) {

@@ -41,9 +41,10 @@ class TImpWarnForm : public TForm {
   // Fills the list from the messages; the caller shows the form.
   void ShowWarnings();
   // Writes the log, lines ended by CR LF: into a file the user chooses when ask
-  // is set, else into the program folder's "LOG\ImpLog_yyyymmdd_hhmmss.log"
-  // (the folder is not made). FileName then names the file written. A failure
-  // is shown as a message; false then, or when the user cancels.
+  // is set, else into "LOG\ImpLog_yyyymmdd_hhmmss.log" of the per-user data
+  // folder, made when missing (the program folder may be read-only). FileName
+  // then names the file written. A failure is shown as a message; false then,
+  // or when the user cancels.
   bool SaveLog(bool ask);
 
   // Before an automatic save: the configuration file imported.
@@ -63,6 +64,8 @@ class TImpWarnForm : public TForm {
   static constexpr int kChangeImage = 117;
 
  private:
+  // The per-user data folder's "LOG\", made when missing; raises when it cannot be.
+  static std::string LogFolder();
   void WriteLog(const std::string& program_path, const TLocalTime& now);
   void CentreCloseButton();
 

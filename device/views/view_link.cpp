@@ -40,6 +40,8 @@ void TViewLink::Notify(TViewNotification code) {
       run(OnActivated);
       break;
     case vnDeactivated:
+      if (PropertyInspector && PropertyInspector->IsShowing(inspected_)) PropertyInspector->Clear();
+      inspected_ = nullptr;
       run(OnDeactivated);
       for (TServiceClient* client : clients_) client->Disconnect();
       break;

@@ -46,12 +46,13 @@ class TViewLink {
   static void Inspect(T& object) {
     if (PropertyInspector) PropertyInspector->ShowProperties(object, object.Properties());
   }
-  // The property inspector stops showing the object's properties; it keeps any other's.
+  // The property inspector shows the object's properties until the view is deactivated, when it
+  // stops showing them unless it shows another's by then. The object may go first (its list then
+  // clears the inspector): the link never touches it again.
   template <class T>
-  static void StopInspecting(T* object) {
-    if (PropertyInspector && object && PropertyInspector->IsShowing(&object->Properties())) {
-      PropertyInspector->Clear();
-    }
+  void InspectWhileActive(T& object) {
+    Inspect(object);
+    inspected_ = &object.Properties();
   }
 
   std::function<void()> OnCreated;
@@ -64,6 +65,7 @@ class TViewLink {
 
   TApplicationView& view_;
   std::vector<TServiceClient*> clients_;
+  const TPropertyList* inspected_ = nullptr;  // by InspectWhileActive, compared only
 };
 
 }  // namespace tav

@@ -150,7 +150,6 @@ TCommandTableViewForm::TCommandTableViewForm(TComponent* owner, TApplicationView
   view_.SetPanel(*Panel);
   view_.SetStatusBar(*StatusBar);
   link_.OnActivated = [this] { Activated(); };
-  link_.OnDeactivated = [this] { TViewLink::StopInspecting(service_); };
   view_.OnExecuteAction = [this](TAction& action, bool& handled) {
     ExecuteViewAction(action, handled);
   };
@@ -802,7 +801,7 @@ void TCommandTableViewForm::InspectCommand() {
 void TCommandTableViewForm::InspectService() {
   if (service_ && edit_command_ && PropertyInspector &&
       !PropertyInspector->IsShowing(&service_->Properties())) {
-    PropertyInspector->ShowProperties(*service_, service_->Properties());
+    link_.InspectWhileActive(*service_);
   }
 }
 

@@ -30,16 +30,14 @@ TControlPanelForm::TControlPanelForm(TComponent* owner, TApplicationView& view)
     : TForm(owner), view_(view) {
   SetName("ControlPanelForm");
   SetBounds(0, 0, 1180, Y(660));
+  // The panel shows in the host's view area, which scrolls it as a whole: a second scroll area
+  // inside it would hide its lower and right parts behind scroll bars of their own.
   Panel = new TPanel(this);
   Panel->SetAlign(alClient);
   Panel->BevelOuter = bvNone;
   Panel->SetParent(this);
-  MainScrollBox = new TScrollBox(this);
-  MainScrollBox->SetAlign(alClient);
-  MainScrollBox->SetParent(Panel);
   CreateTopPanels();
-  CreateCommandPanel();
-  CreateForcePanel();
+  CreateBottomPanels();
   view_.SetPanel(*Panel);
   client_.OnUpdate = [this](TServiceClient&) { Refresh(); };
   link_.OnCreated = [this] { CreateForceLines(); };
@@ -104,9 +102,10 @@ void TControlPanelForm::PlaceLeader(TDottedLine& leader, const TLabel& caption,
 
 void TControlPanelForm::CreateTopPanels() {
   PanelTop = new TPanel(this);
-  // Placed, not aligned: the scroll box scrolls over the columns' full width.
+  // Placed, not aligned: the view area scrolls over the columns' full width.
   PanelTop->SetBounds(0, 0, 1180, Y(kBitsBottom + 50));
-  PanelTop->SetParent(MainScrollBox);
+  PanelTop->BevelOuter = bvNone;
+  PanelTop->SetParent(Panel);
   const auto column = [this](const std::string& caption, int width, TAlign align) {
     auto* panel = new TPanel(this);
     panel->SetBounds(0, 0, width, PanelTop->Height());
@@ -238,15 +237,28 @@ void TControlPanelForm::CreateMonitoringColumn() {
   HelpIco->OnClick = [this](TComponent&) { HelpIcoClick(); };
 }
 
-void TControlPanelForm::CreateCommandPanel() {
+// The IO lines under the control word, as wide as its column; the motion commands under the
+// status and monitoring, their buttons above the command's list, so that a move and what it
+// does to the drive show together.
+void TControlPanelForm::CreateBottomPanels() {
   PanelMainBottom = new TPanel(this);
   // As high as the IO panel's captions and lines need.
   PanelMainBottom->SetBounds(0, PanelTop->Height(), 1180,
                              Y(22 + 60 + kForceLines * kForceLinePitch + 8));
-  PanelMainBottom->SetParent(MainScrollBox);
+  PanelMainBottom->BevelOuter = bvNone;
+  PanelMainBottom->SetParent(Panel);
+  CreateForcePanel();
+  CreateCommandPanel();
+  // The fold of the control word's column folds the IO panel with it; a larger font widens both,
+  // and the rows as one.
+  PanelLeft->OnResize = [this](TComponent&) { IOForcePnl->SetWidth(PanelLeft->Width()); };
+  PanelTop->OnResize = [this](TComponent&) { PanelMainBottom->SetWidth(PanelTop->Width()); };
+}
+
+void TControlPanelForm::CreateCommandPanel() {
   PanelMCIntf = new TPanel(this);
-  PanelMCIntf->SetBounds(0, 0, 890, Y(340));
-  PanelMCIntf->SetAlign(alLeft);
+  PanelMCIntf->SetBounds(PanelLeft->Width(), 0, 710, PanelMainBottom->Height());
+  PanelMCIntf->SetAlign(alClient);
   PanelMCIntf->BevelOuter = bvLowered;
   PanelMCIntf->SetParent(PanelMainBottom);
   AddLabel(PanelMCIntf, "Motion Command Interface", 5, 4);
@@ -258,36 +270,65 @@ void TControlPanelForm::CreateCommandPanel() {
 
   AddLabel(PanelMCIntf, "Command Category:", 5, 50);
   CategoryCombo = new TComboBox(this);
-  CategoryCombo->SetBounds(5, Y(66), 260, Y(24));
+  CategoryCombo->SetBounds(5, Y(66), 220, Y(24));
   CategoryCombo->SetParent(PanelMCIntf);
   CategoryCombo->OnChange = [this](TComponent&) { CategoryComboChanged(); };
-  AddLabel(PanelMCIntf, "Command Type:", 275, 50);
+  AddLabel(PanelMCIntf, "Command Type:", 235, 50);
   CmdCombo = new TComboBox(this);
-  CmdCombo->SetBounds(275, Y(66), 380, Y(24));
+  CmdCombo->SetBounds(235, Y(66), 380, Y(24));
   CmdCombo->SetParent(PanelMCIntf);
   CmdCombo->OnChange = [this](TComponent&) { CmdComboChanged(); };
-  CmdHelpIco = AddImage(PanelMCIntf, piInformation, 660, 70);
+  CmdHelpIco = AddImage(PanelMCIntf, piInformation, 622, 70);
   CmdHelpIco->OnClick = [this](TComponent&) { CmdHelpIcoClick(); };
-  AddLabel(PanelMCIntf, "Count Nibble (Toggle Bits):", 690, 50);
+  AddLabel(PanelMCIntf, "Count Nibble (Toggle Bits):", 5, 100);
   CountNibbleCombo = new TComboBox(this);
-  CountNibbleCombo->SetBounds(690, Y(66), 60, Y(24));
+  CountNibbleCombo->SetBounds(170, Y(96), 60, Y(24));
   CountNibbleCombo->SetParent(PanelMCIntf);
   for (const char* nibble : {"0h", "1h", "2h", "3h", "4h", "5h", "6h", "7h", "8h", "9h", "Ah", "Bh",
                              "Ch", "Dh", "Eh", "Fh"}) {
     CountNibbleCombo->Items().Add(nibble);
   }
   CountNibbleCombo->OnChange = [this](TComponent&) { CountNibbleComboChange(); };
-  AutoIncUnChecked = AddImage(PanelMCIntf, piForceBitClear, 690, 96);
-  AutoIncChecked = AddImage(PanelMCIntf, piForceBitSet, 690, 96);
-  AutoIncLabel = AddLabel(PanelMCIntf, "Auto Increment Count Nibble", 710, 96);
+  AutoIncUnChecked = AddImage(PanelMCIntf, piForceBitClear, 245, 100);
+  AutoIncChecked = AddImage(PanelMCIntf, piForceBitSet, 245, 100);
+  AutoIncLabel = AddLabel(PanelMCIntf, "Auto Increment Count Nibble", 266, 100);
   AutoIncUnChecked->OnClick = [this](TComponent&) { AutoIncUnCheckedClick(); };
   AutoIncChecked->OnClick = [this](TComponent&) { AutIncCheckedClick(); };
   for (TComboBox* combo : {CategoryCombo, CmdCombo, CountNibbleCombo}) {
     combo->OnEnter = [this](TComponent&) { SetObjPropEditorForComboCmd(CmdCombo->ItemIndex()); };
   }
+  CreateCommandButtons(130);
+  CreateCommandList(164);
+}
 
+void TControlPanelForm::CreateCommandButtons(int top) {
+  ReadCmdBtn = AddButton(PanelMCIntf, "Read Command", 5, top);
+  ReadCmdBtn->SetWidth(120);
+  ReadCmdBtn->OnClick = [this](TComponent&) { ReadCmdBtnClick(); };
+  SendCmdBtn = AddButton(PanelMCIntf, "Send Command", 135, top);
+  SendCmdBtn->SetWidth(120);
+  SendCmdBtn->OnClick = [this](TComponent&) { SendCmdBtnClick(); };
+  // The steps in µm.
+  const struct {
+    TButton** button;
+    const char* caption;
+    int64_t step;
+  } increments[] = {{&IncPosN10Btn, "-10 mm", -100000},
+                    {&IncPosN1Btn, "-1 mm", -10000},
+                    {&IncPosP1Btn, "+1 mm", 10000},
+                    {&IncPosP10Btn, "+10 mm", 100000}};
+  int left = 285;
+  for (const auto& increment : increments) {
+    const int64_t step = increment.step;
+    *increment.button = AddButton(PanelMCIntf, increment.caption, left, top);
+    (*increment.button)->OnClick = [this, step](TComponent&) { IncrementClick(step); };
+    left += 95;
+  }
+}
+
+void TControlPanelForm::CreateCommandList(int top) {
   CmdListView = new TListView(this);
-  CmdListView->SetBounds(5, Y(120), 880, Y(170));
+  CmdListView->SetBounds(5, Y(top), 700, Y(170));
   CmdListView->AddColumn("Name", TListColumn::kFitWidth);
   CmdListView->AddColumn("Offs.", TListColumn::kFitWidth);
   CmdListView->AddColumn("Description", TListColumn::kFitWidth);
@@ -316,35 +357,12 @@ void TControlPanelForm::CreateCommandPanel() {
     };
     *editor = edit;
   }
-
-  const int button_top = 300;
-  ReadCmdBtn = AddButton(PanelMCIntf, "Read Command", 5, button_top);
-  ReadCmdBtn->SetWidth(120);
-  ReadCmdBtn->OnClick = [this](TComponent&) { ReadCmdBtnClick(); };
-  SendCmdBtn = AddButton(PanelMCIntf, "Send Command", 135, button_top);
-  SendCmdBtn->SetWidth(120);
-  SendCmdBtn->OnClick = [this](TComponent&) { SendCmdBtnClick(); };
-  // The steps in µm.
-  const struct {
-    TButton** button;
-    const char* caption;
-    int64_t step;
-  } increments[] = {{&IncPosN10Btn, "-10 mm", -100000},
-                    {&IncPosN1Btn, "-1 mm", -10000},
-                    {&IncPosP1Btn, "+1 mm", 10000},
-                    {&IncPosP10Btn, "+10 mm", 100000}};
-  int left = 425;
-  for (const auto& increment : increments) {
-    const int64_t step = increment.step;
-    *increment.button = AddButton(PanelMCIntf, increment.caption, left, button_top);
-    (*increment.button)->OnClick = [this, step](TComponent&) { IncrementClick(step); };
-    left += 95;
-  }
 }
 
 void TControlPanelForm::CreateForcePanel() {
   IOForcePnl = new TPanel(this);
-  IOForcePnl->SetAlign(alClient);
+  IOForcePnl->SetBounds(0, 0, PanelLeft->Width(), PanelMainBottom->Height());
+  IOForcePnl->SetAlign(alLeft);
   IOForcePnl->BevelOuter = bvLowered;
   IOForcePnl->SetParent(PanelMainBottom);
   AddLabel(IOForcePnl, "IO Panel", 5, 4);

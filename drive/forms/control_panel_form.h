@@ -16,7 +16,6 @@
 #include "ui/controls/image.h"
 #include "ui/controls/label.h"
 #include "ui/controls/panel.h"
-#include "ui/controls/scroll_box.h"
 #include "ui/form.h"
 #include "ui/lists/list_view.h"
 
@@ -82,7 +81,6 @@ class TControlPanelForm final : public TForm {
   int SelectedRow() const { return selected_row_; }
 
   TPanel* Panel;
-  TScrollBox* MainScrollBox;
   TPanel* PanelTop;
   TPanel* PanelLeft;
   TPanel* LeftPanelSizeBtn;
@@ -159,7 +157,10 @@ class TControlPanelForm final : public TForm {
   void CreateControlColumn();
   void CreateStatusColumn();
   void CreateMonitoringColumn();
+  void CreateBottomPanels();
   void CreateCommandPanel();
+  void CreateCommandButtons(int top);
+  void CreateCommandList(int top);
   void CreateForcePanel();
   // A label as wide as the text it may show, by default its caption at the 96 dpi the form is laid
   // out for: at that size it pushes no control aside, at a larger font it grows and moves its

@@ -41,7 +41,7 @@ void TControlPanelForm::Activated() {
       image->SetImages(Images());
     }
   }
-  ShowInInspector(*service_, service_->Properties());
+  link_.InspectWhileActive(*service_);
   client_.Connect(service_->Provider());
   FillCategoryCombo();
   SetBitCaptions();
@@ -51,7 +51,6 @@ void TControlPanelForm::Activated() {
 
 void TControlPanelForm::Deactivated() {
   if (client_.IsConnected()) Panel->SetVisible(false);
-  TViewLink::StopInspecting(service_);
   service_ = nullptr;
 }
 
@@ -406,8 +405,7 @@ void FoldPanel(TPanel& button, TPanel& panel, const std::string& information) {
 }  // namespace
 
 void TControlPanelForm::LeftPanelSizeBtnClick() {
-  FoldPanel(*LeftPanelSizeBtn, *PanelLeft, kLeftPanelInformation);
-  IOForcePnl->SetWidth(PanelLeft->Width());
+  FoldPanel(*LeftPanelSizeBtn, *PanelLeft, kLeftPanelInformation);  // the IO panel follows
 }
 
 void TControlPanelForm::MiddlePanelSizeBtnClick() {

@@ -106,7 +106,7 @@ void TRingViewForm::Activated() {
   if (!service_) return;
   StandardTlb->SetImages(link_.Images());
   link_.LendInspectorAction(*ObjectInspector1);
-  TViewLink::Inspect(*service_);
+  link_.InspectWhileActive(*service_);
   if (DeviceOnline()) {
     client_.Connect(service_->Provider());
     service_->ReadRing();
@@ -117,7 +117,6 @@ void TRingViewForm::Activated() {
 
 void TRingViewForm::Deactivated() {
   if (client_.IsConnected()) ListView1->Clear();
-  TViewLink::StopInspecting(service_);
   service_ = nullptr;
 }
 

@@ -105,7 +105,7 @@ void TOsciItemsViewForm::Activated() {
   ToolBar1->SetImages(link_.Images());
   ListView->SetSmallImages(link_.Images());
   link_.LendInspectorAction(*ShowObjectInspector1);
-  TViewLink::Inspect(*service_);
+  link_.InspectWhileActive(*service_);
   client_.Connect(service_->Provider());
   Refresh();
   ListView->SetVisible(false);
@@ -113,7 +113,6 @@ void TOsciItemsViewForm::Activated() {
 }
 
 void TOsciItemsViewForm::Deactivated() {
-  TViewLink::StopInspecting(service_);
   pending_ = kNone;
   service_ = nullptr;
 }

@@ -38,9 +38,10 @@ std::string TProgramRun::ShippedProgramFolder() {
 }
 
 std::string TProgramRun::UserFolder() const {
-  // The vendor data of each program folder name the program's version.
-  return std::string("Tavrio/Revuzaviz - ") +
-         (program_folder_ == ShippedProgramFolder() ? "1.0" : "2.5") + "/";
+  // The vendor data of each program folder name the program's version: the tests' 2.5, the
+  // shipped one and its copies 1.0.
+  return std::string("Tavrio/Revuzaviz - ") + (program_folder_ == ProgramFolder() ? "2.5" : "1.0") +
+         "/";
 }
 
 std::string TProgramRun::UserFile(const std::string& name) const {

@@ -35,8 +35,8 @@ class TProgramRun {
   int Run(const std::vector<std::string>& parameters,
           const std::function<void()>& when_ready = {});
 
-  // The per-user data folder, relative to data_home, ending with "/"; the Linux path of a file
-  // in it.
+  // The per-user data folder, relative to data_home, ending with "/", of the version the tests'
+  // program folder names, or any other the shipped one names; the Linux path of a file in it.
   std::string UserFolder() const;
   std::string UserFile(const std::string& name) const;
   // Linux paths, ending with "/": the tests' program folder and the one the program ships with.

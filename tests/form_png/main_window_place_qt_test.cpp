@@ -1,9 +1,11 @@
 // The device tree window on the Qt back end, offscreen, logged in to the drive simulator, on the
 // smallest screen that every window fits and on a larger one, at the desktop's font size and at
 // a larger one: it keeps its size and place while the user selects the views beside the tree, a
-// dialog opened from it shows in its middle, and every window it opens lies inside the screen.
+// dialog opened from it shows in its middle, and every window it opens lies inside the screen, wide
+// enough for its title.
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 #include <map>
@@ -98,12 +100,23 @@ TEST_P(MainWindowPlaceQtTest, TheWindowKeepsItsPlaceAcrossViewsAndADialogShowsIn
   EXPECT_NEAR(dialog.center().y(), window_frame.center().y(), 1);
 }
 
-// The windows that the user opens from the window's menus, each where it shows (its frame and
-// caption).
+// Where a window shows, and the width its title takes in bold beside the title bar's icon and close
+// box, which are a line high each.
+struct TShownWindow {
+  QRect frame;
+  int title_width;
+};
+
+// The windows that the user opens from the window's menus, each by its caption.
 class TOpenedWindows {
  public:
   void Note(const TForm& form) {
-    frames_[form.Caption()] = TQtBackEnd::Widget(form)->frameGeometry();
+    const QWidget& shown = *TQtBackEnd::Widget(form);
+    QFont title_font = shown.font();
+    title_font.setBold(true);
+    const QFontMetrics title(title_font);
+    windows_[form.Caption()] = {shown.frameGeometry(),
+                                title.horizontalAdvance(shown.windowTitle()) + 2 * title.height()};
   }
   // A choice of the configuration's items over the log window of its transfer.
   void NoteChoice(TForm& choice) {
@@ -111,10 +124,10 @@ class TOpenedWindows {
     Note(choice);
     if (const TLogWindow* log = VisibleForm<TLogWindow>()) Note(*log);
   }
-  const std::map<std::string, QRect>& Frames() const { return frames_; }
+  const std::map<std::string, TShownWindow>& Windows() const { return windows_; }
 
  private:
-  std::map<std::string, QRect> frames_;
+  std::map<std::string, TShownWindow> windows_;
 };
 
 // File > Export and then File > Import of the file written, whose choice is cancelled.
@@ -191,13 +204,14 @@ TEST_P(MainWindowPlaceQtTest, EveryWindowItOpensLiesInsideTheScreensWorkArea) {
   ASSERT_TRUE(ran);
   EXPECT_EQ(work_area, QRect(0, 0, GetParam().width, GetParam().height));
   std::vector<std::string> captions;
-  for (const auto& [caption, frame] : opened.Frames()) {
+  for (const auto& [caption, shown] : opened.Windows()) {
     captions.push_back(caption);
     // With the title bar and frame that a desktop gives it.
-    EXPECT_TRUE(work_area.contains(frame.marginsAdded(
+    EXPECT_TRUE(work_area.contains(shown.frame.marginsAdded(
         QMargins(form_png::kFrameWidth, form_png::kTitleHeight, form_png::kFrameWidth,
                  form_png::kFrameWidth))))
         << caption;
+    EXPECT_GT(shown.frame.width(), shown.title_width) << caption;
   }
   EXPECT_EQ(captions, (std::vector<std::string>{"CANVesk Manager", "Curve", "Debug Window", "Load",
                                                 "Save", "Select the data to be exported.",

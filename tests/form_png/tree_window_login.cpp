@@ -501,7 +501,6 @@ bool RunTreeWindowAfterLogin(const TTreeWindowShot& shot, const TTreeWindowAct& 
   test::TProgramRun run(
       [](TApplication& application) { return std::make_shared<TQtBackEnd>(application); },
       program_folder);
-  std::filesystem::create_directories(program_folder + "LOG");
   std::filesystem::create_directories(run.UserFile(""));
   run.data_home.WriteFile(run.UserFolder() + "ViewConfig.ini",
                           "[D /ViewConfig [D /Language 'English' /UnitSystem 'Metric' ] "

@@ -53,7 +53,6 @@ bool RenderZebWindowOnline(const std::function<bool(QWidget& window)>& save) {
   test::TProgramRun run(
       [](TApplication& application) { return std::make_shared<TQtBackEnd>(application); },
       folder);
-  std::filesystem::create_directories(folder + "LOG");
   std::filesystem::create_directories(run.data_home.Path("Tavrio/Revuzaviz - 1.0"));
   run.data_home.WriteFile("Tavrio/Revuzaviz - 1.0/ViewConfig.ini",
                           "[D /ViewConfig [D /Language 'English' /InfoSysLanguage 'English' "

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "runtime/message_dlg_handler.h"
@@ -86,6 +89,43 @@ TEST_F(DialogsTest, ASaveDialogThatPromptsAsksBeforeReplacingAFileAndOnNoIsShown
   save.OverwritePrompt = false;
   dialogs_.ExpectFileDialog(existing);
   EXPECT_TRUE(save.Execute());
+  EXPECT_EQ(dialogs_.Verify(), "");
+}
+
+// A file dialog opens its own folder where that exists, else the per-user data folder, never
+// the process's current folder; a bare name typed into it is a file of the folder it opened.
+TEST_F(DialogsTest, AFileDialogOpensItsOwnFolderOrElseTheDataFolder) {
+  test::TTempFolder folder;
+  std::filesystem::create_directories(folder.Path("data"));
+  std::filesystem::create_directories(folder.Path("own"));
+  application_.SetFileSystemPath([](std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+  });
+  const auto program_path = [&folder](const std::string& name) {
+    std::string path = folder.Path(name);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  };
+  application_.SetDataFolder(program_path("data/"));
+  const struct {
+    const char* initial_dir;  // "" or a folder of the temporary one
+    const char* opened;
+  } cases[] = {{"own", "own"}, {"", "data"}, {"gone", "data"}};
+  for (const auto& c : cases) {
+    TSaveDialog save(nullptr);
+    save.InitialDir = *c.initial_dir ? program_path(c.initial_dir) : "";
+    EXPECT_TRUE(std::filesystem::equivalent(application_.FileSystemPath(save.StartFolder()),
+                                            folder.Path(c.opened)))
+        << c.initial_dir;
+    dialogs_.ExpectFileDialog("typed.txt");
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(std::filesystem::path(save.FileName()),
+              std::filesystem::path(folder.Path(c.opened)) / "typed.txt");
+  }
+  application_.SetDataFolder("");
+  EXPECT_EQ(TOpenDialog(nullptr).StartFolder(), "");
+  application_.SetFileSystemPath(nullptr);
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 

@@ -14,6 +14,14 @@ class TPanel : public TWinControl {
   const std::string& Caption() const { return text_; }
   void SetCaption(const std::string& caption) { SetControlText(caption); }
   TBevelCut BevelOuter = bvRaised;  // before showing
+  // Its width or height changed, its children laid out anew; not while its window is freed.
+  TNotifyEvent OnResize;
+
+ protected:
+  void Resized() override {
+    TWinControl::Resized();
+    if (OnResize && !Destroying()) OnResize(*this);
+  }
 };
 
 }  // namespace tav

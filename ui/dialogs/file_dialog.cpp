@@ -10,6 +10,16 @@
 
 namespace tav {
 
+std::string TFileDialog::StartFolder() const {
+  const TApplication& application = RequireApplication();
+  std::error_code error;
+  if (!InitialDir.empty() &&
+      std::filesystem::is_directory(application.FileSystemPath(InitialDir), error)) {
+    return InitialDir;
+  }
+  return application.DataFolder();
+}
+
 bool TFileDialog::Execute() {
   for (;;) {
     if (!RequireApplication().Dialogs().FileDialog(*this)) return false;

@@ -25,6 +25,9 @@ class TFileDialog : public TComponent {
   int FilterIndex = 1;
   std::string DefaultExt;  // without the dot
   std::string InitialDir;
+  // The folder the dialog opens: InitialDir where it names an existing folder, else the
+  // application's per-user data folder, never the process's current folder.
+  std::string StartFolder() const;
   bool OverwritePrompt = false;
   const std::string& FileName() const { return file_name_; }
   void SetFileName(const std::string& name) { file_name_ = name; }

@@ -1,15 +1,27 @@
 #include "ui/dialogs/scripted_dialogs.h"
 
+#include <filesystem>
+
 #include "runtime/text/format.h"
 #include "runtime/msg_dlg_types.h"
 #include "ui/dialogs/color_dialog.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/form.h"
 #include "ui/dialogs/print_dialog.h"
+#include "ui/application.h"
 
 namespace tav {
 
 namespace {
+// A name the user types without a folder is a file of the folder the dialog shows.
+std::string ChosenIn(const TFileDialog& dialog, const std::string& name) {
+  const bool has_folder = name.starts_with('/') || name.starts_with('\\') ||
+                          (name.size() >= 2 && name[1] == ':');
+  const std::string folder = dialog.StartFolder();
+  if (has_folder || folder.empty()) return name;
+  return (std::filesystem::path(RequireApplication().FileSystemPath(folder)) / name).string();
+}
+
 const char* KindName(int kind) {
   static const char* const names[] = {"message box", "file dialog", "print dialog", "modal form",
                                       "colour dialog"};
@@ -69,13 +81,13 @@ int TScriptedDialogs::MessageBox(const TMessageBox& box) {
 }
 
 bool TScriptedDialogs::FileDialog(TFileDialog& dialog) {
-  file_dialog_folders_.push_back(dialog.InitialDir);
+  file_dialog_folders_.push_back(dialog.StartFolder());
   TExpected taken;
   if (!TakeNext(
           dkFile, dialog.Title, [](const TExpected&) { return true; }, taken))
     return false;
   if (taken.text.empty()) return false;
-  dialog.SetFileName(taken.text);
+  dialog.SetFileName(ChosenIn(dialog, taken.text));
   return true;
 }
 

@@ -19,7 +19,8 @@ class TScriptedDialogs : public TDialogProvider {
   // The next dialog is a message box whose text contains text_part; answers with the button
   // of the modal result.
   void ExpectMessage(const std::string& text_part, int answer);
-  // The next dialog is a file dialog; answers with the file name, or cancels it when empty.
+  // The next dialog is a file dialog; answers with the file name, or cancels it when empty. A
+  // name without a folder is taken in the folder the dialog starts in, as a user types it.
   void ExpectFileDialog(const std::string& file_name);
   // The next dialog is a print dialog; confirmed with a file name, it prints to that file.
   void ExpectPrintDialog(bool confirm, const std::string& file_name = "");
@@ -33,7 +34,7 @@ class TScriptedDialogs : public TDialogProvider {
   std::string Verify() const;
   // The texts of every message box shown, expected or not.
   const std::vector<std::string>& Messages() const { return messages_; }
-  // The folders that the file dialogs shown started in.
+  // The folder each file dialog opened (TFileDialog::StartFolder), expected or not.
   const std::vector<std::string>& FileDialogFolders() const { return file_dialog_folders_; }
 
   int MessageBox(const TMessageBox& box) override;

@@ -1,12 +1,16 @@
 #include "ui/qt/qt_dialogs.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <map>
 
 #include "runtime/msg_dlg_types.h"
@@ -56,6 +60,30 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
   return QMessageBox::NoIcon;
 }
 
+// A text taller than half the screen shows as many of its paragraphs as fit there, and the others
+// under the box's "Show Details...", where they scroll: the box and its buttons stay on the screen.
+void KeepOnScreen(QMessageBox& dialog, const QString& text) {
+  const QWidget* owner = ActiveWindow();
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const auto fits = [&](const QString& part) {
+    return dialog.fontMetrics()
+               .boundingRect(QRect(0, 0, std::min(room.width() / 2, 500), 0), Qt::TextWordWrap,
+                             part)
+               .height() <= room.height() / 2;
+  };
+  if (fits(text)) return;
+  qsizetype shown = text.indexOf("\n\n");
+  if (shown < 0) return;
+  for (qsizetype next = text.indexOf("\n\n", shown + 2); next >= 0 && fits(text.left(next));
+       next = text.indexOf("\n\n", next + 2)) {
+    shown = next;
+  }
+  dialog.setText(text.left(shown));
+  dialog.setDetailedText(text.mid(shown + 2));
+}
+
 QMessageBox::ButtonRole RoleOf(TMsgDlgBtn button) {
   switch (button) {
     case mbYes:
@@ -91,6 +119,7 @@ int TQtDialogs::MessageBox(const TMessageBox& box) {
   QString text = ToQString(box.Text);
   text.replace('\r', '\n');
   QMessageBox dialog(IconOf(box.Type), ToQString(box.Caption), text);
+  KeepOnScreen(dialog, text);
   std::map<QAbstractButton*, TMsgDlgBtn> buttons;
   for (uint16_t bit = 1; bit <= mbHelp; bit <<= 1) {
     if (!(box.Buttons & bit)) continue;
@@ -109,7 +138,7 @@ bool TQtDialogs::FileDialog(TFileDialog& dialog) {
   const auto shown_path = [&application](const std::string& path) {
     return QFile::decodeName(application.FileSystemPath(path).c_str());
   };
-  QFileDialog shown(nullptr, ToQString(dialog.Title), shown_path(dialog.InitialDir));
+  QFileDialog shown(nullptr, ToQString(dialog.Title), shown_path(dialog.StartFolder()));
   shown.setOption(QFileDialog::DontUseNativeDialog);
   shown.setOption(QFileDialog::DontConfirmOverwrite);  // the model asks when the dialog wants it
   const bool save = dialog.DialogKind() == fdSave;

@@ -286,10 +286,13 @@ class TZebAppForm : public TForm {
   // the import runs (the steps of OpState).
   void LoadConfiguration();
   void ChangeModule();
-  // The file chosen in an open dialog that starts in the folder (a program path), read as a
-  // storage object; nullptr when cancelled.
+  // The file chosen in an open dialog that starts in the folder, read as a storage object;
+  // nullptr when cancelled.
   TRef<TSLDictionary> ChooseFile(const std::string& title, const std::string& filter,
-                                 const std::string& folder, std::string& file_name);
+                                 const std::string& initial_folder, std::string& file_name);
+  // Where the user's configuration files are saved and loaded: "Configurations" of the per-user
+  // data folder, since the program folder may be read-only; made when missing.
+  static std::string ConfigurationFolder();
   // Shows the check's box; true when it accepted.
   bool Accepted(const TZebFileCheck& check);
   void StartImport(TOpState next);

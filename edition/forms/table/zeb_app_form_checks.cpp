@@ -162,11 +162,12 @@ void TZebAppForm::SettingParamChanged(TEdit& edit) {
 }
 
 TRef<TSLDictionary> TZebAppForm::ChooseFile(const std::string& title, const std::string& filter,
-                                            const std::string& folder, std::string& file_name) {
+                                            const std::string& initial_folder,
+                                            std::string& file_name) {
   TOpenDialog dialog(this);
   dialog.Title = title;
   dialog.Filter = filter;
-  dialog.InitialDir = folder;
+  dialog.InitialDir = initial_folder;
   if (!dialog.Execute()) return {};
   file_name = dialog.FileName();
   const TRef<TSLStorageObject> stored = CurrentStorageManager().GetObjectForReading(file_name);
@@ -200,9 +201,8 @@ void TZebAppForm::LoadConfiguration() {
   if (!status || !modules) return;
   std::string file_name;
   try {
-    const TRef<TSLDictionary> file =
-        ChooseFile(Text("OpenFile"), "Zeb Configuration (*.zeb)|*.zeb",
-                   EditionShell ? EditionShell->ConfigurationFolder() : "", file_name);
+    const TRef<TSLDictionary> file = ChooseFile(
+        Text("OpenFile"), "Zeb Configuration (*.zeb)|*.zeb", ConfigurationFolder(), file_name);
     if (!file || !Accepted(CheckConfigurationFile(*file, DeviceTreeNames(*service_)))) return;
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);

@@ -1,6 +1,8 @@
 // The window's commands: control word, single commands and the sequence, reset, login and the
 // questions before a logout or close, configuration save and the save to flash.
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <utility>
 
@@ -210,16 +212,22 @@ void TZebAppForm::ContinueLeaving() {
   }
 }
 
+std::string TZebAppForm::ConfigurationFolder() {
+  const TApplication& application = RequireApplication();
+  if (application.DataFolder().empty()) return "";
+  const std::string folder = application.DataFolder() + "Configurations";
+  // Made for the user; where it cannot be, the dialog opens the data folder itself.
+  std::error_code error;
+  std::filesystem::create_directories(application.FileSystemPath(folder), error);
+  return folder;
+}
+
 void TZebAppForm::SaveToFile() {
   TModuleService* modules = ModuleService();
   if (!modules) return;
   TSaveDialog dialog(this);
   dialog.Title = Text("SaveFile");
-  try {
-    dialog.InitialDir = EditionShell ? EditionShell->ConfigurationFolder() : "";
-  } catch (const std::exception& e) {
-    MessageDlg(e.what(), mtError, mbOK);  // the dialog starts in the current folder
-  }
+  dialog.InitialDir = ConfigurationFolder();
   dialog.Filter = "Configuration (*.zeb)|*.zeb";
   dialog.DefaultExt = "zeb";
   if (!dialog.Execute()) {

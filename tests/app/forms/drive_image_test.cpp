@@ -12,6 +12,9 @@
 
 #include "app/forms/tree_app_form.h"
 #include "runtime/msg_dlg_types.h"
+#include "script/composites/sl_array.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/values/sl_string.h"
 #include "script/paths/program_path.h"
 #include "script/storage/sl_archive.h"
 #include "script/storage/sl_archive_entry.h"
@@ -19,6 +22,7 @@
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/sim/drive_command_table.h"
 #include "tests/sim/drive_curves.h"
+#include "tests/sim/drive_memory.h"
 #include "tests/sim/drives/sample_drive.h"
 #include "tests/sim/drives/simulated_drive.h"
 #include "ui/application.h"
@@ -33,7 +37,15 @@ struct TDescribed {
   uint16_t device_upid;
   int permission;
   int addr_usage;
+  std::string caption;
 };
+
+// The permission bits of reading and of changing at the USER level, and the address usage bits
+// of a value the drive keeps in ROM and takes into ROM.
+constexpr int kUserReads = 0x01;
+constexpr int kUserChanges = 0x02;
+constexpr int kInRom = 0x04;
+constexpr int kIntoRom = 0x08;
 
 // The sample drive on "COM3", logged in at the SERVICE level, with the program folder the build
 // lays out; the timer clock stands still, so that no answer comes too late however slow the
@@ -45,13 +57,15 @@ class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
         sample_(drive_, test::TProgramRun::ShippedProgramFolder() + "Firmware",
                 [this] { return clock_.Now(); }) {}
 
-  // Logs in as SERVICE, then check runs with the window.
-  void LoginThen(const std::function<void(TTreeAppForm&)>& check) {
-    TreeAppFormFixture::LoginThen("SERVICE", sim::SimulatedDrive::kServicePassword,
-                                  [check](TTreeAppForm& window) {
-                                    Settle(window);
-                                    check(window);
-                                  });
+  // Logs in as SERVICE (or USER), then check runs with the window.
+  void LoginThen(const std::function<void(TTreeAppForm&)>& check, bool as_user = false) {
+    TreeAppFormFixture::LoginThen(
+        as_user ? "USER" : "SERVICE",
+        as_user ? sim::SimulatedDrive::kUserPassword : sim::SimulatedDrive::kServicePassword,
+        [check](TTreeAppForm& window) {
+          Settle(window);
+          check(window);
+        });
   }
 
   // Runs the command and the loop until the scripts have shown that many messages in all.
@@ -63,7 +77,7 @@ class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
   // The parameters of the sample drive's trees that the drive keeps, by UPID.
   static std::map<uint16_t, TDescribed> Described() {
     std::map<uint16_t, TDescribed> described;
-    const std::regex record(R"(\[A (\d+) (\d+) \d+ '[^']*' (\d+) (\d+) )");
+    const std::regex record(R"(\[A (\d+) (\d+) \d+ '([^']*)' (\d+) (\d+) )");
     for (const char* tree : sim::SampleDrive::kTrees) {
       std::ifstream file(test::TProgramRun::ShippedProgramFolder() + "Firmware/" + tree + ".IN2");
       const std::string text{std::istreambuf_iterator<char>(file), {}};
@@ -72,7 +86,8 @@ class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
         const int device_upid = std::stoi((*match)[2]);
         if (device_upid > 0xFFFF) continue;
         described[static_cast<uint16_t>(std::stoi((*match)[1]))] = {
-            static_cast<uint16_t>(device_upid), std::stoi((*match)[3]), std::stoi((*match)[4])};
+            static_cast<uint16_t>(device_upid), std::stoi((*match)[4]), std::stoi((*match)[5]),
+            (*match)[3]};
       }
     }
     return described;
@@ -82,16 +97,32 @@ class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
   static std::vector<uint16_t> Writable() {
     std::vector<uint16_t> upids;
     for (const auto& [upid, parameter] : Described()) {
-      if ((parameter.addr_usage & 0x0C) == 0x0C && (parameter.permission & 0x08) != 0) {
+      if ((parameter.addr_usage & (kInRom | kIntoRom)) == (kInRom | kIntoRom) &&
+          (parameter.permission & 0x08) != 0) {
         upids.push_back(parameter.device_upid);
       }
     }
     return upids;
   }
+  static std::string CaptionOf(uint16_t device_upid) {
+    for (const auto& [upid, parameter] : Described()) {
+      if (parameter.device_upid == device_upid) return parameter.caption;
+    }
+    return "";
+  }
   std::map<uint16_t, std::string> Values(const std::vector<uint16_t>& upids) {
     std::map<uint16_t, std::string> values;
     for (uint16_t upid : upids) values[upid] = drive_.Memory().Parameter(upid);
     return values;
+  }
+  // The value of every parameter of the drive's trees.
+  std::map<uint16_t, std::string> AllValues() {
+    std::vector<uint16_t> upids;
+    for (const auto& [upid, parameter] : Described()) upids.push_back(parameter.device_upid);
+    return Values(upids);
+  }
+  bool FirmwareRuns() {
+    return (drive_.Memory().StatusWords()[0] & sim::DriveMemory::kFirmwareRunning) != 0;
   }
 
   std::vector<std::string> CommandTable() const {
@@ -102,7 +133,26 @@ class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
     return entries;
   }
 
-  std::string ImageFile() const { return ProgramPath(run_.data_home.Path("sample.cln")); }
+  std::string ImageFile(const std::string& name = "sample.cln") const {
+    return ProgramPath(run_.data_home.Path(name));
+  }
+  // Saves the image of the drive in sample.cln through Controller > Save Image.
+  void SaveImage(TTreeAppForm& window) {
+    run_.dialogs.ExpectFileDialog(ImageFile());
+    run_.dialogs.ExpectMessage("The image of BOX1 is saved in sample.cln: ", mrOk);
+    window.Backup->Update();
+    ASSERT_TRUE(window.Backup->Enabled());
+    RunUntilMessages(*window.Backup, run_.dialogs.Messages().size() + 1);
+  }
+  // Loads the image file through Controller > Load Image, answering the question with Yes; the
+  // message it ends with.
+  std::string LoadImage(TTreeAppForm& window, const std::string& file, const std::string& shown) {
+    run_.dialogs.ExpectMessage(kLoadQuestion, mrYes);
+    run_.dialogs.ExpectFileDialog(file);
+    run_.dialogs.ExpectMessage(shown, mrOk);
+    RunUntilMessages(*window.Restore, run_.dialogs.Messages().size() + 2);
+    return run_.dialogs.Messages().back();
+  }
 
   sim::SampleDrive sample_;
   sim::DriveCommandTable table_{drive_.Memory()};
@@ -124,8 +174,8 @@ TEST_F(DriveImageTest, AnImageSavedAndLoadedBringsBackEveryValueTheDriveHad) {
     ASSERT_TRUE(window.Backup->Enabled());
     RunUntilMessages(*window.Backup, 1);
 
-    // Another value for every parameter, and one the drive refuses to take back; no command
-    // table and no curves.
+    // Another value for every parameter, one the drive refuses to take back and one that it
+    // answers it has no parameter for; no command table and no curves.
     for (int number = 1; number <= sim::DriveCommandTable::kEntries; ++number) {
       table_.SetEntry(number, std::string(sim::DriveCommandTable::kEntrySize, '\xFF'));
     }
@@ -137,7 +187,9 @@ TEST_F(DriveImageTest, AnImageSavedAndLoadedBringsBackEveryValueTheDriveHad) {
       drive_.Memory().SetParameter(upid, value);
     }
     const uint16_t refused = writable.back();
+    const uint16_t unknown = writable.front();
     drive_.Memory().SetParameterErrors(refused, 0x31, 1);
+    drive_.Memory().SetParameterErrors(unknown, sim::DriveMemory::kUnknownParameter, 1);
     run_.dialogs.ExpectMessage(kLoadQuestion, mrYes);
     run_.dialogs.ExpectFileDialog(ImageFile());
     run_.dialogs.ExpectMessage("The image is loaded into BOX1: ", mrOk);
@@ -147,9 +199,15 @@ TEST_F(DriveImageTest, AnImageSavedAndLoadedBringsBackEveryValueTheDriveHad) {
           << message;
     }
     const std::string& closing = run_.dialogs.Messages().back();
-    EXPECT_NE(closing.find("The drive refused the values of "), std::string::npos) << closing;
+    EXPECT_NE(closing.find("The drive refused the values of " + CaptionOf(refused) + "."),
+              std::string::npos)
+        << closing;
+    EXPECT_NE(closing.find("The drive has no parameter for " + CaptionOf(unknown) + "."),
+              std::string::npos)
+        << closing;
     EXPECT_NE(closing.find("The firmware is stopped"), std::string::npos) << closing;
     saved.erase(refused);
+    saved.erase(unknown);
   });
   std::vector<uint16_t> restored;
   for (const auto& [upid, value] : saved) restored.push_back(upid);
@@ -194,6 +252,158 @@ TEST_F(DriveImageTest, AnImageThatFitsNoOpenDriveLoadsNothing) {
     }
     EXPECT_EQ(Values(writable), before);
   });
+}
+
+// The data dictionary of an image file.
+TRef<TSLDictionary> ImageData(const std::string& file) {
+  const auto archive = MakeRef<TSLArchive>(file, false);
+  return TRef<TSLDictionary>(&As<TSLDictionary>(archive->GetEntry("DataDict")->GetData()));
+}
+
+void WriteImage(const std::string& file, TSLDictionary& data) {
+  const auto archive = MakeRef<TSLArchive>(file, false);
+  const auto entry = MakeRef<TSLArchiveEntry>(*archive, "DataDict");
+  entry->SetData(&data);
+  archive->AddEntry(entry.Get());
+  archive->Write();
+}
+
+TSLDictionary& Dictionary(TSLNamedCollection& holder, const std::string& name) {
+  return As<TSLDictionary>(holder.GetObjWithName(name));
+}
+TSLArray& Array(TSLNamedCollection& holder, const std::string& name) {
+  return As<TSLArray>(holder.GetObjWithName(name));
+}
+
+// Each image damaged in one place is refused with that place named, before the firmware stops:
+// the drive runs on with every value, its command table and its curves as they were. The image
+// whole loads and stops the firmware.
+TEST_F(DriveImageTest, ADamagedImageIsRefusedAndTheDriveRunsOnUntouched) {
+  const auto values = [](TSLDictionary& image) -> TSLDictionary& {
+    return Dictionary(image, "Values");
+  };
+  const auto first_entry = [](TSLDictionary& image) -> TSLDictionary& {
+    return As<TSLDictionary>(
+        Array(Dictionary(Dictionary(image, "CommandTable"), "DataDict"), "CommandTableArray")
+            .GetObjAtIndex(0));
+  };
+  const auto first_curve = [](TSLDictionary& image) -> TSLDictionary& {
+    return Dictionary(
+        Dictionary(As<TSLDictionary>(Array(image, "Curves").GetObjAtIndex(0)), "Data"), "Info");
+  };
+  // "Current loop bandwidth", a 32-bit value.
+  const std::string bandwidth = "U6263";
+  const struct {
+    const char* name;
+    std::function<void(TSLDictionary& image)> damage;
+    std::string fault;
+  } damaged[] = {
+      {"no values", [](TSLDictionary& image) { image.RemoveObject("Values"); },
+       "it holds no parameter values"},
+      {"one hex digit short",
+       [&](TSLDictionary& image) {
+         const std::string text = values(image).GetString(bandwidth);
+         values(image).SetString(bandwidth, text.substr(0, text.size() - 1));
+       },
+       "the value of Current loop bandwidth (U6263) is not whole bytes in hexadecimal digits"},
+      {"no hex digit",
+       [&](TSLDictionary& image) { values(image).SetString(bandwidth, "DC05000G"); },
+       "the value of Current loop bandwidth (U6263) is not whole bytes in hexadecimal digits"},
+      {"a byte too many",
+       [&](TSLDictionary& image) {
+         values(image).SetString(bandwidth, values(image).GetString(bandwidth) + "00");
+       },
+       "the value of Current loop bandwidth (U6263) has 5 bytes, its parameter 4"},
+      {"no such parameter",
+       [&](TSLDictionary& image) { values(image).SetString("U9999", "0100"); },
+       "it holds a value under U9999, which no parameter of the trees has"},
+      {"a command table entry of 15 words",
+       [&](TSLDictionary& image) { Array(first_entry(image), "MotionCmdParArray").Delete(15); },
+       "the command table entry 1 has 15 parameter words; an entry has 16"},
+      {"a curve whose NoOfSetPoints differs",
+       [&](TSLDictionary& image) {
+         TSLDictionary& info = first_curve(image);
+         info.SetInteger("NoOfSetPoints", info.GetInteger("NoOfSetPoints") + 1);
+       },
+       "the curve \"Swing\" holds "},
+  };
+  LoginThen([&](TTreeAppForm& window) {
+    SaveImage(window);
+    const std::map<uint16_t, std::string> before = AllValues();
+    const std::vector<std::string> entries = CommandTable();
+    const std::vector<std::string> curves = curve_block_.Curves(drive_.Memory());
+    ASSERT_TRUE(FirmwareRuns());
+    for (const auto& image : damaged) {
+      const TRef<TSLDictionary> data = ImageData(ImageFile());
+      image.damage(*data);
+      const std::string file = ImageFile(std::string(image.name) + ".cln");
+      WriteImage(file, *data);
+      const std::string shown = LoadImage(window, file, "The image is not loaded: ");
+      EXPECT_NE(shown.find(image.fault), std::string::npos) << image.name << ": " << shown;
+      EXPECT_NE(shown.find("The drive is left as it was."), std::string::npos) << shown;
+      EXPECT_TRUE(FirmwareRuns()) << image.name;
+      EXPECT_EQ(AllValues(), before) << image.name;
+      EXPECT_EQ(CommandTable(), entries) << image.name;
+      EXPECT_EQ(curve_block_.Curves(drive_.Memory()), curves) << image.name;
+    }
+    LoadImage(window, ImageFile(), "The image is loaded into BOX1: ");
+    EXPECT_FALSE(FirmwareRuns());
+  });
+}
+
+// An image saved at SERVICE and loaded at USER names each value it did not write, by reason,
+// and counts them all; the values that the USER login may not change or read stay as they are.
+TEST_F(DriveImageTest, AnImageLoadedAtALowerLevelNamesEveryValueItLeftOut) {
+  const std::map<uint16_t, TDescribed> described = Described();
+  std::map<uint16_t, std::string> changed;  // by device UPID: another value than the image's
+  const std::vector<uint16_t> kept_upids = {6260, 6264};  // "Maximal current", "Current offset U"
+  LoginThen([&](TTreeAppForm& window) {
+    SaveImage(window);
+    for (uint16_t upid : {uint16_t{6310}, kept_upids[0], kept_upids[1]}) {
+      std::string bytes = drive_.Memory().Parameter(upid);
+      bytes[0] = static_cast<char>(bytes[0] ^ 0x11);
+      drive_.Memory().SetParameter(upid, bytes);
+      changed[upid] = bytes;
+    }
+  });
+  ASSERT_EQ(changed.size(), 3u);
+  std::string shown;
+  LoginThen(
+      [&](TTreeAppForm& window) {
+        shown = LoadImage(window, ImageFile(), "The image is loaded into BOX1: ");
+      },
+      true);
+  // The paragraph of the message that begins with the words: up to its end.
+  const auto sentence = [&shown](const std::string& words) {
+    const size_t begin = shown.find(words);
+    return begin == std::string::npos ? std::string()
+                                      : shown.substr(begin, shown.find(".\r", begin) - begin);
+  };
+  int total = 0;
+  int written = 0;
+  for (const auto& [upid, parameter] : described) {
+    if (!(parameter.addr_usage & kInRom)) continue;
+    ++total;
+    const std::string reason = !(parameter.permission & kUserReads)    ? "The login may not read "
+                               : !(parameter.addr_usage & kIntoRom)    ? "The drive takes no value for "
+                               : !(parameter.permission & kUserChanges) ? "The login may not change "
+                                                                        : "";
+    if (reason.empty()) {
+      ++written;
+    } else {
+      EXPECT_NE(sentence(reason).find(parameter.caption), std::string::npos)
+          << parameter.caption << " in: " << shown;
+    }
+  }
+  EXPECT_NE(shown.find(": " + std::to_string(written) + " of its " + std::to_string(total) +
+                       " parameter values, the command table, 2 curves."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(sentence("The login may not read "),
+            "The login may not read Current offset U and Current offset V");
+  EXPECT_EQ(drive_.Memory().Parameter(kept_upids[0]), changed[kept_upids[0]]);
+  EXPECT_EQ(drive_.Memory().Parameter(kept_upids[1]), changed[kept_upids[1]]);
+  EXPECT_NE(drive_.Memory().Parameter(6310), changed[6310]);  // "P gain" of set A, back
 }
 
 }  // namespace

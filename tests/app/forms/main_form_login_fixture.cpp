@@ -51,8 +51,6 @@ void AddItems(const TModelItem& item, std::vector<std::string>& captions) {
 
 MainFormLoginFixture::MainFormLoginFixture(const std::string& program_folder)
     : run_({}, program_folder) {
-  // Where an import writes its log; an installed program folder has it.
-  std::filesystem::create_directories(program_folder + "LOG");
   run_.dialogs.ExpectModal("LanguageSelForm", [](TForm& form) {
     static_cast<TLanguageSelForm&>(form).OKBtn->Click();
   });

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "data/config/configuration_transfer.h"
+#include "data/modules/module_service.h"
+#include "device/config/mod_check_form.h"
 #include "device/services/device_service.h"
 #include "device/status/status_service.h"
+#include "runtime/msg_dlg_types.h"
 #include "runtime/debug/debug_manager.h"
 #include "tests/sim/drives/simulated_drive.h"
+#include "ui/action_list.h"
 
 namespace tav::test {
 
@@ -24,6 +29,7 @@ void SampleDriveFixture::LoginThenWithServices(
   ExpectLogin("SERVICE", sim::SimulatedDrive::kServicePassword);
   after_login_ = [this, check](TTreeAppForm& window) {
     Settle(window);
+    if (testing::Test::HasFatalFailure()) return;
     TDevice& device = *window.CurrentDevice();
     ASSERT_TRUE(Await([&] { return AllStarted(device); })) << NotStarted(device);
     check(window, device);
@@ -53,6 +59,25 @@ std::string SampleDriveFixture::NotStarted(const TDevice& device) {
 
 bool SampleDriveFixture::FirmwareRuns(const TDevice& device) {
   return Service<TStatusService>(device, "StatusService").FirmwareRunning();
+}
+
+void SampleDriveFixture::TransferEveryItem(TAction& command, TDevice& device,
+                                           const std::string& file,
+                                           const std::vector<std::string>& messages) {
+  run_.dialogs.ExpectFileDialog(file);
+  run_.dialogs.ExpectModal("ModCheckForm", [](TForm& form) {
+    dynamic_cast<TModCheckForm&>(form).Button1->Click();
+  });
+  for (size_t i = 0; i < messages.size(); ++i) {
+    run_.dialogs.ExpectMessage(messages[i], i + 1 < messages.size() ? mrYes : mrOk);
+  }
+  bool done = false;
+  Service<TModuleService>(device, "ModuleService").Configuration().OnDone =
+      [&done](TConfigurationTransfer&) { done = true; };
+  command.Update();
+  ASSERT_TRUE(command.Enabled()) << command.Caption();
+  command.Execute();
+  EXPECT_TRUE(Await([&] { return done; })) << command.Caption();
 }
 
 }  // namespace tav::test

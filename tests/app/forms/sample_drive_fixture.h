@@ -2,10 +2,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "device/devices/device.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/sim/drives/sample_drive.h"
+
+namespace tav {
+class TAction;
+}
 
 namespace tav::test {
 
@@ -31,6 +36,11 @@ class SampleDriveFixture : public TreeAppFormFixture {
     return dynamic_cast<TService&>(device.GetService(name));
   }
   static bool FirmwareRuns(const TDevice& device);
+  // Runs File > Export ... or File > Import ... (the command) with the file (a bare name is one of
+  // the folder the dialog opens) and every item, answering the messages given with Yes, the last
+  // with OK, until the transfer is done.
+  void TransferEveryItem(TAction& command, TDevice& device, const std::string& file,
+                         const std::vector<std::string>& messages);
 
   sim::SampleDrive sample_;
 };

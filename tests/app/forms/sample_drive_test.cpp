@@ -18,8 +18,6 @@
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "curves/forms/curve_list_view_form.h"
-#include "data/config/configuration_transfer.h"
-#include "data/modules/module_service.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/generic_dir_parameter.h"
@@ -28,7 +26,6 @@
 #include "data/variables/variable_service.h"
 #include "data/views/par_app_view_form.h"
 #include "data/views/var_app_view_form.h"
-#include "device/config/mod_check_form.h"
 #include "device/devices/device.h"
 #include "device/model/entry_item.h"
 #include "device/model/model_item.h"
@@ -313,28 +310,8 @@ TEST_F(SampleDriveTest, AnExportedConfigurationBringsBackTheDrivesValues) {
   std::map<uint16_t, std::string> exported;
   LoginThenWithServices([&](TTreeAppForm& window, TDevice& device) {
     for (uint16_t upid : upids) exported[upid] = drive_.Memory().Parameter(upid);
-    TConfigurationTransfer& transfer =
-        Service<TModuleService>(device, "ModuleService").Configuration();
-    // The transfer of the file with every item, which answers the messages given with Yes, the
-    // last with OK.
-    const auto transfer_with_every_item = [&](TAction& action, const std::string& file,
-                                              const Strings& messages) {
-      run_.dialogs.ExpectFileDialog(file);
-      run_.dialogs.ExpectModal("ModCheckForm", [](TForm& form) {
-        dynamic_cast<TModCheckForm&>(form).Button1->Click();
-      });
-      for (size_t i = 0; i < messages.size(); ++i) {
-        run_.dialogs.ExpectMessage(messages[i], i + 1 < messages.size() ? mrYes : mrOk);
-      }
-      bool done = false;
-      transfer.OnDone = [&done](TConfigurationTransfer&) { done = true; };
-      action.Update();
-      ASSERT_TRUE(action.Enabled()) << action.Caption();
-      action.Execute();
-      EXPECT_TRUE(Await([&] { return done; }));
-    };
     const std::string file = run_.UserFile("drive.tvk");
-    transfer_with_every_item(*window.AcSave2, file, {});
+    TransferEveryItem(*window.AcSave2, device, file, {});
     ASSERT_NE(ReadFile(file).find("LM-S1-110x120"), std::string::npos);
 
     drive_.Memory().SetParameter(6220, "RM-S1-60");
@@ -343,9 +320,9 @@ TEST_F(SampleDriveTest, AnExportedConfigurationBringsBackTheDrivesValues) {
       if (upid != 6220) value[0] = static_cast<char>(value[0] ^ 0x21);
       drive_.Memory().SetParameter(upid, value);
     }
-    transfer_with_every_item(*window.AcOpen2, file,
-                             {"Stop it before the parameters are written?",
-                              "The configuration was imported."});
+    TransferEveryItem(*window.AcOpen2, device, file,
+                      {"Stop it before the parameters are written?",
+                       "The configuration was imported."});
   });
   std::map<uint16_t, std::string> imported;
   for (uint16_t upid : upids) imported[upid] = drive_.Memory().Parameter(upid);

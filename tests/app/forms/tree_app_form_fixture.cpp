@@ -10,10 +10,12 @@
 
 #include "app/forms/login/device_login_dialog.h"
 #include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/ports/rs_driver.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device_manager.h"
+#include "runtime/forms/debug_window.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "tests/sim/drive_layout.h"
 #include "tests/sim/drive_trees.h"
@@ -165,7 +167,11 @@ void TreeAppFormFixture::Settle(TTreeAppForm& window) {
   // A login that failed leaves no device to wait for.
   const TDeviceManager& devices = MainForm->System().DeviceManager();
   RunUntil([&] { return window.CurrentDevice() != nullptr || devices.GetDeviceCount() == 0; });
-  ASSERT_NE(window.CurrentDevice(), nullptr) << "the login opened no device";
+  if (window.CurrentDevice()) return;
+  std::string debug_log;
+  const TStrings& lines = ProgramForms.DebugWindow->DebugMemo->Lines();
+  for (int i = 0; i < lines.Count(); ++i) debug_log += "\n" + lines[i];
+  FAIL() << "the login opened no device; the debug log:" << debug_log;
 }
 
 }  // namespace tav::test

@@ -60,8 +60,8 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // From now until the program ends the clock moves on 100 ms at each idle pass, so that the
   // program can end after a drive fell silent: its last requests time out.
   void KeepClockMoving();
-  // The window once the tree shows the device that was opened; a failure when the login opened
-  // none.
+  // The window once the tree shows the device that was opened; a failure that shows the debug
+  // log when the login opened none.
   static void Settle(TTreeAppForm& window);
   // The path of the device node of a SERVICE login.
   static std::string DevicePath() { return "Project:\\\\BOX1 on COM3 (SERVICE)"; }

@@ -1,6 +1,8 @@
 // The program started on the Qt back end, offscreen.
 #include <gtest/gtest.h>
 
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QRadioButton>
@@ -42,6 +44,13 @@ TEST(ProgramQtTest, TheLanguageChosenAtTheFirstStartCaptionsTheMenusAndIsSavedAt
   std::vector<std::string> offered;
   run.dialogs.ExpectModal("LanguageSelForm", [&](TForm& form) {
     auto& question = static_cast<TLanguageSelForm&>(form);
+    // Asked before the program has a window: of its own, in the middle of the screen, where the
+    // desktop's title bar lifts it a little.
+    const QWidget& shown = *TQtBackEnd::Widget(form);
+    EXPECT_EQ(shown.windowHandle()->transientParent(), nullptr);
+    const QRect screen = shown.screen()->availableGeometry();
+    EXPECT_NEAR(shown.geometry().center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(shown.geometry().center().y(), screen.center().y(), 20);
     for (TRadioButton* radio : question.LanguageRadio) {
       auto* widget = qobject_cast<QRadioButton*>(TQtBackEnd::Widget(*radio));
       if (widget->isVisible()) offered.push_back(widget->text().toStdString());

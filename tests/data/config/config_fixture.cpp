@@ -9,6 +9,7 @@ namespace tav::test {
 
 ConfigFixture::ConfigFixture() {
   application_.SetDialogs(&dialogs_);
+  application_.SetDataFolder(ProgramPath(storage_.folder.Path("user/")));
   ImpWarnForm = &import_log_;
   languages_.LoadFromFile(ProgramPath(std::string(kTestDataFolder) + "/language/LanguageDef.csv"));
   LanguageManager = &languages_;

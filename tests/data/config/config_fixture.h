@@ -14,7 +14,8 @@
 namespace tav::test {
 
 // Offline drives whose parameter service loaded the configuration tests'
-// module, every node at its default, with the import log and scripted dialogs.
+// module, every node at its default, with the import log and scripted dialogs;
+// the per-user data folder is "user/" of the storage's folder.
 class ConfigFixture : public ParameterFixture {
  protected:
   ConfigFixture();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -57,7 +56,6 @@ struct Stand {
 class ConfigurationTransferTest : public test::ConfigFixture {
  protected:
   ConfigurationTransferTest() {
-    std::filesystem::create_directory(storage_.folder.Path("LOG"));
     ModCheckForm = &check_form_;
     ShowWarnForm = &result_box_;
   }
@@ -180,7 +178,7 @@ TEST_F(ConfigurationTransferTest, AnImportLogsEveryDifferenceAndTheResultBoxName
             "The configuration was imported. Its differences to this controller are written in the "
             "log file " +
                 log_name + ".");
-  const std::string log = storage_.folder.ReadFile("LOG/" + log_name);
+  const std::string log = storage_.folder.ReadFile("user/LOG/" + log_name);
   EXPECT_NE(
       log.find(
           "\r\nConfiguration File Name: " + test::TDataStorage::FixturePath("config/import.tvk") +

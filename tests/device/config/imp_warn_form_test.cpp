@@ -17,7 +17,8 @@ namespace {
 class ImpWarnFormTest : public testing::Test {
  protected:
   ImpWarnFormTest() {
-    CreateStorageManager(ProgramPath(folder_.Path("")));
+    CreateStorageManager(ProgramPath(folder_.Path("program/")));
+    application_.SetDataFolder(ProgramPath(folder_.Path("data/")));
     application_.SetDialogs(&dialogs_);
     form_.Clock = [] {
       TLocalTime time;
@@ -41,16 +42,18 @@ class ImpWarnFormTest : public testing::Test {
   TImpWarnForm form_{nullptr};
 };
 
+// The log goes to the per-user data folder's LOG, made when missing: the program folder may be
+// read-only.
 TEST_F(ImpWarnFormTest, AnAutomaticSaveWritesTheHeaderAndOneLinePerEntryInTheLogFolder) {
-  std::filesystem::create_directory(folder_.Path("LOG"));
   form_.AddWarning(iwWarning, "Motor\\Max Speed", 0x0A2C, "Minimal value has changed!");
   form_.AddWarning(iwChange, "Motor\\Name", 1234, "String size too big!");
   form_.AddWarning(iwInfo, "Top", 1, "Unit changed!");
   form_.FileName = "C:\\Configurations\\a.tvk";
   ASSERT_TRUE(form_.SaveLog(false));
-  EXPECT_EQ(form_.FileName, ProgramPath(folder_.Path("")) + "LOG\\ImpLog_20240131_174502.log");
+  EXPECT_EQ(form_.FileName, ProgramPath(folder_.Path("data/")) + "LOG\\ImpLog_20240131_174502.log");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path("program")));
   EXPECT_EQ(
-      folder_.ReadFile("LOG/ImpLog_20240131_174502.log"),
+      folder_.ReadFile("data/LOG/ImpLog_20240131_174502.log"),
       "Date: 31.01.2024\r\nTime: 17:45:02\r\nConfiguration File Name: "
       "C:\\Configurations\\a.tvk\r\n\r\nType of Message, UPID, Path, Message\r\n\r\nWarning,0A2Ch, "
       "Motor\\Max Speed, Minimal value has changed!\r\nChange,04D2h, Motor\\Name, String size too "
@@ -59,11 +62,10 @@ TEST_F(ImpWarnFormTest, AnAutomaticSaveWritesTheHeaderAndOneLinePerEntryInTheLog
 }
 
 TEST_F(ImpWarnFormTest, AnEmptyLogWritesTheFourHeaderLinesAndAManualSaveNamesTheAutomaticFile) {
-  std::filesystem::create_directory(folder_.Path("LOG"));
   form_.FileName = "a.tvk";
   ASSERT_TRUE(form_.SaveLog(false));
   const std::string automatic = form_.FileName;
-  EXPECT_EQ(folder_.ReadFile("LOG/ImpLog_20240131_174502.log"),
+  EXPECT_EQ(folder_.ReadFile("data/LOG/ImpLog_20240131_174502.log"),
             "Date: 31.01.2024\r\nTime: 17:45:02\r\nConfiguration File Name: a.tvk\r\n\r\n");
   dialogs_.ExpectFileDialog(folder_.Path("mine.log"));
   ASSERT_TRUE(form_.SaveLog(true));
@@ -74,9 +76,16 @@ TEST_F(ImpWarnFormTest, AnEmptyLogWritesTheFourHeaderLinesAndAManualSaveNamesThe
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 
-TEST_F(ImpWarnFormTest, AMissingLogFolderIsShownAndTheEntriesStay) {
+TEST_F(ImpWarnFormTest, ALogFolderThatCannotBeMadeIsShownAndTheEntriesStay) {
+  std::filesystem::create_directory(folder_.Path("data"));
+  folder_.WriteFile("data/LOG", "a file where the folder belongs");
   form_.AddWarning(iwInfo, "Top", 1, "Unit changed!");
-  dialogs_.ExpectMessage("Cannot create file", mrOk);
+  dialogs_.ExpectMessage("The folder of the import log '" + folder_.Path("data/LOG/") +
+                             "' could not be made",
+                         mrOk);
+  EXPECT_FALSE(form_.SaveLog(false));
+  application_.SetDataFolder("");
+  dialogs_.ExpectMessage("The import log has no per-user data folder to go to.", mrOk);
   EXPECT_FALSE(form_.SaveLog(false));
   EXPECT_EQ(form_.GetWarningCount(), 1);
   EXPECT_EQ(dialogs_.Verify(), "");

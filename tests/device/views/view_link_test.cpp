@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "device/properties/property_list.h"
+#include "device/properties/property_object.h"
+#include "device/properties/property_window.h"
 #include "device/services/service_client.h"
 #include "device/services/service_provider.h"
 #include "device/views/application_view_factory.h"
@@ -70,6 +73,41 @@ TEST_F(ViewLinkTest, EachNotificationReachesItsHandlerAndDeactivationDisconnects
   EXPECT_EQ(log_, (std::vector<std::string>{"created", "activated connected connected",
                                             "deactivated connected connected", "deactivated",
                                             "destroyed"}));
+}
+
+// An object whose properties the inspector shows.
+struct TInspected : TPropertyObject {
+  TPropertyList& Properties() { return list; }
+  TPropertyList list;
+};
+
+// What the window inspected shows while its view is active: a deactivation stops it, unless the
+// inspector shows another's by then, and never touches an object that went first (a service
+// freed by a logout before the tree hides its view).
+TEST_F(ViewLinkTest, TheInspectorShowsTheWindowsObjectWhileItsViewIsActive) {
+  TPropertyInspector inspector(nullptr);
+  PropertyInspector = &inspector;
+  TViewLink link(view_);
+  auto object = std::make_unique<TInspected>();
+  TInspected other;
+  view_.Notify(vnActivated);
+  link.InspectWhileActive(*object);
+  EXPECT_TRUE(inspector.IsShowing(&object->list));
+  view_.Notify(vnDeactivated);
+  EXPECT_FALSE(inspector.IsShowing(&object->list));
+
+  view_.Notify(vnActivated);
+  link.InspectWhileActive(*object);
+  TViewLink::Inspect(other);
+  view_.Notify(vnDeactivated);
+  EXPECT_TRUE(inspector.IsShowing(&other.list));
+
+  view_.Notify(vnActivated);
+  link.InspectWhileActive(*object);
+  object.reset();
+  EXPECT_FALSE(inspector.IsShowing(&other.list));
+  view_.Notify(vnDeactivated);
+  PropertyInspector = nullptr;
 }
 
 TEST_F(ViewLinkTest, TheViewForgetsTheWindowsHandlersWhenTheLinkGoes) {

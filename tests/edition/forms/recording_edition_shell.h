@@ -31,13 +31,11 @@ class RecordingEditionShell : public TEditionShell {
   void ShowCanManager() override {}
   void ShowMotorWizard() override { asked.push_back("motor wizard"); }
   TImageList* Images() override { return nullptr; }
-  std::string ConfigurationFolder() override { return configuration_folder; }
 
   Strings asked;     // the requests other than logins on a port
   Strings captions;  // the port dialog's captions
   Strings logins;    // "<port> <profile>" of each login on a port
   bool login_running = false;  // from a login on a port until the test ends it
-  std::string configuration_folder = "C:\\Configurations\\";
 };
 
 }  // namespace tav::test

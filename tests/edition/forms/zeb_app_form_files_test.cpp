@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "script/paths/program_path.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/temp_folder.h"
 
 namespace tav {
 namespace {
@@ -99,6 +101,23 @@ TEST_F(ZebAppFormFilesTest, AConfigurationIsImportedBetweenFirmwareStopAndReset)
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "ZebTableWriter " + service.Device().Name() + " ZebTable 1 Loaded Axis 3"),
             lines.end());
+}
+
+// The user's configurations are saved in and loaded from the per-user data folder's
+// "Configurations", whatever the current folder: the program folder may be read-only.
+TEST_F(ZebAppFormFilesTest, ConfigurationsAreSavedAndLoadedInThePerUserDataFolder) {
+  Bound();
+  test::TTempFolder data;
+  std::filesystem::create_directory(data.Path("Configurations"));
+  application_.SetFileSystemPath(LinuxPath);
+  application_.SetDataFolder(ProgramPath(data.Path("")));
+  dialogs_.ExpectFileDialog("");
+  form_->SaveToFileAct->Execute();
+  dialogs_.ExpectFileDialog("");
+  form_->LoadFromFile->Execute();
+  const std::string configurations = ProgramPath(data.Path("Configurations"));
+  EXPECT_EQ(dialogs_.FileDialogFolders(), (Strings{configurations, configurations}));
+  EXPECT_EQ(Requests(), Strings{});
 }
 
 // The table "My Axis" of the configuration fixtures: 48 V, 1 kg, horizontal, 5 N; an absolute

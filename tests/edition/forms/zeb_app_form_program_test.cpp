@@ -151,7 +151,7 @@ TEST_F(ZebAppFormShippedTest, TheTableDriveIsShownAndItsConfigurationSavedInTheU
   LogIn();
   EXPECT_EQ(controller, "ZC-1");
   ASSERT_EQ(run_.dialogs.FileDialogFolders().size(), 1u);
-  EXPECT_EQ(run_.dialogs.FileDialogFolders()[0], ProgramPath(folder) + "\\");
+  EXPECT_EQ(run_.dialogs.FileDialogFolders()[0], ProgramPath(folder));
   EXPECT_EQ(device_type, "Zeb T1");
   EXPECT_EQ(controller_type, "ZC-1");
   EXPECT_EQ(run_.dialogs.Verify(), "");

@@ -76,11 +76,13 @@ class Host final : public TConfigurationHost {
   TDevice& device_;
 };
 
-// The process-wide rest: the application, the storage manager on a folder of its own with "LOG",
-// the import log and the curve manager that knows the curve version.
+// The process-wide rest: the application, whose per-user data folder (where the import log goes)
+// is the storage manager's folder of its own, the import log and the curve manager that knows
+// the curve version.
 struct Stand {
   Stand() {
-    std::filesystem::create_directories(folder / "LOG");
+    std::filesystem::create_directories(folder);
+    application.SetDataFolder(ProgramPath(folder.string() + "/"));
     std::atexit([] { std::filesystem::remove_all(Folder()); });
     CreateStorageManager(ProgramPath(folder.string() + "/"));
     ImpWarnForm = new TImpWarnForm(nullptr);

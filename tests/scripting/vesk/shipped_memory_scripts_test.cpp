@@ -1,6 +1,7 @@
 // The scripts of the program folder that reach into a drive's memory at a byte offset from an
 // address, as the program ships them, on drives of three layouts: addresses that count bytes,
-// words of two bytes and words of four bytes.
+// words of two bytes and words of four bytes; and the writers' refusal of what they cannot write
+// whole.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,9 @@
 #include "script/interpreter/sl_context.h"
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
+#include "script/storage/storage_startup.h"
+#include "script/tasks/script_task_factory.h"
+#include "scripting/register_script_classes.h"
 #include "tests/app/program_run.h"
 #include "tests/script/script_text_support.h"
 #include "tests/scripting/vesk/vesk_script_fixture.h"
@@ -35,6 +39,25 @@ struct LayoutCase {
 
 void PrintTo(const LayoutCase& layout, std::ostream* out) { *out << layout.name; }
 
+// The storage manager of the shipped program folder in place of the fixture's while it lives: the
+// shipped scripts load one another by their paths in the program folder.
+class ShippedStorage {
+ public:
+  explicit ShippedStorage(TScriptSystem& system) : fixture_(StorageManager) {
+    CreateStorageManager(ProgramPath(test::TProgramRun::ShippedProgramFolder()));
+    shipped_.reset(StorageManager);
+    shipped_->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
+    RegisterScriptClasses(*shipped_, [&system]() -> TScriptSystem* { return &system; });
+  }
+  ~ShippedStorage() { StorageManager = fixture_; }
+  ShippedStorage(const ShippedStorage&) = delete;
+  ShippedStorage& operator=(const ShippedStorage&) = delete;
+
+ private:
+  TStorageManager* fixture_;
+  std::unique_ptr<TStorageManager> shipped_;
+};
+
 class ShippedMemoryScriptsTest : public test::VeskScriptFixture,
                                  public testing::WithParamInterface<LayoutCase> {
  protected:
@@ -49,8 +72,7 @@ class ShippedMemoryScriptsTest : public test::VeskScriptFixture,
   std::string RunShipped(const std::string& entry, const std::vector<TSLObject*>& arguments,
                          TRef<TSLObject>& result) {
     const std::unique_ptr<TScriptTaskInterface> task = CurrentStorageManager().CreateScriptTask();
-    task->LoadScript("archive://" + ProgramPath(test::TProgramRun::ShippedProgramFolder()) +
-                     entry);
+    task->LoadScript("archive://" + entry);
     for (TSLObject* argument : arguments) task->PushParameter(argument);
     task->Start();
     const std::string end = Finish(*task);
@@ -58,6 +80,8 @@ class ShippedMemoryScriptsTest : public test::VeskScriptFixture,
     if (task->GetContext()->OperandStack().GetCount() > 0) result = task->PopResult();
     return "";
   }
+
+  ShippedStorage storage_{*this};
 };
 
 // A ring of 64 bytes with three entries of 14 bytes from byte 42 on: the second wraps at the
@@ -126,6 +150,81 @@ TEST_P(ShippedMemoryScriptsTest, TheCurvesWrittenComeBackFromTheirPlacesInTheBlo
                    test::EncodeText(stored.GetObjWithName("Data")));
   }
   EXPECT_EQ(read, (Strings{"Odd [A 1 -2 3 ] ", "Next [A -300 400 ] "}));
+}
+
+// A command table or curves that the drive's memory cannot take as they are end the writer with
+// their first fault before it sends anything: the table's entries keep their 64-byte places, no
+// curve is cut to fit.
+TEST_P(ShippedMemoryScriptsTest, TheWritersRefuseWhatTheyCannotWriteWholeBeforeTheDriveHearsOfIt) {
+  const auto words = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::to_string(i) + " ";
+    return text;
+  };
+  const auto table = [&words](int count, const std::string& more = "") {
+    return "[D /InfoDict [D /Type 'CommandTable' /Version 1 ] /DataDict [D /CommandTableArray [A "
+           "[D /EntryDefined #1 /EntryVersionID 42753 /Name 'Home' /MotionCmdMasterID 1 "
+           "/MotionCmdSubID 1 /MotionCmdParArray [A " + words(16) + "] /NextSeqCmdID 0 ] "
+           "[D /EntryDefined #1 /EntryVersionID 42753 /Name 'Away' /MotionCmdMasterID 1 "
+           "/MotionCmdSubID 1 /MotionCmdParArray [A " + words(count) + "] /NextSeqCmdID -1 ] " +
+           more + "] ] ]";
+  };
+  const auto curves = [](const std::string& setpoints, int count, int second_id = 2) {
+    const std::string record =
+        "/DataOffset 70 /ObjType 2816 /XLength 200000 /XDimUUID 4 /YDimUUID 5 /WizardType 0 "
+        "/WizardPar1 0 /WizardPar2 0 /WizardPar3 0 /WizardPar4 0 /WizardPar5 0 /WizardPar6 0 "
+        "/WizardPar7 0 /DataTypeSize 1 ";
+    return "[A [D /Info [D ] /Data [D /Info [D " + record +
+           "/CurveName 'Lift' /ID 1 /NoOfSetPoints 2 ] /Data [A 1 2 ] ] ] "
+           "[D /Info [D ] /Data [D /Info [D " + record + "/CurveName 'Feed' /ID " +
+           std::to_string(second_id) + " /NoOfSetPoints " + std::to_string(count) +
+           " ] /Data [A " + setpoints + " ] ] ] ]";
+  };
+  static const std::string table_writer = "Archives\\CommandTable\\CommandTableWriter.sct";
+  static const std::string curve_writer = "Archives\\CurveCreator\\CurveWriter.sct";
+  const struct {
+    std::string writer;
+    std::string argument;
+    std::string fault;
+  } refused[] = {
+      {table_writer, table(15),
+       "the command table entry 2 has 15 parameter words; an entry has 16"},
+      {table_writer, table(17),
+       "the command table entry 2 has 17 parameter words; an entry has 16"},
+      {table_writer, table(16, "[D /EntryDefined #1 /Name 'Lost' ] "),
+       "the command table entry 3 has no NextSeqCmdID"},
+      {curve_writer, curves("1 2 3", 4),
+       "the curve \"Feed\" holds 3 setpoints; its NoOfSetPoints says 4"},
+      {curve_writer, curves("1 300", 2),
+       "the curve \"Feed\" has a setpoint that does not fit its DataTypeSize 1"},
+      {curve_writer, curves("1 2", 2, 1), "two curves have the ID 1"},
+  };
+  // The writer's arguments before and after the table or curves.
+  const auto arguments = [](const std::string& writer, const std::string& argument) {
+    return writer == table_writer
+               ? "3 16 2424832 'BOX1' " + argument
+               : "'BOX1' " + argument +
+                     " [D /CurveBlockStartAddr 32768 /MaxNumberOfCurves 2 "
+                     "/CurveOffsetPtrSize 2 /CurvesBlockSize 4096 ]";
+  };
+  // Runs the writer with the arguments of the text, each an element of an array.
+  const auto run = [this](const std::string& writer, const std::string& text) {
+    const TRef<TSLObject> values = test::DecodeText("[A " + text + " ]");
+    std::vector<TSLObject*> pushed;
+    for (int32_t i = 0; i < As<TSLArray>(values.Get()).GetCount(); ++i) {
+      pushed.push_back(As<TSLArray>(values.Get()).GetObjAtIndex(i));
+    }
+    TRef<TSLObject> result;
+    return RunShipped(writer, pushed, result);
+  };
+  for (const auto& write : refused) {
+    EXPECT_EQ(run(write.writer, arguments(write.writer, write.argument)),
+              "error: Runtime error: " + write.fault);
+    EXPECT_EQ(Sent(), Strings{}) << write.fault;
+  }
+  // A whole table is written.
+  EXPECT_EQ(run(table_writer, arguments(table_writer, table(16))), "");
+  EXPECT_FALSE(Sent().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
@@ -111,6 +112,38 @@ TEST_F(QtContainersTest, AScrollBoxScrollsOverAFillingPanelThatNeedsMoreThanItAn
   EXPECT_GE(panel->Height(), below->Top() + below->Height());
   auto* area = WidgetOf<QScrollArea>(*box);
   EXPECT_EQ(area->widget()->size(), QSize(panel->Width(), panel->Height()));
+}
+
+// A filling panel that needs more height than the box: the vertical bar shows and the panel
+// takes the width it leaves, so that no horizontal bar shows for nothing. Once the window is
+// higher than the panel needs, the panel fills the box again and no bar shows; a panel aligned
+// inside it follows without holding the box at its former size.
+TEST_F(QtContainersTest, AScrollBoxShowsABarOnlyWhereItsFillingPanelNeedsMore) {
+  auto* box = Make<TScrollBox>(0, 0, 200, 100);
+  box->SetAlign(alClient);
+  auto* panel = new TPanel(form_.get());
+  panel->SetAlign(alClient);
+  panel->SetParent(box);
+  auto* inner = new TPanel(form_.get());
+  inner->SetAlign(alClient);
+  inner->SetParent(panel);
+  auto* below = new TButton(form_.get());
+  below->SetBounds(8, 400, 75, 25);
+  below->SetParent(panel);
+  Settle();
+  auto* area = WidgetOf<QScrollArea>(*box);
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(area->widget()->width(), area->viewport()->width());
+  form_->SetClientSize(400, 600);
+  Settle();
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+  EXPECT_EQ(area->widget()->size(), QSize(400, 600));
+  EXPECT_EQ(inner->Height(), 600);
+  form_->SetClientSize(400, 500);
+  Settle();
+  EXPECT_EQ(area->widget()->size(), QSize(400, 500));
+  EXPECT_EQ(inner->Height(), 500);
 }
 
 // A box that keeps a least width for what it shows widens its window with its font.

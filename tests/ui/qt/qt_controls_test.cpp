@@ -1,5 +1,6 @@
 // Round trips of the simple controls: the model's change shows in the widget, the user's
 // action in the widget fires the model's event.
+#include <QtGui/QScreen>
 #include <QtGui/QTextBlock>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
@@ -12,6 +13,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <algorithm>
+#include <string>
 
 #include "runtime/exception.h"
 #include "tests/ui/qt/qt_fixture.h"
@@ -27,6 +29,7 @@
 #include "ui/controls/rich_edit.h"
 #include "ui/controls/spin_edit.h"
 #include "ui/controls/status_bar.h"
+#include "ui/dialogs/message_dlg.h"
 
 namespace tav {
 namespace {
@@ -240,6 +243,33 @@ TEST_F(QtControlsTest, AnExceptionInAHandlerShowsAsAnErrorMessage) {
   });
   QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
   EXPECT_EQ(shown, "Nothing to save");  // the box came and went; the click did not end the test
+}
+
+// A message taller than half the screen shows its first paragraph, the others under "Show
+// Details...", where they scroll: the box stays on the screen.
+TEST_F(QtControlsTest, AMessageTooLongForTheScreenKeepsItsBoxOnTheScreen) {
+  std::string names;
+  for (int i = 0; i < 2000; ++i) names += "Parameter " + std::to_string(i) + ", ";
+  QString shown;
+  QString details;
+  QRect frame;
+  QRect room;
+  application_.Post([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    details = box->detailedText();
+    frame = box->frameGeometry();
+    room = box->screen()->availableGeometry();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  MessageDlg("The image is loaded.\r\rThe login may not change " + names + "Offset.\r\rDone.",
+             mtInformation, mbOK);
+  EXPECT_EQ(shown, "The image is loaded.");
+  EXPECT_TRUE(details.startsWith("The login may not change Parameter 0, Parameter 1, "))
+      << details.left(80).toStdString();
+  EXPECT_TRUE(details.endsWith("Offset.\n\nDone.")) << details.right(80).toStdString();
+  EXPECT_LE(frame.height(), room.height());
 }
 
 }  // namespace

@@ -219,6 +219,28 @@ TEST_F(QtListsTest, ListViewFitsItsColumnsAndTipsTheWholeTextOfACutCell) {
   EXPECT_EQ(row->toolTip(2), "");
 }
 
+// A column whose caption and cells are a character or two is narrower than the style's least
+// section; it keeps the width the list gives it, so the last column ends at the rows' edge.
+TEST_F(QtListsTest, ListViewColumnsNarrowerThanTheStylesLeastFillTheRowsExactly) {
+  auto* list = Make<TListView>(8, 8, 420, 150);
+  for (const char* caption : {"Name", "ID", "Type", "No. of Setpoints"}) {
+    list->AddColumn(caption, TListColumn::kFitWidth);
+  }
+  TListItem* row = list->Add();
+  row->SetCaption("Swing");
+  for (const char* cell : {"1", "Position over time", "4"}) row->AddSubItem(cell);
+  Settle();
+  auto* widget = WidgetOf<QTreeWidget>(*list);
+  ASSERT_LT(list->ShownWidth(1), QHeaderView(Qt::Horizontal).minimumSectionSize());
+  int columns = 0;
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_EQ(widget->columnWidth(column), list->ShownWidth(column)) << column;
+    columns += widget->columnWidth(column);
+  }
+  EXPECT_EQ(columns, widget->viewport()->width());
+  EXPECT_EQ(widget->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(QtListsTest, TreeViewFollowsNodesAndAsksBeforeExpandingAndEditing) {
   auto* tree = Make<TTreeView>(8, 8, 300, 250);
   TTreeNode* root = tree->AddChild(nullptr, "Device");

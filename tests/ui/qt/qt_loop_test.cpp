@@ -11,6 +11,7 @@
 #include <clocale>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "runtime/clipboard.h"
 #include "runtime/text/format.h"
@@ -138,27 +139,39 @@ TEST_F(QtLoopTest, AFileDialogGivesTheChosenName) {
   EXPECT_EQ(std::filesystem::path(save.FileName()).filename(), "log.txt");
 }
 
-// The program names its folders with "\"; the dialog opens the file system's folder they map to.
+// The program names its folders with "\"; the dialog opens the file system's folder they map to:
+// its own, or without one the per-user data folder, whatever the current folder.
 TEST_F(QtLoopTest, AFileDialogOpensTheFolderTheProgramsPathNames) {
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "Configurations";
+  const std::filesystem::path data = std::filesystem::path(testing::TempDir()) / "Data";
   std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(data);
   application_.SetFileSystemPath([](std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
   });
-  TOpenDialog open(nullptr);
-  open.InitialDir = folder.string();
-  std::replace(open.InitialDir.begin(), open.InitialDir.end(), '/', '\\');
-  QString shown;
-  application_.Post([&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    shown = dialog->directory().absolutePath();
-    dialog->reject();
-  });
-  EXPECT_FALSE(open.Execute());
+  const auto program_path = [](const std::filesystem::path& path) {
+    std::string text = path.string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+  };
+  application_.SetDataFolder(program_path(data) + "\\");
+  for (const auto& [initial_dir, opened] :
+       {std::pair{program_path(folder), folder}, std::pair{std::string(), data}}) {
+    TOpenDialog open(nullptr);
+    open.InitialDir = initial_dir;
+    QString shown;
+    application_.Post([&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      shown = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    EXPECT_FALSE(open.Execute());
+    EXPECT_EQ(shown.toStdString(), opened.string());
+  }
+  application_.SetDataFolder("");
   application_.SetFileSystemPath(nullptr);
-  EXPECT_EQ(shown.toStdString(), folder.string());
 }
 
 TEST_F(QtLoopTest, TheClipboardCarriesTextAndProgramFormats) {

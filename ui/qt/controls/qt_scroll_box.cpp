@@ -1,6 +1,8 @@
 #include "ui/qt/controls/qt_scroll_box.h"
 
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 
 namespace tav {
 
@@ -24,8 +26,16 @@ int TQtScrollBox::TextWidth() const {
   return scroll_box_.LeastColumns * widget_->fontMetrics().averageCharWidth();
 }
 
+int TQtScrollBox::ScrollBarWidth() const {
+  return widget_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget_);
+}
+
 void TQtScrollBox::Apply(TAspect aspect, int) {
   if (aspect == asBounds) ChildMoved();
+  if (aspect == asValue) {
+    widget_->horizontalScrollBar()->setValue(widget_->horizontalScrollBar()->minimum());
+    widget_->verticalScrollBar()->setValue(widget_->verticalScrollBar()->minimum());
+  }
 }
 
 }  // namespace tav

@@ -8,12 +8,13 @@ class QScrollArea;
 namespace tav {
 
 // A scroll area whose inner widget, the children's container, is as large as they reach.
-class TQtScrollBox : public TQtControl {
+class TQtScrollBox : public TQtControl, public TScrollBoxPeer {
  public:
   explicit TQtScrollBox(TScrollBox& control);
   QWidget* Container() const override { return content_; }
   void ChildMoved() override;
   int TextWidth() const override;  // its least columns'
+  int ScrollBarWidth() const override;
 
  protected:
   void Apply(TAspect aspect, int index) override;

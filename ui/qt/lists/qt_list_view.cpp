@@ -123,6 +123,9 @@ TQtListView::TQtListView(TListView& control)
   widget_->setUniformRowHeights(true);
   widget_->setAllColumnsShowFocus(true);
   widget_->header()->setStretchLastSection(false);
+  // The model's widths hold as given: the style's least width of a section (about three
+  // characters) would widen a narrow column, and the last one then overruns the rows' width.
+  widget_->header()->setMinimumSectionSize(0);
   widget_->setSelectionMode(control.MultiSelect ? QAbstractItemView::ExtendedSelection
                                                 : QAbstractItemView::SingleSelection);
   QObject::connect(widget_, &QTreeWidget::itemSelectionChanged, Context(),

@@ -1,16 +1,13 @@
 #include "tests/ui/qt/x11/virtual_display.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <string>
 
-extern char** environ;
+#include "tests/ui/qt/x11/quiet_child.h"
 
 namespace tav::test {
 
@@ -38,31 +35,25 @@ std::string ReadDisplayNumber(int pipe) {
 TVirtualDisplay::TVirtualDisplay() {
   std::array<int, 2> pipe_ends{};
   if (pipe(pipe_ends.data()) != 0) return;
-  const std::string fd = std::to_string(pipe_ends[1]);
   // Without -noreset the server starts afresh whenever its last client goes, and refuses the next
   // test's connection meanwhile.
-  std::array<const char*, 10> arguments{
-      "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-      "-noreset", nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr,
-                                   const_cast<char* const*>(arguments.data()), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  server_ = StartQuietly({"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
+                          "1600x1000x24", "-nolisten", "tcp", "-noreset"},
+                         pipe_ends[0]);
   close(pipe_ends[1]);
-  if (spawned != 0) server_ = -1;
   const std::string number = server_ > 0 ? ReadDisplayNumber(pipe_ends[0]) : "";
   close(pipe_ends[0]);
   if (!number.empty()) name_ = ":" + number;
 }
 
-TVirtualDisplay::~TVirtualDisplay() {
-  if (server_ <= 0) return;
-  kill(server_, SIGTERM);
-  waitpid(server_, nullptr, 0);
+TVirtualDisplay::~TVirtualDisplay() { EndChild(server_); }
+
+void TVirtualDisplay::Use() const {
+  setenv("DISPLAY", name_.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // No session bus: the desktop's, where the tests run in one, is not this display's, and without
+  // one the bus library would try to start one for the display.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 }  // namespace tav::test

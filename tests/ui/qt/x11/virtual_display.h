@@ -16,6 +16,8 @@ class TVirtualDisplay {
 
   bool Running() const { return !name_.empty(); }
   const std::string& Name() const { return name_; }  // ":N", for DISPLAY
+  // Makes it the display of the windows that this process and its children open from now on.
+  void Use() const;
 
  private:
   pid_t server_ = -1;

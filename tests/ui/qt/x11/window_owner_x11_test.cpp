@@ -4,19 +4,16 @@
 // window stand on their own, with a task-bar button.
 #include <gtest/gtest.h>
 
-#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "tests/ui/qt/x11/virtual_display.h"
+#include "tests/ui/qt/x11/window_properties.h"
 #include "ui/application.h"
 #include "ui/dialogs/dialog_provider.h"
 #include "ui/form.h"
@@ -25,51 +22,9 @@
 namespace tav {
 namespace {
 
-// What the window manager reads of a window: WM_TRANSIENT_FOR and _NET_WM_STATE.
-class TWindowProperties {
- public:
-  explicit TWindowProperties(const QWidget& window)
-      : connection_(qApp->nativeInterface<QNativeInterface::QX11Application>()->connection()),
-        window_(static_cast<xcb_window_t>(window.winId())) {}
+using test::TWindowProperties;
 
-  // The window it is transient for; XCB_WINDOW_NONE for none.
-  xcb_window_t TransientFor() const {
-    const std::vector<uint32_t> values = Property(XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
-    return values.empty() ? xcb_window_t{XCB_WINDOW_NONE} : values.front();
-  }
-  bool HasState(const char* name) const {
-    const std::vector<uint32_t> states = Property(Atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
-    return std::find(states.begin(), states.end(), Atom(name)) != states.end();
-  }
-
- private:
-  xcb_atom_t Atom(const char* name) const {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-    return atom;
-  }
-  std::vector<uint32_t> Property(xcb_atom_t property, xcb_atom_t type) const {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window_, property, type, 0, 64), nullptr);
-    std::vector<uint32_t> values;
-    if (reply && reply->format == 32) {
-      const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-      values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    free(reply);
-    return values;
-  }
-
-  xcb_connection_t* connection_;
-  xcb_window_t window_;
-};
-
-xcb_window_t XWindow(const TForm& form) {
-  return static_cast<xcb_window_t>(TQtBackEnd::Widget(form)->winId());
-}
+xcb_window_t XWindow(const TForm& form) { return test::XWindow(*TQtBackEnd::Widget(form)); }
 
 class WindowOwnerX11Test : public testing::Test {
  protected:
@@ -78,8 +33,7 @@ class WindowOwnerX11Test : public testing::Test {
 
   void SetUp() override {
     if (!display_->Running()) GTEST_SKIP() << "no X server (Xvfb) to show windows on";
-    setenv("DISPLAY", display_->Name().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    display_->Use();
     back_end_ = std::make_unique<TQtBackEnd>(application_);
     main_window_ = std::make_unique<TForm>(nullptr);
     main_window_->OwnTaskBarButton = true;

@@ -1,0 +1,116 @@
+// The Qt back end's windows on an X server with a window manager, as the user sees them stacked: a
+// question asked while the program's main window fills the screen shows above it, and stays
+// above it when the user brings the main window to the front from the task bar.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tests/ui/qt/x11/virtual_display.h"
+#include "tests/ui/qt/x11/window_manager.h"
+#include "tests/ui/qt/x11/window_properties.h"
+#include "ui/application.h"
+#include "ui/dialogs/dialog_provider.h"
+#include "ui/form.h"
+#include "ui/qt/qt_back_end.h"
+
+namespace tav {
+namespace {
+
+using test::QtConnection;
+using test::TWindowProperties;
+
+// The windows the window manager manages, bottom to top.
+std::vector<xcb_window_t> Stacking() {
+  return TWindowProperties(QtConnection(), test::RootWindow(QtConnection()))
+      .Windows("_NET_CLIENT_LIST_STACKING");
+}
+
+bool Managed(xcb_window_t window) { return std::ranges::count(Stacking(), window) == 1; }
+
+bool Above(xcb_window_t upper, xcb_window_t lower) {
+  const std::vector<xcb_window_t> stacking = Stacking();
+  const auto up = std::ranges::find(stacking, upper);
+  const auto low = std::ranges::find(stacking, lower);
+  return up != stacking.end() && low != stacking.end() && up > low;
+}
+
+// Asks the window manager to bring the window to the front, as a task bar does, and waits until
+// it has handled that.
+void BringToFrontFromTaskBar(xcb_window_t window) {
+  constexpr uint32_t kFromTaskBar = 2;
+  test::SendToWindowManager(QtConnection(), "_NET_ACTIVE_WINDOW", window, kFromTaskBar);
+  EXPECT_TRUE(test::WaitForWindowManager(QtConnection()));
+}
+
+class WindowStackingX11Test : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = std::make_unique<test::TVirtualDisplay>();
+    if (!display_->Running()) return;
+    display_->Use();
+    manager_ = std::make_unique<test::TWindowManager>();
+  }
+  static void TearDownTestSuite() {
+    manager_.reset();
+    display_.reset();
+  }
+
+  void SetUp() override {
+    if (!display_->Running()) GTEST_SKIP() << "no X server (Xvfb) to show windows on";
+    if (!manager_->Running()) GTEST_SKIP() << "no window manager (openbox) on the X server";
+    display_->Use();
+    back_end_ = std::make_unique<TQtBackEnd>(application_);
+    main_window_ = std::make_unique<TForm>(nullptr);
+    main_window_->OwnTaskBarButton = true;
+    main_window_->SetWindowState(wsMaximized);
+  }
+  void TearDown() override {
+    main_window_.reset();
+    back_end_.reset();
+  }
+
+  static std::unique_ptr<test::TVirtualDisplay> display_;
+  static std::unique_ptr<test::TWindowManager> manager_;
+  TApplication application_;
+  std::unique_ptr<TQtBackEnd> back_end_;
+  std::unique_ptr<TForm> main_window_;
+};
+
+std::unique_ptr<test::TVirtualDisplay> WindowStackingX11Test::display_;
+std::unique_ptr<test::TWindowManager> WindowStackingX11Test::manager_;
+
+// Where the window manager stacks the question over the main window, which fills the screen.
+void LookAtTheStacking(xcb_window_t main_window, xcb_window_t question) {
+  xcb_flush(QtConnection());
+  ASSERT_TRUE(test::WaitUntil([&] { return Managed(main_window) && Managed(question); }));
+  EXPECT_TRUE(
+      TWindowProperties(QtConnection(), main_window).HasState("_NET_WM_STATE_MAXIMIZED_VERT"));
+  EXPECT_TRUE(Above(question, main_window));
+  BringToFrontFromTaskBar(main_window);
+  EXPECT_TRUE(Above(question, main_window));
+}
+
+TEST_F(WindowStackingX11Test, AQuestionAskedWhileTheMainWindowFillsTheScreenStaysAboveIt) {
+  main_window_->Show();
+  const xcb_window_t main_window = test::XWindow(*TQtBackEnd::Widget(*main_window_));
+  bool looked = false;
+  application_.Post([&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    LookAtTheStacking(main_window, test::XWindow(*box));
+    looked = true;
+    box->reject();
+  });
+  application_.Dialogs().MessageBox({"Warning", "Do you really want to stop the firmware?",
+                                     mtWarning, mbYes | mbCancel, mbCancel});
+  EXPECT_TRUE(looked);
+}
+
+}  // namespace
+}  // namespace tav
