@@ -50,6 +50,7 @@ class BareFrameLine {
 
  private:
   void Answer() {
+    if (frames_.empty()) return;  // nothing will come
     std::string request;
     while (true) {
       for (const auto& [expected, reply] : frames_) {

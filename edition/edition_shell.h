@@ -23,6 +23,8 @@ class TEditionShell {
   virtual bool LoginRunning() const = 0;
   // The device tree window as service tool, created on first use.
   virtual void ShowServiceTool() = 0;
+  // The position table's window ("Zeb Configurator"), bound to the first open drive.
+  virtual void ShowZebAppForm() = 0;
   virtual void ShowAbout() = 0;
   virtual void ShowDebugWindow() = 0;
   virtual void ShowCanManager() = 0;

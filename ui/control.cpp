@@ -31,7 +31,7 @@ void TControl::SetParent(TWinControl* parent) {
   parent_ = parent;
   if (!parent_) return;
   parent_->InsertControl(this);
-  if (parent_->Peer()) CreatePeers();
+  if (parent_->MakesChildPeers()) CreatePeers();
 }
 
 TForm* TControl::ParentForm() const {

@@ -282,7 +282,7 @@ bool TWinControl::UserKeyPress(char key) {
 
 void TWinControl::CreatePeers() {
   TControl::CreatePeers();
-  if (!Peer()) return;
+  if (!MakesChildPeers()) return;
   for (size_t i = 0; i < controls_.size(); ++i) controls_[i]->CreatePeers();
 }
 

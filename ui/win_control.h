@@ -53,6 +53,8 @@ class TWinControl : public TControl {
 
   void CreatePeers() override;
   void DestroyPeers() override;
+  // Whether its children have peers while it has one (a page shown on demand waits).
+  virtual bool MakesChildPeers() const { return Peer() != nullptr; }
 
  protected:
   virtual bool WantsKey(uint16_t /*key*/) const { return false; }

@@ -290,8 +290,9 @@ void TMainForm::ShowZebAppForm() {
     };
     zeb_devices_client_.Connect(devices.Provider());
   }
-  ZebAppForm->UpdateDevice();
+  // Shown first, so that a drive it cannot show is refused above it.
   ZebAppForm->Show();
+  ZebAppForm->UpdateDevice();
 }
 
 void TMainForm::AddWindow(TForm& form) {

@@ -183,13 +183,14 @@ class TMainForm : public TForm {
   // The edition's table window once its tools entry showed it: it follows every device open
   // and close from then on.
   TZebAppForm* ZebAppForm = nullptr;
+  // Shows the edition's table window and binds it to the first open device.
+  void ShowZebAppForm();
 
  private:
   void SetDebugWriter(const TDebugWriter& writer) { debug_writer_ = writer; }
   void CreateRuntimeObjects();
   void CreateMenuLists();
   void FillLanguageMenu();
-  void ShowZebAppForm();
   void QueueStartupSteps();
   void AddToolMenuEntries();
   void RunStartScript();

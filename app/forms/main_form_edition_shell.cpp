@@ -32,6 +32,8 @@ bool TMainFormEditionShell::LoginRunning() const { return !main_form_.IsReady();
 
 void TMainFormEditionShell::ShowServiceTool() { main_form_.ShowServiceTool(); }
 
+void TMainFormEditionShell::ShowZebAppForm() { main_form_.ShowZebAppForm(); }
+
 void TMainFormEditionShell::ShowAbout() {
   if (ProgramForms.AboutBoxForm) ProgramForms.AboutBoxForm->ShowModal();
 }

@@ -18,6 +18,7 @@ class TMainFormEditionShell final : public TEditionShell {
   void RequestLoginOnPort(const std::string& port, const std::string& profile) override;
   bool LoginRunning() const override;
   void ShowServiceTool() override;
+  void ShowZebAppForm() override;
   void ShowAbout() override;
   void ShowDebugWindow() override;
   void ShowCanManager() override;

@@ -8,6 +8,7 @@
 #include "app/settings/login_values.h"
 #include "app/forms/main_form.h"
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
+#include "edition/forms/table/zeb_app_form.h"
 #include "app/forms/program_forms.h"
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"
@@ -369,6 +370,7 @@ void TMainForm::FinishDevice(TDevice& device) {
     inspector->Show();
   }
   if (zeb_window_) zeb_window_->AttachDevice(device);
+  if (ZebAppForm) ZebAppForm->UpdateDevice();
 }
 
 void TMainForm::FailDevice(TDevice& device) {

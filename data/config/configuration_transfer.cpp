@@ -4,6 +4,7 @@
 
 #include "comm/server/protocol_values.h"
 #include "data/parameters/parameter_service.h"
+#include "data/parameters/types/generic_str_parameter.h"
 #include "device/config/data_interface.h"
 #include "device/config/data_interface_registry.h"
 #include "device/config/imp_warn_form.h"
@@ -298,7 +299,13 @@ TRef<TSLDictionary> TConfigurationTransfer::FileInfo() const {
   }
   info->SetObjWithName("Trees", trees.Get());
   info->SetString("DeviceType", node(1020).GetStringValue());
-  info->SetInteger("ControllerType", node(8).GetRawValue());
+  // The edition's table drives name their controller type with a text.
+  const TParameter& controller_type = node(8);
+  if (dynamic_cast<const TGenericStrParameter*>(&controller_type)) {
+    info->SetString("ControllerType", controller_type.GetStringValue());
+  } else {
+    info->SetInteger("ControllerType", controller_type.GetRawValue());
+  }
   info->SetInteger("ControllerVersion", node(1).GetRawValue());
   const TRef<TSLDictionary> software = MakeRef<TSLDictionary>();
   for (const auto& [name, software_upid, tree_upid] :

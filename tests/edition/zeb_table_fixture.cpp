@@ -1,11 +1,13 @@
 #include "tests/edition/zeb_table_fixture.h"
 
+#include "runtime/exception.h"
 #include "script/composites/sl_record.h"
 #include "script/paths/program_path.h"
 #include "script/storage/storage_startup.h"
 #include "script/tasks/script_task_factory.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
+#include "scripting/register_script_classes.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/build_paths.h"
@@ -18,6 +20,7 @@ ZebTableFixture::ZebTableFixture() {
   delete StorageManager;
   CreateStorageManager(ProgramPath(std::string(kTestProgramFolder) + "/"));
   StorageManager->SetScriptTaskFactory(std::make_unique<TScriptTaskFactory>());
+  RegisterScriptClasses(*StorageManager, [this]() -> TScriptSystem* { return this; });
   manager_.RegisterDeviceService("ZebService", ServiceClassOf<TZebService>());
   zeb_manager_.LoadCommands("archive://Archives\\ObjectLoader\\ZebCmdDef.stx");
   ZebManager = &zeb_manager_;
@@ -27,7 +30,7 @@ ZebTableFixture::ZebTableFixture() {
   line_.drive.Memory().AddInfoNode(0x1000, 0,
                                    sim::InfoNodeBytes(sim::kTreeFileNode, 1, "Zeb_T1_V01S02"));
   const TRef<TSLStorageObject> tree = CurrentStorageManager().GetObjectForReading(
-      ProgramPath(std::string(kTestProgramFolder) + "/Firmware/zeb/Zeb_T1_V01S02.IN2"));
+      ProgramPath(std::string(kTestProgramFolder) + "/Firmware/Zeb_T1_V01S02.IN2"));
   sim::ProvideDefaults(line_.drive.Memory(), As<TSLDictionary>(tree->GetData()));
   SetWords(0xC000);  // online, firmware running
   ZebDrive().Preset();
@@ -41,6 +44,10 @@ ZebTableFixture::~ZebTableFixture() {
   while (manager_.GetDeviceCount() > 0) manager_.DestroyDevice(manager_.GetDeviceAtIndex(0));
   ObjLoaderManager = nullptr;
   ZebManager = nullptr;
+}
+
+TCANManager& ZebTableFixture::CANManager() const {
+  throw Exception("no CAN manager in the edition's tests");
 }
 
 std::vector<std::string> ZebTableFixture::ZebTrace() {

@@ -6,22 +6,28 @@
 #include "edition/loader/obj_loader_manager.h"
 #include "edition/manager/zeb_manager.h"
 #include "edition/service/zeb_service.h"
+#include "scripting/native/script_system.h"
 #include "tests/data/modules/module_service_fixture.h"
 #include "tests/sim/drive_zeb_table.h"
 
 namespace tav::test {
 
 // Drives of the edition table tests: the profile "DriveWithZebTable" online on the simulator,
-// whose info node names the tree "Zeb_T1_V01S02" (Firmware/zeb/ of the program folder of the
-// program's tests, which the build lays out from tests/data/program/), with the
+// whose info node names the tree "Zeb_T1_V01S02" (Firmware/ of the program folder), with the
 // module, connection, status, unit, parameter and edition table services and the table drive
 // preset (256 commands, three set, one running). The edition data manager holds the commands
-// of the tests' program folder, the object loader its script table; the drive's message 141
-// goes out on the line.
-class ZebTableFixture : public ModuleServiceFixture {
+// of the tests' program folder, the object loader its script table; scripts reach the drive
+// through the program's script classes; the drive's message 141 goes out on the line.
+class ZebTableFixture : public ModuleServiceFixture, public TScriptSystem {
  protected:
   ZebTableFixture();
   ~ZebTableFixture() override;
+
+  // The device side of the script classes, which the shipped scripts reach the drive through.
+  TDeviceManager& DeviceManager() const override { return *devices_; }
+  TVeskServer& VeskServer() const override { return *server_; }
+  TCANManager& CANManager() const override;
+  uint16_t EthDrivePort() const override { return 0; }
 
   TDevice& OpenZeb() { return OpenDrive("DriveWithZebTable"); }
   TZebService& Zeb(TDevice& device) {
@@ -42,6 +48,8 @@ class ZebTableFixture : public ModuleServiceFixture {
   TObjLoaderManager obj_loader_manager_;
 
  private:
+  TDeviceManager* devices_ = &manager_;
+  TVeskServer* server_ = &line_.server;
   size_t traced_ = 0;
 };
 

@@ -487,7 +487,7 @@ bool RunTreeWindowAfterLogin(const TTreeWindowShot& shot, const TTreeWindowAct& 
                          [&clock] { return clock.Now(); });
     if (shot.shown == TTreeWindowShot::shControlPanel) SetUpOperation(drive.Memory());
   } else {
-    SetUpDrive(drive, view_tree ? "views/View_T1_V1.IN2" : "zeb/Zeb_T1_V01S02.IN2", view_tree);
+    SetUpDrive(drive, view_tree ? "views/View_T1_V1.IN2" : "Zeb_T1_V01S02.IN2", view_tree);
   }
   if (zeb_table) drive.Memory().SetStatusWords({0xC000, 0, 0, 0});  // online, firmware running
   if (zeb) drive.ZebTable().Preset();

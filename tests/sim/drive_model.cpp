@@ -11,6 +11,7 @@ constexpr uint8_t kLogin = 0x01;
 constexpr char kLoggedInElsewhere = '\xB3';
 constexpr uint8_t kTreeNameSubCode = 0x10;
 constexpr uint8_t kRingCommand = 0x04;
+constexpr uint8_t kSaveTableToFlash = 0x08;  // of custom command 148
 
 // The reply of a command answered with a text: its length and its bytes.
 std::string DoneWithText(const std::string& request, const std::string& text) {
@@ -28,9 +29,14 @@ std::optional<std::string> InstanceCommand(const std::string& request) {
 DriveModel::DriveModel() {
   commands_[kLogin] = [this](const std::string& request) { return Login(request); };
   commands_[0x02] = [](const std::string& request) { return DoneReply(request); };
-  for (uint8_t code : {0x90, 0x94}) {
-    commands_[code] = [](const std::string& request) { return DoneWithText(request, ""); };
-  }
+  commands_[0x90] = [](const std::string& request) { return DoneWithText(request, ""); };
+  // The command table's save to flash keeps the position table too.
+  commands_[0x94] = [this](const std::string& request) {
+    if (request.size() > 1 && static_cast<uint8_t>(request[1]) == kSaveTableToFlash) {
+      zeb_table_.SaveToFlash();
+    }
+    return DoneWithText(request, "");
+  };
   for (uint8_t code : {DriveScope::kRead, DriveScope::kWrite, DriveScope::kControl}) {
     commands_[code] = [this](const std::string& request) { return scope_.Answer(request); };
   }

@@ -23,9 +23,10 @@ namespace tav::sim {
 // It knows from the start the version request and the login (01, answered with the version
 // answer of its layout), the logout (02), the instance commands (88 10, 89 06 to 09: a text,
 // "Instance <argument>" for 88 10, else empty), the erase of memory (89 0A) and the saves to
-// flash (90, 94), all done, the memory commands of its DriveMemory, the firmware's start, stop
-// and reset among them, the oscilloscope commands of its DriveScope (132 to 134) and the ring
-// command 04h of its DriveRings and the edition's position table (140) of its DriveZebTable.
+// flash (90, 94; 94 08 also saves the position table of its DriveZebTable), all done, the memory
+// commands of its DriveMemory, the firmware's start, stop and reset among them, the oscilloscope
+// commands of its DriveScope (132 to 134) and the ring command 04h of its DriveRings and the
+// edition's position table (140) of its DriveZebTable.
 class DriveModel {
  public:
   // Gives the reply to one request of its command code, or nothing for silence.

@@ -195,6 +195,17 @@ void DriveZebTable::SendMessage(uint16_t value) {
   if (sink) sink(std::string(1, static_cast<char>(kMessage)) + '\0' + LittleEndian(value, 2));
 }
 
+void DriveZebTable::SaveToFlash() {
+  std::lock_guard guard(lock_);
+  flash_ = header_;
+  for (const std::string& entry : entries_) flash_ += entry;
+}
+
+std::string DriveZebTable::Flash() const {
+  std::lock_guard guard(lock_);
+  return flash_;
+}
+
 std::string DriveZebTable::HeaderImage() const {
   std::lock_guard guard(lock_);
   return header_;

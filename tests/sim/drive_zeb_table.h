@@ -75,6 +75,12 @@ class DriveZebTable {
   // Sends message 141 with the 16-bit value.
   void SendMessage(uint16_t value);
 
+  // The save to flash (the command table's save, custom command 148 with 08h): the flash then
+  // holds the header image and the entries as they are now. Flash() gives them one after the
+  // other, empty before the first save.
+  void SaveToFlash();
+  std::string Flash() const;
+
   std::string HeaderImage() const;
   std::string Entry(int number) const;  // 1-based; empty outside the table
   int EntryCount() const;
@@ -95,6 +101,7 @@ class DriveZebTable {
   uint16_t control_word_ = 0;
   std::string motor_data_ = std::string(6, '\0');
   std::vector<uint16_t> sequence_ = std::vector<uint16_t>(kSequenceSlots, 0);
+  std::string flash_;
   std::vector<uint16_t> started_;
   std::vector<int32_t> jogs_;
   struct Fault {

@@ -7,6 +7,29 @@ TPageControl* TTabSheet::PageControl() const {
                                                        : nullptr;
 }
 
+bool TTabSheet::MakesChildPeers() const {
+  const TPageControl* page_control = PageControl();
+  return Peer() && (children_shown_ || !page_control || !page_control->MakesPagesOnDemand);
+}
+
+void TTabSheet::CreatePeers() {
+  TWinControl::CreatePeers();
+  const TPageControl* page_control = PageControl();
+  if (page_control && page_control->ActivePage() == this) Shown();
+}
+
+void TTabSheet::DestroyPeers() {
+  children_shown_ = false;
+  TWinControl::DestroyPeers();
+}
+
+void TTabSheet::Shown() {
+  if (!Peer() || MakesChildPeers()) return;  // its controls have theirs
+  children_shown_ = true;
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->CreatePeers();
+  Realign();
+}
+
 void TTabSheet::SetPageControl(TPageControl* page_control) {
   SetVisible(false);
   SetParent(page_control);
@@ -46,7 +69,10 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   if (page == active_page_) return;
   if (active_page_) active_page_->SetVisible(false);
   active_page_ = page;
-  if (active_page_) active_page_->SetVisible(true);
+  if (active_page_) {
+    active_page_->SetVisible(true);
+    active_page_->Shown();
+  }
   Changed(asSelection);
 }
 

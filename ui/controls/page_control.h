@@ -22,8 +22,17 @@ class TTabSheet : public TWinControl {
   void SetTabVisible(bool visible);
   int PageIndex() const;
 
+  bool MakesChildPeers() const override;
+  void CreatePeers() override;  // the controls of the active page with it
+  void DestroyPeers() override;
+
  private:
+  friend class TPageControl;
+
+  void Shown();  // made the active page
+
   bool tab_visible_ = true;
+  bool children_shown_ = false;  // since its peer came: made the active page once
 };
 
 // Pages with a row of tabs above them; the row is gone when no tab is visible. Setting the
@@ -48,6 +57,9 @@ class TPageControl : public TWinControl {
   // Before showing: the tab row scrolls when its tabs do not fit, so that many pages need no
   // more width than their widest tab.
   bool ScrollTabs = false;
+  // A page's controls get their peers when the page is first shown, so that many pages of like
+  // contents show as fast as one: their sizes follow the page that shows.
+  bool MakesPagesOnDemand = false;
   std::function<void(TComponent& sender, bool& allow)> OnChanging;
   TNotifyEvent OnChange;
 

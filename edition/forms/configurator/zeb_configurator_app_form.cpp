@@ -195,6 +195,9 @@ void TZebConfiguratorAppForm::BuildMenus() {
     if (EditionShell) EditionShell->ShowCanManager();
   };
   AddMenuItem(*ToolsMenuItem, ZebServiceToolAct);
+  item(*ToolsMenuItem, "Zeb Configurator")->OnClick = [](TComponent&) {
+    if (EditionShell) EditionShell->ShowZebAppForm();
+  };
   item(*ToolsMenuItem, "Password Manager");
   DocItem = item(MainMenu->Items(), "&Manuals");
   HelpMenuItem = item(MainMenu->Items(), "&Help");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "edition/edition_shell.h"
 #include "edition/forms/table/cmd_line_header.h"
@@ -11,6 +12,7 @@
 #include "edition/limits/zeb_checks.h"
 #include "data/units/unit_manager.h"
 #include "device/devices/device_manager.h"
+#include "device/model/program_images.h"
 #include "edition/manager/zeb_manager.h"
 #include "edition/service/zeb_service.h"
 #include "runtime/exception.h"
@@ -61,8 +63,11 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   ToolBar = new TToolBar(this);
   ToolBar->SetParent(this);
   if (EditionShell) ToolBar->SetImages(EditionShell->Images());
-  for (TAction* action : {PrintAct, SaveToFileAct, LoadFromFile, ActSaveToRom, SetupAct,
-                          ResetAct}) {
+  const std::pair<TAction*, TProgramImage> buttons[] = {
+      {PrintAct, piPrint},      {SaveToFileAct, piSaveAs},       {LoadFromFile, piOpen},
+      {ActSaveToRom, piSaveImage}, {SetupAct, piInstallFirmware}, {ResetAct, piReboot}};
+  for (const auto& [action, image] : buttons) {
+    action->SetImageIndex(image);
     auto* button = new TToolButton(ToolBar);
     button->SetAction(action);
     button->SetParent(ToolBar);
@@ -397,6 +402,7 @@ void TZebAppForm::CreateTablePanel() {
   CmdPanel->SetParent(ZebTablePnl);
   CmdGroupPageControl = new TPageControl(this);
   CmdGroupPageControl->ScrollTabs = true;  // 32 groups
+  CmdGroupPageControl->MakesPagesOnDemand = true;  // of like rows
   CmdGroupPageControl->SetAlign(alClient);
   CmdGroupPageControl->SetParent(CmdPanel);
   ZebTablePnl->SetVisible(false);

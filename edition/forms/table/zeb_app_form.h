@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/services/service_client.h"
+#include "device/services/service_watch.h"
 #include "runtime/objects/ref_obj.h"
 #include "ui/action_list.h"
 #include "ui/controls/button.h"
@@ -233,6 +234,9 @@ class TZebAppForm : public TForm {
   TEdit* NewEdit(TWinControl* parent, int left, int top, int width = 120);
 
   // Binding.
+  // The key of the text that refuses to bind the device, nullptr when it can be bound: its
+  // modules declare no position table, or its controller type (parameter 8) is no text.
+  const char* BindingRefusal(TDevice& device) const;
   void ConnectClients();
   void LookUpUnits();
   void CreateRows(bool reduced);
@@ -287,7 +291,7 @@ class TZebAppForm : public TForm {
   TRef<TSLDictionary> ChooseFile(const std::string& title, const std::string& filter,
                                  const std::string& initial_folder, std::string& file_name);
   // Where the user's configuration files are saved and loaded: "Configurations" of the per-user
-  // data folder, since the program folder may be read-only.
+  // data folder, since the program folder may be read-only; made when missing.
   static std::string ConfigurationFolder();
   // Shows the check's box; true when it accepted.
   bool Accepted(const TZebFileCheck& check);
@@ -337,6 +341,10 @@ class TZebAppForm : public TForm {
   uint8_t setup_write_state_ = 0;  // 1 writing, 2 written: the update restarts the firmware
   // From a login until its device is bound, or until the login ended without one.
   std::optional<TWaitCursor> login_wait_;
+  std::string refused_device_;  // the first device, told why it is not bound
+  // Unbinds the window as soon as the bound table service goes with its device, before the
+  // device list tells; kept until the next binding, so that it never goes within its call.
+  std::optional<TServiceWatch> service_watch_;
 };
 
 }  // namespace tav

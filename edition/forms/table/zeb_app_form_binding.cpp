@@ -6,6 +6,7 @@
 #include "data/modules/module_service.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
+#include "data/parameters/types/generic_str_parameter.h"
 #include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
@@ -20,6 +21,7 @@
 #include "runtime/text/format.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
+#include "ui/dialogs/message_dlg.h"
 
 namespace tav {
 
@@ -112,18 +114,46 @@ void TZebAppForm::LookUpUnits() {
   for (int32_t uuid : kUnits) units_[uuid] = unit_service.GetUnit(uuid);
 }
 
+const char* TZebAppForm::BindingRefusal(TDevice& device) const {
+  const TServiceStatus status = device.GetService("ZebService").GetServiceStatus();
+  if (status == ssNotAvailable || status == ssError) return "NoPositionTableMsg";
+  const TParameterService* parameters =
+      device.HasService("ParameterService")
+          ? dynamic_cast<const TParameterService*>(&device.GetService("ParameterService"))
+          : nullptr;
+  const TParameter* controller_type = parameters ? parameters->GetParameter(8) : nullptr;
+  if (controller_type && !dynamic_cast<const TGenericStrParameter*>(controller_type)) {
+    return "ControllerTypeNotTextMsg";
+  }
+  return nullptr;
+}
+
 void TZebAppForm::UpdateDevice() {
-  // The login's hourglass ends with the binding, whether a device is bound or none is open.
-  const std::optional<TWaitCursor> login_wait = std::exchange(login_wait_, std::nullopt);
   // A device closed elsewhere took its services, and so the clients' providers, along.
   if (device_ && (devices_.GetDeviceCount() == 0 || &devices_.GetDeviceAtIndex(0) != device_)) {
     Unbind();
   }
-  if (devices_.GetDeviceCount() == 0) return;
-  TDevice& device = devices_.GetDeviceAtIndex(0);
-  if (!device.HasService("ZebService")) return;
+  TDevice* first = devices_.GetDeviceCount() > 0 ? &devices_.GetDeviceAtIndex(0) : nullptr;
+  // A device still opening is bound once its services have started.
+  if (first && first->HasService("ZebService") &&
+      first->GetService("ZebService").GetServiceStatus() == ssStopped) {
+    return;
+  }
+  // The login's hourglass ends here, whether a device is bound or refused or none is open.
+  const std::optional<TWaitCursor> login_wait = std::exchange(login_wait_, std::nullopt);
+  if (!first || !first->HasService("ZebService")) return;
+  TDevice& device = *first;
+  if (const char* refusal = BindingRefusal(device)) {
+    if (device_) Unbind();
+    // Once for each device, and only where the user sees the window.
+    if (Visible() && refused_device_ != device.Name()) MessageDlg(Text(refusal), mtWarning, mbOK);
+    refused_device_ = device.Name();
+    return;
+  }
+  refused_device_.clear();
   device_ = &device;
   service_ = dynamic_cast<TZebService*>(&device.GetService("ZebService"));
+  service_watch_.emplace(*service_, [this] { Unbind(); });
   service_->Hold = true;
   ConnectClients();
   LookUpUnits();

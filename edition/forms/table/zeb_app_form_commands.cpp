@@ -1,6 +1,8 @@
 // The window's commands: control word, single commands and the sequence, reset, login and the
 // questions before a logout or close, configuration save and the save to flash.
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <utility>
 
@@ -211,7 +213,13 @@ void TZebAppForm::ContinueLeaving() {
 }
 
 std::string TZebAppForm::ConfigurationFolder() {
-  return RequireApplication().DataFolder() + "Configurations";
+  const TApplication& application = RequireApplication();
+  if (application.DataFolder().empty()) return "";
+  const std::string folder = application.DataFolder() + "Configurations";
+  // Made for the user; where it cannot be, the dialog opens the data folder itself.
+  std::error_code error;
+  std::filesystem::create_directories(application.FileSystemPath(folder), error);
+  return folder;
 }
 
 void TZebAppForm::SaveToFile() {
@@ -262,8 +270,15 @@ void TZebAppForm::SaveToRom() {
     flasher_task_->PushParameter(MakeRef<TSLString>(device_->Name()).Get());
     flasher_task_->PushParameter(MakeRef<TSLString>(Text("ReadyForRestart")).Get());
     flasher_task_->OnFinished = [this](TScriptTaskInterface& task) {
-      // The drive's flash holds the table only when the script ran to its end.
-      if (service_ && !task.Failed()) service_->Table().ClearChanged();
+      // The drive's flash holds the table only when the script ran to its end; else the user
+      // is told why, and a close or logout waits.
+      if (task.Failed()) {
+        closing_ = false;
+        logging_out_ = false;
+        MessageDlg(task.GetErrorText(), mtError, mbOK);
+        return;
+      }
+      if (service_) service_->Table().ClearChanged();
       ContinueLeaving();
     };
     flasher_task_->Start();

@@ -25,6 +25,7 @@ class RecordingEditionShell : public TEditionShell {
   }
   bool LoginRunning() const override { return login_running; }
   void ShowServiceTool() override { asked.push_back("service tool"); }
+  void ShowZebAppForm() override { asked.push_back("table window"); }
   void ShowAbout() override {}
   void ShowDebugWindow() override {}
   void ShowCanManager() override {}

@@ -1,11 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
+#include "comm/ports/rs_driver.h"
+#include "comm/server/vesk_server.h"
+#include "data/config/configuration_transfer.h"
+#include "data/modules/module_service.h"
+#include "device/devices/device.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "edition/forms/table/zeb_app_form.h"
+#include "edition/service/zeb_service.h"
+#include "edition/table/zeb_table.h"
+#include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
+#include "script/storage/sl_storage_object.h"
+#include "script/storage/storage_manager.h"
+#include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/app/program_run.h"
+#include "tests/sim/drive_edition_table.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/drive_zeb_table.h"
+#include "tests/sim/drives/simulated_drive.h"
+#include "tests/sim/drives/simulated_edition_drive.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/manual_timer_clock.h"
+#include "ui/application.h"
 #include "ui/menu_list.h"
 
 namespace tav {
@@ -49,6 +73,105 @@ TEST(ZebAppFormProgramTest, OutsideTheEditionTheToolsListHasNoEntry) {
             0);
   EXPECT_FALSE(listed);
   EXPECT_EQ(run.dialogs.Verify(), "");
+}
+
+// The Zeb edition as the user has it (-INIFile:Zeb.ini, the shipped program folder) logged in on
+// "COM3" to a drive of the simulator; the timer clock stands still, so that no answer comes too
+// late however slow the machine. Once the login has ended, the test acts on the edition's window.
+class ZebAppFormShippedTest : public testing::Test, public test::MainFormLoginFixture {
+ protected:
+  ZebAppFormShippedTest() : MainFormLoginFixture(test::TProgramRun::ShippedProgramFolder()) {
+    std::filesystem::create_directories(run_.UserFile(""));
+    run_.data_home.WriteFile(run_.UserFolder() + "ViewConfig.ini",
+                             "[D /ViewConfig [D /Language 'English' ] /SerialPorts [D /COM3 '" +
+                                 line_.DevicePath() + "' ] ]");
+    request_login_ = [] { MainForm->RequestLoginOnPort(nullptr, "ZebOnline", "COM3"); };
+  }
+
+  // The drive of the tree, whose USER level has no password: the edition logs in as USER.
+  void SetUpDrive(const std::string& tree) {
+    sim::SimulatedDrive::SetUp(drive_, run_.ProgramFolder() + "Firmware/" + tree);
+    drive_.Memory().SetParameter(0x0CC0, "");
+  }
+
+  // The table window as the configurator window's Tools menu shows it.
+  static TZebAppForm& ShowTableWindow(TZebConfiguratorAppForm& window) {
+    TMenuItem* entry = nullptr;
+    for (int i = 0; i < window.ToolsMenuItem->Count(); ++i) {
+      if (window.ToolsMenuItem->Items(i)->Caption() == "Zeb Configurator") {
+        entry = window.ToolsMenuItem->Items(i);
+      }
+    }
+    EXPECT_NE(entry, nullptr);
+    if (entry) entry->Click();
+    return *ProgramForms.ZebAppForm;
+  }
+
+  void LogIn() {
+    test::TLoginOutcome outcome = Login(1, {"-NoAuto", "-INIFile:Zeb.ini"}, [] {
+      auto& driver =
+          dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+      driver.SetOpenDelay(0);
+      driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+    });
+    EXPECT_EQ(outcome.devices.size(), 1u);
+  }
+
+  test::ManualTimerClock clock_;
+  sim::DriveModel drive_;
+  sim::PtyTransport line_{drive_};
+};
+
+TEST_F(ZebAppFormShippedTest, TheTableDriveIsShownAndItsConfigurationSavedInTheUsersFolder) {
+  SetUpDrive("Zeb_T1_V01S02.IN2");
+  drive_.ZebTable().Preset();
+  const std::string folder = run_.UserFile("Configurations");
+  std::filesystem::remove_all(folder);  // the program makes it
+  const std::string file = ProgramPath(folder + "/axis.zeb");
+  std::string controller, device_type, controller_type;
+  after_edition_login_ = [&](TZebConfiguratorAppForm& window) {
+    TZebAppForm& table = ShowTableWindow(window);
+    EXPECT_TRUE(table.Visible());
+    ASSERT_NE(table.Service(), nullptr);
+    controller = table.RuvTypeEdt->Text();
+    run_.dialogs.ExpectFileDialog(file);
+    table.SaveToFileAct->Execute();
+    TConfigurationTransfer& transfer =
+        dynamic_cast<TModuleService&>(table.Device()->GetService("ModuleService")).Configuration();
+    RequireApplication().RunUntil([&] {
+      RequireApplication().Post([] {});
+      return !transfer.Busy();
+    });
+    EXPECT_FALSE(table.Service()->Table().Modified());
+    const TRef<TSLObject> saved = CurrentStorageManager().GetObjectForReading(file)->GetData();
+    const auto& info = As<TSLDictionary>(As<TSLDictionary>(saved.Get()).GetObjWithName("Info"));
+    device_type = info.GetString("DeviceType");
+    controller_type = info.GetString("ControllerType");
+  };
+  LogIn();
+  EXPECT_EQ(controller, "ZC-1");
+  ASSERT_EQ(run_.dialogs.FileDialogFolders().size(), 1u);
+  EXPECT_EQ(run_.dialogs.FileDialogFolders()[0], ProgramPath(folder));
+  EXPECT_EQ(device_type, "Zeb T1");
+  EXPECT_EQ(controller_type, "ZC-1");
+  EXPECT_EQ(run_.dialogs.Verify(), "");
+}
+
+TEST_F(ZebAppFormShippedTest, TheConfiguratorsDriveIsRefusedWithAMessageThatSaysWhy) {
+  sim::DriveEditionTable commands;
+  sim::SimulatedEditionDrive::SetUp(drive_, commands, run_.ProgramFolder() + "Firmware");
+  drive_.Memory().SetParameter(0x0CC0, "");
+  bool bound = true;
+  after_edition_login_ = [&](TZebConfiguratorAppForm& window) {
+    run_.dialogs.ExpectMessage("The drive has no position table.", mrOk);
+    TZebAppForm& table = ShowTableWindow(window);
+    EXPECT_TRUE(table.Visible());
+    bound = table.Service() != nullptr;
+    ShowTableWindow(window);  // told once
+  };
+  LogIn();
+  EXPECT_FALSE(bound);
+  EXPECT_EQ(run_.dialogs.Verify(), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comm/server/vesk_result.h"
+#include "device/model/program_images.h"
 #include "edition/forms/table/cmd_line_header.h"
 #include "edition/forms/table/cmd_line_view.h"
 #include "edition/forms/setup/zeb_teach_form.h"
@@ -19,6 +20,7 @@
 #include "tests/edition/forms/recording_edition_shell.h"
 #include "tests/edition/zeb_table_fixture.h"
 #include "ui/application.h"
+#include "ui/controls/tool_bar.h"
 #include "ui/dialogs/scripted_dialogs.h"
 #include "ui/printing/recording_printer.h"
 #include "ui/recording_canvas.h"
@@ -53,6 +55,14 @@ class ZebAppFormTest : public test::ZebTableFixture {
     SentAfter(service);
     return service;
   }
+  // PumpUntil, the application's loop passing too: scripts that wait for the drive go on there.
+  bool PumpWithLoop(const std::function<bool()>& done) {
+    return PumpUntil([&] {
+      application_.Post([] {});  // the pass then does not sleep
+      application_.HandleMessage();
+      return done();
+    });
+  }
   static std::string Zeros(int count) {
     std::string hex;
     for (int i = 0; i < count; ++i) hex += " 00";
@@ -84,6 +94,21 @@ TEST_F(ZebAppFormTest, BindingShowsThirtyTwoGroupPagesAndWritesTheControlWord) {
   form_->UpdateStatusBar();
   EXPECT_EQ(form_->StatusBar->PanelText(0), "Connected");
   EXPECT_EQ(form_->StatusBar->PanelText(1), "Running");
+}
+
+TEST_F(ZebAppFormTest, EachToolButtonShowsAPictureOfTheProgramsImagesAndItsHint) {
+  Bound();
+  std::vector<std::string> hints;
+  for (int i = 0; i < form_->ToolBar->ControlCount(); ++i) {
+    const auto* button = dynamic_cast<const TToolButton*>(form_->ToolBar->Controls(i));
+    if (!button || !button->Visible()) continue;
+    EXPECT_STRNE(ProgramImageName(static_cast<TProgramImage>(button->ImageIndex())), "")
+        << button->Hint();
+    hints.push_back(button->Hint());
+  }
+  EXPECT_EQ(hints, (Strings{"Print configuration", "Save configuration to file",
+                            "Load configuration from file", "Save configuration in the drive",
+                            "Reset Device"}));
 }
 
 // The controllers whose parameter 0 names a reduced table, each on a drive of its own.
@@ -211,17 +236,40 @@ TEST_F(ZebAppFormTest, CancelInTheClosingQuestionsKeepsTheWindowOpen) {
   EXPECT_EQ(SentAfter(service), Strings{});
 }
 
-TEST_F(ZebAppFormTest, TheFlasherGetsTheDeviceAndTheRestartTextAndClearsTheFlashFlag) {
+// The flasher the program ships: the firmware stops, the drive saves its table, the user reads
+// that it is ready for restart, the firmware runs again.
+TEST_F(ZebAppFormTest, SaveToFlashLeavesTheTableInTheDrivesFlashAndClearsTheFlashFlag) {
   TZebService& service = Bound();
   service.Table().SetModified(true);
+  const std::string table = ZebDrive().HeaderImage();
   dialogs_.ExpectMessage("must be stopped", mrYes);
+  dialogs_.ExpectMessage("Ready for restart", mrOk);
   form_->ActSaveToRom->Execute();
-  ASSERT_TRUE(PumpUntil([&] { return !service.Table().Changed(); }));
-  bool logged = false;
-  for (const std::string& line : LinesOf("[0000] ***INFO: ")) {
-    logged |= line == "ZebFlasher BOX1 Ready for restart";
+  ASSERT_TRUE(PumpWithLoop([&] { return !service.Table().Changed(); }));
+  EXPECT_EQ(ZebDrive().Flash().substr(0, table.size()), table);
+  Strings drive_calls;
+  for (const std::string& request : TakeRequests()) {
+    if (request == "21" || request == "20" || request.starts_with("94")) {
+      drive_calls.push_back(request);
+    }
   }
-  EXPECT_TRUE(logged);
+  EXPECT_EQ(drive_calls, (Strings{"21", "94 08", "20"}));
+  EXPECT_TRUE(service.Table().Modified());  // not saved to a file
+}
+
+TEST_F(ZebAppFormTest, ASaveToFlashThatTheDriveRefusesIsShownAndKeepsTheFlashFlag) {
+  TZebService& service = Bound();
+  service.Table().SetModified(true);
+  line_.drive.SetRefusedAt(0x94, 1, 0x02);
+  dialogs_.ExpectMessage("must be stopped", mrYes);
+  dialogs_.ExpectMessage("saving the table: the drive BOX1 answered with result 2.", mrOk);
+  form_->ActSaveToRom->Execute();
+  ASSERT_TRUE(PumpWithLoop([&] { return dialogs_.Verify().empty(); }));
+  EXPECT_TRUE(service.Table().Changed());
+  EXPECT_EQ(ZebDrive().Flash(), "");
+  const Strings requests = TakeRequests();
+  const auto save = std::find(requests.begin(), requests.end(), "94 08");
+  EXPECT_NE(std::find(save, requests.end(), "20"), requests.end());  // the firmware runs again
 }
 
 // The texts the recording printer drew, in drawing order.

@@ -11,6 +11,8 @@
 #include "edition/table/zeb_table.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
+#include "script/storage/sl_storage_object.h"
+#include "script/storage/storage_manager.h"
 #include "tests/data/data_test_support.h"
 #include "tests/support/scoped_main_scheduler.h"
 
@@ -28,7 +30,10 @@ class ZebChecksTest : public testing::Test {
     zeb_manager_.LoadMotorTypes(Shipped("ZebMotData.stx"));
     zeb_manager_.SetLanguage("English");
     ZebManager = &zeb_manager_;
-    const TRef<TSLObject> tree = storage_.LoadFixture("program/Firmware/zeb/Zeb_T1_V01S02.IN2");
+    const TRef<TSLObject> tree =
+        CurrentStorageManager()
+            .GetObjectForReading(test::TDataStorage::ShippedPath("Firmware/Zeb_T1_V01S02.IN2"))
+            ->GetData();
     units_ = TZebUnits::FromRecords(
         As<TSLArray>(As<TSLDictionary>(tree.Get()).GetObjWithName("Units")));
     const TRef<TSLDictionary> configuration = Load("edition/zeb/same_tree.zeb");
