@@ -49,6 +49,7 @@
 #include "tools/export/raw_data_check_form.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
 #include "tools/motor_wizard/finish_chk_form.h"
+#include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/dialog_provider.h"
 #include "ui/lists/list_view.h"

@@ -159,7 +159,7 @@ TEST_F(ZebAppFormShippedTest, TheTableDriveIsShownAndItsConfigurationSavedInTheU
 
 TEST_F(ZebAppFormShippedTest, TheConfiguratorsDriveIsRefusedWithAMessageThatSaysWhy) {
   sim::DriveEditionTable commands;
-  sim::SimulatedEditionDrive::SetUp(drive_, commands, run_.ProgramFolder() + "Firmware");
+  const sim::SimulatedEditionDrive edition(drive_, commands, run_.ProgramFolder() + "Firmware");
   drive_.Memory().SetParameter(0x0CC0, "");
   bool bound = true;
   after_edition_login_ = [&](TZebConfiguratorAppForm& window) {
