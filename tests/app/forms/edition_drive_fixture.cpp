@@ -22,7 +22,7 @@ namespace tav::test {
 
 bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
                        const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   bool held = false;
   RequireApplication().RunUntil([&] {
     held = done();
@@ -35,12 +35,11 @@ bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
         dynamic_cast<const TVariableService&>(device->GetService("VariableService"));
     const auto& status = dynamic_cast<const TStatusService&>(device->GetService("StatusService"));
     // Waiting for its pause, its turn or a poll that shows the firmware started is no answer
-    // awaited; what it latched meanwhile waits for that.
+    // awaited; what it latched meanwhile waits for that pause to end.
     const TZebConfiguratorService::TWorkerState state = zeb->State();
     const bool idle = state == TZebConfiguratorService::wsFirmwareStarting ||
-                      ((state == TZebConfiguratorService::wsIdle ||
-                        state == TZebConfiguratorService::wsLiveRead) &&
-                       zeb->Latch() == 0);
+                      state == TZebConfiguratorService::wsIdle ||
+                      (state == TZebConfiguratorService::wsLiveRead && zeb->Latch() == 0);
     const bool awaited = !idle || variables.TransferRunning() || variables.TransferPending() ||
                          status.PollState() == TStatusService::plInFlight;
     // Only once every timer due has fired: the program's steps keep pace with its clock.

@@ -18,7 +18,7 @@ namespace tav::test {
 // Runs the application's loop until done holds, the timer clock moving on by 20 ms whenever the
 // window's configurator service and the device's variable and status services await no answer of
 // the drive, so that no time-out passes while an answer is on its way, however slow the machine.
-// False when done does not hold within two minutes.
+// False when done does not hold within a minute.
 bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
                        const std::function<bool()>& done);
 
