@@ -109,8 +109,8 @@ constexpr TProgramImageName kImageNames[] = {
     {piActualValueUnknown, "dialog-question"},
     {piDocument, "x-office-document"},
     {piStopFirmwareIdle, "media-playback-stop"},
-    {piActualValueSet, "user-available"},
-    {piActualValueClear, "user-offline"},
+    {piActualValueSet, "radio-checked-symbolic"},  // a lamp, lit or not: shown, never ticked
+    {piActualValueClear, "radio-symbolic"},
 };
 
 }  // namespace
