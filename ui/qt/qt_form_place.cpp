@@ -75,7 +75,10 @@ void TQtForm::PlaceOnScreen(bool showing) {
   // A dialog opens anew each time, a window the first time: centred on the window it was opened
   // from, or on the screen where its kind says so; a window placed as designed only fits in.
   if (showing && (dialog || !placed_) && form_.Position() != poDesigned) {
-    const bool on_screen = !anchor || (!dialog && form_.Position() == poScreenCenter);
+    // A maximised window fills the work area, whatever geometry it tells before the desktop
+    // maximised it.
+    const bool on_screen = !anchor || anchor->isMaximized() ||
+                           (!dialog && form_.Position() == poScreenCenter);
     const TRect centre =
         on_screen ? work_area : ToRect(anchor->geometry().marginsAdded(FrameOf(*anchor)));
     place = CentredOn(place, centre, work_area);

@@ -1,9 +1,11 @@
 // The Qt back end's windows on an X server with a window manager, as the user sees them stacked: a
 // question asked while the program's main window fills the screen shows above it, and stays
-// above it when the user brings the main window to the front from the task bar.
+// above it when the user brings the main window to the front from the task bar; a dialog opened
+// as the main window is being maximised is centred on the screen it fills.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QDialog>
 #include <xcb/xcb.h>
 
@@ -110,6 +112,22 @@ TEST_F(WindowStackingX11Test, AQuestionAskedWhileTheMainWindowFillsTheScreenStay
   application_.Dialogs().MessageBox({"Warning", "Do you really want to stop the firmware?",
                                      mtWarning, mbYes | mbCancel, mbCancel});
   EXPECT_TRUE(looked);
+}
+
+TEST_F(WindowStackingX11Test, ADialogOpenedAsTheMainWindowIsMaximisedIsCentredOnTheScreen) {
+  main_window_->Show();  // before the window manager has maximised it
+  TForm dialog(main_window_.get());
+  dialog.SetBorderStyle(bsDialog);
+  dialog.SetClientSize(300, 160);
+  QPoint centre;
+  application_.Post([&] {
+    centre = TQtBackEnd::Widget(dialog)->geometry().center();
+    dialog.SetModalResult(mrCancel);
+  });
+  dialog.ShowModal();
+  const QPoint screen_centre = QApplication::primaryScreen()->availableGeometry().center();
+  // Within the frame's title bar of where the window manager puts it.
+  EXPECT_LE((centre - screen_centre).manhattanLength(), 40);
 }
 
 }  // namespace
