@@ -25,7 +25,7 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
   std::erase(controls_, control);
-  if (destroying_) return;
+  if (Destroying()) return;  // a window going as a whole lays nothing out on the way
   Realign();
   ControlsChanged();
 }

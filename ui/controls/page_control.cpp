@@ -114,7 +114,10 @@ void TPageControl::AlignControls() {
 }
 
 bool TPageControl::LaysOutWidth(const TControl& child) const {
-  return child.Kind() == ckTabSheet && static_cast<const TTabSheet&>(child).TabVisible();
+  if (child.Kind() != ckTabSheet) return false;
+  const auto& page = static_cast<const TTabSheet&>(child);
+  // A page made on demand that has not shown yet needs nothing beyond the pages that have.
+  return page.TabVisible() && (!MakesPagesOnDemand || page.MakesChildPeers());
 }
 
 void TPageControl::ControlsChanged() {

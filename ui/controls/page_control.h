@@ -68,7 +68,8 @@ class TPageControl : public TWinControl {
 
  protected:
   void AlignControls() override;
-  // Every page with a tab, shown or not, so that the control keeps its width from page to page.
+  // Every page with a tab, shown or not, so that the control keeps its width from page to page;
+  // of pages made on demand those shown once.
   bool LaysOutWidth(const TControl& child) const override;
   bool GivesHeight(const TControl& child) const override { return child.Kind() == ckTabSheet; }
   void ControlsChanged() override;
