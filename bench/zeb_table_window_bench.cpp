@@ -57,13 +57,18 @@ struct Run {
   std::vector<FramePair> open_frames, save_frames;
 };
 
+// The table drive of the shipped tree, its table set as drive_sim --edition-table sets it.
+void SetUpTableDrive(sim::DriveModel& drive) {
+  sim::SimulatedDrive::SetUp(drive, test::TProgramRun::ShippedProgramFolder() +
+                                        "Firmware/Zeb_T1_V01S02.IN2");
+  drive.ZebTable().Preset();
+}
+
 // The frames of the drive's requests from first to end, with the replies of a drive alike.
 std::vector<FramePair> FramesSince(const sim::DriveModel& drive, size_t first, size_t end) {
   const std::vector<std::string> requests = drive.Requests();
   sim::DriveModel replica;  // answers as the drive did: same tree, same table
-  sim::SimulatedDrive::SetUp(replica,
-                             test::TProgramRun::ShippedProgramFolder() + "Firmware/Zeb_T1_V01S02.IN2");
-  replica.ZebTable().Preset();
+  SetUpTableDrive(replica);
   std::vector<FramePair> frames;
   for (size_t i = first; i < end && i < requests.size(); ++i) {
     const std::vector<sim::DriveModel::Reply> replies = replica.Answer(requests[i]);
@@ -92,10 +97,8 @@ void Flush() {
 void MeasureOnce(Run& run) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   sim::DriveModel drive;
-  sim::SimulatedDrive::SetUp(drive,
-                             test::TProgramRun::ShippedProgramFolder() + "Firmware/Zeb_T1_V01S02.IN2");
+  SetUpTableDrive(drive);
   drive.Memory().SetParameter(kUserPasswordUPID, "");
-  drive.ZebTable().Preset();
   sim::PtyTransport line(drive);
   line.SetLineSpeed(kBaud);
   test::TProgramRun program(

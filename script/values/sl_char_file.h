@@ -10,9 +10,9 @@ namespace tav {
 
 // A byte stream in a file named by a program path (LinuxPath finds it). Files read are shared with
 // other readers only, files written are used by nobody else (among those that lock files). Reads
-// go through a buffer of kBufferSize bytes; writes are gathered up to kWriteBatch bytes and reach the file
-// before anything else moves the file position, so that reads and writes land where they would
-// without it. Reading and writing interleaved are not kept in step: writes go to the file's own
+// go through a buffer of kBufferSize bytes; writes are gathered up to kWriteBatch bytes and reach
+// the file before anything else moves the file position, so that reads and writes land where they
+// would without it. Reading and writing interleaved are not kept in step: writes go to the file's own
 // position, not to GetPosition.
 class TSLCharFile : public TSLCharStream {
  public:
