@@ -89,6 +89,15 @@ class TParameterService : public TDeviceService {
   void ParameterInvalidate(TParameter& node, TServiceClient& client);
   TBatchState BatchState() const { return batch_state_; }
 
+  // A node of a batch that was not transferred, and why: the drive answered with an error or not
+  // at all, the node sends no request of the batch's kind, it raised, the connection was lost or
+  // the firmware was left running. Kept from the batch's Execute until the next one's.
+  struct TTransferFailure {
+    int32_t Upid;
+    std::string Reason;
+  };
+  const std::vector<TTransferFailure>& Failures() const { return failures_; }
+
   // Loads every module of the module service, in its order, in one update of the model tree,
   // lets every node know the trees are loaded and runs the script queue; done follows its end.
   void LoadTrees(TDoneHandler done);
@@ -225,8 +234,10 @@ class TParameterService : public TDeviceService {
   void AbandonBatch();
   void ClearBatch();
   void ContinueClient();
-  // Logs what a node raised, with its UPID.
-  void LogNodeError(const TParameter& node, const std::exception& error) const;
+  // Logs what a node raised, with its UPID, and counts it among the failures.
+  void LogNodeError(const TParameter& node, const std::exception& error);
+  // Counts the nodes of the batch that have a value on the drive among the failures.
+  void FailBatch(const std::string& reason);
 
   std::unique_ptr<TParameterServiceCollection> command_set_;
   TParameterIndex upid_index_;
@@ -255,6 +266,7 @@ class TParameterService : public TDeviceService {
   TParameter* parameter_to_show_ = nullptr;
   bool stop_requested_ = false;
   std::vector<TParameter*> batch_;  // in queue order
+  std::vector<TTransferFailure> failures_;
   size_t transfer_index_ = 0;
   int32_t retry_count_ = 0;
   std::string shown_tree_name_;

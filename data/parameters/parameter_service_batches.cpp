@@ -1,5 +1,6 @@
 #include <typeinfo>
 
+#include "comm/server/vesk_result.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_manager.h"
 #include "device/devices/device.h"
@@ -55,6 +56,7 @@ void TParameterService::Execute(TServiceClient& client, TBatchState state,
   CheckState(state, operation);
   transfer_index_ = 0;
   retry_count_ = 0;
+  failures_.clear();
   TransferNext();
 }
 
@@ -134,6 +136,7 @@ void TParameterService::TransferNext() {
     case dtConnectionLost:
       // Without the drive nothing can be read or written: values and flags stay as they were.
       DebugWarning("TParameterService: batch given up, the connection to the drive is lost");
+      FailBatch("the connection to the drive is lost");
       AbandonBatch();
       return;
     default:  // offline and archive devices have no drive
@@ -155,6 +158,9 @@ void TParameterService::TransferNext() {
       if (batch_state_ == bsUpdate && GetServiceStatus() == ssStarting) ShowProgress(node);
       if (SendNode(node)) return;
       NodeTransferred(node);  // it sends nothing: passed over
+      failures_.push_back({node.UPID(), batch_state_ == bsUpdate
+                                            ? "the drive gives no value for it"
+                                            : "the drive takes no value for it"});
     }
     ++transfer_index_;
     retry_count_ = 0;
@@ -177,8 +183,11 @@ bool TParameterService::AskStopBeforeWrite() {
       !status_service_->FirmwareRunning()) {
     return false;
   }
+  // A node that sends no write is no reason to stop the firmware.
   for (const TParameter* node : batch_) {
-    if (HasDeviceValue(*node) && (node->AddrUsage() & auLive) == 0) stop_requested_ = true;
+    if (HasDeviceValue(*node) && node->IsWritable() && (node->AddrUsage() & auLive) == 0) {
+      stop_requested_ = true;
+    }
   }
   if (!stop_requested_) return false;
   const std::string text = LanguageManager ? LanguageManager->GetText(
@@ -190,6 +199,7 @@ bool TParameterService::AskStopBeforeWrite() {
     return true;  // StatusUpdate takes the transfer up again
   }
   stop_requested_ = false;
+  FailBatch("the firmware was left running");
   for (TParameter* node : batch_) {
     if (HasDeviceValue(*node)) node->ClearFlag(pfWritePending);
   }
@@ -211,7 +221,10 @@ void TParameterService::TransferDone(TVeskActor& actor) {
   if (transfer_index_ >= batch_.size()) return;  // the batch ended meanwhile
   bool failed = false;
   const uint8_t result = actor.GetResult();
-  if (result != 0 && GetServiceStatus() == ssStarting) {
+  if (result != 0 && GetServiceStatus() != ssStarting) {
+    // The node keeps its value: its client learns why.
+    failures_.push_back({batch_[transfer_index_]->UPID(), GetDeviceErrorText(result)});
+  } else if (result != 0) {
     if (result == kUnknownUPID) {
       const TParameter& node = *batch_[transfer_index_];
       const int answer =
@@ -335,9 +348,16 @@ void TParameterService::RunParameterScripts(TDoneHandler done) {
   RunScriptQueue(std::move(done));
 }
 
-void TParameterService::LogNodeError(const TParameter& node, const std::exception& error) const {
+void TParameterService::LogNodeError(const TParameter& node, const std::exception& error) {
   DebugError(Format("%s: parameter UPID %d: %s", ClassNameOf(typeid(*this)), node.UPID(),
                     error.what()));
+  failures_.push_back({node.UPID(), error.what()});
+}
+
+void TParameterService::FailBatch(const std::string& reason) {
+  for (const TParameter* node : batch_) {
+    if (HasDeviceValue(*node)) failures_.push_back({node->UPID(), reason});
+  }
 }
 
 }  // namespace tav

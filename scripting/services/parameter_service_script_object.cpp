@@ -7,6 +7,7 @@
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_manager.h"
+#include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
@@ -144,6 +145,8 @@ void TParameterServiceScriptObject::Execute(TContextInterfaceImplementation& con
     client_.UpdateRequest();
     client_.Release();
     state_ = psConnected;
+    // A script that goes on as if every value had been transferred would work with old ones.
+    RaiseFailures(service_->Failures(), modify ? "written" : "read");
     return;
   }
   CheckState(modify ? psModifyOpen : psUpdateOpen, name);
@@ -213,17 +216,42 @@ void TParameterServiceScriptObject::SetParameterValue(TContextInterfaceImplement
   CheckState(psModifyOpen, "SetParameterValue");
   const std::string text = context.PopString();
   TParameter& parameter = PopParameter(context, "SetParameterValue");
-  parameter.SetValueText(text, CurrentUnitSystem(), parameter.GetDisplayMode());
+  // Refused here, a value is never queued: the batch stops no firmware for it.
+  if (!parameter.CanWrite(ParameterUserMask(service_->Device().GetUserLevel()))) {
+    RaiseFailures({{parameter.UPID(), "the login may not change it"}}, "written");
+  }
+  try {
+    parameter.SetValueText(text, CurrentUnitSystem(), parameter.GetDisplayMode());
+  } catch (const std::exception& e) {
+    RaiseFailures({{parameter.UPID(), e.what()}}, "written");
+  }
   parameter.Modify(client_);
 }
 
 void TParameterServiceScriptObject::UpdateParameter(TContextInterfaceImplementation& context) {
   CheckState(psUpdateOpen, "UpdateParameter");
-  PopParameter(context, "UpdateParameter").Update(client_);
+  TParameter& parameter = PopParameter(context, "UpdateParameter");
+  // A valid value would not be read again. Only where a drive answers: offline a read gives the
+  // defaults, and an offline configuration keeps its values.
+  if (service_->Device().DeviceType() == dtOnline) parameter.Invalidate(client_);
+  parameter.Update(client_);
 }
 
 void TParameterServiceScriptObject::GetIntValue(TContextInterfaceImplementation& context) {
   context.PushInteger(PopParameter(context, "GetParameterValue").GetRawValue());
+}
+
+void TParameterServiceScriptObject::RaiseFailures(
+    const std::vector<TParameterService::TTransferFailure>& failures, const char* what) {
+  if (failures.empty()) return;
+  constexpr size_t kNamed = 10;  // a batch given up may hold thousands
+  std::string text;
+  for (size_t i = 0; i < failures.size() && i < kNamed; ++i) {
+    if (i > 0) text += "; ";
+    text += Format("UPID %d is not %s: %s", failures[i].Upid, what, failures[i].Reason);
+  }
+  if (failures.size() > kNamed) text += Format("; and %zu more", failures.size() - kNamed);
+  throw Exception(text);
 }
 
 void TParameterServiceScriptObject::Leave() {

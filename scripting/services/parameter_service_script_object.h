@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "data/parameters/parameter_service.h"
 #include "device/services/service_client.h"
 #include "scripting/native/script_class_of.h"
 #include "scripting/native/script_wait.h"
@@ -11,12 +13,13 @@ namespace tav {
 
 class TDeviceManager;
 class TParameter;
-class TParameterService;
 
 // The native object of "ParameterService": reads and writes a drive's parameters by UPID in
 // batches, taking its turn at the device's parameter service through a client of its own as a
 // tool window does. While it holds the turn (states 3 to 7) the service serves nobody else. A
-// service that goes (its device logged out) leaves the object not connected.
+// service that goes (its device logged out) leaves the object not connected. A read asks the
+// drive each time; a value that is not read or written raises with its UPID and the reason,
+// a write that the login may not make or a value out of its range before it is queued.
 class TParameterServiceScriptObject {
  public:
   enum TState : uint8_t {
@@ -70,6 +73,10 @@ class TParameterServiceScriptObject {
   // The client's turn came, or the service continued it after a batch without transfer.
   void Served(TServiceClient& client);
   void BatchDone();
+  // Raises "UPID <upid> is not <what>: <reason>" for each failure, joined by "; ", the first ten
+  // of them and how many more there are.
+  static void RaiseFailures(const std::vector<TParameterService::TTransferFailure>& failures,
+                            const char* what);
   // Drops an open batch, gives up the turn and the connection.
   void Leave();
   void Forget();

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "app/forms/tree_app_form.h"
+#include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
+#include "data/units/unit_manager.h"
+#include "device/devices/device.h"
 #include "runtime/msg_dlg_types.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
@@ -409,6 +413,22 @@ TEST_F(DriveImageTest, AnImageLoadedAtALowerLevelNamesEveryValueItLeftOut) {
   EXPECT_EQ(drive_.Memory().Parameter(kept_upids[0]), changed[kept_upids[0]]);
   EXPECT_EQ(drive_.Memory().Parameter(kept_upids[1]), changed[kept_upids[1]]);
   EXPECT_NE(drive_.Memory().Parameter(6310), changed[6310]);  // "P gain" of set A, back
+}
+
+// The program holds another value than the image when it is loaded (as after the user wrote one
+// since the image was saved): its parameter service reads the loaded values from the drive again,
+// so that its windows show what the drive holds.
+TEST_F(DriveImageTest, AfterALoadTheProgramHoldsTheValuesTheDriveHolds) {
+  LoginThen([this](TTreeAppForm& window) {
+    SaveImage(window);
+    auto& service = dynamic_cast<TParameterService&>(
+        window.CurrentDevice()->GetService("ParameterService"));
+    TParameter& gain = *service.GetParameter(6310);  // "P gain" of set A, 120 in the image
+    gain.SetValueText("133", CurrentUnitSystem(), gain.GetDisplayMode());
+    gain.ApplyValue();
+    LoadImage(window, ImageFile(), "The image is loaded into BOX1: ");
+    EXPECT_EQ(gain.GetRawValue(), 120);
+  });
 }
 
 }  // namespace

@@ -7,14 +7,17 @@
 #include <utility>
 
 #include "app/forms/tree_app_form.h"
+#include "comm/server/vesk_result.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
 #include "data/views/par_app_view_form.h"
 #include "device/devices/device.h"
 #include "device/views/application_view.h"
+#include "runtime/msg_dlg_types.h"
 #include "script/interpreter/sl_context.h"
 #include "tests/scripting/program_script_fixture.h"
 #include "tests/scripting/script_task_run.h"
+#include "tests/sim/drive_memory.h"
 #include "tests/support/hex_text.h"
 #include "ui/application.h"
 #include "ui/lists/list_view.h"
@@ -84,6 +87,85 @@ TEST_F(ParameterServiceScriptObjectTest, AReadBatchGivesTheValuesTheDriveHoldsNo
                   "5001 p.GetParameterValue 5001 p.GetIntValue 6001 p.GetParameterValue "
                   "6001 p.GetIntValue p.Disconnect")),
               "'12.5' 12500 'ABCDh' 43981 '42' 42");
+  });
+}
+
+// Values changed on the drive behind the program's back: each read asks the drive again, also for
+// a value the service holds.
+TEST_F(ParameterServiceScriptObjectTest, AReadAsksTheDriveForAValueTheServiceHolds) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    const std::string read = "p.PrepareUpdate 1234 p.UpdateParameter 6001 p.UpdateParameter "
+                             "p.ExecuteUpdate 1234 p.GetParameterValue 6001 p.GetIntValue";
+    EXPECT_EQ(test::RunScriptTask(Connected(window, read)), "'5' 700");
+    drive_.Memory().SetParameter(1234, std::string("\xD4\x30", 2));
+    drive_.Memory().SetParameter(6001, std::string("\x2A\x00", 2));
+    EXPECT_EQ(test::RunScriptTask(Connected(window, read)), "'12.5' 42");
+  });
+}
+
+TEST_F(ParameterServiceScriptObjectTest, AReadThatGetsNoAnswerRaisesWithTheUPID) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    drive_.SetSilent(true);
+    test::TScriptTaskRun run(
+        Connected(window, "p.PrepareUpdate 1234 p.UpdateParameter p.ExecuteUpdate"));
+    ASSERT_TRUE(RunAdvancingWhileUnanswered([&run] { return run.Ended(); }));
+    const std::string error = run.Finish();
+    EXPECT_EQ(error,
+              "error: Runtime error: UPID 1234 is not read: " + GetDeviceErrorText(vrTimeout));
+    KeepClockMoving();
+  });
+}
+
+// Refused by the drive, by the parameter's range or because the drive takes no value for it: the
+// script learns which value and why, and the drive keeps its value.
+TEST_F(ParameterServiceScriptObjectTest, AWriteThatIsRefusedRaisesWithTheUPIDAndTheReason) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    drive_.Memory().SetParameterErrors(1234, 0x31, 1);
+    const struct {
+      const char* write;
+      uint16_t upid;
+      const char* error;
+    } cases[] = {
+        {"1234 '1.5'", 1234, "UPID 1234 is not written: Vesk error: 49"},
+        {"6001 '70000'", 6001, "UPID 6001 is not written: Value out of range of UInt16 type!"},
+        {"7401 '3'", 7401, "UPID 7401 is not written: the drive takes no value for it"},
+    };
+    for (const auto& c : cases) {
+      const std::string before = drive_.Memory().Parameter(c.upid);
+      const std::string result = test::RunScriptTask(
+          Connected(window, std::string("p.PrepareModify ") + c.write +
+                                " p.SetParameterValue p.ExecuteModify"));
+      EXPECT_TRUE(result.starts_with(std::string("error: Runtime error: ") + c.error)) << result;
+      EXPECT_EQ(drive_.Memory().Parameter(c.upid), before) << c.write;
+    }
+  });
+}
+
+// What the program can check is checked before it asks whether to stop the running firmware: a
+// write refused then asks nothing and the firmware runs on. A write taken asks; its Cancel leaves
+// the value unwritten, which the script learns too.
+TEST_F(ParameterServiceScriptObjectTest, ARefusedWriteStopsNoFirmware) {
+  drive_.Memory().SetStatusWords({0xC000, 0, 0, 0});  // online, the firmware running
+  LoginThen("user", "u1", [this](TTreeAppForm& window) {
+    Settle(window);
+    const std::string refused = test::RunScriptTask(Connected(
+        window,
+        "p.PrepareModify [B 6002 '5' p.SetParameterValue ] [B /Msg get ] tryexcept "
+        "[B 6001 '70000' p.SetParameterValue ] [B pop ] tryexcept 7401 '3' p.SetParameterValue "
+        "[B p.ExecuteModify ] [B /Msg get ] tryexcept"));
+    EXPECT_EQ(refused,
+              "'UPID 6002 is not written: the login may not change it' "
+              "'UPID 7401 is not written: the drive takes no value for it'");
+    run_.dialogs.ExpectMessage("firmware is running", mrCancel);
+    EXPECT_EQ(test::RunScriptTask(Connected(window,
+                                            "p.PrepareModify 6001 '5' p.SetParameterValue "
+                                            "[B p.ExecuteModify ] [B /Msg get ] tryexcept")),
+              "'UPID 6001 is not written: the firmware was left running'");
+    EXPECT_NE(drive_.Memory().StatusWords()[0] & sim::DriveMemory::kFirmwareRunning, 0);
+    EXPECT_EQ(drive_.Memory().Parameter(6001), std::string("\xBC\x02", 2));
   });
 }
 
