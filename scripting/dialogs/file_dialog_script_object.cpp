@@ -5,6 +5,8 @@
 
 #include "runtime/exception.h"
 #include "script/native/context_interface_implementation.h"
+#include "ui/application.h"
+#include "ui/dialogs/dialog_provider.h"
 
 namespace tav {
 
@@ -42,7 +44,12 @@ TFileDialogScriptObject::TFileDialogScriptObject(const TScriptSystemSource&,
 std::span<const TScriptMethod<TObject>> TFileDialogScriptObject::Methods() { return kMethods; }
 
 void TFileDialogScriptObject::Execute(TContextInterfaceImplementation& context) {
-  context.PushInteger(dialog_.Execute() ? 1 : 0);
+  const bool chosen = dialog_.Execute();
+  // Where no one can answer, no choice was made: the script must not go on as after a Cancel.
+  if (!chosen && !RequireApplication().Dialogs().Answerable()) {
+    throw Exception(NotShownText(dialog_) + ": no file is chosen");
+  }
+  context.PushInteger(chosen ? 1 : 0);
 }
 
 void TFileDialogScriptObject::Clear(TContextInterfaceImplementation&) {

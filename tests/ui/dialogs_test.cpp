@@ -201,7 +201,8 @@ TEST(HeadlessDialogsTest, AnswerWithTheDefaultButtonAndPrintTheText) {
   const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_NE(printed.find("Confirmation: Go on? [&Yes]"), std::string::npos) << printed;
   EXPECT_NE(printed.find("Tool: Done\nnext line [OK]"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("Save dialog"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Save dialog cannot be shown without windows"), std::string::npos)
+      << printed;
   EXPECT_NE(printed.find("Settings: answered 1"), std::string::npos) << printed;
 }
 

@@ -21,6 +21,9 @@ class TDialogProvider {
   virtual bool PrintDialog(TPrintDialog& dialog) = 0;  // true: print with its settings
   virtual bool ColorDialog(TColorDialog& dialog) = 0;  // true: dialog.Color was chosen
   virtual int ShowModal(TForm& form) = 0;              // the form's modal result
+  // False where no one can answer (a run without windows): a file or print dialog that is not
+  // confirmed then is no user's choice.
+  virtual bool Answerable() const { return true; }
 };
 
 }  // namespace tav

@@ -36,4 +36,10 @@ bool TFileDialog::Execute() {
   }
 }
 
+std::string NotShownText(const TFileDialog& dialog) {
+  const std::string title = dialog.Title.empty() ? "" : " \"" + dialog.Title + "\"";
+  return Format("%s dialog%s cannot be shown without windows",
+                dialog.DialogKind() == fdOpen ? "Open" : "Save", title);
+}
+
 }  // namespace tav

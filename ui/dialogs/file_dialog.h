@@ -37,6 +37,10 @@ class TFileDialog : public TComponent {
   std::string file_name_;
 };
 
+// What a run without windows says of the dialog: "Open dialog" or "Save dialog", its title in
+// double quotes when it has one, and " cannot be shown without windows".
+std::string NotShownText(const TFileDialog& dialog);
+
 class TOpenDialog : public TFileDialog {
  public:
   explicit TOpenDialog(TComponent* owner) : TFileDialog(owner, fdOpen) {}

@@ -12,6 +12,8 @@
 namespace tav {
 
 namespace {
+constexpr char kNotShown[] = " cannot be shown without windows";
+
 void Print(std::string text) {
   std::replace(text.begin(), text.end(), '\r', '\n');
   std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
@@ -24,18 +26,17 @@ int THeadlessDialogs::MessageBox(const TMessageBox& box) {
 }
 
 bool THeadlessDialogs::FileDialog(TFileDialog& dialog) {
-  Print(std::string(dialog.DialogKind() == fdOpen ? "Open" : "Save") + " dialog \"" + dialog.Title +
-        "\": cancelled");
+  Print(NotShownText(dialog));
   return false;
 }
 
 bool THeadlessDialogs::PrintDialog(TPrintDialog& /*dialog*/) {
-  Print("Print dialog: cancelled");
+  Print(std::string("Print dialog") + kNotShown);
   return false;
 }
 
 bool THeadlessDialogs::ColorDialog(TColorDialog& /*dialog*/) {
-  Print("Color dialog: cancelled");
+  Print(std::string("Color dialog") + kNotShown);
   return false;
 }
 

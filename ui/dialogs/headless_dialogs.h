@@ -5,7 +5,8 @@
 namespace tav {
 
 // Dialogs of a run without windows: each prints its text to stderr and takes the default
-// answer (the default button; file and print dialogs are cancelled).
+// answer (the default button); file, print and colour dialogs, which have no default, say that
+// they cannot be shown and choose nothing.
 class THeadlessDialogs : public TDialogProvider {
  public:
   int MessageBox(const TMessageBox& box) override;
@@ -13,6 +14,7 @@ class THeadlessDialogs : public TDialogProvider {
   bool PrintDialog(TPrintDialog& dialog) override;
   bool ColorDialog(TColorDialog& dialog) override;
   int ShowModal(TForm& form) override;
+  bool Answerable() const override { return false; }
 };
 
 }  // namespace tav

@@ -47,6 +47,20 @@ TEST_F(FileDialogScriptObjectTest, ACancelKeepsTheNameAndClearKeepsTheTitle) {
   EXPECT_EQ(dialog.Title, "Open");
 }
 
+// Without windows no one can choose: the script ends with an error that names the dialog instead
+// of going on as after the user's Cancel.
+TEST_F(FileDialogScriptObjectTest, WithoutWindowsTheScriptEndsWithTheDialogNamed) {
+  application_.SetDialogs(nullptr);
+  testing::internal::CaptureStderr();
+  const std::string result =
+      test::RunScriptTask("[B /f 1 FileDialog def 'Save image' f.SetTitle f.Execute ]");
+  const std::string printed = testing::internal::GetCapturedStderr();
+  application_.SetDialogs(&dialogs_);
+  const std::string not_shown = "Save dialog \"Save image\" cannot be shown without windows";
+  EXPECT_EQ(result, "error: Runtime error: " + not_shown + ": no file is chosen");
+  EXPECT_EQ(printed, not_shown + "\n");
+}
+
 TEST_F(FileDialogScriptObjectTest, AnotherTypeMakesNoObject) {
   EXPECT_EQ(test::RunScriptTask("[B 2 FileDialog ]"), "error: Runtime error: invalid FileDialog type");
 }
