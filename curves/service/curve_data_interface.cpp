@@ -10,6 +10,7 @@
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/info/execute_control.h"
+#include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
 #include "runtime/show_message.h"
 #include "script/composites/sl_dictionary.h"
@@ -91,7 +92,8 @@ void TCurveDataInterface::Save(TExecuteControl& control) {
   while (next_item_ < GetItemCount() && !IsItemSelected(next_item_)) ++next_item_;
   const TCurve* curve = ItemCurve(next_item_);
   ++next_item_;
-  if (!curve) return;
+  // An item without its curve would be written as if saved.
+  if (!curve) throw Exception("the curve no longer exists");
   const TRef<TSLDictionary> data = MakeRef<TSLDictionary>();
   curve->SaveData(*data);
   // The flag goes into the saved copy only: the live curve is no more in the drive than before.

@@ -105,7 +105,7 @@ void TConfigurationTransfer::OpenLog(const std::string& caption) {
 void TConfigurationTransfer::ExportStep() {
   switch (step_) {
     case 0:
-      item_failed_ = false;
+      unread_items_.clear();
       OpenLog("Save");
       step_ = 1;
       break;
@@ -203,7 +203,7 @@ bool TConfigurationTransfer::HandToNextItem(int32_t step_type) {
 }
 
 // A step that raises ends as one that could not be handed over: a warning, and the operation
-// goes on. A failed export item keeps the file from being written.
+// goes on. An export item that could not be read keeps the file from being written.
 void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem* item,
                                       int32_t step_type) {
   control_.StepType = step_type;
@@ -214,7 +214,9 @@ void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem*
       data_interface.Execute(control);
     } catch (const Exception& e) {
       control.Repeat = false;
-      if (control.StepType == dsExport) item_failed_ = true;
+      if (control.StepType == dsExport && control.Item)
+        unread_items_.push_back(Format("%s '%s': %s", data_interface.Name,
+                                       control.Item->GetName(), e.Message()));
       DebugWarning(Format("%s: %s", data_interface.Name, e.Message()));
       control.WriteLog(Format("%s: %s", data_interface.Name, e.Message()));
     }
@@ -326,10 +328,18 @@ TRef<TSLDictionary> TConfigurationTransfer::FileInfo() const {
 }
 
 // Nothing is written when an item could not be read or the file cannot be made: a file that
-// existed stays as it was.
+// existed stays as it was. A file without an item would import as a whole backup of the drive.
 void TConfigurationTransfer::WriteFile() {
+  if (!unread_items_.empty()) {
+    std::string text = Format(
+        "The configuration was not saved to '%s': these items could not be read:",
+        ConfigFileName);
+    for (const std::string& item : unread_items_) text += "\r   " + item;
+    DebugError(text);
+    AskMessageDlg(text, mtError, mbOK);
+    return;
+  }
   try {
-    if (item_failed_) throw Exception("not every item could be read from the drive");
     const TRef<TSLDictionary> root = MakeRef<TSLDictionary>();
     root->SetObjWithName("Info", FileInfo().Get());
     const TRef<TSLArray> items = MakeRef<TSLArray>();

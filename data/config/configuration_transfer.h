@@ -115,7 +115,7 @@ class TConfigurationTransfer {
   int32_t step_index_ = 0;
   bool aborted_ = false;
   bool stop_drive_ = false;
-  bool item_failed_ = false;  // an export item could not be read
+  std::vector<std::string> unread_items_;  // of an export: each item not read, and why
   std::vector<TDataInterface*> export_names_;
   std::vector<std::string> source_trees_;
   std::vector<std::string> compatible_trees_;

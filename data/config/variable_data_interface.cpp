@@ -66,8 +66,10 @@ void TVariableDataInterface::Execute(TExecuteControl& control) {
 
 void TVariableDataInterface::Export(TExecuteControl& control) const {
   const TDirItem* section = service_.FindDir(control.Item->GetName());
+  // An empty list would be written as the section's.
+  if (!section) throw Exception("the section no longer exists");
   const TRef<TSLArray> items = MakeRef<TSLArray>();
-  for (int32_t i = 0; section && i < section->GetVarCount(); ++i) {
+  for (int32_t i = 0; i < section->GetVarCount(); ++i) {
     const TVarItem& variable = section->GetVarItem(i);
     const TRef<TSLDictionary> definition = variable.GetDefinition();
     definition->SetString("Name", variable.Name());

@@ -981,8 +981,11 @@ void TCommandTableViewForm::PasteSelectionUpdate() {
   PasteSelection->SetEnabled(service_ && ListView->SelCount() == 1 && service_->ClipboardFilled());
 }
 
+// The print dialog offers a file, as the main window's does for the other printouts: a machine
+// without a printer prints the table to a PDF file.
 void TCommandTableViewForm::PrintCommandTable() {
   TPrintDialog dialog(nullptr);
+  dialog.AllowPrintToFile = true;
   if (!dialog.Execute()) return;
   TCommandTablePrintout::Print(service_, access_mask_, RequireApplication().Printer());
 }

@@ -1,5 +1,7 @@
 #include "drive/ring/ring_data_intf.h"
 
+#include <utility>
+
 #include "device/config/data_item.h"
 #include "device/info/execute_control.h"
 #include "drive/ring/ring_service.h"
@@ -33,12 +35,13 @@ void TRingDataIntf::Execute(TExecuteControl& control) {
   if (control.StepType == dsExport) {
     if (!control.Repeat && service_.DeviceOnline() && service_.Ring().RingInfoByte != 0) {
       control.Repeat = true;
-      service_.SetWaitingExport(&control);
-      control.Wait(&service_);
-      service_.ReadRing();
+      service_.ReadRingForExport(control);
       return;
     }
-    control.Repeat = false;
+    const bool read = std::exchange(control.Repeat, false);
+    // The list as it was before is not the drive's: the export names the item as not read.
+    if (read && !service_.ExportReadFailure().empty())
+      throw Exception(service_.ExportReadFailure());
     const TRef<TSLDictionary> data = MakeRef<TSLDictionary>();
     Save(*data);
     control.Item->Dictionary()->SetObjWithName("Data", data.Get());

@@ -11,7 +11,8 @@ class TRingService;
 class TSLDictionary;
 
 // The one configuration-file item of a ring service's list. Loaded into offline devices only. An
-// export of an online device reads the ring first and saves the list once the read has ended.
+// export of an online device reads the ring first and saves the list once the read has ended; a
+// read that failed raises its reason instead.
 class TRingDataIntf : public TDataInterface {
  public:
   int32_t GetTypeCount() const override { return 1; }

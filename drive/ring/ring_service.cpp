@@ -154,6 +154,13 @@ void TRingService::ReadRing() {
   }
 }
 
+void TRingService::ReadRingForExport(TExecuteControl& control) {
+  export_read_failure_.clear();
+  waiting_export_ = &control;
+  control.Wait(this);
+  ReadRing();
+}
+
 void TRingService::ClearRing() {
   if (task_state_ != tsIdle) return;
   provider_.BeginUpdate();
@@ -351,10 +358,12 @@ void TRingService::Failed(const std::string& what) {
     provider_.EndOfUpdate();
   }
   EndEntriesUpdate();
+  // A failed clock reading leaves a waiting export to the ring read that follows it.
+  if (state != tsRingPointer && state != tsReader && state != tsPointerAfter) return;
   if (TExecuteControl* control = std::exchange(waiting_export_, nullptr)) {
-    control->WriteLog("Warning: the drive's ring could not be read: the list is saved as it is");
+    export_read_failure_ = what;
     control->Continue(this);
-  } else if (state == tsRingPointer || state == tsReader || state == tsPointerAfter) {
+  } else {
     // A read the user asked for ends with the reason, not with the old list alone.
     PostShowMessage(Format("The %s of %s could not be read: %s",
                            ring_kind_ == rkErrors ? "error log" : "messages", Device().Name(),

@@ -92,9 +92,11 @@ class TRingService : public TPeerStartedService {
   TRingServiceTimes& Times() { return times_; }
   bool DeviceOnline() const;
 
-  // The data interface remembers the export that waits for a read; the end of the read
-  // continues it.
-  void SetWaitingExport(TExecuteControl* control) { waiting_export_ = control; }
+  // Online only: a read for the export that waits on this service; its end continues the
+  // control. A read that failed leaves its reason, so that the export does not save the old
+  // list as if it had been read.
+  void ReadRingForExport(TExecuteControl& control);
+  const std::string& ExportReadFailure() const { return export_read_failure_; }
 
   // Takes the entries of "MsgArray" from skip on, newest first.
   virtual void DecodeArray(const TSLArray& entries, int32_t skip) = 0;
@@ -162,6 +164,7 @@ class TRingService : public TPeerStartedService {
   std::unique_ptr<TScriptTaskInterface> reader_;
   TRef<TSLDictionary> reader_result_;
   TExecuteControl* waiting_export_ = nullptr;
+  std::string export_read_failure_;
   bool interface_registered_ = false;
   TServiceClient variable_client_;
   TServiceProvider provider_{this};

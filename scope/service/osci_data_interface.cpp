@@ -32,7 +32,8 @@ void TOsciDataInterface::Execute(TExecuteControl& control) {
   switch (control.StepType) {
     case dsExport: {
       const int32_t index = service_.IndexOfClient(control.Item->GetName());
-      if (index < 0) return;
+      // An item without its recording would be written as if saved.
+      if (index < 0) throw Exception("the setup no longer exists");
       control.Item->Dictionary()->ReplaceObject("Data",
                                                 service_.GetClient(index).SaveRecording().Get());
       break;

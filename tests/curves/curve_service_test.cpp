@@ -14,6 +14,7 @@
 #include "device/model/model_item.h"
 #include "script/composites/sl_dictionary.h"
 #include "tests/curves/curve_service_fixture.h"
+#include "tests/support/message_of.h"
 
 namespace tav {
 namespace {
@@ -81,6 +82,27 @@ TEST_F(CurveServiceTest, AnExportAndAnOfflineImportGiveBothListsBack) {
   EXPECT_EQ(DownloadNames(), (Names{"First", "Second"}));
   EXPECT_FALSE(service_->GetDownloadCurve(1)->GetDownloaded());
   EXPECT_EQ(service_->GetDownloadCurve(1)->GetRawData(2), -7);
+}
+
+// An item without its curve would be written into the file as if saved.
+TEST_F(CurveServiceTest, AnExportItemWhoseCurveIsGoneRaisesAndHoldsNoData) {
+  AddCurve("Gone", 9, false);
+  TCurveDataInterface& curves = service_->DataInterface();
+  curves.AddItemSelection("TRUE");
+  TExecuteControl control;
+  control.StepType = dsBegin;
+  curves.Execute(control);
+  TDataItem item;
+  item.InitDictionary();
+  curves.GetItem(0, item);
+  service_->DeleteEditCurve(*service_->GetHelpCurve(0));
+  control.Item = &item;
+  control.StepType = dsExport;
+  EXPECT_EQ(test::MessageOf([&] { curves.Execute(control); }), "the curve no longer exists");
+  EXPECT_FALSE(item.Dictionary()->Exists("Data"));
+  control.Item = nullptr;
+  control.StepType = dsEnd;
+  curves.Execute(control);
 }
 
 TEST_F(CurveServiceTest, NoToTheQuestionAppendsAndUntickedDownloadCurvesStay) {

@@ -11,6 +11,7 @@
 #include "device/info/execute_control.h"
 #include "drive/errors/errors_service.h"
 #include "drive/messages/messages_service.h"
+#include "runtime/exception.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -21,15 +22,21 @@ namespace {
 
 class RingDataIntfTest : public testing::Test, public test::DriveOperationFixture {
  protected:
-  // One step of the type on the item through the interface, run to its end; the lines it logged.
+  // One step of the type on the item through the interface, run to its end; the lines it logged
+  // and what it raised, after "raised: ".
   static std::vector<std::string> Run(TDataInterface& data_interface, int32_t step_type,
                                       TDataItem& item) {
     std::vector<std::string> log;
     TExecuteControl control;
     control.StepType = step_type;
     control.Item = &item;
-    control.OnExecute = [&data_interface](TExecuteControl& running) {
-      data_interface.Execute(running);
+    control.OnExecute = [&data_interface, &log](TExecuteControl& running) {
+      try {
+        data_interface.Execute(running);
+      } catch (const Exception& e) {
+        running.Repeat = false;
+        log.push_back("raised: " + e.Message());
+      }
     };
     control.OnLog = [&log](const std::string& line) { log.push_back(line); };
     control.Execute(nullptr);
@@ -111,20 +118,24 @@ TEST_F(RingDataIntfTest, AnOnlineExportReadsTheRingFirst) {
   });
 }
 
-TEST_F(RingDataIntfTest, AnExportWhoseReadFailsSavesTheListAsItIsWithAWarning) {
+// The list the program held before is not the drive's: the item raises with the reason and
+// holds no list, and the next export reads the ring again.
+TEST_F(RingDataIntfTest, AnExportWhoseReadFailsRaisesWithTheReasonAndSavesNoList) {
   drive_.Rings().AddEntry(sim::DriveRings::kErrors, {4096, 5, 1000, {}});
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
     SettleRings(window);
     ReadRing(Errors());
     drive_.Rings().AddEntry(sim::DriveRings::kErrors, {4096, 6, 2000, {}});
     drive_.Rings().Refuse(0xB2, 1);
-    TDataItem item = EmptyItem();
-    const std::vector<std::string> log = Run(Errors().DataInterface(), dsExport, item);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("Warning"), std::string::npos) << log[0];
-    const TSLArray& stored = Exported(item, "ErrArray");
-    ASSERT_EQ(stored.GetCount(), 1);
-    EXPECT_EQ(As<TSLDictionary>(stored.GetObjAtIndex(0)).GetString("Caption"), "Following error");
+    TDataItem failed = EmptyItem();
+    EXPECT_EQ(Run(Errors().DataInterface(), dsExport, failed),
+              std::vector<std::string>{
+                  "raised: Actor Result = 178 (Time out: No response from controller)"});
+    EXPECT_FALSE(failed.Dictionary()->Exists("Data"));
+
+    TDataItem read = EmptyItem();
+    EXPECT_EQ(Run(Errors().DataInterface(), dsExport, read), std::vector<std::string>{});
+    EXPECT_EQ(Exported(read, "ErrArray").GetCount(), 2);
   });
 }
 

@@ -60,6 +60,21 @@ TEST_F(DialogsTest, AConfirmedPrintDialogChoosesWhereTheApplicationPrints) {
   EXPECT_EQ(printer.FileName(), "/tmp/out.pdf");
 }
 
+TEST_F(DialogsTest, AScriptedFileIsChosenOnlyInAPrintDialogThatOffersOne) {
+  auto& printer = dynamic_cast<TRecordingPrinter&>(application_.Printer());
+  TPrintDialog print(nullptr);
+  print.AllowPrintToFile = true;
+  dialogs_.ExpectPrintDialog(true, "/tmp/out.pdf");
+  EXPECT_TRUE(print.Execute());
+  EXPECT_EQ(printer.FileName(), "/tmp/out.pdf");
+  EXPECT_EQ(dialogs_.Verify(), "");
+  print.AllowPrintToFile = false;
+  dialogs_.ExpectPrintDialog(true, "/tmp/out.pdf");
+  EXPECT_FALSE(print.Execute());
+  EXPECT_EQ(dialogs_.Verify(),
+            "print dialog without the choice of a file, to print to \"/tmp/out.pdf\"\n");
+}
+
 TEST(RecordingCanvasTest, FontsFollowTheFixedModel) {
   TRecordingCanvas canvas(600);
   canvas.Font.Size = 12;  // 100 pixels

@@ -98,6 +98,12 @@ bool TScriptedDialogs::PrintDialog(TPrintDialog& dialog) {
       taken.answer != mrOk) {
     return false;
   }
+  // A file is chosen only in a dialog that offers one; the user can only cancel the other.
+  if (!taken.text.empty() && !dialog.AllowPrintToFile) {
+    problems_.push_back(
+        Format("print dialog without the choice of a file, to print to \"%s\"", taken.text));
+    return false;
+  }
   if (!taken.text.empty()) {
     dialog.PrintToFile = true;
     dialog.FileName = taken.text;

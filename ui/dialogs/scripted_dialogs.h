@@ -22,7 +22,8 @@ class TScriptedDialogs : public TDialogProvider {
   // The next dialog is a file dialog; answers with the file name, or cancels it when empty. A
   // name without a folder is taken in the folder the dialog starts in, as a user types it.
   void ExpectFileDialog(const std::string& file_name);
-  // The next dialog is a print dialog; confirmed with a file name, it prints to that file.
+  // The next dialog is a print dialog; confirmed with a file name, it prints to that file, which
+  // only a dialog that offers printing to a file can.
   void ExpectPrintDialog(bool confirm, const std::string& file_name = "");
   // The next dialog is a colour dialog; answers with the colour, or cancels it without one.
   void ExpectColorDialog(std::optional<TColor> chosen);

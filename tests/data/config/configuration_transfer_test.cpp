@@ -352,13 +352,28 @@ TEST_F(ConfigurationTransferTest, UntickedTopDirectoriesAreLeftOutOfAnExport) {
   EXPECT_EQ(dialogs_.Verify(), "");
 }
 
-TEST_F(ConfigurationTransferTest, AFailedExportLeavesTheOldFileAsItWas) {
-  auto stand = Open();
-  stand->parameters.GetParameter(1020)->ClearFlag(pfValid);
-  dialogs_.ExpectMessage("couldn't save file '", mrOk);
-  Run(*stand, storage_.WriteFile("old.tvk", "old"), &TConfigurationTransfer::StartExportAll);
-  EXPECT_EQ(storage_.folder.ReadFile("old.tvk"), "old");
-  EXPECT_EQ(dialogs_.Verify(), "");
+// A file that lacks an item, or its drive's description, would import as a whole backup.
+TEST_F(ConfigurationTransferTest, AFailedExportTellsWhyAndLeavesTheOldFileAsItWas) {
+  const struct {
+    const char* name;
+    std::function<void(Stand&)> fail;
+    std::string message;
+  } cases[] = {
+      {"description", [](Stand& stand) { stand.parameters.GetParameter(1020)->ClearFlag(pfValid); },
+       "' (parameter 1020 has no valid value)"},
+      {"item", [](Stand& stand) { stand.messages.read_failure = "the drive did not answer"; },
+       "': these items could not be read:\r   Messages 'All': the drive did not answer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stand = Open();
+    c.fail(*stand);
+    const std::string file = storage_.WriteFile("old.tvk", "old");
+    dialogs_.ExpectMessage(file + c.message, mrOk);
+    Run(*stand, file, &TConfigurationTransfer::StartExportAll);
+    EXPECT_EQ(storage_.folder.ReadFile("old.tvk"), "old");
+    EXPECT_EQ(dialogs_.Verify(), "");
+  }
 }
 
 // The last step has notified the client, and the completion follows at the control's next step:

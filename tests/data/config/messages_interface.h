@@ -7,11 +7,13 @@
 #include "device/config/data_interface.h"
 #include "device/config/data_item.h"
 #include "device/info/execute_control.h"
+#include "runtime/exception.h"
 
 namespace tav::test {
 
 // "Messages": one item, taken offline only; it notes the items it is given to
-// write, and refuses an export of its item with the refusal's text when one is set.
+// write, refuses an export of its item with the refusal's text when one is set, and raises the
+// read failure's text when its item is exported while one is set.
 class MessagesInterface : public TDataInterface {
  public:
   MessagesInterface() {
@@ -22,6 +24,7 @@ class MessagesInterface : public TDataInterface {
   std::string GetTypeName(int32_t) const override { return "Messages"; }
   int32_t GetItemCount() const override { return 1; }
   void Execute(TExecuteControl& control) override {
+    if (control.StepType == dsExport && !read_failure.empty()) throw Exception(read_failure);
     if (control.StepType == dsExport) control.Item->Dictionary()->SetString("Text", "hello");
     if (control.StepType == dsImport) imported.push_back(control.Item->GetName());
   }
@@ -38,6 +41,7 @@ class MessagesInterface : public TDataInterface {
 
   std::vector<std::string> imported;
   std::string refusal;
+  std::string read_failure;
 };
 
 }  // namespace tav::test

@@ -70,6 +70,15 @@ class VariableDataInterfaceTest : public test::VariableFixture {
   std::vector<TRef<TSLObject>> decoded_;
 };
 
+// An empty list would be written into the file as the section's.
+TEST_F(VariableDataInterfaceTest, AnExportItemWhoseSectionIsGoneRaisesAndHoldsNoList) {
+  TDataItem item;
+  item.InitDictionary();
+  item.SetName("Gone");
+  EXPECT_EQ(Run(dsExport, item), "the section no longer exists");
+  EXPECT_FALSE(item.Dictionary()->Exists("Items"));
+}
+
 TEST_F(VariableDataInterfaceTest, ItemsAreTheUserSectionsThatHoldVariables) {
   EXPECT_EQ(Interface().Name, "Variables");
   EXPECT_EQ(Interface().ImageIndex, 100);

@@ -10,6 +10,7 @@
 #include "data/variables/dir_item.h"
 #include "data/variables/var_item.h"
 #include "device/config/data_item.h"
+#include "device/info/execute_control.h"
 #include "device/model/model_item.h"
 #include "scope/service/osci_data_interface.h"
 #include "script/composites/sl_array.h"
@@ -18,6 +19,7 @@
 #include "script/storage/storage_manager.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/message_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace tav {
@@ -204,6 +206,16 @@ TEST_F(OsciFilesTest, SetupsGetUniqueNamesAndNoNameTwice) {
   EXPECT_EQ(
       CurrentStorageManager().ObjectToString(item.Dictionary()),
       "[D /Info [D /Name 'SCOPE (2)' /Path 'Oscilloscope' /Type 'Oscilloscope' /Version 1 ] ] ");
+  // The item of a removed setup would be written into a file as if saved.
+  TDataItem removed;
+  removed.InitDictionary();
+  removed.SetName("Ramp");
+  TExecuteControl control;
+  control.StepType = dsExport;
+  control.Item = &removed;
+  EXPECT_EQ(test::MessageOf([&] { service.DataInterface().Execute(control); }),
+            "the setup no longer exists");
+  EXPECT_FALSE(removed.Dictionary()->Exists("Data"));
 }
 
 }  // namespace
