@@ -127,7 +127,7 @@ TEST_F(EditionDriveTest, EnableOrStopUntickedWhileTheAxisMovesEndsTheSequence) {
     });
     ASSERT_TRUE(RunUntil(window, [&] { return Slot(9985) == 1 && Slot(9987) == 2; }));
     for (TCheckBox* box : {window.EnableChk, window.StopChk}) {
-      SCOPED_TRACE(box->Caption());
+      SCOPED_TRACE(box == window.EnableChk ? "Enable" : "/Stop");
       Await(window, "Enabled");
       EXPECT_TRUE(window.SeqStopBtn->Enabled());
       WhenReady(window, [&] { window.SeqStartBtn->Click(); });
@@ -163,7 +163,7 @@ TEST_F(EditionDriveTest, ATargetOutsideTheDrivesPositionsIsRefused) {
       SCOPED_TRACE(c.typed);
       const bool refused = c.kept == 50000;
       if (refused) {
-        run_.dialogs.ExpectMessage("The position must lie between 0.00 mm and 100.00 mm.", mrOk);
+        run_.dialogs.ExpectMessage("The position must lie between 0 mm and 100 mm.", mrOk);
       }
       WhenReady(window, [&] {
         window.ParEdt[0]->UserFocus();

@@ -96,8 +96,8 @@ TEST_F(ZebAppFormFirmwareTest, TheDownloadShowsTheErrorOfAScriptThatFailsAsItRun
   dialogs_.ExpectFileDialog(ProgramPath(folder_.Path("refused.sct")));
   dialogs_.ExpectMessage("The image is for another drive.", mrOk);
   Execute(*form_->DownloadFirmwareAct, false);
+  EXPECT_TRUE(PumpWithLoop([this] { return dialogs_.Verify().empty(); }));
   ASSERT_TRUE(ScriptsEnded());
-  EXPECT_EQ(dialogs_.Verify(), "");
 }
 
 TEST_F(ZebAppFormFirmwareTest, TheInstallationHandsTheImageToTheStatusService) {

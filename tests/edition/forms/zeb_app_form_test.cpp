@@ -57,14 +57,6 @@ class ZebAppFormTest : public test::ZebTableFixture {
     SentAfter(service);
     return service;
   }
-  // PumpUntil, the application's loop passing too: scripts that wait for the drive go on there.
-  bool PumpWithLoop(const std::function<bool()>& done) {
-    return PumpUntil([&] {
-      application_.Post([] {});  // the pass then does not sleep
-      application_.HandleMessage();
-      return done();
-    });
-  }
   static std::string Zeros(int count) {
     std::string hex;
     for (int i = 0; i < count; ++i) hex += " 00";

@@ -339,6 +339,8 @@ TEST_F(ZebConfiguratorAppFormTest, InstallFirmwareShowsTheErrorOfAScriptThatFail
   dialogs_.ExpectFileDialog(ProgramPath(folder.Path("refused.sct")));
   form.RunScriptAct->Execute();
   const bool shown = Until([&] {
+    application_.Post([] {});  // the error is posted to the loop
+    application_.HandleMessage();
     return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& box) {
       return box.find("The image is for another drive.") != std::string::npos;
     });
