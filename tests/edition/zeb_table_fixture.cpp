@@ -13,6 +13,7 @@
 #include "tests/sim/pty_transport.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/hex_text.h"
+#include "ui/application.h"
 
 namespace tav::test {
 
@@ -74,6 +75,15 @@ std::vector<std::string> ZebTableFixture::SentAfter(TZebService& service) {
     if (request != "8C 03") sent.push_back(request);
   }
   return sent;
+}
+
+bool ZebTableFixture::PumpWithLoop(const std::function<bool()>& done) {
+  TApplication& application = RequireApplication();
+  return PumpUntil([&] {
+    application.Post([] {});  // the pass then does not sleep
+    application.HandleMessage();
+    return done();
+  });
 }
 
 bool ZebTableFixture::StatusPolls(int count) {

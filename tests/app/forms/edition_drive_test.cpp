@@ -170,8 +170,11 @@ TEST_F(EditionDriveTest, ATargetOutsideTheDrivesPositionsIsRefused) {
         window.ParEdt[0]->UserEditText(c.typed);
         window.SetActiveControl(nullptr);
       });
+      // The edit's download has ended and the window has read it.
+      const TZebConfiguratorService& service = *window.Service();
       ASSERT_TRUE(RunUntil(window, [&] {
-        return !window.Service()->Provider().UpdatePending() &&
+        return service.State() == TZebConfiguratorService::wsIdle && service.ChangeBits() == 0 &&
+               !window.Service()->Provider().UpdatePending() &&
                sim::ReadLittleEndian(*table_.Image(1), 6, 4) ==
                    static_cast<uint64_t>(static_cast<uint32_t>(c.kept));
       }));

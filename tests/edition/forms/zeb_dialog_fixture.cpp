@@ -33,14 +33,6 @@ void ZebDialogFixture::ResetSetup() {
   service.FurtherSetup = {};
 }
 
-bool ZebDialogFixture::PumpWithLoop(const std::function<bool()>& done) {
-  return PumpUntil([&] {
-    application_.Post([] {});  // the pass then does not sleep
-    application_.HandleMessage();
-    return done();
-  });
-}
-
 void ZebDialogFixture::Type(TEdit& edit, const std::string& text) {
   edit.SetFocus();
   edit.UserEditText(text);

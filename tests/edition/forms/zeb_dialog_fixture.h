@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "script/composites/sl_dictionary.h"
@@ -26,9 +25,6 @@ class ZebDialogFixture : public ZebTableFixture {
   void ResetSetup();
   TSLDictionary& English() { return *zeb_manager_.FindLanguage("English"); }
   std::string Text(const std::string& key) { return English().GetString(key); }
-  // PumpUntil, the application's loop passing too: scripts that wait for the drive go on there,
-  // and messages posted to it show.
-  bool PumpWithLoop(const std::function<bool()>& done);
   // Types text into the edit and leaves it with Enter, which must be consumed.
   static void Type(TEdit& edit, const std::string& text);
 
