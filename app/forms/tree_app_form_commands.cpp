@@ -16,7 +16,6 @@
 #include "device/devices/device.h"
 #include "device/status/status_service.h"
 #include "runtime/exception.h"
-#include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/interpreter/sl_context.h"
@@ -26,6 +25,7 @@
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "script/tasks/script_task_interface.h"
+#include "script/tasks/show_script_error.h"
 #include "script/tasks/start_script_file.h"
 #include "script/composites/sl_block.h"
 #include "script/values/sl_string.h"
@@ -62,11 +62,6 @@ TRef<TSLBlock> StoredScript(const std::string& name) {
   TSLObject* data = stored->GetData();
   if (!Is<TSLBlock>(data)) throw Exception(Format("'%s' holds no script block", name));
   return TRef<TSLBlock>(static_cast<TSLBlock*>(data));
-}
-
-// The scripts the commands start change the drive: the user must see why one failed.
-void ShowScriptError(TScriptTaskInterface& ended) {
-  if (ended.Failed() && !ended.GetErrorText().empty()) PostShowMessage(ended.GetErrorText());
 }
 
 // A script task with a context of its own, its script and name set, that shows its runtime error

@@ -358,6 +358,13 @@ void TZebConfiguratorService::SetBoolParameter(int32_t upid, bool value) {
   }
 }
 
+std::optional<TZebPositionLimits> TZebConfiguratorService::PositionLimits() const {
+  const TParameter* lowest = parameter_service_ ? parameter_service_->GetParameter(9280) : nullptr;
+  const TParameter* highest = parameter_service_ ? parameter_service_->GetParameter(9281) : nullptr;
+  if (!lowest || !highest || !lowest->IsValid() || !highest->IsValid()) return std::nullopt;
+  return TZebPositionLimits{lowest->GetScaledValue(usSI), highest->GetScaledValue(usSI)};
+}
+
 std::string TZebConfiguratorService::GetParameterText(int32_t upid) const {
   const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
   if (!parameter) return "";

@@ -156,6 +156,8 @@ class TZebConfiguratorService final : public TPeerStartedService {
   // An integer parameter's scaled value with the decimals and its unit; else empty.
   std::string GetParameterFloatText(int32_t upid, int decimals) const;
   const TDeviceUnit* GetUnit(int32_t number) const;
+  // The minimal and maximal position the drive reports (9280, 9281); none while it lacks one.
+  std::optional<TZebPositionLimits> PositionLimits() const;
 
   const TZebMotionCmdList& Definitions() const { return definitions_; }
   const TZebMotionData& MotionData() const { return motion_data_; }

@@ -42,7 +42,8 @@ TZebMotionCmdPar::TZebMotionCmdPar(const TSLDictionary& definition, const TZebUn
       unit_number_(static_cast<int32_t>(definition.GetInteger("UUID"))),
       unit_(units(unit_number_)),
       byte_offset_(static_cast<int32_t>(definition.GetInteger("ByteOffset"))),
-      default_value_(definition.GetReal("DefaultValue")) {
+      default_value_(definition.GetReal("DefaultValue")),
+      position_(definition.Exists("Kind") && definition.GetString("Kind") == "Position") {
   const std::string word = UpperCase(definition.GetString("Type"));
   const auto* range = std::find_if(std::begin(kTypes), std::end(kTypes),
                                    [&](const TTypeRange& type) { return word == type.word; });

@@ -17,6 +17,8 @@ using TZebUnitLookup = std::function<const TDeviceUnit*(int32_t number)>;
 
 // One parameter of an edition motion command: where its value lies in the command's 32-byte
 // block, its width and sign, and the device unit that converts it. Limits are raw device units.
+// One of "Kind" 'Position' is a position the axis goes to, which also lies within the drive's
+// positions.
 class TZebMotionCmdPar {
  public:
   enum TValueType : uint8_t { vtSInt32 = 0, vtUInt32 = 1, vtSInt16 = 2, vtUInt16 = 3 };
@@ -38,6 +40,7 @@ class TZebMotionCmdPar {
   double DefaultValue() const { return default_value_; }
   int64_t LowerLimit() const { return lower_limit_; }
   int64_t UpperLimit() const { return upper_limit_; }
+  bool IsPosition() const { return position_; }
 
  private:
   std::string caption_;
@@ -48,6 +51,7 @@ class TZebMotionCmdPar {
   double default_value_;
   int64_t lower_limit_;
   int64_t upper_limit_;
+  bool position_;
 };
 
 // One command of the edition's definition file: the drive motion command by master and sub ID,

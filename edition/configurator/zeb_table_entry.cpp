@@ -5,6 +5,7 @@
 #include "data/units/device_unit.h"
 #include "data/units/unit_manager.h"
 #include "edition/configurator/zeb_text.h"
+#include "edition/limits/zeb_position_range.h"
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
 
@@ -128,7 +129,8 @@ std::string TZebTableEntry::GetParameterCellText(int32_t index) const {
   return caption.empty() ? text : text + " " + caption;
 }
 
-bool TZebTableEntry::SetParameterText(int32_t index, const std::string& text) {
+bool TZebTableEntry::SetParameterText(int32_t index, const std::string& text,
+                                      const std::optional<TZebPositionLimits>& positions) {
   if (index < 0 || index >= static_cast<int32_t>(values_.size())) return false;
   TZebMotionCmdParValue& value = values_[index];
   const TZebMotionCmdPar& parameter = *value.Definition;
@@ -139,6 +141,13 @@ bool TZebTableEntry::SetParameterText(int32_t index, const std::string& text) {
     if (raw < parameter.LowerLimit() || raw > parameter.UpperLimit()) {
       throw Exception(ZebText("Range_Error") + " " + LimitText(unit, parameter.LowerLimit()) +
                       " .. " + LimitText(unit, parameter.UpperLimit()));
+    }
+    if (parameter.IsPosition() && positions) {
+      const int64_t lowest = unit.ScaledToRaw(usSI, positions->Lowest);
+      const int64_t highest = unit.ScaledToRaw(usSI, positions->Highest);
+      const std::string refusal = CheckPositionRange(raw, lowest, highest, LimitText(unit, lowest),
+                                                     LimitText(unit, highest));
+      if (!refusal.empty()) throw Exception(refusal);
     }
     value.Value = unit.RawToScaled(usSI, raw);
     modified_ = true;

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "edition/configurator/zeb_motion_cmd.h"
 
 namespace tav {
+
+// The lowest and highest position the drive goes to, in SI units.
+struct TZebPositionLimits {
+  double Lowest;
+  double Highest;
+};
 
 // A value of one command parameter in an entry, in SI units.
 struct TZebMotionCmdParValue {
@@ -55,8 +62,10 @@ class TZebTableEntry {
   // "Caption: value unit"; empty outside the parameters.
   std::string GetParameterCellText(int32_t index) const;
   // Takes the text in the current unit system; a text that is no number or a value outside the
-  // parameter's limits shows an error box and keeps the value. False then.
-  bool SetParameterText(int32_t index, const std::string& text);
+  // parameter's limits, or for a position outside the positions given, shows an error box and
+  // keeps the value. False then.
+  bool SetParameterText(int32_t index, const std::string& text,
+                        const std::optional<TZebPositionLimits>& positions = std::nullopt);
 
  private:
   int64_t RawValue(const TZebMotionCmdParValue& value) const;

@@ -8,6 +8,7 @@
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
+#include "edition/limits/zeb_position_range.h"
 #include "edition/manager/zeb_manager.h"
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_bytes.h"
@@ -211,11 +212,9 @@ std::string TZebChecks::CheckPosition(const std::string& command_name, int64_t r
   const bool relative = command_name == "RelMove";
   if (!relative && command_name != "AbsMove" && command_name != "PressToPos") return "";
   const int64_t lowest = relative ? -stroke : 0;
-  if (raw >= lowest && raw <= stroke) return "";
   const std::string low = relative ? units_.Text(zdPosition, lowest)
                                    : "0 " + units_.Caption(zdPosition);
-  return ZebLanguageText("PosRangeMsg1") + low + ZebLanguageText("PosRangeMsg2") +
-         units_.Text(zdPosition, stroke) + ZebLanguageText("PosRangeMsg3");
+  return CheckPositionRange(raw, lowest, stroke, low, units_.Text(zdPosition, stroke));
 }
 
 std::string TZebChecks::CheckExtraPayload(int64_t raw) const {

@@ -9,9 +9,11 @@
 #include "script/storage/storage_manager.h"
 #include "scripting/register_script_classes.h"
 #include "tests/sim/drive_trees.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/hex_text.h"
+#include "ui/application.h"
 
 namespace tav::test {
 
@@ -32,7 +34,7 @@ ZebTableFixture::ZebTableFixture() {
   const TRef<TSLStorageObject> tree = CurrentStorageManager().GetObjectForReading(
       ProgramPath(std::string(kTestProgramFolder) + "/Firmware/Zeb_T1_V01S02.IN2"));
   sim::ProvideDefaults(line_.drive.Memory(), As<TSLDictionary>(tree->GetData()));
-  SetWords(0xC000);  // online, firmware running
+  SetWords(sim::SimulatedDrive::kRunningWord);  // as drive_sim serves the table drive
   ZebDrive().Preset();
   ZebDrive().OnEvent = [this](const std::string& telegram) {
     line_.line.WriteRaw(sim::PtyTransport::Frame(telegram));
@@ -73,6 +75,15 @@ std::vector<std::string> ZebTableFixture::SentAfter(TZebService& service) {
     if (request != "8C 03") sent.push_back(request);
   }
   return sent;
+}
+
+bool ZebTableFixture::PumpWithLoop(const std::function<bool()>& done) {
+  TApplication& application = RequireApplication();
+  return PumpUntil([&] {
+    application.Post([] {});  // the pass then does not sleep
+    application.HandleMessage();
+    return done();
+  });
 }
 
 bool ZebTableFixture::StatusPolls(int count) {

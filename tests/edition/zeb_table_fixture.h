@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class ZebTableFixture : public ModuleServiceFixture, public TScriptSystem {
   // Waits until the requests went out and the service polls again; the requests other than
   // status polls since the last trace.
   std::vector<std::string> SentAfter(TZebService& service);
+  // PumpUntil, the application's loop passing too: scripts that wait for the drive go on there,
+  // and messages posted to it show.
+  bool PumpWithLoop(const std::function<bool()>& done);
   // Steps until the service has polled the status count more times.
   bool StatusPolls(int count);
   // A new command of the manager's definitions with the caption.

@@ -172,7 +172,7 @@ void TZebConfiguratorAppForm::ParEdtExit(int row) {
   if (!selected_entry_ || !selected_entry_->IsDefined()) return;
   TEdit& edit = *ParEdt[row];
   if (edit.Text() != selected_entry_->GetParameterText(row) && service_->BeginEdit()) {
-    selected_entry_->SetParameterText(row, edit.Text());
+    selected_entry_->SetParameterText(row, edit.Text(), service_->PositionLimits());
     service_->RequestDownload();
   }
   edit.SetText(selected_entry_->GetParameterText(row));

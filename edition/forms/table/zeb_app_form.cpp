@@ -99,6 +99,8 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
     MConfig21->SetChecked(!imperial);
     MConfig22->SetChecked(imperial);
   };
+  // Shown again, the window tells again why it shows no drive.
+  OnHide = [this](TComponent&) { told_refused_device_.clear(); };
   OnCloseQuery = [this](TComponent&, bool& can_close) { FormCloseQuery(can_close); };
   status_client_.OnUpdate = [this](TServiceClient&) { OpStateStep(); };
   table_client_.OnUpdate = [this](TServiceClient&) { StatusRefresh(); };

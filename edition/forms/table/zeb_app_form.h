@@ -341,7 +341,7 @@ class TZebAppForm : public TForm {
   uint8_t setup_write_state_ = 0;  // 1 writing, 2 written: the update restarts the firmware
   // From a login until its device is bound, or until the login ended without one.
   std::optional<TWaitCursor> login_wait_;
-  std::string refused_device_;  // the first device, told why it is not bound
+  std::string told_refused_device_;  // told why it is not bound since the window showed
   // Unbinds the window as soon as the bound table service goes with its device, before the
   // device list tells; kept until the next binding, so that it never goes within its call.
   std::optional<TServiceWatch> service_watch_;

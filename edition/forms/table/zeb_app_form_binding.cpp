@@ -145,12 +145,14 @@ void TZebAppForm::UpdateDevice() {
   TDevice& device = *first;
   if (const char* refusal = BindingRefusal(device)) {
     if (device_) Unbind();
-    // Once for each device, and only where the user sees the window.
-    if (Visible() && refused_device_ != device.Name()) MessageDlg(Text(refusal), mtWarning, mbOK);
-    refused_device_ = device.Name();
+    // Told where the user sees the window, once for each device while it stays open.
+    if (Visible() && told_refused_device_ != device.Name()) {
+      told_refused_device_ = device.Name();
+      MessageDlg(Text(refusal), mtWarning, mbOK);
+    }
     return;
   }
-  refused_device_.clear();
+  told_refused_device_.clear();
   device_ = &device;
   service_ = dynamic_cast<TZebService*>(&device.GetService("ZebService"));
   service_watch_.emplace(*service_, [this] { Unbind(); });

@@ -15,6 +15,7 @@
 #include "edition/service/zeb_service.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
+#include "script/tasks/show_script_error.h"
 #include "script/tasks/start_script_file.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -150,7 +151,10 @@ void TZebAppForm::DownloadFirmware() {
   if (!dialog.Execute()) return;
   try {
     StartScriptFile(dialog.FileName(), CtrlKeyHeld(), true,
-                    [this](TScriptTaskInterface&) { ContinueLeaving(); });
+                    [this](TScriptTaskInterface& ended) {
+                      ShowScriptError(ended);
+                      ContinueLeaving();
+                    });
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
   }

@@ -14,6 +14,7 @@
 #include "tests/sim/little_endian.h"
 #include "tools/motor_wizard/dialog/motor_wizard_dialog.h"
 #include "tools/motor_wizard/finish_chk_form.h"
+#include "ui/controls/check_box.h"
 #include "ui/lists/list_view.h"
 
 namespace tav {
@@ -109,6 +110,76 @@ TEST_F(EditionDriveTest, UnderIOControlTheDriveTakesItsEnableAndStopFromItsInput
     drive_.Memory().SetParameter(6060, sim::LittleEndian(1, 2));  // the /Stop input falls
     Await(window, "Disabled");
     EXPECT_FALSE(window.IOStopChk->Checked());
+  });
+}
+
+// Start and Stop of the sequencer wait until the axis stands; while it moves, Enable or /Stop
+// unticked stops the slider where it is and ends the sequence, which does not go on once the box
+// is ticked again.
+TEST_F(EditionDriveTest, EnableOrStopUntickedWhileTheAxisMovesEndsTheSequence) {
+  LoginToDrive([this](TZebConfiguratorAppForm& window) {
+    Await(window, "Enabled", "12.35 mm");
+    WhenReady(window, [&] { window.SeqContChk->UserClick(); });  // Unlimited: it never ends alone
+    WhenReady(window, [&] {
+      window.CmdSeqEdt->UserFocus();
+      window.CmdSeqEdt->UserEditText("1, 2");
+      window.SetActiveControl(nullptr);
+    });
+    ASSERT_TRUE(RunUntil(window, [&] { return Slot(9985) == 1 && Slot(9987) == 2; }));
+    for (TCheckBox* box : {window.EnableChk, window.StopChk}) {
+      SCOPED_TRACE(box == window.EnableChk ? "Enable" : "/Stop");
+      Await(window, "Enabled");
+      EXPECT_TRUE(window.SeqStopBtn->Enabled());
+      WhenReady(window, [&] { window.SeqStartBtn->Click(); });
+      Await(window, "Going To Position");
+      EXPECT_FALSE(window.SeqStopBtn->Enabled());
+      EXPECT_FALSE(window.SeqStartBtn->Enabled());
+      WhenReady(window, [&] { box->UserClick(); });
+      Await(window, "Disabled");
+      const std::string stopped_at = window.ActPosValueLbl->Caption();
+      WhenReady(window, [&] { box->UserClick(); });
+      Await(window, "Enabled", stopped_at);
+      // Long enough for either entry to run: the slider stays.
+      const int64_t ticked = clock_.Now();
+      ASSERT_TRUE(RunUntil(window, [&] { return clock_.Now() > ticked + 5000; }));
+      EXPECT_EQ(window.ActStateValueLbl->Caption(), "Enabled");
+      EXPECT_EQ(window.ActPosValueLbl->Caption(), stopped_at);
+    }
+  });
+}
+
+// A target the drive cannot reach is refused with the table window's message: the positions lie
+// between the drive's minimal and maximal position (9280, 9281; 0 and 100 mm), where a target
+// is taken.
+TEST_F(EditionDriveTest, ATargetOutsideTheDrivesPositionsIsRefused) {
+  const struct {
+    const char* typed;
+    int64_t kept;  // um, on the drive
+  } cases[] = {{"999", 50000}, {"-1", 50000}, {"100", 100000}, {"0", 0}};
+  LoginToDrive([&](TZebConfiguratorAppForm& window) {
+    Await(window, "Enabled");
+    window.ListView->UserSelect({0}, 0);  // "Out": Move Absolute, Target 50 mm
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const bool refused = c.kept == 50000;
+      if (refused) {
+        run_.dialogs.ExpectMessage("The position must lie between 0 mm and 100 mm.", mrOk);
+      }
+      WhenReady(window, [&] {
+        window.ParEdt[0]->UserFocus();
+        window.ParEdt[0]->UserEditText(c.typed);
+        window.SetActiveControl(nullptr);
+      });
+      // The edit's download has ended and the window has read it.
+      const TZebConfiguratorService& service = *window.Service();
+      ASSERT_TRUE(RunUntil(window, [&] {
+        return service.State() == TZebConfiguratorService::wsIdle && service.ChangeBits() == 0 &&
+               !window.Service()->Provider().UpdatePending() &&
+               sim::ReadLittleEndian(*table_.Image(1), 6, 4) ==
+                   static_cast<uint64_t>(static_cast<uint32_t>(c.kept));
+      }));
+      EXPECT_EQ(run_.dialogs.Verify(), "");
+    }
   });
 }
 

@@ -90,6 +90,16 @@ TEST_F(ZebAppFormFirmwareTest, TheDownloadRunsTheChosenScriptDebuggedWithCtrl) {
   Execute(*form_->DownloadFirmwareAct, false);
 }
 
+// A script that fails as it runs shows its error, as the tree window's Install Firmware does.
+TEST_F(ZebAppFormFirmwareTest, TheDownloadShowsTheErrorOfAScriptThatFailsAsItRuns) {
+  folder_.WriteFile("refused.sct", "[B 'The image is for another drive.' raise ]");
+  dialogs_.ExpectFileDialog(ProgramPath(folder_.Path("refused.sct")));
+  dialogs_.ExpectMessage("The image is for another drive.", mrOk);
+  Execute(*form_->DownloadFirmwareAct, false);
+  EXPECT_TRUE(PumpWithLoop([this] { return dialogs_.Verify().empty(); }));
+  ASSERT_TRUE(ScriptsEnded());
+}
+
 TEST_F(ZebAppFormFirmwareTest, TheInstallationHandsTheImageToTheStatusService) {
   Bound();
   for (bool ctrl : {false, true}) {

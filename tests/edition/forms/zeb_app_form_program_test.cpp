@@ -157,6 +157,7 @@ TEST_F(ZebAppFormShippedTest, TheTableDriveIsShownAndItsConfigurationSavedInTheU
   EXPECT_EQ(run_.dialogs.Verify(), "");
 }
 
+// Each time the window shows the drive it refuses, it says why.
 TEST_F(ZebAppFormShippedTest, TheConfiguratorsDriveIsRefusedWithAMessageThatSaysWhy) {
   sim::DriveEditionTable commands;
   const sim::SimulatedEditionDrive edition(drive_, commands, run_.ProgramFolder() + "Firmware");
@@ -167,7 +168,11 @@ TEST_F(ZebAppFormShippedTest, TheConfiguratorsDriveIsRefusedWithAMessageThatSays
     TZebAppForm& table = ShowTableWindow(window);
     EXPECT_TRUE(table.Visible());
     bound = table.Service() != nullptr;
-    ShowTableWindow(window);  // told once
+    ShowTableWindow(window);  // told once while the window stays open
+    table.Close();
+    table.UpdateDevice();  // as after a login while the window is hidden: nobody to tell
+    run_.dialogs.ExpectMessage("The drive has no position table.", mrOk);
+    ShowTableWindow(window);  // shown again, told again
   };
   LogIn();
   EXPECT_FALSE(bound);

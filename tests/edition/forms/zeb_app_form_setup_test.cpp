@@ -11,14 +11,24 @@
 #include "edition/forms/setup/zeb_io_setup_mp_form.h"
 #include "edition/forms/setup/zeb_io_setup_mt_form.h"
 #include "edition/forms/setup/zeb_rr_setup_form.h"
+#include "edition/forms/setup/zeb_setup_form.h"
+#include "tests/sim/drive_memory.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
 
 namespace tav {
 namespace {
 
+// On the table drive as drive_sim serves it.
 class ZebAppFormSetupTest : public test::ZebAppFormFixture {
  protected:
-  ZebAppFormSetupTest() { SetWords(0xC038); }  // a firmware installed whole, which 20h starts
+  // Once the window is idle again, the drive runs its firmware and the window knows it.
+  bool RunsAgain() {
+    return PumpUntil([&] {
+      return form_->OpState() == TZebAppForm::osIdle &&
+             Status(*form_->Device()).FirmwareRunning() &&
+             (line_.drive.Memory().StatusWords()[0] & sim::DriveMemory::kFirmwareRunning) != 0;
+    });
+  }
 };
 
 // The dialog that each setup action shows after the firmware stopped, what the user does in it
@@ -36,15 +46,21 @@ struct SetupCase {
 };
 
 class ZebAppFormSetupDialogTest : public ZebAppFormSetupTest,
-                                  public testing::WithParamInterface<SetupCase> {};
+                                  public testing::WithParamInterface<SetupCase> {
+ protected:
+  void SetUpDrive(const SetupCase& c) {
+    line_.drive.Memory().SetParameter(
+        8208, std::string(reinterpret_cast<const char*>(&c.actuator_kind), 2));
+    if (c.variant) {
+      line_.drive.Memory().SetParameter(0,
+                                        std::string(reinterpret_cast<const char*>(&c.variant), 4));
+    }
+  }
+};
 
 TEST_P(ZebAppFormSetupDialogTest, TheDialogsSetupIsWrittenBetweenFirmwareStopAndStart) {
   const SetupCase& c = GetParam();
-  line_.drive.Memory().SetParameter(
-      8208, std::string(reinterpret_cast<const char*>(&c.actuator_kind), 2));
-  if (c.variant) {
-    line_.drive.Memory().SetParameter(0, std::string(reinterpret_cast<const char*>(&c.variant), 4));
-  }
+  SetUpDrive(c);
   TZebService& service = Bound();
   dialogs_.ExpectMessage(Text(c.question), mrYes);
   dialogs_.ExpectModal(c.dialog, c.act);
@@ -57,10 +73,28 @@ TEST_P(ZebAppFormSetupDialogTest, TheDialogsSetupIsWrittenBetweenFirmwareStopAnd
   EXPECT_EQ(requests.back(), "20");
   EXPECT_NE(std::find(requests.begin(), requests.end(), c.write), requests.end());
   // Running again, the window reads the motor data and the control word.
-  ASSERT_TRUE(PumpUntil([&] { return form_->OpState() == TZebAppForm::osIdle; }));
+  ASSERT_TRUE(RunsAgain());
   const Strings after = SentAfter(service);
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after[0], "8C 06");
+}
+
+// Cancel writes the setup as it was, and the firmware starts again all the same.
+TEST_P(ZebAppFormSetupDialogTest, CancelStartsTheFirmwareAgain) {
+  const SetupCase& c = GetParam();
+  SetUpDrive(c);
+  Bound();
+  dialogs_.ExpectMessage(Text(c.question), mrYes);
+  dialogs_.ExpectModal(c.dialog, [](TForm& form) {
+    dynamic_cast<TZebSetupForm&>(form).CancelBtnClick();
+  });
+  (form_.get()->*c.action)->Execute();
+  ASSERT_TRUE(RequestArrives("20"));
+  const Strings requests = Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front(), "21");
+  EXPECT_EQ(requests.back(), "20");
+  EXPECT_TRUE(RunsAgain());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "script/composites/sl_record.h"
 #include "tests/edition/forms/recording_edition_shell.h"
 #include "tests/edition/zeb_table_fixture.h"
+#include "tests/sim/telegram_reply.h"
 #include "ui/application.h"
 #include "ui/controls/tool_bar.h"
 #include "ui/dialogs/scripted_dialogs.h"
@@ -54,14 +56,6 @@ class ZebAppFormTest : public test::ZebTableFixture {
     form_->UpdateDevice();
     SentAfter(service);
     return service;
-  }
-  // PumpUntil, the application's loop passing too: scripts that wait for the drive go on there.
-  bool PumpWithLoop(const std::function<bool()>& done) {
-    return PumpUntil([&] {
-      application_.Post([] {});  // the pass then does not sleep
-      application_.HandleMessage();
-      return done();
-    });
   }
   static std::string Zeros(int count) {
     std::string hex;
@@ -270,6 +264,23 @@ TEST_F(ZebAppFormTest, ASaveToFlashThatTheDriveRefusesIsShownAndKeepsTheFlashFla
   const Strings requests = TakeRequests();
   const auto save = std::find(requests.begin(), requests.end(), "94 08");
   EXPECT_NE(std::find(save, requests.end(), "20"), requests.end());  // the firmware runs again
+}
+
+// When the firmware does not start again either, the message names both failures.
+TEST_F(ZebAppFormTest, ASaveToFlashWhoseRestartFailsTooNamesBothFailures) {
+  TZebService& service = Bound();
+  service.Table().SetModified(true);
+  line_.drive.SetRefusedAt(0x94, 1, 0x02);
+  line_.drive.SetCommand(0x20, [](const std::string& request) {
+    return std::optional<std::string>(sim::RefusedReply(request, 0x03));
+  });
+  dialogs_.ExpectMessage("must be stopped", mrYes);
+  dialogs_.ExpectMessage("ZebFlasher: saving the table: the drive BOX1 answered with result 2. "
+                         "ZebFlasher: starting the firmware: the drive BOX1 answered with result 3.",
+                         mrOk);
+  form_->ActSaveToRom->Execute();
+  ASSERT_TRUE(PumpWithLoop([&] { return dialogs_.Verify().empty(); }));
+  EXPECT_TRUE(service.Table().Changed());
 }
 
 // The texts the recording printer drew, in drawing order.

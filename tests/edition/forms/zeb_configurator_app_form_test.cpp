@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,10 +13,12 @@
 
 #include "device/language/program_languages.h"
 #include "edition/configurator/zeb_configurator_service.h"
+#include "script/paths/program_path.h"
 #include "tests/edition/forms/recording_edition_shell.h"
 #include "tests/edition/zeb_service_fixture.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/pump.h"
+#include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 
@@ -324,6 +327,26 @@ TEST_F(ZebConfiguratorAppFormTest, UnlimitedCyclesDisableTheCycleCount) {
   ASSERT_TRUE(Settle(*device_));
   EXPECT_TRUE(Service().IsSequenceUnlimited());
   EXPECT_FALSE(form.NoOfCyclesEdt->Enabled());
+}
+
+// An installation script that fails as it runs shows its error, as the tree window's Install
+// Firmware does.
+TEST_F(ZebConfiguratorAppFormTest, InstallFirmwareShowsTheErrorOfAScriptThatFailsAsItRuns) {
+  const std::filesystem::path folder_before = std::filesystem::current_path();
+  test::TTempFolder folder;
+  folder.WriteFile("refused.sct", "[B 'The image is for another drive.' raise ]");
+  TZebConfiguratorAppForm& form = Shown();
+  dialogs_.ExpectFileDialog(ProgramPath(folder.Path("refused.sct")));
+  form.RunScriptAct->Execute();
+  const bool shown = Until([&] {
+    application_.Post([] {});  // the error is posted to the loop
+    application_.HandleMessage();
+    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& box) {
+      return box.find("The image is for another drive.") != std::string::npos;
+    });
+  });
+  std::filesystem::current_path(folder_before);  // the script ran in its folder
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(ZebConfiguratorAppFormTest, TheMotorWizardsEndAsksUntilYesAndStartsTheFirmware) {

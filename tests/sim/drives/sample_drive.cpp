@@ -8,9 +8,6 @@
 #include <vector>
 
 #include "script/composites/sl_dictionary.h"
-#include "script/paths/program_path.h"
-#include "script/storage/storage_manager.h"
-#include "script/storage/storage_startup.h"
 #include "tests/sim/drive_command_table.h"
 #include "tests/sim/drive_curves.h"
 #include "tests/sim/drive_model.h"
@@ -34,17 +31,11 @@ constexpr int16_t kRunningCurrent = 350;  // mA
 constexpr uint64_t kIncrementsPerStatusRead = 100;
 constexpr uint16_t kScopeBuffer = 16384;
 
-// The trees' descriptions, each read through a storage manager of its own.
+// The trees' descriptions.
 std::vector<TRef<TSLObject>> ReadTrees(const std::filesystem::path& folder) {
   std::vector<TRef<TSLObject>> trees;
-  CreateStorageManager();
-  const std::unique_ptr<TStorageManager> storage(StorageManager);
-  struct Forget {
-    ~Forget() { StorageManager = nullptr; }
-  } forget;  // before the manager goes, whether a read raises or not
   for (const char* tree : SampleDrive::kTrees) {
-    const std::string file = std::filesystem::absolute(folder / (std::string(tree) + ".IN2"));
-    trees.push_back(storage->GetObjectForReading(ProgramPath(file))->GetData());
+    trees.push_back(SimulatedDrive::ReadTree((folder / (std::string(tree) + ".IN2")).string()));
   }
   return trees;
 }
@@ -121,7 +112,6 @@ SampleDrive::SampleDrive(DriveModel& drive, const std::string& firmware_folder,
   memory.SetParameter(1000, SimulatedDrive::kName);
   memory.SetFirmwareName(kFirmware);
   memory.SetStatusWords({kRunningWord, 0, 0, 0});
-  memory.SetRestartAfterReset(true);
   memory.SetParameter(6080, LittleEndian(41, 2));
   memory.SetParameter(6081, LittleEndian(20 * 60000 + 45000, 4));
   operation_.SetControlSource(kControlSourceOn);

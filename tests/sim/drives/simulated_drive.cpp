@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
@@ -13,7 +14,6 @@
 namespace tav::sim {
 
 namespace {
-constexpr uint16_t kOnlineFirmwareRunning = 0xC000;
 constexpr uint16_t kUserPasswordUpid = 0x0CC0;
 constexpr uint16_t kServicePasswordUpid = 0x0CC5;
 // Drives of generation 4x keep the passwords as string parameters of their own UPIDs.
@@ -21,19 +21,24 @@ constexpr uint16_t kUserPasswordStringUpid = 0x7044;
 constexpr uint16_t kServicePasswordStringUpid = 0x7048;
 constexpr uint16_t kNameUpid = 1000;
 
-TRef<TSLObject> ReadFile(const std::filesystem::path& file) {
-  CreateStorageManager();
-  const std::unique_ptr<TStorageManager> storage(StorageManager);
-  struct Forget {
-    ~Forget() { StorageManager = nullptr; }
-  } forget;  // before the manager goes, whether the read raises or not
-  return storage->GetObjectForReading(ProgramPath(std::filesystem::absolute(file).string()))
-      ->GetData();
-}
 }  // namespace
 
+TRef<TSLObject> SimulatedDrive::ReadTree(const std::string& tree_file) {
+  // The program's storage manager, if one runs, is put aside for the read and comes back after.
+  TStorageManager* const program_storage = std::exchange(StorageManager, nullptr);
+  CreateStorageManager();
+  const std::unique_ptr<TStorageManager> storage(StorageManager);
+  struct Restore {
+    TStorageManager* kept;
+    ~Restore() { StorageManager = kept; }
+  } restore{program_storage};  // before the manager goes, whether the read raises or not
+  return storage
+      ->GetObjectForReading(ProgramPath(std::filesystem::absolute(tree_file).string()))
+      ->GetData();
+}
+
 void SimulatedDrive::SetUp(DriveModel& drive, const std::string& tree_file) {
-  const TRef<TSLObject> module = ReadFile(tree_file);
+  const TRef<TSLObject> module = ReadTree(tree_file);
   DriveMemory& memory = drive.Memory();
   memory.SetFirmwareName("FW-1.2");
   memory.SetParameter(kUserPasswordUpid, kUserPassword);
@@ -44,7 +49,8 @@ void SimulatedDrive::SetUp(DriveModel& drive, const std::string& tree_file) {
       0x1000, 0, InfoNodeBytes(kTreeFileNode, 1, std::filesystem::path(tree_file).stem().string()));
   ProvideDefaults(memory, As<TSLDictionary>(module.Get()));
   memory.SetParameter(kNameUpid, kName);
-  memory.SetStatusWords({kOnlineFirmwareRunning, 0, 0, 0});
+  memory.SetStatusWords({kRunningWord, 0, 0, 0});
+  memory.SetRestartAfterReset(true);
 }
 
 }  // namespace tav::sim
