@@ -49,6 +49,10 @@ class TreeAppFormFixture : public MainFormLoginFixture {
                           std::function<void(TTreeAppForm&)> check);
   // Once the program runs: the line to the drive opens at once and waits for a slow machine.
   static void PrepareCOM3();
+  static void PreparePort(const std::string& port);
+  // The user's view settings (English, metric units) with the entries of "SerialPorts" given,
+  // each a port's name and the path it leads to.
+  void WriteViewConfig(const std::string& serial_ports);
   // The requests the drive got, in hexadecimal.
   std::vector<std::string> Requests() const;
 
