@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/forms/login/device_login_dialog.h"
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
 #include "device/devices/device_manager.h"
@@ -77,13 +76,7 @@ class TwoDrivesFirmwareTest : public EditionDriveFirmwareTest {
 // Of the two drives online only the one the image is for is offered, and it alone takes the image.
 TEST_F(TwoDrivesFirmwareTest, OnlyTheDriveTheImageIsForIsOffered) {
   ExpectLogin("SERVICE", sim::SimulatedDrive::kServicePassword);
-  ExpectDialog([](TDeviceLoginDialog& dialog) {
-    dialog.RS232Radio->UserClick();
-    dialog.CbRSPort->UserSelect(3);  // "COM4"
-    dialog.UserEdt->UserEditText("SERVICE");
-    dialog.PasswordEdt->UserEditText(sim::SimulatedDrive::kServicePassword);
-  });
-  ExpectLoginWindow();
+  ExpectLogin("SERVICE", sim::SimulatedDrive::kServicePassword, 4);
   after_login_ = [this](TTreeAppForm& window) {
     const TDeviceManager& devices = MainForm->System().DeviceManager();
     ASSERT_TRUE(Await([&] {

@@ -101,10 +101,11 @@ TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::st
   return Login(1, parameters_, PrepareCOM3);
 }
 
-void TreeAppFormFixture::ExpectLogin(const std::string& id, const std::string& password) {
+void TreeAppFormFixture::ExpectLogin(const std::string& id, const std::string& password,
+                                     int com_port) {
   ExpectDialog([=](TDeviceLoginDialog& dialog) {
     dialog.RS232Radio->UserClick();
-    dialog.CbRSPort->UserSelect(2);  // "COM3"
+    dialog.CbRSPort->UserSelect(com_port - 1);  // the list begins with "COM1"
     dialog.UserEdt->UserEditText(id);
     dialog.PasswordEdt->UserEditText(password);
   });

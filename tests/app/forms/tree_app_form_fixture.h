@@ -42,8 +42,9 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // A value for each parameter of the parameter list's test tree "View_T1_V1"; "Max speed" is
   // 12.5 mm.
   void SetViewTreeValues();
-  // The login dialog's answer for a login on "COM3" at the level of the id, and the login window.
-  void ExpectLogin(const std::string& id, const std::string& password);
+  // The login dialog's answer for a login on "COM3" (or the serial port of that number) at the
+  // level of the id, and the login window.
+  void ExpectLogin(const std::string& id, const std::string& password, int com_port = 3);
   // A login on "COM3" at the level of the id, then check runs with the window.
   TLoginOutcome LoginThen(const std::string& id, const std::string& password,
                           std::function<void(TTreeAppForm&)> check);
