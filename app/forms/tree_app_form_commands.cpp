@@ -52,6 +52,9 @@ TOpenDialog& OpenDialog(const std::string& filter, const std::string& initial_fo
   return dialog;
 }
 
+// Where the program ships firmware images and their installation scripts.
+std::string ShippedFirmwareFolder() { return MainForm->Folders().ProgramDir + "Firmware"; }
+
 TModuleService& ModuleService(TStatusService& status) {
   return dynamic_cast<TModuleService&>(status.Device().GetService("ModuleService"));
 }
@@ -133,7 +136,7 @@ void TTreeAppForm::DownloadSoftware() {
   TOpenDialog& dialog = OpenDialog(
       "H86 file (*.h86)|*.h86|E86 file (*.e86)|*.e86|HX2 file (*.hx2)|*.hx2|"
       "HX3 file (*.hx3)|*.hx3|GR2 file (*.gr2)|*.gr2|GR3 file (*.gr3)|*.gr3",
-      "");
+      ShippedFirmwareFolder());
   dialog.DefaultExt = "h86";
   if (!dialog.Execute()) return;
   if (TStatusService* status = StatusService()) {
@@ -154,7 +157,7 @@ void TTreeAppForm::DownloadConfiguration() {
 void TTreeAppForm::InstallFirmware() {
   if (!Held(ssShift)) {
     TOpenDialog& dialog =
-        OpenDialog("Script (*.sct)|*.sct", MainForm->Folders().ProgramDir + "Firmware");
+        OpenDialog("Script (*.sct)|*.sct", ShippedFirmwareFolder());
     if (!dialog.Execute()) return;
     last_script_file_ = dialog.FileName();
   }

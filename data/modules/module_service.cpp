@@ -199,10 +199,16 @@ bool TModuleService::DoGetServiceVar(const std::string& name, std::string& value
     value = std::to_string(hits_.size());
     return true;
   }
-  // The drive image scripts walk the trees these files describe.
+  // The drive image scripts walk the trees these files describe; the firmware installation
+  // scripts check the trees the drive names, which a compatible file only resembles.
   for (size_t i = 0; i < hits_.size(); ++i) {
-    if (SameText(name, "ModuleFile" + std::to_string(i + 1))) {
+    const std::string number = std::to_string(i + 1);
+    if (SameText(name, "ModuleFile" + number)) {
       value = hits_[i].File;
+      return true;
+    }
+    if (SameText(name, "TreeName" + number)) {
+      value = modules_[i]->TreeName;
       return true;
     }
   }

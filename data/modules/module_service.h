@@ -83,7 +83,7 @@ class TModuleService : public TModuleServiceBase {
  protected:
   // "ProgramStartAddr": the program node's start address in decimal, when there is one;
   // "ModuleCount": the number of modules; "ModuleFile1" to "ModuleFileN": their description
-  // files.
+  // files; "TreeName1" to "TreeNameN": the trees the drive (or the configuration file) names.
   bool DoGetServiceVar(const std::string& name, std::string& value) const override;
 
  private:

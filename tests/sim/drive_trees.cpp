@@ -43,13 +43,17 @@ void ForEachKept(const TSLDictionary& module, const std::string& array,
 }
 
 // The record's default as the drive sends it: a text as it stands, padded to its size when it
-// has one; a number in the width that its type word ends with ("UInt16", "EnumDir32", ...) or
-// else in 16 bits; the value 5 for a type without a default.
+// has one; a number in the width that its type word ends with ("UInt16", "RadioDir32", ...) or
+// else in 16 bits, but an "EnumDir32" in the 16 bits its parameter type reads; the value 5 for a
+// type without a default.
 std::string DefaultBytes(const TSLRecord& record) {
   if (!record.NameExists("DefValue")) return std::string(kFive);
   if (Is<TSLString>(record.GetObjWithName("DefValue"))) return record.GetString("DefValue");
   const std::string& type = record.GetTypeName();
-  const int32_t width = type.ends_with("32") ? 4 : type.ends_with("8") ? 1 : 2;
+  const int32_t width = type == "EnumDir32"     ? 2
+                        : type.ends_with("32") ? 4
+                        : type.ends_with("8")  ? 1
+                                               : 2;
   return Int64ToBytesLE(width, record.GetInteger("DefValue"));
 }
 

@@ -323,6 +323,11 @@ TEST_F(DriveImageTest, ADamagedImageIsRefusedAndTheDriveRunsOnUntouched) {
          values(image).SetString(bandwidth, values(image).GetString(bandwidth) + "00");
        },
        "the value of Current loop bandwidth (U6263) has 5 bytes, its parameter 4"},
+      {"a choice of the 32-bit kind in 4 bytes",
+       [&](TSLDictionary& image) {
+         values(image).SetString("U2010", values(image).GetString("U2010") + "0000");
+       },
+       "the value of Baud rate (U2010) has 4 bytes, its parameter 2"},
       {"no such parameter",
        [&](TSLDictionary& image) { values(image).SetString("U9999", "0100"); },
        "it holds a value under U9999, which no parameter of the trees has"},
@@ -335,6 +340,12 @@ TEST_F(DriveImageTest, ADamagedImageIsRefusedAndTheDriveRunsOnUntouched) {
          info.SetInteger("NoOfSetPoints", info.GetInteger("NoOfSetPoints") + 1);
        },
        "the curve \"Swing\" holds "},
+      {"a curve whose setpoints do not follow its header",
+       [&](TSLDictionary& image) { first_curve(image).SetInteger("DataOffset", 72); },
+       "the curve \"Swing\" has the DataOffset 72; its setpoints follow its header of 70 bytes"},
+      {"a text longer than its parameter's",
+       [&](TSLDictionary& image) { values(image).SetString("U1000", std::string(34, '4')); },
+       "the value of Name (U1000) has 17 characters, its parameter at most 16"},
   };
   LoginThen([&](TTreeAppForm& window) {
     SaveImage(window);

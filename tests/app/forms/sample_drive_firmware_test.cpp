@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,23 +40,6 @@ class SampleDriveFirmwareTest : public testing::Test, public test::SampleDriveFi
     name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
     return name;
   }
-  // The codes of the requests that stopped the firmware (21), reset the drive (22) or wrote its
-  // flash (32, 37), in order.
-  std::vector<std::string> FirmwareRequests() const {
-    std::vector<std::string> codes;
-    for (const std::string& request : Requests()) {
-      const std::string code = request.substr(0, 2);
-      if (code == "21" || code == "22" || code == "32" || code == "37") codes.push_back(code);
-    }
-    return codes;
-  }
-  // Runs the command, whose file dialog the test expects, until its closing message came.
-  void RunToMessage(TAction& command) {
-    command.Update();
-    ASSERT_TRUE(command.Enabled());
-    command.Execute();
-    ASSERT_TRUE(Await([this] { return !run_.dialogs.Messages().empty(); }));
-  }
 };
 
 // Controller > Download > Software ... with the shipped image, and File > Install Firmware ...
@@ -87,6 +71,21 @@ TEST_P(SampleDriveInstallationTest, TheDriveBootsTheShippedImageAndRuns) {
     ASSERT_GE(requests.size(), 3u);
     EXPECT_EQ(requests.front(), "21");
     EXPECT_EQ(requests.back(), "22");
+    EXPECT_TRUE(Await([&] { return FirmwareRuns(device); }));
+  });
+}
+
+// Controller > Download > Software ... opens where the program ships its firmware: the image
+// taken there by its bare name is installed.
+TEST_F(SampleDriveFirmwareTest, SoftwareOpensInTheProgramFoldersFirmware) {
+  LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
+    run_.dialogs.ExpectFileDialog("SampleS1_1.4r3.h86");
+    run_.dialogs.ExpectMessage(kInstalled, mrOk);
+    RunToMessage(*window.SetupAct);
+    ASSERT_EQ(run_.dialogs.FileDialogFolders().size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(LinuxPath(run_.dialogs.FileDialogFolders()[0]),
+                                            LinuxPath(Shipped("Firmware"))));
+    EXPECT_EQ(FlashedFirmware(), "SampleOS 1.4");
     EXPECT_TRUE(Await([&] { return FirmwareRuns(device); }));
   });
 }

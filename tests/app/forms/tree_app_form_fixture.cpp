@@ -38,13 +38,17 @@ TreeAppFormFixture::TreeAppFormFixture(const std::vector<std::string>& trees,
   for (uint16_t upid : {0x0CC5, 0x7048}) drive_.Memory().SetParameter(upid, "s2");
   AddTreeNodes(0x20);
   std::filesystem::create_directories(run_.UserFile(""));
+  WriteViewConfig("/COM3 '" + line_.DevicePath() + "'");
+}
+
+void TreeAppFormFixture::WriteViewConfig(const std::string& serial_ports) {
   run_.data_home.WriteFile(run_.UserFolder() + "ViewConfig.ini",
                            "[D /ViewConfig [D /Language 'English' "
                            "/UnitSystem 'Metric' ] /LoginConfig [D ] "
                            "/CANDriverConfig [D /InterfaceSelection 0 "
                            "/BaudRateSelection 2 /VeskMasterMACID 255 ] "
-                           "/SerialPorts [D /COM3 '" +
-                               line_.DevicePath() + "' ] ]");
+                           "/SerialPorts [D " +
+                               serial_ports + " ] ]");
 }
 
 TreeAppFormFixture::TreeAppFormFixture(const sim::DriveLayout& layout)
@@ -97,18 +101,21 @@ TLoginOutcome TreeAppFormFixture::LoginThen(const std::string& id, const std::st
   return Login(1, parameters_, PrepareCOM3);
 }
 
-void TreeAppFormFixture::ExpectLogin(const std::string& id, const std::string& password) {
+void TreeAppFormFixture::ExpectLogin(const std::string& id, const std::string& password,
+                                     int com_port) {
   ExpectDialog([=](TDeviceLoginDialog& dialog) {
     dialog.RS232Radio->UserClick();
-    dialog.CbRSPort->UserSelect(2);  // "COM3"
+    dialog.CbRSPort->UserSelect(com_port - 1);  // the list begins with "COM1"
     dialog.UserEdt->UserEditText(id);
     dialog.PasswordEdt->UserEditText(password);
   });
   ExpectLoginWindow();
 }
 
-void TreeAppFormFixture::PrepareCOM3() {
-  auto& driver = dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
+void TreeAppFormFixture::PrepareCOM3() { PreparePort("COM3"); }
+
+void TreeAppFormFixture::PreparePort(const std::string& port) {
+  auto& driver = dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver(port));
   driver.SetOpenDelay(0);
   driver.SetByteGap(5000);  // a loaded machine may pause within a frame
 }

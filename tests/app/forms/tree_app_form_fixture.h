@@ -42,13 +42,18 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // A value for each parameter of the parameter list's test tree "View_T1_V1"; "Max speed" is
   // 12.5 mm.
   void SetViewTreeValues();
-  // The login dialog's answer for a login on "COM3" at the level of the id, and the login window.
-  void ExpectLogin(const std::string& id, const std::string& password);
+  // The login dialog's answer for a login on "COM3" (or the serial port of that number) at the
+  // level of the id, and the login window.
+  void ExpectLogin(const std::string& id, const std::string& password, int com_port = 3);
   // A login on "COM3" at the level of the id, then check runs with the window.
   TLoginOutcome LoginThen(const std::string& id, const std::string& password,
                           std::function<void(TTreeAppForm&)> check);
   // Once the program runs: the line to the drive opens at once and waits for a slow machine.
   static void PrepareCOM3();
+  static void PreparePort(const std::string& port);
+  // The user's view settings (English, metric units) with the entries of "SerialPorts" given,
+  // each a port's name and the path it leads to.
+  void WriteViewConfig(const std::string& serial_ports);
   // The requests the drive got, in hexadecimal.
   std::vector<std::string> Requests() const;
 
