@@ -88,6 +88,13 @@ TForm* TForm::FindOpenedFrom() const {
   return application ? candidate(application->ActiveForm()) : nullptr;
 }
 
+TForm* TForm::OwnerWindow() const {
+  if (OwnTaskBarButton) return nullptr;
+  TForm* owner = opened_from_;
+  while (StayOnTop && owner && owner->OwnerWindow()) owner = owner->OwnerWindow();
+  return owner;
+}
+
 bool TForm::Owns(const TForm& form) const {
   for (const TForm* owned = &form; owned; owned = owned->OwnerWindow()) {
     if (owned == this) return true;

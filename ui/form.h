@@ -39,7 +39,9 @@ class TForm : public TWinControl {
   void SetPosition(TPosition position) { position_ = position; }  // before showing
   // Puts the form in the middle of the form that owns it (none: stays where it is).
   void CenterOverOwner();
-  bool StayOnTop = false;  // above the other windows; before showing
+  // Above the program's other windows: it belongs to the main window it was opened over, not to
+  // the dialog it was opened from, and stays below every dialog and question. Before showing.
+  bool StayOnTop = false;
   // A window of its own on the desktop, as the program's main windows: a task-bar button of its
   // own and no owner. Before showing.
   bool OwnTaskBarButton = false;
@@ -47,8 +49,9 @@ class TForm : public TWinControl {
   // else the window the user worked in; nullptr when the program had no window then.
   TForm* OpenedFrom() const { return opened_from_; }
   // The window it belongs to while shown: kept above that window and minimised with it, with no
-  // task-bar button of its own. The window it was opened from, unless it has a button of its own.
-  TForm* OwnerWindow() const { return OwnTaskBarButton ? nullptr : opened_from_; }
+  // task-bar button of its own. The window it was opened from, unless it has a button of its own;
+  // for a window on top, the main window that one belongs to.
+  TForm* OwnerWindow() const;
   // The title bar's buttons; none leaves a window that only its own buttons close. Before
   // showing.
   TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;

@@ -314,6 +314,25 @@ TEST_F(FormTest, AWindowBelongsToTheVisibleFormThatOwnsItElseToTheWindowTheUserW
   EXPECT_EQ(message.OwnerWindow(), &dialog);
 }
 
+TEST_F(FormTest, AWindowOnTopBelongsToTheMainWindowAndNotToTheDialogItWasOpenedFrom) {
+  form_.OwnTaskBarButton = true;  // the program's main window
+  form_.Show();
+  TForm hidden_main{nullptr};  // the program's own form that owns its windows, never shown
+  TForm inspector{&hidden_main};
+  inspector.StayOnTop = true;
+  TForm login_info{nullptr};
+  application_.Post([&] {
+    inspector.Show();  // while the login's window shows modally
+    login_info.SetModalResult(mrOk);
+  });
+  login_info.ExecuteModal();
+  EXPECT_EQ(inspector.OpenedFrom(), &login_info);
+  EXPECT_EQ(inspector.OwnerWindow(), &form_);
+  TForm about{nullptr};
+  about.Show();
+  EXPECT_EQ(about.OwnerWindow(), &inspector);  // the window the user works in
+}
+
 TEST_F(FormTest, AWindowWithATaskBarButtonOfItsOwnHasNoOwnerButKnowsWhereItWasOpenedFrom) {
   form_.Show();
   TForm log{nullptr};

@@ -65,7 +65,6 @@ TQtForm::TQtForm(TForm& control)
 // The title bar's buttons as the form names them, whatever kind of window it becomes.
 Qt::WindowFlags TQtForm::WindowFlags(const TForm& form) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (form.StayOnTop) flags |= Qt::WindowStaysOnTopHint;
   // A dialog's frame has the close box alone.
   const TBorderIcons icons =
       form.BorderStyle() == bsDialog ? form.BorderIcons & biSystemMenu : form.BorderIcons;
