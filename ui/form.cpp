@@ -76,6 +76,15 @@ void TForm::SetVisible(bool visible) {
   }
 }
 
+void TForm::BringToFront() {
+  if (!Visible()) {
+    Show();
+    return;
+  }
+  Changed(asFront);
+  if (TApplication* application = Application()) application->Activate(*this);
+}
+
 TForm* TForm::FindOpenedFrom() const {
   // A window never belongs to one that belongs to it.
   const auto candidate = [this](TForm* form) {

@@ -77,6 +77,9 @@ class TForm : public TWinControl {
 
   void SetVisible(bool visible) override;
   void Show() { SetVisible(true); }
+  // Shows the form, or, when it shows already, brings its window to the front (out of the task
+  // bar when minimised) and makes it the one the user works in, its active control focused.
+  void BringToFront();
   void Hide() { SetVisible(false); }
   // Asks OnCloseQuery and OnClose, then hides or frees the form as OnClose says. A modal form
   // only takes mrCancel; its loop asks.

@@ -278,6 +278,21 @@ TEST_F(FormTest, AShownFormBecomesActiveAndAHiddenOneHandsBackToThePreviousVisib
                                               "-first", "+second", "-second"}));
 }
 
+TEST_F(FormTest, BringingAShownWindowToTheFrontMakesItTheOneTheUserWorksIn) {
+  TForm second{nullptr};
+  form_.Show();
+  second.Show();
+  int activations = 0;
+  form_.OnActivate = [&activations](TComponent&) { ++activations; };
+  form_.BringToFront();
+  EXPECT_TRUE(form_.Active());
+  EXPECT_EQ(activations, 1);
+  second.Hide();
+  second.BringToFront();  // a hidden one shows
+  EXPECT_TRUE(second.Visible());
+  EXPECT_TRUE(second.Active());
+}
+
 TEST_F(FormTest, AModalFormTakesTheActivationAndGivesItBack) {
   form_.Show();
   TForm dialog{nullptr};

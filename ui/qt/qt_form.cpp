@@ -136,14 +136,24 @@ void TQtForm::Apply(TAspect aspect, int) {
       ShowOwner();
       PlaceOnScreen(true);
       Widget()->show();
-      Widget()->raise();
-      Widget()->activateWindow();
-      if (TControl* active = form_.ActiveControl()) {
-        if (TQtControl* adapter = Of(*active)) adapter->Widget()->setFocus(Qt::OtherFocusReason);
+      ToFront();
+      break;
+    case asFront:
+      if (Widget()->windowState() & Qt::WindowMinimized) {
+        Widget()->setWindowState(Widget()->windowState() & ~Qt::WindowMinimized);
       }
+      ToFront();
       break;
     default:
       break;
+  }
+}
+
+void TQtForm::ToFront() {
+  Widget()->raise();
+  Widget()->activateWindow();
+  if (TControl* active = form_.ActiveControl()) {
+    if (TQtControl* adapter = Of(*active)) adapter->Widget()->setFocus(Qt::OtherFocusReason);
   }
 }
 

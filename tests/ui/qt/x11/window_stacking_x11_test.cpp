@@ -3,7 +3,8 @@
 // above it when the user brings the main window to the front from the task bar; a dialog opened
 // as the main window is being maximised is centred on the screen it fills; a window kept on top,
 // opened while the login's window showed, belongs to the main window and stays below every dialog
-// and question asked after it.
+// and question asked after it; a main window brought to the front from the Window menu comes above
+// the other and takes the focus.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
@@ -125,6 +126,45 @@ bool WaitHandlingEvents(const std::function<bool()>& done) {
     return done();
   });
 }
+
+xcb_window_t ActiveWindow() {
+  const std::vector<xcb_window_t> active =
+      TWindowProperties(QtConnection(), test::RootWindow(QtConnection()))
+          .Windows("_NET_ACTIVE_WINDOW");
+  return active.empty() ? xcb_window_t{XCB_WINDOW_NONE} : active.front();
+}
+
+// The Window menu's entry of a main window that another covers, or that the user minimised.
+class BringToFrontX11Test : public WindowStackingX11Test,
+                            public testing::WithParamInterface<TWindowState> {};
+
+TEST_P(BringToFrontX11Test, AShownMainWindowComesAboveTheOtherAndTakesTheFocus) {
+  main_window_->Show();
+  TForm other{nullptr};
+  other.OwnTaskBarButton = true;
+  other.Show();
+  const xcb_window_t first = test::XWindow(*TQtBackEnd::Widget(*main_window_));
+  const xcb_window_t second = test::XWindow(*TQtBackEnd::Widget(other));
+  xcb_flush(QtConnection());
+  ASSERT_TRUE(
+      WaitHandlingEvents([&] { return Above(second, first) && ActiveWindow() == second; }));
+  main_window_->SetWindowState(GetParam());
+  const TWindowProperties window(QtConnection(), first);
+  xcb_flush(QtConnection());
+  ASSERT_TRUE(WaitHandlingEvents(
+      [&] { return window.HasState("_NET_WM_STATE_HIDDEN") == (GetParam() == wsMinimized); }));
+  ASSERT_TRUE(other.Active());
+  main_window_->BringToFront();
+  xcb_flush(QtConnection());
+  EXPECT_TRUE(WaitHandlingEvents([&] {
+    return Above(first, second) && ActiveWindow() == first &&
+           !window.HasState("_NET_WM_STATE_HIDDEN");
+  }));
+  EXPECT_TRUE(main_window_->Active());
+}
+
+INSTANTIATE_TEST_SUITE_P(CoveredOrMinimised, BringToFrontX11Test,
+                         testing::Values(wsMaximized, wsMinimized));
 
 // The object inspector as a login opens it: kept on top, owned by the program's hidden main form
 // and shown while the login's window shows modally.
