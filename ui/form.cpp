@@ -65,6 +65,9 @@ void TForm::SetVisible(bool visible) {
   TApplication* application = Application();
   if (visible) {
     opened_from_ = FindOpenedFrom();
+    while (StayOnTop && opened_from_ && opened_from_->OwnerWindow()) {
+      opened_from_ = opened_from_->OwnerWindow();
+    }
     CreatePeers();
     if (OnShow) OnShow(*this);
     TWinControl::SetVisible(true);
@@ -95,13 +98,6 @@ TForm* TForm::FindOpenedFrom() const {
   }
   const TApplication* application = Application();
   return application ? candidate(application->ActiveForm()) : nullptr;
-}
-
-TForm* TForm::OwnerWindow() const {
-  if (OwnTaskBarButton) return nullptr;
-  TForm* owner = opened_from_;
-  while (StayOnTop && owner && owner->OwnerWindow()) owner = owner->OwnerWindow();
-  return owner;
 }
 
 bool TForm::Owns(const TForm& form) const {

@@ -46,12 +46,12 @@ class TForm : public TWinControl {
   // own and no owner. Before showing.
   bool OwnTaskBarButton = false;
   // The window it was opened from, set when it shows: the nearest visible form among its owners,
-  // else the window the user worked in; nullptr when the program had no window then.
+  // else the window the user worked in (for a window on top, the main window that one belongs
+  // to); nullptr when the program had no window then.
   TForm* OpenedFrom() const { return opened_from_; }
   // The window it belongs to while shown: kept above that window and minimised with it, with no
-  // task-bar button of its own. The window it was opened from, unless it has a button of its own;
-  // for a window on top, the main window that one belongs to.
-  TForm* OwnerWindow() const;
+  // task-bar button of its own. The window it was opened from, unless it has a button of its own.
+  TForm* OwnerWindow() const { return OwnTaskBarButton ? nullptr : opened_from_; }
   // The title bar's buttons; none leaves a window that only its own buttons close. Before
   // showing.
   TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;

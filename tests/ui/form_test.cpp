@@ -336,16 +336,26 @@ TEST_F(FormTest, AWindowOnTopBelongsToTheMainWindowAndNotToTheDialogItWasOpenedF
   TForm inspector{&hidden_main};
   inspector.StayOnTop = true;
   TForm login_info{nullptr};
-  application_.Post([&] {
-    inspector.Show();  // while the login's window shows modally
-    login_info.SetModalResult(mrOk);
-  });
-  login_info.ExecuteModal();
-  EXPECT_EQ(inspector.OpenedFrom(), &login_info);
+  // A login's window shows modally while the login opens the inspector, unless it shows.
+  const auto login = [&] {
+    application_.Post([&] {
+      if (!inspector.Visible()) inspector.Show();
+      login_info.SetModalResult(mrOk);
+    });
+    login_info.ExecuteModal();
+  };
+  login();
   EXPECT_EQ(inspector.OwnerWindow(), &form_);
   TForm about{nullptr};
   about.Show();
   EXPECT_EQ(about.OwnerWindow(), &inspector);  // the window the user works in
+  about.Hide();
+  login();  // from the inspector
+  EXPECT_EQ(login_info.OwnerWindow(), &inspector);
+  EXPECT_EQ(inspector.OwnerWindow(), &form_);
+  inspector.Hide();
+  login();
+  EXPECT_EQ(inspector.OwnerWindow(), &form_);
 }
 
 TEST_F(FormTest, AWindowWithATaskBarButtonOfItsOwnHasNoOwnerButKnowsWhereItWasOpenedFrom) {
