@@ -5,8 +5,6 @@
 
 #include "ui/desktop.h"
 
-class QProcess;
-
 namespace tav {
 
 class TApplication;
