@@ -33,6 +33,7 @@ enum TAspect {
   asCursor,  // the mouse cursor over the control
   asHint,    // the short help shown while the mouse rests on the control
   asWindow,  // a form's window state, border icons, minimum size or icon
+  asFront,   // a shown form's window comes to the front and takes the focus
 };
 
 // Where a cell of a list shows: its rectangle, and whether it lies whole in the rows' area, below

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace tav {
 class TDesktop {
  public:
   virtual ~TDesktop() = default;
-  // A file by its Linux path, or a URL; false when no program could be started for it.
-  virtual bool OpenWithShell(const std::string& target) = 0;
+  // A file by its Linux path, or a URL, handed to the desktop's program for it. When there is
+  // none, not_shown runs on the GUI thread: at once, or once the desktop's launcher has said so.
+  virtual void OpenWithShell(const std::string& target, std::function<void()> not_shown) = 0;
   virtual TShiftState HeldKeys() const = 0;
   // The user's attention: a command that cannot run now.
   virtual void Beep() = 0;
@@ -23,9 +25,9 @@ class TDesktop {
 // held, and whether a program opens what it is given, are set by whoever plays the user.
 class TRecordingDesktop : public TDesktop {
  public:
-  bool OpenWithShell(const std::string& target) override {
+  void OpenWithShell(const std::string& target, std::function<void()> not_shown) override {
     opened_.push_back(target);
-    return opens_;
+    if (!opens_) not_shown();
   }
   void SetOpens(bool opens) { opens_ = opens; }
   TShiftState HeldKeys() const override { return held_keys_; }

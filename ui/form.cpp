@@ -65,6 +65,9 @@ void TForm::SetVisible(bool visible) {
   TApplication* application = Application();
   if (visible) {
     opened_from_ = FindOpenedFrom();
+    while (StayOnTop && opened_from_ && opened_from_->OwnerWindow()) {
+      opened_from_ = opened_from_->OwnerWindow();
+    }
     CreatePeers();
     if (OnShow) OnShow(*this);
     TWinControl::SetVisible(true);
@@ -74,6 +77,15 @@ void TForm::SetVisible(bool visible) {
     if (application) application->FormHidden(*this);
     if (OnHide) OnHide(*this);
   }
+}
+
+void TForm::BringToFront() {
+  if (!Visible()) {
+    Show();
+    return;
+  }
+  Changed(asFront);
+  if (TApplication* application = Application()) application->Activate(*this);
 }
 
 TForm* TForm::FindOpenedFrom() const {

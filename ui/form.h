@@ -39,12 +39,15 @@ class TForm : public TWinControl {
   void SetPosition(TPosition position) { position_ = position; }  // before showing
   // Puts the form in the middle of the form that owns it (none: stays where it is).
   void CenterOverOwner();
-  bool StayOnTop = false;  // above the other windows; before showing
+  // Above the program's other windows: it belongs to the main window it was opened over, not to
+  // the dialog it was opened from, and stays below every dialog and question. Before showing.
+  bool StayOnTop = false;
   // A window of its own on the desktop, as the program's main windows: a task-bar button of its
   // own and no owner. Before showing.
   bool OwnTaskBarButton = false;
   // The window it was opened from, set when it shows: the nearest visible form among its owners,
-  // else the window the user worked in; nullptr when the program had no window then.
+  // else the window the user worked in (for a window on top, the main window that one belongs
+  // to); nullptr when the program had no window then.
   TForm* OpenedFrom() const { return opened_from_; }
   // The window it belongs to while shown: kept above that window and minimised with it, with no
   // task-bar button of its own. The window it was opened from, unless it has a button of its own.
@@ -74,6 +77,9 @@ class TForm : public TWinControl {
 
   void SetVisible(bool visible) override;
   void Show() { SetVisible(true); }
+  // Shows the form, or, when it shows already, brings its window to the front (out of the task
+  // bar when minimised) and makes it the one the user works in, its active control focused.
+  void BringToFront();
   void Hide() { SetVisible(false); }
   // Asks OnCloseQuery and OnClose, then hides or frees the form as OnClose says. A modal form
   // only takes mrCancel; its loop asks.

@@ -227,7 +227,9 @@ void TMainForm::CreateMenuLists() {
   WindowMenuList = new TMenuList(this);
   WindowMenuList->Sorted = true;
   WindowMenuList->SetNumbered(true);
-  WindowMenuList->OnClick = [](TMenuListItem& item) { static_cast<TForm*>(item.Object())->Show(); };
+  WindowMenuList->OnClick = [](TMenuListItem& item) {
+    static_cast<TForm*>(item.Object())->BringToFront();
+  };
   ToolsMenuList = new TMenuList(this);
   // With Ctrl held any entry shows the test window.
   ToolsMenuList->OnClick = [this](TMenuListItem& item) {

@@ -598,6 +598,29 @@ TEST_F(ProgramTest, AToolsEntryShowsItsWindowAndWithCtrlHeldTheTestWindow) {
   EXPECT_FALSE(manager_shown);
 }
 
+TEST_F(ProgramTest, AWindowEntryBringsItsShownWindowToTheFront) {
+  bool second_active = false, first_active = false, second_shown = false;
+  EXPECT_EQ(run_.Run({"-NoAuto", "-INIFile:NoLanguages.ini"},
+                     [&] {
+                       TTreeAppForm& first = Window();
+                       first.NewCommanderAct->Execute();
+                       TForm& second = *MainForm->WindowList().back().second;
+                       second_active = second.Active();
+                       const TMenuList& windows = *MainForm->WindowMenuList;
+                       for (int i = 0; i < windows.Count(); ++i) {
+                         if (windows.Items(i)->Object() == &first) windows.Items(i)->Click();
+                       }
+                       first_active = first.Active();
+                       second_shown = second.Visible();
+                       second.Close();
+                       first.Close();
+                     }),
+            0);
+  EXPECT_TRUE(second_active);
+  EXPECT_TRUE(first_active);
+  EXPECT_TRUE(second_shown);
+}
+
 // The settings' icon file, named relative to the program folder, is the windows' picture.
 TEST_F(ProgramTest, TheIconFileOfTheSettingsIsTheProgramsPicture) {
   std::string icon;

@@ -278,6 +278,21 @@ TEST_F(FormTest, AShownFormBecomesActiveAndAHiddenOneHandsBackToThePreviousVisib
                                               "-first", "+second", "-second"}));
 }
 
+TEST_F(FormTest, BringingAShownWindowToTheFrontMakesItTheOneTheUserWorksIn) {
+  TForm second{nullptr};
+  form_.Show();
+  second.Show();
+  int activations = 0;
+  form_.OnActivate = [&activations](TComponent&) { ++activations; };
+  form_.BringToFront();
+  EXPECT_TRUE(form_.Active());
+  EXPECT_EQ(activations, 1);
+  second.Hide();
+  second.BringToFront();  // a hidden one shows
+  EXPECT_TRUE(second.Visible());
+  EXPECT_TRUE(second.Active());
+}
+
 TEST_F(FormTest, AModalFormTakesTheActivationAndGivesItBack) {
   form_.Show();
   TForm dialog{nullptr};
@@ -312,6 +327,35 @@ TEST_F(FormTest, AWindowBelongsToTheVisibleFormThatOwnsItElseToTheWindowTheUserW
   EXPECT_EQ(dialog.OwnerWindow(), &tool);
   message.Show();
   EXPECT_EQ(message.OwnerWindow(), &dialog);
+}
+
+TEST_F(FormTest, AWindowOnTopBelongsToTheMainWindowAndNotToTheDialogItWasOpenedFrom) {
+  form_.OwnTaskBarButton = true;  // the program's main window
+  form_.Show();
+  TForm hidden_main{nullptr};  // the program's own form that owns its windows, never shown
+  TForm inspector{&hidden_main};
+  inspector.StayOnTop = true;
+  TForm login_info{nullptr};
+  // A login's window shows modally while the login opens the inspector, unless it shows.
+  const auto login = [&] {
+    application_.Post([&] {
+      if (!inspector.Visible()) inspector.Show();
+      login_info.SetModalResult(mrOk);
+    });
+    login_info.ExecuteModal();
+  };
+  login();
+  EXPECT_EQ(inspector.OwnerWindow(), &form_);
+  TForm about{nullptr};
+  about.Show();
+  EXPECT_EQ(about.OwnerWindow(), &inspector);  // the window the user works in
+  about.Hide();
+  login();  // from the inspector
+  EXPECT_EQ(login_info.OwnerWindow(), &inspector);
+  EXPECT_EQ(inspector.OwnerWindow(), &form_);
+  inspector.Hide();
+  login();
+  EXPECT_EQ(inspector.OwnerWindow(), &form_);
 }
 
 TEST_F(FormTest, AWindowWithATaskBarButtonOfItsOwnHasNoOwnerButKnowsWhereItWasOpenedFrom) {

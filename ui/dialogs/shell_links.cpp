@@ -14,9 +14,8 @@ void OpenHomePage(const std::string& address) {
     ShowMessage("The home page is no web address: \"" + address + "\"");
     return;
   }
-  if (!RequireApplication().Desktop().OpenWithShell(address)) {
-    ShowMessage("No program to open \"" + address + "\" was found.");
-  }
+  RequireApplication().Desktop().OpenWithShell(
+      address, [address] { ShowMessage("No program to open \"" + address + "\" was found."); });
 }
 
 void OpenMailAddress(const std::string& address) {
@@ -28,22 +27,21 @@ void OpenMailAddress(const std::string& address) {
     ShowMessage("The mail address cannot be opened: \"" + address + "\"");
     return;
   }
-  if (!RequireApplication().Desktop().OpenWithShell("MAILTO:" + address)) {
+  RequireApplication().Desktop().OpenWithShell("MAILTO:" + address, [address] {
     ShowMessage("No program to write mail to \"" + address + "\" was found.");
-  }
+  });
 }
 
 // Posted: a file may be written and shown from a task's step.
 void ShowWrittenFile(const std::string& path) {
-  if (!RequireApplication().Desktop().OpenWithShell(path)) {
+  RequireApplication().Desktop().OpenWithShell(path, [path] {
     PostShowMessage("The file \"" + path + "\" was written, but no program to show it was found.");
-  }
+  });
 }
 
 void ShowDocument(const std::string& path) {
-  if (!RequireApplication().Desktop().OpenWithShell(path)) {
-    PostShowMessage("No program to show \"" + path + "\" was found.");
-  }
+  RequireApplication().Desktop().OpenWithShell(
+      path, [path] { PostShowMessage("No program to show \"" + path + "\" was found."); });
 }
 
 }  // namespace tav

@@ -120,7 +120,7 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
       next_timer_(std::make_unique<QTimer>()),
       dialogs_(std::make_unique<TQtDialogs>()),
       clipboard_(std::make_unique<TQtClipboard>()),
-      desktop_(std::make_unique<TQtDesktop>()),
+      desktop_(std::make_unique<TQtDesktop>(application)),
       printer_(std::make_unique<TQtPrinter>()),
       input_blocker_(std::make_unique<TInputBlocker>(application)),
       font_warm_up_(WarmUpFonts()) {

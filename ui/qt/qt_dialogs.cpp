@@ -1,6 +1,7 @@
 #include "ui/qt/qt_dialogs.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QSettings>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -44,6 +45,16 @@ int RunDialog(QDialog& dialog) {
   dialog.show();
   RequireApplication().RunUntil([&finished] { return finished; });
   return dialog.result();
+}
+
+// Qt's own dialogs remember things (the file dialog its recent folders and view, the colour
+// dialog its custom colours) in Qt's settings file, which goes to the per-user data folder with
+// the rest of what the program writes.
+void KeepQtSettingsInDataFolder() {
+  const TApplication& application = RequireApplication();
+  if (application.DataFolder().empty()) return;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QFile::decodeName(application.FileSystemPath(application.DataFolder()).c_str()));
 }
 
 QMessageBox::Icon IconOf(TMsgDlgType type) {
@@ -140,6 +151,7 @@ bool TQtDialogs::FileDialog(TFileDialog& dialog) {
   const auto shown_path = [&application](const std::string& path) {
     return QFile::decodeName(application.FileSystemPath(path).c_str());
   };
+  KeepQtSettingsInDataFolder();
   QFileDialog shown(nullptr, ToQString(dialog.Title), shown_path(dialog.StartFolder()));
   shown.setOption(QFileDialog::DontUseNativeDialog);
   shown.setOption(QFileDialog::DontConfirmOverwrite);  // the model asks when the dialog wants it
@@ -174,6 +186,7 @@ bool TQtDialogs::PrintDialog(TPrintDialog& dialog) {
 }
 
 bool TQtDialogs::ColorDialog(TColorDialog& dialog) {
+  KeepQtSettingsInDataFolder();
   QColorDialog shown(ToQColor(dialog.Color));
   shown.setOption(QColorDialog::DontUseNativeDialog);
   if (RunDialog(shown) != QDialog::Accepted) return false;

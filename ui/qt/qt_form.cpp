@@ -65,7 +65,6 @@ TQtForm::TQtForm(TForm& control)
 // The title bar's buttons as the form names them, whatever kind of window it becomes.
 Qt::WindowFlags TQtForm::WindowFlags(const TForm& form) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (form.StayOnTop) flags |= Qt::WindowStaysOnTopHint;
   // A dialog's frame has the close box alone.
   const TBorderIcons icons =
       form.BorderStyle() == bsDialog ? form.BorderIcons & biSystemMenu : form.BorderIcons;
@@ -137,14 +136,24 @@ void TQtForm::Apply(TAspect aspect, int) {
       ShowOwner();
       PlaceOnScreen(true);
       Widget()->show();
-      Widget()->raise();
-      Widget()->activateWindow();
-      if (TControl* active = form_.ActiveControl()) {
-        if (TQtControl* adapter = Of(*active)) adapter->Widget()->setFocus(Qt::OtherFocusReason);
+      ToFront();
+      break;
+    case asFront:
+      if (Widget()->windowState() & Qt::WindowMinimized) {
+        Widget()->setWindowState(Widget()->windowState() & ~Qt::WindowMinimized);
       }
+      ToFront();
       break;
     default:
       break;
+  }
+}
+
+void TQtForm::ToFront() {
+  Widget()->raise();
+  Widget()->activateWindow();
+  if (TControl* active = form_.ActiveControl()) {
+    if (TQtControl* adapter = Of(*active)) adapter->Widget()->setFocus(Qt::OtherFocusReason);
   }
 }
 

@@ -26,6 +26,7 @@ class TQtForm : public TQtControl {
   void ShowMenu();
   void ShowWindow();  // state, minimum size and icon
   void ShowOwner();   // the window it belongs to, before it shows
+  void ToFront();     // raised and active, its active control focused
   // Keeps the window in the screen's work area, no larger than it; when it shows, puts it where
   // its kind goes: a dialog in the middle of the window it belongs to, a tool window beside it.
   void PlaceOnScreen(bool showing);

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <clocale>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -142,12 +144,14 @@ TEST_F(QtLoopTest, AFileDialogGivesTheChosenName) {
 }
 
 // The program names its folders with "\"; the dialog opens the file system's folder they map to:
-// its own, or without one the per-user data folder, whatever the current folder.
+// its own, or without one the per-user data folder, whatever the current folder. What the dialog
+// remembers goes to the per-user data folder too.
 TEST_F(QtLoopTest, AFileDialogOpensTheFolderTheProgramsPathNames) {
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "Configurations";
   const std::filesystem::path data = std::filesystem::path(testing::TempDir()) / "Data";
   std::filesystem::create_directories(folder);
   std::filesystem::create_directories(data);
+  std::filesystem::remove(data / "QtProject.conf");
   application_.SetFileSystemPath([](std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
@@ -172,6 +176,9 @@ TEST_F(QtLoopTest, AFileDialogOpensTheFolderTheProgramsPathNames) {
     EXPECT_FALSE(open.Execute());
     EXPECT_EQ(shown.toStdString(), opened.string());
   }
+  std::ifstream remembered(data / "QtProject.conf");
+  const std::string text{std::istreambuf_iterator<char>(remembered), {}};
+  EXPECT_NE(text.find("[FileDialog]"), std::string::npos) << text;
   application_.SetDataFolder("");
   application_.SetFileSystemPath(nullptr);
 }

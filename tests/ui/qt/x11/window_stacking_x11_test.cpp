@@ -1,7 +1,10 @@
 // The Qt back end's windows on an X server with a window manager, as the user sees them stacked: a
 // question asked while the program's main window fills the screen shows above it, and stays
 // above it when the user brings the main window to the front from the task bar; a dialog opened
-// as the main window is being maximised is centred on the screen it fills.
+// as the main window is being maximised is centred on the screen it fills; a window kept on top,
+// opened while the login's window showed, belongs to the main window and stays below every dialog
+// and question asked after it; a main window brought to the front from the Window menu comes above
+// the other and takes the focus.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
@@ -10,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,6 +117,137 @@ TEST_F(WindowStackingX11Test, AQuestionAskedWhileTheMainWindowFillsTheScreenStay
                                      mtWarning, mbYes | mbCancel, mbCancel});
   EXPECT_TRUE(looked);
 }
+
+// Waits until done(), the program handling its window events meanwhile: the window manager hands
+// the focus over through them.
+bool WaitHandlingEvents(const std::function<bool()>& done) {
+  return test::WaitUntil([&] {
+    QCoreApplication::processEvents();
+    return done();
+  });
+}
+
+xcb_window_t ActiveWindow() {
+  const std::vector<xcb_window_t> active =
+      TWindowProperties(QtConnection(), test::RootWindow(QtConnection()))
+          .Windows("_NET_ACTIVE_WINDOW");
+  return active.empty() ? xcb_window_t{XCB_WINDOW_NONE} : active.front();
+}
+
+// The Window menu's entry of a main window that another covers, or that the user minimised.
+class BringToFrontX11Test : public WindowStackingX11Test,
+                            public testing::WithParamInterface<TWindowState> {};
+
+TEST_P(BringToFrontX11Test, AShownMainWindowComesAboveTheOtherAndTakesTheFocus) {
+  main_window_->Show();
+  TForm other{nullptr};
+  other.OwnTaskBarButton = true;
+  other.Show();
+  const xcb_window_t first = test::XWindow(*TQtBackEnd::Widget(*main_window_));
+  const xcb_window_t second = test::XWindow(*TQtBackEnd::Widget(other));
+  xcb_flush(QtConnection());
+  ASSERT_TRUE(
+      WaitHandlingEvents([&] { return Above(second, first) && ActiveWindow() == second; }));
+  main_window_->SetWindowState(GetParam());
+  const TWindowProperties window(QtConnection(), first);
+  xcb_flush(QtConnection());
+  ASSERT_TRUE(WaitHandlingEvents(
+      [&] { return window.HasState("_NET_WM_STATE_HIDDEN") == (GetParam() == wsMinimized); }));
+  ASSERT_TRUE(other.Active());
+  main_window_->BringToFront();
+  xcb_flush(QtConnection());
+  EXPECT_TRUE(WaitHandlingEvents([&] {
+    return Above(first, second) && ActiveWindow() == first &&
+           !window.HasState("_NET_WM_STATE_HIDDEN");
+  }));
+  EXPECT_TRUE(main_window_->Active());
+}
+
+INSTANTIATE_TEST_SUITE_P(CoveredOrMinimised, BringToFrontX11Test,
+                         testing::Values(wsMaximized, wsMinimized));
+
+// The object inspector as a login opens it: kept on top, owned by the program's hidden main form
+// and shown while the login's window shows modally.
+class WindowOnTopX11Test : public WindowStackingX11Test {
+ protected:
+  void SetUp() override {
+    WindowStackingX11Test::SetUp();
+    if (IsSkipped()) return;
+    main_window_->Show();
+    inspector_.StayOnTop = true;
+    TForm login_info{nullptr};
+    login_info.SetBorderStyle(bsDialog);
+    application_.Post([&] {
+      inspector_.Show();
+      login_info.SetModalResult(mrOk);
+    });
+    login_info.ShowModal();
+    inspector_window_ = test::XWindow(*TQtBackEnd::Widget(inspector_));
+    xcb_flush(QtConnection());
+    ASSERT_TRUE(test::WaitUntil([&] { return Managed(inspector_window_); }));
+  }
+  void TearDown() override {
+    inspector_.Hide();
+    WindowStackingX11Test::TearDown();
+  }
+
+  // Whether the window manager stacks the window above the inspector once it shows.
+  bool AboveTheInspector(const QWidget& window) {
+    const xcb_window_t shown = test::XWindow(window);
+    xcb_flush(QtConnection());
+    return WaitHandlingEvents([&] { return Managed(shown) && Above(shown, inspector_window_); });
+  }
+
+  TForm hidden_main_{nullptr};
+  TForm inspector_{&hidden_main_};
+  xcb_window_t inspector_window_ = XCB_WINDOW_NONE;
+};
+
+// Who the user works in when asked: the inspector, shown last, or the main window clicked.
+class WindowOnTopAskedFromX11Test : public WindowOnTopX11Test,
+                                    public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    WindowOnTopX11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure() || !GetParam()) return;
+    BringToFrontFromTaskBar(test::XWindow(*TQtBackEnd::Widget(*main_window_)));
+    main_window_->UserActivate();
+  }
+};
+
+TEST_F(WindowOnTopX11Test, TheWindowOnTopBelongsToTheMainWindowAndIsNotAboveAllWindows) {
+  const TWindowProperties inspector(QtConnection(), inspector_window_);
+  EXPECT_EQ(inspector.TransientFor(), test::XWindow(*TQtBackEnd::Widget(*main_window_)));
+  EXPECT_FALSE(inspector.HasState("_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(Above(inspector_window_, test::XWindow(*TQtBackEnd::Widget(*main_window_))));
+}
+
+TEST_P(WindowOnTopAskedFromX11Test, AModalDialogShowsAboveTheWindowOnTop) {
+  TForm about{nullptr};
+  about.SetBorderStyle(bsDialog);
+  bool above = false;
+  application_.Post([&] {
+    above = AboveTheInspector(*TQtBackEnd::Widget(about));
+    about.SetModalResult(mrOk);
+  });
+  about.ShowModal();
+  EXPECT_TRUE(above);
+}
+
+TEST_P(WindowOnTopAskedFromX11Test, AQuestionShowsAboveTheWindowOnTop) {
+  bool above = false;
+  application_.Post([&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    above = AboveTheInspector(*box);
+    box->reject();
+  });
+  application_.Dialogs().MessageBox(
+      {"Confirmation", "Close the program?", mtConfirmation, mbYes | mbNo, mbNo});
+  EXPECT_TRUE(above);
+}
+
+INSTANTIATE_TEST_SUITE_P(InspectorOrMainWindow, WindowOnTopAskedFromX11Test, testing::Bool());
 
 TEST_F(WindowStackingX11Test, ADialogOpenedAsTheMainWindowIsMaximisedIsCentredOnTheScreen) {
   main_window_->Show();  // before the window manager has maximised it
