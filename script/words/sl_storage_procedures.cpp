@@ -30,8 +30,8 @@ void AnnounceScript(TSLContext& context, const std::string& storage_name,
 
 void TSLLoadObjProcedure::Execute(TSLContext& context) {
   const std::string path = PopString(context);
-  const TRef<TSLStorageObject> object =
-      CurrentStorageManager().GetObject(path, saRead, Implementation(context).DebugMode());
+  // With element positions, debugged or not: a loaded script run fails naming its file and line.
+  const TRef<TSLStorageObject> object = CurrentStorageManager().GetObject(path, saRead, true);
   TSLObject* data = object->GetData();
   if (!data) throw Exception(Format("loadobj: '%s' holds no value", path));
   AnnounceScript(context, object->GetName(), object->GetName());
