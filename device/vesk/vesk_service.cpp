@@ -13,6 +13,7 @@
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/messages/kx_message.h"
+#include "runtime/remote/kx_remote_node.h"
 #include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "runtime/text/md5_digest.h"
@@ -136,13 +137,23 @@ void TVeskService::Work(TKxTask& task) {
       Fail(e.what());
     }
   }
-  task.WaitFor(signal_, KxInfinite);
+  task.WaitFor(work_state_ == wsOpen && LinkConnecting() ? VeskServerLink->ConnectEnded() : signal_,
+               KxInfinite);
+}
+
+bool TVeskService::LinkConnecting() {
+  return VeskServerLink && !VeskServerLink->ConnectEnded().State();
 }
 
 bool TVeskService::RunState() {
   switch (work_state_) {
     case wsOpen:
       opened_ = false;
+      // Through a link that is not there the open would never be answered.
+      if (LinkConnecting()) return false;
+      if (VeskServerLink && !VeskServerLink->Connected()) {
+        throw Exception("The server cannot be reached: " + VeskServerLink->Fault());
+      }
       SendOpen();
       return false;
     case wsOpenAnswer:

@@ -94,6 +94,8 @@ class TVeskService : public TDeviceService, public TVeskConnection {
   void Work(TKxTask& task);
   // Runs the current state; true when the next one runs at once.
   bool RunState();
+  // Whether the server is reached through a remote link whose connect has not ended yet.
+  static bool LinkConnecting();
   bool WaitForAnswer() const { return answer_ == arNone; }
   bool TakeLoginData();
   // After the layout: the firmware name and the user's check, unless the line carries neither.
