@@ -470,9 +470,8 @@ bool TConfigurationTransfer::CheckTrees(const std::string& file_release,
     const std::string key = host_.Device().DeviceType() == dtOnline
                                 ? "ImportWarningNewerFirmwareOnline"
                                 : "ImportWarningNewerFirmwareOffline";
-    if (AskMessageDlg(FormattedLanguageText(key, {file_release, device_release}), mtWarning, mbYesNo) !=
-        mrYes)
-      return false;
+    const std::string question = FormattedLanguageText(key, {file_release, device_release});
+    if (AskMessageDlg(question, mtWarning, mbYesNo) != mrYes) return false;
   }
   if (compatible_trees_.size() == source_trees_.size() && !newer) return true;
   std::string text =

@@ -247,10 +247,10 @@ void TModuleService::OpenOffline() {
     }
   }
   const TSearch search = SearchFiles(false);
-  Conclude(search,
-           FormattedLanguageText("NotExactINIFileOffline", {firmware_release, ProductInfo("ProgramName")}),
-           FormattedLanguageText("UnknownFirmwareOffline", {firmware_release, ProductInfo("ProgramName"),
-                                                    CompanyInfo("HomePage")}),
+  const std::string program = ProductInfo("ProgramName");
+  Conclude(search, FormattedLanguageText("NotExactINIFileOffline", {firmware_release, program}),
+           FormattedLanguageText("UnknownFirmwareOffline",
+                                 {firmware_release, program, CompanyInfo("HomePage")}),
            "TreesInConfig");
 }
 

@@ -129,6 +129,7 @@ bool TVeskService::DoGetServiceVar(const std::string& name, std::string& value) 
 
 void TVeskService::Work(TKxTask& task) {
   signal_.SetSignal(false);
+  awaits_link_ = false;
   for (bool again = true; again;) {
     try {
       again = RunState();
@@ -137,12 +138,8 @@ void TVeskService::Work(TKxTask& task) {
       Fail(e.what());
     }
   }
-  task.WaitFor(work_state_ == wsOpen && LinkConnecting() ? VeskServerLink->ConnectEnded() : signal_,
-               KxInfinite);
-}
-
-bool TVeskService::LinkConnecting() {
-  return VeskServerLink && !VeskServerLink->ConnectEnded().State();
+  // The link's signal stays set once its connect has ended: an end meanwhile is not missed.
+  task.WaitFor(awaits_link_ ? VeskServerLink->ConnectEnded() : signal_, KxInfinite);
 }
 
 bool TVeskService::RunState() {
@@ -150,7 +147,10 @@ bool TVeskService::RunState() {
     case wsOpen:
       opened_ = false;
       // Through a link that is not there the open would never be answered.
-      if (LinkConnecting()) return false;
+      if (VeskServerLink && !VeskServerLink->ConnectEnded().State()) {
+        awaits_link_ = true;
+        return false;
+      }
       if (VeskServerLink && !VeskServerLink->Connected()) {
         throw Exception("The server cannot be reached: " + VeskServerLink->Fault());
       }

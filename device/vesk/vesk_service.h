@@ -94,8 +94,6 @@ class TVeskService : public TDeviceService, public TVeskConnection {
   void Work(TKxTask& task);
   // Runs the current state; true when the next one runs at once.
   bool RunState();
-  // Whether the server is reached through a remote link whose connect has not ended yet.
-  static bool LinkConnecting();
   bool WaitForAnswer() const { return answer_ == arNone; }
   bool TakeLoginData();
   // After the layout: the firmware name and the user's check, unless the line carries neither.
@@ -131,6 +129,7 @@ class TVeskService : public TDeviceService, public TVeskConnection {
   TVersionAnswer layout_;
   TVeskListenerList listeners_;
   TWorkState work_state_ = wsIdle;
+  bool awaits_link_ = false;  // the open waits for the remote link's connect to end
   TAnswerResult answer_ = arNone;
   std::string error_text_;
   TMessageWriter writer_;

@@ -365,7 +365,8 @@ TEST_F(RemoteLinkTest, AConnectMadeEndsWithoutFaultAndAClosedOneTellsWhy) {
   EXPECT_EQ(client->Fault(), "");
   server_.reset();
   ASSERT_TRUE(WaitUntil([&] { return !client->Connected(); }));
-  EXPECT_EQ(client->Fault(), "Remote link: node 22, peer 127.0.0.1: the peer closed the connection");
+  EXPECT_EQ(client->Fault(),
+            "Remote link: node 22, peer 127.0.0.1: the peer closed the connection");
 }
 
 }  // namespace

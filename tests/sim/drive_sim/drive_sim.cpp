@@ -1,12 +1,12 @@
-// drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2 | --help]: serves the simulated drive on a
-// pseudo-terminal until interrupted: the program's sample drive, which plays every service of
-// the program's online profile, unless given the module description of a parameter tree, which
-// the drive then runs alone. With --edition it is the program's sample edition drive with its
-// command table, which answers the configurator's control bits and commands; with
+// drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2 | --help]: serves the simulated
+// drive on a pseudo-terminal until interrupted: the program's sample drive, which plays every
+// service of the program's online profile, unless given the module description of a parameter
+// tree, which the drive then runs alone. With --edition it is the program's sample edition drive
+// with its command table, which answers the configurator's control bits and commands; with
 // --edition-table the edition's table drive, the tree of the Zeb controller that the program
 // folder ships unless given, with a position table of 256 commands, three of them set, one
 // running. Prints the path, then the line that maps COM1 to it in the view settings
-// ("SerialPorts"), and on standard error the drive's name and passwords.
+// ("SerialPorts"), and on standard error the drive's name and passwords; --help prints the usage.
 #include <csignal>
 #include <cstdio>
 #include <exception>
