@@ -68,8 +68,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 constexpr int kMainDebugChannel = 2;
-// The server's node id on the remote link, which is the domain of the messages it serves.
-constexpr uint8_t kRemoteServerDomain = 22;
 
 // The folder of a program path, with its trailing "\".
 std::string FolderOf(const std::string& path) {
@@ -104,6 +102,7 @@ TMainForm::TMainForm(TComponent* owner, TProgramStart start)
 TMainForm::~TMainForm() {
   if (EditionShell == edition_shell_.get()) EditionShell = nullptr;
   VeskServerDomain = 0;
+  VeskServerLink = nullptr;
   zeb_devices_client_.Disconnect();
   ZebAppForm = nullptr;
   DestroyComponents();  // the windows and forms, while what they use is there
@@ -123,6 +122,7 @@ TMainForm::~TMainForm() {
   }
   auto_release_task_.reset();
   main_task_.reset();
+  link_watch_.reset();
   remote_server_.reset();
   remote_node_.reset();
   system_.reset();  // its threads end here, before the objects they might reach go
@@ -398,7 +398,7 @@ void TMainForm::RunCommandLineScript() {
     RunScriptFile(ProgramPath(path.string()), debug);
   } else {
     // A script the user named and that cannot run is a failure, not a run with nothing to do.
-    ShowStartScriptError("The script file '" + options_->Value("Script") + "' was not found.");
+    ShowRunError("The script file '" + options_->Value("Script") + "' was not found.");
   }
   StartScriptRun();
 }
@@ -416,20 +416,19 @@ void TMainForm::RunScriptFile(const std::string& file_name, bool debug) {
       if (task.Failed()) StartScriptFailed(task.GetErrorText());
     });
   } catch (const std::exception& e) {
-    ShowStartScriptError(e.what());
+    ShowRunError(e.what());
   }
 }
 
 // With windows the script log shows the error. Without, nothing shows it: it goes where message
 // boxes go, to standard error.
 void TMainForm::StartScriptFailed(const std::string& error_text) {
-  if (options_->Has("NoForm")) ShowStartScriptError(error_text);
+  if (options_->Has("NoForm")) ShowRunError(error_text);
 }
 
-// Without windows, the run ends with a status that tells of the error.
-void TMainForm::ShowStartScriptError(const std::string& error_text) {
+void TMainForm::ShowRunError(const std::string& error_text) {
   MessageDlg(error_text, mtError, mbOK);
-  if (options_->Has("NoForm")) start_script_failed_ = true;
+  if (options_->Has("NoForm")) run_failed_ = true;
 }
 
 int TMainForm::GetExpectedScriptCount() const {
@@ -528,11 +527,7 @@ void TMainForm::StartStep() {
   switch (system_->StartMode()) {
     case smClient:
       DebugInfo("Started as CLIENT");
-      VeskServerDomain = kRemoteServerDomain;
-      StartRemoteLink([this] {
-        remote_node_ = std::make_unique<TKxRemoteNode>();
-        remote_node_->Connect(std::to_string(kRemoteServerDomain), "8000", options_->Parameter(2));
-      });
+      ConnectToServer();
       LoadLoginSettings();
       state_ = stReady;
       break;
@@ -560,18 +555,13 @@ void TMainForm::StartStep() {
   }
 }
 
-void TMainForm::StartRemoteLink(const std::function<void()>& start) {
-  try {
-    start();
-  } catch (const std::exception& e) {
-    DebugError(e.what());
-  }
-}
-
 void TMainForm::ReadyStep(TKxTask& task) {
+  // Without windows the run also waits for the verdict on the client's link, which tells in
+  // its status.
   const bool done = options_->Has("NoForm")
                         ? GetExpectedScriptCount() == start_scripts_run_ &&
-                              ScriptTaskManager->GetActiveCount() == 0
+                              ScriptTaskManager->GetActiveCount() == 0 &&
+                              (!link_watch_ || link_watch_->State() == tsTerminated)
                         : window_list_.empty();
   // The program ends once its devices are closed; each that goes wakes the task.
   if (done && CloseDevices()) Close();

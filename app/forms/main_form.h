@@ -143,9 +143,9 @@ class TMainForm : public TForm {
   std::string NewWindowPath;
   // Runs the script file as a script task that frees itself; an error is shown.
   void RunScriptFile(const std::string& file_name, bool debug);
-  // The program's exit status once the run has ended: 1 when a start script of a run without
-  // windows could not be loaded or failed, else 0.
-  int ExitStatus() const { return start_script_failed_ ? 1 : 0; }
+  // The program's exit status once the run has ended: 1 when, in a run without windows, a start
+  // script could not be loaded or failed or the client's link could not be made, else 0.
+  int ExitStatus() const { return run_failed_ ? 1 : 0; }
 
   bool IsZebEdition() const;
   // The languages "ViewInfo" offers; none when it offers none.
@@ -197,11 +197,16 @@ class TMainForm : public TForm {
   void RunCommandLineScript();
   void StartScriptRun();
   void StartScriptFailed(const std::string& error_text);
-  void ShowStartScriptError(const std::string& error_text);
+  // Shows the error; without windows the run then ends with a status that tells of it.
+  void ShowRunError(const std::string& error_text);
   void MainTaskWork(TKxTask& task);
   void StartStep();
-  // The link to the other program instance; a failure is logged and the program goes on without.
+  // The server's listening; a failure is logged and the program goes on without.
   void StartRemoteLink(const std::function<void()>& start);
+  // The client's link to the server, watched until its connect has ended; a link that cannot be
+  // made is shown.
+  void ConnectToServer();
+  void LinkWatchStep(TKxTask& task);
   // Ends the program when no main window is left (or, without windows, when the start scripts are
   // done), once its devices are closed.
   void ReadyStep(TKxTask& task);
@@ -312,6 +317,7 @@ class TMainForm : public TForm {
   std::unique_ptr<TKxTask> main_task_;
   std::unique_ptr<TAutoReleaseTask> auto_release_task_;
   std::unique_ptr<TKxRemoteNode> remote_node_;  // in client mode
+  std::unique_ptr<TKxTask> link_watch_;          // in client mode
   std::unique_ptr<TKxRemoteServer> remote_server_;  // in server mode
   uint8_t state_ = stStart;
   std::unique_ptr<TMainFormEditionShell> edition_shell_;
@@ -325,7 +331,7 @@ class TMainForm : public TForm {
   TDevice* opening_device_ = nullptr;
   bool wait_window_shown_ = false;
   int start_scripts_run_ = 0;
-  bool start_script_failed_ = false;  // without windows
+  bool run_failed_ = false;  // without windows
   TScanTimeouts scan_timeouts_;
   TCANScanList can_found_;
   std::set<uint8_t> can_in_use_;  // nodes of the devices open on "CAN"

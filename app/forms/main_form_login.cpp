@@ -10,12 +10,12 @@
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "edition/forms/table/zeb_app_form.h"
 #include "app/forms/program_forms.h"
+#include "data/config/configuration_file.h"
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/model/model_item.h"
 #include "device/properties/property_window.h"
 #include "device/vesk/developer_password.h"
@@ -38,10 +38,6 @@ namespace {
 // Equal texts, compared in a time that tells nothing of where they differ.
 bool SecretsEqual(const std::string& a, const std::string& b) {
   return DigestsEqual(DigestOfString(a), DigestOfString(b));
-}
-
-std::string InfoText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : key;
 }
 
 }  // namespace
@@ -184,15 +180,10 @@ void TMainForm::OpenOnlineDevice() {
 void TMainForm::OpenOfflineDevice() {
   const TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
   TDevice& device = CreateDevice(request_mode_ == "Zeb" ? "ZebOffline" : "TavrioOffline");
-  std::string file = start_config_file_;
-  if (file.empty()) {
-    file = dialog.OfflineEdit->Text();
-    if (!FileExists(file)) {
-      throw Exception(LanguageManager ? LanguageManager->GetFormattedText(
-                                            "Login_File_Not_Found", {file},
-                                            ProgramLanguages.InfoSysLanguage)
-                                      : "Login_File_Not_Found");
-    }
+  const std::string file =
+      start_config_file_.empty() ? dialog.OfflineEdit->Text() : start_config_file_;
+  if (!FileExists(file)) {
+    throw Exception(FormattedInfoSysText("Login_File_Not_Found", {file}));
   }
   const std::string user_name = UpperCase(dialog.LoginID());
   device.SetDeviceVar("ConfigFile", file);
@@ -207,8 +198,8 @@ void TMainForm::OpenOfflineDevice() {
 
 void TMainForm::CheckOfflineFile(const std::string& file, const std::string& user_name,
                                  const std::string& password) const {
-  const TRef<TSLObject> root = StorageManager->GetObjectForReading(file)->GetData();
-  const auto& info = As<TSLDictionary>(As<TSLDictionary>(root.Get()).GetObjWithName("Info"));
+  const TRef<TSLDictionary> root = ReadConfigurationFile(file);
+  const auto& info = As<TSLDictionary>(root->GetObjWithName("Info"));
   const auto stored = [&info](const char* key) {
     return info.Exists(key) ? info.GetString(key) : std::string();
   };
@@ -320,7 +311,7 @@ void TMainForm::WMWaitLogin() {
   TLoginInfoForm& info = *ProgramForms.LoginInfoForm;
   info.Memo1->Lines().Clear();
   info.CloseBtn->SetEnabled(false);
-  info.AddLine(InfoText("WaitLogin"));
+  info.AddLine(InfoSysText("WaitLogin"));
   info.AddLine(" ");
   info.ShowModal();
   wait_window_shown_ = false;

@@ -15,7 +15,7 @@
 #include "data/units/unit_system.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
-#include "device/language/language_manager.h"
+#include "device/language/language_text.h"
 #include "device/language/program_languages.h"
 #include "device/model/model_manager.h"
 #include "device/model/program_images.h"
@@ -43,16 +43,11 @@ std::string HintCaption(const std::string& caption) {
   return name;
 }
 
-// The text of the key in the program's language; a language table that is not there gives none.
-std::string MenuText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
-}
-
 // A menu or action keeps the caption it has where the language table has no text for it, so that
 // no menu shows empty.
 template <typename Captioned>
 void SetMenuText(Captioned& captioned, const std::string& key) {
-  if (std::string text = MenuText(key); !text.empty()) captioned.SetCaption(text);
+  if (std::string text = InfoSysText(key); !text.empty()) captioned.SetCaption(text);
 }
 
 bool ZebEdition() { return MainForm && MainForm->IsZebEdition(); }
@@ -463,7 +458,7 @@ void TTreeAppForm::UpdateMenuLanguage() {
       {ObjectInspectorAct, "MenuCap_Show_Object_Inspector"},
   };
   for (const auto& [action, key] : actions) SetMenuText(*action, key);
-  if (const std::string about = MenuText("MenuCap_About"); !about.empty()) {
+  if (const std::string about = InfoSysText("MenuCap_About"); !about.empty()) {
     AboutItem->SetCaption(about + " " + (MainForm ? MainForm->GetProductInfo("ProgramName") : ""));
   }
   BuildDocumentsMenu();

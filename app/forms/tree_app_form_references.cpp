@@ -8,8 +8,7 @@
 #include "app/forms/tree_app_form.h"
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "drive/control_panel/control_panel_service.h"
 #include "drive/errors/errors_service.h"
 #include "runtime/exception.h"
@@ -56,10 +55,7 @@ bool PlainFileName(const std::string& name) {
 // The user's folder of reference documents, a program path.
 std::string ReferenceFolder() { return MainForm->Folders().AppDataDir + "DOC\\RefDoc\\"; }
 
-std::string NotAvailableText() {
-  return LanguageManager ? LanguageManager->GetText("HTML_Not_Available", ProgramLanguages.Language)
-                         : "";
-}
+std::string NotAvailableText() { return LanguageText("HTML_Not_Available"); }
 
 }  // namespace
 

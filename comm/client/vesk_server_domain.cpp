@@ -3,5 +3,6 @@
 namespace tav {
 
 uint8_t VeskServerDomain = 0;
+TKxRemoteNode* VeskServerLink = nullptr;
 
 }  // namespace tav

@@ -64,6 +64,9 @@ class TVeskServer {
   TPortDriver& OpenPort(const std::string& name);
 
   TReplyTimeouts& Timeouts() { return timeouts_; }
+  // The devices open; on the server's thread, or after the reply to the last "OpenDevice" or
+  // "CloseDevice" has been received.
+  int32_t DeviceCount() const { return devices_.Count(); }
   // How many telegrams sent wait for their replies; from any thread.
   int32_t RepliesAwaited() const;
 

@@ -14,8 +14,7 @@
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/properties/property_window.h"
@@ -38,9 +37,6 @@ constexpr intptr_t kSaveTag = 12;
 
 bool CtrlHeld() { return (RequireApplication().Desktop().HeldKeys() & ssCtrl) != 0; }
 
-std::string LanguageText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.Language) : key;
-}
 }  // namespace
 
 TCurveListViewForm::TCurveListViewForm(TComponent* owner, TApplicationView& view)

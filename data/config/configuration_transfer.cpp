@@ -10,8 +10,7 @@
 #include "device/config/imp_warn_form.h"
 #include "device/config/mod_check_form.h"
 #include "device/devices/device.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/language/vendor_data.h"
 #include "device/logs/log_window_manager.h"
 #include "device/status/status_service.h"
@@ -33,12 +32,6 @@ namespace {
 constexpr int32_t kFormatVersion = 3;
 constexpr int32_t kUserLevel = 3;
 constexpr int32_t kServiceLevel = 7;
-
-std::string LanguageText(const std::string& key, const std::vector<TFormatArgument>& arguments) {
-  return LanguageManager
-             ? LanguageManager->GetFormattedText(key, arguments, ProgramLanguages.Language)
-             : key;
-}
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
@@ -364,6 +357,7 @@ void TConfigurationTransfer::ReadFile() {
   data_items_.clear();
   ReleaseFile();
   try {
+    if (!CurrentStorageManager().ObjectExists(ConfigFileName)) throw Exception("File not found!");
     try {
       file_ = CurrentStorageManager().GetObjectForReading(ConfigFileName)->GetData();
     } catch (const Exception&) {
@@ -486,9 +480,8 @@ bool TConfigurationTransfer::CheckTrees(const std::string& file_release,
     const std::string key = host_.Device().DeviceType() == dtOnline
                                 ? "ImportWarningNewerFirmwareOnline"
                                 : "ImportWarningNewerFirmwareOffline";
-    if (AskMessageDlg(LanguageText(key, {file_release, device_release}), mtWarning, mbYesNo) !=
-        mrYes)
-      return false;
+    const std::string question = FormattedLanguageText(key, {file_release, device_release});
+    if (AskMessageDlg(question, mtWarning, mbYesNo) != mrYes) return false;
   }
   if (compatible_trees_.size() == source_trees_.size() && !newer) return true;
   std::string text =
@@ -519,7 +512,7 @@ void TConfigurationTransfer::TakeItems(TSLArray& items) {
         host_.Device().DeviceType() == dtOnline &&
         dynamic_cast<TStatusService&>(host_.Device().GetService("StatusService"))
             .FirmwareRunning()) {
-      if (AskMessageDlg(LanguageText("StopBeforeDownload", {}), mtWarning, mbYes | mbCancel) !=
+      if (AskMessageDlg(LanguageText("StopBeforeDownload"), mtWarning, mbYes | mbCancel) !=
           mrYes)
         return;
       stop_drive_ = true;
@@ -544,7 +537,7 @@ void TConfigurationTransfer::ShowImportResult() {
   ImpWarnForm->SaveLog(false);
   if (aborted_) return;
   if (ImpWarnForm->GetWarningCount() == 0) {
-    AskMessageDlg(LanguageText("ImportSuccessfully", {}), mtInformation, mbOK);
+    AskMessageDlg(LanguageText("ImportSuccessfully"), mtInformation, mbOK);
     return;
   }
   std::unique_ptr<TShowWarnForm> own_form;
@@ -552,8 +545,8 @@ void TConfigurationTransfer::ShowImportResult() {
   if (!box) box = (own_form = std::make_unique<TShowWarnForm>(nullptr)).get();
   std::string log_name = ImpWarnForm->FileName;
   log_name = log_name.substr(log_name.find_last_of("\\/") + 1);
-  box->MsgLabel->SetCaption(LanguageText("ImportSuccessfullyWithWarnings", {log_name}));
-  box->ShowBtn->SetCaption(LanguageText("ShowLogFile", {}));
+  box->MsgLabel->SetCaption(FormattedLanguageText("ImportSuccessfullyWithWarnings", {log_name}));
+  box->ShowBtn->SetCaption(LanguageText("ShowLogFile"));
   if (box->ShowModal() != mrOk) return;
   ImpWarnForm->Show();
   ImpWarnForm->ShowWarnings();

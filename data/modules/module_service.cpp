@@ -4,8 +4,7 @@
 
 #include "data/modules/conf_wizard_trees.h"
 #include "device/devices/device.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/language/vendor_data.h"
 #include "device/login/login_windows.h"
 #include "device/vesk/vesk_service.h"
@@ -51,16 +50,6 @@ std::vector<std::string> OsciKeys() {
     }
   }
   return keys;
-}
-
-std::string Text(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.Language) : "";
-}
-
-std::string FormattedText(const std::string& key, const std::vector<TFormatArgument>& arguments) {
-  return LanguageManager
-             ? LanguageManager->GetFormattedText(key, arguments, ProgramLanguages.Language)
-             : "";
 }
 
 std::string ProductInfo(const char* key) {
@@ -239,8 +228,8 @@ void TModuleService::InfoNodesRead() {
   const std::string firmware = vesk_service_->FirmwareName();
   const std::vector<TFormatArgument> arguments = {ProductInfo("ProgramName"), firmware,
                                                   CompanyInfo("HomePage")};
-  Conclude(search, FormattedText("NotExactINIFile", arguments),
-           FormattedText("UnknownFirmware", arguments), "TreesOnController");
+  Conclude(search, FormattedLanguageText("NotExactINIFile", arguments),
+           FormattedLanguageText("UnknownFirmware", arguments), "TreesOnController");
 }
 
 void TModuleService::OpenOffline() {
@@ -264,10 +253,10 @@ void TModuleService::OpenOffline() {
     }
   }
   const TSearch search = SearchFiles(false);
-  Conclude(search,
-           FormattedText("NotExactINIFileOffline", {firmware_release, ProductInfo("ProgramName")}),
-           FormattedText("UnknownFirmwareOffline", {firmware_release, ProductInfo("ProgramName"),
-                                                    CompanyInfo("HomePage")}),
+  const std::string program = ProductInfo("ProgramName");
+  Conclude(search, FormattedLanguageText("NotExactINIFileOffline", {firmware_release, program}),
+           FormattedLanguageText("UnknownFirmwareOffline",
+                                 {firmware_release, program, CompanyInfo("HomePage")}),
            "TreesInConfig");
 }
 
@@ -334,9 +323,9 @@ void TModuleService::Conclude(const TSearch& search, const std::string& inexact_
 }
 
 std::string TModuleService::Details(const std::string& title) const {
-  std::string details = Text(title) + "\r";
+  std::string details = LanguageText(title) + "\r";
   for (const auto& module : modules_) details += " " + module->TreeName + "\r";
-  details += "\r" + Text("AvailableTrees") + "\r";
+  details += "\r" + LanguageText("AvailableTrees") + "\r";
   for (const TModuleFileHit& hit : hits_) {
     if (hit.Find != mfNotFound) details += " " + FileNamePart(hit.File, fpName) + "\r";
   }

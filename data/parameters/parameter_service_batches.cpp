@@ -5,8 +5,7 @@
 #include "data/units/unit_manager.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/status/status_service.h"
 #include "device/vesk/vesk_service.h"
 #include "runtime/debug/debug_manager.h"
@@ -190,9 +189,7 @@ bool TParameterService::AskStopBeforeWrite() {
     }
   }
   if (!stop_requested_) return false;
-  const std::string text = LanguageManager ? LanguageManager->GetText(
-                                                 "StopBeforeDownload", ProgramLanguages.InfoSysLanguage)
-                                           : "";
+  const std::string text = InfoSysText("StopBeforeDownload");
   if (AskMessageDlg(text, mtWarning, mbYes | mbCancel) == mrYes) {
     if (!status_client_.IsConnected()) status_client_.Connect(status_service_->Provider());
     status_service_->StopFirmware();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "device/language/language_manager.h"
+#include "device/language/language_text.h"
 #include "device/language/program_languages.h"
 #include "device/model/program_images.h"
 #include "device/properties/property_list.h"
@@ -28,8 +28,7 @@ constexpr int kMinInfoHeight = 60;
 // The language text of key in the information language; the text as designed when the table
 // has none.
 std::string InfoText(const std::string& key, const std::string& designed) {
-  if (!LanguageManager) return designed;
-  const std::string text = LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage);
+  const std::string text = InfoSysText(key);
   return text.empty() ? designed : text;
 }
 

@@ -9,8 +9,7 @@
 #include "comm/server/protocol_values.h"
 #include "device/devices/device.h"
 #include "device/forms/connection_lost_dlg.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/model/model_item.h"
 #include "device/services/module_service_base.h"
 #include "device/vesk/vesk_service.h"
@@ -64,10 +63,6 @@ const char kSetupScript[] = "PackInst\\Load.sct";
 const char kNoServiceText[] = "couldn't start status service: a required device service is missing";
 const char kNoFirmwareText[] = "There is not executable firmware on the controller!";
 const char kOtherDriveText[] = "Device has changed! Please reconnect the original device.";
-
-std::string LanguageText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.Language) : "";
-}
 
 template <class TPattern>
 const TPattern& PatternOf(const TVeskService& connection, uint8_t code) {

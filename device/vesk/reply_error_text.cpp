@@ -1,8 +1,7 @@
 #include "device/vesk/reply_error_text.h"
 
 #include "comm/server/vesk_result.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/language/vendor_data.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
@@ -11,10 +10,6 @@ namespace tav {
 
 namespace {
 constexpr uint8_t kIncompatibleFirmware = 0xC0;
-
-std::string LanguageText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.Language) : "";
-}
 
 // Where the table has no text for the key, the code and the key: the user never gets an empty
 // message box.
@@ -25,16 +20,13 @@ std::string TextOrCode(const std::string& text, uint8_t result, const std::strin
 // The firmware name between the program's name and version and the vendor's home page; a table
 // text that does not fit them gives the language table's error instead.
 std::string IncompatibleFirmwareText(const std::string& firmware_name) {
-  if (!LanguageManager) return "";
   const std::string program =
       VendorData ? VendorData->GetProductInfo("ProgramName") + " " +
                        VendorData->GetProductInfo("ProgramVersion")
                  : "";
   const std::string home_page = VendorData ? VendorData->GetCompanyInfo("HomePage") : "";
   try {
-    return LanguageManager->GetFormattedText("IncompatibleFirmware",
-                                             {program, firmware_name, home_page},
-                                             ProgramLanguages.Language);
+    return FormattedLanguageText("IncompatibleFirmware", {program, firmware_name, home_page});
   } catch (const Exception& e) {
     return e.Message();
   }

@@ -13,6 +13,7 @@
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/messages/kx_message.h"
+#include "runtime/remote/kx_remote_node.h"
 #include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "runtime/text/md5_digest.h"
@@ -128,6 +129,7 @@ bool TVeskService::DoGetServiceVar(const std::string& name, std::string& value) 
 
 void TVeskService::Work(TKxTask& task) {
   signal_.SetSignal(false);
+  awaits_link_ = false;
   for (bool again = true; again;) {
     try {
       again = RunState();
@@ -136,13 +138,22 @@ void TVeskService::Work(TKxTask& task) {
       Fail(e.what());
     }
   }
-  task.WaitFor(signal_, KxInfinite);
+  // The link's signal stays set once its connect has ended: an end meanwhile is not missed.
+  task.WaitFor(awaits_link_ ? VeskServerLink->ConnectEnded() : signal_, KxInfinite);
 }
 
 bool TVeskService::RunState() {
   switch (work_state_) {
     case wsOpen:
       opened_ = false;
+      // Through a link that is not there the open would never be answered.
+      if (VeskServerLink && !VeskServerLink->ConnectEnded().State()) {
+        awaits_link_ = true;
+        return false;
+      }
+      if (VeskServerLink && !VeskServerLink->Connected()) {
+        throw Exception("The server cannot be reached: " + VeskServerLink->Fault());
+      }
       SendOpen();
       return false;
     case wsOpenAnswer:

@@ -129,6 +129,7 @@ class TVeskService : public TDeviceService, public TVeskConnection {
   TVersionAnswer layout_;
   TVeskListenerList listeners_;
   TWorkState work_state_ = wsIdle;
+  bool awaits_link_ = false;  // the open waits for the remote link's connect to end
   TAnswerResult answer_ = arNone;
   std::string error_text_;
   TMessageWriter writer_;

@@ -12,8 +12,7 @@
 #include "data/variables/variable_service.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/model/model_item.h"
 #include "device/status/status_service.h"
 #include "drive/command_table/command_table_manager.h"
@@ -35,10 +34,6 @@ namespace {
 
 const char kReaderScript[] = "archive://Archives\\CommandTable\\CommandTableReader.sct";
 const char kWriterScript[] = "archive://Archives\\CommandTable\\CommandTableWriter.sct";
-
-std::string LanguageText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.Language) : key;
-}
 
 TRef<TSLObject> Integer(int64_t value) { return MakeRef<TSLLongint>(value); }
 TRef<TSLObject> String(const std::string& value) { return MakeRef<TSLString>(value); }

@@ -8,8 +8,7 @@
 #include "data/units/unit_manager.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/properties/property_window.h"
@@ -45,16 +44,6 @@ constexpr int kLabelWidth = 150;
 constexpr int kFieldLeft = 160;
 constexpr int kFieldWidth = 170;
 constexpr int kEditRowHeight = 26;
-
-std::string LanguageText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.Language) : key;
-}
-
-std::string FormattedText(const std::string& key, const std::vector<TFormatArgument>& arguments) {
-  return LanguageManager
-             ? LanguageManager->GetFormattedText(key, arguments, ProgramLanguages.Language)
-             : key;
-}
 
 std::string TrimLeft(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -706,7 +695,7 @@ bool TCommandTableViewForm::ReadValue(int row, int64_t& value) const {
       const std::string number = text.substr(0, end);
       const std::string unit_text = end == std::string::npos ? "" : TrimLeft(text.substr(end));
       if (!unit_text.empty() && unit_text != caption) {
-        throw Exception(FormattedText("WrongPhysicalUnit", {caption, unit_text}));
+        throw Exception(FormattedLanguageText("WrongPhysicalUnit", {caption, unit_text}));
       }
       value = unit.TextToRaw(number, system);
     }
@@ -722,14 +711,14 @@ bool TCommandTableViewForm::ReadValue(int row, int64_t& value) const {
   };
   std::string message;
   if (hex) {
-    message = FormattedText("HexDataRangeError",
-                            {TControlPanelManager::ValueToHexText(input.ParType, range.Min),
-                             TControlPanelManager::ValueToHexText(input.ParType, range.Max),
-                             std::string(range.Name)});
+    message = FormattedLanguageText(
+        "HexDataRangeError", {TControlPanelManager::ValueToHexText(input.ParType, range.Min),
+                              TControlPanelManager::ValueToHexText(input.ParType, range.Max),
+                              std::string(range.Name)});
   } else {
-    message = FormattedText("DataRangeError", {limit(range.Min),
-                                               (range.Min < 0 ? "+" : "") + limit(range.Max),
-                                               std::string(range.Name), limit(1)});
+    message = FormattedLanguageText(
+        "DataRangeError", {limit(range.Min), (range.Min < 0 ? "+" : "") + limit(range.Max),
+                           std::string(range.Name), limit(1)});
   }
   MessageDlg(message, mtError, mbOK);
   return false;

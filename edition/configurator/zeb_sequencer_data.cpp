@@ -6,8 +6,7 @@
 
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "edition/configurator/zeb_text.h"
 #include "runtime/message_dlg_handler.h"
 
@@ -35,10 +34,9 @@ bool StartsWithPause(std::string_view item) {
 
 void ShowError(const char* key, std::string_view item, bool with_item) {
   std::string text = ZebText(key);
-  if (with_item && LanguageManager) {
+  if (with_item) {
     try {
-      text = LanguageManager->GetFormattedText(key, {std::string(item)},
-                                               ProgramLanguages.InfoSysLanguage);
+      text = FormattedInfoSysText(key, {std::string(item)});
     } catch (const std::exception&) {
       // a text that takes no argument shows as it is
     }

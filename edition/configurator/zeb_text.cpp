@@ -1,7 +1,6 @@
 #include "edition/configurator/zeb_text.h"
 
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "runtime/text/format.h"
 
 namespace tav {
@@ -12,7 +11,7 @@ constexpr size_t kKeywordLength = sizeof(kKeywordPrefix) - 1;
 }  // namespace
 
 std::string ZebText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
+  return InfoSysText(key);
 }
 
 std::string ResolveZebCaption(const std::string& caption) {

@@ -27,7 +27,8 @@ class TKxMessageDispatcher {
   // A message without a receiver goes back to the pool before the failure is raised.
   void DispatchMessage(TKxMessage* message);
 
-  int32_t NodeCount() const;  // logged-on nodes addressed by index
+  // The entries of the table of nodes addressed by index, which holds only those logged on.
+  int32_t NodeCount() const;
 
  private:
   TKxMessageNode* Receiver(const TKxMessage& message) const;  // with lock_ held

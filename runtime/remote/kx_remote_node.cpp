@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
@@ -50,12 +52,13 @@ TKxRemoteNode::~TKxRemoteNode() {
 }
 
 void TKxRemoteNode::Connect(const std::string& node_id, const std::string& port,
-                            const std::string& host) {
+                            const std::string& host, int32_t timeout_ms) {
   constexpr const char* kOperation = "TKxRemoteNode.Connect";
   if (state_ != kIdle) throw Exception(Format("%s: node is in use", kOperation));
   node_id_ = KxParseNodeID(node_id, kOperation);
   port_ = KxParsePort(port, kOperation);
   peer_address_ = host;
+  connect_timeout_ms_ = timeout_ms;
   queue_.LogOn(node_id_);
   state_ = kConnecting;
   queue_watch_.Start();
@@ -72,6 +75,7 @@ void TKxRemoteNode::Serve(int socket, uint8_t node_id, const std::string& peer_a
   peer_address_ = peer_address;
   queue_.LogOn(node_id_);
   state_ = kConnected;
+  connect_ended_.SetSignal(true);
   StartReading();
   queue_watch_.Start();
   buffer_watch_.Start();
@@ -96,22 +100,41 @@ void TKxRemoteNode::Open() {
         errno != EINPROGRESS) {
       throw Exception(KxErrorText(errno));
     }
-    if (!WaitForSocket()) {
-      state_ = kClosed;  // the node is going
-      return;
+    switch (WaitForSocket(connect_timeout_ms_)) {
+      case kNodeGoing:
+        state_ = kClosed;
+        return;
+      case kTimeUp:
+        throw Exception(Format("no answer within %d ms", connect_timeout_ms_));
+      case kSocketReady:
+        break;
     }
     int error = 0;
     socklen_t size = sizeof error;
     getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &size);
     if (error != 0) throw Exception(KxErrorText(error));
   } catch (const Exception& e) {
-    DebugError(Format("Remote link: node %u cannot connect to %s:%u: %s", node_id_, peer_address_,
-                      port_, e.Message()));
+    const std::string fault = Format("Remote link: node %u cannot connect to %s:%u: %s", node_id_,
+                                     peer_address_, port_, e.Message());
+    DebugError(fault);
+    SetFault(fault);
     CloseConnection();
+    connect_ended_.SetSignal(true);
     return;
   }
   state_ = kConnected;
   StartReading();
+  connect_ended_.SetSignal(true);
+}
+
+std::string TKxRemoteNode::Fault() const {
+  std::lock_guard guard(fault_lock_);
+  return fault_;
+}
+
+void TKxRemoteNode::SetFault(const std::string& fault) {
+  std::lock_guard guard(fault_lock_);
+  fault_ = fault;
 }
 
 sockaddr_in TKxRemoteNode::HostAddress() const {
@@ -172,7 +195,7 @@ void TKxRemoteNode::Send(const std::string& frame) {
     if (count > 0) {
       sent += static_cast<size_t>(count);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!WaitForSocket()) return;  // the node is going
+      if (WaitForSocket() == kNodeGoing) return;
     } else if (errno != EINTR) {
       Fail("sending failed: " + KxErrorText(errno));
       return;
@@ -196,19 +219,33 @@ void TKxRemoteNode::CutFrames() {
       DebugError(Name() + ": " + e.Message());
     }
   }
-  if (buffer_.Ended()) CloseConnection();
+  if (buffer_.Ended()) {
+    SetFault(Name() + ": the peer closed the connection");
+    CloseConnection();
+  }
 }
 
-bool TKxRemoteNode::WaitForSocket() const {
+TKxRemoteNode::TSocketWait TKxRemoteNode::WaitForSocket(int32_t timeout_ms) const {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   pollfd waits[] = {{socket_, POLLOUT, 0}, {going_, POLLIN, 0}};
-  while (poll(waits, 2, -1) < 0) {
-    if (errno != EINTR) return false;
+  while (true) {
+    int wait_ms = -1;
+    if (timeout_ms >= 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      wait_ms = static_cast<int>(std::max<int64_t>(left.count(), 0));
+    }
+    const int ready = poll(waits, 2, wait_ms);
+    if (ready > 0) return waits[1].revents == 0 ? kSocketReady : kNodeGoing;
+    if (ready == 0) return kTimeUp;
+    if (errno != EINTR) return kNodeGoing;
   }
-  return waits[1].revents == 0;
 }
 
 void TKxRemoteNode::Fail(const std::string& fault) {
-  DebugError(Name() + ": " + fault + ", connection closed");
+  const std::string line = Name() + ": " + fault + ", connection closed";
+  DebugError(line);
+  SetFault(line);
   CloseConnection();
 }
 

@@ -5,12 +5,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "runtime/messages/kx_queue.h"
 #include "runtime/remote/kx_remote_buffer.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "runtime/tasks/kx_task.h"
+#include "runtime/tasks/kx_task_control.h"
 #include "runtime/tasks/thread_manager.h"
 
 namespace tav {
@@ -25,6 +27,10 @@ class TKxMessage;
 // the node drops its messages, with a warning when the dropping begins.
 class TKxRemoteNode {
  public:
+  // How long a connect to a host that does not answer goes on unless set: the opening sent three
+  // times, waiting 3, 6 and 12 s for an answer.
+  static constexpr int32_t kConnectTimeoutMs = 21000;
+
   TKxRemoteNode();
   ~TKxRemoteNode();  // closes the connection
   TKxRemoteNode(const TKxRemoteNode&) = delete;
@@ -32,14 +38,22 @@ class TKxRemoteNode {
 
   // The client side: logs the queue on under node_id ("1" to "255") and connects to port of
   // host (a name or an IPv4 address) in the background; messages wait for the connection. A
-  // connect that fails writes an error line naming host and port.
-  void Connect(const std::string& node_id, const std::string& port, const std::string& host);
+  // connect that fails, or is not made within timeout_ms, writes an error line naming host and
+  // port.
+  void Connect(const std::string& node_id, const std::string& port, const std::string& host,
+               int32_t timeout_ms = kConnectTimeoutMs);
   // The server side: serves a connection accepted from peer_address, which the node owns from
   // now on, also when this fails.
   void Serve(int socket, uint8_t node_id, const std::string& peer_address);
 
   uint8_t NodeID() const { return node_id_; }
   bool Connected() const { return state_ == kConnected; }
+  // Set once the connect has ended, made or not (at once for a connection served), and from then
+  // on: tasks that need the link wait here. Any thread.
+  TKxSignal& ConnectEnded() { return connect_ended_; }
+  // Why the link carries nothing, as its error line says; empty while it connects or is
+  // connected. Any thread.
+  std::string Fault() const;
 
  private:
   enum TState : uint8_t { kIdle, kConnecting, kConnected, kClosed };
@@ -53,9 +67,12 @@ class TKxRemoteNode {
   void Forward(TKxMessage* message);
   void Send(const std::string& frame);
   void CutFrames();
-  // Waits until the socket can be written to or has failed; false when the node is going.
-  bool WaitForSocket() const;
+  enum TSocketWait : uint8_t { kSocketReady, kNodeGoing, kTimeUp };
+  // Waits until the socket can be written to or has failed, for at most timeout_ms (-1: no
+  // limit), unless the node is going.
+  TSocketWait WaitForSocket(int32_t timeout_ms = -1) const;
   void Fail(const std::string& fault);  // an error line; the connection closes
+  void SetFault(const std::string& fault);
   void CloseConnection();
   std::string Name() const;  // how the node's log lines begin
 
@@ -72,6 +89,10 @@ class TKxRemoteNode {
   uint8_t node_id_ = 0;
   std::string peer_address_;  // the host connected to, or the address a connection came from
   uint16_t port_ = 0;         // the client's port on the host
+  int32_t connect_timeout_ms_ = kConnectTimeoutMs;
+  TKxSignal connect_ended_;
+  mutable std::mutex fault_lock_;
+  std::string fault_;
   bool dropping_ = false;     // the warning about dropped messages is written
 };
 

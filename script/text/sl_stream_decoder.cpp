@@ -93,7 +93,10 @@ void TSLStreamDecoder::ReadValue(bool with_debug_info) {
     if (open_.empty() && objects_.size() == 1) return;  // the rest of the text stays unread
   }
   if (!open_.empty()) {
-    throw Exception("illegal nesting (check number of opening and closing square brackets)");
+    const TOpenComposite& unclosed = open_.back();
+    throw Exception(Format("illegal nesting (check number of opening and closing square brackets): "
+                           "'[%c' of line %d is not closed",
+                           unclosed.composite->GetCompositeType(), unclosed.line));
   }
 }
 
@@ -165,7 +168,7 @@ void TSLStreamDecoder::OpenComposite(char letter, const std::string& name,
   composite->SetDebugInfo(std::move(debug_info));
   if (!name.empty()) named_composites_->AddObject(name, composite.Get());
   AddObject(composite.Get());
-  open_.push_back({composite.Get(), 0});
+  open_.push_back({composite.Get(), 0, stream_->GetLine()});
 }
 
 void TSLStreamDecoder::CloseComposite() {

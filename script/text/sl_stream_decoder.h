@@ -79,6 +79,7 @@ class TSLStreamDecoder final : public TSLObject, public TDecoderInterface {
   struct TOpenComposite {
     TSLComposite* composite;  // held in objects_
     int32_t count;            // its values read so far, behind it in objects_
+    int32_t line;             // where its bracket stands
   };
 
   std::vector<TRef<TSLScanner>> scanners_;

@@ -53,12 +53,12 @@ const std::vector<std::string> kEditionSources = {"edition/forms/table", "editio
 
 const std::vector<TKeyCall> kProgramCalls = {
     {kProgramSources, "LanguageText"},
+    {kProgramSources, "FormattedLanguageText"},
+    {kProgramSources, "InfoSysText"},
+    {kProgramSources, "FormattedInfoSysText"},
     {kProgramSources, "FormattedText"},
     {kProgramSources, "InfoText"},
-    {kProgramSources, "MenuText"},
     {kProgramSources, "WizardText"},
-    {kProgramSources, "GetText"},
-    {kProgramSources, "GetFormattedText"},
     {kProgramSources, "ZebText"},
     {{"data/modules/module_service.cpp", "tools/search/search_par_form.cpp"}, "Text"},
     {{"edition/configurator/zeb_sequencer_data.cpp"}, "ShowError"},

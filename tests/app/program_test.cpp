@@ -224,14 +224,33 @@ TEST_F(ProgramTest, TheServerShowsTheMainFormAsServer) {
   EXPECT_EQ(caption, "Server");
 }
 
+// Servers listen on 127.0.0.1 unless set otherwise: on 127.0.0.2 no server is there.
+constexpr const char* kNoServerHost = "127.0.0.2";
+constexpr const char* kNoServerFault =
+    "Remote link: node 22 cannot connect to 127.0.0.2:8000: Connection refused";
+
 TEST_F(ProgramTest, AClientSendsTheConnectionsToTheServersDomainForTheRun) {
   int domain = -1;
-  // A host that nothing answers on: the link stays down.
-  EXPECT_EQ(run_.Run({"CLIENT", "-NoForm", "-NoAuto", "0.0.0.1"},
+  run_.dialogs.ExpectMessage(kNoServerFault, mrOk);
+  EXPECT_EQ(run_.Run({"CLIENT", kNoServerHost, "-NoForm", "-NoAuto"},
                      [&domain] { domain = VeskServerDomain; }),
-            0);
+            1);
   EXPECT_EQ(domain, 22);
   EXPECT_EQ(VeskServerDomain, 0);
+  EXPECT_EQ(VeskServerLink, nullptr);
+}
+
+// A client whose server is not there says so, the login through its link ends with the link's
+// fault, and the run without windows ends with status 1.
+TEST_F(ProgramTest, AClientWithoutItsServerEndsItsLoginAndItsRunWithTheLinksFault) {
+  run_.data_home.WriteFile("login.sct",
+                           "[B /d Device def 'PortName' 'COM1' 'UserName' 'GUEST' 'Password' '' 3 "
+                           "'Drive' 'TavrioOnline' d.CreateDevice ]");
+  const std::string script = run_.data_home.Path("login.sct");
+  run_.dialogs.ExpectMessage(kNoServerFault, mrOk);
+  run_.dialogs.ExpectMessage(std::string("The server cannot be reached: ") + kNoServerFault, mrOk);
+  EXPECT_EQ(run_.Run({"CLIENT", kNoServerHost, "-NoForm", "-NoAuto", "-Script:" + script}), 1);
+  EXPECT_EQ(run_.dialogs.Verify(), "");
 }
 
 TEST_F(ProgramTest, TheViewSettingsMapSerialPortsToDevicePathsForTheRun) {
@@ -501,9 +520,10 @@ TEST_F(ProgramTest, ADebugRunShowsItsScriptHaltedAndTheTaskManagerListsIt) {
 
 TEST_F(ProgramTest, AClientRunStartsItsLinkAndEndsAsAnyRunWithoutWindows) {
   TStartMode mode = smNormal;
-  EXPECT_EQ(run_.Run({"client", "127.0.0.1", "-NoForm", "-NoAuto"},
+  run_.dialogs.ExpectMessage(kNoServerFault, mrOk);
+  EXPECT_EQ(run_.Run({"client", kNoServerHost, "-NoForm", "-NoAuto"},
                      [&] { mode = MainForm->System().StartMode(); }),
-            0);
+            1);
   EXPECT_EQ(mode, smClient);
 }
 

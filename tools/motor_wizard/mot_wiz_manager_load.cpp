@@ -6,8 +6,7 @@
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
 #include "device/devices/device.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/status/status_service.h"
 #include "runtime/exception.h"
 #include "script/paths/program_path.h"
@@ -31,10 +30,7 @@ constexpr int32_t kPageCount = 18;
 
 // The key itself where the language table lacks it, so that no message box comes up empty.
 std::string FormattedText(const std::string& key, const std::vector<TFormatArgument>& arguments) {
-  const std::string text =
-      LanguageManager
-          ? LanguageManager->GetFormattedText(key, arguments, ProgramLanguages.InfoSysLanguage)
-          : "";
+  const std::string text = FormattedInfoSysText(key, arguments);
   return text.empty() ? key : text;
 }
 

@@ -1,19 +1,16 @@
 #include "tools/motor_wizard/wizard_value.h"
 
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "device/language/vendor_data.h"
 
 namespace tav {
 
 std::string WizardText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
+  return InfoSysText(key);
 }
 
 std::string WizardText(const std::string& key, const std::vector<TFormatArgument>& arguments) {
-  return LanguageManager
-             ? LanguageManager->GetFormattedText(key, arguments, ProgramLanguages.InfoSysLanguage)
-             : "";
+  return FormattedInfoSysText(key, arguments);
 }
 
 std::string CompanyPrefix() {

@@ -4,8 +4,7 @@
 
 #include "data/display/display_modes.h"
 #include "data/parameters/parameter.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "runtime/text/number_text.h"
@@ -19,8 +18,7 @@ constexpr int32_t kMaxUPID = 0xFFFF;
 
 // The language's text of the key; the fallback where the language table has none.
 std::string Text(const std::string& key, const std::string& fallback) {
-  const std::string text =
-      LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : "";
+  const std::string text = InfoSysText(key);
   return text.empty() ? fallback : text;
 }
 

@@ -4,8 +4,7 @@
 #include <iterator>
 
 #include "app/settings/program_folders.h"
-#include "device/language/language_manager.h"
-#include "device/language/program_languages.h"
+#include "device/language/language_text.h"
 #include "runtime/text/format.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
@@ -18,10 +17,6 @@ namespace {
 
 constexpr int kMACIDs = 256;
 const char* const kLoginIDs[] = {"GUEST", "USER", "SERVICE"};
-
-std::string InfoText(const std::string& key) {
-  return LanguageManager ? LanguageManager->GetText(key, ProgramLanguages.InfoSysLanguage) : key;
-}
 
 // The entries of an array of the "Login" settings, each read into a login object.
 template <typename T, typename Add>
@@ -258,11 +253,11 @@ void TDeviceLoginDialog::EnableChoices(bool enable) {
 void TDeviceLoginDialog::FormShow() {
   PasswordEdt->SetText("");
   if (CbRSPort->ItemIndex() < 0 && CbRSPort->Items().Count() > 0) CbRSPort->SetItemIndex(0);
-  InterfaceLbl->SetCaption(InfoText("Login_Interface") + ":");
-  DevMACIDLabel->SetCaption(InfoText("Login_Device_MACID") + ":");
-  OfflineLabel->SetCaption(InfoText("Login_File_Name") + ":");
-  PWDLabel->SetCaption(InfoText("Login_Password") + ":");
-  ShowObjInspChk->SetCaption(InfoText("ShowObjectInspector"));
+  InterfaceLbl->SetCaption(InfoSysText("Login_Interface") + ":");
+  DevMACIDLabel->SetCaption(InfoSysText("Login_Device_MACID") + ":");
+  OfflineLabel->SetCaption(InfoSysText("Login_File_Name") + ":");
+  PWDLabel->SetCaption(InfoSysText("Login_Password") + ":");
+  ShowObjInspChk->SetCaption(InfoSysText("ShowObjectInspector"));
   UpdateControls();
 }
 

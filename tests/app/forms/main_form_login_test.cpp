@@ -169,7 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"NewerVersionWithRelease", "login_v4_release.tvk", "GUEST", "",
                  "This configuration was set up with the software version: 1.5 and cannot be "
                  "opened.\rPlease update "},
-        TRefusal{"MissingFile", nullptr, "GUEST", "", "missing.tvk was not found!"}),
+        TRefusal{"MissingFile", nullptr, "GUEST", "", "missing.tvk was not found!"},
+        TRefusal{"EmptyFile", "empty.tvk", "GUEST", "",
+                 "empty.tvk is not a configuration file: it is empty"},
+        TRefusal{"TextFile", "notes.tvk", "GUEST", "",
+                 "notes.tvk is not a configuration file: it holds no dictionary"},
+        TRefusal{"FileWithoutInfo", "no_info.tvk", "GUEST", "",
+                 "no_info.tvk is not a configuration file: it has no \"Info\" dictionary"}),
     [](const testing::TestParamInfo<TRefusal>& param) { return std::string(param.param.name); });
 
 // An offline login that opens the drive of the file and loads the file: the user takes every

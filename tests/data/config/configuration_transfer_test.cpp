@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include "device/config/mod_check_form.h"
 #include "device/devices/device.h"
 #include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
 #include "tests/data/config/config_fixture.h"
 #include "tests/data/config/messages_interface.h"
 #include "tests/support/build_paths.h"
@@ -249,6 +252,12 @@ TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
   Import(*stand, storage_.WriteFile("d.tvk", "[D /Info [D /Version 3] /Items 5]"));
   dialogs_.ExpectMessage("(File corrupted!)", mrOk);
   Import(*stand, storage_.WriteFile("e.tvk", "[D /Info"));
+  dialogs_.ExpectMessage("(File corrupted!)", mrOk);
+  Import(*stand, storage_.WriteFile("empty.tvk", ""));
+  const std::string missing = storage_.WriteFile("missing.tvk", "");
+  std::filesystem::remove(LinuxPath(missing));
+  dialogs_.ExpectMessage("Importing aborted: '" + missing + "' (File not found!)", mrOk);
+  Import(*stand, missing);
   // A row without "UPID", short or of another type: that item is skipped, the others are
   // imported.
   dialogs_.ExpectMessage("The configuration was imported", mrOk);

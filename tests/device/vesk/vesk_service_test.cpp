@@ -1,6 +1,9 @@
 #include "device/vesk/vesk_service.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "comm/client/vesk_listener.h"
+#include "comm/client/vesk_server_domain.h"
 #include "comm/patterns/commands/custom_pattern.h"
 #include "comm/patterns/memory/get_string_pattern.h"
 #include "comm/ports/serial_device_paths.h"
@@ -16,6 +20,8 @@
 #include "device/language/program_languages.h"
 #include "device/language/vendor_data.h"
 #include "device/vesk/reply_error_text.h"
+#include "runtime/remote/kx_remote_node.h"
+#include "runtime/text/format.h"
 #include "script/composites/sl_dictionary.h"
 #include "tests/device/vesk/vesk_service_fixture.h"
 #include "tests/sim/pty_transport.h"
@@ -143,6 +149,41 @@ TEST_F(VeskServiceTest, LogsInByVersionFirmwareNameAndPassword) {
   ASSERT_TRUE(ShutDown(device));
 }
 
+
+// Through a remote link the open waits for the link's connect; one that its host never answers
+// ends the login with the link's fault, and no request goes out.
+TEST_F(VeskServiceTest, ALoginThroughALinkThatCannotConnectEndsWithItsFault) {
+  const auto loopback_socket = [] { return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); };
+  const int listener = loopback_socket();
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), size), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  // Fills the listener's queue: no further connect is answered.
+  const int queued = loopback_socket();
+  ASSERT_EQ(connect(queued, reinterpret_cast<const sockaddr*>(&address), size), 0);
+  const unsigned port = ntohs(address.sin_port);
+  TKxRemoteNode link;
+  link.Connect("22", std::to_string(port), "127.0.0.1", 300);
+  VeskServerDomain = 22;
+  VeskServerLink = &link;
+  TakeRequests();
+  TDevice& device = Create("GUEST", "", {});
+  const bool ended = Start(device);
+  VeskServerLink = nullptr;
+  VeskServerDomain = 0;
+  close(queued);
+  close(listener);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(Vesk(device).GetServiceStatus(), ssError);
+  EXPECT_EQ(boxes_, Strings{Format("The server cannot be reached: Remote link: node 22 cannot "
+                                   "connect to 127.0.0.1:%u: no answer within 300 ms",
+                                   port)});
+  EXPECT_EQ(TakeRequests(), Strings{});
+}
 
 // The gateway answers the version request itself and carries no parameter reads.
 TEST_F(VeskServiceTest, TheGatewayCarriesNoFirmwareNameOrPasswordRead) {

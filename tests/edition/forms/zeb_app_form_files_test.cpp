@@ -76,7 +76,7 @@ TEST_F(ZebAppFormFilesTest, AConfigurationChosenWhileATransferRunsIsRefusedBefor
   EXPECT_EQ(transfer.ConfigFileName, Fixture("zeb/missing.zeb"));
   EXPECT_EQ(form_->OpState(), TZebAppForm::osIdle);
   EXPECT_EQ(Requests(), Strings{});
-  dialogs_.ExpectMessage("(File corrupted!)", mrOk);
+  dialogs_.ExpectMessage("(File not found!)", mrOk);
   ASSERT_TRUE(PumpUntil([&] { return !transfer.Busy(); }));
 }
 

@@ -329,14 +329,44 @@ TEST_F(RemoteLinkTest, AClientWhoseConnectionClosedDropsItsMessagesWithOneWarnin
   EXPECT_EQ(capture_.Lines().size(), 1u) << ::testing::PrintToString(capture_.Lines());
 }
 
-TEST_F(RemoteLinkTest, AFailedConnectNamesHostAndPort) {
+// A connect refused, or not answered within its time-out, ends: the error line names host and
+// port, and is the fault that those waiting for the link find.
+TEST_F(RemoteLinkTest, AFailedConnectEndsNamingHostAndPort) {
+  PlainSocket listener;
+  ASSERT_EQ(listen(listener.Get(), 0), 0);
+  PlainSocket queued;  // fills the listener's queue: the next connect is not answered
+  ASSERT_EQ(queued.Connect(listener.Port()), 0);
   PlainSocket unused;  // bound, but nobody listens there
-  const std::string port = std::to_string(unused.Port());
-  TKxRemoteNode client;
-  client.Connect("22", port, "127.0.0.1");
-  EXPECT_TRUE(LineArrives("[0002] ***ERROR: Remote link: node 22 cannot connect to 127.0.0.1:" +
-                          port + ": Connection refused"));
-  EXPECT_FALSE(client.Connected());
+  struct Case {
+    uint16_t port;
+    std::string fault;
+  } const cases[] = {
+      {unused.Port(), "Connection refused"},
+      {listener.Port(), "no answer within 100 ms"},
+  };
+  for (const Case& c : cases) {
+    TKxRemoteNode client;
+    client.Connect("22", std::to_string(c.port), "127.0.0.1", 100);
+    EXPECT_TRUE(client.Fault().empty());
+    ASSERT_TRUE(WaitUntil([&] { return client.ConnectEnded().State(); }));
+    const std::string fault =
+        Format("Remote link: node 22 cannot connect to 127.0.0.1:%u: %s", c.port, c.fault);
+    EXPECT_EQ(client.Fault(), fault);
+    EXPECT_FALSE(client.Connected());
+    EXPECT_TRUE(LineArrives("[0002] ***ERROR: " + fault));
+  }
+}
+
+TEST_F(RemoteLinkTest, AConnectMadeEndsWithoutFaultAndAClosedOneTellsWhy) {
+  Serve();
+  const auto client = Client(22);
+  ASSERT_TRUE(WaitUntil([&] { return client->ConnectEnded().State(); }));
+  EXPECT_TRUE(client->Connected());
+  EXPECT_EQ(client->Fault(), "");
+  server_.reset();
+  ASSERT_TRUE(WaitUntil([&] { return !client->Connected(); }));
+  EXPECT_EQ(client->Fault(),
+            "Remote link: node 22, peer 127.0.0.1: the peer closed the connection");
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(ArchiveTest, AnEntryDecodesFromItsOwnBytesOnly) {
       OpenWith(EntryBytes("a.stx", "[A 1 ") + EntryBytes("b.stx", "]"));
   EXPECT_EQ(MessageOf([&] { archive->GetEntry("a.stx")->GetData(); }),
             "[a.stx, 1] Syntax error: illegal nesting (check number of opening and closing "
-            "square brackets)");
+            "square brackets): '[A' of line 1 is not closed");
   EXPECT_EQ(MessageOf([&] { archive->GetEntry("b.stx")->GetData(); }),
             "[b.stx, 1] Syntax error: composite not opened");
 }

@@ -112,13 +112,13 @@ TEST_F(FileStorageTest, SyntaxErrorsNameTheFileAndLeaveTheObjectUsable) {
   setup.folder.WriteFile("work/bad.stx", "[A\n 1 ");
   EXPECT_EQ(MessageOf([] { StorageManager->GetObjectForReading("bad.stx"); }),
             "[bad.stx, 2] Syntax error: illegal nesting (check number of opening and closing "
-            "square brackets)");
+            "square brackets): '[A' of line 1 is not closed");
   Save("good.stx", "1", sfEASCII);
   const TRef<TSLStorageObject> storage = StorageManager->GetObjectForReading("good.stx");
   setup.folder.WriteFile("work/good.stx", "[A 3");
   EXPECT_EQ(MessageOf([&] { storage->Read(); }),
             "[good.stx, 1] Syntax error: illegal nesting (check number of opening and closing "
-            "square brackets)");
+            "square brackets): '[A' of line 1 is not closed");
   EXPECT_EQ(StorageManager->ObjectToString(storage->GetData()), "1 ");
   setup.folder.WriteFile("work/good.stx", "2");
   storage->Read();

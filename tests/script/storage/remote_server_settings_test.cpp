@@ -54,5 +54,18 @@ TEST(RemoteServerSettingsTest, ValuesOfAnotherKindAndAMissingSectionAreRefused) 
             "TProgramRegistry.GetDirKey: key COMMUNICATION not found");
 }
 
+// The client's connect time-out, 21 s unless set.
+TEST(RemoteServerSettingsTest, TheConnectTimeOutIsReadOrTheDefault) {
+  EXPECT_EQ(ReadRemoteConnectTimeout(Settings("[D ]")), 21000);
+  EXPECT_EQ(ReadRemoteConnectTimeout(Settings("[D /RemoteConnectTimeOut 250 ]")), 250);
+  for (const char* wrong : {"[D /RemoteConnectTimeOut '250' ]", "[D /RemoteConnectTimeOut 0 ]",
+                            "[D /RemoteConnectTimeOut 2147483647 ]"}) {
+    EXPECT_EQ(test::MessageOf([&] { ReadRemoteConnectTimeout(Settings(wrong)); }),
+              "ReadRemoteConnectTimeout: COMMUNICATION\\RemoteConnectTimeOut is no number of "
+              "milliseconds")
+        << wrong;
+  }
+}
+
 }  // namespace
 }  // namespace tav

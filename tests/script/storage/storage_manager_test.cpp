@@ -124,7 +124,7 @@ TEST_F(StorageManagerTest, TextsAndValuesConvertBothWays) {
   EXPECT_EQ(manager.ObjectToString(value.Get()), "[D /k 1 ] ");
   EXPECT_EQ(MessageOf([&] { manager.StringToObject("[A 1"); }),
             "[, 1] Syntax error: illegal nesting (check number of opening and closing square "
-            "brackets)");
+            "brackets): '[A' of line 1 is not closed");
   EXPECT_EQ(manager.ObjectToString(manager.StringToObject("2").Get()), "2 ");
 }
 

@@ -104,11 +104,21 @@ TEST(StreamDecoderTest, ErrorsNameTheFileAndTheLine) {
        "[, 1] Syntax error: pointer index (9223372036854775807) is out of bounds (2)"},
       {"[A @x]", "[, 1] Syntax error: no composite object named 'x' found"},
       {"[A 1",
-       "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)"},
+       "[, 1] Syntax error: illegal nesting (check number of opening and closing square "
+       "brackets): '[A' of line 1 is not closed"},
       {"[A",
-       "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)"},
+       "[, 1] Syntax error: illegal nesting (check number of opening and closing square "
+       "brackets): '[A' of line 1 is not closed"},
       {"[A [A 1]",
-       "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)"},
+       "[, 1] Syntax error: illegal nesting (check number of opening and closing square "
+       "brackets): '[A' of line 1 is not closed"},
+      // The innermost composite still open is named, by the line of its bracket.
+      {"[B\n 1\n [D:x /a 2\n\n",
+       "[, 5] Syntax error: illegal nesting (check number of opening and closing square "
+       "brackets): '[D' of line 3 is not closed"},
+      {"[B\n [A 1\n ]\n",
+       "[, 4] Syntax error: illegal nesting (check number of opening and closing square "
+       "brackets): '[B' of line 1 is not closed"},
       {"]", "[, 1] Syntax error: composite not opened"},
       {"[a", "[, 1] Syntax error: invalid composite type 'a'"},
       {"[A:1x", "[, 1] Syntax error: invalid composite ident '1'"},
@@ -260,9 +270,9 @@ TEST(StreamDecoderTest, NamesAndNumbersStartAfreshWithEveryText) {
     return decoder->Decode(reader, false);
   };
   EXPECT_TRUE(decode("[A:a [A]]"));
-  EXPECT_EQ(
-      MessageOf([&] { decode("[A:b [A:a]"); }),
-      "[, 1] Syntax error: illegal nesting (check number of opening and closing square brackets)");
+  EXPECT_EQ(MessageOf([&] { decode("[A:b [A:a]"); }),
+            "[, 1] Syntax error: illegal nesting (check number of opening and closing square "
+            "brackets): '[A' of line 1 is not closed");
   EXPECT_EQ(MessageOf([&] { decode("[A @2]"); }),
             "[, 1] Syntax error: pointer index (2) is out of bounds (2)");
   EXPECT_EQ(test::EncodeText(decode("[A:a [A:b]]").Get()), "[A:a [A:b ] ] ");

@@ -9,6 +9,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
+#include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "runtime/messages/kx_message_dispatcher.h"
@@ -57,8 +58,9 @@ TEST_F(DeviceScriptObjectTest, CreateDeviceReturnsOnceTheServicesHaveStartedAndD
 // What the program holds between two logins, which logins in a row must not add to.
 struct THeld {
   int32_t objects;   // reference-counted
-  int32_t nodes;     // of the message dispatcher
+  int32_t nodes;     // entries of the message dispatcher's node table
   int32_t devices;   // of the device manager
+  int32_t opened;    // entries of the Vesk server's device list
   int32_t names;     // of the object registry
   int32_t lines;     // of the login information window
   bool operator==(const THeld&) const = default;
@@ -66,13 +68,15 @@ struct THeld {
 
 std::ostream& operator<<(std::ostream& out, const THeld& held) {
   return out << held.objects << " objects, " << held.nodes << " nodes, " << held.devices
-             << " devices, " << held.names << " names, " << held.lines << " lines";
+             << " devices, " << held.opened << " opened, " << held.names << " names, "
+             << held.lines << " lines";
 }
 
 THeld Held() {
   RefObjManager.ReleasePool();
   return {RefObjManager.LiveObjects(), MessageDispatcher->NodeCount(),
-          MainForm->System().DeviceManager().GetDeviceCount(), ObjectRegistry->GetCount(),
+          MainForm->System().DeviceManager().GetDeviceCount(),
+          MainForm->System().VeskServer().DeviceCount(), ObjectRegistry->GetCount(),
           ProgramForms.LoginInfoForm->Memo1->Lines().Count()};
 }
 
@@ -86,6 +90,8 @@ TEST_F(DeviceScriptObjectTest, LoginsInARowKeepNothingOfTheOnesBefore) {
         "p.Disconnect d.DestroyDevice d.GetDeviceCount ]";
     ASSERT_EQ(test::RunScriptTask(login), "0");
     const THeld after_one = Held();
+    EXPECT_EQ(after_one.devices, 0);
+    EXPECT_EQ(after_one.opened, 0);
     for (int i = 0; i < 4; ++i) ASSERT_EQ(test::RunScriptTask(login), "0");
     EXPECT_EQ(Held(), after_one);
   });

@@ -1,12 +1,12 @@
-// drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2]: serves the simulated drive on a
-// pseudo-terminal until interrupted: the program's sample drive, which plays every service of
-// the program's online profile, unless given the module description of a parameter tree, which
-// the drive then runs alone. With --edition it is the program's sample edition drive with its
-// command table, which answers the configurator's control bits and commands; with
+// drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2 | --help]: serves the simulated
+// drive on a pseudo-terminal until interrupted: the program's sample drive, which plays every
+// service of the program's online profile, unless given the module description of a parameter
+// tree, which the drive then runs alone. With --edition it is the program's sample edition drive
+// with its command table, which answers the configurator's control bits and commands; with
 // --edition-table the edition's table drive, the tree of the Zeb controller that the program
 // folder ships unless given, with a position table of 256 commands, three of them set, one
 // running. Prints the path, then the line that maps COM1 to it in the view settings
-// ("SerialPorts"), and on standard error the drive's name and passwords.
+// ("SerialPorts"), and on standard error the drive's name and passwords; --help prints the usage.
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -21,13 +21,34 @@
 #include "tests/sim/drives/simulated_drive.h"
 #include "tests/sim/drives/simulated_edition_drive.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2]\n"
+    "Serves a simulated drive on a pseudo-terminal until interrupted (Ctrl-C):\n"
+    "  (nothing)        the program's sample drive\n"
+    "  TREE.IN2         a drive that runs the parameter tree of that description alone\n"
+    "  --edition        the sample drive of the Zeb edition, with its command table\n"
+    "  --edition-table  the edition's position table drive, with the Zeb controller's tree\n"
+    "                   unless TREE.IN2 is given\n"
+    "  --help           this text\n"
+    "Prints the pseudo-terminal's path and the view settings' line that maps COM1 to it.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::string option = argc > 1 ? argv[1] : "";
+  if (option == "--help" || option == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   const bool edition = option == "--edition";
   const bool edition_table = option == "--edition-table";
   const int trees = argc - (edition || edition_table ? 2 : 1);
-  if (trees > (edition ? 0 : 1)) {
-    std::fprintf(stderr, "usage: drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2]\n");
+  // A tree file's name never starts with "-": that is an option this tool does not know.
+  const bool unknown_option = !edition && !edition_table && option.starts_with("-");
+  if (unknown_option || trees > (edition ? 0 : 1)) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const bool sample = !edition && trees == 0 && !edition_table;
