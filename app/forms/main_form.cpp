@@ -239,7 +239,7 @@ void TMainForm::CreateMenuLists() {
       return;
     }
     TForm* form = ctrl ? ProgramForms.TestWindow : static_cast<TForm*>(item.Object());
-    form->Show();
+    form->BringToFront();
   };
   LanguageMenuList = new TMenuList(this);
   LanguageMenuList->OnClick = [this](TMenuListItem& item) {

@@ -254,7 +254,7 @@ void TTreeAppForm::CreateActions() {
   SetRawDataDispModeHexAct =
       MakeAction("Hexadecimal", display_mode(&DisplayModes.RawDataDispMode, "HEX"));
   ObjectInspectorAct = MakeAction("Show Object Inspector", [] {
-    if (ProgramForms.PropertyInspector) ProgramForms.PropertyInspector->Show();
+    if (ProgramForms.PropertyInspector) ProgramForms.PropertyInspector->BringToFront();
   }, connected);
   ObjectInspectorAct->ShortCut = VK_F1;
   ObjectInspectorAct->SetName("ObjectInspectorAct");  // the views put it into their menus

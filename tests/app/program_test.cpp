@@ -591,8 +591,9 @@ TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChos
   EXPECT_EQ(run_.Run({"-NoAuto"}, [] { Window().Close(); }), 0);  // asked once only
 }
 
-TEST_F(ProgramTest, AToolsEntryShowsItsWindowAndWithCtrlHeldTheTestWindow) {
-  bool terminal_shown = false, test_window_shown = false, manager_shown = false;
+TEST_F(ProgramTest, AToolsEntryBringsItsWindowToTheFrontAndWithCtrlHeldShowsTheTestWindow) {
+  bool terminal_shown = false, test_window_shown = false, manager_shown = false,
+       terminal_forward = false;
   EXPECT_EQ(run_.Run({"-NoAuto", "-INIFile:NoLanguages.ini"},
                      [&] {
                        TMenuList& tools = *MainForm->ToolsMenuList;
@@ -610,12 +611,16 @@ TEST_F(ProgramTest, AToolsEntryShowsItsWindowAndWithCtrlHeldTheTestWindow) {
                        desktop.SetHeldKeys(0);
                        test_window_shown = ProgramForms.TestWindow->Visible();
                        manager_shown = ProgramForms.CanManagerViewForm->Visible();
+                       // The terminal, shown under the test window, comes to the front again.
+                       entry("&TavRS Test Tool")->Click();
+                       terminal_forward = ProgramForms.CommTestForm->Active();
                        Window().Close();
                      }),
             0);
   EXPECT_TRUE(terminal_shown);
   EXPECT_TRUE(test_window_shown);
   EXPECT_FALSE(manager_shown);
+  EXPECT_TRUE(terminal_forward);
 }
 
 TEST_F(ProgramTest, AWindowEntryBringsItsShownWindowToTheFront) {

@@ -289,6 +289,7 @@ void TZebAppForm::SaveToRom() {
 
 void TZebAppForm::Print() {
   TPrintDialog dialog(nullptr);
+  dialog.AllowPrintToFile = true;  // a machine without a printer prints the table to a PDF file
   if (!dialog.Execute()) return;
   try {
     TZebTablePrintout::Print(*this, RequireApplication().Printer());

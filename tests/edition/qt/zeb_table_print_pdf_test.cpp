@@ -1,5 +1,6 @@
 // The edition table window's printout on the Qt printer, to a PDF file: the table drive's 256
-// commands read at the login, printed from the bound window.
+// commands read at the login, printed from the bound window's Print to a file that its print
+// dialog offers, as a machine without a printer prints it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,12 +10,12 @@
 
 #include "app/forms/program_forms.h"
 #include "edition/forms/table/zeb_app_form.h"
-#include "edition/forms/table/zeb_table_printout.h"
 #include "tests/form_png/tree_window_login.h"
 #include "tests/sim/drives/simulated_drive.h"
 #include "tests/support/temp_folder.h"
 #include "ui/application.h"
-#include "ui/printing/printer.h"
+#include "ui/action_list.h"
+#include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {
@@ -23,15 +24,21 @@ TEST(ZebTablePrintPdfTest, ThePrintoutOfTheTableDriveIsAPdfOfSeveralPages) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   test::TTempFolder folder;
   const std::string file = folder.Path("table.pdf");
+  std::string unexpected;
   const bool printed = form_png::RenderTreeWindowAfterLogin(
       {"service", sim::SimulatedDrive::kServicePassword, form_png::TTreeWindowShot::shZebTable},
       [&](QWidget&) {
-        TPrinter& printer = RequireApplication().Printer();
-        printer.Select("", file);
-        TZebTablePrintout::Print(*ProgramForms.ZebAppForm, printer);
+        auto& dialogs = dynamic_cast<TScriptedDialogs&>(RequireApplication().Dialogs());
+        dialogs.ExpectPrintDialog(true, file);
+        TAction& print = *ProgramForms.ZebAppForm->PrintAct;
+        print.Update();
+        if (!print.Enabled()) return false;
+        print.Execute();
+        unexpected = dialogs.Verify();
         return true;
       });
   ASSERT_TRUE(printed);
+  EXPECT_EQ(unexpected, "");
   const std::string pdf = folder.ReadFile("table.pdf");
   ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
   const std::regex page("/Type\\s*/Page[^s]");
