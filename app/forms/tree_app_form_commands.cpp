@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
@@ -25,7 +26,7 @@
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "script/tasks/script_task_interface.h"
-#include "script/tasks/show_script_error.h"
+#include "script/tasks/report_script_failure.h"
 #include "script/tasks/start_script_file.h"
 #include "script/composites/sl_block.h"
 #include "script/values/sl_string.h"
@@ -67,10 +68,11 @@ TRef<TSLBlock> StoredScript(const std::string& name) {
   return TRef<TSLBlock>(static_cast<TSLBlock*>(data));
 }
 
-// A script task with a context of its own, its script and name set, that shows its runtime error
+// A script task with a context of its own, its script and name set, that reports its failure
 // and frees itself when it ends; the caller pushes the parameters and starts it.
 std::unique_ptr<TScriptTaskInterface> ArchiveScriptTask(const std::string& name,
-                                                        const std::string& script_name) {
+                                                        const std::string& script_name,
+                                                        TReport report) {
   TStorageManager& storage = CurrentStorageManager();
   std::unique_ptr<TScriptTaskInterface> task = storage.CreateScriptTask();
   task->SetContext(storage.CreateContext().Get());
@@ -78,7 +80,7 @@ std::unique_ptr<TScriptTaskInterface> ArchiveScriptTask(const std::string& name,
   task->GetContext()->SetScriptName(script_name);
   task->SetScript(StoredScript(name).Get());
   task->SetAutoFree(true);
-  task->OnFinished = ShowScriptError;
+  task->OnFinished = ReportScriptFailure(std::move(report));
   return task;
 }
 
@@ -140,7 +142,7 @@ void TTreeAppForm::DownloadSoftware() {
   dialog.DefaultExt = "h86";
   if (!dialog.Execute()) return;
   if (TStatusService* status = StatusService()) {
-    status->RequestSetup(dialog.FileName(), Held(ssCtrl) ? 1 : 0);
+    status->RequestSetup(dialog.FileName(), Held(ssCtrl) ? 1 : 0, WindowWarning(*this));
   }
 }
 
@@ -150,7 +152,7 @@ void TTreeAppForm::DownloadConfiguration() {
   dialog.DefaultExt = "GR3";
   if (!dialog.Execute()) return;
   if (TStatusService* status = StatusService()) {
-    status->RequestSetup(dialog.FileName(), Held(ssCtrl) ? 1 : 0);
+    status->RequestSetup(dialog.FileName(), Held(ssCtrl) ? 1 : 0, WindowWarning(*this));
   }
 }
 
@@ -162,7 +164,8 @@ void TTreeAppForm::InstallFirmware() {
     last_script_file_ = dialog.FileName();
   }
   try {
-    StartScriptFile(last_script_file_, Held(ssCtrl), true, ShowScriptError);
+    StartScriptFile(last_script_file_, Held(ssCtrl), true,
+                    ReportScriptFailure(WindowWarning(*this)));
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, mbOK);
   }
@@ -183,7 +186,8 @@ void TTreeAppForm::SaveImage() {
       MainForm->Folders().ProgramDir + "PackInst\\Backup-Restore\\ExportToCloneFile.sct";
   try {
     std::unique_ptr<TScriptTaskInterface> task = ArchiveScriptTask(
-        std::string(kBackupRestore) + "ExportToCloneFile.sct", "ExportToCloneFile");
+        std::string(kBackupRestore) + "ExportToCloneFile.sct", "ExportToCloneFile",
+        WindowWarning(*this));
     task->PushParameter(MakeRef<TSLString>(device->Name()).Get());
     task->Start();
     task.release();
@@ -217,7 +221,7 @@ void TTreeAppForm::LoadImage() {
       throw Exception("Loader not found! Please try again with the last Tavrio-Vesk7300 version!");
     }
     std::unique_ptr<TScriptTaskInterface> task =
-        ArchiveScriptTask(kBackupRestore + script, script);
+        ArchiveScriptTask(kBackupRestore + script, script, WindowWarning(*this));
     task->PushParameter(MakeRef<TSLString>(MainForm->Folders().ProgramDir).Get());
     task->PushParameter(data_dict.Get());
     task->Start();

@@ -186,6 +186,8 @@ void TDevice::SetDeviceVar(const std::string& name, const std::string& value) {
 std::string TDevice::GetDeviceVar(const std::string& name) const {
   if (variables_->Exists(name)) return variables_->GetString(name);
   if (SameText(name, "DeviceName")) return name_;
+  if (SameText(name, "Caption")) return caption_;
+  if (SameText(name, "DescriptiveName")) return DescriptiveName();
   if (SameText(name, "DeviceStatus")) {
     static const char* const kStates[] = {"Stopped", "Starting", "Started", "Stopping", "Error"};
     return TextOf(kStates, state_);
@@ -211,18 +213,22 @@ int32_t TDevice::GetUserLevel() const {
 }
 
 std::string TDevice::GetDisplayName() const {
-  if (device_type_ == dtOffline) return caption_ + " offline";
+  if (device_type_ == dtOffline) return DescriptiveName();
   if (device_type_ != dtOnline) return "";
-  const std::string user = " (" + GetDeviceVar("UserName") + ")";
+  return DescriptiveName() + " (" + GetDeviceVar("UserName") + ")";
+}
+
+std::string TDevice::DescriptiveName() const {
+  if (device_type_ == dtOffline) return caption_ + " offline";
   switch (InterfaceType) {
     case itRS232:
-      return caption_ + " on " + GetDeviceVar("PortName") + user;
+      return caption_ + " on " + GetDeviceVar("PortName");
     case itCAN:
-      return Format("%s, ID %d on %s", caption_, NodeNumber, GetDeviceVar("PortName")) + user;
+      return Format("%s, ID %d on %s", caption_, NodeNumber, GetDeviceVar("PortName"));
     case itEthernet:
-      return caption_ + ", IP: " + IPToStr(IPAddress) + user;
+      return caption_ + ", IP: " + IPToStr(IPAddress);
   }
-  return "";
+  return caption_;
 }
 
 TDeviceService* TDevice::FindService(const std::string& name) const {

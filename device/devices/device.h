@@ -85,7 +85,8 @@ class TDevice : public TModelObject, public TPropertyObject {
 
   // Device variables are texts. The password is kept apart: it reads as empty here.
   void SetDeviceVar(const std::string& name, const std::string& value);
-  // The variable, else "DeviceName", "DeviceStatus" and "DeviceType"; empty for any other name.
+  // The variable, else "DeviceName", "Caption", "DescriptiveName", "DeviceStatus" and
+  // "DeviceType"; empty for any other name.
   std::string GetDeviceVar(const std::string& name) const;
   // The texts of the model item's information.
   std::string GetModelVar(const std::string& name) const { return GetDeviceVar(name); }
@@ -95,6 +96,9 @@ class TDevice : public TModelObject, public TPropertyObject {
   // E.g. "Drive on COM3 (SERVICE)", "Drive, ID 5 on CAN (USER)", "Drive, IP: 192.168.0.10
   // (USER)", "Drive offline"; empty for other device types.
   std::string GetDisplayName() const;
+  // The drive as messages name it, whatever its state: as the tree does, without the login
+  // ("Drive on COM3", "Drive, ID 5 on CAN", "Drive, IP: 192.168.0.10", "Drive offline").
+  std::string DescriptiveName() const;
 
   TDeviceManager& Manager() const { return manager_; }
   const std::string& Name() const { return name_; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "comm/client/vesk_pattern_set.h"
 #include "comm/patterns/identity/get_status_pattern.h"
@@ -140,9 +141,11 @@ void TStatusService::GoOffline() {
   Request(go_offline_);
 }
 
-void TStatusService::RequestSetup(const std::string& file_name, uint8_t debug_mode) {
+void TStatusService::RequestSetup(const std::string& file_name, uint8_t debug_mode,
+                                  std::function<void(const std::string& text)> report) {
   setup_file_ = file_name;
   setup_debug_mode_ = debug_mode;
+  setup_report_ = std::move(report);
   setup_ = true;
   WakeIfIdle();
 }
@@ -279,7 +282,12 @@ void TStatusService::Setup() {
 void TStatusService::SetupDone(const TScriptTaskInterface& task) {
   setup_task_ = nullptr;
   if (poll_state_ == plInFlight) poll_state_ = plIdle;
-  if (task.Failed()) PostShowMessage(task.GetErrorText());
+  if (!task.Failed()) return;
+  if (setup_report_) {
+    setup_report_(task.FailureMessage());
+  } else {
+    PostShowMessage(task.FailureMessage());
+  }
 }
 
 void TStatusService::Done() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "comm/client/pooled_actor.h"
@@ -60,8 +61,10 @@ class TStatusService : public TDeviceService {
   void ResetDevice();
   void GoOffline();  // logs out first
   // Installs the firmware file by the installation script; a debug mode other than 0 runs the
-  // script in the debugger. A script that fails shows its error in a message box.
-  void RequestSetup(const std::string& file_name, uint8_t debug_mode);
+  // script in the debugger. Why the script failed (TScriptTaskInterface::FailureMessage) goes to
+  // report, a warning of the window that asked, else to a message box of the program.
+  void RequestSetup(const std::string& file_name, uint8_t debug_mode,
+                    std::function<void(const std::string& text)> report = {});
 
   uint32_t StatusWord() const { return status_word_; }
   bool DeviceOnline() const { return Bit(15); }
@@ -122,6 +125,7 @@ class TStatusService : public TDeviceService {
   bool offline_with_logout_ = false;
   std::string setup_file_;
   uint8_t setup_debug_mode_ = 0;
+  std::function<void(const std::string& text)> setup_report_;
   TScriptTaskInterface* setup_task_ = nullptr;  // frees itself when it ends
   TServiceProvider provider_{this};
   TPooledActor actor_{"Status Service Actor"};

@@ -3,6 +3,7 @@
 #include "device/model/entry_item.h"
 #include "device/views/application_view_factory.h"
 #include "runtime/exception.h"
+#include "runtime/show_message.h"
 #include "ui/action_list.h"
 #include "ui/form.h"
 #include "ui/win_control.h"
@@ -104,6 +105,12 @@ TAction* TApplicationView::HostAction(const std::string& name) const {
     }
   }
   return nullptr;
+}
+
+TReport TApplicationView::Warning() const {
+  const TForm* window = panel_ ? panel_->ParentForm() : nullptr;
+  if (!window) return PostShowMessage;
+  return WindowWarning(*window);
 }
 
 }  // namespace tav

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "device/model/model_item.h"
+#include "ui/dialogs/message_dlg.h"
 
 namespace tav {
 
@@ -62,6 +63,9 @@ class TApplicationView {
 
   // The action of that name in an action list of the window that shows the view, or nullptr.
   TAction* HostAction(const std::string& name) const;
+  // Warnings of the window that shows the view (WindowWarning): the host's while the view is
+  // active, else the tool window's own.
+  TReport Warning() const;
 
   TApplicationViewFactory& Factory() const { return factory_; }
   TControl* Panel() const { return panel_; }

@@ -109,7 +109,7 @@ void TRingViewForm::Activated() {
   link_.InspectWhileActive(*service_);
   if (DeviceOnline()) {
     client_.Connect(service_->Provider());
-    service_->ReadRing();
+    service_->ReadRing(view_.Warning());
   } else {
     FillList();
   }
@@ -187,7 +187,7 @@ void TRingViewForm::ShowSelected() {
 }
 
 void TRingViewForm::ReadExecute() {
-  if (client_.IsConnected()) service_->ReadRing();
+  if (client_.IsConnected()) service_->ReadRing(view_.Warning());
 }
 
 void TRingViewForm::ReadUpdate() { ReadAct->SetEnabled(service_ && DeviceOnline() && ReadEnabled()); }

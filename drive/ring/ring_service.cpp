@@ -144,8 +144,9 @@ void TRingService::ShutDown(bool&) {
 
 void TRingService::Kill() { SetServiceStatus(ssStopped); }
 
-void TRingService::ReadRing() {
+void TRingService::ReadRing(std::function<void(const std::string& text)> report) {
   if (!DeviceOnline() || !has_ring_) return;
+  read_report_ = std::move(report);
   if (task_state_ == tsIdle) {
     task_state_ = tsRingPointer;
     signal_.SetSignal(true);
@@ -296,8 +297,7 @@ void TRingService::EvaluateReply() {
   actor_->Reset();
   const uint8_t result = actor_->GetResult();
   if (result != 0) {
-    throw Exception(Format("Actor Result = %d (%s)", static_cast<int>(result),
-                           GetDeviceErrorText(result)));
+    throw Exception(GetDeviceErrorText(result));
   }
   const std::string data = command_->GetResponse(*actor_);
   const uint8_t width = connection_->GetAddressWidth();
@@ -360,14 +360,17 @@ void TRingService::Failed(const std::string& what) {
   EndEntriesUpdate();
   // A failed clock reading leaves a waiting export to the ring read that follows it.
   if (state != tsRingPointer && state != tsReader && state != tsPointerAfter) return;
+  const std::string failure =
+      Format("The %s of %s could not be read: %s",
+             ring_kind_ == rkErrors ? "error log" : "messages", Device().DescriptiveName(), what);
   if (TExecuteControl* control = std::exchange(waiting_export_, nullptr)) {
-    export_read_failure_ = what;
+    export_read_failure_ = failure;
     control->Continue(this);
-  } else {
+  } else if (read_report_) {
     // A read the user asked for ends with the reason, not with the old list alone.
-    PostShowMessage(Format("The %s of %s could not be read: %s",
-                           ring_kind_ == rkErrors ? "error log" : "messages", Device().Name(),
-                           what));
+    read_report_(failure);
+  } else {
+    PostShowMessage(failure);
   }
 }
 

@@ -76,8 +76,9 @@ class TRingService : public TPeerStartedService {
   void ShutDown(bool& busy) override;
   void Kill() override;
 
-  // Online only: a read now, or one more once the read in progress ends.
-  void ReadRing();
+  // Online only: a read now, or one more once the read in progress ends. Why a read failed goes
+  // to report (the warnings of the window that asked), else to a message box of the program.
+  void ReadRing(std::function<void(const std::string& text)> report = {});
   // While idle: the list empties and the clients hear of it.
   void ClearRing();
 
@@ -165,6 +166,7 @@ class TRingService : public TPeerStartedService {
   TRef<TSLDictionary> reader_result_;
   TExecuteControl* waiting_export_ = nullptr;
   std::string export_read_failure_;
+  std::function<void(const std::string& text)> read_report_;
   bool interface_registered_ = false;
   TServiceClient variable_client_;
   TServiceProvider provider_{this};

@@ -576,6 +576,7 @@ void TOsciGraphView::StartStopActExecute() {
     const std::string& hint = StartAbortTtb->Hint();
     if (hint == "Start") {
       CheckSettings();
+      client_->Report = view_.Warning();
       client_->Start();
       const TGeneralSettings& derived = *client_->DeviceSettings;
       for (int32_t i = 0; i < kChannels; ++i) {

@@ -124,6 +124,9 @@ class TOsciClient : public TModelObject {
 
   TServeEvent OnServe;
   TStateEvent OnState;
+  // Where the service tells what went wrong with a measurement of this setup: warnings of the
+  // window that started it; unset, a message box of the program.
+  std::function<void(const std::string& text)> Report;
 
   TOsciService* Service() const { return service_; }
 

@@ -8,6 +8,7 @@
 
 #include "comm/client/vesk_connection.h"
 #include "comm/patterns/commands/custom_pattern.h"
+#include "comm/server/vesk_result.h"
 #include "data/modules/module_service.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_service.h"
@@ -35,6 +36,52 @@ constexpr int kServiceImage = 16;
 
 TRef<TSLDictionary> CopyOfDefaults() {
   return OsciManager ? OsciManager->DefaultSettings().Copy() : TOsciManager::BuiltInDefaults();
+}
+
+// What the request of a state does, as its failure names it.
+const char* OperationOf(TOsciState state) {
+  switch (state) {
+    case osPrepare:
+      return "prepare a recording";
+    case osReadVersion:
+      return "read its version";
+    case osReadDescription:
+    case osReadDescriptionToStart:
+      return "read its description";
+    case osReadSources:
+    case osReadSamples:
+    case osReadTiming:
+    case osReadTriggers:
+    case osReadTrigMode:
+      return "read its settings";
+    case osReadStartStatus:
+    case osReadEndStatus:
+    case osPoll:
+      return "read the state of its recording";
+    case osWriteTiming:
+    case osWriteSamples:
+    case osWriteTrigMode:
+    case osWriteTrigger:
+    case osWriteChannel:
+    case osWriteSource:
+      return "write the settings of its recording";
+    case osStart:
+      return "start its recording";
+    case osStop:
+      return "stop its recording";
+    case osReadTimeBase:
+    case osReadBufferAddress:
+    case osReadRingStart:
+    case osReadTriggerPosition:
+    case osReadValidCount:
+    case osReadData:
+      return "read its recording";
+    case osIdle:
+    case osCreateCommands:
+    case osStarted:
+      break;
+  }
+  return "answer";
 }
 }  // namespace
 
@@ -244,6 +291,7 @@ void TOsciService::UpdateDone() {
 
 void TOsciService::Send(const TCustomPattern& pattern, const std::string& request,
                         std::function<void(TVeskActor&)> done) {
+  operation_ = OperationOf(state_);
   actor_->Clear();
   actor_->OnDone = std::move(done);
   pattern.Put(*actor_, request);
@@ -266,6 +314,19 @@ void TOsciService::SendWrite(const std::string& request) {
 void TOsciService::SendControl(uint8_t sub_code) {
   Send(Commands().Control(), std::string(1, static_cast<char>(sub_code)),
        [this](TVeskActor& actor) { OnWriteDone(actor); });
+}
+
+std::string TOsciService::DriveErrorText(uint8_t result) const {
+  return Format("The oscilloscope of %s could not %s: %s", Device().DescriptiveName(), operation_,
+                GetDeviceErrorText(result));
+}
+
+void TOsciService::Tell(const std::string& text) const {
+  if (current_ && current_->Report) {
+    current_->Report(text);
+  } else {
+    PostShowMessage(text);
+  }
 }
 
 bool TOsciService::RequestInFlight() const { return actor_->IsBusy() || block_reader_.IsBusy(); }

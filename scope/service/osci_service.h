@@ -208,13 +208,18 @@ class TOsciService : public TDeviceService {
   void OnWriteDone(TVeskActor& actor);
   // The message of a failed write or control: sampling size, pretrigger or the result.
   std::string WriteErrorText(uint8_t result) const;
+  // What the drive's result means, with the operation on its way and the drive named: "The
+  // oscilloscope of Drive on COM1 could not read the state of its recording: Vesk error: 143".
+  std::string DriveErrorText(uint8_t result) const;
+  // Tells the user, as a warning of the window that started the measurement where it has one.
+  void Tell(const std::string& text) const;
   void HandleEvent(const std::string& telegram);
   void BlockReader(TBlockReader& reader);
   void StoreChannelData(TBlockReader& reader);
   // After an answer or a completion: the state an event asked for, then a stop asked for.
   void ContinueAfterAnswer();
-  // A failure: the message box, the current setup idle and without its turn, state 0; a start
-  // that fails ends in Error.
+  // A failure: told, the current setup idle and without its turn, state 0; a start that fails
+  // ends in Error.
   void Fail(const std::string& text);
   // An answer the service cannot use: the same, but a start ends Started.
   void RefuseResponse(const std::string& text);
@@ -243,6 +248,7 @@ class TOsciService : public TDeviceService {
   uint8_t change_flags_ = 0;
 
   TOsciState state_ = osIdle;
+  const char* operation_ = "";  // of the request on its way, as DriveErrorText names it
   int32_t counter_ = 0;
   bool sampling_started_ = false;
   bool stop_requested_ = false;

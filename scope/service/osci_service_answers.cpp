@@ -6,12 +6,10 @@
 #include "comm/client/vesk_actor.h"
 #include "comm/client/vesk_connection.h"
 #include "comm/patterns/commands/custom_pattern.h"
-#include "comm/server/vesk_result.h"
 #include "data/units/base_unit.h"
 #include "data/units/unit_manager.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
-#include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
@@ -42,7 +40,7 @@ void TOsciService::HandleResponse(TVeskActor& actor) {
   try {
     actor.Reset();
     if (const uint8_t result = actor.GetResult(); result != 0) {
-      throw Exception(GetDeviceErrorText(result));
+      throw Exception(DriveErrorText(result));
     }
     TakeAnswer(TScopeAnswer(Commands().Read().GetResponse(actor)));
     ContinueAfterAnswer();
@@ -265,7 +263,7 @@ void TOsciService::TakePollStatus(uint16_t status) {
     // Stopped as by the user, so that the drive is not left recording.
     deadline_armed_ = false;
     stop_requested_ = true;
-    PostShowMessage(sampling_started_
+    Tell(sampling_started_
                         ? "The oscilloscope of the drive did not end its recording in time."
                         : "The oscilloscope of the drive did not begin to record.");
   }

@@ -2,14 +2,11 @@
 // completions, the drive's messages 135, the block reads of the samples and the failures.
 #include <algorithm>
 #include <exception>
-#include <typeinfo>
 
 #include "comm/client/vesk_actor.h"
 #include "device/model/model_item.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
-#include "runtime/objects/class_name.h"
-#include "runtime/show_message.h"
 #include "runtime/text/format.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
@@ -32,7 +29,7 @@ void TOsciService::OnWriteDone(TVeskActor& actor) {
   actor.Reset();
   if (const uint8_t result = actor.GetResult(); result != 0) {
     state_ = osStop;
-    PostShowMessage(WriteErrorText(result));
+    Tell(WriteErrorText(result));
   }
   switch (state_) {
     case osPrepare:
@@ -67,7 +64,7 @@ std::string TOsciService::WriteErrorText(uint8_t result) const {
     return Format("Error: Sampling size too large. The maximal sampling size is: %d", samples);
   }
   if (result == kPretriggerTooLarge) return "Error: Pretrigger value too large.";
-  return Format("Error: Actor result = %d", result);
+  return DriveErrorText(result);
 }
 
 void TOsciService::HandleEvent(const std::string& telegram) {
@@ -118,10 +115,7 @@ int32_t TOsciService::StateAfterSamplingEnd() {
 
 void TOsciService::BlockReader(TBlockReader& reader) {
   try {
-    if (reader.Result() != 0) {
-      throw Exception(
-          Format("%s.BlockReader: Result = %d", ClassNameOf(typeid(*this)), reader.Result()));
-    }
+    if (reader.Result() != 0) throw Exception(DriveErrorText(reader.Result()));
     StoreChannelData(reader);
   } catch (const std::exception& e) {
     Fail(e.what());
@@ -160,7 +154,7 @@ void TOsciService::EndMeasurement(int32_t code) {
 }
 
 void TOsciService::Fail(const std::string& text) {
-  PostShowMessage(text);
+  Tell(text);
   EndMeasurement(oscNoData);
   event_state_ = -1;
   if (GetServiceStatus() == ssStarting) {
@@ -172,7 +166,7 @@ void TOsciService::Fail(const std::string& text) {
 }
 
 void TOsciService::RefuseResponse(const std::string& text) {
-  PostShowMessage(text);
+  Tell(text);
   EndMeasurement(oscNoData);
   event_state_ = -1;
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);

@@ -240,6 +240,7 @@ void TOsciService::ReadBlockData(uint32_t address) {
   uint32_t size = static_cast<uint32_t>(client.DeviceSettings->GetChannel(counter_ - 1).VarSize) *
                   static_cast<uint32_t>(client.DeviceSettings->NrOfSamples);
   size = (size + word - 1) / word * word;
+  operation_ = "read its recording";
   block_reader_.Clear();
   block_reader_.Put(*connection_, address, size);
   block_reader_.Execute();

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "script/interpreter/raise_exception.h"
 #include "script/values/script_limits.h"
 
 namespace tav {
@@ -11,6 +12,8 @@ namespace tav {
 TFailure CurrentFailure() {
   try {
     throw;
+  } catch (const EScriptRefusal& failure) {
+    return {failure.Message(), false, true};
   } catch (const TLimitExceeded& failure) {
     return {failure.Message(), true};
   } catch (const std::bad_alloc&) {

@@ -12,6 +12,8 @@ struct TFailure {
   // A limit was exceeded or memory ran out: the interpreter raises it at once, after cutting
   // the stacks back.
   bool exceeds_limit = false;
+  // The script raised a text of its own that nothing handled (EScriptRefusal).
+  bool refusal = false;
 };
 
 // Only inside a catch block.

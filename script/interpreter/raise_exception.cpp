@@ -50,6 +50,7 @@ void RaiseException(TSLContextImplementation& context, TSLObject* exception) {
       }
       tokenizers.Pop(false);
     }
+    if (Is<TSLString>(exception)) throw EScriptRefusal(UnhandledMessage(exception));
     throw Exception(UnhandledMessage(exception));
   } catch (...) {
     context.SetErrorFlag();

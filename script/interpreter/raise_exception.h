@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runtime/exception.h"
+
 namespace tav {
 
 class TSLContextImplementation;
@@ -13,6 +15,14 @@ class TSLObject;
 // exception's message ("Msg" of a dictionary, a string's text) leaves as an Exception. Any
 // failure on the way leaves the error in progress, so that it ends the run.
 void RaiseException(TSLContextImplementation& context, TSLObject* exception);
+
+// What leaves the run when nothing handles a text that the script raised itself: the script's
+// own word to the user (a refusal with its reason), which needs no place in the script to be
+// understood.
+class EScriptRefusal : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 // Raises the exception that "raisese" makes of message, a dictionary whose "Msg" is message, at
 // once: for errors after which the stacks may have no room for scheduling "raisese".

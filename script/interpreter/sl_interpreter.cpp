@@ -276,7 +276,10 @@ void TSLInterpreter::RaiseFailure(TSLContextImplementation& context, TSLObject* 
 void TSLInterpreter::RaiseStepFailure(TSLContextImplementation& context) {
   TFailure failure = CurrentFailure();
   // An exception on its way to its handler already knows where it arose.
-  if (context.ErrorFlag()) throw Exception(std::move(failure.message));
+  if (context.ErrorFlag()) {
+    if (failure.refusal) throw EScriptRefusal(std::move(failure.message));
+    throw Exception(std::move(failure.message));
+  }
   // Anything else arose at the token being taken, or, while a procedure binds its parameters or
   // returns its results, at the call: the tokens taken on the way are all run by words, whose
   // failures are raised in RunWord.

@@ -65,6 +65,7 @@ void TScriptTask::Reset() {
   script_ = nullptr;
   DropContext();
   error_text_.clear();
+  SetFailureMessage("");
 }
 
 void TScriptTask::PushParameter(TSLObject* value) {
@@ -134,6 +135,7 @@ void TScriptTask::Abort() {
   if (state_ == stIdle || state_ == stFinished || state_ == stFailed) return;
   state_ = stFailed;
   error_text_ = "script task aborted";
+  SetFailureMessage(error_text_);
   // A task inside its own step finds the state at the end of it.
   signal_.SetSignal(true);
 }
@@ -196,7 +198,7 @@ void TScriptTask::TaskStep() {
         ExecRun(state_);
     }
   } catch (...) {
-    ReportFailure(CurrentFailure().message);
+    ReportFailure(CurrentFailure());
   }
 }
 
@@ -261,15 +263,16 @@ void TScriptTask::Finish(bool failed) {
   }
 }
 
-void TScriptTask::ReportFailure(const std::string& message) {
+void TScriptTask::ReportFailure(const TFailure& failure) {
   state_ = stFailed;
   std::string text = "Runtime error: internal error";
   try {
-    text = RuntimeErrorText(message);
+    text = RuntimeErrorText(failure.message);
   } catch (...) {
     // The text stays as far as it was made.
   }
   error_text_ = text;
+  SetFailureMessage(failure.refusal ? failure.message : text);
   DebugError(text);
   if (debug_mode_ && debugger_) debugger_->SetStatusText(text);
   // The system beep of the original has no counterpart here.

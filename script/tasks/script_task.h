@@ -9,6 +9,7 @@
 #include "script/tasks/script_debugger_interface.h"
 #include "script/tasks/script_task_interface.h"
 #include "script/composites/sl_block.h"
+#include "script/interpreter/current_failure.h"
 #include "script/interpreter/sl_context_implementation.h"
 #include "script/interpreter/sl_interpreter.h"
 
@@ -69,8 +70,9 @@ class TScriptTask final : public TScriptTaskInterface {
   void TaskStep();
   void ExecRun(TScriptTaskState mode);
   void Finish(bool failed);
-  // Ends the run with the error line of the message, and cuts the context's stacks back.
-  void ReportFailure(const std::string& message);
+  // Ends the run with the error line of the failure's message, and cuts the context's stacks
+  // back.
+  void ReportFailure(const TFailure& failure);
   // The error line of a failure: "[file, line] Runtime error: " and the message when the
   // failing token knows where it stood, else "Runtime error: " and the message.
   std::string RuntimeErrorText(const std::string& message);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "runtime/objects/ref_obj.h"
 
@@ -51,15 +52,20 @@ class TScriptTaskInterface {
 
   // The last run ended by a failure or an abort.
   bool Failed() const { return failed_; }
+  // What the user reads of that failure: a text that the script raised itself, its word to the
+  // user, as it is; else the runtime error line (GetErrorText), which names file and line.
+  const std::string& FailureMessage() const { return failure_message_; }
 
   THandler OnFinished;
   THandler OnStarted;
 
  protected:
   void SetFailed(bool failed) { failed_ = failed; }
+  void SetFailureMessage(std::string message) { failure_message_ = std::move(message); }
 
  private:
   bool failed_ = false;
+  std::string failure_message_;
 };
 
 }  // namespace tav

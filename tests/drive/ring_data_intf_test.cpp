@@ -130,7 +130,8 @@ TEST_F(RingDataIntfTest, AnExportWhoseReadFailsRaisesWithTheReasonAndSavesNoList
     TDataItem failed = EmptyItem();
     EXPECT_EQ(Run(Errors().DataInterface(), dsExport, failed),
               std::vector<std::string>{
-                  "raised: Actor Result = 178 (Time out: No response from controller)"});
+                  "raised: The error log of BOX1 on COM3 could not be read: Time out: No "
+                  "response from controller"});
     EXPECT_FALSE(failed.Dictionary()->Exists("Data"));
 
     TDataItem read = EmptyItem();

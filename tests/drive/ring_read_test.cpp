@@ -231,13 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RingFailedReadTest,
     testing::Values(
         FailedReadCase{"Refused", 0x04, 0xB2,
-                       "The error log of BOX1 could not be read: Actor Result = 178 (Time out: "
-                       "No response from controller)"},
+                       "The error log of BOX1 on COM3 could not be read: Time out: No response "
+                       "from controller"},
         FailedReadCase{"Silent", 0x04, 0,
-                       "The error log of BOX1 could not be read: Actor Result = 178 (Time out: "
-                       "No response from controller)"},
+                       "The error log of BOX1 on COM3 could not be read: Time out: No response "
+                       "from controller"},
         FailedReadCase{"SilentReader", 0x30, 0,
-                       "The error log of BOX1 could not be read: the reader script failed: "}),
+                       "The error log of BOX1 on COM3 could not be read: the reader script "
+                       "failed: "}),
     [](const testing::TestParamInfo<FailedReadCase>& param) {
       return std::string(param.param.name);
     });

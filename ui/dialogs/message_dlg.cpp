@@ -1,7 +1,9 @@
 #include "ui/dialogs/message_dlg.h"
 
+#include "runtime/message_loop.h"
 #include "ui/application.h"
 #include "ui/dialogs/dialog_provider.h"
+#include "ui/form.h"
 
 namespace tav {
 
@@ -29,6 +31,12 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
 }
 
 void ShowMessage(const std::string& text) { MessageDlg(text, mtCustom, mbOK); }
+
+TReport WindowWarning(const TForm& window) {
+  return [title = window.Caption()](const std::string& text) {
+    PostToLoopThread([title, text] { Show({title, text, mtWarning, mbOK, mbOK}); });
+  };
+}
 
 int ModalResultOf(TMsgDlgBtn button) {
   switch (button) {

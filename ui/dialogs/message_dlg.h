@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "runtime/msg_dlg_types.h"
 
 namespace tav {
+
+class TForm;
 
 // One message box as the dialog provider gets it. Lines of Text break at a lone CR.
 struct TMessageBox {
@@ -24,6 +27,15 @@ struct TMessageBox {
 //   if (MessageDlg("Overwrite the file?", mtConfirmation, mbYesNo) == mrYes) ...
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
 void ShowMessage(const std::string& text);  // one OK button, the application's title as caption
+
+// Tells the user what the work a window started has to say, as the window's: each text it is
+// given shows in a warning box with an OK button, titled with the window's caption as it is now
+// (not with a kind or the program's title, which read like a fault of the program). The box is
+// posted to the message loop, so that work ending inside a task's step may report, also after
+// the window is gone.
+//   task->OnFinished = ReportScriptFailure(WindowWarning(*this));
+using TReport = std::function<void(const std::string& text)>;
+TReport WindowWarning(const TForm& window);
 
 int ModalResultOf(TMsgDlgBtn button);
 std::string ButtonCaption(TMsgDlgBtn button);  // "OK", "&Yes", ...

@@ -35,6 +35,8 @@ class TScriptedDialogs : public TDialogProvider {
   std::string Verify() const;
   // The texts of every message box shown, expected or not.
   const std::vector<std::string>& Messages() const { return messages_; }
+  // Their titles, in the same order.
+  const std::vector<std::string>& MessageCaptions() const { return message_captions_; }
   // The folder each file dialog opened (TFileDialog::StartFolder), expected or not.
   const std::vector<std::string>& FileDialogFolders() const { return file_dialog_folders_; }
 
@@ -60,6 +62,7 @@ class TScriptedDialogs : public TDialogProvider {
   std::deque<TExpected> expected_;
   std::vector<std::string> problems_;
   std::vector<std::string> messages_;
+  std::vector<std::string> message_captions_;
   std::vector<std::string> file_dialog_folders_;
 };
 

@@ -14,7 +14,7 @@
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "runtime/msg_dlg_types.h"
 #include "script/storage/storage_manager.h"
-#include "script/tasks/show_script_error.h"
+#include "script/tasks/report_script_failure.h"
 #include "script/tasks/start_script_file.h"
 #include "tools/motor_wizard/mot_wiz_manager.h"
 #include "ui/application.h"
@@ -276,7 +276,8 @@ void TZebConfiguratorAppForm::RunScriptExecute() {
     last_script_file_ = dialog.FileName();
   }
   try {
-    StartScriptFile(last_script_file_, Held(ssCtrl), true, ShowScriptError);
+    StartScriptFile(last_script_file_, Held(ssCtrl), true,
+                    ReportScriptFailure(WindowWarning(*this)));
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtCustom, mbOK);
   }

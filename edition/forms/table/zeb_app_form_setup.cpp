@@ -15,7 +15,7 @@
 #include "edition/service/zeb_service.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
-#include "script/tasks/show_script_error.h"
+#include "script/tasks/report_script_failure.h"
 #include "script/tasks/start_script_file.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -151,8 +151,9 @@ void TZebAppForm::DownloadFirmware() {
   if (!dialog.Execute()) return;
   try {
     StartScriptFile(dialog.FileName(), CtrlKeyHeld(), true,
-                    [this](TScriptTaskInterface& ended) {
-                      ShowScriptError(ended);
+                    [this, report = ReportScriptFailure(WindowWarning(*this))](
+                        TScriptTaskInterface& ended) {
+                      report(ended);
                       ContinueLeaving();
                     });
   } catch (const std::exception& e) {
@@ -167,7 +168,7 @@ void TZebAppForm::InstallFirmware() {
   dialog.Filter = "H86 file (*.h86)|*.h86|HX2 file (*.hx2)|*.hx2|GR2 file (*.gr2)|*.gr2";
   dialog.DefaultExt = "h86";
   if (!dialog.Execute()) return;
-  status->RequestSetup(dialog.FileName(), CtrlKeyHeld() ? 1 : 0);
+  status->RequestSetup(dialog.FileName(), CtrlKeyHeld() ? 1 : 0, WindowWarning(*this));
 }
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -28,9 +29,11 @@
 #include "tests/sim/drive_command_table.h"
 #include "tests/sim/drive_curves.h"
 #include "tests/sim/drive_memory.h"
+#include "tests/sim/drive_trees.h"
 #include "tests/sim/drives/sample_drive.h"
 #include "tests/sim/drives/simulated_drive.h"
 #include "ui/application.h"
+#include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {
@@ -57,8 +60,8 @@ constexpr int kIntoRom = 0x08;
 // machine.
 class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
  protected:
-  DriveImageTest()
-      : TreeAppFormFixture({}, {}, test::TProgramRun::ShippedProgramFolder(), {"-NoAuto"}),
+  explicit DriveImageTest(const sim::DriveLayout& layout = {})
+      : TreeAppFormFixture({}, layout, test::TProgramRun::ShippedProgramFolder(), {"-NoAuto"}),
         sample_(drive_, test::TProgramRun::ShippedProgramFolder() + "Firmware",
                 [this] { return clock_.Now(); }) {}
 
@@ -141,6 +144,9 @@ class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
     }
     return entries;
   }
+
+  // The closing message of the last command.
+  std::string Closing() const { return run_.dialogs.Messages().back(); }
 
   std::string ImageFile(const std::string& name = "sample.cln") const {
     return ProgramPath(run_.data_home.Path(name));
@@ -439,6 +445,90 @@ TEST_F(DriveImageTest, AfterALoadTheProgramHoldsTheValuesTheDriveHolds) {
     gain.ApplyValue();
     LoadImage(window, ImageFile(), "The image is loaded into BOX1: ");
     EXPECT_EQ(gain.GetRawValue(), 120);
+  });
+}
+
+// The values written are read again for the windows once the command table and the curves are
+// loaded: a reading again that fails leaves the load whole, and the closing message tells it in a
+// paragraph of its own.
+TEST_F(DriveImageTest, AReadingAgainThatFailsLeavesTheLoadWholeAndIsTold) {
+  LoginThen([this](TTreeAppForm& window) {
+    const std::vector<std::string> entries = CommandTable();
+    const std::vector<std::string> curves = curve_block_.Curves(drive_.Memory());
+    SaveImage(window);
+    for (int number = 1; number <= sim::DriveCommandTable::kEntries; ++number) {
+      table_.SetEntry(number, std::string(sim::DriveCommandTable::kEntrySize, '\xFF'));
+    }
+    curve_block_.Seed(drive_.Memory(), {});
+    // The drive refuses every read of "P gain" of set A (6310) from now on; it takes its value.
+    drive_.SetCommand(0x88, [this](const std::string& request) -> std::optional<std::string> {
+      if (request.size() >= 4 && request[2] == '\xA6' && request[3] == '\x18')
+        return request.substr(0, 1) + '\x31';
+      return drive_.Memory().Answer(request);
+    });
+    LoadImage(window, ImageFile(), "The image is loaded into BOX1: ");
+    EXPECT_NE(Closing().find(" parameter values, the command table, 2 curves."), std::string::npos)
+        << Closing();
+    EXPECT_NE(Closing().find("\r\rThe windows may show values the drive no longer holds: reading "
+                             "the written values again failed: UPID 6310 is not read: Vesk error: "
+                             "49.\r\r"),
+              std::string::npos)
+        << Closing();
+    EXPECT_EQ(CommandTable(), entries);
+    EXPECT_EQ(curve_block_.Curves(drive_.Memory()), curves);
+    EXPECT_FALSE(FirmwareRuns());
+  });
+}
+
+// The sample drive of protocol generation 4x, which gives its strings as texts only.
+class DriveImage4xTest : public DriveImageTest {
+ protected:
+  DriveImage4xTest() : DriveImageTest(Generation4x()) {
+    // The info nodes as a drive of 4x keeps them.
+    for (uint16_t i = 0; i < sim::SampleDrive::kTrees.size(); ++i) {
+      drive_.Memory().AddInfoNode(
+          0x1000 + 0x100 * i, 0,
+          sim::InfoNodeBytes(sim::kTreeFileNode, i + 1, sim::SampleDrive::kTrees[i], 0, 0x40));
+    }
+    drive_.Memory().AddInfoNode(
+        0x1400, 0, sim::InfoNodeBytes(kProgramNode, 1, sim::SampleDrive::kFirmware, 0x080000, 0x40));
+  }
+  static sim::DriveLayout Generation4x() {
+    sim::DriveLayout layout;
+    layout.version = 0x40;
+    return layout;
+  }
+  static constexpr uint16_t kProgramNode = 2;
+};
+
+// A text the drive refuses to give is left out of the image and named, as a number is; one the
+// drive does not answer ends the save, and no file is written.
+TEST_F(DriveImage4xTest, ATextTheDriveRefusesIsLeftOutAndNamed) {
+  LoginThen([this](TTreeAppForm& window) {
+    drive_.Memory().SetParameterErrors(1000, 0x31, 1);  // "Name", read as a text
+    SaveImage(window);
+    EXPECT_NE(Closing().find(" The drive did not give the values of Name."), std::string::npos)
+        << Closing();
+    const TRef<TSLDictionary> image = ImageData(ImageFile());
+    const auto& values = As<TSLDictionary>(image->GetObjWithName("Values"));
+    EXPECT_FALSE(values.Exists("U1000"));
+    EXPECT_TRUE(values.Exists("U6263"));
+
+    std::filesystem::remove(LinuxPath(ImageFile()));
+    // The drive refuses the text, and falls silent when asked whether it still answers.
+    drive_.SetCommand(0x15, [this](const std::string& request) -> std::optional<std::string> {
+      if (request.size() < 4 || request[2] != '\xE8' || request[3] != '\x03')
+        return drive_.Memory().Answer(request);
+      drive_.SetSilentFrom(0x88, 1);
+      return request.substr(0, 1) + '\x31';
+    });
+    run_.dialogs.ExpectFileDialog(ImageFile());
+    run_.dialogs.ExpectMessage("Reading Name ended with result 178.", mrOk);
+    window.Backup->Execute();
+    ASSERT_TRUE(RunAdvancingWhileUnanswered([this] { return run_.dialogs.Messages().size() == 2; }));
+    EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());
+    EXPECT_FALSE(std::filesystem::exists(LinuxPath(ImageFile())));
+    KeepClockMoving();
   });
 }
 

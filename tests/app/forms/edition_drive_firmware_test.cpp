@@ -9,6 +9,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/tree_app_form.h"
 #include "device/devices/device_manager.h"
+#include "device/status/status_service.h"
 #include "runtime/msg_dlg_types.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/shipped_drive_fixture.h"
@@ -49,11 +50,28 @@ TEST_F(EditionDriveFirmwareTest, TheSampleDrivesInstallationScriptRefusesTheDriv
     run_.dialogs.ExpectFileDialog(Shipped(kInstallScript));
     run_.dialogs.ExpectMessage(
         "The firmware SampleS1_1.4r3.h86 is for a drive of the device type S1 with the "
-        "operating-system tree SampleOsS1 (any version); the drive online is BOX1 on COM3, of no "
-        "device type, with the operating-system tree Zeb_C1_V1S0. Nothing was stopped or "
-        "written.",
+        "operating-system tree SampleOsS1 (any version); the drive online is " +
+            device.DescriptiveName() +
+            ", of no device type, naming no operating-system tree. Nothing was stopped or "
+            "written.",
         mrOk);
     RunToMessage(*window.AcRunScript);
+    EXPECT_EQ(FirmwareRequests(), std::vector<std::string>{});
+    EXPECT_TRUE(FirmwareRuns(device));
+  }, kInstallationServices);
+}
+
+// Controller > Download > Software ... with the sample drive's image asks first, naming the
+// edition's drive; No leaves it as it was, its firmware running.
+TEST_F(EditionDriveFirmwareTest, SoftwareAsksAndNoLeavesTheDriveRunning) {
+  LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
+    run_.dialogs.ExpectFileDialog(Shipped("Firmware/SampleS1_1.4r3.h86"));
+    run_.dialogs.ExpectMessage("Install SampleS1_1.4r3.h86 on " + device.Caption() +
+                                   " (no device type) on COM3?",
+                               mrNo);
+    RunToMessage(*window.SetupAct);
+    const TStatusService& status = Service<TStatusService>(device, "StatusService");
+    ASSERT_TRUE(Await([&] { return status.PollState() == TStatusService::plIdle; }));
     EXPECT_EQ(FirmwareRequests(), std::vector<std::string>{});
     EXPECT_TRUE(FirmwareRuns(device));
   }, kInstallationServices);
@@ -85,7 +103,7 @@ TEST_F(TwoDrivesFirmwareTest, OnlyTheDriveTheImageIsForIsOffered) {
              AllStarted(devices.GetDeviceAtIndex(1));
     }));
     run_.dialogs.ExpectFileDialog(Shipped(kInstallScript));
-    run_.dialogs.ExpectMessage("Install firmware 1.4 r3 on BOX2 on COM4?", mrYes);
+    run_.dialogs.ExpectMessage("Install firmware 1.4 r3 on Simulated drive on COM4?", mrYes);
     run_.dialogs.ExpectMessage(
         "The firmware SampleS1_1.4r3.h86 is installed; the drive restarts with it.", mrOk);
     window.AcRunScript->Execute();

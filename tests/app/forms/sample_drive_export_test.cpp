@@ -16,7 +16,7 @@ namespace tav {
 namespace {
 
 constexpr uint8_t kRingCommand = 0x04;
-constexpr char kTimeOut[] = "Actor Result = 178 (Time out: No response from controller)";
+constexpr char kTimeOut[] = "Time out: No response from controller";
 
 class SampleDriveExportTest : public testing::Test, public test::SampleDriveFixture {};
 
@@ -34,8 +34,10 @@ TEST_F(SampleDriveExportTest, ADriveThatFallsSilentDuringTheRingReadLeavesTheOld
       dynamic_cast<TModCheckForm&>(form).Button1->Click();
     });
     const std::string unread =
-        std::string("these items could not be read:\r   Messages 'Messages List': ") + kTimeOut +
-        "\r   Errors 'Errors List': " + kTimeOut;
+        std::string("these items could not be read:\r   Messages 'Messages List': The messages of "
+                    "Simulated drive on COM3 could not be read: ") +
+        kTimeOut + "\r   Errors 'Errors List': The error log of Simulated drive on COM3 could not "
+                   "be read: " + kTimeOut;
     run_.dialogs.ExpectMessage(unread, mrOk);
     bool done = false;
     Service<TModuleService>(device, "ModuleService").Configuration().OnDone =

@@ -5,24 +5,37 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/forms/tree_app_form.h"
+#include "device/status/status_service.h"
 #include "runtime/msg_dlg_types.h"
 #include "script/paths/program_path.h"
 #include "tests/app/forms/sample_drive_fixture.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/drive_trees.h"
 #include "tests/sim/firmware_image.h"
 #include "ui/action_list.h"
+#include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {
 
 constexpr uint32_t kSampleFlashBase = 0x80000;
+constexpr uint16_t kNoTreeNode = 9;  // an info node of a type the program does not read
 constexpr uint32_t kSampleFlashEnd = kSampleFlashBase + 2097152;
 constexpr char kInstalled[] =
     "The firmware SampleS1_1.4r3.h86 is installed; the drive restarts with it.";
+// A HEX file names no drive: the user confirms the one it goes to.
+constexpr char kQuestion[] = "Install SampleS1_1.4r3.h86 on Simulated drive (device type S1) on COM3?";
+const std::string kInstallScript = "Firmware/InstallSampleS1_1.4r3.sct";
+// What the installation script asks of a drive and needs to install on it.
+const std::vector<std::string> kInstallationServices = {"VeskService", "StatusService",
+                                                        "ModuleService", "ParameterService"};
 
 class SampleDriveFirmwareTest : public testing::Test, public test::SampleDriveFixture {
  protected:
@@ -42,12 +55,14 @@ class SampleDriveFirmwareTest : public testing::Test, public test::SampleDriveFi
   }
 };
 
-// Controller > Download > Software ... with the shipped image, and File > Install Firmware ...
-// with the shipped script: either writes the image whole, and the drive boots it and runs.
+// Controller > Download > Software ... with the shipped image, once the user confirmed the drive,
+// and File > Install Firmware ... with the shipped script, which checked it: either writes the
+// image whole, and the drive boots it and runs.
 struct Installation {
   const char* name;
   TAction* TTreeAppForm::*command;
   const char* file;
+  const char* question;  // none: ""
 };
 
 class SampleDriveInstallationTest : public SampleDriveFirmwareTest,
@@ -55,17 +70,20 @@ class SampleDriveInstallationTest : public SampleDriveFirmwareTest,
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, SampleDriveInstallationTest,
-    testing::Values(Installation{"Software", &TTreeAppForm::SetupAct, "Firmware/SampleS1_1.4r3.h86"},
+    testing::Values(Installation{"Software", &TTreeAppForm::SetupAct,
+                                 "Firmware/SampleS1_1.4r3.h86", kQuestion},
                     Installation{"InstallFirmware", &TTreeAppForm::AcRunScript,
-                                 "Firmware/InstallSampleS1_1.4r3.sct"}),
+                                 "Firmware/InstallSampleS1_1.4r3.sct", ""}),
     [](const auto& installation) { return std::string(installation.param.name); });
 
 TEST_P(SampleDriveInstallationTest, TheDriveBootsTheShippedImageAndRuns) {
   LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
     ASSERT_EQ(FlashedFirmware(), std::nullopt);
+    const bool asks = *GetParam().question != '\0';
     run_.dialogs.ExpectFileDialog(Shipped(GetParam().file));
+    if (asks) run_.dialogs.ExpectMessage(GetParam().question, mrYes);
     run_.dialogs.ExpectMessage(kInstalled, mrOk);
-    RunToMessage(*(window.*GetParam().command));
+    RunToMessage(*(window.*GetParam().command), asks ? 2 : 1);
     EXPECT_EQ(FlashedFirmware(), "SampleOS 1.4");
     const std::vector<std::string> requests = FirmwareRequests();
     ASSERT_GE(requests.size(), 3u);
@@ -80,8 +98,9 @@ TEST_P(SampleDriveInstallationTest, TheDriveBootsTheShippedImageAndRuns) {
 TEST_F(SampleDriveFirmwareTest, SoftwareOpensInTheProgramFoldersFirmware) {
   LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
     run_.dialogs.ExpectFileDialog("SampleS1_1.4r3.h86");
+    run_.dialogs.ExpectMessage(kQuestion, mrYes);
     run_.dialogs.ExpectMessage(kInstalled, mrOk);
-    RunToMessage(*window.SetupAct);
+    RunToMessage(*window.SetupAct, 2);
     ASSERT_EQ(run_.dialogs.FileDialogFolders().size(), 1u);
     EXPECT_TRUE(std::filesystem::equivalent(LinuxPath(run_.dialogs.FileDialogFolders()[0]),
                                             LinuxPath(Shipped("Firmware"))));
@@ -115,7 +134,119 @@ TEST_F(SampleDriveFirmwareTest, TheShippedScriptWithoutADriveSaysWhatItNeeds) {
   });
 }
 
-// A file whose last record reaches past the flash's end is refused before the firmware stops.
+// Download > Software ... on a drive of another device type asks, naming the drive as the tree
+// does; No leaves it as it was, its firmware running.
+TEST_F(SampleDriveFirmwareTest, SoftwareOnADriveOfAnotherTypeAsksAndNoLeavesItRunning) {
+  drive_.Memory().SetParameter(1020, "S2");
+  LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
+    run_.dialogs.ExpectFileDialog(Shipped("Firmware/SampleS1_1.4r3.h86"));
+    run_.dialogs.ExpectMessage(
+        "Install SampleS1_1.4r3.h86 on Simulated drive (device type S2) on COM3?", mrNo);
+    RunToMessage(*window.SetupAct);
+    const TStatusService& status = Service<TStatusService>(device, "StatusService");
+    ASSERT_TRUE(Await([&] { return status.PollState() == TStatusService::plIdle; }));
+    EXPECT_EQ(FirmwareRequests(), std::vector<std::string>{});
+    EXPECT_TRUE(FirmwareRuns(device));
+    EXPECT_EQ(FlashedFirmware(), std::nullopt);
+  });
+}
+
+// The installation script asks every drive online for its device type and the tree of its
+// operating system (parameters 1020 and 1300, whatever trees the drive lists first), and installs
+// only on the drive they fit; a refusal names the drive as the tree does with what it reported,
+// or why it did not report, and comes as a warning of the window.
+struct DriveCase {
+  const char* name;
+  std::function<void(sim::DriveModel& drive)> set_up;  // before the login
+  std::string message;
+  bool installs;
+  std::function<void(sim::DriveModel& drive)> once_logged_in = [](sim::DriveModel&) {};
+};
+
+std::ostream& operator<<(std::ostream& out, const DriveCase& c) { return out << c.name; }
+
+class InstallationScriptTest : public SampleDriveFirmwareTest,
+                               public testing::WithParamInterface<DriveCase> {};
+
+constexpr char kRefusedOn[] =
+    "The firmware SampleS1_1.4r3.h86 is for a drive of the device type S1 with the "
+    "operating-system tree SampleOsS1 (any version); the drive online is ";
+
+// The drive names its trees in this order.
+void ListTrees(sim::DriveModel& drive, const std::vector<std::string>& trees) {
+  for (uint16_t i = 0; i < 3; ++i) {
+    drive.Memory().AddInfoNode(
+        0x1000 + 0x100 * i, 0,
+        i < trees.size() ? sim::InfoNodeBytes(sim::kTreeFileNode, i + 1, trees[i])
+                         : sim::InfoNodeBytes(kNoTreeNode, i + 1, "none"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, InstallationScriptTest,
+    testing::Values(
+        DriveCase{"AnotherTreeListedFirst",
+                  [](sim::DriveModel& drive) {
+                    ListTrees(drive, {"SampleMcS1P_V4S2", "SampleOsS1_V1S0", "SampleApS1_V1S0"});
+                  },
+                  kInstalled, true},
+        DriveCase{"AnotherTypeWithTheS1Tree",
+                  [](sim::DriveModel& drive) { drive.Memory().SetParameter(1020, "S2"); },
+                  std::string(kRefusedOn) +
+                      "Simulated drive on COM3, of the device type S2, with the operating-system "
+                      "tree SampleOsS1_V1S0. Nothing was stopped or written.",
+                  false},
+        DriveCase{"NoTrees", [](sim::DriveModel& drive) { ListTrees(drive, {}); },
+                  std::string(kRefusedOn) +
+                      "BOX1 on COM3, of no device type, naming no operating-system tree. Nothing "
+                      "was stopped or written.",
+                  false},
+        DriveCase{"AReadThatTimesOut", [](sim::DriveModel&) {},
+                  std::string(kRefusedOn) +
+                      "Simulated drive on COM3, which did not give its device type and "
+                      "operating-system tree: UPID 1020 is not read: Time out: No response from "
+                      "controller. Nothing was stopped or written.",
+                  false,
+                  [](sim::DriveModel& drive) {
+                    // Reads of parameter 1020 (FCh 03h) go unanswered from now on.
+                    for (const uint8_t code : {0x88, 0x15}) {
+                      drive.SetCommand(code, [&drive](const std::string& request)
+                                                 -> std::optional<std::string> {
+                        if (request.size() >= 4 && request[2] == '\xFC' && request[3] == '\x03')
+                          return std::nullopt;
+                        return drive.Memory().Answer(request);
+                      });
+                    }
+                  }}),
+    [](const auto& drive_case) { return std::string(drive_case.param.name); });
+
+TEST_P(InstallationScriptTest, InstallsOnlyWhereTheDriveReportsWhatTheImageIsFor) {
+  GetParam().set_up(drive_);
+  LoginThenWithServices(
+      [this](TTreeAppForm& window, TDevice& device) {
+        GetParam().once_logged_in(drive_);
+        run_.dialogs.ExpectFileDialog(Shipped(kInstallScript));
+        run_.dialogs.ExpectMessage(GetParam().message, mrOk);
+        window.AcRunScript->Update();
+        ASSERT_TRUE(window.AcRunScript->Enabled());
+        window.AcRunScript->Execute();
+        ASSERT_TRUE(RunAdvancingWhileUnanswered([this] { return !run_.dialogs.Messages().empty(); }));
+        EXPECT_EQ(run_.dialogs.Verify(), "");
+        if (GetParam().installs) {
+          EXPECT_EQ(FlashedFirmware(), "SampleOS 1.4");
+          EXPECT_TRUE(Await([&] { return FirmwareRuns(device); }));
+        } else {
+          EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());
+          EXPECT_EQ(FirmwareRequests(), std::vector<std::string>{});
+          EXPECT_EQ(FlashedFirmware(), std::nullopt);
+          KeepClockMoving();
+        }
+      },
+      kInstallationServices);
+}
+
+// A file whose last record reaches past the flash's end is refused before the firmware stops,
+// naming the file and its line, as a warning of the window.
 TEST_F(SampleDriveFirmwareTest, ARecordPastTheFlashsEndIsRefusedAndTheDriveKeepsRunning) {
   const sim::DriveLayout layout;
   std::string hex = sim::IntelHex(sim::FirmwareImage::Make("SampleOS 1.5", std::string(980, 'x')),
@@ -127,9 +258,12 @@ TEST_F(SampleDriveFirmwareTest, ARecordPastTheFlashsEndIsRefusedAndTheDriveKeeps
     const std::string flash_end = drive_.Memory().Flash(kSampleFlashEnd - 2, 2);
     run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("past.h86")));
     run_.dialogs.ExpectMessage(
-        "Line 67: the data at 27FFFEh reach past the end of the flash of the drive at 280000h.",
+        "past.h86, line 67: the data at 27FFFEh reach past the end of the flash of the drive at "
+        "280000h.",
         mrOk);
     RunToMessage(*window.SetupAct);
+    EXPECT_EQ(run_.dialogs.Messages().back().find("Runtime error"), std::string::npos);
+    EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());
     EXPECT_EQ(FirmwareRequests(), std::vector<std::string>{});
     EXPECT_TRUE(FirmwareRuns(device));
     EXPECT_EQ(FlashedFirmware(), std::nullopt);

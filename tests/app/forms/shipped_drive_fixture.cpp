@@ -85,11 +85,12 @@ void ShippedDriveFixture::TransferEveryItem(TAction& command, TDevice& device,
   EXPECT_TRUE(Await([&] { return done; })) << command.Caption();
 }
 
-void ShippedDriveFixture::RunToMessage(TAction& command) {
+void ShippedDriveFixture::RunToMessage(TAction& command, size_t count) {
   command.Update();
   ASSERT_TRUE(command.Enabled());
+  const size_t shown = run_.dialogs.Messages().size();
   command.Execute();
-  ASSERT_TRUE(Await([this] { return !run_.dialogs.Messages().empty(); }));
+  ASSERT_TRUE(Await([&] { return run_.dialogs.Messages().size() >= shown + count; }));
 }
 
 std::vector<std::string> ShippedDriveFixture::FirmwareRequests(const sim::DriveModel& drive) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,8 +45,9 @@ class ShippedDriveFixture : public TreeAppFormFixture {
   // with OK, until the transfer is done.
   void TransferEveryItem(TAction& command, TDevice& device, const std::string& file,
                          const std::vector<std::string>& messages);
-  // Runs the command, whose file dialog the test expects, until its first message came.
-  void RunToMessage(TAction& command);
+  // Runs the command, whose file dialog the test expects, until its first message came, or that
+  // many.
+  void RunToMessage(TAction& command, size_t count = 1);
   // The codes of the requests that stopped the firmware (21), reset the drive (22) or wrote its
   // flash (32, 37), in order, of the drive (the fixture's unless given).
   static std::vector<std::string> FirmwareRequests(const sim::DriveModel& drive);

@@ -1,6 +1,7 @@
 // Firmware installation through Controller > Download > Software ...: the status service runs
 // the program folder's installation script PackInst\Load.sct with the chosen Intel HEX file,
-// which stops the firmware, writes the file to flash and resets the drive.
+// which checks it, asks the user whether it goes to the drive, stops the firmware, writes the
+// file to flash and resets the drive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,10 +84,11 @@ TEST_F(TreeAppFormFirmwareTest, TheDriveRunsTheInstalledFirmwareAfterANewLogin) 
     Settle(window);
     TStatusService& status = Status(window);
     run_.dialogs.ExpectFileDialog(ProgramPath(FirmwareFixture("sim_fw_2.h86")));
+    run_.dialogs.ExpectMessage("Install sim_fw_2.h86 on ", mrYes);
     run_.dialogs.ExpectMessage("The firmware sim_fw_2.h86 is installed; the drive restarts with it.",
                                mrOk);
     Install(window, [&] {
-      return !run_.dialogs.Messages().empty() && status.PollState() == TStatusService::plIdle;
+      return run_.dialogs.Messages().size() == 2 && status.PollState() == TStatusService::plIdle;
     });
     window.LogoutAct->Execute();
     TDeviceManager& devices = MainForm->System().DeviceManager();
@@ -126,9 +128,10 @@ TEST_P(TreeAppFormFirmwareMemoryTest, EachRecordLandsAtItsAddress) {
     Settle(window);
     TStatusService& status = Status(window);
     run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("fw3.h86")));
+    run_.dialogs.ExpectMessage("Install fw3.h86 on ", mrYes);
     run_.dialogs.ExpectMessage("The firmware fw3.h86 is installed", mrOk);
     Install(window, [&] {
-      return !run_.dialogs.Messages().empty() && status.PollState() == TStatusService::plIdle;
+      return run_.dialogs.Messages().size() == 2 && status.PollState() == TStatusService::plIdle;
     });
     EXPECT_TRUE(drive_.Memory().Flash(kFlashBase, image.size()) == image);
     EXPECT_EQ(drive_.Memory().Flash(tail_at.address, tail.size()), tail);
@@ -152,22 +155,25 @@ TEST_P(TreeAppFormFirmwareMemoryTest, TheFlashsEndBoundsTheFile) {
     Settle(window);
     TStatusService& status = Status(window);
     run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("past.h86")));
-    run_.dialogs.ExpectMessage(Format("Line 2: the data at %Xh reach past the end of the flash of "
-                                      "the drive at %Xh.",
+    run_.dialogs.ExpectMessage(Format("past.h86, line 2: the data at %Xh reach past the end of the "
+                                      "flash of the drive at %Xh.",
                                       last_word, flash_end),
                                mrOk);
     Install(window, [this] { return run_.dialogs.Messages().size() == 1; });
     EXPECT_FALSE(StopRequested());
     EXPECT_EQ(drive_.Memory().Flash(last_word, 2), std::string(2, '\xFF'));
     run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("last.h86")));
+    run_.dialogs.ExpectMessage("Install last.h86 on ", mrYes);
     run_.dialogs.ExpectMessage("The firmware last.h86 is installed", mrOk);
     Install(window, [&] {
-      return run_.dialogs.Messages().size() == 2 && status.PollState() == TStatusService::plIdle;
+      return run_.dialogs.Messages().size() == 3 && status.PollState() == TStatusService::plIdle;
     });
     EXPECT_EQ(drive_.Memory().Flash(last_word, 2), "lw");
   });
 }
 
+// The refusal names the file and its line, as a warning of the window that started it, not as a
+// fault of the program.
 TEST_F(TreeAppFormFirmwareTest, AFailedInstallationShowsTheScriptsErrorAndWritesNothing) {
   std::ifstream good(FirmwareFixture("sim_fw_2.h86"), std::ios::binary);
   std::string text{std::istreambuf_iterator<char>(good), {}};
@@ -180,8 +186,10 @@ TEST_F(TreeAppFormFirmwareTest, AFailedInstallationShowsTheScriptsErrorAndWrites
   LoginThen("service", "s2", [&](TTreeAppForm& window) {
     Settle(window);
     run_.dialogs.ExpectFileDialog(ProgramPath(run_.data_home.Path("broken.h86")));
-    run_.dialogs.ExpectMessage("Runtime error: Line 101: wrong checksum.", mrOk);
+    run_.dialogs.ExpectMessage("broken.h86, line 101: wrong checksum.", mrOk);
     Install(window, [this] { return !run_.dialogs.Messages().empty(); });
+    EXPECT_EQ(run_.dialogs.Messages().back(), "broken.h86, line 101: wrong checksum.");
+    EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());
     EXPECT_EQ(drive_.Memory().Flash(kFlashBase, 4), std::string(4, '\xFF'));
     EXPECT_FALSE(StopRequested());
     EXPECT_FALSE(ResetRequested());
@@ -198,12 +206,13 @@ TEST_F(TreeAppFormFirmwareTest, AFileTheDriveCannotTakeIsRefusedWhole) {
       {"config.gr3", ":00000001FF\r\n",
        "config.gr3 holds no firmware for this drive, which takes Intel HEX files"},
       {"low.h86", ":020000040007F3\r\n:0400000001020304F2\r\n:00000001FF\r\n",
-       "Line 2: the address 70000h lies below the flash of the drive."},
+       "low.h86, line 2: the address 70000h lies below the flash of the drive."},
       {"odd.h86", ":020000040008F2\r\n:03000000010203F7\r\n:00000001FF\r\n",
-       "Line 2: 3 bytes fill no whole data words of 2 bytes."},
+       "odd.h86, line 2: 3 bytes fill no whole data words of 2 bytes."},
       {"cut.h86", ":020000040008F2\r\n:0400000001020304F2\r\n",
-       "The file ends before its end record."},
-      {"type.h86", ":020000060008F0\r\n:00000001FF\r\n", "Line 1: record type 6 is not supported."},
+       "cut.h86 ends before its end record."},
+      {"type.h86", ":020000060008F0\r\n:00000001FF\r\n",
+       "type.h86, line 1: record type 6 is not supported."},
   };
   LoginThen("service", "s2", [&](TTreeAppForm& window) {
     Settle(window);

@@ -229,6 +229,10 @@ TEST_F(DeviceTest, DisplayNamesFollowTheDeviceTypeAndInterface) {
   online.InterfaceType = itEthernet;
   online.IPAddress = 0xC0A8000A;
   EXPECT_EQ(online.GetDisplayName(), "Drive, IP: 192.168.0.10 (USER)");
+  // Messages, and scripts, name the drive so, without the login.
+  EXPECT_EQ(online.DescriptiveName(), "Drive, IP: 192.168.0.10");
+  EXPECT_EQ(online.GetDeviceVar("DescriptiveName"), "Drive, IP: 192.168.0.10");
+  EXPECT_EQ(online.GetDeviceVar("Caption"), "Drive");
 
   for (const char* profile : {"Offline", "Archive"}) {
     TDevice& device = Open(profile, profile);

@@ -288,16 +288,18 @@ TEST_F(StatusServiceTest, ASetupRunsTheInstallationScriptAndPollingResumesWhenIt
     }
     return lines;
   };
+  Strings reported;
   for (const char* file : {"fw.H86", "bad.H86"}) {
     SCOPED_TRACE(file);
-    Status(device).RequestSetup(file, 0);
+    Status(device).RequestSetup(file, 0,
+                                [&reported](const std::string& text) { reported.push_back(text); });
     ASSERT_TRUE(PumpUntil([&] { return !logged().empty() && logged().back() == file; }));
     ASSERT_TRUE(Polls(device, 2));
   }
   EXPECT_EQ(logged(), (Strings{"BOX1", "fw.H86", "BOX1", "bad.H86"}));
-  // The failure is shown to the user.
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0], "Runtime error: the drive refused the firmware");
+  // The script's refusal goes to the window that asked, as the script said it.
+  EXPECT_EQ(reported, Strings{"the drive refused the firmware"});
+  EXPECT_EQ(boxes_, Strings{});
 }
 
 TEST_F(StatusServiceTest, TheInstallationScriptComesFromTheProgramFolderOnly) {

@@ -329,24 +329,25 @@ TEST_F(ZebConfiguratorAppFormTest, UnlimitedCyclesDisableTheCycleCount) {
   EXPECT_FALSE(form.NoOfCyclesEdt->Enabled());
 }
 
-// An installation script that fails as it runs shows its error, as the tree window's Install
-// Firmware does.
+// An installation script that fails as it runs shows its refusal, as the tree window's Install
+// Firmware does: as a warning of the window.
 TEST_F(ZebConfiguratorAppFormTest, InstallFirmwareShowsTheErrorOfAScriptThatFailsAsItRuns) {
   const std::filesystem::path folder_before = std::filesystem::current_path();
   test::TTempFolder folder;
   folder.WriteFile("refused.sct", "[B 'The image is for another drive.' raise ]");
   TZebConfiguratorAppForm& form = Shown();
   dialogs_.ExpectFileDialog(ProgramPath(folder.Path("refused.sct")));
+  dialogs_.ExpectMessage("The image is for another drive.", mrOk);
   form.RunScriptAct->Execute();
   const bool shown = Until([&] {
     application_.Post([] {});  // the error is posted to the loop
     application_.HandleMessage();
-    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& box) {
-      return box.find("The image is for another drive.") != std::string::npos;
-    });
+    return !dialogs_.Messages().empty();
   });
   std::filesystem::current_path(folder_before);  // the script ran in its folder
-  EXPECT_TRUE(shown);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(dialogs_.Messages().back(), "The image is for another drive.");
+  EXPECT_EQ(dialogs_.MessageCaptions().back(), form.Caption());
 }
 
 TEST_F(ZebConfiguratorAppFormTest, TheMotorWizardsEndAsksUntilYesAndStartsTheFirmware) {

@@ -396,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"Pretrigger", sim::DriveScope::kControl, 0x00,
                      sim::DriveScope::kPretriggerTooLarge, "Error: Pretrigger value too large."},
         TFailureCase{"Silence", sim::DriveScope::kWrite, 0x03, sim::DriveScope::kNoAnswer,
-                     "Error: Actor result = 178"}),
+                     "The oscilloscope of BOX1 on COM1 could not write the settings of its "
+                     "recording: Time out: No response from controller"}),
     [](const testing::TestParamInfo<TFailureCase>& param) {
       return std::string(param.param.name);
     });

@@ -262,7 +262,8 @@ TEST_F(OsciServiceStartupTest, ADrivesErrorEndsTheStartInError) {
   TDevice& device = OpenScope();
   ASSERT_TRUE(DriveStarted());
   EXPECT_EQ(Scope(device).GetServiceStatus(), ssError);
-  EXPECT_EQ(boxes_, Strings{"Vesk error: 129"});
+  EXPECT_EQ(boxes_,
+            Strings{"The oscilloscope of BOX1 on COM1 could not read its version: Vesk error: 129"});
   EXPECT_EQ(device.State(), dsStarted);
   EXPECT_EQ(StartRefusal(Scope(device)),
             "The oscilloscope cannot record: the service could not be started.");

@@ -87,7 +87,8 @@ TEST_P(OsciSilenceTest, TheMeasurementEndsWithTheTimeOutAndTheNextOneWorks) {
     return test::Hex(requests.back()).starts_with(c.request);
   });
   EXPECT_EQ(codes, (Codes{oscStarted, oscNoData}));
-  EXPECT_EQ(boxes_, Strings{c.box});
+  // Which operation of which drive failed, and the drive's error text.
+  EXPECT_EQ(boxes_, Strings{std::string("The oscilloscope of BOX1 on COM1 ") + c.box});
   ExpectReady();
   EXPECT_FALSE(client_.HasData);
 
@@ -101,20 +102,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, OsciSilenceTest,
     testing::Values(
         TSilenceCase{"Prepare", sim::DriveScope::kControl, 0x01, "86 01",
-                     "Error: Actor result = 178"},
+                     "could not prepare a recording: Time out: No response from controller"},
         TSilenceCase{"Description", sim::DriveScope::kRead, 0x21, "84 21",
-                     "Time out: No response from controller"},
+                     "could not read its description: Time out: No response from controller"},
         TSilenceCase{"Timing", sim::DriveScope::kWrite, 0x02, "85 02",
-                     "Error: Actor result = 178"},
+                     "could not write the settings of its recording: Time out: No response from "
+                     "controller"},
         TSilenceCase{"Start", sim::DriveScope::kControl, 0x00, "86 00",
-                     "Error: Actor result = 178"},
+                     "could not start its recording: Time out: No response from controller"},
         TSilenceCase{"Poll", sim::DriveScope::kRead, 0x20, "84 20",
-                     "Time out: No response from controller"},
+                     "could not read the state of its recording: Time out: No response from "
+                     "controller"},
         TSilenceCase{"BufferAddress", sim::DriveScope::kRead, 0x60, "84 60",
-                     "Time out: No response from controller"},
+                     "could not read its recording: Time out: No response from controller"},
         TSilenceCase{"ValidCount", sim::DriveScope::kRead, 0x25, "84 25",
-                     "Time out: No response from controller"},
-        TSilenceCase{"Samples", kBlockRead, 0, "30", "TOsciService.BlockReader: Result = 178"}),
+                     "could not read its recording: Time out: No response from controller"},
+        TSilenceCase{"Samples", kBlockRead, 0, "30",
+                     "could not read its recording: Time out: No response from controller"}),
     [](const testing::TestParamInfo<TSilenceCase>& param) {
       return std::string(param.param.name);
     });

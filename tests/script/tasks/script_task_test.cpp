@@ -37,24 +37,35 @@ TEST_F(ScriptTaskTest, AScriptThatEndsWellPassesStartRunFinishAndIdleAndLeavesIt
   EXPECT_EQ(As<TSLLongint>(task->PopResult().Get()).Value(), 3);
 }
 
+// The user reads a text that the script raised itself as it is, its word to the user; any other
+// failure as the runtime error line.
 TEST_F(ScriptTaskTest, AFailureEndsTheScriptWithARuntimeErrorNamingFileAndLine) {
   struct Case {
     const char* name;
     std::string text;
     bool with_positions;
     std::string error;
+    std::string message;  // FailureMessage; the error when empty
   };
   const Case cases[] = {
       {"Load.sct", "[B\n\n\n\n\n\n\n\n\n\n\n 1 0 idiv ]", true,
-       "[Load.sct, 12] Runtime error: Division by zero"},
-      {"Raise.sct", "[B 1 pop\n 'boom' raisese ]", true, "[Raise.sct, 2] Runtime error: boom"},
+       "[Load.sct, 12] Runtime error: Division by zero", ""},
+      {"Raise.sct", "[B 1 pop\n 'boom' raisese ]", true, "[Raise.sct, 2] Runtime error: boom", ""},
       // A word that reports its failure as a script exception, which nobody handles.
       {"Exit.sct", "[B\n\n exitloop 5 ]", true,
-       "[Exit.sct, 3] Runtime error: exitloop called without enclosing loop"},
+       "[Exit.sct, 3] Runtime error: exitloop called without enclosing loop", ""},
       // The position of a handled exception is forgotten.
       {"Again.sct", "[B [B 1 0 idiv ] [B pop ] tryexcept\n 'late' raisese ]", true,
-       "[Again.sct, 2] Runtime error: late"},
-      {"Plain.sct", "[B 1 0 idiv ]", false, "Runtime error: Division by zero"},
+       "[Again.sct, 2] Runtime error: late", ""},
+      {"Plain.sct", "[B 1 0 idiv ]", false, "Runtime error: Division by zero", ""},
+      {"Refuse.sct", "[B 1 pop\n 'fw.h86, line 3: wrong checksum.' raise ]", true,
+       "[Refuse.sct, 2] Runtime error: fw.h86, line 3: wrong checksum.",
+       "fw.h86, line 3: wrong checksum."},
+      // Raised again by a final block, and from inside a loop.
+      {"Finally.sct", "[B [B [B 'refused' raise ] loop ] [B 1 pop ] tryfinally ]", true,
+       "[Finally.sct, 1] Runtime error: refused", "refused"},
+      {"Record.sct", "[B [D /Msg 'made' ] raise ]", true, "[Record.sct, 1] Runtime error: made",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,6 +73,7 @@ TEST_F(ScriptTaskTest, AFailureEndsTheScriptWithARuntimeErrorNamingFileAndLine) 
     ASSERT_TRUE(RunUntilIdle(*task));
     EXPECT_TRUE(task->Failed());
     EXPECT_EQ(task->GetErrorText(), c.error);
+    EXPECT_EQ(task->FailureMessage(), c.message.empty() ? c.error : c.message);
     EXPECT_TRUE(Logged("[0002] ***ERROR: " + c.error));
   }
 }
