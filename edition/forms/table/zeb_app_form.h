@@ -85,6 +85,10 @@ class TZebAppForm : public TForm {
 
   // (Re)binds the window to the first open device, or leaves it when none is open.
   void UpdateDevice();
+  // The closing questions before the bound drive goes with another window's logout or the
+  // program's end: true when it may go now (or none is bound); else then runs once the answers
+  // are carried out (a save, the switch to IO control), never when the user cancelled.
+  bool LetsDriveGo(std::function<void()> then);
   // The refresh after an update of the table service (also run by the service's provider).
   void StatusRefresh();
   // The control word from the control panel; sender is the button that asks, or nullptr.
@@ -272,6 +276,9 @@ class TZebAppForm : public TForm {
   // Asks the three closing questions; true when the close or logout may go on now.
   bool ReadyToLeave();
   void ContinueLeaving();
+  // A close, logout or another window's leave waits no more: the user cancelled, or what an
+  // answer asked for failed.
+  void StopLeaving();
   void SaveToFile();
   void SaveToRom();
   void Print();
@@ -331,6 +338,7 @@ class TZebAppForm : public TForm {
   TOpState op_state_ = osIdle;
   bool closing_ = false;
   bool logging_out_ = false;
+  std::function<void()> leaving_then_;  // another window's leave, once the questions allow
   bool export_running_ = false;
   bool edit_allowed_ = false;
   bool rows_created_ = false;

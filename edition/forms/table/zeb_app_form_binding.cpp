@@ -134,10 +134,11 @@ void TZebAppForm::UpdateDevice() {
     Unbind();
   }
   TDevice* first = devices_.GetDeviceCount() > 0 ? &devices_.GetDeviceAtIndex(0) : nullptr;
-  // A device still opening is bound once its services have started.
-  if (first && first->HasService("ZebService") &&
-      first->GetService("ZebService").GetServiceStatus() == ssStopped) {
-    return;
+  // A device still opening is bound once its table service has read the drive and started; the
+  // device list's update at the end of its start calls again.
+  if (first && first->HasService("ZebService")) {
+    const TServiceStatus status = first->GetService("ZebService").GetServiceStatus();
+    if (status == ssStopped || status == ssStarting || status == ssStopping) return;
   }
   // The login's hourglass ends here, whether a device is bound or refused or none is open.
   const std::optional<TWaitCursor> login_wait = std::exchange(login_wait_, std::nullopt);

@@ -167,10 +167,23 @@ void TZebAppForm::FormCloseQuery(bool& can_close) {
   if (can_close) closing_ = false;
 }
 
+bool TZebAppForm::LetsDriveGo(std::function<void()> then) {
+  if (!service_) return true;
+  leaving_then_ = std::move(then);
+  if (!ReadyToLeave()) return false;
+  leaving_then_ = nullptr;
+  return true;
+}
+
+void TZebAppForm::StopLeaving() {
+  closing_ = false;
+  logging_out_ = false;
+  leaving_then_ = nullptr;
+}
+
 bool TZebAppForm::ReadyToLeave() {
   const auto stop = [this] {
-    closing_ = false;
-    logging_out_ = false;
+    StopLeaving();
     return false;
   };
   TZebTable& table = service_->Table();
@@ -209,6 +222,8 @@ void TZebAppForm::ContinueLeaving() {
     Close();
   } else if (logging_out_) {
     Logout();
+  } else if (leaving_then_ && ReadyToLeave()) {
+    std::exchange(leaving_then_, nullptr)();
   }
 }
 
@@ -236,8 +251,7 @@ void TZebAppForm::SaveToFile() {
   }
   TConfigurationTransfer& transfer = modules->Configuration();
   if (transfer.RefusedWhenBusy()) {  // the table stays unsaved: the window stays open
-    closing_ = false;
-    logging_out_ = false;
+    StopLeaving();
     return;
   }
   module_client_.Request();
@@ -273,8 +287,7 @@ void TZebAppForm::SaveToRom() {
       // The drive's flash holds the table only when the script ran to its end; else the user
       // is told why, and a close or logout waits.
       if (task.Failed()) {
-        closing_ = false;
-        logging_out_ = false;
+        StopLeaving();
         MessageDlg(task.GetErrorText(), mtError, mbOK);
         return;
       }
