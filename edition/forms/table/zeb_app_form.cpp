@@ -324,6 +324,7 @@ void TZebAppForm::CreateSettingPages() {
     return sheet;
   };
   TTabSheet* settings = page("SettingsTitle");
+  SettingsPage = settings;
   const char* keys[] = {"AxisName", "SelModule", "SelController", "SelVoltage",
                         "Payload",  "SelOrient", "ExtForce"};
   TEdit** edits[] = {&AxisNameEdt,  &ModTypeEdt,  &RuvTypeEdt,  &VoltageValue,
@@ -347,6 +348,7 @@ void TZebAppForm::CreateSettingPages() {
   LimitsInfo2 = CaptionLabel(limits, 8, 128, "LimitsInfo2", 260);
 
   TTabSheet* sequencer = page("SequencerTitle");
+  SequencerPage = sequencer;
   CaptionLabel(sequencer, 8, 10, "Sequence", 100);
   CmdSeqEdt = NewEdit(sequencer, 110, 8, 160);
   CmdSeqEdt->OnExit = [this](TComponent&) { CmdSeqEdtExit(); };

@@ -65,6 +65,7 @@ class TZebAppForm : public TForm {
   static constexpr int kGroupCount = 32;
   static constexpr int kRowsPerGroup = 8;
   static constexpr TColor kRunningColor = 65410;  // light green
+  static constexpr TColor kUndeliveredColor = 0xA0A0FF;  // light red: not written to the drive
 
   enum TOpState : uint8_t {
     osIdle = 0,
@@ -154,6 +155,8 @@ class TZebAppForm : public TForm {
   std::array<TLabel*, 3> IOInputLabels;  // Enable, Home, /Stop beside the monitors
   TPanel* MainConfigPanel;
   TPageControl* Setting;
+  TTabSheet* SettingsPage;
+  TTabSheet* SequencerPage;
   TEdit* AxisNameEdt;
   TEdit* ModTypeEdt;
   TEdit* RuvTypeEdt;
@@ -247,6 +250,11 @@ class TZebAppForm : public TForm {
   void Unbind();
   void ShowStatus();
   void ShowInfo();
+  // While the drive is lost its last values are not shown as live, and what writes to it is
+  // disabled; once it answers again the next status shows.
+  void ShowDriveLink();
+  // The rows whose entry did not reach the drive say so.
+  void MarkUndelivered();
   void ColourRunningRow();
   // Rows first to first + 7 on the parent, their titles kept over them by the header.
   void AddRows(TWinControl* parent, TCmdLineHeader& header, int32_t first, int row_height);
@@ -257,6 +265,8 @@ class TZebAppForm : public TForm {
   TCmdLineView* RowOf(const TComponent& control) const;
   void RowValueChanged(TCmdLineView& row, TEdit& edit, const char* key, int32_t uuid,
                        int64_t step);
+  // The table's command index to the drive.
+  void WriteRow(int32_t index);
   const TDeviceUnit* Unit(int32_t uuid) const;
   TStatusService* StatusService() const;
   TParameterService* ParameterService() const;

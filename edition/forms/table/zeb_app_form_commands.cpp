@@ -187,7 +187,8 @@ bool TZebAppForm::ReadyToLeave() {
     return false;
   };
   TZebTable& table = service_->Table();
-  if (table.Changed()) {
+  // An entry that never reached the drive leaves the table changed.
+  if (table.Changed() || !service_->Undelivered().empty()) {
     const int answer = MessageDlg(Text("WarnSaveRomBeforeClose"), mtWarning, mbYesNoCancel);
     if (answer == mrCancel) return stop();
     if (answer == mrYes) {
@@ -291,7 +292,7 @@ void TZebAppForm::SaveToRom() {
         MessageDlg(task.GetErrorText(), mtError, mbOK);
         return;
       }
-      if (service_) service_->Table().ClearChanged();
+      if (service_ && service_->Undelivered().empty()) service_->Table().ClearChanged();
       ContinueLeaving();
     };
     flasher_task_->Start();

@@ -4,6 +4,7 @@
 // and a lost link, and asks its closing questions before the program's Exit takes the drive.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/forms/main_form.h"
@@ -16,6 +17,7 @@
 #include "edition/forms/table/cmd_line_view.h"
 #include "edition/forms/table/zeb_app_form.h"
 #include "edition/service/zeb_service.h"
+#include "edition/table/zeb_table.h"
 #include "tests/app/forms/edition_drive_fixture.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
@@ -83,6 +85,82 @@ TEST_F(EditionTableDriveTest, TheEditionsWindowSaysTheDriveHasNoConfiguratorAndO
     for (size_t i = requests; i < drive_.Requests().size(); ++i) {
       EXPECT_NE(static_cast<uint8_t>(drive_.Requests()[i][0]), sim::DriveEditionTable::kCommand);
     }
+  });
+}
+
+// The drive falls silent while a row's value goes to it: the table window says that the
+// connection is lost, shows none of the drive's last values as live, disables the control, the
+// settings, the sequencer and the rows, and marks the row whose value never reached the drive;
+// an edit that comes meanwhile is refused and marked too. The program's Exit then asks whether
+// to save the changed table, with the drive lost and once it answers again.
+TEST_F(EditionTableDriveTest, ADriveLostDuringAnEntrysWriteLeavesTheRowMarkedAndTheWindowSaysSo) {
+  LoginToDrive([&](TZebConfiguratorAppForm& window) {
+    OpenTableWindow(window);
+    TZebAppForm& table = TableWindow();
+    TCmdLineView& first = *table.Rows()[0];
+    TCmdLineView& second = *table.Rows()[1];
+    ASSERT_TRUE(RunUntil(window, [&] { return table.ActPosValue->Caption() == "41.22 mm"; }))
+        << table.ActPosValue->Caption();
+    drive_.ZebTable().Fail(0x12, sim::DriveZebTable::kNoAnswer);  // the write goes unanswered
+    first.FValueEdit->SetText("30");
+    table.RowChanged(*first.FValueEdit);
+    drive_.SetSilent(true);
+    run_.dialogs.ExpectMessage("", mrOk);  // the write's failure, in the drive's words
+    ASSERT_TRUE(RunUntil(window, [&] { return !table.ControlPanel->Enabled(); }));
+    EXPECT_EQ(table.ActStateValue->Caption(), "Connection lost");
+    for (TLabel* value : {table.ActPosValue, table.DemPosValue, table.TargetPosValue,
+                          table.ActCmdValue, table.HomedflagValue, table.CycleTimeValueLbl}) {
+      EXPECT_EQ(value->Caption(), "");
+    }
+    EXPECT_FALSE(table.SettingsPage->Enabled());
+    EXPECT_FALSE(table.SequencerPage->Enabled());
+    EXPECT_FALSE(first.RowPanel->Enabled());
+    ASSERT_TRUE(RunUntil(window, [&] { return first.FCmdCaption->Hint() != ""; }));
+    EXPECT_EQ(first.FCmdCaption->Color(), TZebAppForm::kUndeliveredColor);
+    EXPECT_EQ(first.FCmdCaption->Hint(),
+              "Not written to the drive: the connection was lost, or the drive refused it.");
+    run_.dialogs.ExpectMessage("the change was not written to the drive", mrOk);
+    second.FValueEdit->SetText("-20");
+    table.RowChanged(*second.FValueEdit);
+    EXPECT_EQ(second.FCmdCaption->Color(), TZebAppForm::kUndeliveredColor);
+    EXPECT_EQ(table.Service()->Undelivered(), (std::set<int32_t>{1, 2}));
+    // Exit asks about the changed table; No to each keeps the program running.
+    run_.dialogs.ExpectMessage("Save it in the drive before closing?", mrNo);
+    run_.dialogs.ExpectMessage("Save it to a file before closing?", mrNo);
+    run_.dialogs.ExpectMessage(kModeQuestion, mrCancel);
+    window.ExitAct->Execute();
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+    drive_.SetSilent(false);
+    ASSERT_TRUE(RunUntil(window, [&] { return table.ControlPanel->Enabled(); }));
+    ASSERT_TRUE(RunUntil(window, [&] { return table.ActPosValue->Caption() == "41.22 mm"; }));
+    EXPECT_TRUE(first.RowPanel->Enabled());
+    EXPECT_EQ(first.FCmdCaption->Color(), TZebAppForm::kUndeliveredColor);  // still not written
+    // The unwritten entries still count as a change of the table, after the No above too.
+    before_close_ = [this] {
+      run_.dialogs.ExpectMessage("Save it in the drive before closing?", mrNo);
+      run_.dialogs.ExpectMessage(kModeQuestion, mrNo);
+    };
+  });
+}
+
+// Exit of the edition's window with a table changed and written to the drive asks the table
+// window's questions, and closes once they are answered.
+TEST_F(EditionTableDriveTest, ExitWithAChangedTableAsksTheTableWindowsQuestions) {
+  LoginToDrive([&](TZebConfiguratorAppForm& window) {
+    OpenTableWindow(window);
+    TZebAppForm& table = TableWindow();
+    TCmdLineView& first = *table.Rows()[0];
+    first.FValueEdit->SetText("30");
+    table.RowChanged(*first.FValueEdit);
+    ASSERT_TRUE(RunUntil(window, [&] { return table.Service()->PendingRequests() == 0; }));
+    ASSERT_TRUE(table.Service()->Table().Changed());
+    run_.dialogs.ExpectMessage("Save it in the drive before closing?", mrNo);
+    run_.dialogs.ExpectMessage("Save it to a file before closing?", mrNo);
+    run_.dialogs.ExpectMessage(kModeQuestion, mrNo);
+    before_close_ = nullptr;
+    window.ExitAct->Execute();
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+    EXPECT_TRUE(MainForm->WindowList().empty());
   });
 }
 
