@@ -181,8 +181,11 @@ bool TZebConfiguratorService::DeviceOnline() const {
   return Device().DeviceType() == dtOnline && connection_ && connection_->IsOnline();
 }
 
+// The status service tells first that the drive does not answer; the device then counts its
+// link as lost.
 bool TZebConfiguratorService::DriveLost() const {
-  return Device().DeviceType() == dtConnectionLost;
+  return Device().DeviceType() == dtConnectionLost ||
+         (status_service_ && status_service_->StatusWord() == TStatusService::kNoResponse);
 }
 
 // Requests. Each goes through Serving: a service that is not started (not available on the

@@ -112,7 +112,12 @@ bool TZebService::FirmwareRunning() const {
   return status_service_ && status_service_->FirmwareRunning();
 }
 
-bool TZebService::DriveLost() const { return Device().DeviceType() == dtConnectionLost; }
+// The status service tells first that the drive does not answer; the device then counts its
+// link as lost.
+bool TZebService::DriveLost() const {
+  return Device().DeviceType() == dtConnectionLost ||
+         (status_service_ && status_service_->StatusWord() == TStatusService::kNoResponse);
+}
 
 void TZebService::Request(uint16_t bit) {
   if (bit != zpStop && DriveLost()) {

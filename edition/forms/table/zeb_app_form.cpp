@@ -102,7 +102,10 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   // Shown again, the window tells again why it shows no drive.
   OnHide = [this](TComponent&) { told_refused_device_.clear(); };
   OnCloseQuery = [this](TComponent&, bool& can_close) { FormCloseQuery(can_close); };
-  status_client_.OnUpdate = [this](TServiceClient&) { OpStateStep(); };
+  status_client_.OnUpdate = [this](TServiceClient&) {
+    if (service_) ShowDriveLink();
+    OpStateStep();
+  };
   table_client_.OnUpdate = [this](TServiceClient&) { StatusRefresh(); };
   module_client_.OnNotify = [this](TDeviceService*, TServiceClient&) { ExportDone(); };
   CreateSetupDialogs();
