@@ -336,7 +336,7 @@ void TZebAppForm::MarkUndelivered() {
   const std::set<int32_t>& undelivered = service_->Undelivered();
   for (TCmdLineView* row : rows_) {
     const bool marked = undelivered.contains(row->CommandIndex() + 1);
-    row->FCmdCaption->SetColor(marked ? kUndeliveredColor : clWindow);
+    row->FCmdCaption->SetColor(marked ? kUndeliveredColor : clDefault);
     row->FCmdCaption->SetHint(marked ? Text("NotWrittenHint") : "");
   }
 }
