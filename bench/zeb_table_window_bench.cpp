@@ -151,6 +151,8 @@ void MeasureOnce(Run& run) {
       save_end = drive.Requests().size();
       saved = std::filesystem::exists(LinuxPath(file));
       table.Hide();
+      // The program's end asks the table window's questions: the drive stays in PC control.
+      program.dialogs.ExpectMessage("Switch back to IO control before closing?", mrNo);
       MainForm->ZebWindow()->Close();
       return true;
     });

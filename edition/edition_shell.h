@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tav {
@@ -25,6 +26,10 @@ class TEditionShell {
   virtual void ShowServiceTool() = 0;
   // The position table's window ("Zeb Configurator"), bound to the first open drive.
   virtual void ShowZebAppForm() = 0;
+  // That window's closing questions before its drive goes with a logout or the program's end:
+  // true when it may go now (also while the window shows no drive); else then runs once the
+  // answers are carried out (a save, the switch to IO control), never after a Cancel.
+  virtual bool TableWindowLetsGo(std::function<void()> then) = 0;
   virtual void ShowAbout() = 0;
   virtual void ShowDebugWindow() = 0;
   virtual void ShowCanManager() = 0;

@@ -284,11 +284,10 @@ void TMainForm::ShowZebAppForm() {
   ZebAppForm = ProgramForms.ZebAppForm;
   TDeviceManager& devices = system_->DeviceManager();
   if (!zeb_devices_client_.IsConnected()) {
-    zeb_device_count_ = devices.GetDeviceCount();
+    // A device opened, started or closed moves the binding; a caption's change leaves it.
     zeb_devices_client_.OnUpdate = [this, &devices](TServiceClient&) {
-      if (devices.GetDeviceCount() == zeb_device_count_) return;  // a caption changed
-      zeb_device_count_ = devices.GetDeviceCount();
-      if (ZebAppForm) ZebAppForm->UpdateDevice();
+      TDevice* first = devices.GetDeviceCount() > 0 ? &devices.GetDeviceAtIndex(0) : nullptr;
+      if (ZebAppForm && ZebAppForm->Device() != first) ZebAppForm->UpdateDevice();
     };
     zeb_devices_client_.Connect(devices.Provider());
   }

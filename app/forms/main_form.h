@@ -347,7 +347,6 @@ class TMainForm : public TForm {
   int main_window_count_ = 0;
   std::unique_ptr<TParameterTreePrint> parameter_tree_print_;
   TServiceClient zeb_devices_client_;  // the device list, for the table window
-  int32_t zeb_device_count_ = 0;
 };
 
 // The program's main form, nullptr outside a run.

@@ -19,6 +19,7 @@ class TMainFormEditionShell final : public TEditionShell {
   bool LoginRunning() const override;
   void ShowServiceTool() override;
   void ShowZebAppForm() override;
+  bool TableWindowLetsGo(std::function<void()> then) override;
   void ShowAbout() override;
   void ShowDebugWindow() override;
   void ShowCanManager() override;

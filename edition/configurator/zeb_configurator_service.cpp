@@ -181,7 +181,15 @@ bool TZebConfiguratorService::DeviceOnline() const {
   return Device().DeviceType() == dtOnline && connection_ && connection_->IsOnline();
 }
 
-// Requests.
+// The status service tells first that the drive does not answer; the device then counts its
+// link as lost.
+bool TZebConfiguratorService::DriveLost() const {
+  return Device().DeviceType() == dtConnectionLost ||
+         (status_service_ && status_service_->StatusWord() == TStatusService::kNoResponse);
+}
+
+// Requests. Each goes through Serving: a service that is not started (not available on the
+// drive, failed, still starting or stopped) sends nothing and opens no update.
 
 void TZebConfiguratorService::SetState(TWorkerState state) {
   state_ = state;
@@ -189,7 +197,7 @@ void TZebConfiguratorService::SetState(TWorkerState state) {
 }
 
 void TZebConfiguratorService::Request(TWorkerState state, TLatch latch, bool open_update) {
-  if (Refused()) return;
+  if (!Serving()) return;
   if (state_ == wsIdle) {
     if (open_update) {
       provider_.BeginUpdate();
@@ -204,8 +212,18 @@ void TZebConfiguratorService::Request(TWorkerState state, TLatch latch, bool ope
 
 void TZebConfiguratorService::RequestDownload() {
   const bool edit_update = std::exchange(edit_update_open_, false);
+  if (!Serving()) {
+    if (edit_update) provider_.EndOfUpdate();
+    return;
+  }
   if (!edit_update) provider_.BeginUpdate();
-  if (!DeviceOnline() || Refused()) {
+  if (!DeviceOnline()) {
+    // Offline the rows show the edit; a lost drive keeps it marked as not written.
+    if (DriveLost()) {
+      for (const auto& entry : entries_) {
+        if (entry->Modified()) unsent_.insert(entry.get());
+      }
+    }
     change_bits_ |= zcEntries;
     provider_.EndOfUpdate();
     return;
@@ -235,13 +253,14 @@ void TZebConfiguratorService::RequestEmergencyStop() {
 }
 
 void TZebConfiguratorService::RequestSequencerWrite() {
+  if (!Serving()) return;
   (state_ == wsIdle ? sequencer_write_ : latched_sequencer_) = sequencer_data_.GetPendingSlots();
   Request(wsSequencerWrite, ltSequencerWrite, true);
 }
 
 void TZebConfiguratorService::RequestMotionCommand(int32_t master_id, int32_t sub_id,
                                                    const std::string& data) {
-  if (Refused() || !DeviceOnline()) return;
+  if (!Serving() || !DeviceOnline()) return;
   if (state_ == wsIdle) {
     motion_command_ = {master_id, sub_id, data};
     SetState(wsMotionCommand);
@@ -273,7 +292,7 @@ void TZebConfiguratorService::RequestJog(double step) {
 }
 
 void TZebConfiguratorService::RequestWriteParameter(TParameter& parameter, const std::string& text) {
-  if (Refused()) return;
+  if (!Serving()) return;
   if (state_ == wsIdle) {
     pending_write_ = {&parameter, text};
     provider_.BeginUpdate();
@@ -287,7 +306,7 @@ void TZebConfiguratorService::RequestWriteParameter(TParameter& parameter, const
 }
 
 bool TZebConfiguratorService::BeginEdit() {
-  if (edit_open_) return false;
+  if (edit_open_ || !Serving() || DriveLost()) return false;
   edit_open_ = true;
   edit_update_open_ = true;
   provider_.BeginUpdate();
@@ -329,6 +348,7 @@ bool TZebConfiguratorService::IsFirmwareRunning() const {
 
 std::string TZebConfiguratorService::GetStateText() const {
   if (Device().DeviceType() == dtOffline) return "Offline";
+  if (DriveLost()) return "Connection Lost";
   if (!IsFirmwareRunning()) return "Not Running";
   const int32_t state = live_data_.MainState();
   if (state < 0 || state > 19) return "(" + std::to_string(state) + ")";
@@ -337,7 +357,8 @@ std::string TZebConfiguratorService::GetStateText() const {
 
 int64_t TZebConfiguratorService::GetRawParameter(int32_t upid) const {
   const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
-  return parameter ? parameter->GetRawValue() : 0;
+  // A text (the table drive's controller type) has no raw value.
+  return parameter && !parameter->IsStringType() ? parameter->GetRawValue() : 0;
 }
 
 bool TZebConfiguratorService::GetBoolParameter(int32_t upid) const {

@@ -121,8 +121,13 @@ class TZebConfiguratorService final : public TPeerStartedService {
   void RequestEntryStart(int32_t number);
   void RequestJog(double step);
   void RequestWriteParameter(TParameter& parameter, const std::string& text);
-  // Opens an update for an edit; false while the one before is open.
+  // Opens an update for an edit; false while the one before is open, and while no edit can
+  // reach the drive (the service not started, the link to the drive lost).
   bool BeginEdit();
+  // Whether the service serves requests: only a started one does; the others are dropped.
+  bool Serving() const { return GetServiceStatus() == ssStarted; }
+  // The device is online but its drive answers no more: the link is lost.
+  bool DriveLost() const;
 
   int32_t GetEntryCount() const { return HasLargeTable() ? 255 : 8; }
   bool HasLargeTable() const;
@@ -187,8 +192,8 @@ class TZebConfiguratorService final : public TPeerStartedService {
   void BuildOnce();
   void LoadCommandDefinitions(const std::string& path);
   bool DeviceOnline() const;
-  // A table of an unknown version ends the service's work for good: requests are dropped, so
-  // that no update waits for a worker that serves nothing more.
+  // A table of an unknown version ends the service's work for good: what was latched is
+  // dropped, so that no update waits for a worker that serves nothing more.
   bool Refused() const { return GetServiceStatus() == ssError; }
   // state when idle, else the latch bit; a request that sets the state opens an update.
   void Request(TWorkerState state, TLatch latch, bool open_update);

@@ -112,9 +112,44 @@ bool TZebService::FirmwareRunning() const {
   return status_service_ && status_service_->FirmwareRunning();
 }
 
+// The status service tells first that the drive does not answer; the device then counts its
+// link as lost.
+bool TZebService::DriveLost() const {
+  return Device().DeviceType() == dtConnectionLost ||
+         (status_service_ && status_service_->StatusWord() == TStatusService::kNoResponse);
+}
+
 void TZebService::Request(uint16_t bit) {
+  if (bit != zpStop && DriveLost()) {
+    provider_.BeginUpdate();
+    RefuseRequests(bit);
+    provider_.EndOfUpdate();
+    return;
+  }
   pending_ |= bit;
   if (request_state_ == zsIdle) signal_.SetSignal(true);
+}
+
+bool TZebService::RefuseRequests(uint16_t bits) {
+  bits &= static_cast<uint16_t>(~zpStop);
+  if (bits & zpWriteEntry) {
+    for (const auto& [number, entry] : entry_writes_) undelivered_.insert(number);
+    entry_writes_.clear();
+  }
+  if (bits & zpControlWord) UpdateFlags |= zuWriteFailed;
+  return bits != 0;
+}
+
+void TZebService::WatchLink() {
+  if (DriveLost() == drive_lost_) return;
+  drive_lost_ = !drive_lost_;
+  provider_.BeginUpdate();
+  if (drive_lost_) {
+    RefuseRequests(pending_);
+    pending_ &= zpStop;
+  }
+  UpdateFlags |= zuLink;
+  provider_.EndOfUpdate();
 }
 
 void TZebService::StartCommand(int32_t number) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ enum TZebUpdate : uint8_t {
   zuTableReloaded = 0x01,  // the control word was read again with Hold set
   zuStatus = 0x02,
   zuControlWord = 0x08,  // the control word was written
+  zuWriteFailed = 0x10,  // a control word did not reach the drive
+  zuLink = 0x20,         // the drive was lost, or answers again
 };
 
 // The values of TZebService::FurtherSetup, which only the full IO dialog edits.
@@ -100,7 +103,8 @@ class TZebService : public TDeviceService {
   void ShutDown(bool& busy) override;
   void Kill() override;
 
-  // Requests.
+  // Requests. While the drive is lost they are refused (Stop excepted): an entry stays among the
+  // Undelivered, a control word tells zuWriteFailed, the others are dropped.
   void StartCommand(int32_t number);  // 1-based
   void SetControlWord(uint16_t word);
   void RequestMotorData();  // then the control word
@@ -140,6 +144,11 @@ class TZebService : public TDeviceService {
   TZebRequestState RequestState() const { return request_state_; }
   uint16_t PendingRequests() const { return pending_; }
   bool EditAllowed() const { return (ControlWord & 0x09) == 0x08; }
+  // The device is online but its drive answers no more: the link is lost.
+  bool DriveLost() const;
+  // The numbers of the entries whose last write did not reach the drive (refused while the drive
+  // was lost, or failed); a write that arrives takes its number off.
+  const std::set<int32_t>& Undelivered() const { return undelivered_; }
 
   bool Hold = false;
   bool Stopped = false;
@@ -183,6 +192,11 @@ class TZebService : public TDeviceService {
   void BeginBracket();
   void EndBracket();
   void Request(uint16_t bit);
+  // The requests the lost drive cannot take, refused as Request says; true when any was.
+  bool RefuseRequests(uint16_t bits);
+  // Tells the clients (zuLink) when the drive was lost or answers again; pending requests go
+  // as refused.
+  void WatchLink();
   void TakeDone(const std::string& answer);
 
   void RequestDone(TVeskActor& actor);
@@ -202,6 +216,9 @@ class TZebService : public TDeviceService {
   uint16_t pending_ = 0;
   int32_t entry_index_ = 0;
   std::map<int32_t, TRef<TSLRecord>> entry_writes_;  // by number
+  int32_t entry_in_flight_ = 0;  // the number of the entry write on its way
+  std::set<int32_t> undelivered_;
+  bool drive_lost_ = false;  // as last told
   int32_t start_cmd_no_ = 0;
   int32_t jog_distance_ = 0;
   std::array<int32_t, kSequenceSlots> sequence_slots_{};

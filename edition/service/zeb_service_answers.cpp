@@ -78,6 +78,7 @@ void TZebService::TakeDone(const std::string& answer) {
       EndBracket();
       break;
     default:  // the writes, a start and a jog
+      if (request_state_ == zsWriteEntry) undelivered_.erase(entry_in_flight_);
       EndBracket();
       request_state_ = zsIdle;
       break;
@@ -131,6 +132,9 @@ void TZebService::TakeControlWord(const std::string& answer) {
 }
 
 void TZebService::RequestFailed(uint8_t result) {
+  // What did not reach the drive is known by the update the bracket's end runs.
+  if (request_state_ == zsWriteEntry) undelivered_.insert(entry_in_flight_);
+  if (request_state_ == zsWriteControlWord) UpdateFlags |= zuWriteFailed;
   EndBracket();
   DebugInfo(Format("VeskError: $%02X", result));
   const bool retry = result == kBusyRetry &&

@@ -47,6 +47,7 @@ void TZebService::WorkTaskStep() {
     task_.WaitFor(signal_, KxInfinite);
     return;
   }
+  WatchLink();
   if (!FirmwareRunning()) {
     // A move asked for while the firmware was stopped must not start once it runs again.
     pending_ &= static_cast<uint16_t>(~(zpJog | zpStartCommand));
@@ -130,6 +131,7 @@ void TZebService::SendState() {
       }
       const auto first = entry_writes_.begin();
       const std::string image = EncodeZebTableEntry(*first->second, first->first);
+      entry_in_flight_ = first->first;
       entry_writes_.erase(first);
       if (!entry_writes_.empty()) pending_ |= zpWriteEntry;
       BeginBracket();

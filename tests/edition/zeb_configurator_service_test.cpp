@@ -16,6 +16,7 @@
 #include "tests/edition/zeb_service_fixture.h"
 #include "tests/support/hex_text.h"
 #include "tests/sim/drive_layout.h"
+#include "tests/sim/drive_trees.h"
 
 namespace tav {
 namespace {
@@ -336,6 +337,63 @@ TEST_F(ZebConfiguratorServiceTest, AFailedDownloadKeepsItsEntriesForTheNext) {
   EXPECT_TRUE(table_.Image(2));
   EXPECT_TRUE(table_.Image(5));
   EXPECT_FALSE(zeb.GetEntry(2)->Modified());
+}
+
+// A drive whose modules declare no configurator service (the position table drive's firmware).
+class ZebNotStartedServiceTest : public test::ZebServiceFixture {
+ protected:
+  ZebNotStartedServiceTest() {
+    line_.drive.Memory().AddInfoNode(0x1400, 0,
+                                     sim::InfoNodeBytes(sim::kTreeFileNode, 3, "ZebTb_T1_V1"));
+  }
+};
+
+// A service that is not started sends nothing: every request is dropped, no update waits.
+TEST_F(ZebNotStartedServiceTest, EveryRequestOfAServiceNotStartedIsDroppedUnsent) {
+  TDevice& device = OpenZeb();
+  ASSERT_TRUE(DriveStarted());
+  TZebConfiguratorService& zeb = Zeb(device);
+  ASSERT_EQ(zeb.GetServiceStatus(), ssNotAvailable);
+  TParameter& axis_name = *Parameters(device).GetParameter(1000);
+  const std::string name = axis_name.GetStringValue();
+  const struct {
+    const char* name;
+    std::function<void(TZebConfiguratorService&)> request;
+  } requests[] = {
+      {"download", [](TZebConfiguratorService& s) { s.RequestDownload(); }},
+      {"save to flash", [](TZebConfiguratorService& s) { s.RequestSaveToFlash(); }},
+      {"firmware start", [](TZebConfiguratorService& s) { s.RequestFirmwareStart(); }},
+      {"emergency stop", [](TZebConfiguratorService& s) { s.RequestEmergencyStop(); }},
+      {"sequencer write", [](TZebConfiguratorService& s) { s.RequestSequencerWrite(); }},
+      {"sequence start", [](TZebConfiguratorService& s) { s.RequestSequenceStart(); }},
+      {"sequence stop", [](TZebConfiguratorService& s) { s.RequestSequenceStop(); }},
+      {"entry start", [](TZebConfiguratorService& s) { s.RequestEntryStart(1); }},
+      {"jog", [](TZebConfiguratorService& s) { s.RequestJog(0.001); }},
+      {"parameter write", [&](TZebConfiguratorService& s) {
+         s.RequestWriteParameter(axis_name, "Other");
+       }},
+      {"edit's parameter write",
+       [](TZebConfiguratorService& s) { EXPECT_FALSE(s.WriteParameterFromEdit(1000, "Other")); }},
+      {"PC control", [](TZebConfiguratorService& s) { s.SetPCControl(false); }},
+      {"edit", [](TZebConfiguratorService& s) { EXPECT_FALSE(s.BeginEdit()); }},
+  };
+  AllRequests();
+  for (const auto& c : requests) {
+    SCOPED_TRACE(c.name);
+    c.request(zeb);
+    EXPECT_EQ(zeb.State(), TZebConfiguratorService::wsIdle);
+    EXPECT_EQ(zeb.Latch(), 0);
+    EXPECT_FALSE(zeb.Provider().UpdatePending());
+    // Long enough for a request to go out: the status service polls meanwhile.
+    const size_t polls = line_.drive.Requests().size();
+    ASSERT_TRUE(PumpUntil([&] { return line_.drive.Requests().size() > polls + 1; }));
+    for (const std::string& sent : AllRequests()) {
+      EXPECT_EQ(sent.rfind("94", 0), std::string::npos) << sent;  // the table's command
+      EXPECT_EQ(sent.rfind("89 01 ", 0), std::string::npos) << sent;  // a variable's write
+      EXPECT_EQ(sent.rfind("16 01 ", 0), std::string::npos) << sent;  // a parameter's write
+    }
+  }
+  EXPECT_EQ(axis_name.GetStringValue(), name);
 }
 
 class ZebMissingServiceTest : public test::ZebServiceFixture {};

@@ -611,8 +611,9 @@ const std::map<std::string, TTreeWindowShot>& TreeWindowShots() {
   return shots;
 }
 
-// The edition's main window, online on the edition drive.
+// The edition's main window, online on the edition drive, and on the position table drive.
 constexpr char kZebWindow[] = "ZebConfiguratorAppForm";
+constexpr char kZebWindowOnTableDrive[] = "ZebConfiguratorAppFormTableDrive";
 
 }  // namespace
 
@@ -638,6 +639,7 @@ std::vector<std::string> FormNames() {
   for (const auto& [name, shot] : TreeWindowShots()) names.push_back(name);
   for (const auto& [name, factory] : Forms()) names.push_back(name);
   names.push_back(kZebWindow);
+  names.push_back(kZebWindowOnTableDrive);
   return names;
 }
 
@@ -648,6 +650,7 @@ bool ShowForm(const std::string& name, int font_scale,
     return RenderTreeWindowAfterLogin(shot->second, take);
   }
   if (name == kZebWindow) return RenderZebWindowOnline(take);
+  if (name == kZebWindowOnTableDrive) return RenderZebWindowOnline(take, true);
   const auto form_factory = Forms().find(name);
   if (form_factory == Forms().end()) return false;
   TApplication application;

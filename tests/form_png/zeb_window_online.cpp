@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/forms/main_form.h"
@@ -14,6 +15,7 @@
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
+#include "tests/sim/drives/simulated_drive.h"
 #include "tests/sim/drives/simulated_edition_drive.h"
 #include "tests/support/manual_timer_clock.h"
 #include "ui/application.h"
@@ -36,14 +38,19 @@ bool Complete(const TZebConfiguratorAppForm& form) {
 
 }  // namespace
 
-bool RenderZebWindowOnline(const std::function<bool(QWidget& window)>& save) {
+bool RenderZebWindowOnline(const std::function<bool(QWidget& window)>& save, bool table_drive) {
   test::ManualTimerClock clock;  // no answer of the drive comes too late on a loaded machine
   sim::DriveModel drive;
   sim::DriveEditionTable table;
   const std::string folder = test::TProgramRun::ShippedProgramFolder();
-  const sim::SimulatedEditionDrive edition(drive, table, folder + "Firmware",
-                                           [&clock] { return clock.Now(); });
-  drive.Memory().SetParameter(kWarningWord, std::string("\x08\x00", 2));  // bit 3
+  std::optional<sim::SimulatedEditionDrive> edition;
+  if (table_drive) {
+    sim::SimulatedDrive::SetUp(drive, folder + "Firmware/Zeb_T1_V01S02.IN2");
+    drive.ZebTable().Preset();
+  } else {
+    edition.emplace(drive, table, folder + "Firmware", [&clock] { return clock.Now(); });
+    drive.Memory().SetParameter(kWarningWord, std::string("\x08\x00", 2));  // bit 3
+  }
   // The program's login on a port names the user level without a password.
   drive.Memory().SetParameter(kUserPasswordUpid, "");
   drive.Memory().SetParameter(kUserPasswordStringUpid, "");
@@ -70,8 +77,10 @@ bool RenderZebWindowOnline(const std::function<bool(QWidget& window)>& save) {
       return devices.GetDeviceCount() > 0 && MainForm->IsReady() &&
              MainForm->OpeningDevice() == nullptr;
     });
-    if (window->Service() &&
-        test::RunZebWindowUntil(clock, *window, [window] { return Complete(*window); })) {
+    const auto complete = [window, table_drive] {
+      return table_drive ? window->ServiceReasonPnl->Visible() : Complete(*window);
+    };
+    if (window->Service() && test::RunZebWindowUntil(clock, *window, complete)) {
       for (int pass = 0; pass < 3; ++pass) {
         RequireApplication().Post([] {});
         RequireApplication().HandleMessage();

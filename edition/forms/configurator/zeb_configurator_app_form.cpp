@@ -1,5 +1,7 @@
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
 
+#include <utility>
+
 #include "device/devices/device.h"
 #include "edition/configurator/zeb_configurator_service.h"
 #include "edition/edition_shell.h"
@@ -95,6 +97,16 @@ TZebConfiguratorAppForm::TZebConfiguratorAppForm(TComponent* owner) : TForm(owne
   BuildControlArea(top);
   BuildPages(MainPanel);
   BuildTable(MainPanel);
+  ServiceReasonPnl = new TPanel(this);
+  ServiceReasonPnl->SetName("ServiceReasonPnl");
+  ServiceReasonPnl->SetAlign(alClient);
+  ServiceReasonPnl->BevelOuter = bvNone;
+  ServiceReasonPnl->SetVisible(false);
+  ServiceReasonPnl->SetParent(this);
+  ServiceReasonLbl = NewLabel(this, ServiceReasonPnl, "", 24, 24, 640);
+  ServiceReasonLbl->WordWrap = true;
+  ServiceReasonLbl->Layout = tlTop;
+  ServiceReasonLbl->SetHeight(80);
 
   Timer1 = new TTimer(this);
   Timer1->SetEnabled(false);
@@ -117,6 +129,14 @@ TZebConfiguratorAppForm::TZebConfiguratorAppForm(TComponent* owner) : TForm(owne
     if (OnLanguageMenu) OnLanguageMenu(*LanguageMenuItem, false);
   };
   OnHide = [this](TComponent&) { StopJog(); };
+  // Exit asks the position table window's questions first, as its own close does.
+  OnCloseQuery = [this](TComponent&, bool& can_close) {
+    can_close = std::exchange(leave_answered_, false) ||
+                TableWindowLetsGo([this] {
+                  leave_answered_ = true;
+                  Close();
+                });
+  };
   OnClose = [this](TComponent&, TCloseAction&) {
     if (OnWindowClosed) OnWindowClosed(*this);
   };
@@ -136,6 +156,10 @@ void TZebConfiguratorAppForm::BuildActions() {
   const auto while_device = [this](TAction* action) {
     action->OnUpdate = [this, action](TComponent&) { action->SetEnabled(device_ != nullptr); };
   };
+  // The drive's own actions need a started service and a drive that answers.
+  const auto while_serving = [this](TAction* action) {
+    action->OnUpdate = [this, action](TComponent&) { action->SetEnabled(Serving() && !DriveLost()); };
+  };
   LoginAct = add("Login/Open Offline", [this] { LoginActExecute(); });
   LoginAct->OnUpdate = [this](TComponent&) { LoginAct->SetEnabled(device_ == nullptr); };
   LogoutAct = add("Logout", [this] { LogoutActExecute(); });
@@ -150,14 +174,16 @@ void TZebConfiguratorAppForm::BuildActions() {
   });
   SaveToFlashAct = add("Save Permanently", [this] { SaveToFlashActExecute(); });
   SaveToFlashAct->SetImageIndex(45);
-  SaveToFlashAct->OnUpdate = [this](TComponent&) { SaveToFlashAct->SetEnabled(Running()); };
+  SaveToFlashAct->OnUpdate = [this](TComponent&) {
+    SaveToFlashAct->SetEnabled(Serving() && Running());
+  };
   MotWizAct = add("Setup...", [this] { MotWizActExecute(); });
   MotWizAct->SetImageIndex(33);
-  while_device(MotWizAct);
+  while_serving(MotWizAct);
   IOWizAct = add("IO Setup", [] {});
-  while_device(IOWizAct);
+  while_serving(IOWizAct);
   PIDSetupAct = add("Controller Setup", [] {});
-  while_device(PIDSetupAct);
+  while_serving(PIDSetupAct);
   // Kept for their tool buttons; the edition gives them no work.
   LoadFromFileAct = add("Import", nullptr);
   SaveToFileAct = add("Export", nullptr);
@@ -170,7 +196,7 @@ void TZebConfiguratorAppForm::BuildActions() {
   DeleteEntryAct = add("Delete", [this] { DeleteEntryActExecute(); });
   DeleteEntryAct->ShortCut = VK_DELETE;
   DeleteEntryAct->OnUpdate = [this](TComponent&) {
-    DeleteEntryAct->SetEnabled(ListView->SelCount() > 0);
+    DeleteEntryAct->SetEnabled(ListView->SelCount() > 0 && !DriveLost());
   };
 }
 

@@ -157,6 +157,9 @@ class TZebConfiguratorAppForm final : public TForm {
   TStatusBar* StatusBar;
 
   TPanel* MainPanel;
+  // Instead of MainPanel while the attached device's service does not serve: why.
+  TPanel* ServiceReasonPnl;
+  TLabel* ServiceReasonLbl;
   TPanel* StatusTopPnl;
   TPanel* Panel7;
   TLabel* ActStateLbl;
@@ -300,11 +303,24 @@ class TZebConfiguratorAppForm final : public TForm {
   // An edit left with a text the service refused shows the text it gave back, selected.
   static void ShowRefused(TEdit& edit, const std::string& text);
   void StopJog();
+  // Fills the table and the command types once the service serves; true when it did now.
+  bool FillFromService();
+  // MainPanel while the service serves, else the reason; then what the drive's link allows.
+  void ShowServiceState();
+  std::string NotServingText() const;
+  // While the drive is lost, what writes to it is disabled and its live inputs are not shown.
+  void UpdateDriveLink();
+  // The position table window's closing questions before the drive goes: true when it may go
+  // now; else then runs once they let it go (never when the user cancelled).
+  bool TableWindowLetsGo(std::function<void()> then);
+  void Logout();
   void LogoutDone();
   // The device is gone (logged out, or freed by another window): the window shows none.
   void ForgetDevice();
 
   bool Connected() const { return client_.IsConnected(); }
+  bool Serving() const;
+  bool DriveLost() const;
   bool UpdatePending() const;
   bool Running() const;
   bool Configured() const;
@@ -327,6 +343,7 @@ class TZebConfiguratorAppForm final : public TForm {
   int warning_bit_ = 0;
   std::string last_script_file_;
   std::optional<TWaitCursor> save_wait_;  // from the save to flash until the service's update
+  bool leave_answered_ = false;  // the table window's questions let the window close
   // Words of the language read by UpdateLanguage.
   std::string true_text_;
   std::string false_text_;

@@ -36,6 +36,10 @@ bool TZebConfiguratorAppForm::UpdatePending() const {
   return service_ && service_->Provider().UpdatePending();
 }
 
+bool TZebConfiguratorAppForm::Serving() const { return service_ && service_->Serving(); }
+
+bool TZebConfiguratorAppForm::DriveLost() const { return service_ && service_->DriveLost(); }
+
 bool TZebConfiguratorAppForm::Running() const { return service_ && service_->IsFirmwareRunning(); }
 
 bool TZebConfiguratorAppForm::Configured() const {
@@ -62,29 +66,39 @@ void TZebConfiguratorAppForm::AttachDevice(TDevice& device) {
   message_kind_ = mkNone;
   BlinkTimer->SetEnabled(false);
   client_.Connect(service_->Provider());
-  FillTable();
+  ListView->Clear();
   CommandTypeCbo->Items().Clear();
-  for (const auto& command : service_->Definitions()) {
-    CommandTypeCbo->Items().AddObject(command->GetCaption(), command.get());
-  }
+  FillFromService();
   UpdateAll();
   Setting->SetActivePage(SettingsTabSheet);
 }
 
+// A service that does not serve has no table: the window shows why instead, and fills the table
+// once it serves.
+bool TZebConfiguratorAppForm::FillFromService() {
+  if (!Serving() || ListView->Count() > 0) return false;
+  FillTable();
+  for (const auto& command : service_->Definitions()) {
+    CommandTypeCbo->Items().AddObject(command->GetCaption(), command.get());
+  }
+  return true;
+}
+
 void TZebConfiguratorAppForm::UpdateFromService() {
   save_wait_.reset();
-  if (!service_ || service_->GetServiceStatus() != ssStarted) {
-    MainPanel->SetVisible(false);
+  if (FillFromService()) {
+    UpdateAll();
     return;
   }
-  const uint8_t bits = service_->ChangeBits();
-  if (bits & zcControl) UpdateControl();
-  if (bits & zcParameters) UpdatePages();
-  if (bits & zcStatus) UpdateStatus();
-  if (bits & zcCommand) UpdateActualCommandMarker();
-  if (bits & zcEntries) UpdateModifiedRows();
-  MainPanel->SetVisible(true);
-  MainPanel->SetEnabled(true);
+  if (Serving()) {
+    const uint8_t bits = service_->ChangeBits();
+    if (bits & zcControl) UpdateControl();
+    if (bits & zcParameters) UpdatePages();
+    if (bits & zcStatus) UpdateStatus();
+    if (bits & zcCommand) UpdateActualCommandMarker();
+    if (bits & zcEntries) UpdateModifiedRows();
+  }
+  ShowServiceState();
 }
 
 void TZebConfiguratorAppForm::RefreshFromService() {
@@ -96,17 +110,14 @@ void TZebConfiguratorAppForm::RefreshFromService() {
 }
 
 void TZebConfiguratorAppForm::UpdateAll() {
-  if (!Connected()) {
-    MainPanel->SetVisible(false);
-    return;
+  if (Connected() && Serving()) {
+    UpdateControlCaptions();
+    UpdateStatusCaptions();
+    UpdateApplicationCaptions();
+    UpdateTableCaptions();
+    RefreshFromService();
   }
-  UpdateControlCaptions();
-  UpdateStatusCaptions();
-  UpdateApplicationCaptions();
-  UpdateTableCaptions();
-  RefreshFromService();
-  MainPanel->SetVisible(true);
-  MainPanel->SetEnabled(true);
+  ShowServiceState();
 }
 
 void TZebConfiguratorAppForm::UpdateControlCaptions() {
@@ -194,7 +205,8 @@ void TZebConfiguratorAppForm::UpdateLanguage() {
   UpdateStatusCaptions();
   UpdateApplicationCaptions();
   UpdateTableCaptions();
-  if (Connected() && service_->GetServiceStatus() == ssStarted) RefreshFromService();
+  if (Connected() && Serving()) RefreshFromService();
+  ShowServiceState();
 }
 
 void TZebConfiguratorAppForm::LoginActExecute() {
@@ -202,6 +214,11 @@ void TZebConfiguratorAppForm::LoginActExecute() {
 }
 
 void TZebConfiguratorAppForm::LogoutActExecute() {
+  if (!device_ || !TableWindowLetsGo([this] { Logout(); })) return;
+  Logout();
+}
+
+void TZebConfiguratorAppForm::Logout() {
   if (!device_) return;
   MainPanel->SetEnabled(false);
   BlinkTimer->SetEnabled(false);
@@ -236,7 +253,7 @@ void TZebConfiguratorAppForm::ForgetDevice() {
 }
 
 void TZebConfiguratorAppForm::SaveToFlashActExecute() {
-  if (!Running()) return;
+  if (!Serving() || !Running()) return;
   // The hourglass and the disabled panel last until the save's update; a request that fails
   // ends them at once.
   TWaitCursor wait;
@@ -253,7 +270,7 @@ void TZebConfiguratorAppForm::SaveToFlashActExecute() {
 }
 
 void TZebConfiguratorAppForm::MotWizActExecute() {
-  if (!service_) return;
+  if (!Serving() || DriveLost()) return;
   if (MotWizManager) {
     MotWizManager->KeepActualValues = true;
     if (MotWizManager->LoadADF(*device_, false) && EditionShell) EditionShell->ShowMotorWizard();

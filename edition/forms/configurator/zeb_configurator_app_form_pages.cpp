@@ -127,7 +127,7 @@ void TZebConfiguratorAppForm::UpdateSequencer() {
   if (!CmdSeqEdt->Focused()) CmdSeqEdt->SetText(service_->SequencerData().GetText());
   const bool unlimited = service_->IsSequenceUnlimited();
   if (SeqContChk->Checked() != unlimited) SeqContChk->SetChecked(unlimited);
-  NoOfCyclesEdt->SetEnabled(!unlimited);
+  NoOfCyclesEdt->SetEnabled(!unlimited && !DriveLost());
   TFont font = NoOfCyclesEdt->Font();
   font.Style = unlimited ? (font.Style & ~fsBold) : (font.Style | fsBold);
   NoOfCyclesEdt->SetFont(font);

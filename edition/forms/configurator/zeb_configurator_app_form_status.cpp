@@ -59,10 +59,12 @@ void TZebConfiguratorAppForm::UpdateControl() {
   SetChecked(*HomeChk, service_->IsHome());
   SetChecked(*StopChk, service_->IsStop());
   if (!pc) {
+    // The inputs last read are not shown as the drive's while it is lost.
     const TZebLiveData& live = service_->LiveData();
-    SetChecked(*IOEnableChk, live.IsEnableInputSet());
-    SetChecked(*IOHomeChk, live.IsHomeInputSet());
-    SetChecked(*IOStopChk, live.IsStopInputSet());
+    const bool answers = !DriveLost();
+    SetChecked(*IOEnableChk, answers && live.IsEnableInputSet());
+    SetChecked(*IOHomeChk, answers && live.IsHomeInputSet());
+    SetChecked(*IOStopChk, answers && live.IsStopInputSet());
     IOEnableLbl->SetCaption(
         SourceText("Enable", service_->IsEnableFromInput(), "X6.1", auto_text_));
     IOHomeLbl->SetCaption(SourceText("Home", service_->IsHomeFromInput(), "X6.14", auto_text_));

@@ -146,8 +146,14 @@ void TZebConfiguratorAppForm::UpdateCommandStartButton() {
   CmdStartBtn->SetEnabled(Running() && one_defined && CanMove());
 }
 
+// An edit the service refuses (the one before is still written, the drive is lost) shows the
+// entry as it is again.
 void TZebConfiguratorAppForm::CommandTypeCboChange() {
-  if (!selected_entry_ || !service_->BeginEdit()) return;
+  if (!selected_entry_) return;
+  if (!service_->BeginEdit()) {
+    UpdateCommandPage();
+    return;
+  }
   const int index = CommandTypeCbo->ItemIndex();
   const auto* chosen =
       index < 0 ? nullptr : static_cast<const TZebMotionCmd*>(CommandTypeCbo->Items().Objects(index));
@@ -163,7 +169,10 @@ void TZebConfiguratorAppForm::CommandTypeCboChange() {
 
 void TZebConfiguratorAppForm::CommandNameEdtExit() {
   if (!selected_entry_ || selected_entry_->Name() == CommandNameEdt->Text()) return;
-  if (!service_->BeginEdit()) return;
+  if (!service_->BeginEdit()) {
+    CommandNameEdt->SetText(selected_entry_->Name());
+    return;
+  }
   selected_entry_->SetName(CommandNameEdt->Text());
   service_->RequestDownload();
 }

@@ -102,7 +102,10 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   // Shown again, the window tells again why it shows no drive.
   OnHide = [this](TComponent&) { told_refused_device_.clear(); };
   OnCloseQuery = [this](TComponent&, bool& can_close) { FormCloseQuery(can_close); };
-  status_client_.OnUpdate = [this](TServiceClient&) { OpStateStep(); };
+  status_client_.OnUpdate = [this](TServiceClient&) {
+    if (service_) ShowDriveLink();
+    OpStateStep();
+  };
   table_client_.OnUpdate = [this](TServiceClient&) { StatusRefresh(); };
   module_client_.OnNotify = [this](TDeviceService*, TServiceClient&) { ExportDone(); };
   CreateSetupDialogs();
@@ -324,6 +327,7 @@ void TZebAppForm::CreateSettingPages() {
     return sheet;
   };
   TTabSheet* settings = page("SettingsTitle");
+  SettingsPage = settings;
   const char* keys[] = {"AxisName", "SelModule", "SelController", "SelVoltage",
                         "Payload",  "SelOrient", "ExtForce"};
   TEdit** edits[] = {&AxisNameEdt,  &ModTypeEdt,  &RuvTypeEdt,  &VoltageValue,
@@ -347,6 +351,7 @@ void TZebAppForm::CreateSettingPages() {
   LimitsInfo2 = CaptionLabel(limits, 8, 128, "LimitsInfo2", 260);
 
   TTabSheet* sequencer = page("SequencerTitle");
+  SequencerPage = sequencer;
   CaptionLabel(sequencer, 8, 10, "Sequence", 100);
   CmdSeqEdt = NewEdit(sequencer, 110, 8, 160);
   CmdSeqEdt->OnExit = [this](TComponent&) { CmdSeqEdtExit(); };

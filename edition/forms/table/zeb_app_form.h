@@ -65,6 +65,7 @@ class TZebAppForm : public TForm {
   static constexpr int kGroupCount = 32;
   static constexpr int kRowsPerGroup = 8;
   static constexpr TColor kRunningColor = 65410;  // light green
+  static constexpr TColor kUndeliveredColor = 0xA0A0FF;  // light red: not written to the drive
 
   enum TOpState : uint8_t {
     osIdle = 0,
@@ -85,6 +86,10 @@ class TZebAppForm : public TForm {
 
   // (Re)binds the window to the first open device, or leaves it when none is open.
   void UpdateDevice();
+  // The closing questions before the bound drive goes with another window's logout or the
+  // program's end: true when it may go now (or none is bound); else then runs once the answers
+  // are carried out (a save, the switch to IO control), never when the user cancelled.
+  bool LetsDriveGo(std::function<void()> then);
   // The refresh after an update of the table service (also run by the service's provider).
   void StatusRefresh();
   // The control word from the control panel; sender is the button that asks, or nullptr.
@@ -150,6 +155,8 @@ class TZebAppForm : public TForm {
   std::array<TLabel*, 3> IOInputLabels;  // Enable, Home, /Stop beside the monitors
   TPanel* MainConfigPanel;
   TPageControl* Setting;
+  TTabSheet* SettingsPage;
+  TTabSheet* SequencerPage;
   TEdit* AxisNameEdt;
   TEdit* ModTypeEdt;
   TEdit* RuvTypeEdt;
@@ -243,6 +250,11 @@ class TZebAppForm : public TForm {
   void Unbind();
   void ShowStatus();
   void ShowInfo();
+  // While the drive is lost its last values are not shown as live, and what writes to it is
+  // disabled; once it answers again the next status shows.
+  void ShowDriveLink();
+  // The rows whose entry did not reach the drive say so.
+  void MarkUndelivered();
   void ColourRunningRow();
   // Rows first to first + 7 on the parent, their titles kept over them by the header.
   void AddRows(TWinControl* parent, TCmdLineHeader& header, int32_t first, int row_height);
@@ -253,6 +265,8 @@ class TZebAppForm : public TForm {
   TCmdLineView* RowOf(const TComponent& control) const;
   void RowValueChanged(TCmdLineView& row, TEdit& edit, const char* key, int32_t uuid,
                        int64_t step);
+  // The table's command index to the drive.
+  void WriteRow(int32_t index);
   const TDeviceUnit* Unit(int32_t uuid) const;
   TStatusService* StatusService() const;
   TParameterService* ParameterService() const;
@@ -272,6 +286,9 @@ class TZebAppForm : public TForm {
   // Asks the three closing questions; true when the close or logout may go on now.
   bool ReadyToLeave();
   void ContinueLeaving();
+  // A close, logout or another window's leave waits no more: the user cancelled, or what an
+  // answer asked for failed.
+  void StopLeaving();
   void SaveToFile();
   void SaveToRom();
   void Print();
@@ -331,6 +348,7 @@ class TZebAppForm : public TForm {
   TOpState op_state_ = osIdle;
   bool closing_ = false;
   bool logging_out_ = false;
+  std::function<void()> leaving_then_;  // another window's leave, once the questions allow
   bool export_running_ = false;
   bool edit_allowed_ = false;
   bool rows_created_ = false;

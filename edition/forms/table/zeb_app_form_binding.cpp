@@ -1,5 +1,7 @@
 // The window's binding to the first open drive and the refresh of the drive's live status.
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -134,10 +136,11 @@ void TZebAppForm::UpdateDevice() {
     Unbind();
   }
   TDevice* first = devices_.GetDeviceCount() > 0 ? &devices_.GetDeviceAtIndex(0) : nullptr;
-  // A device still opening is bound once its services have started.
-  if (first && first->HasService("ZebService") &&
-      first->GetService("ZebService").GetServiceStatus() == ssStopped) {
-    return;
+  // A device still opening is bound once its table service has read the drive and started; the
+  // device list's update at the end of its start calls again.
+  if (first && first->HasService("ZebService")) {
+    const TServiceStatus status = first->GetService("ZebService").GetServiceStatus();
+    if (status == ssStopped || status == ssStarting || status == ssStopping) return;
   }
   // The login's hourglass ends here, whether a device is bound or refused or none is open.
   const std::optional<TWaitCursor> login_wait = std::exchange(login_wait_, std::nullopt);
@@ -248,6 +251,19 @@ void TZebAppForm::StatusRefresh() {
     });
     return;
   }
+  if (service_->UpdateFlags & zuLink) {
+    service_->UpdateFlags &= ~zuLink;
+    ShowDriveLink();
+  }
+  MarkUndelivered();
+  if (service_->UpdateFlags & zuWriteFailed) {
+    service_->UpdateFlags &= ~zuWriteFailed;
+    // The switch to IO control that a close or logout waits for did not reach the drive.
+    if (closing_ || logging_out_ || leaving_then_) {
+      StopLeaving();
+      Refused("ModeNotChangedMsg");
+    }
+  }
   if (service_->UpdateFlags & zuControlWord) {
     service_->UpdateFlags &= ~zuControlWord;
     if (closing_ || logging_out_) ContinueLeaving();
@@ -292,6 +308,37 @@ void TZebAppForm::ShowStatus() {
     edit->SetEnabled(edit_allowed_);
   }
   ApplyRowLayouts();
+}
+
+void TZebAppForm::ShowDriveLink() {
+  const bool answers = !service_->DriveLost();
+  for (TWinControl* area : std::initializer_list<TWinControl*>{ControlPanel, SettingsPage,
+                                                              SequencerPage}) {
+    area->SetEnabled(answers);
+  }
+  for (TCmdLineView* row : rows_) row->RowPanel->SetEnabled(answers);
+  if (answers) return;
+  ActStateValue->SetCaption(Text("ConnectionLost"));
+  for (TLabel* value : {ActCmdValue, ActPosValue, DemPosValue, TargetPosValue,
+                        InPositionflagValue, HomedflagValue, InfoType, UserInfo}) {
+    value->SetCaption("");
+  }
+  CycleTimeValueLbl->SetCaption("");
+  for (TImage* image : {WarnImage, WarnImage2, ErrorImage, ErrorImage2}) image->SetVisible(false);
+  for (TCheckBox* monitor : {IOEnableChk, IOHomeChk, IOStopChk}) monitor->SetChecked(false);
+  for (TCmdLineView* row : rows_) {
+    row->LeftPanel->SetColor(clDefault);
+    row->RightPanel->SetColor(clDefault);
+  }
+}
+
+void TZebAppForm::MarkUndelivered() {
+  const std::set<int32_t>& undelivered = service_->Undelivered();
+  for (TCmdLineView* row : rows_) {
+    const bool marked = undelivered.contains(row->CommandIndex() + 1);
+    row->FCmdCaption->SetColor(marked ? kUndeliveredColor : clDefault);
+    row->FCmdCaption->SetHint(marked ? Text("NotWrittenHint") : "");
+  }
 }
 
 void TZebAppForm::ShowInfo() {

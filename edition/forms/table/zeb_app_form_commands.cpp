@@ -167,14 +167,28 @@ void TZebAppForm::FormCloseQuery(bool& can_close) {
   if (can_close) closing_ = false;
 }
 
+bool TZebAppForm::LetsDriveGo(std::function<void()> then) {
+  if (!service_) return true;
+  leaving_then_ = std::move(then);
+  if (!ReadyToLeave()) return false;
+  leaving_then_ = nullptr;
+  return true;
+}
+
+void TZebAppForm::StopLeaving() {
+  closing_ = false;
+  logging_out_ = false;
+  leaving_then_ = nullptr;
+}
+
 bool TZebAppForm::ReadyToLeave() {
   const auto stop = [this] {
-    closing_ = false;
-    logging_out_ = false;
+    StopLeaving();
     return false;
   };
   TZebTable& table = service_->Table();
-  if (table.Changed()) {
+  // An entry that never reached the drive leaves the table changed.
+  if (table.Changed() || !service_->Undelivered().empty()) {
     const int answer = MessageDlg(Text("WarnSaveRomBeforeClose"), mtWarning, mbYesNoCancel);
     if (answer == mrCancel) return stop();
     if (answer == mrYes) {
@@ -209,6 +223,8 @@ void TZebAppForm::ContinueLeaving() {
     Close();
   } else if (logging_out_) {
     Logout();
+  } else if (leaving_then_ && ReadyToLeave()) {
+    std::exchange(leaving_then_, nullptr)();
   }
 }
 
@@ -236,8 +252,7 @@ void TZebAppForm::SaveToFile() {
   }
   TConfigurationTransfer& transfer = modules->Configuration();
   if (transfer.RefusedWhenBusy()) {  // the table stays unsaved: the window stays open
-    closing_ = false;
-    logging_out_ = false;
+    StopLeaving();
     return;
   }
   module_client_.Request();
@@ -273,12 +288,11 @@ void TZebAppForm::SaveToRom() {
       // The drive's flash holds the table only when the script ran to its end; else the user
       // is told why, and a close or logout waits.
       if (task.Failed()) {
-        closing_ = false;
-        logging_out_ = false;
+        StopLeaving();
         MessageDlg(task.GetErrorText(), mtError, mbOK);
         return;
       }
-      if (service_) service_->Table().ClearChanged();
+      if (service_ && service_->Undelivered().empty()) service_->Table().ClearChanged();
       ContinueLeaving();
     };
     flasher_task_->Start();

@@ -132,7 +132,7 @@ void TZebAppForm::RowChanged(TComponent& sender) {
       ApplyRowLayouts();
       if (row->StoreCommandType(table)) {
         ShowEntry(*row);
-        service_->WriteEntry(table.GetCommand(index), index + 1);
+        WriteRow(index);
       }
       return;
     }
@@ -140,7 +140,7 @@ void TZebAppForm::RowChanged(TComponent& sender) {
       const std::string caption = row->FCmdCaption->Text();
       if (caption == table.GetCommand(index).GetString("Caption")) return;
       table.SetCommandString(index, "Caption", caption);
-      service_->WriteEntry(table.GetCommand(index), index + 1);
+      WriteRow(index);
       return;
     }
     for (const TRowField& field : kRowFields) {
@@ -198,7 +198,16 @@ void TZebAppForm::RowValueChanged(TCmdLineView& row, TEdit& edit, const char* ke
   }
   table.SetCommandInteger(index, key, raw);
   edit.SetText(text_of(raw));
-  service_->WriteEntry(table.GetCommand(index), index + 1);
+  WriteRow(index);
+}
+
+void TZebAppForm::WriteRow(int32_t index) {
+  service_->WriteEntry(service_->Table().GetCommand(index), index + 1);
+  // Refused while the drive is lost: the row keeps the edit, marked as not written.
+  if (service_->Undelivered().contains(index + 1) && service_->DriveLost()) {
+    MarkUndelivered();
+    Refused("DriveLostMsg");
+  }
 }
 
 void TZebAppForm::TeachCmd(TCmdLineView& row) {
@@ -227,7 +236,7 @@ void TZebAppForm::TeachCmd(TCmdLineView& row) {
   service_->GetDemandPosText(value, unit_caption);
   row.FValueEdit->SetText(value);
   table.SetCommandInteger(index, "Value", position->TextToRaw(value, CurrentUnitSystem()));
-  service_->WriteEntry(table.GetCommand(index), index + 1);
+  WriteRow(index);
 }
 
 void TZebAppForm::ColourRunningRow() {

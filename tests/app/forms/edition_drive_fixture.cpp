@@ -15,13 +15,15 @@
 #include "device/status/status_service.h"
 #include "edition/configurator/zeb_configurator_service.h"
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
+#include "edition/service/zeb_service.h"
 #include "tests/sim/drives/simulated_drive.h"
 #include "ui/application.h"
 
 namespace tav::test {
 
 bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
-                       const std::function<bool()>& done) {
+                       const std::function<bool()>& done,
+                       const std::function<bool()>& drive_silent) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   bool held = false;
   RequireApplication().RunUntil([&] {
@@ -40,8 +42,14 @@ bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
     const bool idle = state == TZebConfiguratorService::wsFirmwareStarting ||
                       state == TZebConfiguratorService::wsIdle ||
                       (state == TZebConfiguratorService::wsLiveRead && zeb->Latch() == 0);
-    const bool awaited = !idle || variables.TransferRunning() || variables.TransferPending() ||
-                         status.PollState() == TStatusService::plInFlight;
+    const auto* table = device->HasService("ZebService")
+                            ? dynamic_cast<const TZebService*>(&device->GetService("ZebService"))
+                            : nullptr;
+    const bool table_asks = table && table->RequestState() != zsIdle &&
+                            table->RequestState() != zsPause;
+    const bool awaited = (!idle || variables.TransferRunning() || variables.TransferPending() ||
+                          status.PollState() == TStatusService::plInFlight || table_asks) &&
+                         !(drive_silent && drive_silent());
     // Only once every timer due has fired: the program's steps keep pace with its clock.
     if (!awaited && clock.CaughtUp()) clock.Advance(20);
     return false;
@@ -49,19 +57,24 @@ bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
   return held;
 }
 
-EditionDriveFixture::EditionDriveFixture(TProgramRun::TBackEndFactory back_end)
+EditionDriveFixture::EditionDriveFixture(TProgramRun::TBackEndFactory back_end,
+                                         TEditionDrive kind)
     : MainFormLoginFixture(TProgramRun::ShippedProgramFolder(), std::move(back_end)),
-      edition_(drive_, table_, TProgramRun::ShippedProgramFolder() + "Firmware",
-               [this] { return clock_.Now(); }),
       line_(drive_) {
+  const std::string firmware = TProgramRun::ShippedProgramFolder() + "Firmware";
+  if (kind == TEditionDrive::kConfigurator) {
+    edition_.emplace(drive_, table_, firmware, [this] { return clock_.Now(); });
+  } else {
+    sim::SimulatedDrive::SetUp(drive_, firmware + "/Zeb_T1_V01S02.IN2");
+    drive_.ZebTable().Preset();
+  }
   std::filesystem::create_directories(run_.data_home.Path("Tavrio/Revuzaviz - 1.0"));
   run_.data_home.WriteFile("Tavrio/Revuzaviz - 1.0/ViewConfig.ini",
                            "[D /ViewConfig [D /UnitSystem 'Metric' ] /SerialPorts [D /COM3 '" +
                                line_.DevicePath() + "' ] ]");
 }
 
-TLoginOutcome EditionDriveFixture::LoginToDrive(
-    const std::function<void(TZebConfiguratorAppForm& window)>& check) {
+void EditionDriveFixture::ExpectLoginToDrive() {
   ExpectDialog([](TDeviceLoginDialog& dialog) {
     dialog.RS232Radio->UserClick();
     dialog.CbRSPort->UserSelect(2);  // "COM3"
@@ -69,12 +82,20 @@ TLoginOutcome EditionDriveFixture::LoginToDrive(
     dialog.PasswordEdt->UserEditText(sim::SimulatedDrive::kUserPassword);
   });
   ExpectLoginWindow();
+}
+
+bool EditionDriveFixture::WindowShowsDrive(const TZebConfiguratorAppForm& window) const {
+  if (!edition_) return window.ServiceReasonPnl->Visible();
+  return window.MainPanel->Visible() && window.ListView->Count() > 0 &&
+         !window.ListView->Item(0)->SubItem(0).empty() &&
+         !window.ActStateValueLbl->Caption().empty();
+}
+
+TLoginOutcome EditionDriveFixture::LoginToDrive(
+    const std::function<void(TZebConfiguratorAppForm& window)>& check) {
+  ExpectLoginToDrive();
   after_edition_login_ = [this, check](TZebConfiguratorAppForm& window) {
-    ASSERT_TRUE(RunUntil(window, [&] {
-      return window.MainPanel->Visible() && window.ListView->Count() > 0 &&
-             !window.ListView->Item(0)->SubItem(0).empty() &&
-             !window.ActStateValueLbl->Caption().empty();
-    }));
+    ASSERT_TRUE(RunUntil(window, [&] { return WindowShowsDrive(window); }));
     check(window);
   };
   return Login(1, {"-NoAuto", "-INIFile:Zeb.ini"}, [] {
@@ -82,6 +103,14 @@ TLoginOutcome EditionDriveFixture::LoginToDrive(
         dynamic_cast<TRsDriver&>(*MainForm->System().VeskServer().GetPortDriver("COM3"));
     driver.SetOpenDelay(0);
     driver.SetByteGap(5000);  // a loaded machine may pause within a frame
+  });
+}
+
+bool EditionDriveFixture::LoginAgain(TZebConfiguratorAppForm& window) {
+  ExpectLoginToDrive();
+  window.LoginAct->Execute();
+  return RunUntil(window, [&] {
+    return MainForm->IsReady() && window.Device() && WindowShowsDrive(window);
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/sim/drive_edition_table.h"
@@ -16,30 +17,44 @@ class TZebConfiguratorAppForm;
 namespace tav::test {
 
 // Runs the application's loop until done holds, the timer clock moving on by 20 ms whenever the
-// window's configurator service and the device's variable and status services await no answer of
-// the drive, so that no time-out passes while an answer is on its way, however slow the machine.
-// False when done does not hold within a minute.
+// window's configurator service, the device's variable and status services and its position
+// table service await no answer of the drive (or the drive has fallen silent), so that no
+// time-out passes while an answer is on its way, however slow the machine. False when done does
+// not hold within a minute.
 bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
-                       const std::function<bool()>& done);
+                       const std::function<bool()>& done,
+                       const std::function<bool()>& drive_silent = {});
+
+// The edition's drives of drive_sim: --edition, the configurator's drive with its command table,
+// or --edition-table, the position table's drive, which has no configurator service.
+enum class TEditionDrive { kConfigurator, kTable };
 
 // The Zeb edition's program run from the shipped program folder against the drive that
-// drive_sim --edition serves, on "COM3" of the login dialog; the drive's slider travels on the
-// timer clock, which stands still until the test moves it on.
+// drive_sim --edition (or --edition-table) serves, on "COM3" of the login dialog; the drive's
+// slider travels on the timer clock, which stands still until the test moves it on.
 class EditionDriveFixture : public MainFormLoginFixture {
  protected:
-  explicit EditionDriveFixture(TProgramRun::TBackEndFactory back_end = {});
+  explicit EditionDriveFixture(TProgramRun::TBackEndFactory back_end = {},
+                               TEditionDrive kind = TEditionDrive::kConfigurator);
 
   // Logs in as USER through the window's login dialog and hands the window to check once the
-  // login has ended and the window shows the drive's state and table.
+  // login has ended and the window shows the drive's state and table (the table drive: the
+  // reason why it shows none).
   TLoginOutcome LoginToDrive(const std::function<void(TZebConfiguratorAppForm& window)>& check);
+  // The same login again, from the window's File > Login, while the program runs; whether it
+  // ended with the device started.
+  bool LoginAgain(TZebConfiguratorAppForm& window);
+  void ExpectLoginToDrive();
+  bool WindowShowsDrive(const TZebConfiguratorAppForm& window) const;
   bool RunUntil(TZebConfiguratorAppForm& window, const std::function<bool()>& done) {
-    return RunZebWindowUntil(clock_, window, done);
+    return RunZebWindowUntil(clock_, window, done,
+                             [this] { return drive_.LastRequestUnanswered(); });
   }
 
   ManualTimerClock clock_;
   sim::DriveModel drive_;
   sim::DriveEditionTable table_;
-  sim::SimulatedEditionDrive edition_;
+  std::optional<sim::SimulatedEditionDrive> edition_;  // the configurator's drive
   sim::PtyTransport line_;
 };
 

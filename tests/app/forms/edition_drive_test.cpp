@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,51 @@ TEST_F(EditionDriveTest, ATargetOutsideTheDrivesPositionsIsRefused) {
       }));
       EXPECT_EQ(run_.dialogs.Verify(), "");
     }
+  });
+}
+
+// The drive falls silent while a sequence runs: the window says that the connection is lost
+// instead of the state of a stopped firmware, shows no live value, disables the control, the
+// setup and the edits that write to the drive, and refuses an edit of an entry; once the drive
+// answers again, all of it comes back.
+TEST_F(EditionDriveTest, ADriveLostDuringASequenceIsShownAndItsEditsRefused) {
+  LoginToDrive([this](TZebConfiguratorAppForm& window) {
+    Await(window, "Enabled", "12.35 mm");
+    WhenReady(window, [&] {
+      window.CmdSeqEdt->UserFocus();
+      window.CmdSeqEdt->UserEditText("1, 2");
+      window.SetActiveControl(nullptr);
+    });
+    ASSERT_TRUE(RunUntil(window, [&] { return Slot(9985) == 1 && Slot(9987) == 2; }));
+    WhenReady(window, [&] { window.SeqStartBtn->Click(); });
+    Await(window, "Going To Position");
+    drive_.SetSilent(true);
+    Await(window, "Connection Lost");
+    window.UpdateActions();
+    EXPECT_FALSE(window.CtrlPnl->Enabled());
+    EXPECT_FALSE(window.MotWizAct->Enabled());
+    EXPECT_FALSE(window.SaveToFlashAct->Enabled());
+    for (TLabel* value : {window.ActPosValueLbl, window.DemPosValueLbl, window.TargetPosValueLbl,
+                          window.HomedflagValueLbl, window.ActCmdValueLbl}) {
+      EXPECT_EQ(value->Caption(), "");
+    }
+    EXPECT_FALSE(window.JogPBtn->Visible());
+    EXPECT_FALSE(window.SeqStopBtn->Visible());
+    for (TControl* edit : std::initializer_list<TControl*>{
+             window.AxisNameEdt, window.CmdSeqEdt, window.CommandNameEdt, window.ParEdt[0]}) {
+      EXPECT_FALSE(edit->Enabled());
+    }
+    // An edit that reaches the window all the same is refused: the entry stays as it was.
+    window.ListView->UserSelect({0}, 0);
+    const std::string name = window.CommandNameEdt->Text();
+    window.CommandNameEdt->SetText("Elsewhere");
+    window.CommandNameEdtExit();
+    EXPECT_EQ(window.CommandNameEdt->Text(), name);
+    EXPECT_EQ(window.ListView->Item(0)->SubItem(0), name);
+    drive_.SetSilent(false);
+    ASSERT_TRUE(RunUntil(window, [&] { return window.CtrlPnl->Enabled(); }));
+    ASSERT_TRUE(RunUntil(window, [&] { return !window.ActPosValueLbl->Caption().empty(); }));
+    EXPECT_TRUE(window.CommandNameEdt->Enabled());
   });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edition/edition_shell.h"
@@ -26,6 +28,10 @@ class RecordingEditionShell : public TEditionShell {
   bool LoginRunning() const override { return login_running; }
   void ShowServiceTool() override { asked.push_back("service tool"); }
   void ShowZebAppForm() override { asked.push_back("table window"); }
+  bool TableWindowLetsGo(std::function<void()> then) override {
+    asked.push_back("table window's questions");
+    return !hold_drive || (then_ = std::move(then), false);
+  }
   void ShowAbout() override {}
   void ShowDebugWindow() override {}
   void ShowCanManager() override {}
@@ -36,6 +42,8 @@ class RecordingEditionShell : public TEditionShell {
   Strings captions;  // the port dialog's captions
   Strings logins;    // "<port> <profile>" of each login on a port
   bool login_running = false;  // from a login on a port until the test ends it
+  bool hold_drive = false;     // the table window's questions wait: then_ goes on
+  std::function<void()> then_;
 };
 
 }  // namespace tav::test

@@ -147,6 +147,8 @@ TEST_F(ZebAppFormShippedTest, TheTableDriveIsShownAndItsConfigurationSavedInTheU
     const auto& info = As<TSLDictionary>(As<TSLDictionary>(saved.Get()).GetObjWithName("Info"));
     device_type = info.GetString("DeviceType");
     controller_type = info.GetString("ControllerType");
+    // The program's end asks the window's closing questions: the drive is in PC control.
+    run_.dialogs.ExpectMessage("Switch back to IO control before closing?", mrNo);
   };
   LogIn();
   EXPECT_EQ(controller, "ZC-1");

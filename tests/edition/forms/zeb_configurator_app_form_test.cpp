@@ -142,7 +142,8 @@ TEST_F(ZebConfiguratorAppFormTest, ALogoutEmptiesTheWindow) {
   EXPECT_FALSE(form.LogoutAct->Enabled());
   EXPECT_TRUE(form.LoginAct->Enabled());
   form.LoginAct->Execute();
-  EXPECT_EQ(shell_.asked, Strings{"login Zeb"});
+  // The table window's questions came before the drive went.
+  EXPECT_EQ(shell_.asked, (Strings{"table window's questions", "login Zeb"}));
 }
 
 // A device freed behind the window's back leaves it without one, not with a dangling one.
