@@ -258,11 +258,13 @@ TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
   std::filesystem::remove(LinuxPath(missing));
   dialogs_.ExpectMessage("Importing aborted: '" + missing + "' (File not found!)", mrOk);
   Import(*stand, missing);
-  // A row without "UPID", short or of another type: that item is skipped, the others are
-  // imported.
-  dialogs_.ExpectMessage("The configuration was imported", mrOk);
+  // A row without "UPID", short or of another type: that item is skipped and named, the others
+  // are imported.
+  const std::string skipped =
+      "was not fully imported: these items could not be written:\r   Parameters 'Service': ";
+  dialogs_.ExpectMessage(skipped + "TSLArray.ObjectAtIndex: no object to fetch at index 6", mrOk);
   Import(*stand, storage_.WriteFile("f.tvk", Edited(exported, " 1400 0 ]", " ]")));
-  dialogs_.ExpectMessage("The configuration was imported", mrOk);
+  dialogs_.ExpectMessage(skipped + "TSLDictionary error: no object named UPID", mrOk);
   Import(
       *stand,
       storage_.WriteFile(
@@ -281,7 +283,8 @@ TEST_F(ConfigurationTransferTest, AFileWhoseValuesHoldEachOtherIsLetGo) {
   dialogs_.ExpectMessage("The configuration was imported", mrOk);  // an item holding the file
   Import(*stand, storage_.WriteFile("c.tvk", Edited(exported, "/Text 'hello' ]",
                                                      "/Text 'hello' /File @1 ]")));
-  dialogs_.ExpectMessage("The configuration was imported", mrOk);  // a record typed by an item
+  // a record typed by an item, which is not written
+  dialogs_.ExpectMessage("was not fully imported: these items could not be written:", mrOk);
   Import(*stand, storage_.WriteFile("r.tvk", Edited(exported, "[R @16 [A 15 'Service",
                                                      "[R @44 [A 15 'Service")));
   EXPECT_EQ(dialogs_.Verify(), "");
