@@ -198,7 +198,7 @@ bool TConfigurationTransfer::HandToNextItem(int32_t step_type) {
 
 // A step that raises ends as one that could not be handed over: a warning, and the operation
 // goes on. An export item that could not be read keeps the file from being written; an import
-// item that could not be written fails the import.
+// item that did not reach the drive fails the import.
 void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem* item,
                                       int32_t step_type) {
   control_.StepType = step_type;
@@ -207,13 +207,10 @@ void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem*
   control_.OnExecute = [this, &data_interface](TExecuteControl& control) {
     try {
       data_interface.Execute(control);
+    } catch (const EItemNotWritten& e) {
+      StepFailed(data_interface, control, e.Message(), true);
     } catch (const Exception& e) {
-      control.Repeat = false;
-      if ((control.StepType == dsExport || control.StepType == dsImport) && control.Item)
-        failed_items_.push_back(Format("%s '%s': %s", data_interface.Name,
-                                       control.Item->GetName(), e.Message()));
-      DebugWarning(Format("%s: %s", data_interface.Name, e.Message()));
-      control.WriteLog(Format("%s: %s", data_interface.Name, e.Message()));
+      StepFailed(data_interface, control, e.Message(), control.StepType == dsExport);
     }
   };
   try {
@@ -221,6 +218,18 @@ void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem*
   } catch (const Exception& e) {
     DebugWarning(e.Message());
   }
+}
+
+void TConfigurationTransfer::StepFailed(const TDataInterface& data_interface,
+                                        TExecuteControl& control, const std::string& message,
+                                        bool item_failed) {
+  control.Repeat = false;
+  if (item_failed && control.Item) {
+    failed_items_.push_back(
+        Format("%s '%s': %s", data_interface.Name, control.Item->GetName(), message));
+  }
+  DebugWarning(Format("%s: %s", data_interface.Name, message));
+  control.WriteLog(Format("%s: %s", data_interface.Name, message));
 }
 
 TParameterService& TConfigurationTransfer::Parameters() const {

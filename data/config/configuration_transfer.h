@@ -86,6 +86,9 @@ class TConfigurationTransfer {
   // Hands the step type to the item at step_index_ (none: false) and moves on.
   bool HandToNextItem(int32_t step_type);
   void HandOver(TDataInterface& data_interface, TDataItem* item, int32_t step_type);
+  // Ends a step that raised: logged, and with item_failed its item counts among the failed ones.
+  void StepFailed(const TDataInterface& data_interface, TExecuteControl& control,
+                  const std::string& message, bool item_failed);
   void Finish();
   void OpenLog(const std::string& caption);
 

@@ -56,6 +56,7 @@ void TParameterDataInterface::Execute(TExecuteControl& control) {
   if (!data.Error().empty()) {
     const std::string error = data.Error();
     data.Clear();
+    if (control.StepType == dsImport) throw EItemNotWritten(error);
     throw Exception(error);
   }
   if (control.StepType == dsExport) data.MoveToExport(*control.Item->Dictionary());

@@ -152,7 +152,7 @@ TEST_F(ConfigurationOnlineTest, AfterALostConnectionNothingIsSavedOrLoadedFromMe
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
   const std::string exported = folder_.ReadFile("drive.tvk");
   line_.drive.SetSilent(true);
-  device.ChangeToConnectionLost();
+  ASSERT_TRUE(PumpUntil([&device] { return device.DeviceType() == dtConnectionLost; }, true));
   box_answer_ = mrOk;
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
   EXPECT_EQ(folder_.ReadFile("drive.tvk"), exported);

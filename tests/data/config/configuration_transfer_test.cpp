@@ -258,13 +258,11 @@ TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
   std::filesystem::remove(LinuxPath(missing));
   dialogs_.ExpectMessage("Importing aborted: '" + missing + "' (File not found!)", mrOk);
   Import(*stand, missing);
-  // A row without "UPID", short or of another type: that item is skipped and named, the others
-  // are imported.
-  const std::string skipped =
-      "was not fully imported: these items could not be written:\r   Parameters 'Service': ";
-  dialogs_.ExpectMessage(skipped + "TSLArray.ObjectAtIndex: no object to fetch at index 6", mrOk);
+  // A row without "UPID", short or of another type: that item is skipped, the others are
+  // imported.
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);
   Import(*stand, storage_.WriteFile("f.tvk", Edited(exported, " 1400 0 ]", " ]")));
-  dialogs_.ExpectMessage(skipped + "TSLDictionary error: no object named UPID", mrOk);
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);
   Import(
       *stand,
       storage_.WriteFile(
@@ -283,8 +281,7 @@ TEST_F(ConfigurationTransferTest, AFileWhoseValuesHoldEachOtherIsLetGo) {
   dialogs_.ExpectMessage("The configuration was imported", mrOk);  // an item holding the file
   Import(*stand, storage_.WriteFile("c.tvk", Edited(exported, "/Text 'hello' ]",
                                                      "/Text 'hello' /File @1 ]")));
-  // a record typed by an item, which is not written
-  dialogs_.ExpectMessage("was not fully imported: these items could not be written:", mrOk);
+  dialogs_.ExpectMessage("The configuration was imported", mrOk);  // a record typed by an item
   Import(*stand, storage_.WriteFile("r.tvk", Edited(exported, "[R @16 [A 15 'Service",
                                                      "[R @44 [A 15 'Service")));
   EXPECT_EQ(dialogs_.Verify(), "");
