@@ -157,6 +157,9 @@ void TMainForm::FormCreate() {
   script_task_manager_ = std::make_unique<TScriptTaskManager>();
   ScriptTaskManager = script_task_manager_.get();
   ScriptTaskManager->AddChangeHandler(this, [this](TScriptTaskManager&) { ScriptTasksChanged(); });
+  ScriptTaskManager->OnWorkFailed = [this](const std::string& failure) {
+    StartScriptFailed(failure);
+  };
 
   options_ = std::make_unique<TCommandLineOptions>(start_.Parameters);
   for (const std::string& error : options_->Errors()) ShowMessage(error);
@@ -555,11 +558,12 @@ void TMainForm::StartStep() {
 }
 
 void TMainForm::ReadyStep(TKxTask& task) {
-  // Without windows the run also waits for the verdict on the client's link, which tells in
-  // its status.
+  // Without windows the run also waits for what its scripts started (a configuration load) and
+  // for the verdict on the client's link, which tell in its status.
   const bool done = options_->Has("NoForm")
                         ? GetExpectedScriptCount() == start_scripts_run_ &&
                               ScriptTaskManager->GetActiveCount() == 0 &&
+                              ScriptTaskManager->GetWorkCount() == 0 &&
                               (!link_watch_ || link_watch_->State() == tsTerminated)
                         : window_list_.empty();
   // The program ends once its devices are closed; each that goes wakes the task.

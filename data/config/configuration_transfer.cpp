@@ -98,7 +98,7 @@ void TConfigurationTransfer::OpenLog(const std::string& caption) {
 void TConfigurationTransfer::ExportStep() {
   switch (step_) {
     case 0:
-      unread_items_.clear();
+      failed_items_.clear();
       OpenLog("Save");
       step_ = 1;
       break;
@@ -124,6 +124,7 @@ void TConfigurationTransfer::ExportStep() {
 void TConfigurationTransfer::ImportStep() {
   switch (step_) {
     case 0:
+      failed_items_.clear();
       OpenLog("Load");
       step_ = 1;
       break;
@@ -196,7 +197,8 @@ bool TConfigurationTransfer::HandToNextItem(int32_t step_type) {
 }
 
 // A step that raises ends as one that could not be handed over: a warning, and the operation
-// goes on. An export item that could not be read keeps the file from being written.
+// goes on. An export item that could not be read keeps the file from being written; an import
+// item that did not reach the drive fails the import.
 void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem* item,
                                       int32_t step_type) {
   control_.StepType = step_type;
@@ -205,13 +207,10 @@ void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem*
   control_.OnExecute = [this, &data_interface](TExecuteControl& control) {
     try {
       data_interface.Execute(control);
+    } catch (const EItemNotWritten& e) {
+      StepFailed(data_interface, control, e.Message(), true);
     } catch (const Exception& e) {
-      control.Repeat = false;
-      if (control.StepType == dsExport && control.Item)
-        unread_items_.push_back(Format("%s '%s': %s", data_interface.Name,
-                                       control.Item->GetName(), e.Message()));
-      DebugWarning(Format("%s: %s", data_interface.Name, e.Message()));
-      control.WriteLog(Format("%s: %s", data_interface.Name, e.Message()));
+      StepFailed(data_interface, control, e.Message(), control.StepType == dsExport);
     }
   };
   try {
@@ -219,6 +218,18 @@ void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem*
   } catch (const Exception& e) {
     DebugWarning(e.Message());
   }
+}
+
+void TConfigurationTransfer::StepFailed(const TDataInterface& data_interface,
+                                        TExecuteControl& control, const std::string& message,
+                                        bool item_failed) {
+  control.Repeat = false;
+  if (item_failed && control.Item) {
+    failed_items_.push_back(
+        Format("%s '%s': %s", data_interface.Name, control.Item->GetName(), message));
+  }
+  DebugWarning(Format("%s: %s", data_interface.Name, message));
+  control.WriteLog(Format("%s: %s", data_interface.Name, message));
 }
 
 TParameterService& TConfigurationTransfer::Parameters() const {
@@ -323,11 +334,11 @@ TRef<TSLDictionary> TConfigurationTransfer::FileInfo() const {
 // Nothing is written when an item could not be read or the file cannot be made: a file that
 // existed stays as it was. A file without an item would import as a whole backup of the drive.
 void TConfigurationTransfer::WriteFile() {
-  if (!unread_items_.empty()) {
+  if (!failed_items_.empty()) {
     std::string text = Format(
         "The configuration was not saved to '%s': these items could not be read:",
         ConfigFileName);
-    for (const std::string& item : unread_items_) text += "\r   " + item;
+    for (const std::string& item : failed_items_) text += "\r   " + item;
     DebugError(text);
     AskMessageDlg(text, mtError, mbOK);
     return;
@@ -353,6 +364,7 @@ void TConfigurationTransfer::WriteFile() {
 
 void TConfigurationTransfer::ReadFile() {
   aborted_ = true;
+  import_failure_ = "the import was declined";  // unless an abort names its reason
   stop_drive_ = false;
   data_items_.clear();
   ReleaseFile();
@@ -373,21 +385,25 @@ void TConfigurationTransfer::ReadFile() {
     if (version == kFormatVersion) {
       ReadVersion3(info, root, file_release, device_release);
     } else if (version > kFormatVersion && !file_release.empty()) {
-      AskMessageDlg("Import aborted!\rThis configuration was set up with the software version: " +
-                        file_release + " and cannot be imported.\r" + UpdateHint(),
-                    mtError, mbOK);
+      AbortImport("Import aborted!\rThis configuration was set up with the software version: " +
+                  file_release + " and cannot be imported.\r" + UpdateHint());
     } else if (version > kFormatVersion) {
-      AskMessageDlg("Import aborted!\rUnknown configuration format version!", mtError, mbOK);
+      AbortImport("Import aborted!\rUnknown configuration format version!");
     } else {
-      AskMessageDlg("Import aborted!\rOld configuration format version!", mtError, mbOK);
+      AbortImport("Import aborted!\rOld configuration format version!");
     }
   } catch (const Exception& e) {
     data_items_.clear();
     aborted_ = true;
     const std::string text = Format("Importing aborted: '%s' (%s)", ConfigFileName, e.Message());
     DebugError(text);
-    AskMessageDlg(text, mtError, mbOK);
+    AbortImport(text);
   }
+}
+
+void TConfigurationTransfer::AbortImport(const std::string& text) {
+  import_failure_ = text;
+  AskMessageDlg(text, mtError, mbOK);
 }
 
 bool TConfigurationTransfer::PasswordRefused(const TSLDictionary& info) const {
@@ -407,10 +423,9 @@ void TConfigurationTransfer::ReadVersion3(const TSLDictionary& info, const TSLDi
                                           const std::string& file_release,
                                           const std::string& device_release) {
   if (PasswordRefused(info)) {
-    AskMessageDlg(
+    AbortImport(
         "Import aborted!\rThe configuration is protected by password, please log in as \"Guest\" "
-        "to import it!",
-        mtError, mbOK);
+        "to import it!");
     return;
   }
   // The file's items, of which those not taken leave this list only.
@@ -523,6 +538,7 @@ void TConfigurationTransfer::TakeItems(TSLArray& items) {
   }
   data_items_ = std::move(taken);
   aborted_ = false;
+  import_failure_.clear();
 }
 
 // A damaged file may hold values that hold each other: they are freed only once emptied.
@@ -531,11 +547,21 @@ void TConfigurationTransfer::ReleaseFile() {
   file_ = nullptr;
 }
 
+// Items not written are no success with warnings: the user learns which, and why.
 void TConfigurationTransfer::ShowImportResult() {
+  if (!aborted_ && !failed_items_.empty()) {
+    import_failure_ = "these items could not be written:";
+    for (const std::string& item : failed_items_) import_failure_ += "\r   " + item;
+    const std::string text =
+        Format("The configuration '%s' was not fully imported: ", ConfigFileName) +
+        import_failure_;
+    DebugError(text);
+    AskMessageDlg(text, mtError, mbOK);
+  }
   if (!ImpWarnForm) return;
   ImpWarnForm->FileName = ConfigFileName;
   ImpWarnForm->SaveLog(false);
-  if (aborted_) return;
+  if (!import_failure_.empty()) return;
   if (ImpWarnForm->GetWarningCount() == 0) {
     AskMessageDlg(LanguageText("ImportSuccessfully"), mtInformation, mbOK);
     return;

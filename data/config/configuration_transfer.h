@@ -66,6 +66,8 @@ class TConfigurationTransfer {
   // For a start the user asked for: while Busy, tells them so and gives true.
   bool RefusedWhenBusy() const;
   bool Aborted() const { return aborted_; }
+  // Why the last import did not load every item it took, or none; empty when it did.
+  const std::string& ImportFailure() const { return import_failure_; }
   const std::vector<std::unique_ptr<TDataItem>>& DataItems() const { return data_items_; }
   const std::vector<std::string>& SourceTrees() const { return source_trees_; }
   const std::vector<std::string>& CompatibleTrees() const { return compatible_trees_; }
@@ -84,6 +86,9 @@ class TConfigurationTransfer {
   // Hands the step type to the item at step_index_ (none: false) and moves on.
   bool HandToNextItem(int32_t step_type);
   void HandOver(TDataInterface& data_interface, TDataItem* item, int32_t step_type);
+  // Ends a step that raised: logged, and with item_failed its item counts among the failed ones.
+  void StepFailed(const TDataInterface& data_interface, TExecuteControl& control,
+                  const std::string& message, bool item_failed);
   void Finish();
   void OpenLog(const std::string& caption);
 
@@ -100,6 +105,8 @@ class TConfigurationTransfer {
   bool CheckTrees(const std::string& file_release, const std::string& device_release);
   bool PasswordRefused(const TSLDictionary& info) const;
   void TakeItems(TSLArray& items);
+  // Shows the text as an error, which is why the import failed.
+  void AbortImport(const std::string& text);
   void ShowImportResult();
   // Lets go of the file an import read.
   void ReleaseFile();
@@ -115,7 +122,9 @@ class TConfigurationTransfer {
   int32_t step_index_ = 0;
   bool aborted_ = false;
   bool stop_drive_ = false;
-  std::vector<std::string> unread_items_;  // of an export: each item not read, and why
+  // Each item that an export did not read, or an import did not write, and why.
+  std::vector<std::string> failed_items_;
+  std::string import_failure_;
   std::vector<TDataInterface*> export_names_;
   std::vector<std::string> source_trees_;
   std::vector<std::string> compatible_trees_;

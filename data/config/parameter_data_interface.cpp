@@ -1,5 +1,7 @@
 #include "data/config/parameter_data_interface.h"
 
+#include <string>
+
 #include "data/config/parameter_tree_data.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/directory_parameter.h"
@@ -51,13 +53,13 @@ void TParameterDataInterface::Execute(TExecuteControl& control) {
   }
   continuing_ = false;
   control.Repeat = false;
-  if (control.StepType == dsExport) {
-    if (!data.Error().empty()) {
-      data.Clear();
-      throw Exception(data.Error());
-    }
-    data.MoveToExport(*control.Item->Dictionary());
+  if (!data.Error().empty()) {
+    const std::string error = data.Error();
+    data.Clear();
+    if (control.StepType == dsImport) throw EItemNotWritten(error);
+    throw Exception(error);
   }
+  if (control.StepType == dsExport) data.MoveToExport(*control.Item->Dictionary());
   data.Clear();
 }
 

@@ -191,12 +191,9 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
     DebugWarning(
         Format("TParameterTreeData.GetData: no parameter below '%s' holds a value", root_path));
   }
-  std::vector<TParameter*> reads;
-  for (TParameter* node : nodes_) {
-    if (!node->IsValid()) reads.push_back(node);
-  }
+  // The service reads those it holds no value of, and fails them all once the drive is gone.
   state_ = tsReading;
-  Transfer(reads, false, [this] {
+  Transfer(nodes_, false, [this] {
     CollectValues();
     Finish();
   });
@@ -229,6 +226,7 @@ void TParameterTreeData::CollectValues() {
 void TParameterTreeData::SetData(TParameterService& service, TParameter* root, TDone done) {
   RequireIdle("SetData");
   service_ = &service;
+  error_.clear();
   on_done_ = std::move(done);
   state_ = tsWriting;
   std::vector<TParameter*> writes;
@@ -250,6 +248,10 @@ void TParameterTreeData::Transfer(const std::vector<TParameter*>& nodes, bool wr
   client_.OnRequest = [this, &service, nodes, write, next,
                        opened = false](TServiceClient& client) mutable {
     if (opened) {
+      // Taken while the turn is held: the next client's batch starts a list of its own.
+      const std::string failures =
+          TransferFailureText(service.Failures(), write ? "written" : "read");
+      if (!failures.empty()) error_ = failures;
       client.Release();
       return next();
     }
@@ -261,7 +263,8 @@ void TParameterTreeData::Transfer(const std::vector<TParameter*>& nodes, bool wr
       client.Wait(KxInfinite);
       write ? service.ExecuteModify(client) : service.ExecuteUpdate(client);
     } catch (const Exception& e) {
-      // The transfer ends here, so that its caller goes on.
+      // The transfer ends here, so that its caller goes on, knowing why.
+      error_ = e.Message();
       DebugError(Format("%s.Transfer: %s", "TParameterTreeData", e.Message()));
       if (service.BatchState() != TParameterService::bsIdle)
         write ? service.DiscardModify(client) : service.DiscardUpdate(client);

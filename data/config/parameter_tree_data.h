@@ -72,7 +72,7 @@ class TParameterTreeData {
   const std::string& TreeName() const { return tree_name_; }
   TState State() const { return state_; }
   TParameterService* Service() const { return service_; }
-  // Why the last read failed; empty when it did not.
+  // Why the last read or write failed; empty when it did not.
   const std::string& Error() const { return error_; }
   TSLDictionary& RowType() const { return *row_type_; }
 

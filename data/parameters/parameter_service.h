@@ -234,9 +234,10 @@ class TParameterService : public TDeviceService {
   void AbandonBatch();
   void ClearBatch();
   void ContinueClient();
-  // Logs what a node raised, with its UPID, and counts it among the failures.
-  void LogNodeError(const TParameter& node, const std::exception& error);
-  // Counts the nodes of the batch that have a value on the drive among the failures.
+  // Logs what a node raised, with its UPID.
+  void LogNodeError(const TParameter& node, const std::exception& error) const;
+  // Counts the nodes of the batch not yet transferred that have a value on the drive among the
+  // failures.
   void FailBatch(const std::string& reason);
 
   std::unique_ptr<TParameterServiceCollection> command_set_;
@@ -277,5 +278,11 @@ class TParameterService : public TDeviceService {
   size_t script_position_ = 0;
   TDoneHandler script_done_;
 };
+
+// "UPID <upid> is not <what>: <reason>" for each failure, joined by "; ", and "UPIDs <upid>,
+// <upid> are not <what>: <reason>" for failures in a row that share their reason: the first ten
+// UPIDs and how many more there are; empty for none.
+std::string TransferFailureText(const std::vector<TParameterService::TTransferFailure>& failures,
+                                const char* what);
 
 }  // namespace tav

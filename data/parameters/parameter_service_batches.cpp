@@ -1,4 +1,6 @@
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "comm/server/vesk_result.h"
 #include "data/parameters/parameter_service.h"
@@ -74,7 +76,9 @@ void TParameterService::PrepareUpdate(TServiceClient& client) {
 void TParameterService::ParameterUpdate(TParameter& node, TServiceClient& client) {
   CheckClient(client, "ParameterUpdate");
   CheckState(bsUpdate, "ParameterUpdate");
-  if (node.IsValid() || node.TestFlag(pfReadPending)) return;
+  if (node.TestFlag(pfReadPending)) return;
+  // Once the drive is gone a value held is no answer: the batch fails it instead.
+  if (node.IsValid() && Device().DeviceType() != dtConnectionLost) return;
   node.SetFlag(pfReadPending);
   batch_.push_back(&node);
 }
@@ -156,10 +160,7 @@ void TParameterService::TransferNext() {
     if (HasDeviceValue(node)) {
       if (batch_state_ == bsUpdate && GetServiceStatus() == ssStarting) ShowProgress(node);
       if (SendNode(node)) return;
-      NodeTransferred(node);  // it sends nothing: passed over
-      failures_.push_back({node.UPID(), batch_state_ == bsUpdate
-                                            ? "the drive gives no value for it"
-                                            : "the drive takes no value for it"});
+      NodeTransferred(node);  // passed over
     }
     ++transfer_index_;
     retry_count_ = 0;
@@ -168,12 +169,16 @@ void TParameterService::TransferNext() {
 
 bool TParameterService::SendNode(TParameter& node) {
   const TParameter::TDone done = [this](TVeskActor& actor) { TransferDone(actor); };
+  const bool read = batch_state_ == bsUpdate;
   try {
-    return batch_state_ == bsUpdate ? node.ReadFromDevice(done) : node.WriteToDevice(done);
+    if (read ? node.ReadFromDevice(done) : node.WriteToDevice(done)) return true;
+    failures_.push_back({node.UPID(), read ? "the drive gives no value for it"
+                                           : "the drive takes no value for it"});
   } catch (const std::exception& error) {
     LogNodeError(node, error);
-    return false;
+    failures_.push_back({node.UPID(), error.what()});
   }
+  return false;
 }
 
 bool TParameterService::AskStopBeforeWrite() {
@@ -217,10 +222,12 @@ void TParameterService::StatusUpdate() {
 void TParameterService::TransferDone(TVeskActor& actor) {
   if (transfer_index_ >= batch_.size()) return;  // the batch ended meanwhile
   bool failed = false;
+  // The node keeps its value: its client learns why, the drive's answer before what the node
+  // made of it.
+  std::string failure;
   const uint8_t result = actor.GetResult();
   if (result != 0 && GetServiceStatus() != ssStarting) {
-    // The node keeps its value: its client learns why.
-    failures_.push_back({batch_[transfer_index_]->UPID(), GetDeviceErrorText(result)});
+    failure = GetDeviceErrorText(result);
   } else if (result != 0) {
     if (result == kUnknownUPID) {
       const TParameter& node = *batch_[transfer_index_];
@@ -245,7 +252,9 @@ void TParameterService::TransferDone(TVeskActor& actor) {
     }
   } catch (const std::exception& error) {
     LogNodeError(node, error);
+    if (failure.empty()) failure = error.what();
   }
+  if (!failure.empty()) failures_.push_back({node.UPID(), failure});
   NodeTransferred(node);
   if (failed) {
     if (++retry_count_ >= kMaxAttempts) {
@@ -288,6 +297,7 @@ void TParameterService::TransferOffline() {
       }
     } catch (const std::exception& error) {
       LogNodeError(*node, error);
+      failures_.push_back({node->UPID(), error.what()});
     }
     if (batch_state_ != bsSave) NodeTransferred(*node);
   }
@@ -345,16 +355,43 @@ void TParameterService::RunParameterScripts(TDoneHandler done) {
   RunScriptQueue(std::move(done));
 }
 
-void TParameterService::LogNodeError(const TParameter& node, const std::exception& error) {
+void TParameterService::LogNodeError(const TParameter& node, const std::exception& error) const {
   DebugError(Format("%s: parameter UPID %d: %s", ClassNameOf(typeid(*this)), node.UPID(),
                     error.what()));
-  failures_.push_back({node.UPID(), error.what()});
 }
 
 void TParameterService::FailBatch(const std::string& reason) {
-  for (const TParameter* node : batch_) {
-    if (HasDeviceValue(*node)) failures_.push_back({node->UPID(), reason});
+  // Those before the index were transferred, or failed with their own reason.
+  for (size_t i = transfer_index_; i < batch_.size(); ++i) {
+    if (HasDeviceValue(*batch_[i])) failures_.push_back({batch_[i]->UPID(), reason});
   }
+}
+
+std::string TransferFailureText(const std::vector<TParameterService::TTransferFailure>& failures,
+                                const char* what) {
+  constexpr size_t kNamed = 10;  // a batch given up may hold thousands
+  std::string text;
+  size_t named = 0;
+  // Each run of failures with one reason, as a batch given up gives them, is named once.
+  for (size_t first = 0; first < failures.size();) {
+    if (named == kNamed) {
+      text += Format("; and %zu more", failures.size() - first);
+      break;
+    }
+    size_t end = first + 1;
+    while (end < failures.size() && failures[end].Reason == failures[first].Reason) ++end;
+    std::string upids;
+    size_t shown = first;
+    for (; shown < end && named < kNamed; ++shown, ++named) {
+      upids += (shown == first ? "" : ", ") + std::to_string(failures[shown].Upid);
+    }
+    if (shown < end) upids += Format(" and %zu more", end - shown);
+    if (!text.empty()) text += "; ";
+    text += Format(end - first == 1 ? "UPID %s is not %s: %s" : "UPIDs %s are not %s: %s", upids,
+                   what, failures[first].Reason);
+    first = end;
+  }
+  return text;
 }
 
 }  // namespace tav

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/exception.h"
+
 namespace tav {
 
 class TDataItem;
@@ -17,6 +19,13 @@ enum TDataStep : int32_t {
   dsBegin = 4,   // before an export or import, without item
   dsCheck = 5,   // import: check each item before any is written
   dsEnd = 7,     // after an export or import, without item
+};
+
+// Raised by an import step whose item did not reach the drive: it fails the import, while an item
+// that cannot be taken (damaged, or of a form that no interface loads) is skipped with a warning.
+class EItemNotWritten : public Exception {
+ public:
+  using Exception::Exception;
 };
 
 // One kind of device data in a configuration file (parameters, variables, ...),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "script/tasks/script_task_interface.h"
@@ -9,6 +10,8 @@
 namespace tav {
 
 TScriptTaskManager* ScriptTaskManager = nullptr;
+
+TScriptTaskManager::~TScriptTaskManager() { works_->manager = nullptr; }
 
 uint32_t TScriptTaskManager::AddTask(TScriptTaskInterface* task) {
   tasks_.push_back(task);
@@ -53,6 +56,24 @@ void TScriptTaskManager::RemoveChangeHandler(const void* owner) {
   const auto found = std::find_if(change_handlers_.begin(), change_handlers_.end(),
                                   [owner](const TOnChangeEvent& entry) { return entry.owner == owner; });
   if (found != change_handlers_.end()) change_handlers_.erase(found);
+}
+
+TScriptWork::TScriptWork(TScriptTaskManager& manager, std::string failure)
+    : works_(manager.works_), failure_(std::move(failure)) {
+  ++works_->count;
+  manager.NotifyChange();
+}
+
+TScriptWork::~TScriptWork() {
+  --works_->count;
+  TScriptTaskManager* manager = works_->manager;
+  if (!manager) return;
+  try {
+    if (!failure_.empty() && manager->OnWorkFailed) manager->OnWorkFailed(failure_);
+    manager->NotifyChange();
+  } catch (const std::exception& e) {
+    DebugError(e.what());  // it ends wherever it is let go, even while the stack unwinds
+  }
 }
 
 }  // namespace tav

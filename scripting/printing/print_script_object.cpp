@@ -8,6 +8,8 @@
 #include "script/native/context_interface_implementation.h"
 #include "script/values/script_limits.h"
 #include "scripting/native/script_arguments.h"
+#include "ui/application.h"
+#include "ui/dialogs/dialog_provider.h"
 #include "ui/dialogs/print_dialog.h"
 #include "ui/graphics.h"
 
@@ -76,6 +78,10 @@ void TPrintScriptObject::CreateDoc(TContextInterfaceImplementation& context) {
   }
   TPrintDialog dialog(nullptr);
   if (!dialog.Execute()) {
+    // Where no one can answer, nobody cancelled: the script must not go on as if they had.
+    if (!RequireApplication().Dialogs().Answerable()) {
+      throw Exception(std::string(kPrintDialogNotShown) + ": nothing is printed");
+    }
     context.PushBoolean(false);
     return;
   }

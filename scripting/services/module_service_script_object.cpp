@@ -1,15 +1,16 @@
 #include "scripting/services/module_service_script_object.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"
 #include "device/devices/device_manager.h"
-#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
 #include "script/native/context_interface_implementation.h"
+#include "script/tasks/script_task_manager.h"
 
 namespace tav {
 
@@ -38,14 +39,19 @@ void TModuleServiceScriptObject::LoadTVKFile(TContextInterfaceImplementation& co
         Format("ModuleService.LoadTVKFile: device '%s' has no module service", device));
   }
   TConfigurationTransfer& transfer = service->Configuration();
-  // A running export writes the file it was given at its end: nothing starts, and the log says so.
-  if (transfer.Busy()) {
-    DebugWarning(Format("ModuleService.LoadTVKFile: '%s' is not loaded, device '%s' is busy with a "
-                        "configuration",
-                        file, device));
-    return;
-  }
+  const std::string not_loaded =
+      Format("ModuleService.LoadTVKFile: '%s' is not loaded into %s: ", file, device);
+  // A running export writes the file it was given at its end: nothing starts.
+  if (transfer.Busy()) throw Exception(not_loaded + "a configuration is being loaded or saved");
   transfer.ConfigFileName = file;
+  // The script goes on at once; the run waits for the load and learns how it ended.
+  if (ScriptTaskManager) {
+    transfer.OnDone = [work = std::make_shared<TScriptWork>(*ScriptTaskManager,
+                                                            not_loaded + "the load was broken off"),
+                       not_loaded](TConfigurationTransfer& done) {
+      work->End(done.ImportFailure().empty() ? "" : not_loaded + done.ImportFailure());
+    };
+  }
   transfer.StartImportAll();
 }
 

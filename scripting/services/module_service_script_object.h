@@ -16,8 +16,9 @@ class TModuleServiceScriptObject {
 
   static std::span<const TScriptMethod<TModuleServiceScriptObject>> Methods();
 
-  // Device name, file name. Returns at once; the load runs on the service. While the service
-  // loads or saves, nothing changes: the running operation keeps its file.
+  // Device name, file name. Returns at once; the load runs on the service, and the script task
+  // manager holds it as a work of the script until it has ended. While the service loads or
+  // saves, it raises and nothing changes: the running operation keeps its file.
   void LoadTVKFile(TContextInterfaceImplementation& context);
 
  private:

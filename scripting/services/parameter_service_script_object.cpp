@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "data/parameters/parameter.h"
 #include "data/parameters/parameter_service.h"
@@ -119,12 +120,14 @@ void TParameterServiceScriptObject::Prepare(TContextInterfaceImplementation& con
     context.SetCallState(0);
     wait_.Finish();
     CheckState(psServed, modify ? "Request" : "PrepareUpdate");
-    if (modify) {
-      service_->PrepareModify(client_);
-    } else {
-      service_->PrepareUpdate(client_);
-    }
-    state_ = modify ? psModifyOpen : psUpdateOpen;
+    EndingBatchOnRaise([this, modify] {
+      if (modify) {
+        service_->PrepareModify(client_);
+      } else {
+        service_->PrepareUpdate(client_);
+      }
+      state_ = modify ? psModifyOpen : psUpdateOpen;
+    });
     return;
   }
   CheckState(psConnected, modify ? "PrepareModify" : "PrepareUpdate");
@@ -141,28 +144,32 @@ void TParameterServiceScriptObject::Execute(TContextInterfaceImplementation& con
     context.SetCallState(0);
     wait_.Finish();
     CheckState(psServed, name);
+    // Taken while the turn is held: the next client's batch starts a list of its own.
+    const std::vector<TParameterService::TTransferFailure> failures = service_->Failures();
     // Every window on the service shows the new values.
     client_.UpdateRequest();
     client_.Release();
     state_ = psConnected;
     // A script that goes on as if every value had been transferred would work with old ones.
-    RaiseFailures(service_->Failures(), modify ? "written" : "read");
+    RaiseFailures(failures, modify ? "written" : "read");
     return;
   }
   CheckState(modify ? psModifyOpen : psUpdateOpen, name);
   wait_.Begin(context, 1, TScriptWait::kNoTimeOut, [this, modify] {
-    // Running before it starts: a batch without a drive ends inside the call.
-    state_ = modify ? psModifyRunning : psUpdateRunning;
-    try {
-      if (modify) {
-        service_->ExecuteModify(client_);
-      } else {
-        service_->ExecuteUpdate(client_);
+    EndingBatchOnRaise([this, modify] {
+      // Running before it starts: a batch without a drive ends inside the call.
+      state_ = modify ? psModifyRunning : psUpdateRunning;
+      try {
+        if (modify) {
+          service_->ExecuteModify(client_);
+        } else {
+          service_->ExecuteUpdate(client_);
+        }
+      } catch (...) {
+        state_ = modify ? psModifyOpen : psUpdateOpen;
+        throw;
       }
-    } catch (...) {
-      state_ = modify ? psModifyOpen : psUpdateOpen;
-      throw;
-    }
+    });
   });
 }
 
@@ -214,27 +221,32 @@ void TParameterServiceScriptObject::GetParameterValue(TContextInterfaceImplement
 
 void TParameterServiceScriptObject::SetParameterValue(TContextInterfaceImplementation& context) {
   CheckState(psModifyOpen, "SetParameterValue");
-  const std::string text = context.PopString();
-  TParameter& parameter = PopParameter(context, "SetParameterValue");
-  // Refused here, a value is never queued: the batch stops no firmware for it.
-  if (!parameter.CanWrite(ParameterUserMask(service_->Device().GetUserLevel()))) {
-    RaiseFailures({{parameter.UPID(), "the login may not change it"}}, "written");
-  }
-  try {
-    parameter.SetValueText(text, CurrentUnitSystem(), parameter.GetDisplayMode());
-  } catch (const std::exception& e) {
-    RaiseFailures({{parameter.UPID(), e.what()}}, "written");
-  }
-  parameter.Modify(client_);
+  EndingBatchOnRaise([this, &context] {
+    const std::string text = context.PopString();
+    TParameter& parameter = PopParameter(context, "SetParameterValue");
+    // Refused here, a value is never sent: the batch stops no firmware for it.
+    if (!parameter.CanWrite(ParameterUserMask(service_->Device().GetUserLevel()))) {
+      RaiseFailures({{parameter.UPID(), "the login may not change it"}}, "written");
+    }
+    try {
+      parameter.SetValueText(text, CurrentUnitSystem(), parameter.GetDisplayMode());
+    } catch (const std::exception& e) {
+      RaiseFailures({{parameter.UPID(), e.what()}}, "written");
+    }
+    parameter.Modify(client_);
+  });
 }
 
 void TParameterServiceScriptObject::UpdateParameter(TContextInterfaceImplementation& context) {
   CheckState(psUpdateOpen, "UpdateParameter");
-  TParameter& parameter = PopParameter(context, "UpdateParameter");
-  // A valid value would not be read again. Only where a drive answers: offline a read gives the
-  // defaults, and an offline configuration keeps its values.
-  if (service_->Device().DeviceType() == dtOnline) parameter.Invalidate(client_);
-  parameter.Update(client_);
+  EndingBatchOnRaise([this, &context] {
+    TParameter& parameter = PopParameter(context, "UpdateParameter");
+    // A valid value would not be read again. Only where a drive answers: offline a read gives
+    // the defaults, and an offline configuration keeps its values; once the connection is lost
+    // the service fails the read.
+    if (service_->Device().DeviceType() == dtOnline) parameter.Invalidate(client_);
+    parameter.Update(client_);
+  });
 }
 
 void TParameterServiceScriptObject::GetIntValue(TContextInterfaceImplementation& context) {
@@ -243,18 +255,21 @@ void TParameterServiceScriptObject::GetIntValue(TContextInterfaceImplementation&
 
 void TParameterServiceScriptObject::RaiseFailures(
     const std::vector<TParameterService::TTransferFailure>& failures, const char* what) {
-  if (failures.empty()) return;
-  constexpr size_t kNamed = 10;  // a batch given up may hold thousands
-  std::string text;
-  for (size_t i = 0; i < failures.size() && i < kNamed; ++i) {
-    if (i > 0) text += "; ";
-    text += Format("UPID %d is not %s: %s", failures[i].Upid, what, failures[i].Reason);
-  }
-  if (failures.size() > kNamed) text += Format("; and %zu more", failures.size() - kNamed);
-  throw Exception(text);
+  if (!failures.empty()) throw Exception(TransferFailureText(failures, what));
 }
 
-void TParameterServiceScriptObject::Leave() {
+void TParameterServiceScriptObject::EndingBatchOnRaise(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (...) {
+    DiscardOpenBatch();
+    client_.Release();
+    state_ = psConnected;
+    throw;
+  }
+}
+
+void TParameterServiceScriptObject::DiscardOpenBatch() {
   try {
     // An open batch would keep the service from opening the next one.
     if (state_ == psUpdateOpen) service_->DiscardUpdate(client_);
@@ -262,6 +277,10 @@ void TParameterServiceScriptObject::Leave() {
   } catch (const std::exception& e) {
     DebugError(e.what());
   }
+}
+
+void TParameterServiceScriptObject::Leave() {
+  DiscardOpenBatch();
   client_.Disconnect();
   Forget();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -18,8 +19,10 @@ class TParameter;
 // batches, taking its turn at the device's parameter service through a client of its own as a
 // tool window does. While it holds the turn (states 3 to 7) the service serves nobody else. A
 // service that goes (its device logged out) leaves the object not connected. A read asks the
-// drive each time; a value that is not read or written raises with its UPID and the reason,
-// a write that the login may not make or a value out of its range before it is queued.
+// drive each time, and so fails once the drive's connection is lost; a value that is not read or
+// written raises with its UPID and the reason, a write that the login may not make or a value
+// out of its range before it is queued. A batch in which a method raised is over: the next one
+// starts cleanly.
 class TParameterServiceScriptObject {
  public:
   enum TState : uint8_t {
@@ -77,6 +80,10 @@ class TParameterServiceScriptObject {
   // of them and how many more there are.
   static void RaiseFailures(const std::vector<TParameterService::TTransferFailure>& failures,
                             const char* what);
+  // Runs work; when it raises, the batch is over: dropped, the turn given back.
+  void EndingBatchOnRaise(const std::function<void()>& work);
+  // Drops an open batch, logging what the service raises.
+  void DiscardOpenBatch();
   // Drops an open batch, gives up the turn and the connection.
   void Leave();
   void Forget();

@@ -7,6 +7,7 @@
 #include "ui/controls/button.h"
 #include "ui/code_page.h"
 #include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/print_dialog.h"
 #include "ui/form.h"
 
 namespace tav {
@@ -31,7 +32,7 @@ bool THeadlessDialogs::FileDialog(TFileDialog& dialog) {
 }
 
 bool THeadlessDialogs::PrintDialog(TPrintDialog& /*dialog*/) {
-  Print(std::string("Print dialog") + kNotShown);
+  Print(kPrintDialogNotShown);
   return false;
 }
 

@@ -22,4 +22,7 @@ class TPrintDialog : public TComponent {
   int Copies = 1;
 };
 
+// What a run without windows says of the dialog.
+inline constexpr char kPrintDialogNotShown[] = "Print dialog cannot be shown without windows";
+
 }  // namespace tav

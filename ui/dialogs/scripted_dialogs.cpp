@@ -29,8 +29,9 @@ const char* KindName(int kind) {
 }
 }  // namespace
 
-void TScriptedDialogs::ExpectMessage(const std::string& text_part, int answer) {
-  expected_.push_back({dkMessage, text_part, answer, nullptr});
+void TScriptedDialogs::ExpectMessage(const std::string& text_part, int answer,
+                                     std::function<void()> act) {
+  expected_.push_back({dkMessage, text_part, answer, nullptr, clBlack, std::move(act)});
 }
 
 void TScriptedDialogs::ExpectFileDialog(const std::string& file_name) {
@@ -78,7 +79,9 @@ int TScriptedDialogs::MessageBox(const TMessageBox& box) {
       dkMessage, box.Text,
       [&box](const TExpected& next) { return box.Text.find(next.text) != std::string::npos; },
       taken);
-  return expected ? taken.answer : mrCancel;
+  if (!expected) return mrCancel;
+  if (taken.message_act) taken.message_act();
+  return taken.answer;
 }
 
 bool TScriptedDialogs::FileDialog(TFileDialog& dialog) {

@@ -145,5 +145,30 @@ TEST_F(ConfigurationOnlineTest, DecliningToStopTheFirmwareWritesNothing) {
   EXPECT_TRUE(transfer_->Aborted());
 }
 
+// Once the drive is gone the values the program holds are no backup and nothing is written: the
+// export keeps the file made before, and the import names every item it could not write.
+TEST_F(ConfigurationOnlineTest, AfterALostConnectionNothingIsSavedOrLoadedFromMemory) {
+  TDevice& device = Online(0x8000);
+  ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
+  const std::string exported = folder_.ReadFile("drive.tvk");
+  line_.drive.SetSilent(true);
+  ASSERT_TRUE(PumpUntil([&device] { return device.DeviceType() == dtConnectionLost; }, true));
+  box_answer_ = mrOk;
+  ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
+  EXPECT_EQ(folder_.ReadFile("drive.tvk"), exported);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("these items could not be read:\r   Parameters 'Info': UPIDs 1, 8, "
+                           "1020, 1060, 1070, 1120, 1180, 1240, 1300, 1340 and 4 more are not "
+                           "read: the connection to the drive is lost\r"),
+            std::string::npos)
+      << boxes_[0];
+  ASSERT_TRUE(Run(&TConfigurationTransfer::StartImportAll));
+  EXPECT_TRUE(transfer_->ImportFailure().starts_with("these items could not be written:\r   "
+                                                     "Parameters '"))
+      << transfer_->ImportFailure();
+  EXPECT_NE(transfer_->ImportFailure().find("is not written: the connection to the drive is lost"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace tav

@@ -57,7 +57,8 @@ TDevice& ModuleServiceFixture::OpenDrive(const std::string& profile,
 }
 
 ModuleServiceFixture::TBatchEnd ModuleServiceFixture::RunBatch(
-    TDevice& device, const std::function<void(TServiceClient&)>& open) {
+    TDevice& device, const std::function<void(TServiceClient&)>& open,
+    const std::function<void()>& meanwhile) {
   TBatchEnd end;
   bool opened = false;
   TServiceClient client;
@@ -78,7 +79,10 @@ ModuleServiceFixture::TBatchEnd ModuleServiceFixture::RunBatch(
   };
   client.Connect(Parameters(device).Provider());
   client.Request();
-  PumpUntil([&end] { return end.ended; });
+  PumpUntil([&] {
+    if (meanwhile && !end.ended) meanwhile();
+    return end.ended;
+  });
   return end;
 }
 

@@ -51,8 +51,10 @@ class ModuleServiceFixture : public testing::Test,
   };
   // Runs a batch at the parameter service: at the client's turn open(client) prepares it,
   // queues nodes, waits and executes; the fixture steps the main scheduler until the turn comes
-  // back (the clock moving on for the status service's polls).
-  TBatchEnd RunBatch(TDevice& device, const std::function<void(TServiceClient&)>& open);
+  // back (the clock moving on for the status service's polls), calling meanwhile between the
+  // steps.
+  TBatchEnd RunBatch(TDevice& device, const std::function<void(TServiceClient&)>& open,
+                     const std::function<void()>& meanwhile = {});
 
   // Message boxes go to boxes_ and are answered with box_answer_ (again, after a new
   // application took them over).

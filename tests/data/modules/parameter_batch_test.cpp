@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/server/vesk_result.h"
 #include "data/parameters/parameter.h"
 #include "device/status/status_service.h"
 #include "runtime/tasks/kx_task.h"
@@ -220,17 +221,72 @@ TEST_F(ParameterBatchTest, LiveNodesAreWrittenToARunningDriveWithoutAsking) {
   EXPECT_EQ(NewRequests(), (std::vector<std::string>{"89 02 7F 1B 03 00", "89 02 80 1B 03 00"}));
 }
 
-TEST_F(ParameterBatchTest, ABatchAfterALostConnectionIsGivenUp) {
+// Once the connection is lost nothing is read or written: every node asked for fails, also one
+// whose value the service holds, which keeps it.
+TEST_F(ParameterBatchTest, ABatchAfterALostConnectionIsGivenUpAndFailsEveryNodeAskedFor) {
   TDevice& device = Online();
   device.ChangeToConnectionLost();
+  TParameterService& service = Parameters(device);
+  const TBatchEnd read = RunBatch(device, [&](TServiceClient& client) {
+    service.PrepareUpdate(client);
+    Node(device, 7001).Update(client);
+    Node(device, 7002).Update(client);
+    client.Wait(KxInfinite);
+    service.ExecuteUpdate(client);
+  });
+  EXPECT_TRUE(read.ended);
+  EXPECT_FALSE(read.notified);
+  EXPECT_EQ(TransferFailureText(service.Failures(), "read"),
+            "UPIDs 7001, 7002 are not read: the connection to the drive is lost");
+  EXPECT_TRUE(Node(device, 7001).IsValid());
+  EXPECT_FALSE(Node(device, 7001).TestFlag(pfReadPending));
   const int64_t before = Node(device, 7001).GetRawValue();
-  const TBatchEnd end = Write(device, {7001}, 11);
-  EXPECT_TRUE(end.ended);
-  EXPECT_FALSE(end.notified);
+  const TBatchEnd write = Write(device, {7001}, 11);
+  EXPECT_TRUE(write.ended);
+  EXPECT_FALSE(write.notified);
+  EXPECT_EQ(TransferFailureText(service.Failures(), "written"),
+            "UPID 7001 is not written: the connection to the drive is lost");
   EXPECT_EQ(NewRequests(), std::vector<std::string>{});
   Node(device, 7001).SetRawValue(usSI, before);  // the pending value only was changed
   EXPECT_EQ(Node(device, 7001).GetRawValue(), before);
-  EXPECT_EQ(LinesOf("[0001] ***WARNING: TParameterService: batch given up").size(), 1u);
+  EXPECT_EQ(LinesOf("[0001] ***WARNING: TParameterService: batch given up").size(), 2u);
+}
+
+// The drive falls silent at the second node: that node and those sent after it fail with their
+// time-outs until the status poll finds the connection lost, the rest of the batch with that,
+// each node once; the node read before is no failure.
+TEST_F(ParameterBatchTest, ABatchGivenUpOnTheWayNamesEachNodeNotTransferredOnce) {
+  TDevice& device = Online();
+  TParameterService& service = Parameters(device);
+  line_.drive.SetSilentFrom(0x88, 2);
+  RunBatch(
+      device,
+      [&](TServiceClient& client) {
+        service.PrepareUpdate(client);
+        for (int32_t upid = 7001; upid <= 7012; ++upid) {
+          Node(device, upid).Invalidate(client);
+          Node(device, upid).Update(client);
+        }
+        client.Wait(KxInfinite);
+        service.ExecuteUpdate(client);
+      },
+      [&] {
+        if (line_.drive.LastRequestUnanswered()) clock_.Advance(line_.server.Timeouts().reply_ms);
+      });
+  const std::vector<TParameterService::TTransferFailure>& failures = service.Failures();
+  ASSERT_EQ(failures.size(), 11u) << TransferFailureText(failures, "read");
+  const std::string lost = "the connection to the drive is lost";
+  for (size_t i = 0; i < failures.size(); ++i) {
+    EXPECT_EQ(failures[i].Upid, static_cast<int32_t>(7002 + i));
+    // The time-outs come first, then the lost connection.
+    const std::string expected =
+        i == 0 || failures[i - 1].Reason != lost ? failures[i].Reason : lost;
+    EXPECT_EQ(failures[i].Reason, expected);
+    EXPECT_TRUE(failures[i].Reason == lost || failures[i].Reason == GetDeviceErrorText(vrTimeout));
+  }
+  EXPECT_EQ(failures.front().Reason, GetDeviceErrorText(vrTimeout));
+  EXPECT_EQ(failures.back().Reason, lost);
+  EXPECT_TRUE(Node(device, 7001).IsValid());
 }
 
 }  // namespace

@@ -87,5 +87,30 @@ TEST_F(ParameterServiceTest, TreeNamesOutsideTheListAreEmpty) {
   EXPECT_EQ(Service().GetTreeName(-1), "");
 }
 
+// A batch given up names thousands of nodes for one reason: the text names each reason once and
+// at most ten UPIDs.
+TEST(TransferFailureTextTest, NamesEachRunOfOneReasonOnceAndAtMostTenUPIDs) {
+  using TFailures = std::vector<TParameterService::TTransferFailure>;
+  TFailures lost;
+  for (int32_t upid = 1; upid <= 12; ++upid) lost.push_back({upid, "lost"});
+  TFailures mixed = {{5, "refused"}};
+  mixed.insert(mixed.end(), lost.begin(), lost.end());
+  mixed.push_back({99, "refused"});
+  const struct {
+    TFailures failures;
+    const char* text;
+  } cases[] = {
+      {{}, ""},
+      {{{7, "refused"}}, "UPID 7 is not read: refused"},
+      {{{7, "refused"}, {8, "refused"}, {9, "no answer"}},
+       "UPIDs 7, 8 are not read: refused; UPID 9 is not read: no answer"},
+      {lost, "UPIDs 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more are not read: lost"},
+      {mixed,
+       "UPID 5 is not read: refused; UPIDs 1, 2, 3, 4, 5, 6, 7, 8, 9 and 3 more are not read: "
+       "lost; and 1 more"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TransferFailureText(c.failures, "read"), c.text);
+}
+
 }  // namespace
 }  // namespace tav

@@ -56,6 +56,20 @@ TEST_F(PrintScriptObjectTest, ACancelledPrinterChoiceGivesFalse) {
   EXPECT_EQ(Printer().JobsEnded(), 0);
 }
 
+// Without windows no one can choose a printer: the script ends with an error instead of going on
+// as after the user's Cancel, having printed nothing.
+TEST_F(PrintScriptObjectTest, WithoutWindowsTheScriptEndsWithTheDialogNamed) {
+  application_.SetDialogs(nullptr);
+  testing::internal::CaptureStderr();
+  const std::string result = test::RunScriptTask(PrintScript(3));
+  const std::string printed = testing::internal::GetCapturedStderr();
+  application_.SetDialogs(&dialogs_);
+  const std::string not_shown = "Print dialog cannot be shown without windows";
+  EXPECT_EQ(result, "error: Runtime error: " + not_shown + ": nothing is printed");
+  EXPECT_EQ(printed, not_shown + "\n");
+  EXPECT_EQ(Printer().JobsEnded(), 0);
+}
+
 TEST_F(PrintScriptObjectTest, EveryPageHasHeaderAndFooterAndTheBodyFlowsOverTwoPages) {
   dialogs_.ExpectPrintDialog(true);
   EXPECT_EQ(test::RunScriptTask(PrintScript(120)), "#1 0 1 2");

@@ -20,9 +20,9 @@ namespace {
 class ModuleServiceScriptObjectTest : public test::ProgramScriptFixture {};
 
 // An offline device of the configuration tree that the import file was made for loads the
-// file's items, each difference to its tree logged; a second load while the first runs changes
-// nothing.
-TEST_F(ModuleServiceScriptObjectTest, AFileLoadsIntoAnOfflineDeviceAndALoadMeanwhileIsIgnored) {
+// file's items, each difference to its tree logged; a second load while the first runs raises
+// and changes nothing.
+TEST_F(ModuleServiceScriptObjectTest, AFileLoadsIntoAnOfflineDeviceAndALoadMeanwhileRaises) {
   const std::string device_file = ConfigFile(
       "device.tvk",
       "/Type 'Tavrio configuration' /Version 3 /Trees [A [D /TreeLevel 1 /TreeName "
@@ -38,8 +38,10 @@ TEST_F(ModuleServiceScriptObjectTest, AFileLoadsIntoAnOfflineDeviceAndALoadMeanw
                             " 'UserName' 'GUEST' 2 'BOX8' 'TavrioOffline' d.CreateDevice "
                             "'DeviceStatus' d.GetDeviceVar /m ModuleService def 'BOX8' " +
                             test::ScriptString(import_file) +
-                            " m.LoadTVKFile 'BOX8' 'other.tvk' m.LoadTVKFile ]"),
-        "'Started'");
+                            " m.LoadTVKFile [B 'BOX8' 'other.tvk' m.LoadTVKFile ] "
+                            "[B /Msg get ] tryexcept ]"),
+        "'Started' 'ModuleService.LoadTVKFile: @'other.tvk@' is not loaded into BOX8: a "
+        "configuration is being loaded or saved'");
     TDevice& device = MainForm->System().DeviceManager().GetDevice("BOX8");
     const TConfigurationTransfer& transfer =
         dynamic_cast<TModuleService&>(device.GetService("ModuleService")).Configuration();

@@ -153,9 +153,10 @@ TEST_F(ParameterServiceScriptObjectTest, ARefusedWriteStopsNoFirmware) {
     Settle(window);
     const std::string refused = test::RunScriptTask(Connected(
         window,
-        "p.PrepareModify [B 6002 '5' p.SetParameterValue ] [B /Msg get ] tryexcept "
-        "[B 6001 '70000' p.SetParameterValue ] [B pop ] tryexcept 7401 '3' p.SetParameterValue "
-        "[B p.ExecuteModify ] [B /Msg get ] tryexcept"));
+        "[B p.PrepareModify 6002 '5' p.SetParameterValue ] [B /Msg get ] tryexcept "
+        "[B p.PrepareModify 6001 '70000' p.SetParameterValue ] [B pop ] tryexcept "
+        "p.PrepareModify 7401 '3' p.SetParameterValue [B p.ExecuteModify ] [B /Msg get ] "
+        "tryexcept"));
     EXPECT_EQ(refused,
               "'UPID 6002 is not written: the login may not change it' "
               "'UPID 7401 is not written: the drive takes no value for it'");
@@ -166,6 +167,39 @@ TEST_F(ParameterServiceScriptObjectTest, ARefusedWriteStopsNoFirmware) {
               "'UPID 6001 is not written: the firmware was left running'");
     EXPECT_NE(drive_.Memory().StatusWords()[0] & sim::DriveMemory::kFirmwareRunning, 0);
     EXPECT_EQ(drive_.Memory().Parameter(6001), std::string("\xBC\x02", 2));
+  });
+}
+
+// A value that cannot be queued, or that the drive refuses, ends its batch: nothing of the batch is
+// sent, the turn goes back, and the script's next batch starts cleanly.
+TEST_F(ParameterServiceScriptObjectTest, ABatchThatRaisedIsOverAndTheNextStartsCleanly) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    drive_.Memory().SetParameterErrors(1234, 0x31, 1);
+    const struct {
+      const char* failing;
+      const char* next;
+      const char* result;
+    } cases[] = {
+        {"p.PrepareModify 6001 '5' p.SetParameterValue 6002 '70000' p.SetParameterValue",
+         "p.PrepareModify 6002 '6' p.SetParameterValue p.ExecuteModify",
+         "'UPID 6002 is not written: Value out of range of UInt16 type!'"},
+        {"p.PrepareModify 1234 '1.5' p.SetParameterValue p.ExecuteModify",
+         "p.PrepareModify 1234 '2' p.SetParameterValue p.ExecuteModify",
+         "'UPID 1234 is not written: Vesk error: 49'"},
+        {"p.PrepareUpdate 6001 p.UpdateParameter 4711 p.UpdateParameter",
+         "p.PrepareUpdate 6001 p.UpdateParameter p.ExecuteUpdate",
+         "'select parameter before using UpdateParameter'"},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(test::RunScriptTask(Connected(window, std::string("[B ") + c.failing +
+                                                          " ] [B /Msg get ] tryexcept " + c.next)),
+                c.result)
+          << c.failing;
+    }
+    EXPECT_EQ(drive_.Memory().Parameter(6001), std::string("\xBC\x02", 2));  // never sent
+    EXPECT_EQ(drive_.Memory().Parameter(6002), std::string("\x06\x00", 2));
+    EXPECT_EQ(drive_.Memory().Parameter(1234), std::string("\xD0\x07", 2));  // 2 mm
   });
 }
 
@@ -227,12 +261,11 @@ TEST_F(ParameterServiceScriptObjectTest, MethodsInTheWrongStateOrOnAnUnknownUPID
         {"p.PrepareUpdate [B p.PrepareModify ] [B /Msg get ] tryexcept "
          "[B 'x' p.Connect ] [B /Msg get ] tryexcept p.DiscardUpdate",
          "'PrepareModify isn@'t allowed in this state' 'Connect isn@'t allowed in this state'"},
-        {"p.PrepareUpdate [B 4711 p.UpdateParameter ] [B /Msg get ] tryexcept p.DiscardUpdate",
+        {"p.PrepareUpdate [B 4711 p.UpdateParameter ] [B /Msg get ] tryexcept",
          "'select parameter before using UpdateParameter'"},
         {"[B 4711 p.GetIntValue ] [B /Msg get ] tryexcept",
          "'select parameter before using GetParameterValue'"},
-        {"p.PrepareModify [B 4711 '1' p.SetParameterValue ] [B /Msg get ] tryexcept "
-         "p.DiscardModify",
+        {"p.PrepareModify [B 4711 '1' p.SetParameterValue ] [B /Msg get ] tryexcept",
          "'select parameter before using SetParameterValue'"},
         {"[B 6001 p.GetIntValue ] [B /Msg get ] tryexcept", "'Parameter not valid'"},
         {"1234 p.SelectParameter 5 p.GetROMValue", "5"},

@@ -1,0 +1,47 @@
+// A configuration load that a script starts in a run without windows: the run waits for it and
+// ends with its outcome.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/msg_dlg_types.h"
+#include "script/paths/program_path.h"
+#include "tests/scripting/sample_drive_script_run.h"
+#include "tests/scripting/script_task_run.h"
+
+namespace tav {
+namespace {
+
+class ModuleServiceLoadRunTest : public testing::Test {
+ protected:
+  // The script logs in, starts the load of the file and ends at once.
+  int RunLoad(const std::string& file) {
+    return sim_.Run("[B " + test::SampleDriveScriptRun::Login() +
+                    "/m ModuleService def 'SIM' " + test::ScriptString(ProgramPath(file)) +
+                    " m.LoadTVKFile ]");
+  }
+
+  test::SampleDriveScriptRun sim_;
+};
+
+TEST_F(ModuleServiceLoadRunTest, TheShippedSampleLoadsBeforeTheRunEndsWithStatusZero) {
+  sim_.run.dialogs.ExpectMessage("Stop it before the parameters are written?", mrYes);
+  sim_.run.dialogs.ExpectMessage("The configuration was imported.", mrOk);
+  EXPECT_EQ(RunLoad(test::TProgramRun::ShippedProgramFolder() + "Samples/Sample.tvk"), 0);
+  EXPECT_EQ(sim_.run.dialogs.Verify(), "");
+  // Values of the file that differ from the trees' defaults, at several depths.
+  EXPECT_EQ(sim_.drive.Memory().Parameter(2000), std::string("\x02\x00", 2));  // a radio
+  EXPECT_EQ(sim_.drive.Memory().Parameter(12288), std::string("\x01\x00", 2));  // a boolean
+  EXPECT_EQ(sim_.drive.Memory().Parameter(6315), std::string("\x40\x01\x00\x00", 4));  // 320
+}
+
+TEST_F(ModuleServiceLoadRunTest, AFileThatIsNotThereEndsTheRunWithStatusOneAndTheReason) {
+  const std::string file = sim_.run.data_home.Path("missing.tvk");
+  sim_.run.dialogs.ExpectMessage("(File not found!)", mrOk);
+  sim_.run.dialogs.ExpectMessage("is not loaded into SIM: Importing aborted", mrOk);
+  EXPECT_EQ(RunLoad(file), 1);
+  EXPECT_EQ(sim_.run.dialogs.Verify(), "");
+}
+
+}  // namespace
+}  // namespace tav
