@@ -9,6 +9,7 @@
 #include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
+#include "device/model/model_item.h"
 #include "device/vesk/developer_password.h"
 #include "device/vesk/reply_error_text.h"
 #include "runtime/debug/debug_manager.h"
@@ -264,12 +265,11 @@ void TVeskService::CheckPortFree() const {
       continue;
     }
     const std::string port = port_name_ == kEthPort ? IPToStr(ip_address_) : port_name_;
-    throw Exception(Format("Port %s is held by the drive %s%s. Log out %s first.", port,
-                           other.Name(),
-                           other.DeviceType() == dtConnectionLost
-                               ? ", whose connection is lost"
-                               : "",
-                           other.Name()));
+    // Named as the tree shows it.
+    throw Exception(Format("Port %s is held by the drive \"%s\"%s. Log it out first.", port,
+                           other.ModelItem().Caption(),
+                           other.DeviceType() == dtConnectionLost ? ", whose connection is lost"
+                                                                  : ""));
   }
 }
 

@@ -77,7 +77,8 @@ TEST_F(TreeAppFormLostDriveTest, ALoginOnTheLostDrivesPortNamesItAndLogoutFreesT
 
     ExpectLogin("service", "s2");
     run_.dialogs.ExpectMessage(
-        "Port COM3 is held by the drive BOX1, whose connection is lost. Log out BOX1 first.",
+        "Port COM3 is held by the drive \"BOX1 on COM3 (SERVICE)\", whose connection is lost. "
+        "Log it out first.",
         mrOk);
     MainForm->RequestLogin(&window, "TavrioOnline");
     ASSERT_TRUE(RunAdvancingWhileNoneAwaited(
