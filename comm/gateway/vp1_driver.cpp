@@ -58,12 +58,12 @@ void TVp1Driver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
 
 void TVp1Driver::Close() {
   if (!IsOpen()) return;
-  reopener_.reset();
   try {
     port_->ClosePort();
   } catch (const Exception& e) {
     DebugWarning(e.Message());  // a line that is gone cannot take its old settings back
   }
+  reopener_.reset();  // once the port thread cannot report the line any more
   {
     std::lock_guard guard(lock_);
     port_.reset();

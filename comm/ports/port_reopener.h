@@ -22,8 +22,9 @@ constexpr int32_t kPortReopenInterval = 1000;
 // the port half reopened; the port reports its line gone from whichever thread found it.
 class TPortReopener {
  public:
-  // Takes the port's OnLineGone: the port must be closed. Before each try, while the port is
-  // closed, before_open may reset what the receiver kept of the old line.
+  // Takes the port's OnLineGone: the port must be closed, now and when the reopener is freed.
+  // Before each try, while the port is closed, before_open may reset what the receiver kept of
+  // the old line.
   TPortReopener(TKxScheduler& scheduler, TThreadManager& thread_manager, TCommPort& port,
                 int32_t interval_ms, std::function<void()> before_open = nullptr);
   TPortReopener(const TPortReopener&) = delete;

@@ -62,12 +62,12 @@ void TRsDriver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
 
 void TRsDriver::Close() {
   if (!IsOpen()) return;
-  reopener_.reset();
   try {
     port_->ClosePort();
   } catch (const Exception& e) {
     DebugWarning(e.Message());  // a line that is gone cannot take its old settings back
   }
+  reopener_.reset();  // once the port thread cannot report the line any more
   port_.reset();
   delivery_.reset();
   baud_rate_ = start_baud_rate_;
