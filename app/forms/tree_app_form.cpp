@@ -235,6 +235,17 @@ TDevice* TTreeAppForm::CurrentDevice() const {
   return &devices_.GetDevice(current_device_);
 }
 
+TDevice* TTreeAppForm::LogoutDevice() const {
+  if (TDevice* device = CurrentDevice()) {
+    return Connected() && device->State() == dsStarted ? device : nullptr;
+  }
+  for (int32_t i = 0; i < devices_.GetDeviceCount(); ++i) {
+    TDevice& device = devices_.GetDeviceAtIndex(i);
+    if (device.DeviceType() == dtConnectionLost && device.State() == dsStarted) return &device;
+  }
+  return nullptr;
+}
+
 TDeviceService* TTreeAppForm::Service(const std::string& name) const {
   TDevice* device = CurrentDevice();
   return device && device->HasService(name) ? &device->GetService(name) : nullptr;
@@ -329,12 +340,11 @@ void TTreeAppForm::SelectTool(const std::string& suffix) {
 }
 
 void TTreeAppForm::Logout() {
-  TStatusService* status = StatusService();
-  if (!status) return;
-  TDevice& device = status->Device();
+  TDevice* device = LogoutDevice();
+  if (!device) return;
   TModelManager* model = &devices_.Model();
   model->BeginUpdate();
-  device.ShutDownServices([model](TDevice& stopped) {
+  device->ShutDownServices([model](TDevice& stopped) {
     stopped.Manager().DestroyDevice(stopped);
     model->EndUpdate();
   });

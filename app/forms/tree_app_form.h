@@ -168,6 +168,9 @@ class TTreeAppForm : public TForm {
   void UpdateActions() override;
   // The device of the current entry; nullptr when none or when it has gone.
   TDevice* CurrentDevice() const;
+  // The device Logout logs out: the current one when it runs; with no device selected, a drive
+  // whose connection is lost, which holds its port until logged out. Nullptr when none.
+  TDevice* LogoutDevice() const;
   // The current device's service of that name, or nullptr.
   TDeviceService* Service(const std::string& name) const;
   // The status client is connected: the current entry's device has a "StatusService".

@@ -136,10 +136,8 @@ void TTreeAppForm::CreateActions() {
   ScanningAct = MakeAction("Scanning (with CANusb)", [] { MainForm->RequestCANScan(); }, ready);
   ETHScanningAct =
       MakeAction("Scanning (via Ethernet)", [] { MainForm->RequestETHScan(); }, ready);
-  LogoutAct = MakeAction("Lo&gout", [this] { Logout(); }, [this] {
-    const TDevice* device = CurrentDevice();
-    return Connected() && device && device->State() == dsStarted;
-  });
+  LogoutAct =
+      MakeAction("Lo&gout", [this] { Logout(); }, [this] { return LogoutDevice() != nullptr; });
   AcOpen2 = MakeAction("&Import...", [this] { ImportConfiguration(); },
                        [lost_or_not] { return lost_or_not(false); }, atFileOpen);
   AcSave2 = MakeAction("&Export ...", [this] { ExportConfiguration(); }, connected, atFileSave);

@@ -2,6 +2,7 @@
 
 #include "comm/ports/comm_port.h"
 #include "comm/ports/delivery_task.h"
+#include "comm/ports/port_reopener.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
@@ -16,6 +17,7 @@ TVp1Driver::TVp1Driver(int32_t port_number, int32_t baud_rate)
     : TPortDriver(1),
       port_number_(port_number),
       baud_rate_(baud_rate),
+      reopen_interval_ms_(kPortReopenInterval),
       protocol_([this](const std::string& bytes) { return WriteLine(bytes); },
                 [this](const std::string& reply) { delivery_->Put(reply); }) {}
 
@@ -38,9 +40,12 @@ void TVp1Driver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
     for (char byte : data) protocol_.ReceiveByte(static_cast<uint8_t>(byte));
     bytes_to_read_next = kPortReadChunk;
   };
+  reopener_ =
+      std::make_unique<TPortReopener>(scheduler, thread_manager, *port, reopen_interval_ms_);
   try {
     port->OpenPort(thread_manager);
   } catch (...) {
+    reopener_.reset();
     delivery_.reset();
     throw;
   }
@@ -58,6 +63,7 @@ void TVp1Driver::Close() {
   } catch (const Exception& e) {
     DebugWarning(e.Message());  // a line that is gone cannot take its old settings back
   }
+  reopener_.reset();  // once the port thread cannot report the line any more
   {
     std::lock_guard guard(lock_);
     port_.reset();

@@ -1,12 +1,14 @@
 #include "comm/ports/comm_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "comm/ports/serial_device_paths.h"
@@ -48,14 +50,19 @@ void TCommPort::OpenPort(TThreadManager& thread_manager) {
   }
   bytes_to_read_next_ = 1;
   hold_ = false;
+  line_gone_ = false;
   const std::string path = SerialDevicePath(port_name_);
-  const int file =
-      path.empty() ? -1 : open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const auto failed = [this](const char* reason) {
+    return Exception(Format("Port %s could not be opened! %s: %s", port_name_, LineName(), reason));
+  };
+  if (path.empty()) throw failed("no device path is set for it");
+  const int file = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) throw failed(strerror(errno));
   // The lock keeps out other instances of the program; TIOCEXCL below keeps out other programs
-  // (root excepted) until closing.
-  if (file < 0 || flock(file, LOCK_EX | LOCK_NB) != 0) {
-    if (file >= 0) close(file);
-    throw Exception(Format("Port %s could not be opened!", port_name_));
+  // (root excepted) until closing. Either way the device is busy.
+  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    close(file);
+    throw failed(strerror(EBUSY));
   }
   bool settings_saved = false;
   try {
@@ -79,6 +86,11 @@ void TCommPort::OpenPort(TThreadManager& thread_manager) {
     file_ = -1;
     throw;
   }
+}
+
+std::string TCommPort::LineName() const {
+  const std::string path = SerialDevicePath(port_name_);
+  return path.empty() ? port_name_ : port_name_ + " (" + path + ")";
 }
 
 void TCommPort::ApplyLineSettings() {
@@ -146,7 +158,10 @@ void TCommPort::Write(const uint8_t* buffer, size_t count, const char* failure) 
   while (done < count) {
     const ssize_t written = IsOpen() ? write(file_, buffer + done, count - done) : -1;
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw Exception(failure);
+    if (written <= 0) {
+      if (IsOpen()) CheckLine();
+      throw Exception(failure);
+    }
     done += static_cast<size_t>(written);
   }
 }
@@ -194,8 +209,16 @@ void TCommPort::DoReceive(TThreadClient& client) {
     }
     if (static_cast<size_t>(got) < wanted) break;
   }
+  // A hang-up wakes the port thread once: whatever came with it has been read.
+  CheckLine();
   std::lock_guard guard(hold_lock_);
   receiving_ = false;
+}
+
+void TCommPort::CheckLine() {
+  pollfd line{file_, 0, 0};
+  const bool gone = poll(&line, 1, 0) == 1 && (line.revents & (POLLHUP | POLLERR | POLLNVAL));
+  if (gone && !line_gone_.exchange(true) && OnLineGone) OnLineGone();
 }
 
 void TCommPort::DataReceived(bool& hold) {

@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -18,7 +19,8 @@ enum TStopBits : uint8_t { sbOne = 0, sbOneAndHalf = 1, sbTwo = 2 };
 
 // A serial port in raw mode, used by one program at a time. Received bytes are read on the port
 // thread, as many at a time as the receive handler asks for next; the handler can hold reception,
-// which leaves further bytes in the line's queue until ResumeReceive.
+// which leaves further bytes in the line's queue until ResumeReceive. A line that is gone (a
+// hang-up, a device unplugged) is reported once; the port stays open on it until closed.
 class TCommPort {
  public:
   // Data: the bytes read. BytesToReadNext: how many the handler wants next call (1 when left 0).
@@ -31,6 +33,8 @@ class TCommPort {
   TCommPort(const TCommPort&) = delete;
   TCommPort& operator=(const TCommPort&) = delete;
 
+  // Raises "Port COMn could not be opened!" with the device path and the reason when the device
+  // does not open.
   void OpenPort(TThreadManager& thread_manager);
   void ClosePort();
   bool IsOpen() const { return file_ >= 0; }
@@ -54,10 +58,18 @@ class TCommPort {
   uint8_t StopBits() const { return stop_bits_; }
   void SetStopBits(uint8_t stop_bits) { stop_bits_ = stop_bits; }
 
+  // The port's name and the device it leads to, as messages name them: "COM1 (/dev/ttyUSB0)".
+  std::string LineName() const;
+
   ReceiveHandler OnReceive;  // set while the port is closed
+  // Called once per opening when the line is found gone, on the port thread or on the thread
+  // that writes; set while the port is closed.
+  std::function<void()> OnLineGone;
 
  private:
   void Write(const uint8_t* buffer, size_t count, const char* operation);
+  // Reports the line when it is gone: a hang-up or an error that no read or write can clear.
+  void CheckLine();
   void ApplyLineSettings();
   void DoReceive(TThreadClient& client);  // on the port thread
   void DataReceived(bool& hold);
@@ -76,6 +88,7 @@ class TCommPort {
   bool resume_requested_ = false;  // ResumeReceive came meanwhile: the next hold is void
   std::string receive_buffer_;
   uint8_t bytes_to_read_next_ = 1;
+  std::atomic<bool> line_gone_{false};  // reported for this opening
 };
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 
 #include "comm/ports/comm_port.h"
 #include "comm/ports/delivery_task.h"
+#include "comm/ports/port_reopener.h"
 #include "runtime/debug/debug_history.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
@@ -26,7 +27,8 @@ TRsDriver::TRsDriver(int32_t port_number, int32_t baud_rate)
     : TPortDriver(1),
       port_number_(port_number),
       baud_rate_(baud_rate),
-      start_baud_rate_(baud_rate) {
+      start_baud_rate_(baud_rate),
+      reopen_interval_ms_(kPortReopenInterval) {
   buffer_.reserve(255);
 }
 
@@ -44,9 +46,12 @@ void TRsDriver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
   port->OnReceive = [this](const std::string& data, uint8_t& bytes_to_read_next, bool&) {
     Receive(data, bytes_to_read_next);
   };
+  reopener_ = std::make_unique<TPortReopener>(scheduler, thread_manager, *port,
+                                              reopen_interval_ms_, [this] { state_ = rsStart; });
   try {
     port->OpenPort(thread_manager);
   } catch (...) {
+    reopener_.reset();
     delivery_.reset();
     throw;
   }
@@ -62,6 +67,7 @@ void TRsDriver::Close() {
   } catch (const Exception& e) {
     DebugWarning(e.Message());  // a line that is gone cannot take its old settings back
   }
+  reopener_.reset();  // once the port thread cannot report the line any more
   port_.reset();
   delivery_.reset();
   baud_rate_ = start_baud_rate_;

@@ -10,6 +10,7 @@ namespace tav {
 
 class TCommPort;
 class TDeliveryTask;
+class TPortReopener;
 
 // The serial ports the program offers, "COM1" to "COM8", and their speed unless a setting
 // gives another.
@@ -19,6 +20,7 @@ constexpr int32_t kRsDefaultBaudRate = 38400;
 // Carries telegrams to and from one drive on serial port "COMn" (one channel), each in a frame
 // of 0xA5, the length, the 8-bit sum of the data and the data. Frames are taken apart on the
 // port thread and delivered to channel 0 by the task "RSDriver.Open" on the driver's scheduler.
+// A line that goes away is opened again once its device is back.
 class TRsDriver : public TPortDriver {
  public:
   TRsDriver(int32_t port_number, int32_t baud_rate);
@@ -38,6 +40,10 @@ class TRsDriver : public TPortDriver {
   // A pause between two bytes of one frame longer than this drops the frame begun.
   int32_t ByteGap() const { return byte_gap_ms_; }
   void SetByteGap(int32_t ms) { byte_gap_ms_ = ms; }
+  // How long a port whose line is gone waits between two tries to open it again; for the next
+  // opening.
+  int32_t ReopenInterval() const { return reopen_interval_ms_; }
+  void SetReopenInterval(int32_t ms) { reopen_interval_ms_ = ms; }
 
   static uint8_t CheckSum(const std::string& bytes);
 
@@ -58,7 +64,9 @@ class TRsDriver : public TPortDriver {
   const int32_t start_baud_rate_;
   int32_t open_delay_ms_ = 250;
   int32_t byte_gap_ms_ = 100;
+  int32_t reopen_interval_ms_;
   std::unique_ptr<TDeliveryTask> delivery_;
+  std::unique_ptr<TPortReopener> reopener_;
   // The receiver, on the port thread only.
   uint8_t state_ = rsStart;
   std::string buffer_;

@@ -5,9 +5,11 @@
 #include "comm/client/login_telegrams.h"
 #include "comm/client/vesk_server_domain.h"
 #include "comm/server/password_parameters.h"
+#include "comm/server/protocol_values.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
+#include "device/model/model_item.h"
 #include "device/vesk/developer_password.h"
 #include "device/vesk/reply_error_text.h"
 #include "runtime/debug/debug_manager.h"
@@ -23,6 +25,8 @@ namespace tav {
 
 namespace {
 const char kOperation[] = "VeskService";
+const char kCanPort[] = "CAN";
+const char kEthPort[] = "ETH";
 
 // The message types of the connection's requests, which their replies keep.
 constexpr uint8_t kOpenType = 1;
@@ -154,6 +158,7 @@ bool TVeskService::RunState() {
       if (VeskServerLink && !VeskServerLink->Connected()) {
         throw Exception("The server cannot be reached: " + VeskServerLink->Fault());
       }
+      CheckPortFree();
       SendOpen();
       return false;
     case wsOpenAnswer:
@@ -247,6 +252,32 @@ bool TVeskService::RunState() {
     default:  // idle, or failed with the device open until the shut-down
       return false;
   }
+}
+
+void TVeskService::CheckPortFree() const {
+  const TDeviceManager& devices = Device().Manager();
+  for (int32_t i = 0; i < devices.GetDeviceCount(); ++i) {
+    const TDevice& other = devices.GetDeviceAtIndex(i);
+    const auto* connection = other.HasService(Name())
+                                 ? dynamic_cast<const TVeskService*>(&other.GetService(Name()))
+                                 : nullptr;
+    if (&other == &Device() || !connection || !connection->HoldsPort(port_name_, ip_address_)) {
+      continue;
+    }
+    const std::string port = port_name_ == kEthPort ? IPToStr(ip_address_) : port_name_;
+    // Named as the tree shows it.
+    throw Exception(Format("Port %s is held by the drive \"%s\"%s. Log it out first.", port,
+                           other.ModelItem().Caption(),
+                           other.DeviceType() == dtConnectionLost ? ", whose connection is lost"
+                                                                  : ""));
+  }
+}
+
+// The server's rule: a port at most once, an Ethernet drive once by its address, a CAN node as
+// often as asked for.
+bool TVeskService::HoldsPort(const std::string& port_name, uint32_t ip_address) const {
+  if (!opened_ || port_name_ != port_name || port_name_ == kCanPort) return false;
+  return port_name_ != kEthPort || ip_address_ == ip_address;
 }
 
 bool TVeskService::TakeLoginData() {

@@ -92,6 +92,10 @@ class TVeskService : public TDeviceService, public TVeskConnection {
 
  private:
   void Work(TKxTask& task);
+  // Raises, naming the drive, when another drive of the program holds the port: the server would
+  // only say that the port is occupied.
+  void CheckPortFree() const;
+  bool HoldsPort(const std::string& port_name, uint32_t ip_address) const;
   // Runs the current state; true when the next one runs at once.
   bool RunState();
   bool WaitForAnswer() const { return answer_ == arNone; }

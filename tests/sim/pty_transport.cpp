@@ -23,8 +23,8 @@ uint8_t Sum(const std::string& bytes) {
 
 }  // namespace
 
-PtyTransport::PtyTransport(DriveModel& model)
-    : model_(model), stop_event_(eventfd(0, EFD_CLOEXEC)) {
+PtyTransport::PtyTransport(DriveModel& model, const std::string& link_path)
+    : model_(model), terminal_(link_path), stop_event_(eventfd(0, EFD_CLOEXEC)) {
   if (stop_event_ < 0) throw Exception("PtyTransport: no event");
   reader_ = std::thread([this] { Run(); });
 }

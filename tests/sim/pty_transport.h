@@ -17,7 +17,8 @@ namespace tav::sim {
 // the model and writes the model's reply back as a frame, with the faults asked for.
 class PtyTransport {
  public:
-  explicit PtyTransport(DriveModel& model);
+  // The program opens the line by link_path when given, else by a link in a folder of its own.
+  explicit PtyTransport(DriveModel& model, const std::string& link_path = "");
   ~PtyTransport();
   PtyTransport(const PtyTransport&) = delete;
   PtyTransport& operator=(const PtyTransport&) = delete;

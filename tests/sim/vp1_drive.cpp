@@ -26,7 +26,8 @@ uint8_t ByteSum(const std::string& bytes) {
 
 }  // namespace
 
-Vp1Drive::Vp1Drive() : stop_event_(eventfd(0, EFD_CLOEXEC)) {
+Vp1Drive::Vp1Drive(const std::string& link_path)
+    : terminal_(link_path), stop_event_(eventfd(0, EFD_CLOEXEC)) {
   if (stop_event_ < 0) throw Exception("Vp1Drive: no event");
   reader_ = std::thread([this] { Run(); });
 }

@@ -21,7 +21,8 @@ namespace tav::sim {
 // Any other byte where a telegram could start is ignored.
 class Vp1Drive {
  public:
-  Vp1Drive();
+  // The program opens the line by link_path when given, else by a link in a folder of its own.
+  explicit Vp1Drive(const std::string& link_path = "");
   ~Vp1Drive();
   Vp1Drive(const Vp1Drive&) = delete;
   Vp1Drive& operator=(const Vp1Drive&) = delete;

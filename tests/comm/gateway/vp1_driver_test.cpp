@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/messaging.h"
 #include "tests/support/pump.h"
+#include "tests/support/temp_folder.h"
 
 namespace tav {
 namespace {
@@ -39,7 +41,16 @@ class Vp1DriverTest : public ::testing::Test {
  protected:
   Vp1DriverTest() {
     test::CreateMessaging();
-    SetSerialDevicePath("COM1", drive_.DevicePath());
+    OpenOn(drive_.DevicePath());
+  }
+  ~Vp1DriverTest() override {
+    driver_.Close();
+    SetSerialDevicePath("COM1", "");
+  }
+
+  // Opens the driver on the line of that path and claims its channel.
+  void OpenOn(const std::string& path) {
+    SetSerialDevicePath("COM1", path);
     driver_.Open(scheduler_, manager_);
     driver_.SetChannel(0, [this](uint8_t channel, const Bytes& reply) {
       EXPECT_EQ(channel, 0);
@@ -47,11 +58,6 @@ class Vp1DriverTest : public ::testing::Test {
       replies_.push_back(reply);
     });
   }
-  ~Vp1DriverTest() override {
-    driver_.Close();
-    SetSerialDevicePath("COM1", "");
-  }
-
   bool ReplyCount(size_t count) {
     return test::PumpUntil(scheduler_, [&] { return replies_.size() >= count; });
   }
@@ -170,6 +176,26 @@ TEST_F(Vp1DriverTest, ALineThatIsGoneGivesSendingFailed) {
   EXPECT_EQ(driver_.Send(0, Bytes("\x10\x00\x01\x00", 4)), prSendFailed);
   EXPECT_EQ(driver_.Send(0, "\x01"), prOK);  // answered without the line
   ASSERT_TRUE(ReplyCount(1));
+}
+
+// A line that goes away fails every request until a drive is back on the mapped path, which the
+// driver then opens again by itself.
+TEST_F(Vp1DriverTest, ALineThatGoesIsOpenedAgainOnceItsPathIsBack) {
+  test::TTempFolder folder;
+  const std::string path = folder.Path("ttyCOM1");
+  auto drive = std::make_unique<sim::Vp1Drive>(path);
+  driver_.Close();
+  driver_.SetReopenInterval(10);
+  OpenOn(path);
+  const Bytes read_word("\x10\x00\x01\x00", 4);
+  drive.reset();
+  EXPECT_EQ(driver_.Send(0, read_word), prSendFailed);
+  Settle();  // tries to open it again fail meanwhile
+  drive = std::make_unique<sim::Vp1Drive>(path);
+  drive->SetWord(0x100, 0x1234);
+  ASSERT_TRUE(test::PumpUntil(scheduler_, [&] { return driver_.Send(0, read_word) == prOK; }));
+  ASSERT_TRUE(ReplyCount(1));
+  EXPECT_EQ(replies_, std::vector<Bytes>{Bytes("\x10\x00\x34\x12", 4)});
 }
 
 }  // namespace

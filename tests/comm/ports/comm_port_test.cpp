@@ -80,19 +80,25 @@ class CommPortTest : public ::testing::Test {
 TEST_F(CommPortTest, OpenFailuresGiveTheirTextsAndLeaveThePortClosed) {
   const char* const kBadSettings = "TRsPort.OpenPort: problem with port settings. Error Code: 22";
   const struct {
+    const char* name;
     const char* path;
     int32_t baud;
     uint8_t data_bits, parity;
     const char* message;
   } cases[] = {
-      {"/nonexistent/tty", 38400, 8, paNone, "Port COM5 could not be opened!"},
-      {"/dev/null", 38400, 8, paNone, "TRsPort.OpenPort: port type error"},
-      {nullptr, 12345, 8, paNone, kBadSettings},
-      {nullptr, 38400, 9, paNone, kBadSettings},
-      {nullptr, 38400, 8, 3, kBadSettings},
+      // A user who cannot open it learns which device and why.
+      {"COM5", "/nonexistent/tty", 38400, 8, paNone,
+       "Port COM5 could not be opened! COM5 (/nonexistent/tty): No such file or directory"},
+      {"LPT1", nullptr, 38400, 8, paNone,
+       "Port LPT1 could not be opened! LPT1: no device path is set for it"},
+      {"COM5", "/dev/null", 38400, 8, paNone, "TRsPort.OpenPort: port type error"},
+      {"COM5", nullptr, 12345, 8, paNone, kBadSettings},
+      {"COM5", nullptr, 38400, 9, paNone, kBadSettings},
+      {"COM5", nullptr, 38400, 8, 3, kBadSettings},
   };
   for (const auto& c : cases) {
     SetSerialDevicePath("COM5", c.path ? c.path : line_.SlavePath());
+    port_.SetPortName(c.name);
     port_.SetBaudRate(c.baud);
     port_.SetDataBits(c.data_bits);
     port_.SetParity(c.parity);
@@ -125,7 +131,8 @@ TEST_F(CommPortTest, APortIsUsedByOneOwnerAtATime) {
         try {
           other.OpenPort(manager_);
         } catch (const Exception& e) {
-          EXPECT_STREQ(e.what(), "Port COM5 could not be opened!");
+          EXPECT_EQ(e.Message(), "Port COM5 could not be opened! COM5 (" + line_.SlavePath() +
+                                     "): Device or resource busy");
           throw;
         }
       },
@@ -244,6 +251,40 @@ TEST_F(CommPortTest, SendOnALineThatIsGoneRaises) {
   }
   EXPECT_THROW(port_.ClosePort(), Exception);  // the line's settings cannot be restored
   EXPECT_FALSE(port_.IsOpen());
+}
+
+// The port thread finds the hang-up while it watches the line, a write while it holds; either way
+// the line is reported once per opening, after what came before it was read.
+TEST_F(CommPortTest, ALineThatGoesIsReportedOnceWhetherReadOrWritten) {
+  for (const bool holding : {false, true}) {
+    SCOPED_TRACE(holding ? "holding" : "reading");
+    sim::PseudoTerminal line;
+    SetSerialDevicePath("COM5", line.SlavePath());
+    std::atomic<int> reports = 0;
+    port_.OnLineGone = [&] { ++reports; };
+    port_.OnReceive = [&](const std::string& data, uint8_t&, bool& hold) {
+      std::lock_guard guard(lock_);
+      received_ += data;
+      hold = holding;
+    };
+    received_.clear();
+    port_.OpenPort(manager_);
+    ASSERT_EQ(write(line.Master(), "ab", 2), 2);
+    ASSERT_TRUE(test::WaitUntil([&] { return !Received().empty(); }));
+    line.Hangup();
+    if (holding) {
+      std::this_thread::sleep_for(50ms);
+      EXPECT_EQ(reports, 0);  // nobody looked at the line yet
+      EXPECT_THROW(port_.Send("x"), Exception);
+    } else {
+      ASSERT_TRUE(test::WaitUntil([&] { return reports > 0; }));
+      EXPECT_EQ(Received(), "ab");
+      EXPECT_THROW(port_.Send("x"), Exception);
+    }
+    EXPECT_THROW(port_.Send("x"), Exception);
+    EXPECT_EQ(reports, 1);
+    EXPECT_THROW(port_.ClosePort(), Exception);  // its settings cannot be restored
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/messaging.h"
 #include "tests/support/pump.h"
+#include "tests/support/temp_folder.h"
 
 namespace tav {
 namespace {
@@ -106,6 +108,7 @@ TEST_F(RsDriverTest, DefaultsOfThePortsTheProgramOffers) {
   EXPECT_EQ(last.PortNumber(), 8);
   EXPECT_EQ(last.OpenDelay(), 250);
   EXPECT_EQ(last.ByteGap(), 100);
+  EXPECT_EQ(last.ReopenInterval(), 1000);
   EXPECT_EQ(last.ChannelCount(), 1);
   EXPECT_EQ(last.TypeName(), "Generic");
 }
@@ -251,6 +254,29 @@ TEST_F(RsDriverTest, ClosingReturnsToTheStartBaudRateAndReopeningWorks) {
   OpenAndClaim();
   line_.WriteRaw(sim::PtyTransport::Frame("\x09"));
   ASSERT_TRUE(ReceiveCount(1));
+}
+
+// A line that goes away (a USB adapter pulled; here the simulator's line ends, and its path with
+// it) fails every send until a line is back on the mapped path, which the driver then opens again
+// by itself.
+TEST_F(RsDriverTest, ALineThatGoesIsOpenedAgainOnceItsPathIsBack) {
+  test::TTempFolder folder;
+  const std::string path = folder.Path("ttyCOM3");
+  auto line = std::make_unique<sim::PtyTransport>(drive_, path);
+  SetSerialDevicePath("COM3", path);
+  driver_.SetReopenInterval(10);
+  OpenAndClaim();
+  line->WriteRaw(sim::PtyTransport::Frame("\x09"));
+  ASSERT_TRUE(ReceiveCount(1));
+  line.reset();
+  EXPECT_EQ(driver_.Send(0, "\x01"), prSendFailed);
+  Settle();  // tries to open it again fail meanwhile
+  EXPECT_EQ(driver_.Send(0, "\x01"), prSendFailed);
+  line = std::make_unique<sim::PtyTransport>(drive_, path);
+  ASSERT_TRUE(test::PumpUntil(scheduler_, [&] { return driver_.Send(0, "\x02") == prOK; }));
+  ASSERT_TRUE(ReceiveCount(2));  // the drive's answer comes back on the new line
+  EXPECT_EQ(line->Frames(), std::vector<Bytes>{"\xA5\x01\x02\x02"});
+  EXPECT_EQ(received_.back(), Bytes("\x02\x00", 2));
 }
 
 TEST_F(RsDriverTest, DebugModeTracesTheHeaderAndTheData) {

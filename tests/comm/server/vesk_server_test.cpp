@@ -130,7 +130,9 @@ TEST_F(VeskServerTest, CommandErrorsComeBackAsErrorReplies) {
       {"CloseDevice", "CloseDevice\tERROR\tTMessageReader: a hexadecimal number is missing"},
       {"Reset\t1", "Reset\tERROR\tunknown command"},
       {"OpenDevice\tDEAD\t0\t0\t5", "OpenDevice\tERROR\tPort DEAD could not be opened!"},
-      {"OpenDevice\tCOM7\t0\t0\t5", "OpenDevice\tERROR\tPort COM7 could not be opened!"},
+      {"OpenDevice\tCOM7\t0\t0\t5",
+       "OpenDevice\tERROR\tPort COM7 could not be opened! COM7 (/nonexistent/tty): No such file or "
+       "directory"},
   };
   auto dead = std::make_unique<test::FakePortDriver>(1);
   dead->SetOpenFails(true);

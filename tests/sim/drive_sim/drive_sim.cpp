@@ -1,12 +1,15 @@
-// drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2 | --help]: serves the simulated
-// drive on a pseudo-terminal until interrupted: the program's sample drive, which plays every
-// service of the program's online profile, unless given the module description of a parameter
-// tree, which the drive then runs alone. With --edition it is the program's sample edition drive
-// with its command table, which answers the configurator's control bits and commands; with
-// --edition-table the edition's table drive, the tree of the Zeb controller that the program
-// folder ships unless given, with a position table of 256 commands, three of them set, one
-// running. Prints the path, then the line that maps COM1 to it in the view settings
-// ("SerialPorts"), and on standard error the drive's name and passwords; --help prints the usage.
+// drive_sim [--link PATH] [--edition | --edition-table [TREE.IN2] | TREE.IN2 | --help]: serves the
+// simulated drive on a pseudo-terminal until interrupted: the program's sample drive, which plays
+// every service of the program's online profile, unless given the module description of a
+// parameter tree, which the drive then runs alone. With --edition it is the program's sample
+// edition drive with its command table, which answers the configurator's control bits and
+// commands; with --edition-table the edition's table drive, the tree of the Zeb controller that
+// the program folder ships unless given, with a position table of 256 commands, three of them
+// set, one running. The line is opened by the path of a link, which goes when the simulator ends:
+// PATH, so that a simulator started again serves on the same path as a drive plugged in again,
+// else one in a folder of its own. Prints the path, then the line that maps COM1 to it in the view
+// settings ("SerialPorts"), and on standard error the drive's name and passwords; --help prints
+// the usage.
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -24,7 +27,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: drive_sim [--edition | --edition-table [TREE.IN2] | TREE.IN2]\n"
+    "usage: drive_sim [--link PATH] [--edition | --edition-table [TREE.IN2] | TREE.IN2]\n"
     "Serves a simulated drive on a pseudo-terminal until interrupted (Ctrl-C):\n"
     "  (nothing)        the program's sample drive\n"
     "  TREE.IN2         a drive that runs the parameter tree of that description alone\n"
@@ -32,11 +35,24 @@ constexpr const char* kUsage =
     "  --edition-table  the edition's position table drive, with the Zeb controller's tree\n"
     "                   unless TREE.IN2 is given\n"
     "  --help           this text\n"
-    "Prints the pseudo-terminal's path and the view settings' line that maps COM1 to it.\n";
+    "The program opens the line by the path of a link, which goes when the simulator ends:\n"
+    "  --link PATH      the link at PATH, for a simulator started again on the same path\n"
+    "                   (without it, a link in a folder of its own under the temporary folder)\n"
+    "Prints the line's path and the view settings' line that maps COM1 to it.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string link_path;
+  if (argc > 1 && std::string(argv[1]) == "--link") {
+    if (argc < 3) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    link_path = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   const std::string option = argc > 1 ? argv[1] : "";
   if (option == "--help" || option == "-h") {
     std::fputs(kUsage, stdout);
@@ -80,7 +96,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (edition_table) model.ZebTable().Preset();
-  tav::sim::PtyTransport transport(model);
+  std::optional<tav::sim::PtyTransport> transport_made;
+  try {
+    transport_made.emplace(model, link_path);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "drive_sim: %s\n", e.what());
+    return 2;
+  }
+  tav::sim::PtyTransport& transport = *transport_made;
   // The drive's unsolicited telegrams: the oscilloscope's and the position table's events.
   const auto send = [&transport](const std::string& telegram) {
     transport.WriteRaw(tav::sim::PtyTransport::Frame(telegram));
