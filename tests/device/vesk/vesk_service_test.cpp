@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "comm/client/vesk_link_requests.h"
 #include "comm/client/vesk_listener.h"
 #include "comm/client/vesk_server_domain.h"
 #include "comm/patterns/commands/custom_pattern.h"
 #include "comm/patterns/memory/get_string_pattern.h"
 #include "comm/ports/serial_device_paths.h"
+#include "comm/server/server_actor.h"
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "device/language/vendor_data.h"
@@ -166,8 +168,10 @@ TEST_F(VeskServiceTest, ALoginThroughALinkThatCannotConnectEndsWithItsFault) {
   const int queued = loopback_socket();
   ASSERT_EQ(connect(queued, reinterpret_cast<const sockaddr*>(&address), size), 0);
   const unsigned port = ntohs(address.sin_port);
+  const TReplyTimeouts timeouts;
+  const TVeskLinkRequests protocol("127.0.0.1", timeouts);
   TKxRemoteNode link;
-  link.Connect("22", std::to_string(port), "127.0.0.1", 300);
+  link.Connect("22", std::to_string(port), "127.0.0.1", protocol, 300);
   VeskServerDomain = 22;
   VeskServerLink = &link;
   TakeRequests();
