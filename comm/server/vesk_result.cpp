@@ -14,10 +14,12 @@ std::string GetDeviceErrorText(uint8_t code) {
     case vrOtherInstance:
       return "Another instance is already logged into thi controller!";
     case vrLinkClosed:
-      return LinkClosedText(VeskServerLink ? VeskServerLink->PeerAddress() : "?");
+      if (VeskServerLink) return LinkClosedText(VeskServerLink->PeerAddress());
+      break;
     default:
-      return Format("Vesk error: %d", code);
+      break;
   }
+  return Format("Vesk error: %d", code);
 }
 
 }  // namespace tav
