@@ -25,7 +25,8 @@ bool TKxAwaitedAnswers::Answers(const TKxMessage& message) {
 int32_t TKxAwaitedAnswers::AnswerTime() const {
   int64_t sum = 0;
   for (const TAwaited& a : awaited_) sum += a.answer_time;
-  return awaited_.empty() ? KxInfinite : static_cast<int32_t>(std::min<int64_t>(sum, KxInfinite - 1));
+  if (awaited_.empty()) return KxInfinite;
+  return static_cast<int32_t>(std::min<int64_t>(sum, KxInfinite - 1));
 }
 
 std::vector<TKxRemoteRequest> TKxAwaitedAnswers::TakeAll() {

@@ -102,7 +102,8 @@ void TKxRemoteNode::BufferWatchStep(TKxTask& task) {
 }
 
 void TKxRemoteNode::Open() {
-  const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(connect_timeout_ms_);
+  const TClock::time_point deadline =
+      TClock::now() + std::chrono::milliseconds(connect_timeout_ms_);
   const auto wait = [&](int file, short events) {
     const TWait waited = WaitFor(file, events, &deadline);
     if (waited == kTimeUp) throw Exception(Format("no answer within %d ms", connect_timeout_ms_));

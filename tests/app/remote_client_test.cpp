@@ -127,10 +127,9 @@ TEST_F(RemoteClientTest, AServerThatStopsUnderAReadingClientEndsItsRunWithTheLin
   ASSERT_TRUE(read_waits);
   EXPECT_EQ(status, 1);
   // The link's end, the read's error, and the device's end through the link.
-  EXPECT_THAT(run_.dialogs.Messages(),
-              testing::UnorderedElementsAre(
-                  LinkClosed(), "[client.sct, 7] Runtime error: UPID 1000 is not read: " + LinkClosed(),
-                  LinkClosed()));
+  const std::string read_failed = "[client.sct, 7] Runtime error: UPID 1000 is not read: ";
+  EXPECT_THAT(run_.dialogs.Messages(), testing::UnorderedElementsAre(
+                                           LinkClosed(), read_failed + LinkClosed(), LinkClosed()));
   EXPECT_TRUE(lost);
 }
 

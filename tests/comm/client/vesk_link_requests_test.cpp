@@ -61,7 +61,8 @@ class VeskLinkRequestsTest : public ::testing::Test {
   std::vector<std::string> Results() {
     std::vector<std::string> results;
     for (actor_.Reset(); actor_.GetIndex() < actor_.GetCount(); actor_.Next()) {
-      results.push_back(Format("%X %s", actor_.GetResult(), GetDeviceErrorText(actor_.GetResult())));
+      const uint8_t result = actor_.GetResult();
+      results.push_back(Format("%X %s", result, GetDeviceErrorText(result)));
     }
     return results;
   }
