@@ -411,14 +411,15 @@ TEST_F(RemoteLinkTest, AFailedConnectEndsNamingHostAndPort) {
   PlainSocket unused;  // bound, but nobody listens there
   struct Case {
     uint16_t port;
+    int32_t timeout_ms;  // the refusal comes well within its time, however slow the machine
     std::string fault;
   } const cases[] = {
-      {unused.Port(), "Connection refused"},
-      {listener.Port(), "no answer within 100 ms"},
+      {unused.Port(), 60000, "Connection refused"},
+      {listener.Port(), 100, "no answer within 100 ms"},
   };
   for (const Case& c : cases) {
     TKxRemoteNode client;
-    client.Connect("22", std::to_string(c.port), "127.0.0.1", protocol_, 100);
+    client.Connect("22", std::to_string(c.port), "127.0.0.1", protocol_, c.timeout_ms);
     ASSERT_TRUE(WaitUntil([&] { return client.ConnectEnded().State(); }));
     const std::string fault =
         Format("Remote link: node 22 cannot connect to 127.0.0.1:%u: %s", c.port, c.fault);
