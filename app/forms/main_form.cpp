@@ -563,7 +563,7 @@ void TMainForm::ReadyStep(TKxTask& task) {
   const bool done = options_->Has("NoForm")
                         ? GetExpectedScriptCount() == start_scripts_run_ &&
                               ScriptTaskManager->GetActiveCount() == 0 &&
-                              (!link_watch_ || connect_told_)
+                              (!link_watch_ || LinkTold())
                         : window_list_.empty();
   // The program ends once its devices are closed; each that goes wakes the task.
   if (done && CloseDevices()) Close();

@@ -50,8 +50,8 @@ void TMainForm::ConnectToServer() {
 }
 
 // A client without its link reaches no drive: the user hears of it once the connect has ended
-// without a link, or when the link made ends. Without windows the run may end only once the
-// connect has ended, which tells in its status.
+// without a link, or when the link made ends. Without windows the run ends only once that is
+// told, which tells in its status.
 void TMainForm::LinkWatchStep(TKxTask& task) {
   if (!connect_told_) {
     TKxSignal& connect_ended = remote_node_->ConnectEnded();
@@ -59,13 +59,14 @@ void TMainForm::LinkWatchStep(TKxTask& task) {
       task.WaitFor(connect_ended, KxInfinite);
       return;
     }
-    if (!remote_node_->Connected()) {
+    const bool connected = remote_node_->Connected();
+    if (!connected) {
       task.Stop();
       ShowRunError(remote_node_->Fault());
     }
     connect_told_ = true;
     main_signal_->SetSignal(true);
-    if (!remote_node_->Connected()) return;
+    if (!connected) return;
   }
   TKxSignal& link_ended = remote_node_->LinkEnded();
   if (!link_ended.State()) {
@@ -74,6 +75,12 @@ void TMainForm::LinkWatchStep(TKxTask& task) {
   }
   task.Stop();
   ShowRunError(LinkClosedText(remote_node_->PeerAddress()));
+  main_signal_->SetSignal(true);
+}
+
+bool TMainForm::LinkTold() const {
+  return connect_told_ &&
+         (link_watch_->State() == tsTerminated || !remote_node_->LinkEnded().State());
 }
 
 }  // namespace tav

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "comm/server/message_reader.h"
 #include "comm/server/message_writer.h"
 #include "comm/server/server_actor.h"
 #include "comm/server/vesk_result.h"
 #include "comm/server/vesk_server.h"
+#include "runtime/messages/kx_message.h"
+#include "runtime/messages/kx_message_pool.h"
 #include "runtime/tasks/kx_task.h"
 #include "runtime/text/format.h"
 
@@ -14,14 +18,16 @@ namespace tav {
 
 namespace {
 
-// The first field of each line of a request: the command, or a line's request id.
+// The first field of each line of a request as the server reads them: the command, or the
+// request ids of the lines up to the first line without one.
 std::vector<std::string> LeadingFields(const std::string& text) {
+  TKxMessage* request = KxGetMessage();
+  request->SetText(text);
+  TMessageReader reader;
+  reader.SetMessage(request);  // goes back to the pool with the reader
   std::vector<std::string> fields;
-  size_t line = 0;
-  while (line < text.size()) {
-    const size_t end = std::min(text.find(kMessageLineEnd, line), text.size());
-    fields.push_back(text.substr(line, std::min(text.find(kMessageSeparator, line), end) - line));
-    line = end + 1;
+  for (std::string field = reader.GetCommand(); !field.empty(); field = reader.GetCommand()) {
+    fields.push_back(field);
   }
   return fields;
 }

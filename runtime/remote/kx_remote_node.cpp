@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
@@ -245,10 +246,11 @@ void TKxRemoteNode::Dispatch(TKxMessage* message) {
 void TKxRemoteNode::AnswerWatchStep(TKxTask& task) {
   if (task.WaitResult() == wrTimeout && !awaited_changed_.State() && !awaited_.Empty()) {
     const int32_t answer_time = awaited_.AnswerTime();
-    for (const TKxRemoteRequest& request : awaited_.TakeAll()) {
+    const std::vector<TKxRemoteRequest> unanswered = awaited_.TakeAll();
+    Fail(Format("no answer within %d ms", answer_time));
+    for (const TKxRemoteRequest& request : unanswered) {
       AnswerInPeersPlace(request, TKxRemoteFailure::kNoAnswer);
     }
-    Fail(Format("no answer within %d ms", answer_time));
   }
   awaited_changed_.SetSignal(false);
   task.WaitFor(awaited_changed_, awaited_.AnswerTime());
@@ -285,17 +287,16 @@ void TKxRemoteNode::Fail(const std::string& fault) {
   EndLink(line);
 }
 
-// Those who wait for the link learn why it ended, and the client's requests awaited get their
-// answers in the server's place.
+// Those who wait for the link learn why it ended, before the client's requests awaited get their
+// answers in the server's place: what those answers set off finds the link ended.
 void TKxRemoteNode::EndLink(const std::string& fault) {
   SetFault(fault);
   CloseConnection();
-  if (protocol_) {
-    for (const TKxRemoteRequest& request : awaited_.TakeAll()) {
-      AnswerInPeersPlace(request, TKxRemoteFailure::kLinkClosed);
-    }
-  }
   link_ended_.SetSignal(true);
+  if (!protocol_) return;
+  for (const TKxRemoteRequest& request : awaited_.TakeAll()) {
+    AnswerInPeersPlace(request, TKxRemoteFailure::kLinkClosed);
+  }
 }
 
 void TKxRemoteNode::CloseConnection() {
