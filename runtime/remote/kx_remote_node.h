@@ -60,7 +60,7 @@ class TKxRemoteNode {
   // on: tasks that need the link wait here. Any thread.
   TKxSignal& ConnectEnded() { return connect_ended_; }
   // Set once the link carries nothing any more: its connect failed or its connection closed (not
-  // by the node's end). Any thread.
+  // by the node's end); before the requests it leaves get their answers. Any thread.
   TKxSignal& LinkEnded() { return link_ended_; }
   // Why the link carries nothing, as its error line says; empty while it connects or is
   // connected. Any thread.
