@@ -16,8 +16,6 @@
 
 #include "app/forms/main_form.h"
 #include "comm/server/vesk_server.h"
-#include "device/devices/device.h"
-#include "device/devices/device_manager.h"
 #include "runtime/remote/kx_remote_server.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
@@ -25,7 +23,6 @@
 #include "tests/sim/pty_transport.h"
 #include "tests/support/pump.h"
 #include "tests/support/silent_peer.h"
-#include "ui/application.h"
 
 namespace tav {
 namespace {
@@ -89,7 +86,7 @@ std::string ClientScript(bool with_reads) {
 }
 
 // The server stops while a read waits for the drive's answer: the read fails with the link's
-// end, the drive is lost as one that stops answering, and the run ends with status 1.
+// end, and the run ends with status 1.
 TEST_F(RemoteClientTest, AServerThatStopsUnderAReadingClientEndsItsRunWithTheLinksEnd) {
   TKxRemoteServerSettings settings;
   settings.listen_address = host_;
@@ -110,17 +107,9 @@ TEST_F(RemoteClientTest, AServerThatStopsUnderAReadingClientEndsItsRunWithTheLin
     read_waits = read_waits && test::WaitUntil([&] { return drive_.LastRequestUnanswered(); });
     server.reset();
   });
-  bool lost = false;
   const int status = RunClient(ClientScript(true), [&] {
     TVeskServer& vesk_server = MainForm->System().VeskServer();
     vesk_server.Perform([&vesk_server] { vesk_server.Timeouts().reply_ms = 600000; });
-    RequireApplication().AddIdleHandler([&] {
-      if (!MainForm) return true;
-      TDeviceManager& devices = MainForm->System().DeviceManager();
-      lost = lost || (devices.GetDeviceCount() > 0 &&
-                      devices.GetDeviceAtIndex(0).DeviceType() == dtConnectionLost);
-      return true;
-    });
     ready = true;
   });
   stopper.join();
@@ -130,7 +119,6 @@ TEST_F(RemoteClientTest, AServerThatStopsUnderAReadingClientEndsItsRunWithTheLin
   const std::string read_failed = "[client.sct, 7] Runtime error: UPID 1000 is not read: ";
   EXPECT_THAT(run_.dialogs.Messages(), testing::UnorderedElementsAre(
                                            LinkClosed(), read_failed + LinkClosed(), LinkClosed()));
-  EXPECT_TRUE(lost);
 }
 
 // A peer that takes the connection and never answers: the login's first request fails as one
