@@ -27,6 +27,7 @@
 #include "runtime/remote/kx_remote_server.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/echo_queue.h"
+#include "tests/support/echo_requests.h"
 #include "tests/support/message_client.h"
 #include "tests/support/messaging.h"
 
@@ -109,7 +110,7 @@ class RemoteLink {
   RemoteLink() {
     server_.Listen("0", "100");
     client_node_.Connect(std::to_string(kClientDomain), std::to_string(server_.Port()),
-                         "127.0.0.1");
+                         "127.0.0.1", protocol_);
   }
 
   // The frame the client node sends for the request.
@@ -136,6 +137,7 @@ class RemoteLink {
   test::EchoQueue echo_;
   test::MessageClient client_;
   TKxRemoteServer server_;
+  test::EchoRequests protocol_;
   TKxRemoteNode client_node_;
 };
 

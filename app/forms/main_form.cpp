@@ -12,6 +12,7 @@
 #include "app/forms/program_forms.h"
 #include "app/forms/scan/scan_form.h"
 #include "app/forms/tree_app_form.h"
+#include "comm/client/vesk_link_requests.h"
 #include "comm/client/vesk_server_domain.h"
 #include "comm/eth/eth_scan_socket.h"
 #include "comm/forms/can_manager_view_form.h"
@@ -125,6 +126,7 @@ TMainForm::~TMainForm() {
   link_watch_.reset();
   remote_server_.reset();
   remote_node_.reset();
+  link_requests_.reset();
   system_.reset();  // its threads end here, before the objects they might reach go
   task_queue_.reset();
   // The rest goes in the reverse order of its making, as the members end.
@@ -564,7 +566,7 @@ void TMainForm::ReadyStep(TKxTask& task) {
                         ? GetExpectedScriptCount() == start_scripts_run_ &&
                               ScriptTaskManager->GetActiveCount() == 0 &&
                               ScriptTaskManager->GetWorkCount() == 0 &&
-                              (!link_watch_ || link_watch_->State() == tsTerminated)
+                              (!link_watch_ || LinkTold())
                         : window_list_.empty();
   // The program ends once its devices are closed; each that goes wakes the task.
   if (done && CloseDevices()) Close();

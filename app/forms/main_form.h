@@ -45,6 +45,7 @@ class TSLDictionary;
 class TStorageManager;
 class TTaskQueue;
 class TTreeAppForm;
+class TVeskLinkRequests;
 class TZebAppForm;
 
 // What a run of the program is given: its program file (whose folder is the program folder)
@@ -203,10 +204,12 @@ class TMainForm : public TForm {
   void StartStep();
   // The server's listening; a failure is logged and the program goes on without.
   void StartRemoteLink(const std::function<void()>& start);
-  // The client's link to the server, watched until its connect has ended; a link that cannot be
-  // made is shown.
+  // The client's link to the server, watched until it ends; a link that cannot be made is shown,
+  // and so is the end of one made.
   void ConnectToServer();
   void LinkWatchStep(TKxTask& task);
+  // The end of the connect has been told, and so has the end of the link once it came.
+  bool LinkTold() const;
   // Ends the program when no main window is left (or, without windows, when the start scripts are
   // done), once its devices are closed.
   void ReadyStep(TKxTask& task);
@@ -316,8 +319,10 @@ class TMainForm : public TForm {
   std::unique_ptr<TKxSignal> main_signal_;
   std::unique_ptr<TKxTask> main_task_;
   std::unique_ptr<TAutoReleaseTask> auto_release_task_;
-  std::unique_ptr<TKxRemoteNode> remote_node_;  // in client mode
-  std::unique_ptr<TKxTask> link_watch_;          // in client mode
+  std::unique_ptr<TVeskLinkRequests> link_requests_;  // in client mode
+  std::unique_ptr<TKxRemoteNode> remote_node_;        // in client mode
+  std::unique_ptr<TKxTask> link_watch_;               // in client mode
+  bool connect_told_ = false;  // the end of the client's connect was told
   std::unique_ptr<TKxRemoteServer> remote_server_;  // in server mode
   uint8_t state_ = stStart;
   std::unique_ptr<TMainFormEditionShell> edition_shell_;

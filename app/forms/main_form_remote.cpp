@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/forms/main_form.h"
+#include "comm/client/vesk_link_requests.h"
 #include "comm/client/vesk_server_domain.h"
+#include "comm/server/vesk_server.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/remote/kx_remote_node.h"
 #include "runtime/tasks/kx_task.h"
@@ -30,9 +32,11 @@ void TMainForm::StartRemoteLink(const std::function<void()>& start) {
 
 void TMainForm::ConnectToServer() {
   VeskServerDomain = kRemoteServerDomain;
+  const std::string host = options_->Parameter(2);
   try {
+    link_requests_ = std::make_unique<TVeskLinkRequests>(host, system_->VeskServer().Timeouts());
     remote_node_ = std::make_unique<TKxRemoteNode>();
-    remote_node_->Connect(std::to_string(kRemoteServerDomain), "8000", options_->Parameter(2),
+    remote_node_->Connect(std::to_string(kRemoteServerDomain), "8000", host, *link_requests_,
                           ReadRemoteConnectTimeout(program_registry_));
   } catch (const std::exception& e) {
     remote_node_.reset();  // nothing reaches the server's domain: a login fails at once
@@ -45,16 +49,38 @@ void TMainForm::ConnectToServer() {
   link_watch_->Start();
 }
 
-// A client without its link reaches no drive: the user hears of it once the connect has ended.
+// A client without its link reaches no drive: the user hears of it once the connect has ended
+// without a link, or when the link made ends. Without windows the run ends only once that is
+// told, which tells in its status.
 void TMainForm::LinkWatchStep(TKxTask& task) {
-  TKxSignal& ended = remote_node_->ConnectEnded();
-  if (!ended.State()) {
-    task.WaitFor(ended, KxInfinite);
+  if (!connect_told_) {
+    TKxSignal& connect_ended = remote_node_->ConnectEnded();
+    if (!connect_ended.State()) {
+      task.WaitFor(connect_ended, KxInfinite);
+      return;
+    }
+    const bool connected = remote_node_->Connected();
+    if (!connected) {
+      task.Stop();
+      ShowRunError(remote_node_->Fault());
+    }
+    connect_told_ = true;
+    main_signal_->SetSignal(true);
+    if (!connected) return;
+  }
+  TKxSignal& link_ended = remote_node_->LinkEnded();
+  if (!link_ended.State()) {
+    task.WaitFor(link_ended, KxInfinite);
     return;
   }
   task.Stop();
-  if (!remote_node_->Connected()) ShowRunError(remote_node_->Fault());
+  ShowRunError(LinkClosedText(remote_node_->PeerAddress()));
   main_signal_->SetSignal(true);
+}
+
+bool TMainForm::LinkTold() const {
+  return connect_told_ &&
+         (link_watch_->State() == tsTerminated || !remote_node_->LinkEnded().State());
 }
 
 }  // namespace tav

@@ -1,5 +1,8 @@
 #include "comm/server/vesk_result.h"
 
+#include "comm/client/vesk_link_requests.h"
+#include "comm/client/vesk_server_domain.h"
+#include "runtime/remote/kx_remote_node.h"
 #include "runtime/text/format.h"
 
 namespace tav {
@@ -10,9 +13,13 @@ std::string GetDeviceErrorText(uint8_t code) {
       return "Time out: No response from controller";
     case vrOtherInstance:
       return "Another instance is already logged into thi controller!";
+    case vrLinkClosed:
+      if (VeskServerLink) return LinkClosedText(VeskServerLink->PeerAddress());
+      break;
     default:
-      return Format("Vesk error: %d", code);
+      break;
   }
+  return Format("Vesk error: %d", code);
 }
 
 }  // namespace tav

@@ -14,12 +14,14 @@ enum TVeskResult : uint8_t {
   vrMalformed = 177,       // a request line or a reply telegram that does not have its form
   vrTimeout = 178,         // no reply in time
   vrOtherInstance = 179,   // another program instance is logged in to the drive
+  vrLinkClosed = 180,      // a client's link to the server of another instance closed
   vrOutOfOrder = 191,      // a server actor's use of a device out of order
 };
 
 // Results from 0x80 on come without a reply telegram.
 constexpr uint8_t kFirstErrorResult = 0x80;
 
+// The text of a result from 0x80 on; a closed link names the host of the client's server.
 std::string GetDeviceErrorText(uint8_t code);
 
 }  // namespace tav

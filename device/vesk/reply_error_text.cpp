@@ -41,6 +41,7 @@ std::string ReplyErrorText(uint8_t result, const std::string& port_name, bool pa
                                                  : "DeviceTimeOutStrRS";
     return TextOrCode(LanguageText(key), result, key);
   }
+  if (result == vrLinkClosed) return GetDeviceErrorText(result);
   if (result == vrOtherInstance) {
     return "Login aborted! Another instance is already logged into this controller!";
   }

@@ -1,6 +1,6 @@
 #include "runtime/remote/kx_remote_node.h"
 
-#include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
+#include "runtime/messages/kx_message.h"
 #include "runtime/messages/kx_message_pool.h"
+#include "runtime/remote/kx_host_lookup.h"
 #include "runtime/remote/kx_remote_message_converter.h"
 #include "runtime/remote/kx_remote_socket.h"
 #include "runtime/text/format.h"
@@ -33,10 +37,12 @@ TKxRemoteNode::TKxRemoteNode()
     : scheduler_(std::make_unique<TKxScheduler>("TKxRemoteNode")),
       queue_watch_(*scheduler_, "KxRemoteNode.Create-QueueWatchTask"),
       buffer_watch_(*scheduler_, "KxRemoteNode.Create-BufferWatchTask"),
+      answer_watch_(*scheduler_, "KxRemoteNode.Connect-AnswerWatchTask"),
       port_thread_("KxRemoteSocket"),
       going_(NewEvent()) {
   queue_watch_.OnExecute = [this](TKxTask& task) { QueueWatchStep(task); };
   buffer_watch_.OnExecute = [this](TKxTask& task) { BufferWatchStep(task); };
+  answer_watch_.OnExecute = [this](TKxTask& task) { AnswerWatchStep(task); };
 }
 
 TKxRemoteNode::~TKxRemoteNode() {
@@ -46,23 +52,27 @@ TKxRemoteNode::~TKxRemoteNode() {
   KxShutDownScheduler(scheduler_, [this] {
     queue_watch_.Stop();
     buffer_watch_.Stop();
+    answer_watch_.Stop();
     CloseConnection();
   });
   close(going_);
 }
 
 void TKxRemoteNode::Connect(const std::string& node_id, const std::string& port,
-                            const std::string& host, int32_t timeout_ms) {
+                            const std::string& host, const TKxRemoteRequests& protocol,
+                            int32_t timeout_ms) {
   constexpr const char* kOperation = "TKxRemoteNode.Connect";
   if (state_ != kIdle) throw Exception(Format("%s: node is in use", kOperation));
   node_id_ = KxParseNodeID(node_id, kOperation);
   port_ = KxParsePort(port, kOperation);
   peer_address_ = host;
   connect_timeout_ms_ = timeout_ms;
+  protocol_ = &protocol;
   queue_.LogOn(node_id_);
   state_ = kConnecting;
   queue_watch_.Start();
   buffer_watch_.Start();
+  answer_watch_.Start();
 }
 
 void TKxRemoteNode::Serve(int socket, uint8_t node_id, const std::string& peer_address) {
@@ -93,32 +103,36 @@ void TKxRemoteNode::BufferWatchStep(TKxTask& task) {
 }
 
 void TKxRemoteNode::Open() {
+  const TClock::time_point deadline =
+      TClock::now() + std::chrono::milliseconds(connect_timeout_ms_);
+  const auto wait = [&](int file, short events) {
+    const TWait waited = WaitFor(file, events, &deadline);
+    if (waited == kTimeUp) throw Exception(Format("no answer within %d ms", connect_timeout_ms_));
+    if (waited == kNodeGoing) state_ = kClosed;
+    return waited == kReady;
+  };
   try {
-    const sockaddr_in address = HostAddress();
+    const TKxHostLookup lookup(peer_address_);
+    if (!wait(lookup.Event(), POLLIN)) return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr = lookup.Address();
+    address.sin_port = htons(port_);
     socket_ = KxNewRemoteSocket("TKxRemoteNode.Connect");
     if (connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 &&
         errno != EINPROGRESS) {
       throw Exception(KxErrorText(errno));
     }
-    switch (WaitForSocket(connect_timeout_ms_)) {
-      case kNodeGoing:
-        state_ = kClosed;
-        return;
-      case kTimeUp:
-        throw Exception(Format("no answer within %d ms", connect_timeout_ms_));
-      case kSocketReady:
-        break;
-    }
+    if (!wait(socket_, POLLOUT)) return;
     int error = 0;
     socklen_t size = sizeof error;
     getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &size);
     if (error != 0) throw Exception(KxErrorText(error));
-  } catch (const Exception& e) {
+  } catch (const std::exception& e) {
     const std::string fault = Format("Remote link: node %u cannot connect to %s:%u: %s", node_id_,
-                                     peer_address_, port_, e.Message());
+                                     peer_address_, port_, e.what());
     DebugError(fault);
-    SetFault(fault);
-    CloseConnection();
+    EndLink(fault);
     connect_ended_.SetSignal(true);
     return;
   }
@@ -135,20 +149,6 @@ std::string TKxRemoteNode::Fault() const {
 void TKxRemoteNode::SetFault(const std::string& fault) {
   std::lock_guard guard(fault_lock_);
   fault_ = fault;
-}
-
-sockaddr_in TKxRemoteNode::HostAddress() const {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (const int failure = getaddrinfo(peer_address_.c_str(), nullptr, &hints, &found)) {
-    throw Exception(gai_strerror(failure));
-  }
-  sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-  freeaddrinfo(found);
-  address.sin_port = htons(port_);
-  return address;
 }
 
 void TKxRemoteNode::StartReading() {
@@ -168,10 +168,18 @@ void TKxRemoteNode::ReadSocket(TThreadClient& reader) {
 }
 
 void TKxRemoteNode::Forward(TKxMessage* message) {
+  TKxRemoteRequest request;
+  if (protocol_) {
+    request = {message->SourceNode(), message->ReceiverNode(), message->Type(), message->GetText()};
+  }
   if (state_ != kConnected) {
     KxReleaseMessage(message);
-    if (!dropping_) DebugWarning(Name() + ": not connected, its messages are dropped");
-    dropping_ = true;
+    if (protocol_) {
+      AnswerInPeersPlace(request, TKxRemoteFailure::kLinkClosed);
+    } else {
+      if (!dropping_) DebugWarning(Name() + ": not connected, its messages are dropped");
+      dropping_ = true;
+    }
     return;
   }
   std::string frame, fault;
@@ -181,11 +189,17 @@ void TKxRemoteNode::Forward(TKxMessage* message) {
     fault = e.Message();
   }
   KxReleaseMessage(message);
-  if (fault.empty()) {
-    Send(frame);
-  } else {
+  if (!fault.empty()) {
     DebugError(Name() + ": " + fault + ", message dropped");
+    return;
   }
+  if (protocol_) {
+    // Awaited before it is sent: a send that fails ends the link, which answers it.
+    const int32_t answer_time = protocol_->AnswerTime(request);
+    awaited_.Add(std::move(request), answer_time);
+    awaited_changed_.SetSignal(true);
+  }
+  Send(frame);
 }
 
 void TKxRemoteNode::Send(const std::string& frame) {
@@ -195,7 +209,7 @@ void TKxRemoteNode::Send(const std::string& frame) {
     if (count > 0) {
       sent += static_cast<size_t>(count);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (WaitForSocket() == kNodeGoing) return;
+      if (WaitFor(socket_, POLLOUT) == kNodeGoing) return;
     } else if (errno != EINTR) {
       Fail("sending failed: " + KxErrorText(errno));
       return;
@@ -213,30 +227,55 @@ void TKxRemoteNode::CutFrames() {
       return;
     }
     if (!message) break;
-    try {
-      queue_.SendMessage(message);
-    } catch (const Exception& e) {
-      DebugError(Name() + ": " + e.Message());
-    }
+    if (protocol_ && awaited_.Answers(*message)) awaited_changed_.SetSignal(true);
+    Dispatch(message);
   }
-  if (buffer_.Ended()) {
-    SetFault(Name() + ": the peer closed the connection");
-    CloseConnection();
+  if (buffer_.Ended()) EndLink(Name() + ": the peer closed the connection");
+}
+
+void TKxRemoteNode::Dispatch(TKxMessage* message) {
+  try {
+    queue_.SendMessage(message);
+  } catch (const Exception& e) {
+    DebugError(Name() + ": " + e.Message());
   }
 }
 
-TKxRemoteNode::TSocketWait TKxRemoteNode::WaitForSocket(int32_t timeout_ms) const {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  pollfd waits[] = {{socket_, POLLOUT, 0}, {going_, POLLIN, 0}};
+// Every request sent and every answer come wakes the watch: a wait that ran out meanwhile found
+// the server silent for the whole time that the requests awaited allow it.
+void TKxRemoteNode::AnswerWatchStep(TKxTask& task) {
+  if (task.WaitResult() == wrTimeout && !awaited_changed_.State() && !awaited_.Empty()) {
+    const int32_t answer_time = awaited_.AnswerTime();
+    const std::vector<TKxRemoteRequest> unanswered = awaited_.TakeAll();
+    Fail(Format("no answer within %d ms", answer_time));
+    for (const TKxRemoteRequest& request : unanswered) {
+      AnswerInPeersPlace(request, TKxRemoteFailure::kNoAnswer);
+    }
+  }
+  awaited_changed_.SetSignal(false);
+  task.WaitFor(awaited_changed_, awaited_.AnswerTime());
+}
+
+void TKxRemoteNode::AnswerInPeersPlace(const TKxRemoteRequest& request,
+                                       TKxRemoteFailure failure) {
+  TKxMessage* answer = KxGetMessage();
+  answer->SetSourceNode(request.receiver_node);
+  answer->SetReceiver(request.source_node, 0, request.type);
+  answer->SetText(protocol_->FailedAnswer(request, failure));
+  Dispatch(answer);
+}
+
+TKxRemoteNode::TWait TKxRemoteNode::WaitFor(int file, short events,
+                                            const TClock::time_point* deadline) const {
+  pollfd waits[] = {{file, events, 0}, {going_, POLLIN, 0}};
   while (true) {
     int wait_ms = -1;
-    if (timeout_ms >= 0) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - TClock::now());
       wait_ms = static_cast<int>(std::max<int64_t>(left.count(), 0));
     }
     const int ready = poll(waits, 2, wait_ms);
-    if (ready > 0) return waits[1].revents == 0 ? kSocketReady : kNodeGoing;
+    if (ready > 0) return waits[1].revents == 0 ? kReady : kNodeGoing;
     if (ready == 0) return kTimeUp;
     if (errno != EINTR) return kNodeGoing;
   }
@@ -245,8 +284,19 @@ TKxRemoteNode::TSocketWait TKxRemoteNode::WaitForSocket(int32_t timeout_ms) cons
 void TKxRemoteNode::Fail(const std::string& fault) {
   const std::string line = Name() + ": " + fault + ", connection closed";
   DebugError(line);
-  SetFault(line);
+  EndLink(line);
+}
+
+// Those who wait for the link learn why it ended, before the client's requests awaited get their
+// answers in the server's place: what those answers set off finds the link ended.
+void TKxRemoteNode::EndLink(const std::string& fault) {
+  SetFault(fault);
   CloseConnection();
+  link_ended_.SetSignal(true);
+  if (!protocol_) return;
+  for (const TKxRemoteRequest& request : awaited_.TakeAll()) {
+    AnswerInPeersPlace(request, TKxRemoteFailure::kLinkClosed);
+  }
 }
 
 void TKxRemoteNode::CloseConnection() {

@@ -5,15 +5,20 @@
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "comm/client/vesk_link_requests.h"
+#include "comm/client/vesk_server_domain.h"
 #include "device/forms/connection_lost_dlg.h"
 #include "device/model/model_item.h"
 #include "device/services/service_client.h"
 #include "device/vesk/basic_vesk_service.h"
+#include "runtime/remote/kx_remote_node.h"
+#include "runtime/remote/kx_remote_server.h"
 #include "runtime/text/format.h"
 #include "tests/device/status/status_service_fixture.h"
 #include "tests/support/hex_text.h"
@@ -115,6 +120,31 @@ TEST_F(StatusServiceTest, ASilentDriveIsConnectionLostUntilItAnswersAgain) {
   ASSERT_TRUE(PumpUntil([&] { return status.StatusWord() == 0xC038u; }));
   EXPECT_EQ(device.DeviceType(), dtOnline);
   EXPECT_EQ(Image(device), 119);
+}
+
+// The drive is reached through the remote link, served by a server of this process: once the
+// link has closed, the polls get no answer, as those of a silent drive.
+TEST_F(StatusServiceTest, ADriveBehindALinkThatClosesIsConnectionLost) {
+  auto server = std::make_unique<TKxRemoteServer>();
+  server->Listen("0", "100");
+  const TVeskLinkRequests protocol("127.0.0.1", line_.server.Timeouts());
+  TKxRemoteNode link;
+  link.Connect("22", std::to_string(server->Port()), "127.0.0.1", protocol);
+  VeskServerDomain = 22;
+  VeskServerLink = &link;
+  TDevice& device = Open(0x8000);
+  bool lost = false;
+  if (Opened()) {
+    server.reset();
+    lost = PumpUntil([&] { return device.DeviceType() == dtConnectionLost; });
+    EXPECT_TRUE(Status(device).NoResponse());
+    EXPECT_EQ(Image(device), 88);
+    EXPECT_TRUE(ShutDown(device));  // the logout gets the link's end for an answer
+  }
+  VeskServerLink = nullptr;
+  VeskServerDomain = 0;
+  EXPECT_TRUE(Opened());
+  EXPECT_TRUE(lost);
 }
 
 TEST_F(StatusServiceTest, ADriveThatCannotTellItsStatusKeepsTheWordAndIsPolledOn) {

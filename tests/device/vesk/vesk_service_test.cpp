@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "comm/client/vesk_link_requests.h"
 #include "comm/client/vesk_listener.h"
 #include "comm/client/vesk_server_domain.h"
 #include "comm/patterns/commands/custom_pattern.h"
 #include "comm/patterns/memory/get_string_pattern.h"
 #include "comm/ports/serial_device_paths.h"
+#include "comm/server/server_actor.h"
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "device/language/vendor_data.h"
@@ -28,6 +30,7 @@
 #include "tests/sim/vp1_drive.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/message_of.h"
+#include "tests/support/messaging.h"
 #include "tests/support/pump.h"
 
 namespace tav {
@@ -166,8 +169,10 @@ TEST_F(VeskServiceTest, ALoginThroughALinkThatCannotConnectEndsWithItsFault) {
   const int queued = loopback_socket();
   ASSERT_EQ(connect(queued, reinterpret_cast<const sockaddr*>(&address), size), 0);
   const unsigned port = ntohs(address.sin_port);
+  const TReplyTimeouts timeouts;
+  const TVeskLinkRequests protocol("127.0.0.1", timeouts);
   TKxRemoteNode link;
-  link.Connect("22", std::to_string(port), "127.0.0.1", 300);
+  link.Connect("22", std::to_string(port), "127.0.0.1", protocol, 300);
   VeskServerDomain = 22;
   VeskServerLink = &link;
   TakeRequests();
@@ -355,17 +360,26 @@ TEST(ReplyErrorTextTest, TheTextsOfAFailedReplyGoByCodeAndPort) {
       {0xB2, "OVP2", false, "English", "RS"},
       {0xB3, "CAN", false, "English", kLoggedInElsewhere},
       {0xB3, "ETH", true, "English", kLoggedInElsewhere},
+      {0xB4, "COM1", true, "English", "The link to the server 127.0.0.2 was closed"},
       {0xC0, "COM1", true, "English", "Revuzaviz 2.5|FW-1.2|www.tavrio.example"},
       {0xC0, "COM1", false, "English", "Device error: C0!\r"},
       {0x05, "COM1", true, "English", "Device error: 05!\r"},
       {0x8F, "CAN", false, "English", "Device error: 8F!\rnode"},
       {0xC0, "ETH", false, "English", "Device error: C0!\r"},
   };
+  // A closed link names the server's host.
+  test::CreateMessaging();
+  const TReplyTimeouts timeouts;
+  const TVeskLinkRequests protocol("127.0.0.2", timeouts);
+  TKxRemoteNode link;
+  link.Connect("22", "8000", "127.0.0.2", protocol);  // where no server listens
+  VeskServerLink = &link;
   for (const auto& c : cases) {
     ProgramLanguages.Language = c.language;
     EXPECT_EQ(ReplyErrorText(c.result, c.port, c.password_read, "FW-1.2"), c.text)
         << int{c.result} << " " << c.port << " " << c.language;
   }
+  VeskServerLink = nullptr;
   ProgramLanguages.Language = "English";
 
   // A table text that does not fit the arguments tells so.

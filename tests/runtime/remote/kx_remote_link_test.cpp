@@ -1,6 +1,6 @@
 // A server and client nodes in one process, joined over loopback: the client nodes log on under
 // their own domains, and an echo queue answers what reaches it through the server. Plain sockets
-// stand for peers that send what they like.
+// stand for peers that send what they like, or nothing.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/tcp.h>
@@ -21,10 +21,13 @@
 #include "runtime/text/format.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/echo_queue.h"
+#include "tests/support/echo_requests.h"
+#include "tests/support/manual_timer_clock.h"
 #include "tests/support/message_client.h"
 #include "tests/support/message_of.h"
 #include "tests/support/messaging.h"
 #include "tests/support/pump.h"
+#include "tests/support/silent_peer.h"
 
 namespace tav {
 namespace {
@@ -86,6 +89,11 @@ class PlainSocket {
   const int socket_;
 };
 
+// The bytes of count frames with payloads of payload_size.
+size_t FramesSize(int count, size_t payload_size) {
+  return static_cast<size_t>(count) * (TKxRemoteMessageConverter::kHeaderSize + payload_size);
+}
+
 class RemoteLinkTest : public ::testing::Test {
  protected:
   void Serve(TKxRemoteServerSettings settings = {}, const std::string& first_node_id = "100") {
@@ -93,8 +101,12 @@ class RemoteLinkTest : public ::testing::Test {
     server_->Listen("0", first_node_id);
   }
   std::unique_ptr<TKxRemoteNode> Client(uint8_t node_id) {
+    return ClientOf(node_id, server_->Port());
+  }
+  std::unique_ptr<TKxRemoteNode> ClientOf(uint8_t node_id, uint16_t port,
+                                          const std::string& host = "127.0.0.1") {
     auto node = std::make_unique<TKxRemoteNode>();
-    node->Connect(std::to_string(node_id), std::to_string(server_->Port()), "127.0.0.1");
+    node->Connect(std::to_string(node_id), std::to_string(port), host, protocol_);
     return node;
   }
   // A peer of the server from its own socket.
@@ -110,10 +122,11 @@ class RemoteLinkTest : public ::testing::Test {
   }
   // A frame to the test's message client.
   std::string Frame(const std::string& payload) const { return FrameTo(client_.Index(), payload); }
-  static std::string FrameTo(uint16_t receiver, const std::string& payload) {
+  static std::string FrameTo(uint16_t receiver, const std::string& payload, uint16_t source = 9,
+                             uint8_t type = 1) {
     TKxMessage* message = KxGetMessage();
-    message->SetSourceNode(9);
-    message->SetReceiver(receiver, 0, 1);
+    message->SetSourceNode(source);
+    message->SetReceiver(receiver, 0, type);
     message->SetText(payload);
     std::string frame = TKxRemoteMessageConverter::Encode(*message);
     KxReleaseMessage(message);
@@ -133,10 +146,20 @@ class RemoteLinkTest : public ::testing::Test {
     });
   }
 
+  // The next message the test's client gets, as "<type> <text> from <node>", "(none)" when none
+  // comes; its source domain is the client node's.
+  std::string NextAnswer() {
+    const auto next = client_.Next();
+    if (!next) return "(none)";
+    EXPECT_EQ(next->source_domain, 22) << next->text;
+    return Format("%d %s from %u", next->type, next->text, next->source_node);
+  }
+
   test::MessagingCreated messaging_;
   test::DebugCapture capture_;
   test::EchoQueue echo_;
   test::MessageClient client_;
+  test::EchoRequests protocol_;
   std::unique_ptr<TKxRemoteServer> server_;
 };
 
@@ -227,7 +250,8 @@ TEST_F(RemoteLinkTest, ConnectRefusesWhatIsNoNodeIdOrPort) {
       {"22", "8000x", "TKxRemoteNode.Connect: port '8000x' is not a port number"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MessageOf([&] { node.Connect(c.node_id, c.port, "127.0.0.1"); }), c.message);
+    EXPECT_EQ(MessageOf([&] { node.Connect(c.node_id, c.port, "127.0.0.1", protocol_); }),
+              c.message);
   }
 }
 
@@ -310,23 +334,71 @@ TEST_F(RemoteLinkTest, AFrameForNoReceiverIsReportedAndTheNextOneArrives) {
   EXPECT_EQ(NextText(100), "still served");
 }
 
-TEST_F(RemoteLinkTest, AClientWhoseConnectionClosedDropsItsMessagesWithOneWarning) {
-  PlainSocket listener;
-  ASSERT_EQ(listen(listener.Get(), 1), 0);
-  auto client = std::make_unique<TKxRemoteNode>();
-  client->Connect("22", std::to_string(listener.Port()), "127.0.0.1");
-  pollfd wait{listener.Get(), POLLIN, 0};
-  ASSERT_EQ(poll(&wait, 1, 5000), 1);
-  const int accepted = accept(listener.Get(), nullptr, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return client->Connected(); }));
-  close(accepted);
-  ASSERT_TRUE(WaitUntil([&] { return !client->Connected(); }));
-
-  for (int i = 0; i < 3; ++i) client_.Send(echo_.Index(), "dropped", 0, 22);
-  EXPECT_TRUE(LineArrives("[0001] ***WARNING: Remote link: node 22, peer 127.0.0.1: not "
+// A node that serves a client which is gone drops what is sent to it: nobody waits for it.
+TEST_F(RemoteLinkTest, AServedNodeWhoseClientIsGoneDropsItsMessagesWithOneWarning) {
+  Serve();
+  const auto peer = Peer();
+  peer->Write("0000000x0000100002000");
+  EXPECT_TRUE(LineArrives("[0002] ***ERROR: Remote link: node 100, peer 127.0.0.1: frame header "
+                          "is no number, connection closed"));
+  for (int i = 0; i < 3; ++i) client_.Send(9, "dropped", 0, 100);
+  EXPECT_TRUE(LineArrives("[0001] ***WARNING: Remote link: node 100, peer 127.0.0.1: not "
                           "connected, its messages are dropped"));
-  client.reset();
-  EXPECT_EQ(capture_.Lines().size(), 1u) << ::testing::PrintToString(capture_.Lines());
+  server_.reset();
+  EXPECT_EQ(capture_.Lines().size(), 2u) << ::testing::PrintToString(capture_.Lines());
+}
+
+// Requests that wait for their answers when the peer closes the connection, and those sent
+// after, are answered in the server's place, from the node they went to and of their type.
+TEST_F(RemoteLinkTest, AClosedLinkAnswersEveryRequestInTheServersPlace) {
+  test::SilentPeer server;
+  const auto client = ClientOf(22, server.Port());
+  ASSERT_TRUE(server.Accept());
+  client_.Send(7, "first", 3, 22);
+  client_.Send(8, "second", 4, 22);
+  ASSERT_TRUE(server.Read(FramesSize(2, 5)));
+  server.Close();
+  EXPECT_EQ(NextAnswer(), "3 link closed: first from 7");
+  EXPECT_EQ(NextAnswer(), "4 link closed: second from 8");
+  ASSERT_TRUE(WaitUntil([&] { return client->LinkEnded().State(); }));
+  EXPECT_EQ(client->Fault(),
+            "Remote link: node 22, peer 127.0.0.1: the peer closed the connection");
+  client_.Send(7, "later", 5, 22);
+  EXPECT_EQ(NextAnswer(), "5 link closed: later from 7");
+  EXPECT_TRUE(capture_.Lines().empty()) << ::testing::PrintToString(capture_.Lines());
+}
+
+// The server may serve the requests awaited one after the other: each answer gives it the time
+// of those left anew. Once it has answered none for that long, they are answered as not answered,
+// and the link closes, since a late answer could pass for one to a newer request.
+TEST_F(RemoteLinkTest, AServerSilentForTheTimeOfTheRequestsAwaitedFailsThemAndItsLinkCloses) {
+  test::ManualTimerClock clock;
+  test::SilentPeer server;
+  const auto client = ClientOf(22, server.Port());  // each request may take 60000 ms
+  ASSERT_TRUE(server.Accept());
+  client_.Send(7, "A", 3, 22);
+  client_.Send(7, "B", 4, 22);
+  ASSERT_TRUE(server.Read(FramesSize(2, 1)));
+  clock.Advance(100000);
+  ASSERT_TRUE(server.Write(FrameTo(client_.Index(), "answer A", 7, 3)));
+  EXPECT_EQ(NextAnswer(), "3 answer A from 7");
+  clock.Advance(59000);  // 60000 ms for B from its first answer on, not 120000 from the start
+  ASSERT_TRUE(WaitUntil([&] { return clock.CaughtUp(); }));
+  ASSERT_TRUE(server.Write(FrameTo(client_.Index(), "answer B", 7, 4)));
+  EXPECT_EQ(NextAnswer(), "4 answer B from 7");
+
+  client_.Send(8, "C", 5, 22);
+  ASSERT_TRUE(server.Read(FramesSize(1, 1)));
+  ASSERT_TRUE(clock.AdvanceUntil(1000, [&] { return client_.Pending() > 0; }));
+  EXPECT_EQ(NextAnswer(), "5 no answer: C from 8");
+  ASSERT_TRUE(WaitUntil([&] { return client->LinkEnded().State(); }));
+  EXPECT_FALSE(client->Connected());
+  const std::string fault =
+      "Remote link: node 22, peer 127.0.0.1: no answer within 60000 ms, connection closed";
+  EXPECT_EQ(client->Fault(), fault);
+  EXPECT_TRUE(LineArrives("[0002] ***ERROR: " + fault));
+  client_.Send(8, "D", 6, 22);
+  EXPECT_EQ(NextAnswer(), "6 link closed: D from 8");
 }
 
 // A connect refused, or not answered within its time-out, ends: the error line names host and
@@ -339,20 +411,21 @@ TEST_F(RemoteLinkTest, AFailedConnectEndsNamingHostAndPort) {
   PlainSocket unused;  // bound, but nobody listens there
   struct Case {
     uint16_t port;
+    int32_t timeout_ms;  // the refusal comes well within its time, however slow the machine
     std::string fault;
   } const cases[] = {
-      {unused.Port(), "Connection refused"},
-      {listener.Port(), "no answer within 100 ms"},
+      {unused.Port(), 60000, "Connection refused"},
+      {listener.Port(), 100, "no answer within 100 ms"},
   };
   for (const Case& c : cases) {
     TKxRemoteNode client;
-    client.Connect("22", std::to_string(c.port), "127.0.0.1", 100);
-    EXPECT_TRUE(client.Fault().empty());
+    client.Connect("22", std::to_string(c.port), "127.0.0.1", protocol_, c.timeout_ms);
     ASSERT_TRUE(WaitUntil([&] { return client.ConnectEnded().State(); }));
     const std::string fault =
         Format("Remote link: node 22 cannot connect to 127.0.0.1:%u: %s", c.port, c.fault);
     EXPECT_EQ(client.Fault(), fault);
     EXPECT_FALSE(client.Connected());
+    EXPECT_TRUE(client.LinkEnded().State());
     EXPECT_TRUE(LineArrives("[0002] ***ERROR: " + fault));
   }
 }
@@ -363,10 +436,22 @@ TEST_F(RemoteLinkTest, AConnectMadeEndsWithoutFaultAndAClosedOneTellsWhy) {
   ASSERT_TRUE(WaitUntil([&] { return client->ConnectEnded().State(); }));
   EXPECT_TRUE(client->Connected());
   EXPECT_EQ(client->Fault(), "");
+  EXPECT_FALSE(client->LinkEnded().State());
   server_.reset();
-  ASSERT_TRUE(WaitUntil([&] { return !client->Connected(); }));
+  ASSERT_TRUE(WaitUntil([&] { return client->LinkEnded().State(); }));
+  EXPECT_FALSE(client->Connected());
   EXPECT_EQ(client->Fault(),
             "Remote link: node 22, peer 127.0.0.1: the peer closed the connection");
+}
+
+// The host's name is looked up within the connect's time.
+TEST_F(RemoteLinkTest, AClientReachesItsServerByTheHostsName) {
+  Serve();
+  const auto client = ClientOf(22, server_->Port(), "localhost");
+  const auto answer = Echo(22, "by name");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->text, "by name");
+  EXPECT_EQ(client->PeerAddress(), "localhost");
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tav {
+
+// A request that a client node has sent, kept so that the node can answer it in the peer's place.
+struct TKxRemoteRequest {
+  uint16_t source_node = 0;    // the requester, whom the answer reaches
+  uint16_t receiver_node = 0;  // at the peer
+  uint8_t type = 0;
+  std::string text;
+};
+
+// Why the peer's answer to a request will not come.
+enum class TKxRemoteFailure : uint8_t {
+  kNoAnswer,    // the peer let the request's time go by
+  kLinkClosed,  // the link closed, or never was made
+};
+
+// What a client node knows of the protocol its link carries. Every message a client sends is a
+// request that awaits one answer: the peer's message from the request's receiver node to its
+// source node, of the request's type. When that answer cannot come, the node answers in the
+// peer's place as the protocol says, so that no requester waits for ever.
+class TKxRemoteRequests {
+ public:
+  virtual ~TKxRemoteRequests() = default;
+
+  // How long the peer may take to answer the request, in ms (at least 1).
+  virtual int32_t AnswerTime(const TKxRemoteRequest& request) const = 0;
+  // The text of the answer that the request gets in the peer's place.
+  virtual std::string FailedAnswer(const TKxRemoteRequest& request,
+                                   TKxRemoteFailure failure) const = 0;
+};
+
+}  // namespace tav

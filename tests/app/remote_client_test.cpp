@@ -1,0 +1,135 @@
+// The program run without windows as the CLIENT of another instance's server, which serves the
+// sample drive of a drive simulator. The server is the program's own remote server, in the
+// test's process; it listens on port 8000 of a loopback address of its own, so that other runs on
+// the machine do not meet it there.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/forms/main_form.h"
+#include "comm/server/vesk_server.h"
+#include "runtime/remote/kx_remote_server.h"
+#include "tests/app/program_run.h"
+#include "tests/sim/drive_model.h"
+#include "tests/sim/drives/sample_drive.h"
+#include "tests/sim/pty_transport.h"
+#include "tests/support/pump.h"
+#include "tests/support/silent_peer.h"
+
+namespace tav {
+namespace {
+
+// An address of 127.0.0.0/8 outside 127.0.0.x, which other tests take.
+std::string LoopbackAddressOfItsOwn() {
+  std::random_device random;
+  const auto part = [&](unsigned low, unsigned high) {
+    return std::to_string(std::uniform_int_distribution<unsigned>(low, high)(random));
+  };
+  return "127." + part(1, 254) + "." + part(0, 255) + "." + part(1, 254);
+}
+
+// The request of a text parameter's read (88h) of UPID 1000, the drive's name.
+constexpr uint8_t kReadName = 0x88;
+bool ReadsTheName(const std::string& request) {
+  return request.size() >= 4 && static_cast<uint8_t>(request[0]) == kReadName &&
+         request.substr(2, 2) == "\xE8\x03";
+}
+
+class RemoteClientTest : public ::testing::Test {
+ protected:
+  RemoteClientTest() {
+    std::filesystem::create_directories(run_.UserFile(""));
+    run_.data_home.WriteFile(run_.UserFolder() + "ViewConfig.ini",
+                             "[D /SerialPorts [D /COM1 '" + line_.DevicePath() + "' ] ]");
+  }
+
+  // Runs the client of the server on host_ with the script; its exit status.
+  int RunClient(const std::string& script_text, const std::function<void()>& when_ready = {}) {
+    run_.data_home.WriteFile("client.sct", script_text);
+    return run_.Run({"CLIENT", host_, "-NoForm", "-NoAuto",
+                     "-Script:" + run_.data_home.Path("client.sct")},
+                    when_ready);
+  }
+  std::string LinkClosed() const { return "The link to the server " + host_ + " was closed"; }
+
+  const std::string host_ = LoopbackAddressOfItsOwn();
+  test::TProgramRun run_{{}, test::TProgramRun::ShippedProgramFolder()};
+  sim::DriveModel drive_;
+  sim::PtyTransport line_{drive_};
+  sim::SampleDrive sample_{drive_, test::TProgramRun::ShippedProgramFolder() + "Firmware"};
+};
+
+// A login as SERVICE on COM1 of the server's machine; then, with reads, the drive's name read
+// through the script class "ParameterService" again and again until a read fails.
+std::string ClientScript(bool with_reads) {
+  std::string script =
+      "[B\n"
+      "  /drive Device def\n"
+      "  'PortName' 'COM1' 'UserName' 'SERVICE' 'Password' 'service' 3 'SIM' 'TavrioOnline'\n"
+      "  drive.CreateDevice\n";
+  if (with_reads) {
+    script +=
+        "  /parameters ParameterService def\n"
+        "  'SIM' parameters.Connect\n"
+        "  [B parameters.PrepareUpdate 1000 parameters.UpdateParameter parameters.ExecuteUpdate "
+        "] loop\n";
+  }
+  return script + "]\n";
+}
+
+// The server stops while a read waits for the drive's answer: the read fails with the link's
+// end, and the run ends with status 1.
+TEST_F(RemoteClientTest, AServerThatStopsUnderAReadingClientEndsItsRunWithTheLinksEnd) {
+  TKxRemoteServerSettings settings;
+  settings.listen_address = host_;
+  auto server = std::make_unique<TKxRemoteServer>(settings);
+  server->Listen("8000", "100");
+  std::atomic<bool> ready = false;
+  std::atomic<bool> read_waits = false;
+  // Once the client reads, the drive falls silent at its next read, which the server then waits
+  // for as long as the test takes; the server stops meanwhile.
+  std::thread stopper([&] {
+    read_waits = test::WaitUntil(
+        [&] {
+          const std::vector<std::string> requests = drive_.Requests();
+          return ready && std::count_if(requests.begin(), requests.end(), ReadsTheName) >= 2;
+        },
+        120000);
+    drive_.SetSilentFrom(kReadName, 1);
+    read_waits = read_waits && test::WaitUntil([&] { return drive_.LastRequestUnanswered(); });
+    server.reset();
+  });
+  const int status = RunClient(ClientScript(true), [&] {
+    TVeskServer& vesk_server = MainForm->System().VeskServer();
+    vesk_server.Perform([&vesk_server] { vesk_server.Timeouts().reply_ms = 600000; });
+    ready = true;
+  });
+  stopper.join();
+  ASSERT_TRUE(read_waits);
+  EXPECT_EQ(status, 1);
+  // The link's end, the read's error, and the device's end through the link.
+  const std::string read_failed = "[client.sct, 7] Runtime error: UPID 1000 is not read: ";
+  EXPECT_THAT(run_.dialogs.Messages(), testing::UnorderedElementsAre(
+                                           LinkClosed(), read_failed + LinkClosed(), LinkClosed()));
+}
+
+// A peer that takes the connection and never answers: the login's first request fails as one
+// that no drive answers, and the link ends, which ends the run with status 1.
+TEST_F(RemoteClientTest, AServerThatNeverAnswersEndsTheLoginAndTheRun) {
+  test::SilentPeer server(host_, 8000);
+  EXPECT_EQ(RunClient(ClientScript(false)), 1);
+  EXPECT_THAT(run_.dialogs.Messages(),
+              testing::UnorderedElementsAre("Time out: No response from controller", LinkClosed()));
+  EXPECT_TRUE(drive_.Requests().empty());
+}
+
+}  // namespace
+}  // namespace tav
