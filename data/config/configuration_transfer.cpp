@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comm/server/protocol_values.h"
+#include "data/config/configuration_file.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/generic_str_parameter.h"
 #include "device/config/data_interface.h"
@@ -58,6 +59,7 @@ TConfigurationTransfer::TConfigurationTransfer(TConfigurationHost& host,
     DebugInfo(text);
     if (LogWindowManager) LogWindowManager->AddLine(log_window_, text);
   };
+  control_.OnStepFailed = [this](const std::string& reason) { StepFailed(reason); };
 }
 
 TConfigurationTransfer::~TConfigurationTransfer() {
@@ -195,23 +197,19 @@ bool TConfigurationTransfer::HandToNextItem(int32_t step_type) {
   return true;
 }
 
-// A step that raises ends as one that could not be handed over: a warning, and the operation
-// goes on. An export item that could not be read keeps the file from being written.
+// A step that raises ends as one that failed, and the operation goes on.
 void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem* item,
                                       int32_t step_type) {
   control_.StepType = step_type;
   control_.Item = item;
   data_interface.Control = &control_;
-  control_.OnExecute = [this, &data_interface](TExecuteControl& control) {
+  handed_ = &data_interface;
+  control_.OnExecute = [&data_interface](TExecuteControl& control) {
     try {
       data_interface.Execute(control);
     } catch (const Exception& e) {
       control.Repeat = false;
-      if (control.StepType == dsExport && control.Item)
-        unread_items_.push_back(Format("%s '%s': %s", data_interface.Name,
-                                       control.Item->GetName(), e.Message()));
-      DebugWarning(Format("%s: %s", data_interface.Name, e.Message()));
-      control.WriteLog(Format("%s: %s", data_interface.Name, e.Message()));
+      control.StepFailed(e.Message());
     }
   };
   try {
@@ -219,6 +217,24 @@ void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem*
   } catch (const Exception& e) {
     DebugWarning(e.Message());
   }
+}
+
+// A warning; an item that could not be read keeps the file from being written, one that could
+// not be written keeps the import from being reported as done.
+void TConfigurationTransfer::StepFailed(const std::string& reason) {
+  const std::string name = handed_ ? handed_->Name : std::string();
+  DebugWarning(Format("%s: %s", name, reason));
+  control_.WriteLog(Format("%s: %s", name, reason));
+  if (!control_.Item) return;
+  std::string item = name;
+  try {
+    item += " '" + control_.Item->GetName() + "'";
+  } catch (const Exception&) {
+    // an item without a name is named by its kind alone
+  }
+  item += ": " + reason;
+  if (control_.StepType == dsExport) unread_items_.push_back(item);
+  if (control_.StepType == dsImport) unwritten_items_.push_back(item);
 }
 
 TParameterService& TConfigurationTransfer::Parameters() const {
@@ -355,14 +371,17 @@ void TConfigurationTransfer::ReadFile() {
   aborted_ = true;
   stop_drive_ = false;
   data_items_.clear();
+  unwritten_items_.clear();
   ReleaseFile();
+  if (!CurrentStorageManager().ObjectExists(ConfigFileName)) {
+    return RefuseFile(Format("Importing aborted: '%s' (File not found!)", ConfigFileName));
+  }
   try {
-    if (!CurrentStorageManager().ObjectExists(ConfigFileName)) throw Exception("File not found!");
-    try {
-      file_ = CurrentStorageManager().GetObjectForReading(ConfigFileName)->GetData();
-    } catch (const Exception&) {
-      throw Exception("File corrupted!");
-    }
+    file_ = ReadConfigurationFile(ConfigFileName);
+  } catch (const Exception& e) {
+    return RefuseFile(e.Message());  // names the file and why it is no configuration
+  }
+  try {
     const auto& root = As<TSLDictionary>(file_.Get());
     const auto& info = As<TSLDictionary>(root.GetObjWithName("Info"));
     const TParameter* release = Parameters().GetParameter(1060);
@@ -382,12 +401,15 @@ void TConfigurationTransfer::ReadFile() {
       AskMessageDlg("Import aborted!\rOld configuration format version!", mtError, mbOK);
     }
   } catch (const Exception& e) {
-    data_items_.clear();
-    aborted_ = true;
-    const std::string text = Format("Importing aborted: '%s' (%s)", ConfigFileName, e.Message());
-    DebugError(text);
-    AskMessageDlg(text, mtError, mbOK);
+    RefuseFile(Format("Importing aborted: '%s' (%s)", ConfigFileName, e.Message()));
   }
+}
+
+void TConfigurationTransfer::RefuseFile(const std::string& text) {
+  data_items_.clear();
+  aborted_ = true;
+  DebugError(text);
+  AskMessageDlg(text, mtError, mbOK);
 }
 
 bool TConfigurationTransfer::PasswordRefused(const TSLDictionary& info) const {
@@ -525,17 +547,20 @@ void TConfigurationTransfer::TakeItems(TSLArray& items) {
   aborted_ = false;
 }
 
-// A damaged file may hold values that hold each other: they are freed only once emptied.
+// A damaged file may hold values that hold each other: they are freed only once emptied. What
+// an item took from the file (a table's commands) stays as the item keeps it.
 void TConfigurationTransfer::ReleaseFile() {
-  if (file_) EmptyReachableComposites(file_.Get());
-  file_ = nullptr;
+  if (file_) LetGo(file_);
 }
 
 void TConfigurationTransfer::ShowImportResult() {
-  if (!ImpWarnForm) return;
-  ImpWarnForm->FileName = ConfigFileName;
-  ImpWarnForm->SaveLog(false);
+  if (ImpWarnForm) {
+    ImpWarnForm->FileName = ConfigFileName;
+    ImpWarnForm->SaveLog(false);
+  }
   if (aborted_) return;
+  if (!unwritten_items_.empty()) return ShowUnwrittenItems();
+  if (!ImpWarnForm) return;
   if (ImpWarnForm->GetWarningCount() == 0) {
     AskMessageDlg(LanguageText("ImportSuccessfully"), mtInformation, mbOK);
     return;
@@ -550,6 +575,20 @@ void TConfigurationTransfer::ShowImportResult() {
   if (box->ShowModal() != mrOk) return;
   ImpWarnForm->Show();
   ImpWarnForm->ShowWarnings();
+}
+
+void TConfigurationTransfer::ShowUnwrittenItems() {
+  std::string text = Format(
+      "The configuration '%s' was not imported whole: these items could not be written:",
+      ConfigFileName);
+  for (const std::string& item : unwritten_items_) text += "\r   " + item;
+  if (ImpWarnForm && ImpWarnForm->GetWarningCount() > 0) {
+    const std::string& log = ImpWarnForm->FileName;
+    text += "\rThe differences of the items written to this controller are in the log file " +
+            log.substr(log.find_last_of("\\/") + 1) + ".";
+  }
+  DebugError(text);
+  AskMessageDlg(text, mtError, mbOK);
 }
 
 }  // namespace tav

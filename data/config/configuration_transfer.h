@@ -84,6 +84,7 @@ class TConfigurationTransfer {
   // Hands the step type to the item at step_index_ (none: false) and moves on.
   bool HandToNextItem(int32_t step_type);
   void HandOver(TDataInterface& data_interface, TDataItem* item, int32_t step_type);
+  void StepFailed(const std::string& reason);
   void Finish();
   void OpenLog(const std::string& caption);
 
@@ -94,6 +95,8 @@ class TConfigurationTransfer {
 
   // Import.
   void ReadFile();
+  // Ends the import before anything is taken, telling the user why.
+  void RefuseFile(const std::string& text);
   void ReadVersion3(const TSLDictionary& info, const TSLDictionary& root,
                     const std::string& file_release, const std::string& device_release);
   // False when the user declined.
@@ -101,6 +104,7 @@ class TConfigurationTransfer {
   bool PasswordRefused(const TSLDictionary& info) const;
   void TakeItems(TSLArray& items);
   void ShowImportResult();
+  void ShowUnwrittenItems();
   // Lets go of the file an import read.
   void ReleaseFile();
 
@@ -115,7 +119,9 @@ class TConfigurationTransfer {
   int32_t step_index_ = 0;
   bool aborted_ = false;
   bool stop_drive_ = false;
-  std::vector<std::string> unread_items_;  // of an export: each item not read, and why
+  std::vector<std::string> unread_items_;     // of an export: each item not read, and why
+  std::vector<std::string> unwritten_items_;  // of an import: each item not written, and why
+  TDataInterface* handed_ = nullptr;          // the interface of the current step
   std::vector<TDataInterface*> export_names_;
   std::vector<std::string> source_trees_;
   std::vector<std::string> compatible_trees_;

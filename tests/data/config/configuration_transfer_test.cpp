@@ -250,19 +250,25 @@ TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
   const std::string exported = Export(*stand, "a.tvk");
   dialogs_.ExpectMessage("Importing aborted: '", mrOk);
   Import(*stand, storage_.WriteFile("d.tvk", "[D /Info [D /Version 3] /Items 5]"));
-  dialogs_.ExpectMessage("(File corrupted!)", mrOk);
+  // What is no configuration at all is named so, with why, as its offline open names it.
+  dialogs_.ExpectMessage("e.tvk is not a configuration file: [e.tvk, 1] Syntax error: ", mrOk);
   Import(*stand, storage_.WriteFile("e.tvk", "[D /Info"));
-  dialogs_.ExpectMessage("(File corrupted!)", mrOk);
+  dialogs_.ExpectMessage("empty.tvk is not a configuration file: it is empty", mrOk);
   Import(*stand, storage_.WriteFile("empty.tvk", ""));
+  dialogs_.ExpectMessage("notes.tvk is not a configuration file: it holds no dictionary", mrOk);
+  Import(*stand, storage_.WriteFile("notes.tvk", "Some notes, no configuration."));
   const std::string missing = storage_.WriteFile("missing.tvk", "");
   std::filesystem::remove(LinuxPath(missing));
   dialogs_.ExpectMessage("Importing aborted: '" + missing + "' (File not found!)", mrOk);
   Import(*stand, missing);
-  // A row without "UPID", short or of another type: that item is skipped, the others are
-  // imported.
-  dialogs_.ExpectMessage("The configuration was imported", mrOk);
+  // A row without "UPID", short or of another type: that item is not written, and the end of
+  // the import names it and why; the others are imported.
+  const std::string not_written =
+      "was not imported whole: these items could not be written:\r   Parameters 'Service': ";
+  dialogs_.ExpectMessage(not_written + "TSLArray.ObjectAtIndex: no object to fetch at index 6",
+                         mrOk);
   Import(*stand, storage_.WriteFile("f.tvk", Edited(exported, " 1400 0 ]", " ]")));
-  dialogs_.ExpectMessage("The configuration was imported", mrOk);
+  dialogs_.ExpectMessage(not_written + "TSLDictionary error: no object named UPID", mrOk);
   Import(
       *stand,
       storage_.WriteFile(
@@ -281,7 +287,7 @@ TEST_F(ConfigurationTransferTest, AFileWhoseValuesHoldEachOtherIsLetGo) {
   dialogs_.ExpectMessage("The configuration was imported", mrOk);  // an item holding the file
   Import(*stand, storage_.WriteFile("c.tvk", Edited(exported, "/Text 'hello' ]",
                                                      "/Text 'hello' /File @1 ]")));
-  dialogs_.ExpectMessage("The configuration was imported", mrOk);  // a record typed by an item
+  dialogs_.ExpectMessage("could not be written", mrOk);  // a record typed by an item
   Import(*stand, storage_.WriteFile("r.tvk", Edited(exported, "[R @16 [A 15 'Service",
                                                      "[R @44 [A 15 'Service")));
   EXPECT_EQ(dialogs_.Verify(), "");
