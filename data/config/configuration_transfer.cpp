@@ -19,10 +19,12 @@
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
 #include "runtime/text/format.h"
+#include "runtime/temporary_name.h"
 #include "runtime/text/md5_digest.h"
 #include "script/composites/reachable_composites.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
 #include "ui/dialogs/show_warn_form.h"
 
@@ -42,6 +44,19 @@ std::string TrimRight(std::string text) {
 std::string TypeOf(const TSLObject* item) {
   return As<TSLDictionary>(As<TSLDictionary>(item).GetObjWithName("Info")).GetString("Type");
 }
+
+// What a configuration file notes of the drive it was saved from, in the user's words.
+struct TIdentification {
+  int32_t upid;
+  const char* what;
+};
+constexpr TIdentification kIdentification[] = {
+    {1020, "device type"},        {8, "controller type"},
+    {1, "controller version"},    {1070, "operating system"},
+    {1300, "operating-system tree"}, {1120, "motion control"},
+    {1340, "motion-control tree"}, {1180, "interface"},
+    {1380, "interface tree"},     {1240, "application"},
+    {1420, "application tree"}};
 
 std::string TreeLines(const std::vector<std::string>& trees) {
   std::string text;
@@ -109,7 +124,7 @@ void TConfigurationTransfer::ExportStep() {
       break;
     case 2:
       step_ = 5;  // a step that raises is not run again
-      if (ChooseExportItems()) step_ = 3;
+      if (ChooseExportItems() && CanExport()) step_ = 3;
       break;
     case 3:
       if (!HandToNextItem(dsExport)) step_ = 4;
@@ -249,6 +264,22 @@ std::string TConfigurationTransfer::UpdateHint() const {
 
 // ---- Export ---------------------------------------------------------------------------------
 
+// Before anything is read from the drive: the file can be made, and the drive names what the
+// file notes of it.
+bool TConfigurationTransfer::CanExport() {
+  try {
+    CheckWritable(LinuxPath(ConfigFileName));
+    file_info_ = FileInfo();
+    return true;
+  } catch (const Exception& e) {
+    const std::string text =
+        Format("The configuration was not saved to '%s': %s.", ConfigFileName, e.Message());
+    DebugError(text);
+    AskMessageDlg(text, mtError, mbOK);
+    return false;
+  }
+}
+
 bool TConfigurationTransfer::ChooseExportItems() {
   data_items_.clear();
   export_names_ = registry_.Interfaces();
@@ -288,6 +319,18 @@ bool TConfigurationTransfer::ChooseExportItems() {
 
 TRef<TSLDictionary> TConfigurationTransfer::FileInfo() const {
   TParameterService& parameters = Parameters();
+  std::vector<std::string> missing;
+  for (const auto& [upid, what] : kIdentification) {
+    const TParameter* found = parameters.GetParameter(upid);
+    if (!found || !found->IsValid()) missing.push_back(Format("%s (parameter %d)", what, upid));
+  }
+  if (!missing.empty()) {
+    std::string named = missing[0];
+    for (size_t i = 1; i < missing.size(); ++i) {
+      named += (i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    }
+    throw Exception("the drive does not name its " + named);
+  }
   const auto node = [&](int32_t upid) -> const TParameter& {
     const TParameter* found = parameters.GetParameter(upid);
     if (!found) throw Exception(Format("parameter %d not found", upid));
@@ -350,7 +393,7 @@ void TConfigurationTransfer::WriteFile() {
   }
   try {
     const TRef<TSLDictionary> root = MakeRef<TSLDictionary>();
-    root->SetObjWithName("Info", FileInfo().Get());
+    root->SetObjWithName("Info", file_info_.Get());
     const TRef<TSLArray> items = MakeRef<TSLArray>();
     for (const auto& item : data_items_)
       items->InsObjAtIndex(items->GetCount(), item->Dictionary());

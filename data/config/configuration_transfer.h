@@ -89,6 +89,7 @@ class TConfigurationTransfer {
   void OpenLog(const std::string& caption);
 
   // Export.
+  bool CanExport();
   bool ChooseExportItems();
   void WriteFile();
   TRef<TSLDictionary> FileInfo() const;
@@ -126,7 +127,8 @@ class TConfigurationTransfer {
   std::vector<std::string> source_trees_;
   std::vector<std::string> compatible_trees_;
   std::vector<std::unique_ptr<TDataItem>> data_items_;
-  TRef<TSLObject> file_;  // read by an import, until it ends
+  TRef<TSLObject> file_;             // read by an import, until it ends
+  TRef<TSLDictionary> file_info_;    // of an export, taken before the drive is read
   TLogWindow* log_window_ = nullptr;
   TExecuteControl control_;  // last: its task calls the members above
 };
