@@ -13,7 +13,10 @@ class TMainMenu;
 
 enum TCloseAction { caNone, caHide, caFree };
 enum TFormBorderStyle { bsSizeable, bsDialog };  // a dialog keeps its size
-enum TPosition { poDefault, poDesigned, poScreenCenter };
+// poOwnerCorner: the first time in the bottom left corner of the window it was opened from (the
+// device tree window's tree, below its entries, is what it covers least there), then where the
+// user left it.
+enum TPosition { poDefault, poDesigned, poScreenCenter, poOwnerCorner };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 // The buttons of a window's title bar: the close box with the window menu, minimise, maximise.
 enum TBorderIcon : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };

@@ -1,10 +1,10 @@
 #include "data/config/configuration_file.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "runtime/exception.h"
+#include "runtime/text/text_lines.h"
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
 #include "script/values/sl_longint.h"
@@ -17,9 +17,7 @@ namespace {
 std::string ReadFailure(const std::string& file, const std::string& message) {
   std::error_code error;
   if (std::filesystem::file_size(LinuxPath(file), error) == 0 && !error) return "it is empty";
-  std::string why = message;
-  std::replace_if(why.begin(), why.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  return why;
+  return OneLine(message);
 }
 
 // Why the value read is no configuration's root; empty when it is one.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comm/server/protocol_values.h"
+#include "data/config/configuration_file.h"
 #include "data/parameters/parameter_service.h"
 #include "data/parameters/types/generic_str_parameter.h"
 #include "device/config/data_interface.h"
@@ -18,10 +19,12 @@
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
 #include "runtime/text/format.h"
+#include "runtime/temporary_name.h"
 #include "runtime/text/md5_digest.h"
 #include "script/composites/reachable_composites.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
+#include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
 #include "ui/dialogs/show_warn_form.h"
 
@@ -42,6 +45,19 @@ std::string TypeOf(const TSLObject* item) {
   return As<TSLDictionary>(As<TSLDictionary>(item).GetObjWithName("Info")).GetString("Type");
 }
 
+// What a configuration file notes of the drive it was saved from, in the user's words.
+struct TIdentification {
+  int32_t upid;
+  const char* what;
+};
+constexpr TIdentification kIdentification[] = {
+    {1020, "device type"},        {8, "controller type"},
+    {1, "controller version"},    {1070, "operating system"},
+    {1300, "operating-system tree"}, {1120, "motion control"},
+    {1340, "motion-control tree"}, {1180, "interface"},
+    {1380, "interface tree"},     {1240, "application"},
+    {1420, "application tree"}};
+
 std::string TreeLines(const std::vector<std::string>& trees) {
   std::string text;
   for (const std::string& tree : trees) text += "   " + tree + "\r";
@@ -58,6 +74,7 @@ TConfigurationTransfer::TConfigurationTransfer(TConfigurationHost& host,
     DebugInfo(text);
     if (LogWindowManager) LogWindowManager->AddLine(log_window_, text);
   };
+  control_.OnStepFailed = [this](const std::string& reason) { StepFailed(reason, true); };
 }
 
 TConfigurationTransfer::~TConfigurationTransfer() {
@@ -107,7 +124,7 @@ void TConfigurationTransfer::ExportStep() {
       break;
     case 2:
       step_ = 5;  // a step that raises is not run again
-      if (ChooseExportItems()) step_ = 3;
+      if (ChooseExportItems() && CanExport()) step_ = 3;
       break;
     case 3:
       if (!HandToNextItem(dsExport)) step_ = 4;
@@ -196,21 +213,24 @@ bool TConfigurationTransfer::HandToNextItem(int32_t step_type) {
   return true;
 }
 
-// A step that raises ends as one that could not be handed over: a warning, and the operation
-// goes on. An export item that could not be read keeps the file from being written; an import
-// item that did not reach the drive fails the import.
+// A step that raises ends as one that failed, and the operation goes on. An export item that
+// could not be read keeps the file from being written; an import item that did not reach the drive
+// keeps the import from being reported as done.
 void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem* item,
                                       int32_t step_type) {
   control_.StepType = step_type;
   control_.Item = item;
   data_interface.Control = &control_;
+  handed_ = &data_interface;
   control_.OnExecute = [this, &data_interface](TExecuteControl& control) {
     try {
       data_interface.Execute(control);
     } catch (const EItemNotWritten& e) {
-      StepFailed(data_interface, control, e.Message(), true);
+      control.Repeat = false;
+      StepFailed(e.Message(), true);
     } catch (const Exception& e) {
-      StepFailed(data_interface, control, e.Message(), control.StepType == dsExport);
+      control.Repeat = false;
+      StepFailed(e.Message(), control.StepType == dsExport);
     }
   };
   try {
@@ -220,16 +240,18 @@ void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem*
   }
 }
 
-void TConfigurationTransfer::StepFailed(const TDataInterface& data_interface,
-                                        TExecuteControl& control, const std::string& message,
-                                        bool item_failed) {
-  control.Repeat = false;
-  if (item_failed && control.Item) {
-    failed_items_.push_back(
-        Format("%s '%s': %s", data_interface.Name, control.Item->GetName(), message));
+void TConfigurationTransfer::StepFailed(const std::string& reason, bool item_failed) {
+  const std::string name = handed_ ? handed_->Name : std::string();
+  DebugWarning(Format("%s: %s", name, reason));
+  control_.WriteLog(Format("%s: %s", name, reason));
+  if (!item_failed || !control_.Item) return;
+  std::string item = name;
+  try {
+    item += " '" + control_.Item->GetName() + "'";
+  } catch (const Exception&) {
+    // an item without a name is named by its kind alone
   }
-  DebugWarning(Format("%s: %s", data_interface.Name, message));
-  control.WriteLog(Format("%s: %s", data_interface.Name, message));
+  failed_items_.push_back(item + ": " + reason);
 }
 
 TParameterService& TConfigurationTransfer::Parameters() const {
@@ -243,6 +265,22 @@ std::string TConfigurationTransfer::UpdateHint() const {
 }
 
 // ---- Export ---------------------------------------------------------------------------------
+
+// Before anything is read from the drive: the file can be made, and the drive names what the
+// file notes of it.
+bool TConfigurationTransfer::CanExport() {
+  try {
+    CheckWritable(LinuxPath(ConfigFileName));
+    file_info_ = FileInfo();
+    return true;
+  } catch (const Exception& e) {
+    const std::string text =
+        Format("The configuration was not saved to '%s': %s.", ConfigFileName, e.Message());
+    DebugError(text);
+    AskMessageDlg(text, mtError, mbOK);
+    return false;
+  }
+}
 
 bool TConfigurationTransfer::ChooseExportItems() {
   data_items_.clear();
@@ -283,6 +321,18 @@ bool TConfigurationTransfer::ChooseExportItems() {
 
 TRef<TSLDictionary> TConfigurationTransfer::FileInfo() const {
   TParameterService& parameters = Parameters();
+  std::vector<std::string> missing;
+  for (const auto& [upid, what] : kIdentification) {
+    const TParameter* found = parameters.GetParameter(upid);
+    if (!found || !found->IsValid()) missing.push_back(Format("%s (parameter %d)", what, upid));
+  }
+  if (!missing.empty()) {
+    std::string named = missing[0];
+    for (size_t i = 1; i < missing.size(); ++i) {
+      named += (i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    }
+    throw Exception("the drive does not name its " + named);
+  }
   const auto node = [&](int32_t upid) -> const TParameter& {
     const TParameter* found = parameters.GetParameter(upid);
     if (!found) throw Exception(Format("parameter %d not found", upid));
@@ -345,7 +395,7 @@ void TConfigurationTransfer::WriteFile() {
   }
   try {
     const TRef<TSLDictionary> root = MakeRef<TSLDictionary>();
-    root->SetObjWithName("Info", FileInfo().Get());
+    root->SetObjWithName("Info", file_info_.Get());
     const TRef<TSLArray> items = MakeRef<TSLArray>();
     for (const auto& item : data_items_)
       items->InsObjAtIndex(items->GetCount(), item->Dictionary());
@@ -367,14 +417,17 @@ void TConfigurationTransfer::ReadFile() {
   import_failure_ = "the import was declined";  // unless an abort names its reason
   stop_drive_ = false;
   data_items_.clear();
+  failed_items_.clear();
   ReleaseFile();
+  if (!CurrentStorageManager().ObjectExists(ConfigFileName)) {
+    return AbortImport(Format("Importing aborted: '%s' (File not found!)", ConfigFileName));
+  }
   try {
-    if (!CurrentStorageManager().ObjectExists(ConfigFileName)) throw Exception("File not found!");
-    try {
-      file_ = CurrentStorageManager().GetObjectForReading(ConfigFileName)->GetData();
-    } catch (const Exception&) {
-      throw Exception("File corrupted!");
-    }
+    file_ = ReadConfigurationFile(ConfigFileName);
+  } catch (const Exception& e) {
+    return AbortImport(e.Message());  // names the file and why it is no configuration
+  }
+  try {
     const auto& root = As<TSLDictionary>(file_.Get());
     const auto& info = As<TSLDictionary>(root.GetObjWithName("Info"));
     const TParameter* release = Parameters().GetParameter(1060);
@@ -393,16 +446,15 @@ void TConfigurationTransfer::ReadFile() {
       AbortImport("Import aborted!\rOld configuration format version!");
     }
   } catch (const Exception& e) {
-    data_items_.clear();
-    aborted_ = true;
-    const std::string text = Format("Importing aborted: '%s' (%s)", ConfigFileName, e.Message());
-    DebugError(text);
-    AbortImport(text);
+    AbortImport(Format("Importing aborted: '%s' (%s)", ConfigFileName, e.Message()));
   }
 }
 
 void TConfigurationTransfer::AbortImport(const std::string& text) {
+  data_items_.clear();
+  aborted_ = true;
   import_failure_ = text;
+  DebugError(text);
   AskMessageDlg(text, mtError, mbOK);
 }
 
@@ -541,27 +593,21 @@ void TConfigurationTransfer::TakeItems(TSLArray& items) {
   import_failure_.clear();
 }
 
-// A damaged file may hold values that hold each other: they are freed only once emptied.
+// A damaged file may hold values that hold each other: they are freed only once emptied. What
+// an item took from the file (a table's commands) stays as the item keeps it.
 void TConfigurationTransfer::ReleaseFile() {
-  if (file_) EmptyReachableComposites(file_.Get());
-  file_ = nullptr;
+  if (file_) LetGo(file_);
 }
 
 // Items not written are no success with warnings: the user learns which, and why.
 void TConfigurationTransfer::ShowImportResult() {
-  if (!aborted_ && !failed_items_.empty()) {
-    import_failure_ = "these items could not be written:";
-    for (const std::string& item : failed_items_) import_failure_ += "\r   " + item;
-    const std::string text =
-        Format("The configuration '%s' was not fully imported: ", ConfigFileName) +
-        import_failure_;
-    DebugError(text);
-    AskMessageDlg(text, mtError, mbOK);
+  if (ImpWarnForm) {
+    ImpWarnForm->FileName = ConfigFileName;
+    ImpWarnForm->SaveLog(false);
   }
+  if (aborted_) return;
+  if (!failed_items_.empty()) return ShowUnwrittenItems();
   if (!ImpWarnForm) return;
-  ImpWarnForm->FileName = ConfigFileName;
-  ImpWarnForm->SaveLog(false);
-  if (!import_failure_.empty()) return;
   if (ImpWarnForm->GetWarningCount() == 0) {
     AskMessageDlg(LanguageText("ImportSuccessfully"), mtInformation, mbOK);
     return;
@@ -576,6 +622,20 @@ void TConfigurationTransfer::ShowImportResult() {
   if (box->ShowModal() != mrOk) return;
   ImpWarnForm->Show();
   ImpWarnForm->ShowWarnings();
+}
+
+void TConfigurationTransfer::ShowUnwrittenItems() {
+  import_failure_ = "these items could not be written:";
+  for (const std::string& item : failed_items_) import_failure_ += "\r   " + item;
+  std::string text =
+      Format("The configuration '%s' was not fully imported: ", ConfigFileName) + import_failure_;
+  if (ImpWarnForm && ImpWarnForm->GetWarningCount() > 0) {
+    const std::string& log = ImpWarnForm->FileName;
+    text += "\rThe differences of the items written to this controller are in the log file " +
+            log.substr(log.find_last_of("\\/") + 1) + ".";
+  }
+  DebugError(text);
+  AskMessageDlg(text, mtError, mbOK);
 }
 
 }  // namespace tav

@@ -86,13 +86,13 @@ class TConfigurationTransfer {
   // Hands the step type to the item at step_index_ (none: false) and moves on.
   bool HandToNextItem(int32_t step_type);
   void HandOver(TDataInterface& data_interface, TDataItem* item, int32_t step_type);
-  // Ends a step that raised: logged, and with item_failed its item counts among the failed ones.
-  void StepFailed(const TDataInterface& data_interface, TExecuteControl& control,
-                  const std::string& message, bool item_failed);
+  // Ends a step that failed: logged, and with item_failed its item counts among the failed ones.
+  void StepFailed(const std::string& reason, bool item_failed);
   void Finish();
   void OpenLog(const std::string& caption);
 
   // Export.
+  bool CanExport();
   bool ChooseExportItems();
   void WriteFile();
   TRef<TSLDictionary> FileInfo() const;
@@ -105,9 +105,10 @@ class TConfigurationTransfer {
   bool CheckTrees(const std::string& file_release, const std::string& device_release);
   bool PasswordRefused(const TSLDictionary& info) const;
   void TakeItems(TSLArray& items);
-  // Shows the text as an error, which is why the import failed.
+  // Ends the import before anything is taken: the text, shown as an error, is why it failed.
   void AbortImport(const std::string& text);
   void ShowImportResult();
+  void ShowUnwrittenItems();
   // Lets go of the file an import read.
   void ReleaseFile();
 
@@ -125,11 +126,13 @@ class TConfigurationTransfer {
   // Each item that an export did not read, or an import did not write, and why.
   std::vector<std::string> failed_items_;
   std::string import_failure_;
+  TDataInterface* handed_ = nullptr;  // the interface of the current step
   std::vector<TDataInterface*> export_names_;
   std::vector<std::string> source_trees_;
   std::vector<std::string> compatible_trees_;
   std::vector<std::unique_ptr<TDataItem>> data_items_;
-  TRef<TSLObject> file_;  // read by an import, until it ends
+  TRef<TSLObject> file_;             // read by an import, until it ends
+  TRef<TSLDictionary> file_info_;    // of an export, taken before the drive is read
   TLogWindow* log_window_ = nullptr;
   TExecuteControl control_;  // last: its task calls the members above
 };

@@ -14,8 +14,10 @@
 #include "runtime/objects/class_name.h"
 #include "runtime/show_message.h"
 #include "runtime/text/format.h"
+#include "runtime/text/text_lines.h"
 #include "script/composites/sl_array.h"
 #include "script/paths/file_name_part.h"
+#include "script/paths/program_path.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
 #include "script/values/sl_string.h"
@@ -341,6 +343,9 @@ bool TModuleService::LoadModules(bool force) {
       LoadModule(module, i < hits_.size() ? hits_[i].File : std::string());
     } catch (const std::exception& error) {
       DebugError(Format("couldn't load module '%s' (%s)", module.TreeName, error.what()));
+      const std::string file = i < hits_.size() ? LinuxPath(hits_[i].File) : module.TreeName;
+      AddLoginInfoLine(Format("The parameter tree file %s could not be loaded: %s", file,
+                              OneLine(error.what())));
       ClearModules();
       SetServiceStatus(ssError);
       return false;
@@ -391,6 +396,7 @@ void TModuleService::ClearModules() {
 
 void TModuleService::Fail(const std::string& text) {
   DebugError(text);
+  AddLoginInfoLine(OneLine(text));
   SetServiceStatus(ssError);
 }
 

@@ -42,6 +42,10 @@ void TExecuteControl::WriteLog(const std::string& text) const {
   if (OnLog) OnLog(text);
 }
 
+void TExecuteControl::StepFailed(const std::string& reason) const {
+  if (OnStepFailed) OnStepFailed(reason);
+}
+
 void TExecuteControl::Step() {
   try {
     if (state_ == csIdle) {

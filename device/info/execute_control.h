@@ -34,6 +34,8 @@ class TExecuteControl {
   // Ends a wait for sender, as its Continue does, and runs one execute step.
   void Execute(const void* sender);
   void WriteLog(const std::string& text) const;
+  // A step that learns only after it waited that its item could not be done tells the owner so.
+  void StepFailed(const std::string& reason) const;
 
   TState State() const { return state_; }
   bool Waiting() const { return waited_ != nullptr; }
@@ -41,6 +43,7 @@ class TExecuteControl {
   TStepEvent OnIdle;
   TStepEvent OnExecute;
   std::function<void(const std::string& text)> OnLog;
+  std::function<void(const std::string& reason)> OnStepFailed;
 
   // Set by the owner before Execute and read by the step handler.
   int32_t StepType = 0;

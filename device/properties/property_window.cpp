@@ -62,6 +62,7 @@ TPropertyInspector::TPropertyInspector(TComponent* owner) : TForm(owner) {
   SetIcon(ProgramImageName(piObjectInspector));
   BorderIcons = biSystemMenu;
   StayOnTop = true;
+  SetPosition(poOwnerCorner);  // over the tree's free part rather than what the user looks at
 
   Panel2 = new TPanel(this);
   Panel2->SetAlign(alBottom);

@@ -17,8 +17,14 @@ TObjLoaderManager::~TObjLoaderManager() = default;
 
 void TObjLoaderManager::LoadInfo(const std::string& path) {
   info_ = nullptr;
-  const TRef<TSLObject> stored = CurrentStorageManager().GetObjectForReading(path)->GetData();
-  info_ = &As<TSLDictionary>(stored.Get());
+  load_failure_.clear();
+  try {
+    const TRef<TSLObject> stored = CurrentStorageManager().GetObjectForReading(path)->GetData();
+    info_ = &As<TSLDictionary>(stored.Get());
+  } catch (const Exception& e) {
+    load_failure_ = path + ": " + e.Message();
+    throw;
+  }
 }
 
 std::unique_ptr<TObjectLoader> TObjLoaderManager::CreateLoader() {
@@ -37,6 +43,9 @@ std::string TObjLoaderManager::GetObjWriter(const std::string& obj_type) const {
       }
       if (writer->GetString("ObjType") == obj_type) return writer->GetString("Name");
     }
+  }
+  if (!load_failure_.empty()) {
+    throw Exception("ObjsWriter does not exists. (" + load_failure_ + ")");
   }
   throw Exception("ObjsWriter does not exists.");
 }

@@ -26,11 +26,12 @@ class TObjLoaderManager {
   void LoadInfo(const std::string& path);
   std::unique_ptr<TObjectLoader> CreateLoader();
   // The storage path of the first writer of the type; raises "ObjsWriter does not exists."
-  // when the table names none.
+  // when the table names none, followed by why the table could not be read when it could not.
   std::string GetObjWriter(const std::string& obj_type) const;
 
  private:
   TRef<TSLDictionary> info_;
+  std::string load_failure_;  // the path and the error of a table that could not be read
 };
 
 extern TObjLoaderManager* ObjLoaderManager;

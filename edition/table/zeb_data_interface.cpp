@@ -7,9 +7,7 @@
 #include "edition/loader/object_loader.h"
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_table.h"
-#include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
-#include "runtime/text/format.h"
 #include "script/composites/sl_dictionary.h"
 
 namespace tav {
@@ -47,27 +45,33 @@ void TZebDataInterface::Execute(TExecuteControl& control) {
   }
 }
 
+// The table shows the file's table while the writer runs; one that could not be written gives
+// way to the table the drive still holds.
 void TZebDataInterface::Import(TExecuteControl& control) {
   const auto& stored = As<TSLDictionary>(control.Item->Dictionary()->GetObjWithName("Data"));
   if (!stored.Exists("Data")) throw Exception("TZebDataInterface: the item holds no table data");
-  service_.Table().CreateOpen(control.Item->GetInfoDict(),
-                              As<TSLDictionary>(stored.GetObjWithName("Data")));
-  if (!ObjLoaderManager) throw Exception("ObjsWriter does not exists.");
+  if (!ObjLoaderManager) throw EItemNotWritten("ObjsWriter does not exists.");
+  TZebTable& table = service_.Table();
+  const TRef<TSLDictionary> before = table.SaveToDictionary();
+  As<TSLDictionary>(before->GetObjWithName("Info")).SetString("Name", table.Name());
+  table.CreateOpen(control.Item->GetInfoDict(), As<TSLDictionary>(stored.GetObjWithName("Data")));
   if (!loader_) loader_ = ObjLoaderManager->CreateLoader();
   waiting_ = &control;
+  before_ = before;
   control.Wait(this);
-  loader_->Start(TZebTable::kTypeName, service_.Table().SaveToDictionary(),
+  loader_->Start(TZebTable::kTypeName, table.SaveToDictionary(),
                  [this](TObjectLoader& loader) { LoaderDone(loader); }, false,
                  service_.Device().Name());
 }
 
 void TZebDataInterface::LoaderDone(TObjectLoader& loader) {
   TExecuteControl* control = std::exchange(waiting_, nullptr);
+  const TRef<TSLDictionary> before = std::exchange(before_, nullptr);
   if (!control) return;
   if (!loader.ErrorText().empty()) {
-    const std::string warning = Format("%s: %s", Name, loader.ErrorText());
-    DebugWarning(warning);
-    control->WriteLog(warning);
+    service_.Table().CreateOpen(As<TSLDictionary>(before->GetObjWithName("Info")),
+                                As<TSLDictionary>(before->GetObjWithName("Data")));
+    control->StepFailed(loader.ErrorText());
   }
   control->Continue(this);
 }

@@ -4,16 +4,19 @@
 #include <string>
 
 #include "device/config/data_interface.h"
+#include "runtime/objects/ref_obj.h"
 
 namespace tav {
 
 class TObjectLoader;
+class TSLDictionary;
 class TZebService;
 
 // The edition's position table as the item "ZebTable" of configuration files: an export stores
 // the table's stored form, an import reloads the table from it and writes it to the drive
 // through the object loader, the import waiting until the writer script has ended. A writer
-// that fails leaves a warning with its error in the import's log; the import goes on.
+// that is missing or fails makes the item one that could not be written, with its error, and
+// the table the drive's again; the import goes on.
 class TZebDataInterface : public TDataInterface {
  public:
   static constexpr char kTypeName[] = "ZebTable";
@@ -34,6 +37,7 @@ class TZebDataInterface : public TDataInterface {
   TZebService& service_;
   std::unique_ptr<TObjectLoader> loader_;
   TExecuteControl* waiting_ = nullptr;
+  TRef<TSLDictionary> before_;  // the table the drive held, while the writer runs
 };
 
 }  // namespace tav

@@ -17,4 +17,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+std::string OneLine(const std::string& text) {
+  const std::vector<std::string> parts = SplitLines(text);
+  std::string line;
+  for (size_t i = 0; i < parts.size(); ++i) line += (i > 0 ? " " : "") + parts[i];
+  return line;
+}
+
 }  // namespace tav

@@ -104,7 +104,7 @@ class DriveModel {
   DriveMemory memory_;
   DriveScope scope_{memory_};
   DriveRings rings_{memory_};
-  DriveZebTable zeb_table_;
+  DriveZebTable zeb_table_{memory_};
 };
 
 }  // namespace tav::sim

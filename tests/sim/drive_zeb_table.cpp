@@ -1,7 +1,9 @@
 #include "tests/sim/drive_zeb_table.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "tests/sim/drive_memory.h"
 #include "tests/sim/little_endian.h"
 #include "tests/sim/telegram_reply.h"
 
@@ -69,10 +71,11 @@ std::string DriveZebTable::Run(const std::string& request) {
   };
   switch (static_cast<uint8_t>(data[0])) {
     case 0x01:
-      return DoneReply(request, header_);
+      return DoneReply(request, memory_.Ram(kAddress, kHeaderSize));
     case 0x02: {
       const uint16_t number = word(1);
-      return DoneReply(request, entries_.at(number - 1u));
+      if (number < 1 || number > Count()) break;
+      return DoneReply(request, EntryAt(number));
     }
     case 0x03:
       return DoneReply(request, StatusImage(status_));
@@ -85,14 +88,15 @@ std::string DriveZebTable::Run(const std::string& request) {
       if (header.size() != kHeaderSize) break;
       const uint16_t count = static_cast<uint16_t>(ReadLittleEndian(header, kCountOffset, 2));
       if (count > kMaxEntries) break;
-      header_ = header;
-      entries_.resize(count, EntryImage(0, ""));
+      // The entries that the table gains are "NOP".
+      for (int number = Count() + 1; number <= count; ++number) SetEntry(number, EntryImage(0, ""));
+      SetHeader(header);
       return DoneReply(request);
     }
     case 0x12: {
       const uint16_t number = word(1);
-      if (number < 1 || number > entries_.size() || data.size() < 3 + kEntrySize) break;
-      entries_[number - 1] = data.substr(3, kEntrySize);
+      if (number < 1 || number > Count() || data.size() < 3 + kEntrySize) break;
+      SetEntry(number, data.substr(3, kEntrySize));
       return DoneReply(request);
     }
     case 0x14:
@@ -103,7 +107,7 @@ std::string DriveZebTable::Run(const std::string& request) {
       return DoneReply(request);
     case 0x20: {
       const uint16_t number = word(1);
-      if (number < 1 || number > entries_.size()) break;
+      if (number < 1 || number > Count()) break;
       started_.push_back(number);
       status_.actual_cmd = number;
       return DoneReply(request);
@@ -117,14 +121,28 @@ std::string DriveZebTable::Run(const std::string& request) {
   return RefusedReply(request, kBadRequest);
 }
 
+int DriveZebTable::Count() const {
+  const std::string header = memory_.Ram(kAddress, kHeaderSize);
+  return std::min(static_cast<int>(ReadLittleEndian(header, kCountOffset, 2)), kMaxEntries);
+}
+
+void DriveZebTable::SetHeader(const std::string& header) { memory_.SetRam(kAddress, header); }
+
+void DriveZebTable::SetEntry(int number, const std::string& image) {
+  memory_.SetRam(kAddress, Padded(image, kEntrySize),
+                 static_cast<uint64_t>(kHeaderSize + (number - 1) * kEntrySize));
+}
+
+std::string DriveZebTable::EntryAt(int number) const {
+  return memory_.Ram(kAddress, kEntrySize,
+                     static_cast<uint64_t>(kHeaderSize + (number - 1) * kEntrySize));
+}
+
 void DriveZebTable::SetTable(const Header& header, const std::vector<std::string>& entries) {
   std::lock_guard guard(lock_);
-  entries_.clear();
-  for (const std::string& entry : entries) {
-    if (entries_.size() == kMaxEntries) break;
-    entries_.push_back(Padded(entry, kEntrySize));
-  }
-  header_ = HeaderImage(header, static_cast<uint16_t>(entries_.size()));
+  const int count = std::min(static_cast<int>(entries.size()), kMaxEntries);
+  for (int number = 1; number <= count; ++number) SetEntry(number, entries[number - 1]);
+  SetHeader(HeaderImage(header, static_cast<uint16_t>(count)));
 }
 
 void DriveZebTable::Preset() {
@@ -197,8 +215,8 @@ void DriveZebTable::SendMessage(uint16_t value) {
 
 void DriveZebTable::SaveToFlash() {
   std::lock_guard guard(lock_);
-  flash_ = header_;
-  for (const std::string& entry : entries_) flash_ += entry;
+  flash_ = memory_.Ram(kAddress, kHeaderSize);
+  for (int number = 1; number <= Count(); ++number) flash_ += EntryAt(number);
 }
 
 std::string DriveZebTable::Flash() const {
@@ -208,18 +226,18 @@ std::string DriveZebTable::Flash() const {
 
 std::string DriveZebTable::HeaderImage() const {
   std::lock_guard guard(lock_);
-  return header_;
+  return memory_.Ram(kAddress, kHeaderSize);
 }
 
 std::string DriveZebTable::Entry(int number) const {
   std::lock_guard guard(lock_);
-  if (number < 1 || number > static_cast<int>(entries_.size())) return "";
-  return entries_[number - 1];
+  if (number < 1 || number > Count()) return "";
+  return EntryAt(number);
 }
 
 int DriveZebTable::EntryCount() const {
   std::lock_guard guard(lock_);
-  return static_cast<int>(entries_.size());
+  return Count();
 }
 
 uint16_t DriveZebTable::ControlWord() const {

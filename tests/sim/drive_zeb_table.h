@@ -10,13 +10,18 @@
 
 namespace tav::sim {
 
+class DriveMemory;
+
 // The edition controller's position table behind custom command 140 (8Ch), whose first data
 // byte is a sub-command: 01h header, 02h entry, 03h status, 04h control word, 06h motor data
 // read; 11h header, 12h entry, 14h control word, 15h sequence write; 20h start of a command, 22h
 // jog. The drive announces "in position" with the unsolicited message 141 (8Dh). Numbers are
-// little-endian. Thread-safe; the message goes out through OnEvent outside the lock.
+// little-endian. The table lies in the drive's RAM from kAddress on: the header image, then the
+// entries as 02h answers them, as many as the header counts; a block write there changes the
+// table as 11h and 12h do. Thread-safe; the message goes out through OnEvent outside the lock.
 class DriveZebTable {
  public:
+  static constexpr uint32_t kAddress = 0x260000;
   static constexpr uint8_t kCommand = 140;
   static constexpr uint8_t kMessage = 141;
   static constexpr uint8_t kBadRequest = 0x02;
@@ -25,6 +30,8 @@ class DriveZebTable {
   static constexpr int kEntrySize = 40;  // type, caption and data as 02h answers them
   static constexpr int kMaxEntries = 256;
   static constexpr int kSequenceSlots = 33;
+
+  explicit DriveZebTable(DriveMemory& memory) : memory_(memory) {}
 
   struct Header {
     uint16_t version = 1;
@@ -93,10 +100,14 @@ class DriveZebTable {
 
  private:
   std::string Run(const std::string& request);
+  // Under the lock: the table in RAM.
+  int Count() const;
+  void SetHeader(const std::string& header);
+  void SetEntry(int number, const std::string& image);
+  std::string EntryAt(int number) const;
 
+  DriveMemory& memory_;
   mutable std::mutex lock_;
-  std::string header_ = std::string(kHeaderSize, '\0');
-  std::vector<std::string> entries_;
   Status status_;
   uint16_t control_word_ = 0;
   std::string motor_data_ = std::string(6, '\0');

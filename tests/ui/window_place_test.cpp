@@ -1,5 +1,5 @@
-// Where a window goes on the screen: over the middle of the window it was opened from, none beyond
-// the work area.
+// Where a window goes on the screen: over the middle or in the corner of the window it was opened
+// from, none beyond the work area.
 #include <gtest/gtest.h>
 
 #include "ui/window_place.h"
@@ -25,6 +25,15 @@ TEST(WindowPlaceTest, AWindowShowsInTheMiddleOfItsWindowAndInsideTheWorkArea) {
   // Its window near the edge: the window stays on the screen.
   EXPECT_EQ(CentredOn(At(0, 0, 500, 400), At(1100, 500, 300, 200), kWorkArea),
             At(866, 368, 500, 400));
+}
+
+TEST(WindowPlaceTest, AWindowInTheCornerShowsAtTheBottomLeftOfItsWindowAndInsideTheWorkArea) {
+  EXPECT_EQ(InCornerOf(At(0, 0, 300, 200), At(200, 100, 900, 600), kWorkArea),
+            At(200, 500, 300, 200));
+  // Its window filling the work area, or reaching below it.
+  EXPECT_EQ(InCornerOf(At(0, 0, 300, 200), kWorkArea, kWorkArea), At(0, 568, 300, 200));
+  EXPECT_EQ(InCornerOf(At(0, 0, 300, 200), At(-50, 400, 900, 600), kWorkArea),
+            At(0, 568, 300, 200));
 }
 
 }  // namespace

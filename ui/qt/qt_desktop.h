@@ -12,14 +12,14 @@ class TApplication;
 // The desktop's default programs, the keyboard's modifiers and the beep as Qt knows them. A file
 // or address goes to the desktop's launcher (xdg-open), whose exit status tells whether a program
 // took it; the GUI thread goes on meanwhile. A launcher still running after the time-out is taken
-// to have started one that shows the file (it waits for that program on some desktops).
+// to have started one that shows the file (it waits for that program on some desktops, or has
+// become it); it runs on when this program ends.
 class TQtDesktop : public TDesktop {
  public:
   static constexpr std::chrono::milliseconds kLaunchTimeOut{10000};
 
   explicit TQtDesktop(TApplication& application,
                       std::chrono::milliseconds launch_time_out = kLaunchTimeOut);
-  ~TQtDesktop() override;
   TQtDesktop(const TQtDesktop&) = delete;
   TQtDesktop& operator=(const TQtDesktop&) = delete;
 
@@ -32,7 +32,7 @@ class TQtDesktop : public TDesktop {
  private:
   TApplication& application_;
   const std::chrono::milliseconds launch_time_out_;
-  QObject launchers_;  // the parent of each launcher still running
+  QObject launchers_;  // the parent of the watch of each launcher still running
   int launching_ = 0;
 };
 

@@ -73,15 +73,17 @@ void TQtForm::PlaceOnScreen(bool showing) {
   TRect place = ToRect(at);
   const bool dialog = form_.Modal() || form_.BorderStyle() == bsDialog;
   // A dialog opens anew each time, a window the first time: centred on the window it was opened
-  // from, or on the screen where its kind says so; a window placed as designed only fits in.
+  // from, in its corner, or on the screen where its kind says so; a window placed as designed
+  // only fits in.
   if (showing && (dialog || !placed_) && form_.Position() != poDesigned) {
     // A maximised window fills the work area, whatever geometry it tells before the desktop
     // maximised it.
     const bool on_screen = !anchor || anchor->isMaximized() ||
                            (!dialog && form_.Position() == poScreenCenter);
-    const TRect centre =
+    const TRect owner =
         on_screen ? work_area : ToRect(anchor->geometry().marginsAdded(FrameOf(*anchor)));
-    place = CentredOn(place, centre, work_area);
+    place = !dialog && form_.Position() == poOwnerCorner ? InCornerOf(place, owner, work_area)
+                                                         : CentredOn(place, owner, work_area);
   } else {
     place = FitInto(place, work_area);
   }

@@ -252,8 +252,9 @@ TEST_F(TreeAppFormCommandsTest, AnExportWhileAnImportRunsIsRefusedWithAMessage) 
   EXPECT_FALSE(std::filesystem::exists(run_.data_home.Path("exported.tvk")));
 }
 
-// The test drive lacks a parameter that an export reads, so the export ends with its message
-// and the file it would have replaced stays as it was.
+// The test drive does not name what a configuration file notes of its drive, so the export ends
+// with a message that says so before the drive is read, and the file it would have replaced stays
+// as it was.
 TEST_F(TreeAppFormCommandsTest, ExportAsksBeforeReplacingAFileAndRemembersItsFolder) {
   run_.data_home.WriteFile("exported.tvk", "[D ]");
   LoginThen("user", "u1", [this](TTreeAppForm& window) {
@@ -261,8 +262,9 @@ TEST_F(TreeAppFormCommandsTest, ExportAsksBeforeReplacingAFileAndRemembersItsFol
     run_.dialogs.ExpectFileDialog(run_.data_home.Path("exported"));
     run_.dialogs.ExpectMessage("The file \"exported.tvk\" already exists.", mrYes);
     ExpectItemSelection();
-    run_.dialogs.ExpectMessage("couldn't save file '" + run_.data_home.Path("exported.tvk") +
-                                   "' (parameter 8 not found)",
+    run_.dialogs.ExpectMessage("The configuration was not saved to '" +
+                                   run_.data_home.Path("exported.tvk") +
+                                   "': the drive does not name its controller type (parameter 8)",
                                mrOk);
     window.AcSave2->Update();
     ASSERT_TRUE(window.AcSave2->Enabled());

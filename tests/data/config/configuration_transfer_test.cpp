@@ -250,10 +250,13 @@ TEST_F(ConfigurationTransferTest, DamagedFilesEndInAMessageOrASkippedItem) {
   const std::string exported = Export(*stand, "a.tvk");
   dialogs_.ExpectMessage("Importing aborted: '", mrOk);
   Import(*stand, storage_.WriteFile("d.tvk", "[D /Info [D /Version 3] /Items 5]"));
-  dialogs_.ExpectMessage("(File corrupted!)", mrOk);
+  // What is no configuration at all is named so, with why, as its offline open names it.
+  dialogs_.ExpectMessage("e.tvk is not a configuration file: [e.tvk, 1] Syntax error: ", mrOk);
   Import(*stand, storage_.WriteFile("e.tvk", "[D /Info"));
-  dialogs_.ExpectMessage("(File corrupted!)", mrOk);
+  dialogs_.ExpectMessage("empty.tvk is not a configuration file: it is empty", mrOk);
   Import(*stand, storage_.WriteFile("empty.tvk", ""));
+  dialogs_.ExpectMessage("notes.tvk is not a configuration file: it holds no dictionary", mrOk);
+  Import(*stand, storage_.WriteFile("notes.tvk", "Some notes, no configuration."));
   const std::string missing = storage_.WriteFile("missing.tvk", "");
   std::filesystem::remove(LinuxPath(missing));
   dialogs_.ExpectMessage("Importing aborted: '" + missing + "' (File not found!)", mrOk);
@@ -362,25 +365,37 @@ TEST_F(ConfigurationTransferTest, UntickedTopDirectoriesAreLeftOutOfAnExport) {
 }
 
 // A file that lacks an item, or its drive's description, would import as a whole backup.
+// A file that cannot be made, or a drive that does not name what the file notes of it, is told
+// before anything is read from the drive; an item that could not be read keeps the file from
+// being written. The file that was there stays as it was.
 TEST_F(ConfigurationTransferTest, AFailedExportTellsWhyAndLeavesTheOldFileAsItWas) {
+  const std::string missing_folder = storage_.folder.Path("gone") + "/";
   const struct {
     const char* name;
     std::function<void(Stand&)> fail;
+    std::string folder;  // of the file, the test's unless given
     std::string message;
+    bool read;  // the drive was read
   } cases[] = {
       {"description", [](Stand& stand) { stand.parameters.GetParameter(1020)->ClearFlag(pfValid); },
-       "' (parameter 1020 has no valid value)"},
-      {"item", [](Stand& stand) { stand.messages.read_failure = "the drive did not answer"; },
-       "': these items could not be read:\r   Messages 'All': the drive did not answer"},
+       "", "': the drive does not name its device type (parameter 1020).", false},
+      {"folder", [](Stand&) {}, missing_folder,
+       "': the folder '" + storage_.folder.Path("gone") + "' does not exist.", false},
+      {"item", [](Stand& stand) { stand.messages.read_failure = "the drive did not answer"; }, "",
+       "': these items could not be read:\r   Messages 'All': the drive did not answer", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto stand = Open();
     c.fail(*stand);
-    const std::string file = storage_.WriteFile("old.tvk", "old");
+    const std::string file =
+        c.folder.empty() ? storage_.WriteFile("old.tvk", "old") : ProgramPath(c.folder + "a.tvk");
     dialogs_.ExpectMessage(file + c.message, mrOk);
     Run(*stand, file, &TConfigurationTransfer::StartExportAll);
-    EXPECT_EQ(storage_.folder.ReadFile("old.tvk"), "old");
+    if (c.folder.empty()) {
+      EXPECT_EQ(storage_.folder.ReadFile("old.tvk"), "old");
+    }
+    EXPECT_EQ(stand->messages.read, c.read);
     EXPECT_EQ(dialogs_.Verify(), "");
   }
 }

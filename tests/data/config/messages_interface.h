@@ -12,8 +12,8 @@
 namespace tav::test {
 
 // "Messages": one item, taken offline only; it notes the items it is given to
-// write, refuses an export of its item with the refusal's text when one is set, and raises the
-// read failure's text when its item is exported while one is set.
+// write, notes that its item was exported, refuses an export of its item with the refusal's text
+// when one is set, and raises the read failure's text when its item is exported while one is set.
 class MessagesInterface : public TDataInterface {
  public:
   MessagesInterface() {
@@ -24,6 +24,7 @@ class MessagesInterface : public TDataInterface {
   std::string GetTypeName(int32_t) const override { return "Messages"; }
   int32_t GetItemCount() const override { return 1; }
   void Execute(TExecuteControl& control) override {
+    if (control.StepType == dsExport) read = true;
     if (control.StepType == dsExport && !read_failure.empty()) throw Exception(read_failure);
     if (control.StepType == dsExport) control.Item->Dictionary()->SetString("Text", "hello");
     if (control.StepType == dsImport) imported.push_back(control.Item->GetName());
@@ -42,6 +43,7 @@ class MessagesInterface : public TDataInterface {
   std::vector<std::string> imported;
   std::string refusal;
   std::string read_failure;
+  bool read = false;  // its item was exported
 };
 
 }  // namespace tav::test

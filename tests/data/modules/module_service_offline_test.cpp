@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/parameters/parameter.h"
 #include "script/paths/program_path.h"
 #include "tests/data/modules/module_service_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace tav {
@@ -162,12 +165,34 @@ TEST_F(ModuleServiceOfflineTest, TheInstanceSettingsArePublished) {
   EXPECT_FALSE(modules.IsServiceAvailable("MessagesService", false));
 }
 
-TEST_F(ModuleServiceOfflineTest, TwoModulesGivingOneSettingFailTheLoad) {
-  TDevice& device = OpenDrive("DriveOffline", WriteConfig(3, {"CurveA_T1_V1", "CurveB_T1_V1"}));
-  EXPECT_EQ(device.State(), dsError);
-  EXPECT_EQ(Modules(device).GetModuleCount(), 0);
-  const std::vector<std::string> errors = LinesOf("[0002] ***ERROR: couldn't load module 'CurveB_T1_V1' (");
-  EXPECT_EQ(errors.size(), 1u);
+// A tree that cannot be loaded ends the start; the login's information names its file and why.
+TEST_F(ModuleServiceOfflineTest, ATreeThatCannotBeLoadedFailsTheLoadNamingItsFileAndWhy) {
+  const struct {
+    std::vector<std::string> trees;
+    const char* file;    // of the tests' program folder
+    const char* reason;  // begins with
+  } cases[] = {
+      {{"Damaged_T1_V1"}, "Firmware/damaged/Damaged_T1_V1.IN2",
+       "[Damaged_T1_V1.IN2, 5] Syntax error: "},
+      // Two modules giving one setting.
+      {{"CurveA_T1_V1", "CurveB_T1_V1"}, "Firmware/curves/CurveB_T1_V1.IN2", "TSLDictionary"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    info_lines_.clear();
+    TDevice& device = OpenDrive("DriveOffline", WriteConfig(3, c.trees));
+    EXPECT_EQ(device.State(), dsError);
+    EXPECT_EQ(Modules(device).GetModuleCount(), 0);
+    const std::string told = "The parameter tree file " + std::string(test::kTestDataFolder) +
+                             "/program/" + c.file + " could not be loaded: " + c.reason;
+    const auto line = std::find_if(info_lines_.begin(), info_lines_.end(), [&](const auto& text) {
+      return text.starts_with(told);
+    });
+    EXPECT_NE(line, info_lines_.end()) << told;
+    EXPECT_EQ(LinesOf("[0002] ***ERROR: couldn't load module '" + c.trees.back() + "' (").size(),
+              1u);
+    manager_.DestroyDevice(device);
+  }
 }
 
 TEST_F(ModuleServiceOfflineTest, AMissingServiceEndsTheStartNamingIt) {

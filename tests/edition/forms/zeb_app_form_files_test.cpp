@@ -8,6 +8,7 @@
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"
 #include "device/devices/device.h"
+#include "edition/loader/obj_loader_manager.h"
 #include "edition/table/zeb_table.h"
 #include "script/paths/program_path.h"
 #include "tests/edition/forms/zeb_app_form_fixture.h"
@@ -97,10 +98,29 @@ TEST_F(ZebAppFormFilesTest, AConfigurationIsImportedBetweenFirmwareStopAndReset)
   ASSERT_TRUE(PumpUntil([&] { return form_->OpState() == TZebAppForm::osIdle && !service.Hold; }));
   EXPECT_EQ(service.Table().TableName, "Loaded Axis");
   ASSERT_TRUE(PumpUntil([&] { return form_->AxisNameEdt->Text() == "Loaded Axis"; }));
-  const Strings lines = LinesOf("[0000] ***INFO: ");
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "ZebTableWriter " + service.Device().Name() + " ZebTable 1 Loaded Axis 3"),
-            lines.end());
+  // The drive took the file's table.
+  EXPECT_EQ(ZebDrive().EntryCount(), 3);
+  EXPECT_EQ(ZebDrive().HeaderImage().substr(4, 12), std::string("Loaded Axis\0", 12));
+}
+
+// The import goes on without the table, and its end names the table and why it was not written;
+// the drive keeps its table, and the window with it.
+TEST_F(ZebAppFormFilesTest, AConfigurationWhoseTableHasNoWriterEndsNamingTheTable) {
+  TObjLoaderManager without_table;
+  ObjLoaderManager = &without_table;
+  TZebService& service = Bound();
+  dialogs_.ExpectFileDialog(Fixture("zeb/own_modules.zeb"));
+  dialogs_.ExpectMessage(
+      "was not fully imported: these items could not be written:\r   ZebTable 'My Axis': "
+      "ObjsWriter does not exists.",
+      mrOk);
+  form_->LoadFromFile->Execute();
+  ASSERT_TRUE(RequestArrives("22"));
+  SetWords(0xC000);  // the firmware runs again
+  ASSERT_TRUE(PumpUntil([&] { return form_->OpState() == TZebAppForm::osIdle && !service.Hold; }));
+  EXPECT_EQ(service.Table().TableName, "My Axis");
+  EXPECT_EQ(ZebDrive().HeaderImage().substr(4, 8), std::string("My Axis\0", 8));
+  ObjLoaderManager = &obj_loader_manager_;
 }
 
 // The user's configurations are saved in and loaded from the per-user data folder's

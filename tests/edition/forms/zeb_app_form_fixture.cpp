@@ -37,7 +37,7 @@ ZebAppFormFixture::Strings ZebAppFormFixture::Requests() {
 
 bool ZebAppFormFixture::RequestArrives(const std::string& prefix) {
   const size_t from = requested_;
-  return PumpUntil([&] {
+  return PumpWithLoop([&] {
     const Strings all = line_.drive.Requests();
     for (size_t i = from; i < all.size(); ++i) {
       if (Hex(all[i]).starts_with(prefix)) return true;

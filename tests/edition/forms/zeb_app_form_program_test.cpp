@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,7 +13,9 @@
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"
 #include "device/devices/device.h"
+#include "device/status/status_service.h"
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
+#include "edition/forms/table/cmd_line_view.h"
 #include "edition/forms/table/zeb_app_form.h"
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_table.h"
@@ -30,6 +33,7 @@
 #include "tests/sim/pty_transport.h"
 #include "tests/support/manual_timer_clock.h"
 #include "ui/application.h"
+#include "ui/keys.h"
 #include "ui/menu_list.h"
 
 namespace tav {
@@ -156,6 +160,75 @@ TEST_F(ZebAppFormShippedTest, TheTableDriveIsShownAndItsConfigurationSavedInTheU
   EXPECT_EQ(run_.dialogs.FileDialogFolders()[0], ProgramPath(folder));
   EXPECT_EQ(device_type, "Zeb T1");
   EXPECT_EQ(controller_type, "ZC-1");
+  EXPECT_EQ(run_.dialogs.Verify(), "");
+}
+
+// The README's load on the table drive, with the writer that the program folder ships: row 1
+// saved at 50 mm, changed to 65 mm, the file loaded: the load ends as done, and row 1 and the
+// drive hold 50 mm again once the drive has restarted and the window has read its table anew.
+TEST_F(ZebAppFormShippedTest, ALoadedConfigurationIsWrittenToTheDrive) {
+  SetUpDrive("Zeb_T1_V01S02.IN2");
+  drive_.ZebTable().Preset();
+  const std::string folder = run_.UserFile("Configurations");
+  std::filesystem::create_directories(folder);
+  const std::string file = ProgramPath(folder + "/axis.zeb");
+  const std::string row_at_50 = sim::DriveZebTable::EntryImage(1, "Go Out", 500000, 0, 100);
+  const std::string row_at_65 = sim::DriveZebTable::EntryImage(1, "Go Out", 650000, 0, 100);
+  std::string saved, changed, loaded;
+  after_edition_login_ = [&](TZebConfiguratorAppForm& window) {
+    TZebAppForm& table = ShowTableWindow(window);
+    ASSERT_NE(table.Service(), nullptr);
+    TZebService& service = *table.Service();
+    TApplication& application = RequireApplication();
+    TConfigurationTransfer& transfer =
+        dynamic_cast<TModuleService&>(table.Device()->GetService("ModuleService")).Configuration();
+    const auto& status =
+        dynamic_cast<const TStatusService&>(table.Device()->GetService("StatusService"));
+    // The clock moves on only while no answer of the drive is awaited, so that none comes too
+    // late however slow the machine; a minute of the machine's time at most.
+    const auto run_until = [&](const std::function<bool()>& done) {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      application.RunUntil([&] {
+        if (done() || std::chrono::steady_clock::now() > give_up) return true;
+        application.Post([] {});
+        const TZebRequestState state = service.RequestState();
+        const bool awaited = transfer.Busy() || (state != zsIdle && state != zsPause) ||
+                             status.PollState() == TStatusService::plInFlight;
+        if (!awaited && clock_.CaughtUp()) clock_.Advance(20);
+        return false;
+      });
+    };
+    run_.dialogs.ExpectFileDialog(file);
+    table.SaveToFileAct->Execute();
+    run_until([&] { return !transfer.Busy(); });
+    TEdit& value = *table.Rows()[0]->FValueEdit;
+    saved = value.Text();
+    value.SetFocus();
+    value.UserEditText("65");
+    uint16_t key = VK_RETURN;
+    value.OnKeyDown(value, key, 0);
+    run_until([&] { return drive_.ZebTable().Entry(1) == row_at_65; });
+    changed = drive_.ZebTable().Entry(1);
+    run_.dialogs.ExpectFileDialog(file);
+    run_.dialogs.ExpectMessage("The configuration was imported.", mrOk);
+    table.LoadFromFile->Execute();
+    run_until([&] {
+      return table.OpState() == TZebAppForm::osIdle && !service.Hold &&
+             drive_.ZebTable().Entry(1) == row_at_50 &&
+             table.Rows()[0]->FValueEdit->Text() == saved;
+    });
+    loaded = table.Rows()[0]->FValueEdit->Text();
+    // At the end the window asks as the user left it: the load wrote the drive's RAM, not its
+    // flash, no save to a file followed the edit, and the drive stays in PC control.
+    run_.dialogs.ExpectMessage("Save it in the drive before closing?", mrNo);
+    run_.dialogs.ExpectMessage("Save it to a file before closing?", mrNo);
+    run_.dialogs.ExpectMessage("Switch back to IO control before closing?", mrNo);
+  };
+  LogIn();
+  EXPECT_EQ(saved, "50");
+  EXPECT_EQ(changed, row_at_65);
+  EXPECT_EQ(drive_.ZebTable().Entry(1), row_at_50);
+  EXPECT_EQ(loaded, "50");
   EXPECT_EQ(run_.dialogs.Verify(), "");
 }
 

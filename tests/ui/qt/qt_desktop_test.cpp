@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A launcher of its own first on PATH, which writes down what it was given, waits until the test
-// lets it go where asked, and ends with the exit status given.
+// lets it go where asked (and then writes "ended"), and ends with the exit status given.
 class QtDesktopTest : public test::QtFixture {
  protected:
   QtDesktopTest() : path_(std::getenv("PATH")) {
@@ -30,7 +30,8 @@ class QtDesktopTest : public test::QtFixture {
   ~QtDesktopTest() override { setenv("PATH", path_.c_str(), 1); }
 
   void InstallLauncher(int exit_status, bool waits = false) {
-    const std::string wait = "while [ ! -e '" + folder_.Path("go") + "' ]; do sleep 0.02; done\n";
+    const std::string wait = "while [ ! -e '" + folder_.Path("go") + "' ]; do sleep 0.02; done\n" +
+                             "printf 'ended\\n' >> '" + folder_.Path("given") + "'\n";
     folder_.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
                                           folder_.Path("given") + "'\n" + (waits ? wait : "") +
                                           "exit " + std::to_string(exit_status) + "\n");
@@ -103,6 +104,8 @@ TEST_F(QtDesktopTest, TheProgramGoesOnWhileTheLauncherRunsAndHearsOfItsFailureWh
   EXPECT_EQ(not_shown_, 1);
 }
 
+// A launcher still running when the program ends may be the program that shows the target: it
+// runs on.
 TEST_F(QtDesktopTest, ALauncherStillRunningAfterTheTimeOutStartedAProgramThatShowsTheTarget) {
   InstallLauncher(3, true);  // it would fail, but only once it is let go
   {
@@ -110,8 +113,14 @@ TEST_F(QtDesktopTest, ALauncherStillRunningAfterTheTimeOutStartedAProgramThatSho
     Open(desktop, "/data/DOC/RefDoc/Param.htm");
     ASSERT_TRUE(AwaitLaunchers(desktop));
     EXPECT_EQ(not_shown_, 0);
-  }  // the launcher ends with the program
+  }
   LetTheLauncherGo();
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (Given() != "/data/DOC/RefDoc/Param.htm\nended\n" &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(Given(), "/data/DOC/RefDoc/Param.htm\nended\n");
   Settle();
   EXPECT_EQ(not_shown_, 0);
 }

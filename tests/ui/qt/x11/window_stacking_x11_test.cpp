@@ -249,6 +249,33 @@ TEST_P(WindowOnTopAskedFromX11Test, AQuestionShowsAboveTheWindowOnTop) {
 
 INSTANTIATE_TEST_SUITE_P(InspectorOrMainWindow, WindowOnTopAskedFromX11Test, testing::Bool());
 
+// The Object Inspector's kind: the first time in the bottom left corner of the main window, which
+// fills the screen, and where the user moved it when it shows again.
+TEST_F(WindowStackingX11Test, AWindowInTheCornerOpensThereAndShowsAgainWhereTheUserMovedIt) {
+  main_window_->Show();
+  TForm hidden_main{nullptr};
+  TForm inspector{&hidden_main};
+  inspector.StayOnTop = true;
+  inspector.SetPosition(poOwnerCorner);
+  inspector.SetClientSize(394, 252);
+  inspector.Show();
+  QWidget& window = *TQtBackEnd::Widget(inspector);
+  const xcb_window_t shown = test::XWindow(window);
+  xcb_flush(QtConnection());
+  ASSERT_TRUE(test::WaitUntil([&] { return Managed(shown); }));
+  const QRect work_area = window.screen()->availableGeometry();
+  ASSERT_TRUE(WaitHandlingEvents([&] { return window.frameGeometry().top() > work_area.top(); }));
+  EXPECT_NEAR(window.frameGeometry().left(), work_area.left(), 8);  // the frame guessed first
+  EXPECT_NEAR(window.frameGeometry().bottom(), work_area.bottom(), 8);
+  window.move(300, 200);  // as the user drags it
+  ASSERT_TRUE(WaitHandlingEvents([&] { return window.pos() == QPoint(300, 200); }));
+  inspector.Hide();
+  inspector.Show();
+  EXPECT_TRUE(WaitHandlingEvents([&] { return window.isVisible(); }));
+  EXPECT_EQ(window.pos(), QPoint(300, 200));
+  inspector.Hide();
+}
+
 TEST_F(WindowStackingX11Test, ADialogOpenedAsTheMainWindowIsMaximisedIsCentredOnTheScreen) {
   main_window_->Show();  // before the window manager has maximised it
   TForm dialog(main_window_.get());
