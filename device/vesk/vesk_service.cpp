@@ -9,6 +9,7 @@
 #include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
+#include "device/login/login_windows.h"
 #include "device/model/model_item.h"
 #include "device/vesk/developer_password.h"
 #include "device/vesk/reply_error_text.h"
@@ -20,6 +21,7 @@
 #include "runtime/text/format.h"
 #include "runtime/text/md5_digest.h"
 #include "runtime/text/number_text.h"
+#include "runtime/text/text_lines.h"
 
 namespace tav {
 
@@ -342,6 +344,7 @@ void TVeskService::Fail(const std::string& text) {
 }
 
 void TVeskService::ShowError() {
+  AddLoginInfoLine(OneLine(error_text_));  // the login's progress names why it failed
   SetServiceStatus(ssError);
   DebugError(error_text_);
   work_state_ = opened_ ? wsErrorOpen : wsIdle;

@@ -2,11 +2,14 @@
 // without a new login, a login on its port meanwhile, and its logout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/forms/login/login_info_form.h"
 #include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
@@ -84,6 +87,15 @@ TEST_F(TreeAppFormLostDriveTest, ALoginOnTheLostDrivesPortNamesItAndLogoutFreesT
     ASSERT_TRUE(RunAdvancingWhileNoneAwaited(
         [&] { return MainForm->IsReady() && devices.GetDeviceCount() == 1; }));
     EXPECT_EQ(run_.dialogs.Verify(), "");
+    // The login's progress says why too, above its verdict.
+    const auto& lines = ProgramForms.LoginInfoForm->Memo1->Lines();
+    std::vector<std::string> info;
+    for (int i = 0; i < lines.Count(); ++i) info.push_back(lines[i]);
+    EXPECT_NE(std::find(info.begin(), info.end(),
+                        "Port COM3 is held by the drive \"BOX1 on COM3 (SERVICE)\", whose "
+                        "connection is lost. Log it out first."),
+              info.end());
+    EXPECT_EQ(info.back(), "An error has occurred during the login process!");
 
     window.LogoutAct->Update();
     ASSERT_TRUE(window.LogoutAct->Enabled());
