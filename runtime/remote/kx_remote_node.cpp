@@ -236,8 +236,9 @@ void TKxRemoteNode::CutFrames() {
   }
   if (!buffer_.Ended()) return;
   const int error = read_error_;
-  const std::string fault = Name() + (error == 0 ? ": the peer closed the connection"
-                                                 : ": the connection was lost: " + KxErrorText(error));
+  const std::string fault =
+      Name() + (error == 0 ? ": the peer closed the connection"
+                           : ": the connection was lost: " + KxErrorText(error));
   if (!protocol_) DebugInfo(fault);  // the server's log tells when its clients go
   EndLink(fault);
 }

@@ -54,9 +54,8 @@ class TKxRemoteNode {
   void Connect(const std::string& node_id, const std::string& port, const std::string& host,
                const TKxRemoteRequests& protocol, int32_t timeout_ms = kConnectTimeoutMs);
   // The server side: serves a connection accepted from peer_address, which the node owns from
-  // now on, also when this fails.
-  void Serve(int socket, uint8_t node_id, const std::string& peer_address,
-             TOnClosed on_closed = {});
+  // now on, also when this fails; on_closed (may be empty) is told when it ends.
+  void Serve(int socket, uint8_t node_id, const std::string& peer_address, TOnClosed on_closed);
 
   uint8_t NodeID() const { return node_id_; }
   // The host connected to, as Connect got it, or the address a connection came from.
