@@ -18,6 +18,7 @@
 #include "comm/forms/can_manager_view_form.h"
 #include "comm/forms/comm_test_form.h"
 #include "comm/serial/comm_port_manager.h"
+#include "comm/server/vesk_server.h"
 #include "data/display/display_modes.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
@@ -540,7 +541,7 @@ void TMainForm::StartStep() {
       DebugInfo("Started as SERVER");
       StartRemoteLink([this] {
         remote_server_ =
-            std::make_unique<TKxRemoteServer>(ReadRemoteServerSettings(program_registry_));
+            system_->VeskServer().NewRemoteServer(ReadRemoteServerSettings(program_registry_));
         remote_server_->Listen("8000", "100");
       });
       state_ = stServer;

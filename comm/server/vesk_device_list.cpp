@@ -25,8 +25,17 @@ TVeskDevice* TVeskDeviceList::GetDevice(int64_t handle) const {
 }
 
 TVeskDevice* TVeskDeviceList::FindDevice(const std::string& name) const {
+  return FindIf([&name](const TVeskDevice& device) { return device.Name() == name; });
+}
+
+TVeskDevice* TVeskDeviceList::FindOpenedFrom(uint8_t domain) const {
+  return FindIf([domain](const TVeskDevice& device) { return device.OpenerDomain() == domain; });
+}
+
+TVeskDevice* TVeskDeviceList::FindIf(
+    const std::function<bool(const TVeskDevice&)>& matches) const {
   for (const auto& [handle, device] : devices_) {
-    if (device->Name() == name) return device.get();
+    if (matches(*device)) return device.get();
   }
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,9 +19,12 @@ class TVeskDeviceList {
   void RemoveAll();
   TVeskDevice* GetDevice(int64_t handle) const;            // none for a closed or unknown one
   TVeskDevice* FindDevice(const std::string& name) const;  // the first with exactly that name
+  TVeskDevice* FindOpenedFrom(uint8_t domain) const;       // the first one opened from there
   int32_t Count() const { return static_cast<int32_t>(devices_.size()); }
 
  private:
+  TVeskDevice* FindIf(const std::function<bool(const TVeskDevice&)>& matches) const;
+
   std::map<int32_t, std::unique_ptr<TVeskDevice>> devices_;
   int32_t next_handle_ = 0;
 };

@@ -117,7 +117,11 @@ int32_t TVeskServer::RepliesAwaited() const {
 int32_t TVeskServer::OpenDevice(const std::string& port, uint32_t index, uint32_t ip_address,
                                 uint16_t sender_node, uint8_t sender_domain,
                                 uint8_t message_type) {
+  if (gone_domains_.test(sender_domain)) {
+    throw Exception(Format("VeskServer: the client of domain %u is gone", sender_domain));
+  }
   TVeskDevice& device = devices_.Add(CreateDevice(port, index, ip_address));
+  device.SetOpenerDomain(sender_domain);
   device.SetUnsolicitedAddress(sender_node, sender_domain, message_type);
   device.SetOnTrace(*trace_writer_);
   return device.Handle();
@@ -125,6 +129,26 @@ int32_t TVeskServer::OpenDevice(const std::string& port, uint32_t index, uint32_
 
 void TVeskServer::CloseDevice(uint32_t handle) {
   if (TVeskDevice* device = devices_.GetDevice(handle)) devices_.Remove(*device);
+}
+
+// Handed over as work, which may run before the gone client's last "OpenDevice" is served: that
+// one then finds the domain gone.
+void TVeskServer::ClientGone(uint8_t domain) {
+  Perform([this, domain] { CloseDevicesOf(domain); });
+}
+
+void TVeskServer::CloseDevicesOf(uint8_t domain) {
+  gone_domains_.set(domain);
+  while (TVeskDevice* device = devices_.FindOpenedFrom(domain)) {
+    DebugWarning(Format("VeskServer: %s closed (handle %d), its client of domain %u is gone",
+                        device->Name(), device->Handle(), domain));
+    devices_.Remove(*device);
+  }
+}
+
+std::unique_ptr<TKxRemoteServer> TVeskServer::NewRemoteServer(TKxRemoteServerSettings settings) {
+  return std::make_unique<TKxRemoteServer>(std::move(settings),
+                                           [this](uint8_t node_id) { ClientGone(node_id); });
 }
 
 std::unique_ptr<TVeskDevice> TVeskServer::CreateDevice(const std::string& port, uint32_t index,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "comm/server/vesk_device_list.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/messages/kx_queue.h"
+#include "runtime/remote/kx_remote_server.h"
 #include "runtime/tasks/kx_scheduler.h"
 #include "runtime/tasks/kx_task.h"
 
@@ -57,6 +59,14 @@ class TVeskServer {
                      uint16_t sender_node, uint8_t sender_domain, uint8_t message_type);
   void CloseDevice(uint32_t handle);  // a handle without device does nothing
 
+  // From any thread: the client whose requests came from the domain (1 to 255, a remote link's
+  // node) is gone. On the server's thread every device it opened is closed, with a warning each,
+  // and an "OpenDevice" of it that comes later is refused: its replies would reach nobody.
+  void ClientGone(uint8_t domain);
+  // A remote server through which the clients of other program instances reach this server's
+  // drives; the devices of a client whose connection ends are closed (ClientGone).
+  std::unique_ptr<TKxRemoteServer> NewRemoteServer(TKxRemoteServerSettings settings);
+
   // Runs the work on the server's thread, where claims and sends of the ports belong.
   void Perform(std::function<void()> work);
   // On the server's thread: the registered port, opened when it is not; raises for an unknown
@@ -77,6 +87,7 @@ class TVeskServer {
   void OpenPort(TPortDriver& driver);
   void CommandStep(TKxTask& task);
   void ServeCommand();
+  void CloseDevicesOf(uint8_t domain);
   void ShutDown();  // on the server's thread
 
   TReplyTimeouts timeouts_;
@@ -89,6 +100,7 @@ class TVeskServer {
   TKxQueue request_queue_;
   TKxQueue command_queue_;
   TVeskDeviceList devices_;
+  std::bitset<256> gone_domains_;  // node ids, and so domains, are never reused
   std::vector<std::unique_ptr<TServerActor>> actors_;
   TMessageReader command_reader_;
   TMessageWriter command_writer_;

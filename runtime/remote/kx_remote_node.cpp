@@ -75,7 +75,8 @@ void TKxRemoteNode::Connect(const std::string& node_id, const std::string& port,
   answer_watch_.Start();
 }
 
-void TKxRemoteNode::Serve(int socket, uint8_t node_id, const std::string& peer_address) {
+void TKxRemoteNode::Serve(int socket, uint8_t node_id, const std::string& peer_address,
+                          TOnClosed on_closed) {
   if (state_ != kIdle) {
     close(socket);
     throw Exception("TKxRemoteNode.Serve: node is in use");
@@ -83,6 +84,7 @@ void TKxRemoteNode::Serve(int socket, uint8_t node_id, const std::string& peer_a
   socket_ = socket;
   node_id_ = node_id;
   peer_address_ = peer_address;
+  on_closed_ = std::move(on_closed);
   queue_.LogOn(node_id_);
   state_ = kConnected;
   connect_ended_.SetSignal(true);
@@ -162,6 +164,8 @@ void TKxRemoteNode::ReadSocket(TThreadClient& reader) {
   if (got > 0) {
     buffer_.AddText({bytes, static_cast<size_t>(got)});
   } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    // A reset is the peer's close as well; anything else means the peer is not there any more.
+    if (got < 0 && errno != ECONNRESET) read_error_ = errno;
     reader.SetWatchFile(false);  // nothing more will come
     buffer_.EndText();
   }
@@ -230,7 +234,13 @@ void TKxRemoteNode::CutFrames() {
     if (protocol_ && awaited_.Answers(*message)) awaited_changed_.SetSignal(true);
     Dispatch(message);
   }
-  if (buffer_.Ended()) EndLink(Name() + ": the peer closed the connection");
+  if (!buffer_.Ended()) return;
+  const int error = read_error_;
+  const std::string fault =
+      Name() + (error == 0 ? ": the peer closed the connection"
+                           : ": the connection was lost: " + KxErrorText(error));
+  if (!protocol_) DebugInfo(fault);  // the server's log tells when its clients go
+  EndLink(fault);
 }
 
 void TKxRemoteNode::Dispatch(TKxMessage* message) {
@@ -293,6 +303,7 @@ void TKxRemoteNode::EndLink(const std::string& fault) {
   SetFault(fault);
   CloseConnection();
   link_ended_.SetSignal(true);
+  if (on_closed_) on_closed_(node_id_);
   if (!protocol_) return;
   for (const TKxRemoteRequest& request : awaited_.TakeAll()) {
     AnswerInPeersPlace(request, TKxRemoteFailure::kLinkClosed);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,10 @@ class TKxMessage;
 // client is gone), with a warning when the dropping begins.
 class TKxRemoteNode {
  public:
+  // Told on the node's thread, with its node id, when a connection served ends other than by the
+  // node's own end.
+  using TOnClosed = std::function<void(uint8_t node_id)>;
+
   // How long a connect to a host that does not answer goes on unless set: the opening sent three
   // times, waiting 3, 6 and 12 s for an answer.
   static constexpr int32_t kConnectTimeoutMs = 21000;
@@ -49,8 +54,8 @@ class TKxRemoteNode {
   void Connect(const std::string& node_id, const std::string& port, const std::string& host,
                const TKxRemoteRequests& protocol, int32_t timeout_ms = kConnectTimeoutMs);
   // The server side: serves a connection accepted from peer_address, which the node owns from
-  // now on, also when this fails.
-  void Serve(int socket, uint8_t node_id, const std::string& peer_address);
+  // now on, also when this fails; on_closed (may be empty) is told when it ends.
+  void Serve(int socket, uint8_t node_id, const std::string& peer_address, TOnClosed on_closed);
 
   uint8_t NodeID() const { return node_id_; }
   // The host connected to, as Connect got it, or the address a connection came from.
@@ -107,6 +112,8 @@ class TKxRemoteNode {
   uint16_t port_ = 0;         // the client's port on the host
   int32_t connect_timeout_ms_ = kConnectTimeoutMs;
   const TKxRemoteRequests* protocol_ = nullptr;  // the client's
+  TOnClosed on_closed_;                          // the server's
+  std::atomic<int> read_error_{0};               // why reading the socket failed
   TKxAwaitedAnswers awaited_;
   TKxSignal awaited_changed_;  // a request was sent or answered
   TKxSignal connect_ended_;

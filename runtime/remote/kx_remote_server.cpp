@@ -28,8 +28,11 @@ in_addr IPv4Setting(const char* what, const std::string& text) {
 
 }  // namespace
 
-TKxRemoteServer::TKxRemoteServer(TKxRemoteServerSettings settings)
-    : settings_(std::move(settings)), port_thread_("KxRemoteServer") {}
+TKxRemoteServer::TKxRemoteServer(TKxRemoteServerSettings settings,
+                                 TKxRemoteNode::TOnClosed on_closed)
+    : settings_(std::move(settings)),
+      on_closed_(std::move(on_closed)),
+      port_thread_("KxRemoteServer") {}
 
 TKxRemoteServer::~TKxRemoteServer() {
   if (listener_) listener_->Release();
@@ -95,7 +98,7 @@ void TKxRemoteServer::AcceptWaiting() {
     close(socket);
     throw;
   }
-  node->Serve(socket, id, address);
+  node->Serve(socket, id, address, on_closed_);
   nodes_.push_back(std::move(node));
 }
 

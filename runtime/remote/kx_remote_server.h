@@ -21,12 +21,16 @@ struct TKxRemoteServerSettings {
 // Accepts the connections of other program instances on one IPv4 address, from the allowed
 // peers only; a refused peer is closed at once with a warning. Each connection is served by a
 // remote node with the next node id, from the first one on; ids are never used again and end at
-// 255, as a node id is also its domain.
+// 255, as a node id is also its domain. A connection quiet for long is probed, so that one whose
+// peer's machine is gone ends too.
 class TKxRemoteServer {
  public:
   static constexpr unsigned kLastNodeID = 255;
 
-  explicit TKxRemoteServer(TKxRemoteServerSettings settings = {});
+  // on_closed is told the node id of each connection that ends before the server does (its
+  // client closed it, or it broke), on that node's thread.
+  explicit TKxRemoteServer(TKxRemoteServerSettings settings = {},
+                           TKxRemoteNode::TOnClosed on_closed = {});
   ~TKxRemoteServer();  // stops listening, then closes every connection
   TKxRemoteServer(const TKxRemoteServer&) = delete;
   TKxRemoteServer& operator=(const TKxRemoteServer&) = delete;
@@ -44,6 +48,7 @@ class TKxRemoteServer {
   bool Allowed(const in_addr& peer) const;
 
   const TKxRemoteServerSettings settings_;
+  const TKxRemoteNode::TOnClosed on_closed_;
   std::vector<in_addr> allowed_;
   TThreadManager port_thread_;
   TThreadClient* listener_ = nullptr;

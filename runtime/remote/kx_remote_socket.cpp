@@ -29,6 +29,20 @@ bool SendAtOnce(int socket) {
   return setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
 }
 
+// A peer whose machine is gone says nothing: the quiet connection is probed after a minute,
+// every 10 s, and ends after six probes unanswered, as does one whose data stays unacknowledged
+// for two minutes.
+bool ProbeWhileQuiet(int socket) {
+  const int on = 1, idle_s = 60, interval_s = 10, probes = 6;
+  const unsigned unacknowledged_ms = 120000;
+  return setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
+         setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &idle_s, sizeof idle_s) == 0 &&
+         setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &interval_s, sizeof interval_s) == 0 &&
+         setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes) == 0 &&
+         setsockopt(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledged_ms,
+                    sizeof unacknowledged_ms) == 0;
+}
+
 }  // namespace
 
 int KxNewRemoteSocket(const char* operation) {
@@ -47,7 +61,7 @@ int KxAcceptRemoteSocket(int listener, in_addr& peer) {
   const int socket = accept4(listener, reinterpret_cast<sockaddr*>(&address), &size,
                              SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (socket < 0) return -1;
-  if (!SendAtOnce(socket)) {
+  if (!SendAtOnce(socket) || !ProbeWhileQuiet(socket)) {
     close(socket);
     return -1;
   }

@@ -12,8 +12,8 @@ namespace tav {
 // A TCP socket that never blocks its caller and sends each frame at once, without waiting to
 // gather more.
 int KxNewRemoteSocket(const char* operation);
-// The next connection waiting at a listening socket, as KxNewRemoteSocket makes them, and its
-// peer's address; -1 when none waits (any more).
+// The next connection waiting at a listening socket, as KxNewRemoteSocket makes them and probed
+// while quiet, and its peer's address; -1 when none waits (any more).
 int KxAcceptRemoteSocket(int listener, in_addr& peer);
 
 // The IPv4 address of a dotted text such as "127.0.0.1"; false for anything else.

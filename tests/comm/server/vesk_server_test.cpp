@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <regex>
 #include <string>
@@ -329,6 +330,41 @@ TEST_F(VeskServerTest, ClosingADeviceInUseEndsItsRequests) {
   EXPECT_EQ(server_.RepliesAwaited(), 0);
   EXPECT_EQ(drives_[0].Requests().size(), 1u);
   EXPECT_EQ(Open("COM1"), "OpenDevice\tOK\t1");  // the port was closed and opens again
+}
+
+// The devices that a client opened from a domain close once it is gone, each with a warning; the
+// others stay open, and an "OpenDevice" of the gone client that comes later is refused.
+TEST_F(VeskServerTest, TheDevicesOfAClientThatIsGoneAreClosed) {
+  test::MessageClient gone(100);  // as a remote link's node sends its client's requests
+  const auto open_from_gone = [&gone](const std::string& port_and_index) {
+    gone.Send(kVeskCommandNode, "OpenDevice\t" + port_and_index + "\t0\t5", 1);
+    const auto reply = gone.Next();
+    return reply ? reply->text : "(none)";
+  };
+  ASSERT_EQ(open_from_gone("COM1\t0"), "OpenDevice\tOK\t0");
+  ASSERT_EQ(Command("OpenDevice\tCAN\t3\t0\t5"), "OpenDevice\tOK\t1");
+  ASSERT_EQ(open_from_gone("CAN\t4"), "OpenDevice\tOK\t2");
+
+  server_.ClientGone(100);
+  std::atomic<bool> closed = false;
+  server_.Perform([&closed] { closed = true; });  // after the closing
+  ASSERT_TRUE(test::WaitUntil([&closed] { return closed.load(); }));
+  EXPECT_EQ(Open("COM1"), "OpenDevice\tOK\t3");
+  EXPECT_EQ(Request(Line(1, 0, "\x01") + "\r" + Line(2, 2, "\x01")), "1\tB0\r2\tB0");
+  EXPECT_EQ(Command("CloseDevice\t1"), "CloseDevice\tOK");  // the CAN port's last device
+  EXPECT_FALSE(server_.GetPortDriver("CAN")->IsOpen());
+  EXPECT_EQ(open_from_gone("COM2\t0"),
+            "OpenDevice\tERROR\tVeskServer: the client of domain 100 is gone");
+  std::vector<std::string> warnings;
+  for (const std::string& line : debug_.Lines()) {
+    if (line.find("***WARNING") != std::string::npos) warnings.push_back(line);
+  }
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "[0001] ***WARNING: VeskServer: COM1 closed (handle 0), its client of domain 100 "
+                "is gone",
+                "[0001] ***WARNING: VeskServer: CAN closed (handle 2), its client of domain 100 "
+                "is gone"}));
 }
 
 TEST_F(VeskServerTest, TelegramsAreTracedOnDebugChannelOne) {

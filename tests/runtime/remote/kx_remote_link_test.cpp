@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -97,8 +99,16 @@ size_t FramesSize(int count, size_t payload_size) {
 class RemoteLinkTest : public ::testing::Test {
  protected:
   void Serve(TKxRemoteServerSettings settings = {}, const std::string& first_node_id = "100") {
-    server_ = std::make_unique<TKxRemoteServer>(std::move(settings));
+    server_ = std::make_unique<TKxRemoteServer>(std::move(settings), [this](uint8_t node_id) {
+      const std::lock_guard guard(closed_lock_);
+      closed_.push_back(node_id);
+    });
     server_->Listen("0", first_node_id);
+  }
+  // The node ids of the connections the server was told closed, in their order.
+  std::vector<uint8_t> Closed() const {
+    const std::lock_guard guard(closed_lock_);
+    return closed_;
   }
   std::unique_ptr<TKxRemoteNode> Client(uint8_t node_id) {
     return ClientOf(node_id, server_->Port());
@@ -160,6 +170,8 @@ class RemoteLinkTest : public ::testing::Test {
   test::EchoQueue echo_;
   test::MessageClient client_;
   test::EchoRequests protocol_;
+  mutable std::mutex closed_lock_;  // the nodes' threads tell
+  std::vector<uint8_t> closed_;
   std::unique_ptr<TKxRemoteServer> server_;
 };
 
@@ -315,7 +327,8 @@ TEST_F(RemoteLinkTest, AFrameThatCannotBeTrustedClosesItsConnection) {
                                    node_id, c.fault)));
     ++node_id;
   }
-  Peer()->Write(Frame("served"));
+  const auto last = Peer();  // open while the lines are counted: its close is logged too
+  last->Write(Frame("served"));
   EXPECT_EQ(NextText(node_id), "served");
   EXPECT_EQ(client_.Pending(), 0u);  // nothing from a fault on
   const std::vector<std::string> lines = capture_.Lines();
@@ -346,6 +359,50 @@ TEST_F(RemoteLinkTest, AServedNodeWhoseClientIsGoneDropsItsMessagesWithOneWarnin
                           "connected, its messages are dropped"));
   server_.reset();
   EXPECT_EQ(capture_.Lines().size(), 2u) << ::testing::PrintToString(capture_.Lines());
+}
+
+// However a connection served ends before the server, the server is told its node id and the
+// log says why; connections still open when the server ends are not told.
+TEST_F(RemoteLinkTest, AServedConnectionThatEndsIsToldByItsNodeId) {
+  Serve();
+  const std::string info = "[0000] ***INFO: ", error = "[0002] ***ERROR: ";
+  const std::string closed = "the peer closed the connection";
+  struct Case {
+    std::string name;
+    std::function<void(std::unique_ptr<PlainSocket>&)> end;
+    std::string level, fault;
+  } const cases[] = {
+      {"closed", [](auto& peer) { peer.reset(); }, info, closed},
+      {"reset",
+       [](auto& peer) {
+         const linger at_once{1, 0};  // the close resets the connection
+         setsockopt(peer->Get(), SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
+         peer.reset();
+       },
+       info, closed},
+      {"broken", [](auto& peer) { peer->Write("0000000x0000100002000"); }, error,
+       "frame header is no number, connection closed"},
+  };
+  uint8_t node_id = 100;
+  std::vector<uint8_t> told;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto peer = Peer();
+    peer->Write(Frame("before"));
+    EXPECT_EQ(NextText(node_id), "before");  // served
+    c.end(peer);
+    told.push_back(node_id);
+    EXPECT_TRUE(WaitUntil([&] { return Closed() == told; })) << testing::PrintToString(Closed());
+    EXPECT_TRUE(LineArrives(
+        Format("%sRemote link: node %u, peer 127.0.0.1: %s", c.level, node_id, c.fault)));
+    ++node_id;
+  }
+  const auto open_peer = Peer();
+  const auto client = Client(22);
+  ASSERT_TRUE(Echo(22, "x"));
+  server_.reset();
+  ASSERT_TRUE(WaitUntil([&] { return client->LinkEnded().State(); }));
+  EXPECT_EQ(Closed(), told);
 }
 
 // Requests that wait for their answers when the peer closes the connection, and those sent
