@@ -241,7 +241,24 @@ void TZebConfiguratorService::RequestDownload() {
 // The drive's own actions go nowhere without the drive (an offline device, a lost link): they
 // are dropped, so that no request waits for an answer that cannot come.
 void TZebConfiguratorService::RequestSaveToFlash() {
-  if (DeviceOnline()) Request(wsSaveToFlash, ltSaveToFlash, true);
+  const std::string refusal = !Serving()      ? NotServingReason()
+                              : DriveLost()   ? "the connection to the drive is lost"
+                              : !DeviceOnline() ? "the drive is not online"
+                                                : "";
+  if (refusal.empty()) {
+    Request(wsSaveToFlash, ltSaveToFlash, true);
+    return;
+  }
+  provider_.BeginUpdate();
+  EndSave(refusal);
+  provider_.EndOfUpdate();
+}
+
+void TZebConfiguratorService::EndSave(const std::string& failure) {
+  if (!failure.empty()) DebugError(Format("%s: the table was not saved: %s", Name(), failure));
+  save_failure_ = failure;
+  change_bits_ |= zcSaved;
+  provider_.NotifyCurrentClient(this);
 }
 
 void TZebConfiguratorService::RequestFirmwareStart() {
