@@ -255,7 +255,6 @@ void TZebConfiguratorService::RequestSaveToFlash() {
 }
 
 void TZebConfiguratorService::EndSave(const std::string& failure) {
-  if (!failure.empty()) DebugError(Format("%s: the table was not saved: %s", Name(), failure));
   save_failure_ = failure;
   change_bits_ |= zcSaved;
   provider_.NotifyCurrentClient(this);
