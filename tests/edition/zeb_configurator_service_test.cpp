@@ -209,15 +209,18 @@ TEST_P(ZebConfiguratorSaveTest, ASaveThatDoesNotReachTheFlashEndsForItsClientWit
   TZebConfiguratorService& zeb = Open();
   Fail(GetParam().fault);
   updates_.clear();
-  const std::optional<std::string> failure =
-      SaveForAClient(zeb, [this](std::function<bool()> done) { return PumpUntil(done, true); });
+  // The clock moves on while a request is on its way only where the drive answers none: a
+  // refusal on its way would time out.
+  const bool time_out = GetParam().fault != sfRefused;
+  const std::optional<std::string> failure = SaveForAClient(
+      zeb, [&](std::function<bool()> done) { return PumpUntil(done, time_out); });
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->rfind(GetParam().reason, 0), 0u) << *failure;
   EXPECT_EQ(table_.Saves(), 0);
   EXPECT_TRUE(PumpUntil([&] {
     return std::any_of(updates_.begin(), updates_.end(),
                        [](uint8_t bits) { return (bits & zcSaved) != 0; });
-  }, true));
+  }, time_out));
 }
 
 INSTANTIATE_TEST_SUITE_P(
