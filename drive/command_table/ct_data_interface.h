@@ -33,7 +33,7 @@ class TCTDataInterface final : public TDataInterface {
   TCommandTableService& service_;
   TExecuteControl* waiting_ = nullptr;
   bool loaded_ = false;
-  std::string loaded_item_;      // the name of the item loaded
+  std::string loaded_item_;     // the name of the item loaded
   std::string download_error_;  // of the import's download
   bool group_open_ = false;
 };

@@ -241,10 +241,7 @@ void TZebConfiguratorService::RequestDownload() {
 // The drive's own actions go nowhere without the drive (an offline device, a lost link): they
 // are dropped, so that no request waits for an answer that cannot come.
 void TZebConfiguratorService::RequestSaveToFlash() {
-  const std::string refusal = !Serving()      ? NotServingReason()
-                              : DriveLost()   ? "the connection to the drive is lost"
-                              : !DeviceOnline() ? "the drive is not online"
-                                                : "";
+  const std::string refusal = SaveRefusal();
   if (refusal.empty()) {
     Request(wsSaveToFlash, ltSaveToFlash, true);
     return;
@@ -252,6 +249,13 @@ void TZebConfiguratorService::RequestSaveToFlash() {
   provider_.BeginUpdate();
   EndSave(refusal);
   provider_.EndOfUpdate();
+}
+
+std::string TZebConfiguratorService::SaveRefusal() const {
+  if (!Serving()) return NotServingReason();
+  if (DriveLost()) return "the connection to the drive is lost";
+  if (!DeviceOnline()) return "the drive is not online";
+  return "";
 }
 
 void TZebConfiguratorService::EndSave(const std::string& failure) {

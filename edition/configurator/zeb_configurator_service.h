@@ -229,6 +229,8 @@ class TZebConfiguratorService final : public TPeerStartedService {
   void EndUpload();
   void NextDownload();
   size_t ChunkSize() const;
+  // Why a save cannot reach the drive now; empty when it can.
+  std::string SaveRefusal() const;
   // Ends the save for its requester (RequestSaveToFlash tells how), inside an update.
   void EndSave(const std::string& failure);
   // An error box, the service in error, the worker waiting for good.
