@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "curves/data/curve.h"
 #include "curves/service/curve_service.h"
@@ -12,7 +13,6 @@
 #include "device/info/execute_control.h"
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
-#include "runtime/show_message.h"
 #include "script/composites/sl_dictionary.h"
 
 namespace tav {
@@ -52,6 +52,8 @@ void TCurveDataInterface::Execute(TExecuteControl& control) {
       next_item_ = 0;
       ask_to_clear_edit_list_ = true;
       download_list_replaced_ = false;
+      download_items_.clear();
+      download_error_.clear();
       break;
     case dsExport:
       Save(control);
@@ -134,27 +136,27 @@ void TCurveDataInterface::Load(TExecuteControl& control) {
   }
   curve->SetDownloaded(false);
   service_.InsertDownloadCurve(std::move(curve), service_.GetDownloadCurveCount());
+  download_items_.push_back(control.Item->GetName());
 }
 
+// A drive that the device has, online or with its connection lost, gets the new list; the
+// service refuses a lost one at once.
 void TCurveDataInterface::Finish(TExecuteControl& control) {
-  if (control.Repeat) {
-    control.Repeat = false;
-    service_.Provider().EndOfUpdate();
-    return;
-  }
-  if (download_list_replaced_ && service_.DeviceOnline()) {
-    // A busy service would never end a wait: the import then ends without a download.
-    if (!service_.IsIdle()) {
-      service_.Provider().EndOfUpdate();
-      PostShowMessage("Curves not downloaded: another curve transfer is running.");
-      return;
-    }
+  const TDeviceType type = service_.Device().DeviceType();
+  if (!control.Repeat && download_list_replaced_ &&
+      (type == dtOnline || type == dtConnectionLost)) {
     control.Wait(this);
     control.Repeat = true;
-    service_.StartDownload(false, [this, &control](TCurveService&) { control.Continue(this); });
+    service_.StartDownload(false, [this, &control](TCurveService& service) {
+      download_error_ = service.DownloadError();
+      control.Continue(this);
+    });
     return;
   }
+  control.Repeat = false;
   service_.Provider().EndOfUpdate();
+  if (!download_error_.empty())
+    throw EItemNotWritten(std::exchange(download_error_, {}), download_items_);
 }
 
 }  // namespace tav

@@ -13,8 +13,9 @@ class TCurveService;
 
 // The curve service's configuration-file items "Curves": the edit list's curves, then the
 // download list's. A download-list curve is saved with "Downloaded" true, which tells on import
-// which list it goes back to. An import that brings download-list curves to an online drive
-// ends with a download of the new list.
+// which list it goes back to. An import that brings download-list curves to a drive ends with a
+// download of the new list; a download that failed, or a drive whose connection is lost, makes
+// those curves items not written.
 class TCurveDataInterface : public TDataInterface {
  public:
   explicit TCurveDataInterface(TCurveService& service);
@@ -42,6 +43,8 @@ class TCurveDataInterface : public TDataInterface {
   int32_t next_item_ = 0;
   bool ask_to_clear_edit_list_ = false;
   bool download_list_replaced_ = false;
+  std::vector<std::string> download_items_;  // the names of the download-list items loaded
+  std::string download_error_;               // of the import's download
 };
 
 }  // namespace tav

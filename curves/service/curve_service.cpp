@@ -148,7 +148,11 @@ void TCurveService::StartUpload(bool debug_mode) {
 }
 
 void TCurveService::StartDownload(bool debug_mode, TDownloadDone on_done) {
-  if (!IsIdle()) return;
+  if (!IsIdle()) {
+    download_error_ = "another curve transfer is running";
+    if (on_done) on_done(*this);
+    return;
+  }
   debug_mode_ = debug_mode;
   on_download_done_ = std::move(on_done);
   transfer_state_ = tsDownload;
@@ -296,6 +300,7 @@ void TCurveService::Download() {
   } catch (const std::exception& e) {
     // A refused download sends nothing.
     available_memory_ = AvailableCurveMemory(CurveMemoryInfo());
+    download_error_ = e.what();
     PostShowMessage(e.what());
     transfer_state_ = tsIdle;
     CallDownloadDone();
@@ -390,8 +395,10 @@ void TCurveService::UploadDone(std::string error) {
 }
 
 void TCurveService::DownloadDone() {
+  download_error_.clear();
   if (script_->Failed()) {
-    ReportFailure("written", TransferError("written"), connection_lost_);
+    download_error_ = TransferError("written");
+    ReportFailure("written", download_error_, connection_lost_);
   } else {
     // The drive now holds the download list: a marked curve left it, every other one counts as
     // downloaded, those of IDs outside 1..100, which were not sent, too.

@@ -44,12 +44,14 @@ class TCurveService : public TPeerStartedService {
   void ShutDown(bool& busy) override;
   void Kill() override;
 
-  // Transfers; a request while another transfer runs is ignored.
+  // Transfers; a request while another transfer runs is ignored, a download telling its on_done.
   bool IsIdle() const { return transfer_state_ == tsIdle; }
   TTransferState TransferState() const { return transfer_state_; }
   void StartUpload(bool debug_mode);
   // on_done, when set, hears of the end of the download, whether it succeeded or not.
   void StartDownload(bool debug_mode, TDownloadDone on_done);
+  // Why the last download did not write the curves; empty when it did.
+  const std::string& DownloadError() const { return download_error_; }
 
   // The lists, index from 0; nullptr outside.
   int32_t GetHelpCurveCount() const { return static_cast<int32_t>(edit_curves_.size()); }
@@ -131,6 +133,7 @@ class TCurveService : public TPeerStartedService {
   TTransferState transfer_state_ = tsIdle;
   bool debug_mode_ = false;
   TDownloadDone on_download_done_;
+  std::string download_error_;
   int64_t available_memory_ = 0;
   bool interface_registered_ = false;
   std::unique_ptr<TScriptTaskInterface> script_;

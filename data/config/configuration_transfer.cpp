@@ -227,7 +227,7 @@ void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem*
       data_interface.Execute(control);
     } catch (const EItemNotWritten& e) {
       control.Repeat = false;
-      StepFailed(e.Message(), true);
+      StepFailed(e.Message(), true, e.Items());
     } catch (const Exception& e) {
       control.Repeat = false;
       StepFailed(e.Message(), control.StepType == dsExport);
@@ -240,18 +240,23 @@ void TConfigurationTransfer::HandOver(TDataInterface& data_interface, TDataItem*
   }
 }
 
-void TConfigurationTransfer::StepFailed(const std::string& reason, bool item_failed) {
+void TConfigurationTransfer::StepFailed(const std::string& reason, bool item_failed,
+                                        const std::vector<std::string>& items) {
   const std::string name = handed_ ? handed_->Name : std::string();
   DebugWarning(Format("%s: %s", name, reason));
   control_.WriteLog(Format("%s: %s", name, reason));
-  if (!item_failed || !control_.Item) return;
-  std::string item = name;
-  try {
-    item += " '" + control_.Item->GetName() + "'";
-  } catch (const Exception&) {
-    // an item without a name is named by its kind alone
+  if (!item_failed) return;
+  std::vector<std::string> named = items;
+  if (named.empty() && control_.Item) {
+    try {
+      named.push_back(control_.Item->GetName());
+    } catch (const Exception&) {
+      // an item without a name is named by its kind alone
+    }
   }
-  failed_items_.push_back(item + ": " + reason);
+  if (named.empty()) failed_items_.push_back(name + ": " + reason);
+  for (const std::string& item : named)
+    failed_items_.push_back(Format("%s '%s': %s", name, item, reason));
 }
 
 TParameterService& TConfigurationTransfer::Parameters() const {

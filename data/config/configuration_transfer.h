@@ -86,8 +86,10 @@ class TConfigurationTransfer {
   // Hands the step type to the item at step_index_ (none: false) and moves on.
   bool HandToNextItem(int32_t step_type);
   void HandOver(TDataInterface& data_interface, TDataItem* item, int32_t step_type);
-  // Ends a step that failed: logged, and with item_failed its item counts among the failed ones.
-  void StepFailed(const std::string& reason, bool item_failed);
+  // Ends a step that failed: logged, and with item_failed its item counts among the failed ones,
+  // or the items named, or without either the interface itself.
+  void StepFailed(const std::string& reason, bool item_failed,
+                  const std::vector<std::string>& items = {});
   void Finish();
   void OpenLog(const std::string& caption);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/exception.h"
@@ -23,9 +24,17 @@ enum TDataStep : int32_t {
 
 // Raised by an import step whose item did not reach the drive: it fails the import, while an item
 // that cannot be taken (damaged, or of a form that no interface loads) is skipped with a warning.
+// The end of an import, where an interface writes what its items loaded, has no item of its own:
+// it names the items that did not reach the drive.
 class EItemNotWritten : public Exception {
  public:
-  using Exception::Exception;
+  explicit EItemNotWritten(std::string reason, std::vector<std::string> items = {})
+      : Exception(std::move(reason)), items_(std::move(items)) {}
+  // Empty: the step's own item.
+  const std::vector<std::string>& Items() const { return items_; }
+
+ private:
+  std::vector<std::string> items_;
 };
 
 // One kind of device data in a configuration file (parameters, variables, ...),

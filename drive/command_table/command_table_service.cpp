@@ -170,7 +170,18 @@ void TCommandTableService::RequestUpload(bool debug_mode) {
 }
 
 void TCommandTableService::RequestDownload(bool debug_mode, TDownloadDone on_done) {
-  if (!IsIdle()) return;
+  if (!IsIdle()) {
+    if (on_done) on_done("another transfer of the command table is running");
+    return;
+  }
+  if (Device().DeviceType() == dtConnectionLost) {
+    // Without the drive the writer would wait for each of its requests to time out.
+    const std::string error = "The command table was not written: the connection to " +
+                              Device().DescriptiveName() + " is lost.";
+    PostShowMessage(error);
+    if (on_done) on_done(error);
+    return;
+  }
   DebugMode = debug_mode;
   on_download_done_ = std::move(on_done);
   transfer_state_ = tsDownload;
@@ -248,7 +259,7 @@ void TCommandTableService::TransferDone() {
     if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
     table_.ClipboardFilled = false;
   } else {
-    CallDownloadDone();
+    CallDownloadDone("");
     table_.Modified = false;
   }
   EndTransfer();
@@ -274,7 +285,7 @@ void TCommandTableService::TakeUpload() {
 }
 
 void TCommandTableService::TransferFailed(const std::string& error) {
-  if (transfer_state_ == tsDownload) CallDownloadDone();
+  if (transfer_state_ == tsDownload) CallDownloadDone(error);
   transfer_state_ = tsIdle;
   // A start-up upload that failed still lets the device's start go on, with the table empty.
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
@@ -291,10 +302,10 @@ void TCommandTableService::EndTransfer() {
   }
 }
 
-void TCommandTableService::CallDownloadDone() {
+void TCommandTableService::CallDownloadDone(const std::string& error) {
   TDownloadDone done = std::move(on_download_done_);
   on_download_done_ = nullptr;
-  if (done) done();
+  if (done) done(error);
 }
 
 // ---- editing ----

@@ -33,7 +33,8 @@ class TVariableService;
 class TCommandTableService final : public TPeerStartedService {
  public:
   enum TTransferState : uint8_t { tsNone = 0, tsIdle = 1, tsUpload = 2, tsDownload = 3 };
-  using TDownloadDone = std::function<void()>;
+  // Hears of a download's end: why it failed, empty when the drive took the table.
+  using TDownloadDone = std::function<void(const std::string& error)>;
 
   static constexpr const char* kTypeName = "Command Table";
   static constexpr int32_t kVersion = 1;
@@ -64,7 +65,8 @@ class TCommandTableService final : public TPeerStartedService {
   bool DeviceOnline() const;
   bool FirmwareRunning() const;
 
-  // Only while idle; dropped otherwise.
+  // Only while idle; dropped otherwise, a dropped download telling its on_done. A download
+  // asked for while the connection to the drive counts as lost fails at once, sending nothing.
   void RequestUpload(bool debug_mode);
   void RequestDownload(bool debug_mode, TDownloadDone on_done);
   // A download at once when idle, else as soon as the transfer running ends.
@@ -129,7 +131,7 @@ class TCommandTableService final : public TPeerStartedService {
   // A transfer that ended with an error: the message, the table as it was.
   void TransferFailed(const std::string& error);
   void EndTransfer();
-  void CallDownloadDone();
+  void CallDownloadDone(const std::string& error);
 
   TCommandTable table_;
   TModuleService* module_service_ = nullptr;

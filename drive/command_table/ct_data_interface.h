@@ -10,7 +10,8 @@ namespace tav {
 class TCommandTableService;
 
 // The configuration-file item "Command Table" of a command table service. A table loaded into an
-// online drive is downloaded at the end of the import, which waits for the download to end.
+// online drive is downloaded at the end of the import, which waits for the download to end; a
+// download that failed, or a drive whose connection is lost, makes the item one not written.
 class TCTDataInterface final : public TDataInterface {
  public:
   explicit TCTDataInterface(TCommandTableService& service);
@@ -26,11 +27,14 @@ class TCTDataInterface final : public TDataInterface {
  private:
   void Finish(TExecuteControl& control);
   // The end of the import's download continues the import.
-  void DownloadDone();
+  void DownloadDone(const std::string& error);
+  void EndGroup();
 
   TCommandTableService& service_;
   TExecuteControl* waiting_ = nullptr;
   bool loaded_ = false;
+  std::string loaded_item_;     // the name of the item loaded
+  std::string download_error_;  // of the import's download
   bool group_open_ = false;
 };
 

@@ -241,7 +241,27 @@ void TZebConfiguratorService::RequestDownload() {
 // The drive's own actions go nowhere without the drive (an offline device, a lost link): they
 // are dropped, so that no request waits for an answer that cannot come.
 void TZebConfiguratorService::RequestSaveToFlash() {
-  if (DeviceOnline()) Request(wsSaveToFlash, ltSaveToFlash, true);
+  const std::string refusal = SaveRefusal();
+  if (refusal.empty()) {
+    Request(wsSaveToFlash, ltSaveToFlash, true);
+    return;
+  }
+  provider_.BeginUpdate();
+  EndSave(refusal);
+  provider_.EndOfUpdate();
+}
+
+std::string TZebConfiguratorService::SaveRefusal() const {
+  if (!Serving()) return NotServingReason();
+  if (DriveLost()) return "the connection to the drive is lost";
+  if (!DeviceOnline()) return "the drive is not online";
+  return "";
+}
+
+void TZebConfiguratorService::EndSave(const std::string& failure) {
+  save_failure_ = failure;
+  change_bits_ |= zcSaved;
+  provider_.NotifyCurrentClient(this);
 }
 
 void TZebConfiguratorService::RequestFirmwareStart() {

@@ -39,6 +39,7 @@ enum TZebChange : uint8_t {
   zcParameters = 4,  // the pages, motion data, sequencer
   zcCommand = 8,     // the actual command
   zcEntries = 16,    // the table's entries
+  zcSaved = 32,      // a save to flash ended, whether the drive saved or not (SaveFailure)
 };
 
 // The device service "ZebConfiguratorService": the edition drive's small command table kept in
@@ -112,7 +113,12 @@ class TZebConfiguratorService final : public TPeerStartedService {
 
   // Requests of the window.
   void RequestDownload();
+  // A save to flash always ends for its requester: the client holding the provider's turn is
+  // notified and the update tells zcSaved, also when the request is dropped (the service not
+  // started, the drive offline or lost) or the drive does not save.
   void RequestSaveToFlash();
+  // Why the last save to flash did not save the table; empty when it did.
+  const std::string& SaveFailure() const { return save_failure_; }
   void RequestFirmwareStart();
   void RequestEmergencyStop();
   void RequestSequencerWrite();
@@ -223,6 +229,10 @@ class TZebConfiguratorService final : public TPeerStartedService {
   void EndUpload();
   void NextDownload();
   size_t ChunkSize() const;
+  // Why a save cannot reach the drive now; empty when it can.
+  std::string SaveRefusal() const;
+  // Ends the save for its requester (RequestSaveToFlash tells how), inside an update.
+  void EndSave(const std::string& failure);
   // An error box, the service in error, the worker waiting for good.
   void TransferRefused(const std::string& text);
   // A transfer that ended on a device error: its entries stay marked for the next download.
@@ -262,6 +272,7 @@ class TZebConfiguratorService final : public TPeerStartedService {
 
   std::vector<TZebTableEntry*> work_list_;
   std::set<const TZebTableEntry*> unsent_;  // of a failed download, kept marked
+  std::string save_failure_;
   std::string image_;
   size_t image_sent_ = 0;
   size_t bytes_to_come_ = 0;

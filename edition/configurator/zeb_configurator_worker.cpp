@@ -90,6 +90,7 @@ void TZebConfiguratorService::Step() {
     }
   } catch (const std::exception& e) {
     DebugError(Format("%s: %s", Name(), e.what()));
+    if (state_ == wsSaveToFlash) EndSave(e.what());
     request_out_ = false;
     state_ = wsIdle;
     EndUpdate(0);
@@ -102,6 +103,7 @@ void TZebConfiguratorService::StepIdle(int32_t& wait) {
   if (Refused()) {
     // Nothing more is served: the updates that latched requests opened end now.
     for (uint16_t bit = 1; bit <= ltParametersChanged; bit = static_cast<uint16_t>(bit << 1)) {
+      if ((latch_ & bit) && bit == ltSaveToFlash) EndSave(NotServingReason());
       if ((latch_ & bit) && bit != ltMotionCommand) provider_.EndOfUpdate();
     }
     latch_ = 0;

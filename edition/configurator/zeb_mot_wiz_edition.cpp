@@ -14,8 +14,12 @@ TServiceProvider& TZebMotWizEdition::ConfiguratorProvider(TDeviceService& config
 }
 
 void TZebMotWizEdition::SaveTable(TDeviceService& configurator, TServiceClient&) const {
-  // The service notifies the provider's current client, the wizard's, once the drive saved.
+  // The service notifies the provider's current client, the wizard's, once the save has ended.
   dynamic_cast<TZebConfiguratorService&>(configurator).RequestSaveToFlash();
+}
+
+std::string TZebMotWizEdition::TableSaveFailure(const TDeviceService& configurator) const {
+  return dynamic_cast<const TZebConfiguratorService&>(configurator).SaveFailure();
 }
 
 }  // namespace tav

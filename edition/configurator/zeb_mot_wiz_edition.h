@@ -11,6 +11,7 @@ class TZebMotWizEdition final : public TMotWizEdition {
   bool AdfSupportsZebConfigurator(const TSLDictionary& definition) const override;
   TServiceProvider& ConfiguratorProvider(TDeviceService& configurator) const override;
   void SaveTable(TDeviceService& configurator, TServiceClient& client) const override;
+  std::string TableSaveFailure(const TDeviceService& configurator) const override;
 };
 
 }  // namespace tav

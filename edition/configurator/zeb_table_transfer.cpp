@@ -138,7 +138,7 @@ void TZebConfiguratorService::TableAnswer(uint8_t result, const std::string& ans
       return;
     }
     case wsSaveToFlash:
-      provider_.NotifyCurrentClient(this);
+      EndSave("");
       state_ = wsTableDone;
       return;
     default:
@@ -218,6 +218,8 @@ void TZebConfiguratorService::TransferFailed(const std::string& what) {
     // Entries not yet written stay marked for the next download.
     AskMessageDlg(kDownloadFailed + what, mtError, mbOK);
     for (const TZebTableEntry* entry : work_list_) unsent_.insert(entry);
+  } else if (state == wsSaveToFlash) {
+    EndSave(what);
   }
   work_list_.clear();
   last_chunk_asked_ = 0;

@@ -137,7 +137,21 @@ bool TZebService::RefuseRequests(uint16_t bits) {
     entry_writes_.clear();
   }
   if (bits & zpControlWord) UpdateFlags |= zuWriteFailed;
+  if (bits & (zpMotorData | zpWriteGains)) ReloadFailed("the connection to the drive is lost");
   return bits != 0;
+}
+
+bool TZebService::Reloading() const {
+  return Hold && GetServiceStatus() == ssStarted &&
+         (request_state_ == zsWriteGains || request_state_ == zsReadMotorData ||
+          request_state_ == zsReadControlWord);
+}
+
+void TZebService::ReloadFailed(const std::string& reason) {
+  provider_.BeginUpdate();
+  reload_failure_ = reason;
+  UpdateFlags |= zuReloadFailed;
+  provider_.EndOfUpdate();
 }
 
 void TZebService::WatchLink() {

@@ -69,6 +69,7 @@ enum TZebUpdate : uint8_t {
   zuControlWord = 0x08,  // the control word was written
   zuWriteFailed = 0x10,  // a control word did not reach the drive
   zuLink = 0x20,         // the drive was lost, or answers again
+  zuReloadFailed = 0x40,  // the reading again that Hold waits for was refused or failed
 };
 
 // The values of TZebService::FurtherSetup, which only the full IO dialog edits.
@@ -104,7 +105,8 @@ class TZebService : public TDeviceService {
   void Kill() override;
 
   // Requests. While the drive is lost they are refused (Stop excepted): an entry stays among the
-  // Undelivered, a control word tells zuWriteFailed, the others are dropped.
+  // Undelivered, a control word tells zuWriteFailed, a motor-data read or gains write (which read
+  // the table again for a window that holds it) zuReloadFailed, the others are dropped.
   void StartCommand(int32_t number);  // 1-based
   void SetControlWord(uint16_t word);
   void RequestMotorData();  // then the control word
@@ -149,6 +151,8 @@ class TZebService : public TDeviceService {
   // The numbers of the entries whose last write did not reach the drive (refused while the drive
   // was lost, or failed); a write that arrives takes its number off.
   const std::set<int32_t>& Undelivered() const { return undelivered_; }
+  // Why the last reading again did not end with the table read (zuReloadFailed).
+  const std::string& ReloadFailure() const { return reload_failure_; }
 
   bool Hold = false;
   bool Stopped = false;
@@ -198,6 +202,10 @@ class TZebService : public TDeviceService {
   // as refused.
   void WatchLink();
   void TakeDone(const std::string& answer);
+  // The request on its way reads the table again for a window that holds it.
+  bool Reloading() const;
+  // Tells the window that holds the table that it will not be read again (zuReloadFailed).
+  void ReloadFailed(const std::string& reason);
 
   void RequestDone(TVeskActor& actor);
   void RequestFailed(uint8_t result);
@@ -218,6 +226,7 @@ class TZebService : public TDeviceService {
   std::map<int32_t, TRef<TSLRecord>> entry_writes_;  // by number
   int32_t entry_in_flight_ = 0;  // the number of the entry write on its way
   std::set<int32_t> undelivered_;
+  std::string reload_failure_;
   bool drive_lost_ = false;  // as last told
   int32_t start_cmd_no_ = 0;
   int32_t jog_distance_ = 0;

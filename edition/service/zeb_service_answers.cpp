@@ -38,6 +38,7 @@ void TZebService::RequestDone(TVeskActor& actor) {
     }
   } catch (const std::exception& e) {
     DebugError(Format("TZebService: %s", e.what()));
+    if (Reloading()) ReloadFailed(e.what());
     EndBracket();
     // An answer that the start cannot use ends the start read with the table as read so far.
     if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
@@ -145,6 +146,7 @@ void TZebService::RequestFailed(uint8_t result) {
     return;
   }
   retries_ = 0;
+  if (Reloading()) ReloadFailed(GetDeviceErrorText(result));
   switch (request_state_) {
     case zsWriteHeader:
     case zsWriteGains:

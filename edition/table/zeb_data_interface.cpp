@@ -51,6 +51,9 @@ void TZebDataInterface::Import(TExecuteControl& control) {
   const auto& stored = As<TSLDictionary>(control.Item->Dictionary()->GetObjWithName("Data"));
   if (!stored.Exists("Data")) throw Exception("TZebDataInterface: the item holds no table data");
   if (!ObjLoaderManager) throw EItemNotWritten("ObjsWriter does not exists.");
+  // Without the drive the writer would wait for each of its requests to time out.
+  if (service_.Device().DeviceType() == dtConnectionLost)
+    throw EItemNotWritten("the connection to the drive is lost");
   TZebTable& table = service_.Table();
   const TRef<TSLDictionary> before = table.SaveToDictionary();
   As<TSLDictionary>(before->GetObjWithName("Info")).SetString("Name", table.Name());

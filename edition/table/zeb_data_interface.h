@@ -15,8 +15,8 @@ class TZebService;
 // The edition's position table as the item "ZebTable" of configuration files: an export stores
 // the table's stored form, an import reloads the table from it and writes it to the drive
 // through the object loader, the import waiting until the writer script has ended. A writer
-// that is missing or fails makes the item one that could not be written, with its error, and
-// the table the drive's again; the import goes on.
+// that is missing or fails, or a drive whose connection is lost, makes the item one that could
+// not be written, with its error, and the table the drive's again; the import goes on.
 class TZebDataInterface : public TDataInterface {
  public:
   static constexpr char kTypeName[] = "ZebTable";

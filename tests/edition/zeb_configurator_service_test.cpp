@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/parameters/parameter.h"
@@ -149,6 +152,83 @@ TEST_F(ZebConfiguratorServiceTest, TheWizardsSaveNotifiesItsClient) {
   wizard.Disconnect();
   EXPECT_TRUE(Settle(*device_));
 }
+
+// How a save that a client like the wizard's asked for ended for it: the failure it was told, or
+// nothing when it waits on.
+std::optional<std::string> SaveForAClient(TZebConfiguratorService& zeb,
+                                          const std::function<bool(std::function<bool()>)>& run) {
+  const TZebMotWizEdition edition;
+  TServiceClient wizard;
+  std::optional<std::string> failure;
+  wizard.OnRequest = [&](TServiceClient& client) {
+    client.Wait(KxInfinite);
+    edition.SaveTable(zeb, client);
+  };
+  wizard.OnNotify = [&](TDeviceService*, TServiceClient& client) {
+    failure = edition.TableSaveFailure(zeb);
+    client.Release();
+  };
+  wizard.Connect(edition.ConfiguratorProvider(zeb));
+  wizard.Request();
+  run([&] { return failure.has_value(); });
+  return failure;
+}
+
+// How the drive fails a save: it refuses it, leaves it unanswered, or is lost before it.
+enum TSaveFault { sfRefused, sfUnanswered, sfDriveLost };
+
+struct TSaveCase {
+  const char* name;
+  TSaveFault fault;
+  const char* reason;
+};
+
+class ZebConfiguratorSaveTest : public ZebConfiguratorServiceTest,
+                                public testing::WithParamInterface<TSaveCase> {
+ protected:
+  void Fail(TSaveFault fault) {
+    sim::DriveModel& drive = line_.drive;
+    if (fault == sfRefused) table_.Refuse(0x08, 0x85);
+    if (fault == sfUnanswered) {
+      const sim::DriveModel::Command answer = drive.CommandOf(0x94);
+      auto once = std::make_shared<bool>(true);
+      drive.SetCommand(0x94, [answer, once](const std::string& request) {
+        return std::exchange(*once, false) ? std::nullopt : answer(request);
+      });
+    }
+    if (fault == sfDriveLost) {
+      drive.SetSilent(true);
+      ASSERT_TRUE(PumpUntil([&] { return device_->DeviceType() == dtConnectionLost; }, true));
+    }
+  }
+};
+
+// Every save ends for the client that waits for it, also one the drive does not take or that
+// never reaches the drive: the client learns why, and the window's update tells that it ended.
+TEST_P(ZebConfiguratorSaveTest, ASaveThatDoesNotReachTheFlashEndsForItsClientWithTheReason) {
+  TZebConfiguratorService& zeb = Open();
+  Fail(GetParam().fault);
+  updates_.clear();
+  // The clock moves on while a request is on its way only where the drive answers none: a
+  // refusal on its way would time out.
+  const bool time_out = GetParam().fault != sfRefused;
+  const std::optional<std::string> failure = SaveForAClient(
+      zeb, [&](std::function<bool()> done) { return PumpUntil(done, time_out); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->rfind(GetParam().reason, 0), 0u) << *failure;
+  EXPECT_EQ(table_.Saves(), 0);
+  EXPECT_TRUE(PumpUntil([&] {
+    return std::any_of(updates_.begin(), updates_.end(),
+                       [](uint8_t bits) { return (bits & zcSaved) != 0; });
+  }, time_out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ZebConfiguratorSaveTest,
+    testing::Values(TSaveCase{"Refused", sfRefused, "Zeb CT Service Actor Result = 133: "},
+                    TSaveCase{"Unanswered", sfUnanswered, "Zeb CT Service Actor Result = 178: "},
+                    TSaveCase{"DriveLost", sfDriveLost, "the connection to the drive is lost"}),
+    [](const testing::TestParamInfo<TSaveCase>& c) { return std::string(c.param.name); });
 
 TEST_F(ZebConfiguratorServiceTest, TheSaveGoesToTheDrivesFlash) {
   Open();
@@ -383,10 +463,10 @@ TEST_F(ZebNotStartedServiceTest, EveryRequestOfAServiceNotStartedIsDroppedUnsent
     c.request(zeb);
     EXPECT_EQ(zeb.State(), TZebConfiguratorService::wsIdle);
     EXPECT_EQ(zeb.Latch(), 0);
-    EXPECT_FALSE(zeb.Provider().UpdatePending());
     // Long enough for a request to go out: the status service polls meanwhile.
     const size_t polls = line_.drive.Requests().size();
     ASSERT_TRUE(PumpUntil([&] { return line_.drive.Requests().size() > polls + 1; }));
+    EXPECT_FALSE(zeb.Provider().UpdatePending());
     for (const std::string& sent : AllRequests()) {
       EXPECT_EQ(sent.rfind("94", 0), std::string::npos) << sent;  // the table's command
       EXPECT_EQ(sent.rfind("89 01 ", 0), std::string::npos) << sent;  // a variable's write
@@ -394,6 +474,18 @@ TEST_F(ZebNotStartedServiceTest, EveryRequestOfAServiceNotStartedIsDroppedUnsent
     }
   }
   EXPECT_EQ(axis_name.GetStringValue(), name);
+}
+
+// The save that the motor wizard asks for before it stops the firmware ends at once, with why.
+TEST_F(ZebNotStartedServiceTest, ASaveOfAServiceNotStartedEndsAtOnceForItsClient) {
+  TDevice& device = OpenZeb();
+  ASSERT_TRUE(DriveStarted());
+  TZebConfiguratorService& zeb = Zeb(device);
+  AllRequests();
+  const std::optional<std::string> failure =
+      SaveForAClient(zeb, [this](std::function<bool()> done) { return PumpUntil(done); });
+  EXPECT_EQ(failure, "the service is not available on this drive");
+  for (const std::string& sent : AllRequests()) EXPECT_EQ(sent.rfind("94", 0), std::string::npos);
 }
 
 class ZebMissingServiceTest : public test::ZebServiceFixture {};

@@ -108,6 +108,12 @@ void DriveModel::SetCommand(uint8_t code, Command command) {
   commands_[code] = std::move(command);
 }
 
+DriveModel::Command DriveModel::CommandOf(uint8_t code) const {
+  std::lock_guard guard(lock_);
+  const auto found = commands_.find(code);
+  return found == commands_.end() ? Command() : found->second;
+}
+
 void DriveModel::SetLayout(const DriveLayout& layout) {
   {
     std::lock_guard guard(lock_);

@@ -43,6 +43,9 @@ class DriveModel {
   std::vector<Reply> Answer(const std::string& request);
 
   void SetCommand(uint8_t code, Command command);
+  // The command of the code, for a test that puts its own in front of it; nothing for a code
+  // the drive does not know.
+  Command CommandOf(uint8_t code) const;
   // The version answer and the layout that the memory commands and the rings follow: addresses
   // that count bytes, or words (MemoryKinds). Set before memory is written.
   void SetLayout(const DriveLayout& layout);

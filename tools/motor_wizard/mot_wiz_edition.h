@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tav {
 
 class TDeviceService;
@@ -17,8 +19,11 @@ class TMotWizEdition {
   // The provider that serves the configurator's clients.
   virtual TServiceProvider& ConfiguratorProvider(TDeviceService& configurator) const = 0;
   // While the client is served by the configurator's provider: asks the configurator to save its
-  // table on the drive; the configurator notifies the client when it is done.
+  // table on the drive; the configurator notifies the client when the save has ended, whether
+  // the table was saved or not.
   virtual void SaveTable(TDeviceService& configurator, TServiceClient& client) const = 0;
+  // Why the last save did not save the table; empty when it did.
+  virtual std::string TableSaveFailure(const TDeviceService& configurator) const = 0;
 };
 
 }  // namespace tav

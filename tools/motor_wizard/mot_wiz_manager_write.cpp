@@ -66,7 +66,9 @@ void TMotWizManager::StartWrite() {
   WriteState = 0;
   if (!StatusService || !StatusService->FirmwareRunning()) {
     StartParameterStep();
-  } else if (edition_ && ZebConfiguratorService) {
+  } else if (edition_ && ZebConfiguratorService &&
+             ZebConfiguratorService->GetServiceStatus() != ssNotAvailable) {
+    // A drive without the configurator has no table of it to save.
     WriteState = 3;
     ConfiguratorClient.Connect(edition_->ConfiguratorProvider(*ZebConfiguratorService));
     ConfiguratorClient.Request();
@@ -85,8 +87,15 @@ void TMotWizManager::SaveTable() {
 }
 
 void TMotWizManager::TableSaved() {
+  const std::string failure = edition_->TableSaveFailure(*ZebConfiguratorService);
   ConfiguratorClient.Release();
   ConfiguratorClient.Disconnect();
+  // Stopped, the firmware would lose the table the drive did not save.
+  if (!failure.empty()) {
+    EndWrite(false, "The table was not saved on the drive: " + failure +
+                        ". The firmware runs on and nothing was written.");
+    return;
+  }
   StartStatusStep();
 }
 

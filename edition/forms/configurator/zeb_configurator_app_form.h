@@ -343,6 +343,7 @@ class TZebConfiguratorAppForm final : public TForm {
   int warning_bit_ = 0;
   std::string last_script_file_;
   std::optional<TWaitCursor> save_wait_;  // from the save to flash until the service's update
+  bool save_asked_ = false;  // until the save to flash this window asked for has ended
   bool leave_answered_ = false;  // the table window's questions let the window close
   // Words of the language read by UpdateLanguage.
   std::string true_text_;

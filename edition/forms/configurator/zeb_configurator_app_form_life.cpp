@@ -86,6 +86,11 @@ bool TZebConfiguratorAppForm::FillFromService() {
 
 void TZebConfiguratorAppForm::UpdateFromService() {
   save_wait_.reset();
+  // A save that did not reach the flash is no success: the user learns why.
+  if (service_ && (service_->ChangeBits() & zcSaved) && std::exchange(save_asked_, false) &&
+      !service_->SaveFailure().empty()) {
+    MessageDlg(Word("ZebTableNotSaved") + " " + service_->SaveFailure() + ".", mtWarning, mbOK);
+  }
   if (FillFromService()) {
     UpdateAll();
     return;
@@ -239,6 +244,7 @@ void TZebConfiguratorAppForm::LogoutDone() {
 
 void TZebConfiguratorAppForm::ForgetDevice() {
   save_wait_.reset();
+  save_asked_ = false;
   StopJog();
   BlinkTimer->SetEnabled(false);
   service_ = nullptr;
@@ -261,6 +267,7 @@ void TZebConfiguratorAppForm::SaveToFlashActExecute() {
   try {
     RequireApplication().HandleMessage();
     if (!service_) return;  // logged out meanwhile
+    save_asked_ = true;
     service_->RequestSaveToFlash();
   } catch (...) {
     MainPanel->SetEnabled(true);

@@ -256,6 +256,15 @@ void TZebAppForm::StatusRefresh() {
     ShowDriveLink();
   }
   MarkUndelivered();
+  if (service_->UpdateFlags & zuReloadFailed) {
+    service_->UpdateFlags &= ~zuReloadFailed;
+    // The window held the table for a reading again that will not come: it goes on with the
+    // table it shows, and the user learns that it may not be the drive's.
+    if (std::exchange(service_->Hold, false)) {
+      MessageDlg(Text("NotReloadedMsg") + " " + service_->ReloadFailure() + ".", mtWarning,
+                 mbOK);
+    }
+  }
   if (service_->UpdateFlags & zuWriteFailed) {
     service_->UpdateFlags &= ~zuWriteFailed;
     // The switch to IO control that a close or logout waits for did not reach the drive.

@@ -4,6 +4,8 @@
 // wizard on the actuator definition the program folder ships for the drive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -263,6 +265,39 @@ TEST_F(EditionDriveTest, SetupOpensTheMotorWizardOnTheShippedModuleAndItsFinishW
     EXPECT_EQ(Slot(8264), 2u);  // made for the configurator
     EXPECT_EQ(drive_.Memory().Parameter(6220).substr(0, 5), "ZL-25");
     EXPECT_EQ(table_.Saves(), 1);  // the table was saved before the firmware stopped
+  });
+}
+
+// The drive does not save its table when the wizard's Finish asks: the wizard says so, and the
+// firmware, which would lose the table, goes on running with nothing written.
+TEST_F(EditionDriveTest, AFinishWhoseTableSaveTheDriveRefusesStopsNothingAndSaysWhy) {
+  drive_.Memory().SetParameter(8264, sim::LittleEndian(0, 2));  // not yet configured
+  LoginToDrive([this](TZebConfiguratorAppForm& window) {
+    table_.Refuse(0x08, 0x85);
+    const size_t before = drive_.Requests().size();
+    run_.dialogs.ExpectModal("MotorWizardDialog", [&](TForm& form) {
+      auto& dialog = dynamic_cast<TMotorWizardDialog&>(form);
+      while (dialog.BtNext->Enabled()) dialog.BtNext->Click();
+      run_.dialogs.ExpectModal("FinishChkForm", [](TForm& check) {
+        dynamic_cast<TFinishChkForm&>(check).Button3->Click();
+      });
+      run_.dialogs.ExpectMessage("stop the firmware and write the parameters?", mrYes);
+      run_.dialogs.ExpectMessage(
+          "The table was not saved on the drive: Zeb CT Service Actor Result = 133: ", mrOk);
+      dialog.BtFinish->Click();
+      EXPECT_TRUE(RunUntil(window, [&] { return run_.dialogs.Verify().empty(); }));
+      dialog.BtCancel->Click();
+    });
+    WhenReady(window, [&] { window.SetupBtn->Click(); });
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+    const std::vector<std::string> requests = drive_.Requests();
+    EXPECT_TRUE(std::none_of(requests.begin() + static_cast<std::ptrdiff_t>(before),
+                             requests.end(), [](const std::string& request) {
+                               return request[0] == '\x21';  // the firmware's stop
+                             }));
+    EXPECT_EQ(Slot(8264), 0u);
+    EXPECT_EQ(table_.Saves(), 0);
+    Await(window, "Enabled");
   });
 }
 

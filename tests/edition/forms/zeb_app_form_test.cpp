@@ -57,6 +57,11 @@ class ZebAppFormTest : public test::ZebTableFixture {
     SentAfter(service);
     return service;
   }
+  void RunFirmware() {
+    std::array<uint16_t, 4> words = line_.drive.Memory().StatusWords();
+    words[0] |= sim::DriveMemory::kFirmwareRunning;
+    line_.drive.Memory().SetStatusWords(words);
+  }
   static std::string Zeros(int count) {
     std::string hex;
     for (int i = 0; i < count; ++i) hex += " 00";
@@ -195,6 +200,24 @@ TEST_F(ZebAppFormTest, WithHoldSetTheControlPanelWritesNothing) {
   const Strings sent = SentAfter(service);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].substr(0, 5), "8C 14");
+}
+
+// After a reset the window holds the table until it is read again; a drive that refuses the read
+// lets the window go on with a warning instead of holding it for ever.
+TEST_F(ZebAppFormTest, AReadingAgainTheDriveRefusesEndsTheHoldWithAWarning) {
+  TZebService& service = Bound();
+  ZebDrive().Fail(0x06, 0x02);  // the motor data
+  form_->ResetAct->Execute();
+  ASSERT_TRUE(PumpWithLoop([&] { return !Status(service.Device()).FirmwareRunning(); }));
+  dialogs_.ExpectMessage("The table was not read again from the drive; the window may show what "
+                         "the drive no longer holds: " + GetDeviceErrorText(0x02) + ".",
+                         mrOk);
+  RunFirmware();  // the drive has booted again
+  ASSERT_TRUE(PumpWithLoop([&] { return dialogs_.Verify().empty(); }));
+  EXPECT_FALSE(service.Hold);
+  // The window shows the drive's status again.
+  form_->ActPosValue->SetCaption("");
+  EXPECT_TRUE(PumpWithLoop([&] { return !form_->ActPosValue->Caption().empty(); }));
 }
 
 TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShellUnderTheHourglass) {

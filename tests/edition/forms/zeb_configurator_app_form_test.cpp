@@ -113,6 +113,21 @@ TEST_F(ZebConfiguratorAppFormTest, TheWindowIsMaximisedAndASaveToFlashWaitsUnder
   EXPECT_TRUE(form.MainPanel->Enabled());
 }
 
+// A save that the drive refuses ends the hourglass too, and the window says that the table was
+// not saved and why.
+TEST_F(ZebConfiguratorAppFormTest, ASaveToFlashTheDriveRefusesIsToldAndEndsTheWait) {
+  TZebConfiguratorAppForm& form = Shown();
+  ASSERT_TRUE(Until([&] { return form.MainPanel->Enabled(); }));
+  table_.Refuse(0x08, 0x85);
+  dialogs_.ExpectMessage(
+      "The table was not saved permanently: Zeb CT Service Actor Result = 133: ", mrOk);
+  form.SaveToFlashAct->Execute();
+  ASSERT_TRUE(Until([&] { return application_.Cursor() == crDefault; }));
+  EXPECT_TRUE(form.MainPanel->Enabled());
+  EXPECT_EQ(dialogs_.Verify(), "");
+  EXPECT_EQ(table_.Saves(), 0);
+}
+
 TEST_F(ZebConfiguratorAppFormTest, ADeviceWithoutTheServiceLeavesTheWindowEmpty) {
   TDevice& device = CreateDrive("DriveOffline");
   dialogs_.ExpectMessage("ZebConfiguratorAppForm: service not found!", mrOk);

@@ -201,6 +201,37 @@ TEST_F(ZebServiceTest, ARefusedWriteIsShownWithTheDriveError) {
   EXPECT_EQ(boxes_.back(), GetDeviceErrorText(0x02));
 }
 
+// A window that holds the table waits for it to be read again: a reading again that the drive
+// refuses, or that the lost drive cannot take, tells the window why instead of leaving it waiting.
+TEST_F(ZebServiceTest, AReadingAgainThatCannotComeTellsTheWindowWhy) {
+  const struct {
+    const char* name;
+    bool lost;  // else the drive refuses the motor data
+    std::string reason;
+  } cases[] = {{"refused", false, GetDeviceErrorText(0x02)},
+               {"lost", true, "the connection to the drive is lost"}};
+  TZebService& service = Started();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.UpdateFlags = 0;
+    if (c.lost) {
+      line_.drive.SetSilent(true);
+      ASSERT_TRUE(PumpUntil([&] { return service.DriveLost(); }, true));
+    } else {
+      ZebDrive().Fail(0x06, 0x02);
+    }
+    service.Hold = true;
+    service.RequestMotorData();
+    // The clock moves on while a request is on its way only where the drive answers none.
+    ASSERT_TRUE(PumpUntil([&] { return (service.UpdateFlags & zuReloadFailed) != 0; }, c.lost));
+    EXPECT_EQ(service.ReloadFailure(), c.reason);
+    service.Hold = false;
+    ZebDrive().Fail(0x06, 0x02, 0);
+    line_.drive.SetSilent(false);
+    ASSERT_TRUE(PumpUntil([&] { return !service.DriveLost(); }, true));
+  }
+}
+
 TEST_F(ZebServiceTest, ARefusedStatusPollPausesAsAGoodOneDoes) {
   TZebService& service = Started();
   ZebDrive().Fail(0x03, 0x02, 1000);

@@ -155,6 +155,25 @@ TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSay
   }
 }
 
+TEST_F(ZebDataInterfaceTest, ALostDriveGetsNothingAndTheItemSaysWhy) {
+  TDevice& device = OpenZeb();
+  ASSERT_TRUE(DriveStarted());
+  TZebService& service = Zeb(device);
+  const TRef<TSLDictionary> stored = Export(service);
+  TableData(stored).SetString("ZebTableName", "Again");
+  line_.drive.SetSilent(true);
+  ASSERT_TRUE(PumpUntil([&] { return device.DeviceType() == dtConnectionLost; }, true));
+  const size_t before = line_.drive.Requests().size();
+  EXPECT_EQ(Import(service, *stored),
+            std::vector<std::string>{"the connection to the drive is lost"});
+  EXPECT_EQ(service.Table().TableName, "My Axis");
+  // The polls of the drive's status and of its table's status alone.
+  for (size_t i = before; i < line_.drive.Requests().size(); ++i) {
+    const std::string request = line_.drive.Requests()[i];
+    EXPECT_TRUE(request[0] == '\x03' || request.starts_with("\x8C\x03")) << request;
+  }
+}
+
 TEST_F(ZebDataInterfaceTest, WithoutAWriterTheTableStaysAndTheItemSaysWhy) {
   TObjLoaderManager without_table;
   ObjLoaderManager = &without_table;

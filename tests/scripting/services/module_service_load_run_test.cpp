@@ -35,6 +35,22 @@ TEST_F(ModuleServiceLoadRunTest, TheShippedSampleLoadsBeforeTheRunEndsWithStatus
   EXPECT_EQ(sim_.drive.Memory().Parameter(6315), std::string("\x40\x01\x00\x00", 4));  // 320
 }
 
+// The drive refuses the command table that the sample brings: the load that ends without it
+// fails the run.
+TEST_F(ModuleServiceLoadRunTest, AnItemTheDriveRefusesEndsTheRunWithStatusOneAndNamesIt) {
+  sim_.drive.SetRefusedAt(0x94, 1, 0x05);  // the command table's save to flash
+  sim_.run.dialogs.ExpectMessage("Stop it before the parameters are written?", mrYes);
+  sim_.run.dialogs.ExpectMessage("CommandTableWriter: the drive SIM answered with result 5", mrOk);
+  sim_.run.dialogs.ExpectMessage(
+      "Sample.tvk' was not fully imported: these items could not be written:\r   Command Table "
+      "'Command Table': Runtime error: CommandTableWriter: the drive SIM answered with result 5",
+      mrOk);
+  sim_.run.dialogs.ExpectMessage("is not loaded into SIM: these items could not be written:",
+                                 mrOk);
+  EXPECT_EQ(RunLoad(test::TProgramRun::ShippedProgramFolder() + "Samples/Sample.tvk"), 1);
+  EXPECT_EQ(sim_.run.dialogs.Verify(), "");
+}
+
 TEST_F(ModuleServiceLoadRunTest, AFileThatIsNotThereEndsTheRunWithStatusOneAndTheReason) {
   const std::string file = sim_.run.data_home.Path("missing.tvk");
   sim_.run.dialogs.ExpectMessage("(File not found!)", mrOk);

@@ -378,6 +378,7 @@ class RecordingEdition : public TMotWizEdition {
     saved_at_ = requests_();
     ConfiguratorProvider(configurator).NotifyCurrentClient(&configurator);
   }
+  std::string TableSaveFailure(const TDeviceService&) const override { return ""; }
 
   mutable std::optional<size_t> saved_at_;
 

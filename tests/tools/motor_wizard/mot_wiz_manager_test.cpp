@@ -35,6 +35,7 @@ class RefusingEdition : public TMotWizEdition {
     throw Exception("no configurator");
   }
   void SaveTable(TDeviceService&, TServiceClient&) const override {}
+  std::string TableSaveFailure(const TDeviceService&) const override { return ""; }
 };
 
 // An offline drive of the motor tree, every value at its default but those the test sets, and a
