@@ -270,9 +270,12 @@ TEST_F(WindowStackingX11Test, AWindowInTheCornerOpensThereAndShowsAgainWhereTheU
   window.move(300, 200);  // as the user drags it
   ASSERT_TRUE(WaitHandlingEvents([&] { return window.pos() == QPoint(300, 200); }));
   inspector.Hide();
+  ASSERT_TRUE(test::WaitUntil([&] { return !Managed(shown); }));
   inspector.Show();
-  EXPECT_TRUE(WaitHandlingEvents([&] { return window.isVisible(); }));
-  EXPECT_EQ(window.pos(), QPoint(300, 200));
+  // Asked before the desktop framed it again, the window would tell no frame from then on.
+  ASSERT_TRUE(test::WaitUntil([&] { return Managed(shown); }));
+  EXPECT_TRUE(WaitHandlingEvents([&] { return window.pos() == QPoint(300, 200); }))
+      << window.pos().x() << ", " << window.pos().y();
   inspector.Hide();
 }
 
