@@ -157,6 +157,20 @@ TEST_F(ZebConfiguratorServiceTest, TheSaveGoesToTheDrivesFlash) {
   EXPECT_EQ(table_.Saves(), 1);
 }
 
+// A save the drive refuses is no save: the window's report hears which drive did not save and
+// why.
+TEST_F(ZebConfiguratorServiceTest, ASaveTheDriveRefusesIsToldToTheWindow) {
+  TZebConfiguratorService& zeb = Open();
+  Strings told;
+  zeb.Report = [&told](const std::string& text) { told.push_back(text); };
+  table_.Refuse(0x08, 0x85);
+  Served([](TZebConfiguratorService& service) { service.RequestSaveToFlash(); });
+  EXPECT_EQ(told, Strings{"The command table could not be saved in the flash of My Axis on COM1: "
+                          "Vesk error: 133"});
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(table_.Saves(), 0);
+}
+
 // A jog of 0.1 mm: 100 counts, 0, 1000; the header counts on from the drive's last command.
 // The drive starts the command when the header arrives, so the bytes must be there before it;
 // the jog ends with the drive's answer, not before.
@@ -243,8 +257,11 @@ TEST_F(ZebConfiguratorServiceTest, AStoppedFirmwareStartsOnYesAndThenTheTableLoa
 struct UploadFault {
   const char* what;
   std::function<void(sim::DriveEditionTable&)> inject;
-  const char* box;
+  const char* box;  // before a window shows the drive
 };
+
+constexpr char kRefusedUpload[] =
+    "The command table of My Axis on COM1 could not be read: Vesk error: 133";
 
 class ZebUploadFaultTest : public ZebConfiguratorServiceTest,
                            public testing::WithParamInterface<UploadFault> {};
@@ -253,8 +270,7 @@ TEST_P(ZebUploadFaultTest, EndsTheStartInError) {
   table_.SetImage(1, kGoImage + std::string(12, 'x'));
   GetParam().inject(table_);
   TZebConfiguratorService& zeb = Open();
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind(GetParam().box, 0), 0u) << boxes_[0];
+  EXPECT_EQ(boxes_, Strings{GetParam().box});
   EXPECT_EQ(zeb.GetServiceStatus(), ssError);
   EXPECT_FALSE(zeb.TableUploaded());
 }
@@ -265,15 +281,15 @@ INSTANTIATE_TEST_SUITE_P(
         UploadFault{"other version", [](sim::DriveEditionTable& table) { table.SetVersion(2); },
                     "Command table upload failed! Unknown service version!"},
         UploadFault{"refused version", [](sim::DriveEditionTable& table) { table.Refuse(0x00, 0x85); },
-                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+                    kRefusedUpload},
         UploadFault{"refused bitmap", [](sim::DriveEditionTable& table) { table.Refuse(0x01, 0x85); },
-                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+                    kRefusedUpload},
         UploadFault{"refused size", [](sim::DriveEditionTable& table) { table.Refuse(0x02, 0x85); },
-                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+                    kRefusedUpload},
         UploadFault{"refused chunk", [](sim::DriveEditionTable& table) { table.Refuse(0x03, 0x85); },
-                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+                    kRefusedUpload},
         UploadFault{"empty chunk", [](sim::DriveEditionTable& table) { table.SendEmptyChunk(); },
-                    "Command table upload failed! an empty chunk"}),
+                    "The command table of My Axis on COM1 could not be read: an empty chunk"}),
     [](const testing::TestParamInfo<UploadFault>& fault) {
       std::string name = fault.param.what;
       for (char& c : name) c = c == ' ' ? '_' : c;
@@ -324,8 +340,8 @@ TEST_F(ZebConfiguratorServiceTest, AFailedDownloadKeepsItsEntriesForTheNext) {
     service.GetEntry(5)->SetCommand(service.Definitions()[2].get());
     service.RequestDownload();
   });
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind("Command table modification failed! ", 0), 0u) << boxes_[0];
+  EXPECT_EQ(boxes_, Strings{"Entry 2 of the command table could not be written to My Axis on "
+                            "COM1: Vesk error: 133"});
   EXPECT_TRUE(zeb.GetEntry(2)->Modified());
   EXPECT_TRUE(zeb.GetEntry(5)->Modified());
   EXPECT_EQ(zeb.GetServiceStatus(), ssStarted);
