@@ -1,22 +1,34 @@
-// A drive that falls silent while one of the device tree window's tools waits for it: the user
-// reads which operation of which drive failed, with the drive's error text, in a box titled as
-// the window, not a bare code in a box of the program.
+// A drive that falls silent or refuses while a window's work waits for it: the user reads which
+// operation of which drive failed, with the drive's error text, in a box titled as the window,
+// not a bare code in a box of the program. The device tree window's tools on the sample drive,
+// the Zeb edition's windows on its drives.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "app/forms/main_form.h"
+#include "app/forms/program_forms.h"
 #include "app/forms/tree_app_form.h"
 #include "device/devices/device.h"
+#include "device/devices/device_manager.h"
 #include "device/views/application_view.h"
 #include "drive/forms/ring_view_form.h"
 #include "drive/ring/ring_service.h"
+#include "edition/edition_shell.h"
+#include "edition/forms/configurator/zeb_configurator_app_form.h"
+#include "edition/forms/table/cmd_line_view.h"
+#include "edition/forms/table/zeb_app_form.h"
+#include "edition/service/zeb_service.h"
 #include "scope/forms/osci_graph_view.h"
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
+#include "tests/app/forms/edition_drive_fixture.h"
 #include "tests/app/forms/sample_drive_fixture.h"
 #include "ui/action_list.h"
+#include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
@@ -81,6 +93,122 @@ TEST_P(DriveErrorBoxTest, NamesTheOperationAndTheDriveInABoxOfTheWindow) {
     EXPECT_EQ(run_.dialogs.Messages().front(), message);
     EXPECT_EQ(run_.dialogs.MessageCaptions().front(), window.Caption());
     KeepClockMoving();
+  });
+}
+
+// What the user sees on a drive of drive_sim --edition (the edition's window and its command
+// table) or --edition-table (the position table window).
+struct EditionDrive {
+  TZebConfiguratorAppForm& window;  // the edition's
+  sim::DriveModel& drive;
+  sim::DriveEditionTable& table;
+  std::function<bool(const std::function<bool()>&)> run_until;
+};
+
+struct EditionCase {
+  const char* name;
+  test::TEditionDrive kind;
+  // Lets the drive refuse the change, makes it as the user does and gives the window it was
+  // made in.
+  std::function<TForm&(EditionDrive& edition)> act;
+  const char* failed;  // the drive's name and ": " follow, then the drive's error text
+  const char* error;
+  // The closing questions the table window then asks, in order, each answered No.
+  std::vector<const char*> closing;
+};
+
+std::ostream& operator<<(std::ostream& out, const EditionCase& c) { return out << c.name; }
+
+constexpr char kAskSaveInDrive[] = "Save it in the drive before closing?";
+constexpr char kAskSaveToFile[] = "Save it to a file before closing?";
+constexpr char kAskIOControl[] = "Switch back to IO control before closing?";
+
+// Tools > Zeb Configurator of the edition's window, once it shows the drive's table.
+TZebAppForm& OpenTableWindow(EditionDrive& edition) {
+  EditionShell->ShowZebAppForm();
+  TZebAppForm& table = *ProgramForms.ZebAppForm;
+  EXPECT_TRUE(edition.run_until([&] { return table.Service() && !table.Rows().empty(); }));
+  return table;
+}
+
+class EditionDriveErrorBoxTest : public testing::TestWithParam<EditionCase>,
+                                 public test::EditionDriveFixture {
+ protected:
+  EditionDriveErrorBoxTest() : EditionDriveFixture({}, GetParam().kind) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, EditionDriveErrorBoxTest,
+    testing::Values(
+        EditionCase{"TableWindowCommand", test::TEditionDrive::kTable,
+                    [](EditionDrive& edition) -> TForm& {
+                      TZebAppForm& table = OpenTableWindow(edition);
+                      edition.drive.ZebTable().Fail(0x12, sim::DriveZebTable::kBadRequest);
+                      TCmdLineView& first = *table.Rows()[0];
+                      first.FValueEdit->SetText("30");
+                      table.RowChanged(*first.FValueEdit);
+                      return table;
+                    },
+                    "Command 1 of the position table could not be written to", "Vesk error: 2",
+                    {kAskSaveInDrive, kAskSaveToFile, kAskIOControl}},
+        EditionCase{"TableWindowSettings", test::TEditionDrive::kTable,
+                    [](EditionDrive& edition) -> TForm& {
+                      TZebAppForm& table = OpenTableWindow(edition);
+                      edition.drive.ZebTable().Fail(0x11, sim::DriveZebTable::kBadRequest);
+                      table.AxisNameEdt->SetText("Lift");
+                      table.SettingParamChanged(*table.AxisNameEdt);
+                      return table;
+                    },
+                    "The settings of the position table could not be written to",
+                    "Vesk error: 2", {kAskSaveInDrive, kAskSaveToFile, kAskIOControl}},
+        EditionCase{"TableWindowSequence", test::TEditionDrive::kTable,
+                    [](EditionDrive& edition) -> TForm& {
+                      TZebAppForm& table = OpenTableWindow(edition);
+                      edition.drive.ZebTable().Fail(0x15, sim::DriveZebTable::kBadRequest);
+                      table.CmdSeqEdt->SetText("1, 2");
+                      table.CmdSeqEdtExit();
+                      return table;
+                    },
+                    "The sequence could not be written to", "Vesk error: 2", {kAskIOControl}},
+        EditionCase{"EditionWindowEntry", test::TEditionDrive::kConfigurator,
+                    [](EditionDrive& edition) -> TForm& {
+                      TZebConfiguratorAppForm& window = edition.window;
+                      edition.table.Refuse(0x07, 0x85);
+                      window.ListView->UserSelect({0}, 0);
+                      window.CommandNameEdt->SetText("Far Out");
+                      window.CommandNameEdtExit();
+                      return window;
+                    },
+                    "Entry 1 of the command table could not be written to", "Vesk error: 133",
+                    {}},
+        EditionCase{"EditionWindowSaveToFlash", test::TEditionDrive::kConfigurator,
+                    [](EditionDrive& edition) -> TForm& {
+                      edition.table.Refuse(0x08, 0x85);
+                      edition.window.SaveToFlashActExecute();
+                      return edition.window;
+                    },
+                    "The command table could not be saved in the flash of", "Vesk error: 133",
+                    {}}),
+    [](const auto& edition_case) { return std::string(edition_case.param.name); });
+
+TEST_P(EditionDriveErrorBoxTest, NamesTheOperationAndTheDriveInABoxOfTheWindow) {
+  LoginToDrive([this](TZebConfiguratorAppForm& window) {
+    EditionDrive edition{window, drive_, table_, [&](const std::function<bool()>& done) {
+                           return RunUntil(window, done);
+                         }};
+    const size_t shown = run_.dialogs.Messages().size();
+    run_.dialogs.ExpectMessage(GetParam().failed, mrOk);
+    TForm& source = GetParam().act(edition);
+    ASSERT_TRUE(RunUntil(window, [&] { return run_.dialogs.Messages().size() > shown; }));
+    const TDevice& device = MainForm->System().DeviceManager().GetDeviceAtIndex(0);
+    EXPECT_EQ(run_.dialogs.Messages().back(), std::string(GetParam().failed) + " " +
+                                                  device.DescriptiveName() + ": " +
+                                                  GetParam().error);
+    EXPECT_EQ(run_.dialogs.MessageCaptions().back(), source.Caption());
+    EXPECT_NE(source.Caption(), RequireApplication().Title());
+    before_close_ = [this] {
+      for (const char* question : GetParam().closing) run_.dialogs.ExpectMessage(question, mrNo);
+    };
   });
 }
 
