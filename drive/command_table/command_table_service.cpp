@@ -162,17 +162,20 @@ void TCommandTableService::Kill() { SetServiceStatus(ssStopped); }
 
 // ---- transfers ----
 
-void TCommandTableService::RequestUpload(bool debug_mode) {
+void TCommandTableService::RequestUpload(bool debug_mode, TReport report) {
   if (!IsIdle()) return;
   DebugMode = debug_mode;
+  transfer_report_ = std::move(report);
   transfer_state_ = tsUpload;
   signal_.SetSignal(true);
 }
 
-void TCommandTableService::RequestDownload(bool debug_mode, TDownloadDone on_done) {
+void TCommandTableService::RequestDownload(bool debug_mode, TDownloadDone on_done,
+                                           TReport report) {
   if (!IsIdle()) return;
   DebugMode = debug_mode;
   on_download_done_ = std::move(on_done);
+  transfer_report_ = std::move(report);
   transfer_state_ = tsDownload;
   signal_.SetSignal(true);
 }
@@ -234,7 +237,7 @@ void TCommandTableService::StartScript(const char* path,
 
 void TCommandTableService::TransferDone() {
   if (script_->Failed()) {
-    TransferFailed(script_->GetErrorText());
+    TransferFailed(script_->FailureMessage());  // as the script said it
     return;
   }
   const TTransferState state = transfer_state_;
@@ -243,7 +246,7 @@ void TCommandTableService::TransferDone() {
     try {
       TakeUpload();
     } catch (const std::exception& e) {
-      PostShowMessage(std::string(e.what()) + " Script aborted!");
+      Tell(e.what());
     }
     if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
     table_.ClipboardFilled = false;
@@ -278,11 +281,21 @@ void TCommandTableService::TransferFailed(const std::string& error) {
   transfer_state_ = tsIdle;
   // A start-up upload that failed still lets the device's start go on, with the table empty.
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
-  PostShowMessage(error + " Script aborted!");
+  Tell(error);
   EndTransfer();
 }
 
+void TCommandTableService::Tell(const std::string& error) {
+  const std::string text = error + " Script aborted!";
+  if (transfer_report_) {
+    transfer_report_(text);
+  } else {
+    PostShowMessage(text);
+  }
+}
+
 void TCommandTableService::EndTransfer() {
+  transfer_report_ = nullptr;
   provider_.EndOfUpdate();
   if (queued_download_) {
     queued_download_ = false;
@@ -344,7 +357,7 @@ void TCommandTableService::DeleteEntry(int32_t number) {
   provider_.EndOfUpdate();
 }
 
-void TCommandTableService::DeleteTable() {
+void TCommandTableService::DeleteTable(TReport report) {
   if (!IsIdle()) return;
   provider_.BeginUpdate();
   table_.DeleteTable();
@@ -352,7 +365,7 @@ void TCommandTableService::DeleteTable() {
   if (DeviceOnline() &&
       AskMessageDlg(LanguageText("DeleteTableOnRuvQuery"), mtConfirmation, mbYes | mbNo) ==
           mrYes) {
-    RequestDownload(false, nullptr);
+    RequestDownload(false, nullptr, std::move(report));
   }
 }
 

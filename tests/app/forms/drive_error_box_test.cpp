@@ -15,6 +15,7 @@
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/views/application_view.h"
+#include "drive/forms/command_table_view_form.h"
 #include "drive/forms/ring_view_form.h"
 #include "drive/ring/ring_service.h"
 #include "edition/edition_shell.h"
@@ -36,16 +37,16 @@ namespace {
 
 constexpr char kTimeOut[] = "Time out: No response from controller";
 
-// The tool of the entry below the device, what the user does in it, and the operation the box
-// names.
+// The tool of the entry below the device, what the user does in it, and the box's text.
 struct ToolCase {
   const char* name;
   const char* entry;
   // Starts the operation and lets the drive fall silent while it waits for an answer.
   std::function<void(TControl& tool, TDevice& device, sim::DriveModel& drive,
+                     TScriptedDialogs& dialogs,
                      const std::function<bool(const std::function<bool()>&)>& await)>
       act;
-  const char* failed;
+  std::string message;
 };
 
 std::ostream& operator<<(std::ostream& out, const ToolCase& c) { return out << c.name; }
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tools, DriveErrorBoxTest,
     testing::Values(
         ToolCase{"OscilloscopeWaitingForItsRecording", "Oscilloscopes\\Default",
-                 [](TControl& tool, TDevice&, sim::DriveModel& drive, const auto& await) {
+                 [](TControl& tool, TDevice&, sim::DriveModel& drive, TScriptedDialogs&,
+                    const auto& await) {
                    auto& graph = dynamic_cast<TOsciGraphView&>(tool);
                    TOsciService& service = *graph.Client()->Service();
                    service.Times().RecordingGrace = 600000;
@@ -65,10 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_TRUE(await([&] { return service.State() == osPoll; }));
                    drive.SetSilent(true);
                  },
-                 "The oscilloscope of Simulated drive on COM3 could not read the state of its "
-                 "recording: "},
+                 std::string("The oscilloscope of Simulated drive on COM3 could not read the "
+                             "state of its recording: ") +
+                     kTimeOut},
         ToolCase{"ErrorLogRead", "Errors",
-                 [](TControl& tool, TDevice& device, sim::DriveModel& drive,
+                 [](TControl& tool, TDevice& device, sim::DriveModel& drive, TScriptedDialogs&,
                     const auto& await) {
                    // The read the window began when it opened has ended.
                    auto& errors = dynamic_cast<TRingService&>(device.GetService("ErrorsService"));
@@ -78,7 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
                    drive.SetSilent(true);
                    dynamic_cast<TRingViewForm&>(tool).ReadAct->Execute();
                  },
-                 "The error log of Simulated drive on COM3 could not be read: "}),
+                 std::string("The error log of Simulated drive on COM3 could not be read: ") +
+                     kTimeOut},
+        ToolCase{"CommandTableUpload", "Command Table",
+                 [](TControl& tool, TDevice&, sim::DriveModel& drive, TScriptedDialogs& dialogs,
+                    const auto&) {
+                   dialogs.ExpectMessage("Upload the command table from the controller?", mrYes);
+                   drive.SetSilent(true);
+                   dynamic_cast<TCommandTableViewForm&>(tool).Upload->Execute();
+                 },
+                 // The reader script's words: a script has only the result's number.
+                 "Reading the command table of Simulated drive on COM3 ended with result 178. "
+                 "Script aborted!"}),
     [](const auto& tool_case) { return std::string(tool_case.param.name); });
 
 TEST_P(DriveErrorBoxTest, NamesTheOperationAndTheDriveInABoxOfTheWindow) {
@@ -86,12 +100,14 @@ TEST_P(DriveErrorBoxTest, NamesTheOperationAndTheDriveInABoxOfTheWindow) {
     window.SelectPath("Project:\\\\" + device.GetDisplayName() + "\\" + GetParam().entry);
     ASSERT_TRUE(Await([&] { return window.CurrentView() != nullptr; }));
     TControl& tool = *dynamic_cast<TControl*>(window.CurrentView()->Panel()->Owner());
-    const std::string message = std::string(GetParam().failed) + kTimeOut;
-    run_.dialogs.ExpectMessage(message, mrOk);
-    GetParam().act(tool, device, drive_, [this](const std::function<bool()>& done) { return Await(done); });
-    ASSERT_TRUE(RunAdvancingWhileUnanswered([this] { return !run_.dialogs.Messages().empty(); }));
-    EXPECT_EQ(run_.dialogs.Messages().front(), message);
-    EXPECT_EQ(run_.dialogs.MessageCaptions().front(), window.Caption());
+    GetParam().act(tool, device, drive_, run_.dialogs,
+                   [this](const std::function<bool()>& done) { return Await(done); });
+    const size_t shown = run_.dialogs.Messages().size();
+    run_.dialogs.ExpectMessage(GetParam().message, mrOk);
+    ASSERT_TRUE(RunAdvancingWhileUnanswered(
+        [&] { return run_.dialogs.Messages().size() > shown; }));
+    EXPECT_EQ(run_.dialogs.Messages().back(), GetParam().message);
+    EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());
     KeepClockMoving();
   });
 }
