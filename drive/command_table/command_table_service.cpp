@@ -34,6 +34,7 @@ namespace {
 
 const char kReaderScript[] = "archive://Archives\\CommandTable\\CommandTableReader.sct";
 const char kWriterScript[] = "archive://Archives\\CommandTable\\CommandTableWriter.sct";
+const char kAborted[] = " Script aborted!";  // after what a failed transfer says
 
 TRef<TSLObject> Integer(int64_t value) { return MakeRef<TSLLongint>(value); }
 TRef<TSLObject> String(const std::string& value) { return MakeRef<TSLString>(value); }
@@ -162,14 +163,16 @@ void TCommandTableService::Kill() { SetServiceStatus(ssStopped); }
 
 // ---- transfers ----
 
-void TCommandTableService::RequestUpload(bool debug_mode) {
+void TCommandTableService::RequestUpload(bool debug_mode, TReport report) {
   if (!IsIdle()) return;
   DebugMode = debug_mode;
+  transfer_report_ = std::move(report);
   transfer_state_ = tsUpload;
   signal_.SetSignal(true);
 }
 
-void TCommandTableService::RequestDownload(bool debug_mode, TDownloadDone on_done) {
+void TCommandTableService::RequestDownload(bool debug_mode, TDownloadDone on_done,
+                                           TReport report) {
   if (!IsIdle()) {
     if (on_done) on_done("another transfer of the command table is running");
     return;
@@ -178,12 +181,13 @@ void TCommandTableService::RequestDownload(bool debug_mode, TDownloadDone on_don
     // Without the drive the writer would wait for each of its requests to time out.
     const std::string error = "The command table was not written: the connection to " +
                               Device().DescriptiveName() + " is lost.";
-    PostShowMessage(error);
+    Tell(error, report);
     if (on_done) on_done(error);
     return;
   }
   DebugMode = debug_mode;
   on_download_done_ = std::move(on_done);
+  transfer_report_ = std::move(report);
   transfer_state_ = tsDownload;
   signal_.SetSignal(true);
 }
@@ -245,7 +249,7 @@ void TCommandTableService::StartScript(const char* path,
 
 void TCommandTableService::TransferDone() {
   if (script_->Failed()) {
-    TransferFailed(script_->GetErrorText());
+    TransferFailed(script_->FailureMessage());  // as the script said it
     return;
   }
   const TTransferState state = transfer_state_;
@@ -254,7 +258,7 @@ void TCommandTableService::TransferDone() {
     try {
       TakeUpload();
     } catch (const std::exception& e) {
-      PostShowMessage(std::string(e.what()) + " Script aborted!");
+      Tell(std::string(e.what()) + kAborted, transfer_report_);
     }
     if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
     table_.ClipboardFilled = false;
@@ -289,11 +293,20 @@ void TCommandTableService::TransferFailed(const std::string& error) {
   transfer_state_ = tsIdle;
   // A start-up upload that failed still lets the device's start go on, with the table empty.
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
-  PostShowMessage(error + " Script aborted!");
+  Tell(error + kAborted, transfer_report_);
   EndTransfer();
 }
 
+void TCommandTableService::Tell(const std::string& text, const TReport& report) {
+  if (report) {
+    report(text);
+  } else {
+    PostShowMessage(text);
+  }
+}
+
 void TCommandTableService::EndTransfer() {
+  transfer_report_ = nullptr;
   provider_.EndOfUpdate();
   if (queued_download_) {
     queued_download_ = false;
@@ -355,7 +368,7 @@ void TCommandTableService::DeleteEntry(int32_t number) {
   provider_.EndOfUpdate();
 }
 
-void TCommandTableService::DeleteTable() {
+void TCommandTableService::DeleteTable(TReport report) {
   if (!IsIdle()) return;
   provider_.BeginUpdate();
   table_.DeleteTable();
@@ -363,7 +376,7 @@ void TCommandTableService::DeleteTable() {
   if (DeviceOnline() &&
       AskMessageDlg(LanguageText("DeleteTableOnRuvQuery"), mtConfirmation, mbYes | mbNo) ==
           mrYes) {
-    RequestDownload(false, nullptr);
+    RequestDownload(false, nullptr, std::move(report));
   }
 }
 

@@ -35,6 +35,8 @@ class TCommandTableService final : public TPeerStartedService {
   enum TTransferState : uint8_t { tsNone = 0, tsIdle = 1, tsUpload = 2, tsDownload = 3 };
   // Hears of a download's end: why it failed, empty when the drive took the table.
   using TDownloadDone = std::function<void(const std::string& error)>;
+  // Where a transfer tells why it failed: the warnings of the window that asked for it.
+  using TReport = std::function<void(const std::string& text)>;
 
   static constexpr const char* kTypeName = "Command Table";
   static constexpr int32_t kVersion = 1;
@@ -67,8 +69,10 @@ class TCommandTableService final : public TPeerStartedService {
 
   // Only while idle; dropped otherwise, a dropped download telling its on_done. A download
   // asked for while the connection to the drive counts as lost fails at once, sending nothing.
-  void RequestUpload(bool debug_mode);
-  void RequestDownload(bool debug_mode, TDownloadDone on_done);
+  // Why a transfer failed goes to report, else (as for the start's upload and a
+  // configuration's load) to a message box of the program.
+  void RequestUpload(bool debug_mode, TReport report = {});
+  void RequestDownload(bool debug_mode, TDownloadDone on_done, TReport report = {});
   // A download at once when idle, else as soon as the transfer running ends.
   void RequestDownloadWhenIdle(bool debug_mode, TDownloadDone on_done);
 
@@ -85,7 +89,7 @@ class TCommandTableService final : public TPeerStartedService {
                             std::vector<TMotionCmdParValue>& values) const;
   void DeleteEntry(int32_t number);
   // While idle: every entry; online the question whether to download the empty table.
-  void DeleteTable();
+  void DeleteTable(TReport report = {});
   void CopyEntry(int32_t source, int32_t target) { table_.CopyEntry(source, target); }
 
   // ClearMarks opens an update group that DeleteMarked, CopyMarked or CutMarked closes.
@@ -130,6 +134,8 @@ class TCommandTableService final : public TPeerStartedService {
   void TakeUpload();
   // A transfer that ended with an error: the message, the table as it was.
   void TransferFailed(const std::string& error);
+  // Tells the user why a transfer failed: through report, the window that asked for it, if any.
+  void Tell(const std::string& text, const TReport& report);
   void EndTransfer();
   void CallDownloadDone(const std::string& error);
 
@@ -143,6 +149,7 @@ class TCommandTableService final : public TPeerStartedService {
 
   TTransferState transfer_state_ = tsNone;
   TDownloadDone on_download_done_;
+  TReport transfer_report_;  // of the transfer in hand
   bool queued_download_ = false;
   bool queued_debug_mode_ = false;
   TDownloadDone queued_on_done_;

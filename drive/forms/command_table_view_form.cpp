@@ -874,7 +874,7 @@ void TCommandTableViewForm::ApplyEntry() {
 
 void TCommandTableViewForm::UploadExecute() {
   if (MessageDlg(LanguageText("UploadTableWarning"), mtWarning, mbYes | mbCancel) != mrYes) return;
-  service_->RequestUpload(CtrlHeld());
+  service_->RequestUpload(CtrlHeld(), view_.Warning());
 }
 
 void TCommandTableViewForm::UploadUpdate() {
@@ -885,7 +885,7 @@ void TCommandTableViewForm::DownloadExecute() {
   const char* key =
       service_->FirmwareRunning() ? "DownloadTableWhileRunningWarning" : "DownloadTableWarning";
   if (MessageDlg(LanguageText(key), mtWarning, mbYes | mbCancel) != mrYes) return;
-  service_->RequestDownload(CtrlHeld(), nullptr);
+  service_->RequestDownload(CtrlHeld(), nullptr, view_.Warning());
 }
 
 void TCommandTableViewForm::DownloadUpdate() {
@@ -905,7 +905,7 @@ void TCommandTableViewForm::DownloadUpdate() {
 void TCommandTableViewForm::DeleteTableExecute() {
   const char* key = DeviceOnline() ? "DeleteTableQueryOnline" : "DeleteTableQueryOffline";
   if (MessageDlg(LanguageText(key), mtConfirmation, mbYes | mbCancel) != mrYes) return;
-  service_->DeleteTable();
+  service_->DeleteTable(view_.Warning());
 }
 
 void TCommandTableViewForm::DeleteTableUpdate() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -180,6 +181,10 @@ class TZebConfiguratorService final : public TPeerStartedService {
   bool TableUploaded() const { return table_uploaded_; }
   TServiceProvider& Provider() { return provider_; }
 
+  // Where the service tells why the command table could not be read, written or saved: the
+  // warnings of the window that shows the drive; unset, an error box.
+  std::function<void(const std::string& text)> Report;
+
  private:
   static constexpr int32_t kActuatorMarker = 8264;
   enum TParameterJob : uint8_t { pjNone, pjWrite, pjEmergencyStop, pjSequencer };
@@ -233,10 +238,12 @@ class TZebConfiguratorService final : public TPeerStartedService {
   std::string SaveRefusal() const;
   // Ends the save for its requester (RequestSaveToFlash tells how), inside an update.
   void EndSave(const std::string& failure);
-  // An error box, the service in error, the worker waiting for good.
+  // Told, the service in error, the worker waiting for good.
   void TransferRefused(const std::string& text);
-  // A transfer that ended on a device error: its entries stay marked for the next download.
+  // A transfer that ended on a device error or a broken answer, told with the drive and what
+  // failed: its entries stay marked for the next download.
   void TransferFailed(const std::string& what);
+  void Tell(const std::string& text) const;
 
   TModuleServiceBase* module_service_ = nullptr;
   TUnitService* unit_service_ = nullptr;

@@ -1,6 +1,7 @@
 // The edition command-table protocol of the configurator service: custom command 148, its
 // upload, download and save. Every answer is checked before use; a device error or a broken
-// answer ends the transfer, while an entry whose image could be no entry is skipped.
+// answer ends the transfer and is told, with the drive and what of the table it concerned, while
+// an entry whose image could be no entry is skipped.
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "comm/client/vesk_connection.h"
 #include "comm/patterns/commands/custom_pattern.h"
 #include "comm/server/vesk_result.h"
+#include "device/devices/device.h"
 #include "edition/configurator/zeb_configurator_service.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
@@ -53,10 +55,7 @@ void TZebConfiguratorService::RequestDone() {
   try {
     actor_->Reset();
     const uint8_t result = actor_->GetResult();
-    if (result >= 0x80) {
-      throw Exception("Zeb CT Service Actor Result = " + std::to_string(result) + ": " +
-                               GetDeviceErrorText(result));
-    }
+    if (result >= 0x80) throw Exception(GetDeviceErrorText(result));
     TableAnswer(result, command_->GetResponse(*actor_));
   } catch (const std::exception& e) {
     TransferFailed(e.what());
@@ -200,7 +199,7 @@ void TZebConfiguratorService::NextDownload() {
 }
 
 void TZebConfiguratorService::TransferRefused(const std::string& text) {
-  AskMessageDlg(text, mtError, mbOK);
+  Tell(text);
   SetServiceStatus(ssError);
   work_list_.clear();
   state_ = wsIdle;
@@ -210,13 +209,17 @@ void TZebConfiguratorService::TransferRefused(const std::string& text) {
 void TZebConfiguratorService::TransferFailed(const std::string& what) {
   DebugError(Format("%s: the command table transfer ended: %s", Name(), what));
   const TWorkerState state = std::exchange(state_, wsIdle);
+  const std::string drive = Device().DescriptiveName();
   if (Uploading(state)) {
     // The start must not wait for good: the table is unknown, as for another version.
-    AskMessageDlg(kUploadFailed + what, mtError, mbOK);
+    Tell(Format("The command table of %s could not be read: %s", drive, what));
     SetServiceStatus(ssError);
   } else if (Downloading(state)) {
     // Entries not yet written stay marked for the next download.
-    AskMessageDlg(kDownloadFailed + what, mtError, mbOK);
+    Tell(work_list_.empty()
+             ? Format("The command table could not be written to %s: %s", drive, what)
+             : Format("Entry %d of the command table could not be written to %s: %s",
+                      static_cast<int>(work_list_.front()->Number()), drive, what));
     for (const TZebTableEntry* entry : work_list_) unsent_.insert(entry);
   } else if (state == wsSaveToFlash) {
     EndSave(what);
@@ -224,6 +227,14 @@ void TZebConfiguratorService::TransferFailed(const std::string& what) {
   work_list_.clear();
   last_chunk_asked_ = 0;
   EndUpdate(zcEntries);
+}
+
+void TZebConfiguratorService::Tell(const std::string& text) const {
+  if (Report) {
+    Report(text);
+  } else {
+    AskMessageDlg(text, mtError, mbOK);
+  }
 }
 
 }  // namespace tav

@@ -183,6 +183,9 @@ class TZebService : public TDeviceService {
   std::array<int32_t, 5> FurtherSetup{};  // by TZebFurtherSetup
 
   std::function<void()> OnInPosition;
+  // Where the service tells that the drive did not take a change: the warnings of the window
+  // that shows the table; unset, a message box of the program.
+  std::function<void(const std::string& text)> Report;
 
  private:
   void FindServices();
@@ -209,6 +212,9 @@ class TZebService : public TDeviceService {
 
   void RequestDone(TVeskActor& actor);
   void RequestFailed(uint8_t result);
+  // The change on its way that the drive did not take, the drive named, and the drive's error
+  // text: "Command 5 of the position table could not be written to Drive on COM1: Vesk error: 2".
+  std::string WriteFailureText(uint8_t result) const;
   void TakeStatus(const std::string& answer);
   void TakeEntry(const std::string& answer);
   void ReadNextEntry();

@@ -3,6 +3,7 @@
 
 #include "comm/patterns/commands/custom_pattern.h"
 #include "comm/server/vesk_result.h"
+#include "device/devices/device.h"
 #include "edition/service/zeb_service.h"
 #include "edition/service/zeb_srv_collection.h"
 #include "edition/service/zeb_status_block.h"
@@ -151,10 +152,16 @@ void TZebService::RequestFailed(uint8_t result) {
     case zsWriteHeader:
     case zsWriteGains:
     case zsWriteEntry:
-    case zsWriteSequence:
-      // The drive refused to take a change: the user must know that the table differs.
-      PostShowMessage(GetDeviceErrorText(result));
+    case zsWriteSequence: {
+      // The drive did not take a change: the user must know that the table differs.
+      const std::string text = WriteFailureText(result);
+      if (Report) {
+        Report(text);
+      } else {
+        PostShowMessage(text);
+      }
       break;
+    }
     default:
       break;
   }
@@ -162,6 +169,26 @@ void TZebService::RequestFailed(uint8_t result) {
   // data and the control word as they were.
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
   request_state_ = AfterFailure(request_state_);
+}
+
+std::string TZebService::WriteFailureText(uint8_t result) const {
+  std::string what;
+  switch (request_state_) {
+    case zsWriteHeader:
+      what = "The settings of the position table";
+      break;
+    case zsWriteGains:
+      what = "The controller gains";
+      break;
+    case zsWriteEntry:
+      what = Format("Command %d of the position table", entry_in_flight_);
+      break;
+    default:
+      what = "The sequence";
+      break;
+  }
+  return Format("%s could not be written to %s: %s", what, Device().DescriptiveName(),
+                GetDeviceErrorText(result));
 }
 
 }  // namespace tav

@@ -589,7 +589,7 @@ void TOsciGraphView::StartStopActExecute() {
       client_->StopContinuous();
     }
   } catch (const std::exception& error) {
-    ShowMessage(error.what());
+    view_.Warning()(error.what());  // a refusal of the service or of the settings
   }
 }
 

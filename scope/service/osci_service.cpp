@@ -251,18 +251,24 @@ void TOsciService::ClientRelease(TOsciClient& client) {
 // drive to record on would keep it waiting for ever.
 std::string TOsciService::MeasurementRefusal() const {
   std::string why = GetServiceStatus() == ssStarting ? "" : NotServingReason();
-  if (why.empty() && !(connection_ && connection_->IsOnline())) why = "the drive is offline";
-  return why.empty() ? "" : "The oscilloscope cannot record: " + why + ".";
+  if (why.empty() && !(connection_ && connection_->IsOnline())) why = "no drive is connected";
+  if (why.empty()) return "";
+  return Format("The oscilloscope of %s cannot record: %s.", Device().DescriptiveName(), why);
 }
 
 void TOsciService::WithdrawRequests(const std::string& reason) {
-  bool withdrawn = false;
+  bool untold = false;  // a setup without a window of its own
   for (TOsciClient* client : clients_) {
     if (client == current_ || !client->RequestPending) continue;
     client->Abort();
-    withdrawn = true;
+    if (reason.empty()) continue;
+    if (client->Report) {
+      client->Report(reason);
+    } else {
+      untold = true;
+    }
   }
-  if (withdrawn && !reason.empty()) PostShowMessage(reason);
+  if (untold) PostShowMessage(reason);
 }
 
 void TOsciService::BeginMeasurement() {

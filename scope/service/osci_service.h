@@ -110,8 +110,8 @@ class TOsciService : public TDeviceService {
   void ClientDisconnect(TOsciClient& client);
   void WakeUp();  // a setup's request is pending
   void ClientRelease(TOsciClient& client);
-  // Why no measurement can be asked for now ("The oscilloscope cannot record: ..."); empty when
-  // one can.
+  // Why no measurement can be asked for now ("The oscilloscope of Drive on COM1 cannot record:
+  // ..."); empty when one can.
   std::string MeasurementRefusal() const;
   void BeginMeasurement();
   void StopMeasurement();
@@ -168,7 +168,8 @@ class TOsciService : public TDeviceService {
   void RunState();
   void CreateCommands();
   void ServePending();
-  // Every setup still waiting for its turn ends without data; the reason, when given, is shown.
+  // Every setup still waiting for its turn ends without data; the reason, when given, is told to
+  // the window of each (its Report), else shown once.
   void WithdrawRequests(const std::string& reason);
   // The setup being measured; raises when there is none (it was removed meanwhile).
   TOsciClient& Measured() const;

@@ -230,9 +230,9 @@ TEST_F(CommandTableServiceTest, AnUploadWhoseReadTheDriveLeavesUnansweredEndsWit
     drive_.SetCommand(0x30, [this, unanswered](const std::string& request) {
       return unanswered->fetch_sub(1) > 0 ? std::nullopt : drive_.Memory().Answer(request);
     });
-    run_.dialogs.ExpectMessage(
-        "CommandTableReader: reading the table of BOX1 ended with result 178 Script aborted!",
-        mrOk);
+    run_.dialogs.ExpectMessage("Reading the command table of " + service.Device().DescriptiveName() +
+                                   " ended with result 178. Script aborted!",
+                               mrOk);
     service.RequestUpload(false);
     RunUntilTheUnansweredRequestTimedOut([&] { return service.IsIdle() && run_.dialogs.Verify().empty(); });
     EXPECT_EQ(service.GetEntry(1).Name, "Go Home");

@@ -225,8 +225,8 @@ TEST_P(ZebConfiguratorSaveTest, ASaveThatDoesNotReachTheFlashEndsForItsClientWit
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ZebConfiguratorSaveTest,
-    testing::Values(TSaveCase{"Refused", sfRefused, "Zeb CT Service Actor Result = 133: "},
-                    TSaveCase{"Unanswered", sfUnanswered, "Zeb CT Service Actor Result = 178: "},
+    testing::Values(TSaveCase{"Refused", sfRefused, "Vesk error: 133"},
+                    TSaveCase{"Unanswered", sfUnanswered, "Time out: No response from controller"},
                     TSaveCase{"DriveLost", sfDriveLost, "the connection to the drive is lost"}),
     [](const testing::TestParamInfo<TSaveCase>& c) { return std::string(c.param.name); });
 
@@ -323,8 +323,11 @@ TEST_F(ZebConfiguratorServiceTest, AStoppedFirmwareStartsOnYesAndThenTheTableLoa
 struct UploadFault {
   const char* what;
   std::function<void(sim::DriveEditionTable&)> inject;
-  const char* box;
+  const char* box;  // before a window shows the drive
 };
+
+constexpr char kRefusedUpload[] =
+    "The command table of My Axis on COM1 could not be read: Vesk error: 133";
 
 class ZebUploadFaultTest : public ZebConfiguratorServiceTest,
                            public testing::WithParamInterface<UploadFault> {};
@@ -333,8 +336,7 @@ TEST_P(ZebUploadFaultTest, EndsTheStartInError) {
   table_.SetImage(1, kGoImage + std::string(12, 'x'));
   GetParam().inject(table_);
   TZebConfiguratorService& zeb = Open();
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind(GetParam().box, 0), 0u) << boxes_[0];
+  EXPECT_EQ(boxes_, Strings{GetParam().box});
   EXPECT_EQ(zeb.GetServiceStatus(), ssError);
   EXPECT_FALSE(zeb.TableUploaded());
 }
@@ -345,15 +347,15 @@ INSTANTIATE_TEST_SUITE_P(
         UploadFault{"other version", [](sim::DriveEditionTable& table) { table.SetVersion(2); },
                     "Command table upload failed! Unknown service version!"},
         UploadFault{"refused version", [](sim::DriveEditionTable& table) { table.Refuse(0x00, 0x85); },
-                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+                    kRefusedUpload},
         UploadFault{"refused bitmap", [](sim::DriveEditionTable& table) { table.Refuse(0x01, 0x85); },
-                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+                    kRefusedUpload},
         UploadFault{"refused size", [](sim::DriveEditionTable& table) { table.Refuse(0x02, 0x85); },
-                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+                    kRefusedUpload},
         UploadFault{"refused chunk", [](sim::DriveEditionTable& table) { table.Refuse(0x03, 0x85); },
-                    "Command table upload failed! Zeb CT Service Actor Result = 133"},
+                    kRefusedUpload},
         UploadFault{"empty chunk", [](sim::DriveEditionTable& table) { table.SendEmptyChunk(); },
-                    "Command table upload failed! an empty chunk"}),
+                    "The command table of My Axis on COM1 could not be read: an empty chunk"}),
     [](const testing::TestParamInfo<UploadFault>& fault) {
       std::string name = fault.param.what;
       for (char& c : name) c = c == ' ' ? '_' : c;
@@ -404,8 +406,8 @@ TEST_F(ZebConfiguratorServiceTest, AFailedDownloadKeepsItsEntriesForTheNext) {
     service.GetEntry(5)->SetCommand(service.Definitions()[2].get());
     service.RequestDownload();
   });
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind("Command table modification failed! ", 0), 0u) << boxes_[0];
+  EXPECT_EQ(boxes_, Strings{"Entry 2 of the command table could not be written to My Axis on "
+                            "COM1: Vesk error: 133"});
   EXPECT_TRUE(zeb.GetEntry(2)->Modified());
   EXPECT_TRUE(zeb.GetEntry(5)->Modified());
   EXPECT_EQ(zeb.GetServiceStatus(), ssStarted);

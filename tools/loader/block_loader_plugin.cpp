@@ -1,14 +1,19 @@
 #include "tools/loader/block_loader_plugin.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "comm/server/vesk_result.h"
 #include "runtime/exception.h"
+#include "runtime/text/format.h"
 
 namespace tav {
 
-TBlockLoaderPlugin::TBlockLoaderPlugin(uint32_t word_size, uint32_t address_units_per_word)
-    : word_size_(word_size), address_units_per_word_(address_units_per_word) {
+TBlockLoaderPlugin::TBlockLoaderPlugin(uint32_t word_size, uint32_t address_units_per_word,
+                                       std::string drive)
+    : word_size_(word_size),
+      address_units_per_word_(address_units_per_word),
+      drive_(std::move(drive)) {
   if (word_size == 0 || address_units_per_word == 0) {
     throw Exception("TBlockLoaderPlugin: word size error");
   }
@@ -56,7 +61,9 @@ void TBlockLoaderPlugin::DropInput() {
 void TBlockLoaderPlugin::BlockDone(uint8_t result) {
   SetBusy(false);
   if (result != 0) {
-    Fail(GetDeviceErrorText(result));
+    // "The flash of Drive on COM1 could not be written at 090400h: Vesk error: 5"
+    Fail(Format("The %s of %s could not be %s at %.6Xh: %s", Memory(), drive_,
+                IsReader() ? "read" : "written", block_address_, GetDeviceErrorText(result)));
     Close(true);
     return;
   }
@@ -73,7 +80,10 @@ void TBlockLoaderPlugin::BlockDone(uint8_t result) {
 void TBlockLoaderPlugin::Fill() {
   const uint32_t count = std::min(pending_count_, kBlockSize - block_count_);
   if (count == 0) return;
-  if (block_count_ == 0) BeginBlock(address_);
+  if (block_count_ == 0) {
+    block_address_ = address_;
+    BeginBlock(address_);
+  }
   AddData(pending_, count);
   block_count_ += count;
   pending_ += count;

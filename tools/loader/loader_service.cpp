@@ -49,10 +49,12 @@ void TLoaderService::Kill() { SetServiceStatus(ssStopped); }
 
 void TLoaderService::CreatePlugins() {
   if (!plugins_.empty()) return;
-  plugins_["WriteMemory"] = std::make_unique<TMemoryWriterPlugin>(*connection_, false, false);
-  plugins_["WriteFlash"] = std::make_unique<TMemoryWriterPlugin>(*connection_, true, false);
-  plugins_["WriteFlashEnc"] = std::make_unique<TMemoryWriterPlugin>(*connection_, true, true);
-  plugins_["ReadMemory"] = std::make_unique<TMemoryReaderPlugin>(*connection_);
+  // Made online only: the drive's name, which failures give, stays as it is.
+  const std::string drive = Device().DescriptiveName();
+  plugins_["WriteMemory"] = std::make_unique<TMemoryWriterPlugin>(*connection_, drive, false, false);
+  plugins_["WriteFlash"] = std::make_unique<TMemoryWriterPlugin>(*connection_, drive, true, false);
+  plugins_["WriteFlashEnc"] = std::make_unique<TMemoryWriterPlugin>(*connection_, drive, true, true);
+  plugins_["ReadMemory"] = std::make_unique<TMemoryReaderPlugin>(*connection_, drive);
   plugins_["VeskCommand"] = std::make_unique<TVeskCommandPlugin>(*connection_);
 }
 

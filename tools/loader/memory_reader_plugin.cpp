@@ -1,11 +1,14 @@
 #include "tools/loader/memory_reader_plugin.h"
 
+#include <utility>
+
 #include "comm/client/vesk_connection.h"
 
 namespace tav {
 
-TMemoryReaderPlugin::TMemoryReaderPlugin(const TVeskConnection& connection)
-    : TBlockLoaderPlugin(connection.GetWordSize(), connection.GetAddressUnitsPerWord()),
+TMemoryReaderPlugin::TMemoryReaderPlugin(const TVeskConnection& connection, std::string drive)
+    : TBlockLoaderPlugin(connection.GetWordSize(), connection.GetAddressUnitsPerWord(),
+                         std::move(drive)),
       connection_(connection) {
   reader_.OnDone = [this](TBlockReader&) { Done(); };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "comm/blocks/block_reader.h"
 #include "tools/loader/block_loader_plugin.h"
@@ -12,7 +13,7 @@ class TVeskConnection;
 // Reads drive RAM into the records' buffers, each record in blocks of its own.
 class TMemoryReaderPlugin : public TBlockLoaderPlugin {
  public:
-  explicit TMemoryReaderPlugin(const TVeskConnection& connection);
+  TMemoryReaderPlugin(const TVeskConnection& connection, std::string drive);
   const char* ClassName() const override { return "TMemoryReaderPlugin"; }
 
  protected:

@@ -1,12 +1,15 @@
 #include "tools/loader/memory_writer_plugin.h"
 
+#include <utility>
+
 #include "comm/client/vesk_connection.h"
 
 namespace tav {
 
-TMemoryWriterPlugin::TMemoryWriterPlugin(const TVeskConnection& connection, bool flash,
-                                         bool enciphered)
-    : TBlockLoaderPlugin(connection.GetWordSize(), connection.GetAddressUnitsPerWord()),
+TMemoryWriterPlugin::TMemoryWriterPlugin(const TVeskConnection& connection, std::string drive,
+                                         bool flash, bool enciphered)
+    : TBlockLoaderPlugin(connection.GetWordSize(), connection.GetAddressUnitsPerWord(),
+                         std::move(drive)),
       connection_(connection),
       flash_(flash),
       enciphered_(enciphered) {

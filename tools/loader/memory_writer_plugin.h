@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "comm/blocks/block_writer.h"
 #include "tools/loader/block_loader_plugin.h"
@@ -13,10 +14,12 @@ class TVeskConnection;
 // flash area, one block at a time through a block writer.
 class TMemoryWriterPlugin : public TBlockLoaderPlugin {
  public:
-  TMemoryWriterPlugin(const TVeskConnection& connection, bool flash, bool enciphered);
+  TMemoryWriterPlugin(const TVeskConnection& connection, std::string drive, bool flash,
+                      bool enciphered);
   const char* ClassName() const override { return "TMemoryWriterPlugin"; }
 
  protected:
+  const char* Memory() const override { return flash_ ? "flash" : "memory"; }
   void BeginBlock(uint32_t address) override;
   void AddData(void* data, uint32_t count) override;
   void EndBlock() override;

@@ -63,6 +63,7 @@ void TZebConfiguratorAppForm::AttachDevice(TDevice& device) {
   }
   device_ = &device;
   service_ = service;
+  service_->Report = WindowWarning(*this);  // why the command table did not reach the drive
   message_kind_ = mkNone;
   BlinkTimer->SetEnabled(false);
   client_.Connect(service_->Provider());

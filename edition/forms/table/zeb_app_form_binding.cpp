@@ -159,6 +159,7 @@ void TZebAppForm::UpdateDevice() {
   device_ = &device;
   service_ = dynamic_cast<TZebService*>(&device.GetService("ZebService"));
   service_watch_.emplace(*service_, [this] { Unbind(); });
+  service_->Report = WindowWarning(*this);  // a change the drive did not take
   service_->Hold = true;
   ConnectClients();
   LookUpUnits();

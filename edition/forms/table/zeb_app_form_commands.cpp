@@ -289,7 +289,7 @@ void TZebAppForm::SaveToRom() {
       // is told why, and a close or logout waits.
       if (task.Failed()) {
         StopLeaving();
-        MessageDlg(task.GetErrorText(), mtError, mbOK);
+        WindowWarning(*this)(task.FailureMessage());
         return;
       }
       if (service_ && service_->Undelivered().empty()) service_->Table().ClearChanged();

@@ -105,7 +105,11 @@ TEST_F(EditionTableDriveTest, ADriveLostDuringAnEntrysWriteLeavesTheRowMarkedAnd
     first.FValueEdit->SetText("30");
     table.RowChanged(*first.FValueEdit);
     drive_.SetSilent(true);
-    run_.dialogs.ExpectMessage("", mrOk);  // the write's failure, in the drive's words
+    // The write's failure: which command of which drive, in the drive's words.
+    const std::string unwritten = "Command 1 of the position table could not be written to " +
+                                  Drive()->DescriptiveName() +
+                                  ": Time out: No response from controller";
+    run_.dialogs.ExpectMessage(unwritten, mrOk);
     ASSERT_TRUE(RunUntil(window, [&] { return !table.ControlPanel->Enabled(); }));
     EXPECT_EQ(table.ActStateValue->Caption(), "Connection lost");
     for (TLabel* value : {table.ActPosValue, table.DemPosValue, table.TargetPosValue,

@@ -123,18 +123,18 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("Curves 'Feed': ") + kCurvesLost,
                     std::string("Command Table 'Command Table': ") + kTableLost}},
         TItemFault{"CommandTableRefused", kBlockWrite, kTable, kMemoryEnd, fRefused,
-                   {"CommandTableWriter: the drive BOX1 answered with result 5 Script aborted!"},
-                   {"Command Table 'Command Table': Runtime error: CommandTableWriter: the drive "
-                    "BOX1 answered with result 5"}},
+                   {"Writing the command table of Sample drive on COM3 ended with result 5. Script aborted!"},
+                   {"Command Table 'Command Table': Writing the command table of Sample drive on "
+                    "COM3 ended with result 5."}},
         TItemFault{"CommandTableSilent", kBlockWrite, kTable, kMemoryEnd, fSilent,
-                   {"CommandTableWriter: the drive BOX1 answered with result 178 Script aborted!"},
-                   {"Command Table 'Command Table': Runtime error: CommandTableWriter: the drive "
-                    "BOX1 answered with result 178"}},
+                   {"Writing the command table of Sample drive on COM3 ended with result 178. Script aborted!"},
+                   {"Command Table 'Command Table': Writing the command table of Sample drive on "
+                    "COM3 ended with result 178."}},
         // The table's one write times out before the status poll finds the drive gone.
         TItemFault{"CommandTableLost", kBlockWrite, kTable, kMemoryEnd, fLost,
-                   {"CommandTableWriter: the drive BOX1 answered with result 178 Script aborted!"},
-                   {"Command Table 'Command Table': Runtime error: CommandTableWriter: the drive "
-                    "BOX1 answered with result 178"}},
+                   {"Writing the command table of Sample drive on COM3 ended with result 178. Script aborted!"},
+                   {"Command Table 'Command Table': Writing the command table of Sample drive on "
+                    "COM3 ended with result 178."}},
         TItemFault{"CurvesRefused", kBlockWrite, kCurves, kTable, fRefused, {},
                    {"Curves 'Swing': Runtime error: CurveWriter: writing the curves of BOX1 "
                     "ended with result 5",

@@ -282,6 +282,7 @@ TEST_F(ZebAppFormTest, ASaveToFlashThatTheDriveRefusesIsShownAndKeepsTheFlashFla
   dialogs_.ExpectMessage("saving the table: the drive BOX1 answered with result 2.", mrOk);
   form_->ActSaveToRom->Execute();
   ASSERT_TRUE(PumpWithLoop([&] { return dialogs_.Verify().empty(); }));
+  EXPECT_EQ(dialogs_.MessageCaptions().back(), form_->Caption());  // the script's own words
   EXPECT_TRUE(service.Table().Changed());
   EXPECT_EQ(ZebDrive().Flash(), "");
   const Strings requests = TakeRequests();
@@ -483,12 +484,14 @@ TEST_F(ZebAppFormTest, ANewTypeAndANewCaptionGoToTheDrive) {
   EXPECT_EQ(SentAfter(service).size(), 0u);
 }
 
+// The box names the command and the drive, keeps the drive's error text and is the window's.
 TEST_F(ZebAppFormTest, AnEntryTheDriveRefusesShowsTheDrivesErrorInABox) {
   TZebService& service = Bound();
   ZebDrive().Fail(0x12, sim::DriveZebTable::kBadRequest);
   TCmdLineView& row = *form_->Rows()[0];
   row.FCmdCaption->SetText("Refused");
-  const std::string error = GetDeviceErrorText(sim::DriveZebTable::kBadRequest);
+  const std::string error = "Command 1 of the position table could not be written to My Zeb on "
+                            "COM1: " + GetDeviceErrorText(sim::DriveZebTable::kBadRequest);
   dialogs_.ExpectMessage(error, mrOk);
   form_->RowChanged(*row.FCmdCaption);
   SentAfter(service);
@@ -498,6 +501,8 @@ TEST_F(ZebAppFormTest, AnEntryTheDriveRefusesShowsTheDrivesErrorInABox) {
     application_.HandleMessage();
     return dialogs_.Verify().empty();
   }));
+  EXPECT_EQ(dialogs_.Messages().back(), error);
+  EXPECT_EQ(dialogs_.MessageCaptions().back(), form_->Caption());
   EXPECT_EQ(DriveEntry(ZebDrive(), 1)->GetString("Caption"), "Go Out");
 }
 

@@ -192,13 +192,26 @@ TEST_F(ZebServiceTest, ABusyDriveIsAskedAtMostTenTimesMore) {
   ZebDrive().Fail(0x06, 0xEC, 0);
 }
 
+// Which change did not reach which drive, and the drive's error: in a box of the program until a
+// window takes the service's reports.
 TEST_F(ZebServiceTest, ARefusedWriteIsShownWithTheDriveError) {
   TZebService& service = Started();
   ZebDrive().Fail(0x12, 0x02);
   service.WriteEntry(*Command("AbsMove", "x"), 1);
   SentAfter(service);
   ASSERT_TRUE(PumpUntil([&] { return !boxes_.empty(); }));
-  EXPECT_EQ(boxes_.back(), GetDeviceErrorText(0x02));
+  EXPECT_EQ(boxes_.back(),
+            "Command 1 of the position table could not be written to My Zeb on COM1: " +
+                GetDeviceErrorText(0x02));
+
+  std::vector<std::string> told;
+  service.Report = [&told](const std::string& text) { told.push_back(text); };
+  ZebDrive().Fail(0x15, 0x02);
+  service.WriteSequence(std::vector<int32_t>(TZebService::kSequenceSlots, 0));
+  SentAfter(service);
+  EXPECT_EQ(told, std::vector<std::string>{"The sequence could not be written to My Zeb on COM1: " +
+                                           GetDeviceErrorText(0x02)});
+  EXPECT_EQ(boxes_.size(), 1u);
 }
 
 // A window that holds the table waits for it to be read again: a reading again that the drive

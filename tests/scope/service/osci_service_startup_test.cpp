@@ -100,7 +100,8 @@ TEST_F(OsciServiceStartupTest, AnUnknownVersionIsNamedInTheDebugLog) {
             Strings{"Unknown oscilloscope version (16)! The oscilloscope service can not be "
                     "started!"});
   EXPECT_EQ(StartRefusal(Scope(device)),
-            "The oscilloscope cannot record: the service is not available on this drive.");
+            "The oscilloscope of BOX1 on COM1 cannot record: the service is not available on this "
+            "drive.");
 }
 
 TEST_F(OsciServiceStartupTest, TheDefaultSetupTakesTheModulesInformation) {
@@ -266,7 +267,7 @@ TEST_F(OsciServiceStartupTest, ADrivesErrorEndsTheStartInError) {
             Strings{"The oscilloscope of BOX1 on COM1 could not read its version: Vesk error: 129"});
   EXPECT_EQ(device.State(), dsStarted);
   EXPECT_EQ(StartRefusal(Scope(device)),
-            "The oscilloscope cannot record: the service could not be started.");
+            "The oscilloscope of BOX1 on COM1 cannot record: the service could not be started.");
 }
 
 TEST_F(OsciServiceStartupTest, OfflineTheServiceStandsForADefaultDrive) {
@@ -282,7 +283,8 @@ TEST_F(OsciServiceStartupTest, OfflineTheServiceStandsForADefaultDrive) {
   EXPECT_EQ(service.GetTrigChanCount(), 2);
   EXPECT_DOUBLE_EQ(service.GetIncrTime(), 0.0003124);
   EXPECT_EQ(service.GetClientCount(), 0);
-  EXPECT_EQ(StartRefusal(service), "The oscilloscope cannot record: the drive is offline.");
+  EXPECT_EQ(StartRefusal(service),
+            "The oscilloscope of BOX1 offline cannot record: no drive is connected.");
   EXPECT_TRUE(line_.drive.Requests().empty());
 }
 

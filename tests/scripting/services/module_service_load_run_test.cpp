@@ -40,10 +40,12 @@ TEST_F(ModuleServiceLoadRunTest, TheShippedSampleLoadsBeforeTheRunEndsWithStatus
 TEST_F(ModuleServiceLoadRunTest, AnItemTheDriveRefusesEndsTheRunWithStatusOneAndNamesIt) {
   sim_.drive.SetRefusedAt(0x94, 1, 0x05);  // the command table's save to flash
   sim_.run.dialogs.ExpectMessage("Stop it before the parameters are written?", mrYes);
-  sim_.run.dialogs.ExpectMessage("CommandTableWriter: the drive SIM answered with result 5", mrOk);
+  const std::string failed =
+      "Saving the command table in the flash of Sample drive on COM1 ended with result 5.";
+  sim_.run.dialogs.ExpectMessage(failed + " Script aborted!", mrOk);
   sim_.run.dialogs.ExpectMessage(
       "Sample.tvk' was not fully imported: these items could not be written:\r   Command Table "
-      "'Command Table': Runtime error: CommandTableWriter: the drive SIM answered with result 5",
+      "'Command Table': " + failed,
       mrOk);
   sim_.run.dialogs.ExpectMessage("is not loaded into SIM: these items could not be written:",
                                  mrOk);

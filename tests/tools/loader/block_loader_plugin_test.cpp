@@ -13,6 +13,7 @@ namespace tav {
 namespace {
 
 constexpr uint32_t kBase = 0x90000;
+constexpr char kDrive[] = "Drive on COM1";
 
 // count bytes that differ from their neighbours, from seed on.
 std::string Bytes(size_t count, size_t seed = 0) {
@@ -24,7 +25,7 @@ std::string Bytes(size_t count, size_t seed = 0) {
 using BlockLoaderPluginTest = test::PluginFixture;
 
 TEST_F(BlockLoaderPluginTest, ContiguousRecordsArePackedAndTheRecordThatFillsABlockClosesIt) {
-  TMemoryWriterPlugin plugin(connection_, true, false);
+  TMemoryWriterPlugin plugin(connection_, kDrive, true, false);
   std::vector<std::string> records;
   for (size_t i = 0; i < 27; ++i) records.push_back(Bytes(20, i * 20));
   for (size_t i = 0; i < 26; ++i) Put(plugin, kBase + 20 * static_cast<uint32_t>(i), records[i]);
@@ -41,7 +42,7 @@ TEST_F(BlockLoaderPluginTest, ContiguousRecordsArePackedAndTheRecordThatFillsABl
 }
 
 TEST_F(BlockLoaderPluginTest, ALastRecordOfTwoBlocksGoesInBothAndClosesThePlugin) {
-  TMemoryWriterPlugin plugin(connection_, false, false);
+  TMemoryWriterPlugin plugin(connection_, kDrive, false, false);
   std::string record = Bytes(1000);
   Put(plugin, 0x1000, record, true);
   EXPECT_EQ(Writes(), (std::vector<std::string>{"31 00 10 00 +250", "31 FA 10 00 +250",
@@ -54,7 +55,7 @@ TEST_F(BlockLoaderPluginTest, ALastRecordOfTwoBlocksGoesInBothAndClosesThePlugin
 }
 
 TEST_F(BlockLoaderPluginTest, AbortDropsTheBlockInHandAndTheNextJobStartsEmpty) {
-  TMemoryWriterPlugin plugin(connection_, true, false);
+  TMemoryWriterPlugin plugin(connection_, kDrive, true, false);
   std::string aborted = Bytes(100);
   Put(plugin, kBase, aborted);
   Close(plugin, true);
@@ -67,7 +68,7 @@ TEST_F(BlockLoaderPluginTest, AbortDropsTheBlockInHandAndTheNextJobStartsEmpty) 
 }
 
 TEST_F(BlockLoaderPluginTest, ARecordAtAnotherAddressFirstSendsTheBlockInHand) {
-  TMemoryWriterPlugin plugin(connection_, true, false);
+  TMemoryWriterPlugin plugin(connection_, kDrive, true, false);
   std::string first = Bytes(20);
   std::string second = Bytes(16, 20);
   Put(plugin, kBase, first);
@@ -77,21 +78,23 @@ TEST_F(BlockLoaderPluginTest, ARecordAtAnotherAddressFirstSendsTheBlockInHand) {
 }
 
 TEST_F(BlockLoaderPluginTest, TheEncipheredWriterSendsTheBytesAsTheyAre) {
-  TMemoryWriterPlugin plugin(connection_, true, true);
+  TMemoryWriterPlugin plugin(connection_, kDrive, true, true);
   std::string record = Bytes(20);
   Put(plugin, kBase, record, true);
   ASSERT_EQ(line_.drive.Requests().size(), 1u);
   EXPECT_EQ(line_.drive.Requests()[0], std::string("\x37\x00\x00\x09", 4) + record);
 }
 
+// The error names the memory, the drive and the block's address, and keeps the result's text.
 TEST_F(BlockLoaderPluginTest, AFailedBlockClosesThePluginWithTheResultsText) {
   struct Case {
     const char* fault;
     uint8_t status;
     std::string text;
   };
-  for (const Case& fault : {Case{"refused", 5, "Vesk error: 5"},
-                            Case{"silent", 0, GetDeviceErrorText(vrTimeout)}}) {
+  const std::string failed = "The flash of Drive on COM1 could not be written at 090000h: ";
+  for (const Case& fault : {Case{"refused", 5, failed + "Vesk error: 5"},
+                            Case{"silent", 0, failed + GetDeviceErrorText(vrTimeout)}}) {
     SCOPED_TRACE(fault.fault);
     if (fault.status != 0) {
       line_.drive.SetRefusedAt(0x32, 2, fault.status);
@@ -99,7 +102,7 @@ TEST_F(BlockLoaderPluginTest, AFailedBlockClosesThePluginWithTheResultsText) {
       line_.server.Timeouts().reply_ms = 300;
       line_.drive.SetSilentAt(2);
     }
-    TMemoryWriterPlugin plugin(connection_, true, false);
+    TMemoryWriterPlugin plugin(connection_, kDrive, true, false);
     std::string record = Bytes(600);
     Put(plugin, kBase, record);
     EXPECT_TRUE(plugin.HasError());
@@ -109,9 +112,18 @@ TEST_F(BlockLoaderPluginTest, AFailedBlockClosesThePluginWithTheResultsText) {
   }
 }
 
+TEST_F(BlockLoaderPluginTest, AFailedReadNamesTheMemoryTheDriveAndTheAddress) {
+  line_.drive.SetRefusedAt(0x30, 1, 5);
+  TMemoryReaderPlugin plugin(connection_, kDrive);
+  std::string record(20, '\0');
+  Put(plugin, 0x1014, record);
+  EXPECT_EQ(plugin.ErrorText(),
+            "The memory of Drive on COM1 could not be read at 001014h: Vesk error: 5");
+}
+
 TEST_F(BlockLoaderPluginTest, TheReaderFillsEachRecordsBufferBeforeTheNextRecord) {
   line_.drive.Memory().SetRam(0x1000, Bytes(700));
-  TMemoryReaderPlugin plugin(connection_);
+  TMemoryReaderPlugin plugin(connection_, kDrive);
   std::string first(20, '\0');
   std::string second(600, '\0');
   Put(plugin, 0x1000, first);
@@ -122,7 +134,7 @@ TEST_F(BlockLoaderPluginTest, TheReaderFillsEachRecordsBufferBeforeTheNextRecord
 }
 
 TEST_F(BlockLoaderPluginTest, OperationsOutOfStateRaise) {
-  TMemoryWriterPlugin plugin(connection_, true, false);
+  TMemoryWriterPlugin plugin(connection_, kDrive, true, false);
   std::string record = Bytes(4);
   EXPECT_THROW(plugin.PutData(kBase, record.data(), 4, false), Exception);
   Open(plugin);

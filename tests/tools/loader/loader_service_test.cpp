@@ -146,7 +146,10 @@ TEST_F(LoaderServiceTest, AFailedBlockLogsThePluginErrorAndTheResult) {
     c.SetData(kJobAddress, record.data(), false, static_cast<uint32_t>(record.size()));
   });
   ASSERT_TRUE(JobEnds(client));
-  EXPECT_EQ(Log(service), (std::vector<std::string>{"*** ERROR: plugin error ***", "Vesk error: 5"}));
+  EXPECT_EQ(Log(service),
+            (std::vector<std::string>{
+                "*** ERROR: plugin error ***",
+                "The flash of BOX1 on COM1 could not be written at 090000h: Vesk error: 5"}));
   EXPECT_EQ(calls, 1);
 }
 

@@ -115,7 +115,8 @@ TEST_F(LoaderTestFormTest, ANewFirmwareRunsAfterTheRebootAndANewLogin) {
 }
 
 // A download that breaks at the tenth block write (32): the drive stays silent from it on,
-// refuses it with 05h, or the line is hung up there.
+// refuses it with 05h, or the line is hung up there. The job's window logs which block of which
+// drive's flash failed, with the drive's error text.
 enum class TBrokenLine { kSilent, kRefused, kHungUp };
 
 struct BrokenDownload {
@@ -156,6 +157,7 @@ TEST_P(LoaderBrokenDownloadTest, EndsWithThePluginErrorAndLeavesNoNewFirmware) {
   if (GetParam().result) {
     EXPECT_EQ(log[1], GetParam().result);
   }
+  EXPECT_EQ(service_->Dialog().Caption(), "Load Hex-File");  // the job's window
   EXPECT_EQ(service_->Dialog().Button->Caption(), "Close");
 
   ExpectNoNewFirmware();
@@ -164,8 +166,11 @@ TEST_P(LoaderBrokenDownloadTest, EndsWithThePluginErrorAndLeavesNoNewFirmware) {
 INSTANTIATE_TEST_SUITE_P(
     AtTheTenthBlockWrite, LoaderBrokenDownloadTest,
     testing::Values(
-        BrokenDownload{"Silent", TBrokenLine::kSilent, "Time out: No response from controller"},
-        BrokenDownload{"Refused", TBrokenLine::kRefused, "Vesk error: 5"},
+        BrokenDownload{"Silent", TBrokenLine::kSilent,
+                       "The flash of BOX1 on COM1 could not be written at 080600h: Time out: No "
+                       "response from controller"},
+        BrokenDownload{"Refused", TBrokenLine::kRefused,
+                       "The flash of BOX1 on COM1 could not be written at 080600h: Vesk error: 5"},
         BrokenDownload{"HungUp", TBrokenLine::kHungUp, nullptr}),
     [](const testing::TestParamInfo<BrokenDownload>& param) {
       return std::string(param.param.name);
