@@ -61,6 +61,7 @@ void TZebConfiguratorAppForm::AttachDevice(TDevice& device) {
     MessageDlg("ZebConfiguratorAppForm: service not found!", mtCustom, mbOK);
     return;
   }
+  if (service_ && service_ != service) service_->Report = nullptr;
   device_ = &device;
   service_ = service;
   service_->Report = WindowWarning(*this);  // why the command table did not reach the drive
@@ -235,6 +236,7 @@ void TZebConfiguratorAppForm::Logout() {
 }
 
 void TZebConfiguratorAppForm::LogoutDone() {
+  if (service_) service_->Report = nullptr;  // its failures from here on are not this window's
   client_.Disconnect();
   TDevice& device = *device_;
   ForgetDevice();
