@@ -95,6 +95,7 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   TeachForm = new TZebTeachForm(this);
   BindSettingEdits();
   OnShow = [this](TComponent&) {
+    answered_ = {};  // a close that went through asks again once the window shows again
     const bool imperial = CurrentUnitSystem() == usImperial;
     MConfig21->SetChecked(!imperial);
     MConfig22->SetChecked(imperial);

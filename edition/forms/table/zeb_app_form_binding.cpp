@@ -223,6 +223,8 @@ void TZebAppForm::CreateRows(bool reduced) {
 }
 
 void TZebAppForm::Unbind() {
+  // A service that outlives the binding tells its failures to no window that has let it go.
+  if (service_watch_ && service_watch_->Service()) service_->Report = nullptr;
   table_client_.Disconnect();
   parameter_client_.Disconnect();
   status_client_.Disconnect();
@@ -237,6 +239,8 @@ void TZebAppForm::Unbind() {
   group_pages_.clear();
   rows_created_ = false;
   checks_.reset();
+  answered_ = {};
+  delivering_ = false;
   service_ = nullptr;
   device_ = nullptr;
   units_.clear();
@@ -257,6 +261,7 @@ void TZebAppForm::StatusRefresh() {
     ShowDriveLink();
   }
   MarkUndelivered();
+  DeliveryDone();
   if (service_->UpdateFlags & zuReloadFailed) {
     service_->UpdateFlags &= ~zuReloadFailed;
     // The window held the table for a reading again that will not come: it goes on with the
@@ -269,14 +274,14 @@ void TZebAppForm::StatusRefresh() {
   if (service_->UpdateFlags & zuWriteFailed) {
     service_->UpdateFlags &= ~zuWriteFailed;
     // The switch to IO control that a close or logout waits for did not reach the drive.
-    if (closing_ || logging_out_ || leaving_then_) {
+    if (Leaving()) {
       StopLeaving();
       Refused("ModeNotChangedMsg");
     }
   }
   if (service_->UpdateFlags & zuControlWord) {
     service_->UpdateFlags &= ~zuControlWord;
-    if (closing_ || logging_out_) ContinueLeaving();
+    if (Leaving()) ContinueLeaving();
   } else if (service_->UpdateFlags & zuTableReloaded) {
     service_->UpdateFlags &= ~zuTableReloaded;
     PrepareGains();
