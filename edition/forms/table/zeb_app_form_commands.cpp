@@ -147,11 +147,11 @@ void TZebAppForm::OpStateStep() {
 }
 
 void TZebAppForm::Login() {
-  std::string port;
-  if (!EditionShell || !EditionShell->ChoosePort(Text("ChoosePort"), port)) return;
-  TWaitCursor wait;
-  EditionShell->RequestLoginOnPort(port, "ZebOnline");
-  login_wait_ = std::move(wait);
+  // The drive's profile guards its logins with passwords: the login dialog asks for the port,
+  // the user and the password (a login on a port alone would always be refused).
+  if (!EditionShell) return;
+  EditionShell->RequestLogin("Zeb");
+  if (EditionShell->LoginRunning()) login_wait_.emplace();
 }
 
 void TZebAppForm::Logout() {
