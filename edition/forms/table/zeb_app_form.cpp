@@ -88,6 +88,7 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   StatusPanel->SetParent(top);
   CreateControlPanel();
   ControlPanel->SetParent(top);
+  ControlPanel->SetEnabled(false);  // until a drive is bound
   CreateSettingPages();
   MainConfigPanel->SetParent(top);
   CreateTablePanel();

@@ -253,6 +253,8 @@ class TZebAppForm : public TForm {
   // While the drive is lost its last values are not shown as live, and what writes to it is
   // disabled; once it answers again the next status shows.
   void ShowDriveLink();
+  // The state's text, and none of the drive's values; the running row marked no more.
+  void ShowNoLiveValues(const std::string& state);
   // The rows whose entry did not reach the drive say so.
   void MarkUndelivered();
   void ColourRunningRow();

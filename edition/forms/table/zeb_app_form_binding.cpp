@@ -195,6 +195,7 @@ void TZebAppForm::UpdateDevice() {
   SeqContChk->SetChecked(false);
   service_->Hold = false;
   ChangeCtrlWord(nullptr);
+  ShowDriveLink();
 }
 
 void TZebAppForm::CreateRows(bool reduced) {
@@ -244,6 +245,11 @@ void TZebAppForm::Unbind() {
   service_ = nullptr;
   device_ = nullptr;
   units_.clear();
+  // Without a drive nothing shown is live, and the controls have nothing to switch.
+  ShowNoLiveValues("");
+  ControlPanel->SetEnabled(false);
+  for (TCheckBox* request : {EnableChk, HomeChk, StopChk}) request->SetChecked(false);
+  for (TRadioButton* mode : {PCControlRadio, IOControlRadio}) mode->SetChecked(false);
 }
 
 void TZebAppForm::StatusRefresh() {
@@ -332,8 +338,11 @@ void TZebAppForm::ShowDriveLink() {
     area->SetEnabled(answers);
   }
   for (TCmdLineView* row : rows_) row->RowPanel->SetEnabled(answers);
-  if (answers) return;
-  ActStateValue->SetCaption(Text("ConnectionLost"));
+  if (!answers) ShowNoLiveValues(Text("ConnectionLost"));
+}
+
+void TZebAppForm::ShowNoLiveValues(const std::string& state) {
+  ActStateValue->SetCaption(state);
   for (TLabel* value : {ActCmdValue, ActPosValue, DemPosValue, TargetPosValue,
                         InPositionflagValue, HomedflagValue, InfoType, UserInfo}) {
     value->SetCaption("");
