@@ -58,6 +58,7 @@ class TZebConfiguratorAppForm final : public TForm {
   // Binds the window to a started device: its service, the table and the command types.
   void AttachDevice(TDevice& device);
   void UpdateFromService();
+  void UpdateActions() override;
   void UpdateAll();
   void UpdateLanguage();
 
@@ -310,6 +311,8 @@ class TZebConfiguratorAppForm final : public TForm {
   std::string NotServingText() const;
   // While the drive is lost, what writes to it is disabled and its live inputs are not shown.
   void UpdateDriveLink();
+  // The status bar tells whether the drive answers, whatever the service serves.
+  void ShowConnection();
   // The position table window's closing questions before the drive goes: true when it may go
   // now; else then runs once they let it go (never when the user cancelled).
   bool TableWindowLetsGo(std::function<void()> then);

@@ -2,6 +2,7 @@
 // is lost, and the position table window's questions before the drive goes.
 #include <utility>
 
+#include "device/devices/device.h"
 #include "edition/configurator/zeb_configurator_service.h"
 #include "edition/configurator/zeb_text.h"
 #include "edition/edition_shell.h"
@@ -34,6 +35,18 @@ void TZebConfiguratorAppForm::UpdateDriveLink() {
   }
   for (TEdit* edit : ParEdt) edit->SetEnabled(answers);
   NoOfCyclesEdt->SetEnabled(answers && !service_->IsSequenceUnlimited());
+}
+
+void TZebConfiguratorAppForm::ShowConnection() {
+  const char* key = DriveLost()                               ? "ZebConnectionLost"
+                    : device_ && device_->DeviceType() == dtOnline ? "ZebConnected"
+                                                                   : nullptr;
+  StatusBar->SetPanelText(0, key ? Word(key) : "");
+}
+
+void TZebConfiguratorAppForm::UpdateActions() {
+  TForm::UpdateActions();
+  ShowConnection();
 }
 
 bool TZebConfiguratorAppForm::TableWindowLetsGo(std::function<void()> then) {
