@@ -93,6 +93,7 @@ void TZebConfiguratorAppForm::UpdateFromService() {
       !service_->SaveFailure().empty()) {
     MessageDlg(Word("ZebTableNotSaved") + " " + service_->SaveFailure() + ".", mtWarning, mbOK);
   }
+  ContinueUnsentSave();
   if (FillFromService()) {
     UpdateAll();
     return;
@@ -221,7 +222,11 @@ void TZebConfiguratorAppForm::LoginActExecute() {
 }
 
 void TZebConfiguratorAppForm::LogoutActExecute() {
-  if (!device_ || !TableWindowLetsGo([this] { Logout(); })) return;
+  if (!std::exchange(leave_continues_, false)) unsent_answered_ = false;
+  if (!device_ || !UnsentEntriesLetGo([this] { LogoutActExecute(); }) ||
+      !TableWindowLetsGo([this] { Logout(); })) {
+    return;
+  }
   Logout();
 }
 
@@ -246,6 +251,7 @@ void TZebConfiguratorAppForm::LogoutDone() {
 }
 
 void TZebConfiguratorAppForm::ForgetDevice() {
+  StopUnsentSave();
   save_wait_.reset();
   save_asked_ = false;
   StopJog();
