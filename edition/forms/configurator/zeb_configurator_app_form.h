@@ -321,8 +321,10 @@ class TZebConfiguratorAppForm final : public TForm {
   // to flash (never after Cancel, nor when entries stay unwritten or the save fails, which the
   // user is told).
   bool UnsentEntriesLetGo(std::function<void()> then);
-  // The next step of such a save, from the service's update.
+  // The next step of such a save: what the service's update tells, and at idle time what is
+  // asked of the service or done next (not within its update).
   void ContinueUnsentSave();
+  void UnsentSaveStep();
   void StopUnsentSave();
   void Logout();
   void LogoutDone();
@@ -356,7 +358,7 @@ class TZebConfiguratorAppForm final : public TForm {
   std::optional<TWaitCursor> save_wait_;  // from the save to flash until the service's update
   bool save_asked_ = false;  // until the save to flash this window asked for has ended
   bool leave_answered_ = false;  // the table window's questions let the window close
-  enum TUnsentSave : uint8_t { usNone, usWriting, usSaving };
+  enum TUnsentSave : uint8_t { usNone, usWriting, usSaveDue, usSaving, usSaved };
   TUnsentSave unsent_save_ = usNone;
   bool unsent_answered_ = false;   // in the Exit or Logout under way
   bool leave_continues_ = false;   // the close that follows a save the leave waited for

@@ -51,6 +51,7 @@ void TZebConfiguratorAppForm::ShowConnection() {
 void TZebConfiguratorAppForm::UpdateActions() {
   TForm::UpdateActions();
   ShowConnection();
+  UnsentSaveStep();
 }
 
 namespace {
@@ -100,21 +101,28 @@ void TZebConfiguratorAppForm::ContinueUnsentSave() {
       MessageDlg(Word("ZebEntriesStillUnsent") + " " + numbers + ".", mtWarning, mbOK);
       return;
     }
+    unsent_save_ = usSaveDue;  // asked for once the update is over
+    return;
+  }
+  if (unsent_save_ != usSaving || !(bits & zcSaved)) return;
+  if (!service_->SaveFailure().empty()) {
+    StopUnsentSave();  // the user is told why, as for Save Permanently
+    return;
+  }
+  unsent_save_ = usSaved;
+}
+
+void TZebConfiguratorAppForm::UnsentSaveStep() {
+  if (!service_ || UpdatePending()) return;
+  if (unsent_save_ == usSaveDue) {
     unsent_save_ = usSaving;
     save_asked_ = true;  // a save that fails says so, as Save Permanently's does
     service_->RequestSaveToFlash();
-    return;
+  } else if (unsent_save_ == usSaved) {
+    unsent_save_ = usNone;
+    leave_continues_ = true;
+    if (std::function<void()> then = std::exchange(after_unsent_save_, nullptr)) then();
   }
-  if (!(bits & zcSaved)) return;
-  const bool saved = service_->SaveFailure().empty();
-  std::function<void()> then = std::exchange(after_unsent_save_, nullptr);
-  unsent_save_ = usNone;
-  if (!saved) {
-    unsent_answered_ = false;
-    return;
-  }
-  leave_continues_ = true;
-  if (then) then();
 }
 
 void TZebConfiguratorAppForm::StopUnsentSave() {
