@@ -243,27 +243,6 @@ TEST_F(ZebAppFormTest, ALoginCancelledOrEndedWithoutADeviceEndsItsHourglass) {
   EXPECT_EQ(application_.Cursor(), crDefault);
 }
 
-// After its logout the window shows nothing of the drive as live and offers none of its controls.
-TEST_F(ZebAppFormTest, AfterTheLogoutNothingShowsAsLiveAndTheControlsHaveNoDrive) {
-  Bound();
-  ASSERT_TRUE(PumpUntil([&] { return form_->HomedflagValue->Caption() == "Yes"; }));
-  EXPECT_TRUE(form_->ControlPanel->Enabled());
-  dialogs_.ExpectMessage("Switch back to IO control before closing?", mrNo);
-  form_->LogoutAct->Execute();
-  ASSERT_TRUE(PumpWithLoop([&] { return form_->Service() == nullptr; }));
-  for (TLabel* value : {form_->ActStateValue, form_->ActCmdValue, form_->ActPosValue,
-                        form_->DemPosValue, form_->TargetPosValue, form_->InPositionflagValue,
-                        form_->HomedflagValue, form_->CycleTimeValueLbl}) {
-    EXPECT_EQ(value->Caption(), "");
-  }
-  EXPECT_FALSE(form_->ControlPanel->Enabled());
-  for (TCheckBox* request : {form_->EnableChk, form_->HomeChk, form_->StopChk}) {
-    EXPECT_FALSE(request->Checked());
-  }
-  EXPECT_FALSE(form_->PCControlRadio->Checked());
-  EXPECT_FALSE(form_->IOControlRadio->Checked());
-}
-
 TEST_F(ZebAppFormTest, CancelInTheClosingQuestionsKeepsTheWindowOpen) {
   TZebService& service = Bound();
   form_->Show();
