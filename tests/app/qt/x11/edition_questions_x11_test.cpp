@@ -21,7 +21,7 @@
 #include "edition/forms/table/cmd_line_view.h"
 #include "edition/forms/table/zeb_app_form.h"
 #include "tests/app/forms/edition_drive_fixture.h"
-#include "tests/ui/qt/x11/virtual_display.h"
+#include "tests/ui/qt/x11/virtual_desktop.h"
 #include "tests/ui/qt/x11/window_manager.h"
 #include "tests/ui/qt/x11/window_picture.h"
 #include "tests/ui/qt/x11/window_properties.h"
@@ -42,20 +42,10 @@ class EditionQuestionsX11Test : public testing::Test, public test::EditionDriveF
         },
                             test::TEditionDrive::kTable) {}
 
-  static void SetUpTestSuite() {
-    display_ = std::make_unique<test::TVirtualDisplay>();
-    if (!display_->Running()) return;
-    display_->Use();
-    manager_ = std::make_unique<test::TWindowManager>();
-  }
-  static void TearDownTestSuite() {
-    manager_.reset();
-    display_.reset();
-  }
+  static void SetUpTestSuite() { desktop_ = std::make_unique<test::TVirtualDesktop>(); }
+  static void TearDownTestSuite() { desktop_.reset(); }
   void SetUp() override {
-    if (!display_->Running() || !manager_->Running()) {
-      GTEST_SKIP() << "no X server (Xvfb) with a window manager (openbox)";
-    }
+    if (const std::string missing = desktop_->Missing(); !missing.empty()) GTEST_SKIP() << missing;
   }
 
   // Whether the desktop stacks the window above the other.
@@ -69,12 +59,10 @@ class EditionQuestionsX11Test : public testing::Test, public test::EditionDriveF
     return upper_at != stacking.end() && lower_at != stacking.end() && upper_at > lower_at;
   }
 
-  static std::unique_ptr<test::TVirtualDisplay> display_;
-  static std::unique_ptr<test::TWindowManager> manager_;
+  static std::unique_ptr<test::TVirtualDesktop> desktop_;
 };
 
-std::unique_ptr<test::TVirtualDisplay> EditionQuestionsX11Test::display_;
-std::unique_ptr<test::TWindowManager> EditionQuestionsX11Test::manager_;
+std::unique_ptr<test::TVirtualDesktop> EditionQuestionsX11Test::desktop_;
 
 TEST_F(EditionQuestionsX11Test, TheTableWindowsQuestionAtTheEditionsExitIsDrawnOverTheTableWindow) {
   LoginToDrive([&](TZebConfiguratorAppForm& window) {
