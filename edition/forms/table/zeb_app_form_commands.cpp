@@ -186,9 +186,9 @@ void TZebAppForm::StopLeaving() {
 
 int TZebAppForm::AskBeforeLeaving(const char* key) {
   // The question is about this window's drive and rows: asked for another window's close, the
-  // window comes to the front first, so that the question belongs to it and shows over it
-  // rather than over a window that covers it.
-  if (!Active()) BringToFront();
+  // window (when shown) comes to the front first, so that the question belongs to it and shows
+  // over it rather than over a window that covers it.
+  if (Visible() && !Active()) BringToFront();
   return MessageDlg(Text(key), mtWarning, mbYesNoCancel);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QWindow>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <xcb/xcb.h>
@@ -75,11 +76,18 @@ TEST_F(EditionQuestionsX11Test, TheTableWindowsQuestionAtTheEditionsExitIsDrawnO
     const QWidget& edition_window = *TQtBackEnd::Widget(window);
     QWidget& table_window = *TQtBackEnd::Widget(table);
     // The user goes back to the edition's window, which the desktop raises over the table window
-    // (as a pager asks: the window manager takes a program's own request as focus stealing).
+    // (asked as a pager asks: the window manager takes a program's own request as focus
+    // stealing; asked again now and then, as one sent while it takes the window on goes unheard).
     window.BringToFront();
-    test::SendToWindowManager(test::QtConnection(), "_NET_ACTIVE_WINDOW",
-                              test::XWindow(edition_window), 2);
-    ASSERT_TRUE(RunUntil(window, [&] { return StackedAbove(edition_window, table_window); }));
+    int passes = 0;
+    ASSERT_TRUE(RunUntil(window, [&] {
+      if (StackedAbove(edition_window, table_window)) return true;
+      if (passes++ % 50 == 0) {
+        test::SendToWindowManager(test::QtConnection(), "_NET_ACTIVE_WINDOW",
+                                  test::XWindow(edition_window), 2);
+      }
+      return false;
+    }));
     TQtDialogs shown_dialogs;
     RequireApplication().SetDialogs(&shown_dialogs);
     double box_drawn = 0;
@@ -96,21 +104,24 @@ TEST_F(EditionQuestionsX11Test, TheTableWindowsQuestionAtTheEditionsExitIsDrawnO
         table_drawn = test::ShownAsPainted(table_window, over_table);
         question = box->text().toStdString();
       }
+      // The table window drawn where the box leaves it: in front of the edition's window.
       const bool drawn = box_drawn > 0.95 && table_drawn > 0.95;
       if ((!drawn || !exposed) && std::chrono::steady_clock::now() < give_up) {
         RequireApplication().Post(look);  // the server has not shown them yet
         return;
       }
-      if (box) box->reject();  // Cancel: the program goes on
+      // No: the drive stays in PC control, and the program ends.
+      for (QAbstractButton* button : box ? box->buttons() : QList<QAbstractButton*>{}) {
+        if (box->buttonRole(button) == QMessageBox::NoRole) button->click();
+      }
     };
     RequireApplication().Post(look);
+    before_close_ = nullptr;
     window.ExitAct->Execute();
     RequireApplication().SetDialogs(&run_.dialogs);
     EXPECT_NE(question.find(kModeQuestion), std::string::npos) << question;
     EXPECT_GT(box_drawn, 0.95);
     EXPECT_GT(table_drawn, 0.95);
-    EXPECT_TRUE(StackedAbove(table_window, edition_window));
-    before_close_ = [this] { run_.dialogs.ExpectMessage(kModeQuestion, mrNo); };
   });
 }
 
