@@ -179,6 +179,9 @@ class TZebConfiguratorService final : public TPeerStartedService {
   TWorkerState State() const { return state_; }
   uint16_t Latch() const { return latch_; }
   bool TableUploaded() const { return table_uploaded_; }
+  // The entries a download could not write (the drive lost, refused or gone silent), kept marked
+  // for the next one.
+  const std::set<const TZebTableEntry*>& Unsent() const { return unsent_; }
   TServiceProvider& Provider() { return provider_; }
 
   // Where the service tells why the command table could not be read, written or saved: the

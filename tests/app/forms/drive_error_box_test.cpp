@@ -129,7 +129,7 @@ struct EditionCase {
   std::function<TForm&(EditionDrive& edition)> act;
   const char* failed;  // the drive's name and ": " follow, then the drive's error text
   const char* error;
-  // The closing questions the table window then asks, in order, each answered No.
+  // The closing questions the windows then ask, in order, each answered No.
   std::vector<const char*> closing;
 };
 
@@ -138,6 +138,7 @@ std::ostream& operator<<(std::ostream& out, const EditionCase& c) { return out <
 constexpr char kAskSaveInDrive[] = "Save it in the drive before closing?";
 constexpr char kAskSaveToFile[] = "Save it to a file before closing?";
 constexpr char kAskIOControl[] = "Switch back to IO control before closing?";
+constexpr char kAskUnsentEntry[] = "were never written to the drive: 1. Write them";
 
 // Tools > Zeb Configurator of the edition's window, once it shows the drive's table.
 TZebAppForm& OpenTableWindow(EditionDrive& edition) {
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return window;
                     },
                     "Entry 1 of the command table could not be written to", "Vesk error: 133",
-                    {}}),
+                    {kAskUnsentEntry}}),
     [](const auto& edition_case) { return std::string(edition_case.param.name); });
 
 TEST_P(EditionDriveErrorBoxTest, NamesTheOperationAndTheDriveInABoxOfTheWindow) {

@@ -220,10 +220,10 @@ TEST_F(ZebAppFormTest, AReadingAgainTheDriveRefusesEndsTheHoldWithAWarning) {
   EXPECT_TRUE(PumpWithLoop([&] { return !form_->ActPosValue->Caption().empty(); }));
 }
 
-TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShellUnderTheHourglass) {
+// The login dialog asks for the password the drive's users need.
+TEST_F(ZebAppFormTest, LoginLogsInThroughTheLoginDialogUnderTheHourglass) {
   form_->LoginAct->Execute();
-  EXPECT_EQ(shell_.captions, Strings{"Choose Port"});
-  EXPECT_EQ(shell_.logins, Strings{"COM3 ZebOnline"});
+  EXPECT_EQ(shell_.asked, Strings{"login Zeb"});
   EXPECT_EQ(application_.Cursor(), crHourGlass);
   form_->UpdateActions();  // the login still runs
   EXPECT_EQ(application_.Cursor(), crHourGlass);
@@ -231,7 +231,11 @@ TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShellUnderTheHourglass
   EXPECT_EQ(application_.Cursor(), crDefault);
 }
 
-TEST_F(ZebAppFormTest, ALoginThatEndsWithoutADeviceEndsItsHourglass) {
+TEST_F(ZebAppFormTest, ALoginCancelledOrEndedWithoutADeviceEndsItsHourglass) {
+  shell_.login_confirmed = false;
+  form_->LoginAct->Execute();
+  EXPECT_EQ(application_.Cursor(), crDefault);
+  shell_.login_confirmed = true;
   form_->LoginAct->Execute();
   EXPECT_EQ(application_.Cursor(), crHourGlass);
   shell_.login_running = false;  // the port did not open
