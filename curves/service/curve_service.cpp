@@ -210,6 +210,12 @@ std::unique_ptr<TCurve> TCurveService::TakeDownloadCurve(const TCurve& curve) {
   return taken;
 }
 
+void TCurveService::ConnectionRecovered() {
+  provider_.BeginUpdate();
+  for (const std::unique_ptr<TCurve>& curve : download_curves_) curve->SetDownloaded(false);
+  provider_.EndOfUpdate();
+}
+
 bool TCurveService::AllCurvesDownloaded() const {
   return std::all_of(download_curves_.begin(), download_curves_.end(),
                      [](const std::unique_ptr<TCurve>& curve) {

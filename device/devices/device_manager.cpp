@@ -125,6 +125,10 @@ void TDeviceManager::ChangeDeviceName(const std::string& name, const std::string
     throw Exception(Format("%s.ChangeDeviceName: device with name '%s' not found",
                            ClassNameOf(typeid(*this)), name));
   }
+  // The same name read again (a drive back after its connection was lost) moves no window.
+  if (caption == device->caption_ && device->ModelItem().Caption() == device->GetDisplayName()) {
+    return;
+  }
   TUpdateBracket update(provider_);
   device->caption_ = caption;
   device->ModelItem().SetCaption(device->GetDisplayName());

@@ -57,7 +57,8 @@ class TDeviceManager {
                                    const std::string& service_name) const;
   bool HasDeviceService(const std::string& device_name, const std::string& service_name) const;
 
-  // Sets the device's caption; its item shows the display name.
+  // Sets the device's caption; its item shows the display name. The provider's clients hear of it,
+  // unless both are as they were.
   void ChangeDeviceName(const std::string& name, const std::string& caption);
   void UpdateDeviceCaption(TDevice& device);
 

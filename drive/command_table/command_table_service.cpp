@@ -161,6 +161,12 @@ void TCommandTableService::ShutDown(bool&) {
 
 void TCommandTableService::Kill() { SetServiceStatus(ssStopped); }
 
+void TCommandTableService::ConnectionRecovered() {
+  provider_.BeginUpdate();
+  table_.Modified = true;
+  provider_.EndOfUpdate();
+}
+
 // ---- transfers ----
 
 void TCommandTableService::RequestUpload(bool debug_mode, TReport report) {

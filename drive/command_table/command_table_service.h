@@ -47,6 +47,9 @@ class TCommandTableService final : public TPeerStartedService {
 
   void ShutDown(bool& busy) override;
   void Kill() override;
+  // The drive may have restarted: what it holds is not known, so the table counts as not
+  // downloaded.
+  void ConnectionRecovered() override;
 
   // N: the modules' "NumOfCmdTabEntries" when not negative, else 255; at most 255.
   int32_t GetEntryCount() const;

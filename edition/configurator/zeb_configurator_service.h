@@ -142,6 +142,7 @@ class TZebConfiguratorService final : public TPeerStartedService {
   bool IsActuatorConfigured() const { return GetRawParameter(kActuatorMarker) == 2; }
   bool IsFirmwareRunning() const;
   std::string GetStateText() const;
+  // A parameter without a value (none, or not read) counts as 0, false or empty below.
   int64_t GetRawParameter(int32_t upid) const;
   bool GetBoolParameter(int32_t upid) const;
   void SetBoolParameter(int32_t upid, bool value);
@@ -200,6 +201,9 @@ class TZebConfiguratorService final : public TPeerStartedService {
     TParameter* Parameter = nullptr;
     std::string Text;
   };
+
+  // The parameter of the UPID while it holds a value; nullptr otherwise, or without one.
+  const TParameter* ValuedParameter(int32_t upid) const;
 
   bool FindServices() override;
   void StartStep(bool& busy) override;

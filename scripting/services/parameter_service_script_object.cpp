@@ -73,6 +73,19 @@ TParameter& TParameterServiceScriptObject::PopParameter(TContextInterfaceImpleme
   return *selected_;
 }
 
+const TParameter& TParameterServiceScriptObject::PopValueParameter(
+    TContextInterfaceImplementation& context, const char* name) {
+  const TParameter& parameter = PopParameter(context, name);
+  service_->CheckNotLost();
+  return parameter;
+}
+
+void TParameterServiceScriptObject::CheckStarted() const {
+  if (service_->GetServiceStatus() == ssStarted) return;
+  throw Exception(Format("%s of %s is not started: %s", service_->Name(), service_->Device().Name(),
+                         service_->NotServingReason()));
+}
+
 void TParameterServiceScriptObject::Connect(TContextInterfaceImplementation& context) {
   if (state_ > psConnected) Refuse("Connect");
   const std::string device = context.PopString();
@@ -131,6 +144,8 @@ void TParameterServiceScriptObject::Prepare(TContextInterfaceImplementation& con
     return;
   }
   CheckState(psConnected, modify ? "PrepareModify" : "PrepareUpdate");
+  // Its turn would never come, or come to a batch that cannot run.
+  CheckStarted();
   wait_.Begin(context, 1, TScriptWait::kNoTimeOut, [this] {
     client_.Request();
     state_ = psRequested;
@@ -214,7 +229,7 @@ void TParameterServiceScriptObject::SelectParameter(TContextInterfaceImplementat
 }
 
 void TParameterServiceScriptObject::GetParameterValue(TContextInterfaceImplementation& context) {
-  const TParameter& parameter = PopParameter(context, "GetParameterValue");
+  const TParameter& parameter = PopValueParameter(context, "GetParameterValue");
   context.PushString(
       parameter.GetValueText(CurrentUnitSystem(), parameter.GetDisplayMode()).Value);
 }
@@ -250,7 +265,7 @@ void TParameterServiceScriptObject::UpdateParameter(TContextInterfaceImplementat
 }
 
 void TParameterServiceScriptObject::GetIntValue(TContextInterfaceImplementation& context) {
-  context.PushInteger(PopParameter(context, "GetParameterValue").GetRawValue());
+  context.PushInteger(PopValueParameter(context, "GetParameterValue").GetRawValue());
 }
 
 void TParameterServiceScriptObject::RaiseFailures(

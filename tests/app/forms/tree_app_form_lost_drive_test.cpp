@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/forms/info/project_info_form.h"
 #include "app/forms/login/login_info_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
@@ -14,9 +15,11 @@
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/model/model_item.h"
+#include "device/views/application_view.h"
 #include "tests/app/forms/tree_app_form_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "ui/action_list.h"
+#include "ui/lists/list_view.h"
 #include "ui/application.h"
 #include "ui/lists/tree_view.h"
 
@@ -59,11 +62,43 @@ TEST_F(TreeAppFormLostDriveTest, ADriveBackOnItsPathIsOnlineAgainWithoutANewLogi
     ASSERT_TRUE(RunAdvancingWhileNoneAwaited([&] {
       return device.DeviceType() == dtOnline && node.ImageIndex() != kNoAnswerImage;
     }));
-    // The new line carried status polls (03) only: nothing of a login.
+    // The new line carried status polls (03) and the parameters' values read again (88), as the
+    // drive may have restarted: nothing of a login.
     const std::vector<std::string> requests = Requests();
     ASSERT_GT(requests.size(), heard);
-    for (size_t i = heard; i < requests.size(); ++i) EXPECT_EQ(requests[i], "03 00") << i;
+    for (size_t i = heard; i < requests.size(); ++i) {
+      EXPECT_TRUE(requests[i] == "03 00" || requests[i].starts_with("88 ")) << requests[i];
+    }
     EXPECT_EQ(MainForm->System().DeviceManager().GetDeviceCount(), 1);
+    KeepClockMoving();
+  });
+}
+
+// The Project view names the drive while it is lost and shows no state of it as live, and shows
+// it again as it is once it is back.
+TEST_F(TreeAppFormLostDriveTest, TheProjectViewNamesALostDriveAndShowsItBack) {
+  LoginThen("service", "s2", [this](TTreeAppForm& window) {
+    Settle(window);
+    window.SelectPath("Project:\\\\");
+    const auto shown = [&window] {
+      const TApplicationView* view = window.CurrentView();
+      return view ? dynamic_cast<TProjectInfoForm*>(view->Panel()->Owner()) : nullptr;
+    };
+    RunUntil([&] { return shown() != nullptr; });
+    TProjectInfoForm& project = *shown();
+    const auto row = [&project]() -> std::string {
+      const int rows = project.ListView->Count();
+      if (rows != 1) return "(rows: " + std::to_string(rows) + ")";
+      const TListItem& item = *project.ListView->Item(0);
+      return item.Caption() + " | " + (item.SubItemCount() > 0 ? item.SubItem(0) : "");
+    };
+    EXPECT_EQ(row(), "BOX1 on COM3 (SERVICE) | ");
+    drive_line_.reset();
+    ASSERT_TRUE(RunAdvancingWhileNoneAwaited(
+        [&] { return row() == "BOX1 on COM3 (SERVICE) | Connection lost"; }));
+    drive_line_ = std::make_unique<sim::PtyTransport>(drive_, path_);
+    ASSERT_TRUE(
+        RunAdvancingWhileNoneAwaited([&] { return row() == "BOX1 on COM3 (SERVICE) | "; }));
     KeepClockMoving();
   });
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "app/forms/tree_app_form.h"
 #include "comm/server/vesk_result.h"
@@ -12,10 +11,9 @@
 #include "data/parameters/parameter_service.h"
 #include "data/views/par_app_view_form.h"
 #include "device/devices/device.h"
-#include "device/views/application_view.h"
 #include "runtime/msg_dlg_types.h"
 #include "script/interpreter/sl_context.h"
-#include "tests/scripting/program_script_fixture.h"
+#include "tests/scripting/services/parameter_script_fixture.h"
 #include "tests/scripting/script_task_run.h"
 #include "tests/sim/drive_memory.h"
 #include "tests/support/hex_text.h"
@@ -25,52 +23,7 @@
 namespace tav {
 namespace {
 
-// The drive runs the parameter list's test tree, whose values show in display modes: "Max speed"
-// (1234) scaled in millimetres, "Hex word" (5001) hexadecimal, "Gain" (6001) decimal.
-class ParameterServiceScriptObjectTest : public test::ProgramScriptFixture {
- protected:
-  ParameterServiceScriptObjectTest() : ProgramScriptFixture("View_T1_V1") {
-    const std::pair<uint16_t, std::string> values[] = {
-        {1234, std::string("\x88\x13", 2)},  // 5 mm
-        {5001, "\x34\x12"},  {5002, std::string(1, '\0')}, {5003, std::string(1, '\0')},
-        {5004, "Axis"}, {5005, std::string(2, '\0')}, {5006, std::string("\x01\x00", 2)},
-        {5010, std::string(2, '\0')}, {2604, std::string(2, '\0')}, {5020, std::string(2, '\0')},
-        {5021, std::string(2, '\0')}, {5030, std::string(2, '\0')}, {5031, std::string(2, '\0')},
-        {5032, std::string(2, '\0')}, {5033, std::string(2, '\0')}, {5034, std::string(2, '\0')},
-        {5035, std::string(2, '\0')}, {6001, std::string("\xBC\x02", 2)},
-        {6002, std::string(2, '\0')}, {7400, std::string(2, '\0')}, {7401, std::string(2, '\0')},
-        {7402, std::string(2, '\0')}, {7403, std::string(2, '\0')}, {6699, std::string(2, '\0')}};
-    for (const auto& [upid, value] : values) drive_.Memory().SetParameter(upid, value);
-  }
-
-  // A script on a parameter service object "p" connected to the window's device.
-  static std::string Connected(TTreeAppForm& window, const std::string& body) {
-    return "[B /p ParameterService def " + test::ScriptString(window.CurrentDevice()->Name()) +
-           " p.Connect " + body + " ]";
-  }
-  static TParameterService& Service(TTreeAppForm& window) {
-    return dynamic_cast<TParameterService&>(
-        window.CurrentDevice()->GetService("ParameterService"));
-  }
-  // The parameter list the window shows for the directory below "Parameters", once read.
-  static TParAppViewForm& ShowList(TTreeAppForm& window, const std::string& directory) {
-    window.SelectPath("Project:\\\\" + window.CurrentDevice()->GetDisplayName() +
-                      "\\Parameters\\" + directory);
-    auto& list = *dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
-    RunUntil([&list] { return !Busy(list); });
-    return list;
-  }
-  static bool Busy(TParAppViewForm& list) {
-    list.ActUpdate->Update();
-    return !list.ActUpdate->Enabled();
-  }
-  static std::string Shown(TParAppViewForm& list, const std::string& caption) {
-    for (int i = 0; i < list.ListView->Count(); ++i) {
-      if (list.ListView->Item(i)->Caption() == caption) return list.ListView->Item(i)->SubItem(0);
-    }
-    return "(no row " + caption + ")";
-  }
-};
+using ParameterServiceScriptObjectTest = test::ViewTreeScriptFixture;
 
 TEST_F(ParameterServiceScriptObjectTest, AReadBatchGivesTheValuesTheDriveHoldsNow) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
