@@ -92,6 +92,15 @@ void TDeviceManager::DestroyDevice(TDevice& device) {
   Changed = true;
 }
 
+void TDeviceManager::LogOut(TDevice& device, std::function<void()> done) {
+  model_.BeginUpdate();
+  device.ShutDownServices([this, done = std::move(done)](TDevice& stopped) {
+    DestroyDevice(stopped);
+    model_.EndUpdate();
+    if (done) done();
+  });
+}
+
 TDevice& TDeviceManager::GetDevice(const std::string& name) const {
   TDevice* device = FindDevice(name);
   if (!device) {
