@@ -50,7 +50,7 @@ class TDeviceManager {
   // (the callback of ShutDownServices) is left to end first. Nothing for a device not listed.
   void DestroyDevice(TDevice& device);
   // Logs the device out: stops its services and destroys it, every tree window losing it in
-  // one refresh, then calls done. Only for a device that is Started or in Error.
+  // one refresh, then calls done. A device that is neither Started nor in Error raises.
   void LogOut(TDevice& device, std::function<void()> done = {});
   TDevice& GetDevice(const std::string& name) const;
   bool DeviceExists(const std::string& name) const { return FindDevice(name) != nullptr; }
