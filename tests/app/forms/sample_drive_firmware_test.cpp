@@ -334,6 +334,10 @@ TEST_P(FirmwareSecondTryTest, ASecondTryAsksTheDriveAgain) {
         ExpectInstalled(window, device, refused);
 
         *silent = false;
+        // Once the drive has answered again (a status poll), its time goes on only while it
+        // leaves a request of the second try unanswered.
+        ASSERT_TRUE(
+            RunAdvancingWhileNoneAwaited([this] { return !drive_.LastRequestUnanswered(); }));
         const Outcome& installed =
             command.action == kSoftware.action ? kAskedAndInstalled : kInstalledAtOnce;
         RunCommand(window, command, installed);
