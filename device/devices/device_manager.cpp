@@ -92,6 +92,20 @@ void TDeviceManager::DestroyDevice(TDevice& device) {
   Changed = true;
 }
 
+void TDeviceManager::LogOut(TDevice& device, std::function<void()> done) {
+  model_.BeginUpdate();
+  try {
+    device.ShutDownServices([this, done = std::move(done)](TDevice& stopped) {
+      DestroyDevice(stopped);
+      model_.EndUpdate();
+      if (done) done();
+    });
+  } catch (...) {
+    model_.EndUpdate();  // a device in no state to stop leaves the tree as it was
+    throw;
+  }
+}
+
 TDevice& TDeviceManager::GetDevice(const std::string& name) const {
   TDevice* device = FindDevice(name);
   if (!device) {

@@ -40,6 +40,11 @@ constexpr std::array<TScriptMethod<TObject>, 14> kMethods = {{
     {"GetROMValue", nullptr},
 }};
 
+// The service's parameter of the UPID; none without a service or such a parameter.
+TParameter* ParameterOf(TParameterService* service, int32_t upid) {
+  return service ? service->GetParameter(upid) : nullptr;
+}
+
 }  // namespace
 
 TParameterServiceScriptObject::TParameterServiceScriptObject(const TScriptSystemSource& system)
@@ -68,9 +73,13 @@ void TParameterServiceScriptObject::CheckState(TState required, const char* name
 
 TParameter& TParameterServiceScriptObject::PopParameter(TContextInterfaceImplementation& context,
                                                         const char* name) {
-  SelectParameter(context);
-  if (!selected_) throw Exception(std::string("select parameter before using ") + name);
-  return *selected_;
+  const int32_t upid = PopInt32(context);
+  selected_ = ParameterOf(service_, upid);
+  if (selected_) return *selected_;
+  throw Exception(Format("select parameter before using %s: %s", name,
+                         service_ ? Format("UPID %d is not in the tree of %s", upid,
+                                           service_->Device().DescriptiveName())
+                                  : std::string("no drive is connected")));
 }
 
 const TParameter& TParameterServiceScriptObject::PopValueParameter(
@@ -224,8 +233,7 @@ void TParameterServiceScriptObject::BatchDone() {
 }
 
 void TParameterServiceScriptObject::SelectParameter(TContextInterfaceImplementation& context) {
-  const int32_t upid = PopInt32(context);
-  selected_ = service_ ? service_->GetParameter(upid) : nullptr;
+  selected_ = ParameterOf(service_, PopInt32(context));
 }
 
 void TParameterServiceScriptObject::GetParameterValue(TContextInterfaceImplementation& context) {

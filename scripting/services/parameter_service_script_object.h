@@ -69,7 +69,8 @@ class TParameterServiceScriptObject {
   // Refuses unless the state is the one required.
   void CheckState(TState required, const char* name) const;
   // The parameter of the UPID popped, also as the selected one; "select parameter before using
-  // <name>" when the service has none.
+  // <name>" when the service has none, followed by the UPID and the drive whose tree lacks it
+  // (or that no drive is connected).
   TParameter& PopParameter(TContextInterfaceImplementation& context, const char* name);
   // The same, for a getter: while the drive's connection is lost, no value held is its value.
   const TParameter& PopValueParameter(TContextInterfaceImplementation& context, const char* name);

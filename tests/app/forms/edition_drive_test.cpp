@@ -288,7 +288,7 @@ TEST_F(EditionDriveTest, AFinishWhoseTableSaveTheDriveRefusesStopsNothingAndSays
       });
       run_.dialogs.ExpectMessage("stop the firmware and write the parameters?", mrYes);
       run_.dialogs.ExpectMessage(
-          "The table was not saved on the drive: Vesk error: 133.", mrOk);
+          "The table was not saved on the drive: Vesk error: 133 (the drive refused it).", mrOk);
       dialog.BtFinish->Click();
       EXPECT_TRUE(RunUntil(window, [&] { return run_.dialogs.Verify().empty(); }));
       dialog.BtCancel->Click();

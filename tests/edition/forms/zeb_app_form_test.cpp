@@ -283,7 +283,9 @@ TEST_F(ZebAppFormTest, ASaveToFlashThatTheDriveRefusesIsShownAndKeepsTheFlashFla
   service.Table().SetModified(true);
   line_.drive.SetRefusedAt(0x94, 1, 0x02);
   dialogs_.ExpectMessage("must be stopped", mrYes);
-  dialogs_.ExpectMessage("saving the table: the drive BOX1 answered with result 2.", mrOk);
+  dialogs_.ExpectMessage("Saving the table in the flash of My Zeb on COM1 failed: Vesk error: 2 "
+                         "(the drive refused it).",
+                         mrOk);
   form_->ActSaveToRom->Execute();
   ASSERT_TRUE(PumpWithLoop([&] { return dialogs_.Verify().empty(); }));
   EXPECT_EQ(dialogs_.MessageCaptions().back(), form_->Caption());  // the script's own words
@@ -303,8 +305,9 @@ TEST_F(ZebAppFormTest, ASaveToFlashWhoseRestartFailsTooNamesBothFailures) {
     return std::optional<std::string>(sim::RefusedReply(request, 0x03));
   });
   dialogs_.ExpectMessage("must be stopped", mrYes);
-  dialogs_.ExpectMessage("ZebFlasher: saving the table: the drive BOX1 answered with result 2. "
-                         "ZebFlasher: starting the firmware: the drive BOX1 answered with result 3.",
+  dialogs_.ExpectMessage("Saving the table in the flash of My Zeb on COM1 failed: Vesk error: 2 (the "
+                         "drive refused it). Starting the firmware of My Zeb on COM1 failed: Vesk "
+                         "error: 3 (the drive refused it).",
                          mrOk);
   form_->ActSaveToRom->Execute();
   ASSERT_TRUE(PumpWithLoop([&] { return dialogs_.Verify().empty(); }));

@@ -82,7 +82,7 @@ TEST_F(ParameterServiceScriptObjectTest, AWriteThatIsRefusedRaisesWithTheUPIDAnd
       uint16_t upid;
       const char* error;
     } cases[] = {
-        {"1234 '1.5'", 1234, "UPID 1234 is not written: Vesk error: 49"},
+        {"1234 '1.5'", 1234, "UPID 1234 is not written: Vesk error: 49 (the drive refused it)"},
         {"6001 '70000'", 6001, "UPID 6001 is not written: Value out of range of UInt16 type!"},
         {"7401 '3'", 7401, "UPID 7401 is not written: the drive takes no value for it"},
     };
@@ -139,10 +139,11 @@ TEST_F(ParameterServiceScriptObjectTest, ABatchThatRaisedIsOverAndTheNextStartsC
          "'UPID 6002 is not written: Value out of range of UInt16 type!'"},
         {"p.PrepareModify 1234 '1.5' p.SetParameterValue p.ExecuteModify",
          "p.PrepareModify 1234 '2' p.SetParameterValue p.ExecuteModify",
-         "'UPID 1234 is not written: Vesk error: 49'"},
+         "'UPID 1234 is not written: Vesk error: 49 (the drive refused it)'"},
         {"p.PrepareUpdate 6001 p.UpdateParameter 4711 p.UpdateParameter",
          "p.PrepareUpdate 6001 p.UpdateParameter p.ExecuteUpdate",
-         "'select parameter before using UpdateParameter'"},
+         "'select parameter before using UpdateParameter: UPID 4711 is not in the tree of BOX1 on "
+         "COM3'"},
     };
     for (const auto& c : cases) {
       EXPECT_EQ(test::RunScriptTask(Connected(window, std::string("[B ") + c.failing +
@@ -214,12 +215,18 @@ TEST_F(ParameterServiceScriptObjectTest, MethodsInTheWrongStateOrOnAnUnknownUPID
         {"p.PrepareUpdate [B p.PrepareModify ] [B /Msg get ] tryexcept "
          "[B 'x' p.Connect ] [B /Msg get ] tryexcept p.DiscardUpdate",
          "'PrepareModify isn@'t allowed in this state' 'Connect isn@'t allowed in this state'"},
+        // The UPID and the drive whose tree does not have it.
         {"p.PrepareUpdate [B 4711 p.UpdateParameter ] [B /Msg get ] tryexcept",
-         "'select parameter before using UpdateParameter'"},
+         "'select parameter before using UpdateParameter: UPID 4711 is not in the tree of BOX1 "
+         "on COM3'"},
         {"[B 4711 p.GetIntValue ] [B /Msg get ] tryexcept",
-         "'select parameter before using GetParameterValue'"},
+         "'select parameter before using GetParameterValue: UPID 4711 is not in the tree of BOX1 "
+         "on COM3'"},
         {"p.PrepareModify [B 4711 '1' p.SetParameterValue ] [B /Msg get ] tryexcept",
-         "'select parameter before using SetParameterValue'"},
+         "'select parameter before using SetParameterValue: UPID 4711 is not in the tree of BOX1 "
+         "on COM3'"},
+        {"p.Disconnect [B 1234 p.GetParameterValue ] [B /Msg get ] tryexcept",
+         "'select parameter before using GetParameterValue: no drive is connected'"},
         {"[B 6001 p.GetIntValue ] [B /Msg get ] tryexcept", "'Parameter not valid'"},
         {"1234 p.SelectParameter 5 p.GetROMValue", "5"},
     };
