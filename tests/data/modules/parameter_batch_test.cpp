@@ -225,6 +225,7 @@ TEST_F(ParameterBatchTest, LiveNodesAreWrittenToARunningDriveWithoutAsking) {
 // whose value the service held, which it holds no longer: a read that failed leaves no value.
 TEST_F(ParameterBatchTest, ABatchAfterALostConnectionIsGivenUpAndFailsEveryNodeAskedFor) {
   TDevice& device = Online();
+  line_.drive.SetSilent(true);  // else the next status poll finds the drive back
   device.ChangeToConnectionLost();
   TParameterService& service = Parameters(device);
   const TBatchEnd read = RunBatch(device, [&](TServiceClient& client) {
