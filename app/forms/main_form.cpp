@@ -538,7 +538,7 @@ void TMainForm::StartStep() {
       break;
     case smServer:
       ProgramForms.DebugWindow->Show();
-      DebugInfo("Started as SERVER");
+      DebugNotice("Started as SERVER");
       StartRemoteLink([this] {
         remote_server_ =
             system_->VeskServer().NewRemoteServer(ReadRemoteServerSettings(program_registry_));

@@ -208,7 +208,9 @@ class TMainForm : public TForm {
   // and so is the end of one made.
   void ConnectToServer();
   void LinkWatchStep(TKxTask& task);
-  // The end of the connect has been told, and so has the end of the link once it came.
+  // Every online drive of the client is taken for one that does not answer.
+  void MarkDrivesLost();
+  // The connect has ended, and the end of the link has been told once it came.
   bool LinkTold() const;
   // Ends the program when no main window is left (or, without windows, when the start scripts are
   // done), once its devices are closed.
@@ -322,7 +324,7 @@ class TMainForm : public TForm {
   std::unique_ptr<TVeskLinkRequests> link_requests_;  // in client mode
   std::unique_ptr<TKxRemoteNode> remote_node_;        // in client mode
   std::unique_ptr<TKxTask> link_watch_;               // in client mode
-  bool connect_told_ = false;  // the end of the client's connect was told
+  bool link_end_told_ = false;  // the end of the client's link was told
   std::unique_ptr<TKxRemoteServer> remote_server_;  // in server mode
   uint8_t state_ = stStart;
   std::unique_ptr<TMainFormEditionShell> edition_shell_;

@@ -6,6 +6,7 @@
 #include "comm/client/vesk_server_domain.h"
 #include "comm/server/password_parameters.h"
 #include "comm/server/protocol_values.h"
+#include "comm/server/vesk_result.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
@@ -158,7 +159,7 @@ bool TVeskService::RunState() {
         return false;
       }
       if (VeskServerLink && !VeskServerLink->Connected()) {
-        throw Exception("The server cannot be reached: " + VeskServerLink->Fault());
+        throw Exception(GetDeviceErrorText(vrLinkClosed));
       }
       CheckPortFree();
       SendOpen();
@@ -244,7 +245,8 @@ bool TVeskService::RunState() {
       if (WaitForAnswer()) return false;
       opened_ = false;
       online_ = false;
-      if (work_state_ == wsShutDownCloseAnswer && answer_ != arSuccess) {
+      // The server has let go of the drives of a client whose link ended: nothing to tell.
+      if (work_state_ == wsShutDownCloseAnswer && answer_ != arSuccess && !ServerLinkEnded()) {
         work_state_ = wsError;
         return true;
       }
@@ -254,6 +256,10 @@ bool TVeskService::RunState() {
     default:  // idle, or failed with the device open until the shut-down
       return false;
   }
+}
+
+bool TVeskService::ServerLinkEnded() {
+  return VeskServerLink && VeskServerLink->LinkEnded().State();
 }
 
 void TVeskService::CheckPortFree() const {
@@ -348,7 +354,10 @@ void TVeskService::ShowError() {
   SetServiceStatus(ssError);
   DebugError(error_text_);
   work_state_ = opened_ ? wsErrorOpen : wsIdle;
-  PostShowMessage(error_text_);
+  // The end of the link to the server is told once, by the program.
+  if (!ServerLinkEnded() || error_text_ != GetDeviceErrorText(vrLinkClosed)) {
+    PostShowMessage(error_text_);
+  }
 }
 
 void TVeskService::SendOpen() {

@@ -227,7 +227,8 @@ TEST_F(ProgramTest, TheServerShowsTheMainFormAsServer) {
 // Servers listen on 127.0.0.1 unless set otherwise: on 127.0.0.2 no server is there.
 constexpr const char* kNoServerHost = "127.0.0.2";
 constexpr const char* kNoServerFault =
-    "Remote link: node 22 cannot connect to 127.0.0.2:8000: Connection refused";
+    "The server 127.0.0.2 cannot be reached: Connection refused. Check that the program runs there "
+    "as SERVER, then start the program again to reach it.";
 
 TEST_F(ProgramTest, AClientSendsTheConnectionsToTheServersDomainForTheRun) {
   int domain = -1;
@@ -240,15 +241,14 @@ TEST_F(ProgramTest, AClientSendsTheConnectionsToTheServersDomainForTheRun) {
   EXPECT_EQ(VeskServerLink, nullptr);
 }
 
-// A client whose server is not there says so, the login through its link ends with the link's
-// fault, and the run without windows ends with status 1.
+// A client whose server is not there says so once, the login through its link ends with the
+// link's fault, and the run without windows ends with status 1.
 TEST_F(ProgramTest, AClientWithoutItsServerEndsItsLoginAndItsRunWithTheLinksFault) {
   run_.data_home.WriteFile("login.sct",
                            "[B /d Device def 'PortName' 'COM1' 'UserName' 'GUEST' 'Password' '' 3 "
                            "'Drive' 'TavrioOnline' d.CreateDevice ]");
   const std::string script = run_.data_home.Path("login.sct");
-  run_.dialogs.ExpectMessage(kNoServerFault, mrOk);
-  run_.dialogs.ExpectMessage(std::string("The server cannot be reached: ") + kNoServerFault, mrOk);
+  run_.dialogs.ExpectMessage(kNoServerFault, mrOk);  // once, not again by the login
   EXPECT_EQ(run_.Run({"CLIENT", kNoServerHost, "-NoForm", "-NoAuto", "-Script:" + script}), 1);
   EXPECT_EQ(run_.dialogs.Verify(), "");
 }
