@@ -620,6 +620,11 @@ std::vector<std::string> TMainForm::GetInfoSystemLanguages() const {
 
 void TMainForm::SetInfoSysLanguage(const std::string& name) {
   ProgramLanguages.InfoSysLanguage = name;
+  try {
+    view_settings_.SaveLanguage(folders_);
+  } catch (const std::exception& e) {
+    RequireApplication().ShowException(e);
+  }
   if (ProgramForms.PropertyInspector) ProgramForms.PropertyInspector->UpdateLanguage();
   for (const auto& [caption, form] : window_list_) {
     if (auto* window = dynamic_cast<TTreeAppForm*>(form)) window->UpdateMenuLanguage();

@@ -151,6 +151,7 @@ class TMainForm : public TForm {
   bool IsZebEdition() const;
   // The languages "ViewInfo" offers; none when it offers none.
   std::vector<std::string> GetInfoSystemLanguages() const;
+  // The language the user chose, kept in the view settings at once.
   void SetInfoSysLanguage(const std::string& name);
   void SetUPIDDispMode(const std::string& mode);
   void SetRawDataDispMode(const std::string& mode);
