@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "comm/client/vesk_server_domain.h"
 #include "comm/server/message_reader.h"
 #include "comm/server/message_writer.h"
 #include "comm/server/server_actor.h"
@@ -13,6 +14,7 @@
 #include "comm/server/vesk_server.h"
 #include "runtime/messages/kx_message.h"
 #include "runtime/messages/kx_message_pool.h"
+#include "runtime/remote/kx_remote_node.h"
 #include "runtime/tasks/kx_task.h"
 #include "runtime/text/format.h"
 
@@ -71,8 +73,8 @@ std::string LinkFailureText(const std::string& host, const TKxLinkFailure& failu
   const std::string time = Format("%.2d:%.2d", local.tm_hour, local.tm_min);
   switch (failure.kind) {
     case TKxLinkFailure::kNotConnected:
-      return Format("The server %s cannot be reached: %s. Check that the program runs there as "
-                    "SERVER, then %s.",
+      return Format("The server %s cannot be reached (%s); check that the program runs there as "
+                    "SERVER, then %s",
                     host, failure.reason, kAgain);
     case TKxLinkFailure::kClosed:
       return Format("The link to the server %s was closed at %s; %s", host, time, kAgain);
@@ -85,13 +87,20 @@ std::string LinkFailureText(const std::string& host, const TKxLinkFailure& failu
                     host, failure.silent_ms / 1000.0, time, kAgain);
     case TKxLinkFailure::kGarbled:
       return Format("The server %s does not speak the program's link protocol (%s), so the link "
-                    "to it was closed at %s. Check that the program runs there as SERVER, then "
-                    "%s.",
+                    "to it was closed at %s; check that the program runs there as SERVER, then "
+                    "%s",
                     host, failure.reason, time, kAgain);
     case TKxLinkFailure::kNone:
       break;
   }
   return Format("The link to the server %s was closed", host);
+}
+
+std::string DriveLostText() {
+  if (VeskServerLink && VeskServerLink->LinkEnded().State()) {
+    return LinkFailureText(VeskServerLink->PeerAddress(), VeskServerLink->Failure());
+  }
+  return "the connection to the drive is lost";
 }
 
 }  // namespace tav

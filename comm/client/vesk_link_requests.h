@@ -34,4 +34,8 @@ class TVeskLinkRequests : public TKxRemoteRequests {
 // and what to do.
 std::string LinkFailureText(const std::string& host, const TKxLinkFailure& failure);
 
+// Why the program reaches a drive no more, as the windows name it: while the program is the
+// client of a server whose link has failed, that failure; else that the connection is lost.
+std::string DriveLostText();
+
 }  // namespace tav

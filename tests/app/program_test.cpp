@@ -235,8 +235,8 @@ TEST_F(ProgramTest, TheServerShowsTheMainFormAsServer) {
 // Servers listen on 127.0.0.1 unless set otherwise: on 127.0.0.2 no server is there.
 constexpr const char* kNoServerHost = "127.0.0.2";
 constexpr const char* kNoServerFault =
-    "The server 127.0.0.2 cannot be reached: Connection refused. Check that the program runs there "
-    "as SERVER, then start the program again to reach it.";
+    "The server 127.0.0.2 cannot be reached (Connection refused); check that the program runs there "
+    "as SERVER, then start the program again to reach it";
 
 TEST_F(ProgramTest, AClientSendsTheConnectionsToTheServersDomainForTheRun) {
   int domain = -1;

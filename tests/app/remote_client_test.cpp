@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,18 +16,20 @@
 #include <vector>
 
 #include "app/forms/main_form.h"
+#include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
 #include "device/status/status_service.h"
-#include "runtime/tasks/kx_task.h"
-#include "comm/server/vesk_server.h"
+#include "device/vesk/vesk_service.h"
 #include "runtime/remote/kx_remote_server.h"
+#include "runtime/tasks/kx_task.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drives/sample_drive.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/pump.h"
 #include "tests/support/silent_peer.h"
+#include "ui/application.h"
 
 namespace tav {
 namespace {
@@ -77,6 +80,31 @@ class RemoteClientTest : public ::testing::Test {
     return LinkEnd(before + "The link to the server HOST was closed at ");
   }
 
+  // The server of the client's host, in the test's process.
+  std::unique_ptr<TKxRemoteServer> Serve() const {
+    TKxRemoteServerSettings settings;
+    settings.listen_address = host_;
+    auto server = std::make_unique<TKxRemoteServer>(settings);
+    server->Listen("8000", "100");
+    return server;
+  }
+  // Stops the server once the client, ready, has read the drive's name twice, and before_stop
+  // has returned; whether the reads came.
+  std::thread StopAfterReads(std::unique_ptr<TKxRemoteServer>& server,
+                             const std::atomic<bool>& ready, std::atomic<bool>& reads_came,
+                             std::function<void()> before_stop = {}) {
+    return std::thread([this, &server, &ready, &reads_came, before_stop] {
+      reads_came = test::WaitUntil(
+          [&] {
+            const std::vector<std::string> requests = drive_.Requests();
+            return ready && std::count_if(requests.begin(), requests.end(), ReadsTheName) >= 2;
+          },
+          120000);
+      if (before_stop) before_stop();
+      server.reset();
+    });
+  }
+
   const std::string host_ = LoopbackAddressOfItsOwn();
   test::TProgramRun run_{{}, test::TProgramRun::ShippedProgramFolder()};
   sim::DriveModel drive_;
@@ -111,27 +139,23 @@ const std::string kReadUntilAFailure =
     "    [B exitloop ] if\n"
     "  ] loop\n";
 
+// Then a second login, on COM2, and a read of the first drive's name that is not caught.
+const std::string kLoginAndReadAgain =
+    "  /second Device def\n"
+    "  'PortName' 'COM2' 'UserName' 'SERVICE' 'Password' 'service' 3 'SIM2' 'TavrioOnline'\n"
+    "  second.CreateDevice\n"
+    "  parameters.PrepareUpdate 1000 parameters.UpdateParameter parameters.ExecuteUpdate\n";
+
 // The server stops while a read waits for the drive's answer: the read fails with the link's
 // end, and the run ends with status 1.
 TEST_F(RemoteClientTest, AServerThatStopsUnderAReadingClientEndsItsRunWithTheLinksEnd) {
-  TKxRemoteServerSettings settings;
-  settings.listen_address = host_;
-  auto server = std::make_unique<TKxRemoteServer>(settings);
-  server->Listen("8000", "100");
-  std::atomic<bool> ready = false;
-  std::atomic<bool> read_waits = false;
+  auto server = Serve();
+  std::atomic<bool> ready = false, reads_came = false, read_waits = false;
   // Once the client reads, the drive falls silent at its next read, which the server then waits
   // for as long as the test takes; the server stops meanwhile.
-  std::thread stopper([&] {
-    read_waits = test::WaitUntil(
-        [&] {
-          const std::vector<std::string> requests = drive_.Requests();
-          return ready && std::count_if(requests.begin(), requests.end(), ReadsTheName) >= 2;
-        },
-        120000);
+  std::thread stopper = StopAfterReads(server, ready, reads_came, [&] {
     drive_.SetSilentFrom(kReadName, 1);
-    read_waits = read_waits && test::WaitUntil([&] { return drive_.LastRequestUnanswered(); });
-    server.reset();
+    read_waits = test::WaitUntil([&] { return drive_.LastRequestUnanswered(); });
   });
   const int status = RunClient(ClientScript(kReadUntilAnError), [&] {
     TVeskServer& vesk_server = MainForm->System().VeskServer();
@@ -139,7 +163,7 @@ TEST_F(RemoteClientTest, AServerThatStopsUnderAReadingClientEndsItsRunWithTheLin
     ready = true;
   });
   stopper.join();
-  ASSERT_TRUE(read_waits);
+  ASSERT_TRUE(reads_came && read_waits);
   EXPECT_EQ(status, 1);
   // The link's end, and the read's error; the device's end through the link has nothing to tell.
   const std::string read_failed = "\\[client\\.sct, 7\\] Runtime error: UPID 1000 is not read: ";
@@ -150,22 +174,11 @@ TEST_F(RemoteClientTest, AServerThatStopsUnderAReadingClientEndsItsRunWithTheLin
 // The drives are lost before the user is told, and the scheduler goes on while the message waits
 // for its answer.
 TEST_F(RemoteClientTest, AClosedLinkMarksEveryDriveLostBeforeTheUserIsTold) {
-  TKxRemoteServerSettings settings;
-  settings.listen_address = host_;
-  auto server = std::make_unique<TKxRemoteServer>(settings);
-  server->Listen("8000", "100");
-  std::atomic<bool> ready = false;
+  auto server = Serve();
+  std::atomic<bool> ready = false, reads_came = false;
+  std::thread stopper = StopAfterReads(server, ready, reads_came);
   std::unique_ptr<TKxTask> ticker;  // steps on the main scheduler as long as it runs
   int ticks = 0;
-  std::thread stopper([&] {
-    test::WaitUntil(
-        [&] {
-          const std::vector<std::string> requests = drive_.Requests();
-          return ready && std::count_if(requests.begin(), requests.end(), ReadsTheName) >= 2;
-        },
-        120000);
-    server.reset();
-  });
   bool lost_when_told = false;
   bool scheduler_ran = false;
   run_.dialogs.ExpectMessage("was closed", mrOk, [&] {
@@ -191,10 +204,40 @@ TEST_F(RemoteClientTest, AClosedLinkMarksEveryDriveLostBeforeTheUserIsTold) {
     ready = true;
   });
   stopper.join();
+  ASSERT_TRUE(reads_came);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(lost_when_told);
   EXPECT_TRUE(scheduler_ran);
   EXPECT_EQ(run_.dialogs.Verify(), "");
+}
+
+// Once the link has ended, a login through it and a read of a drive behind it name that end, what
+// happened and when, and add no box of their own: the program told it once.
+TEST_F(RemoteClientTest, AfterTheLinksEndALoginAndAReadNameItWithoutABoxOfTheirOwn) {
+  auto server = Serve();
+  std::atomic<bool> ready = false, reads_came = false;
+  std::thread stopper = StopAfterReads(server, ready, reads_came);
+  std::string second_login;
+  const int status = RunClient(ClientScript(kReadUntilAFailure + kLoginAndReadAgain), [&] {
+    RequireApplication().AddIdleHandler([&] {
+      TDeviceManager& devices = MainForm->System().DeviceManager();
+      if (!second_login.empty() || !devices.DeviceExists("SIM2")) return true;
+      const TDeviceService& connection = devices.GetDevice("SIM2").GetService("VeskService");
+      if (connection.GetServiceStatus() == ssError) {
+        second_login = dynamic_cast<const TVeskService&>(connection).ErrorText();
+      }
+      return true;
+    });
+    ready = true;
+  });
+  stopper.join();
+  ASSERT_TRUE(reads_came);
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(second_login, LinkClosed());
+  EXPECT_THAT(run_.dialogs.Messages(),
+              testing::UnorderedElementsAre(
+                  LinkClosed(), LinkClosed("\\[client\\.sct, [0-9]+\\] Runtime error: UPID 1000 "
+                                           "is not read: ")));
 }
 
 // A peer that takes the connection and never answers: once the login's first request has had

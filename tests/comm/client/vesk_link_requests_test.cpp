@@ -128,8 +128,8 @@ TEST_F(VeskLinkRequestsTest, TheLinksFailureSaysWhatHappenedAndWhatToDo) {
     std::string text;
   } const cases[] = {
       {{TKxLinkFailure::kNotConnected, "Connection refused", 0, at},
-       "The server localhost cannot be reached: Connection refused. Check that the program runs "
-       "there as SERVER, then start the program again to reach it."},
+       "The server localhost cannot be reached (Connection refused); check that the program runs "
+       "there as SERVER, then start the program again to reach it"},
       {{TKxLinkFailure::kClosed, "", 0, at},
        "The link to the server localhost was closed at 10:42; start the program again to reach it"},
       {{TKxLinkFailure::kLost, "Connection timed out", 0, at},
@@ -140,8 +140,8 @@ TEST_F(VeskLinkRequestsTest, TheLinksFailureSaysWhatHappenedAndWhatToDo) {
        "start the program again to reach it"},
       {{TKxLinkFailure::kGarbled, "frame header is no number", 0, at},
        "The server localhost does not speak the program's link protocol (frame header is no "
-       "number), so the link to it was closed at 10:42. Check that the program runs there as "
-       "SERVER, then start the program again to reach it."},
+       "number), so the link to it was closed at 10:42; check that the program runs there as "
+       "SERVER, then start the program again to reach it"},
   };
   for (const Case& c : cases) EXPECT_EQ(LinkFailureText("localhost", c.failure), c.text);
 }

@@ -146,7 +146,8 @@ TEST_F(ConfigurationOnlineTest, DecliningToStopTheFirmwareWritesNothing) {
 }
 
 // Once the drive is gone the values the program holds are no backup and nothing is written: the
-// export keeps the file made before, and the import names every item it could not write.
+// export, refused at once for that, keeps the file made before, and the import names every item
+// it could not write.
 TEST_F(ConfigurationOnlineTest, AfterALostConnectionNothingIsSavedOrLoadedFromMemory) {
   TDevice& device = Online(0x8000);
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
@@ -156,12 +157,9 @@ TEST_F(ConfigurationOnlineTest, AfterALostConnectionNothingIsSavedOrLoadedFromMe
   box_answer_ = mrOk;
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
   EXPECT_EQ(folder_.ReadFile("drive.tvk"), exported);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_NE(boxes_[0].find("these items could not be read:\r   Parameters 'Info': UPIDs 1, 8, "
-                           "1020, 1060, 1070, 1120, 1180, 1240, 1300, 1340 and 4 more are not "
-                           "read: the connection to the drive is lost\r"),
-            std::string::npos)
-      << boxes_[0];
+  EXPECT_EQ(boxes_, std::vector<std::string>{"The configuration was not saved to '" +
+                                             transfer_->ConfigFileName +
+                                             "': the connection to the drive is lost."});
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartImportAll));
   EXPECT_TRUE(transfer_->ImportFailure().starts_with("these items could not be written:\r   "
                                                      "Parameters '"))

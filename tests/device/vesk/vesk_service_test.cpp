@@ -186,8 +186,8 @@ TEST_F(VeskServiceTest, ALoginThroughALinkThatCannotConnectEndsWithItsFault) {
   EXPECT_EQ(Vesk(device).GetServiceStatus(), ssError);
   // Told by the program once, not by each login through the link.
   EXPECT_EQ(Vesk(device).ErrorText(),
-            "The server 127.0.0.1 cannot be reached: no answer within 300 ms. Check that the "
-            "program runs there as SERVER, then start the program again to reach it.");
+            "The server 127.0.0.1 cannot be reached (no answer within 300 ms); check that the "
+            "program runs there as SERVER, then start the program again to reach it");
   EXPECT_EQ(boxes_, Strings{});
   EXPECT_EQ(TakeRequests(), Strings{});
 }
@@ -363,8 +363,8 @@ TEST(ReplyErrorTextTest, TheTextsOfAFailedReplyGoByCodeAndPort) {
       {0xB3, "CAN", false, "English", kLoggedInElsewhere},
       {0xB3, "ETH", true, "English", kLoggedInElsewhere},
       {0xB4, "COM1", true, "English",
-       "The server 127.0.0.2 cannot be reached: Connection refused. Check that the program runs "
-       "there as SERVER, then start the program again to reach it."},
+       "The server 127.0.0.2 cannot be reached (Connection refused); check that the program runs "
+       "there as SERVER, then start the program again to reach it"},
       {0xC0, "COM1", true, "English", "Revuzaviz 2.5|FW-1.2|www.tavrio.example"},
       {0xC0, "COM1", false, "English", "Device error: C0!\r"},
       {0x05, "COM1", true, "English", "Device error: 05!\r"},

@@ -502,6 +502,32 @@ TEST_F(RemoteLinkTest, RequestsThatFollowDoNotPutOffTheFailureOfASilentServer) {
   EXPECT_EQ(NextAnswer(), "4 silent: C from 8");
 }
 
+// A server that sends what is no frame of the link fails the client's link as one that speaks
+// another protocol; one that stops inside a frame, as a connection lost.
+TEST_F(RemoteLinkTest, AServerThatSpeaksNoLinkProtocolFailsTheLinkForThat) {
+  struct Case {
+    std::string bytes;
+    bool then_closed;
+    TKxLinkFailure::TKind kind;
+    std::string reason;
+  } const cases[] = {
+      {"0000000x0000100002000", false, TKxLinkFailure::kGarbled, "frame header is no number"},
+      {Frame("cut").substr(0, 23), true, TKxLinkFailure::kLost,
+       "connection closed inside a frame"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    test::SilentPeer server;
+    const auto client = ClientOf(22, server.Port());
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(server.Write(c.bytes));
+    if (c.then_closed) server.Close();
+    ASSERT_TRUE(WaitUntil([&] { return client->LinkEnded().State(); }));
+    EXPECT_EQ(client->Failure().kind, c.kind);
+    EXPECT_EQ(client->Failure().reason, c.reason);
+  }
+}
+
 // A connect refused, or not answered within its time-out, ends: the error line names host and
 // port, and is the fault that those waiting for the link find.
 TEST_F(RemoteLinkTest, AFailedConnectEndsNamingHostAndPort) {
