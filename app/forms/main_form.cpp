@@ -541,7 +541,7 @@ void TMainForm::StartStep() {
       break;
     case smServer:
       ProgramForms.DebugWindow->Show();
-      DebugInfo("Started as SERVER");
+      DebugNotice("Started as SERVER");
       StartRemoteLink([this] {
         remote_server_ =
             system_->VeskServer().NewRemoteServer(ReadRemoteServerSettings(program_registry_));
@@ -623,6 +623,11 @@ std::vector<std::string> TMainForm::GetInfoSystemLanguages() const {
 
 void TMainForm::SetInfoSysLanguage(const std::string& name) {
   ProgramLanguages.InfoSysLanguage = name;
+  try {
+    view_settings_.SaveLanguage(folders_);
+  } catch (const std::exception& e) {
+    RequireApplication().ShowException(e);
+  }
   if (ProgramForms.PropertyInspector) ProgramForms.PropertyInspector->UpdateLanguage();
   for (const auto& [caption, form] : window_list_) {
     if (auto* window = dynamic_cast<TTreeAppForm*>(form)) window->UpdateMenuLanguage();

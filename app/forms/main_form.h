@@ -152,6 +152,7 @@ class TMainForm : public TForm {
   bool IsZebEdition() const;
   // The languages "ViewInfo" offers; none when it offers none.
   std::vector<std::string> GetInfoSystemLanguages() const;
+  // The language the user chose, kept in the view settings at once.
   void SetInfoSysLanguage(const std::string& name);
   void SetUPIDDispMode(const std::string& mode);
   void SetRawDataDispMode(const std::string& mode);
@@ -209,7 +210,9 @@ class TMainForm : public TForm {
   // and so is the end of one made.
   void ConnectToServer();
   void LinkWatchStep(TKxTask& task);
-  // The end of the connect has been told, and so has the end of the link once it came.
+  // Every online drive of the client is taken for one that does not answer.
+  void MarkDrivesLost();
+  // The connect has ended, and the end of the link has been told once it came.
   bool LinkTold() const;
   // Ends the program when no main window is left (or, without windows, when the start scripts are
   // done), once its devices are closed.
@@ -326,7 +329,7 @@ class TMainForm : public TForm {
   std::unique_ptr<TVeskLinkRequests> link_requests_;  // in client mode
   std::unique_ptr<TKxRemoteNode> remote_node_;        // in client mode
   std::unique_ptr<TKxTask> link_watch_;               // in client mode
-  bool connect_told_ = false;  // the end of the client's connect was told
+  bool link_end_told_ = false;  // the end of the client's link was told
   std::unique_ptr<TKxRemoteServer> remote_server_;  // in server mode
   uint8_t state_ = stStart;
   std::unique_ptr<TMainFormEditionShell> edition_shell_;

@@ -9,11 +9,15 @@
 #include "comm/client/vesk_link_requests.h"
 #include "comm/client/vesk_server_domain.h"
 #include "comm/server/vesk_server.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/status/status_service.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/remote/kx_remote_node.h"
 #include "runtime/tasks/kx_task.h"
 #include "runtime/tasks/kx_task_control.h"
 #include "script/storage/remote_server_settings.h"
+#include "ui/application.h"
 
 namespace tav {
 
@@ -50,37 +54,45 @@ void TMainForm::ConnectToServer() {
 }
 
 // A client without its link reaches no drive: the user hears of it once the connect has ended
-// without a link, or when the link made ends. Without windows the run ends only once that is
-// told, which tells in its status.
+// without a link, or when the link made ends. Its drives are lost first, so that no window shows
+// their last values as live while the message waits for its answer; the message is shown outside
+// the scheduler's step, so that everything else goes on meanwhile. Without windows the run ends
+// only once that is told, which tells in its status.
 void TMainForm::LinkWatchStep(TKxTask& task) {
-  if (!connect_told_) {
-    TKxSignal& connect_ended = remote_node_->ConnectEnded();
-    if (!connect_ended.State()) {
-      task.WaitFor(connect_ended, KxInfinite);
-      return;
-    }
-    const bool connected = remote_node_->Connected();
-    if (!connected) {
-      task.Stop();
-      ShowRunError(remote_node_->Fault());
-    }
-    connect_told_ = true;
-    main_signal_->SetSignal(true);
-    if (!connected) return;
+  TKxSignal& connect_ended = remote_node_->ConnectEnded();
+  if (!connect_ended.State()) {
+    task.WaitFor(connect_ended, KxInfinite);
+    return;
   }
+  main_signal_->SetSignal(true);  // a run that waits for the connect's verdict goes on
   TKxSignal& link_ended = remote_node_->LinkEnded();
   if (!link_ended.State()) {
     task.WaitFor(link_ended, KxInfinite);
     return;
   }
   task.Stop();
-  ShowRunError(LinkClosedText(remote_node_->PeerAddress()));
-  main_signal_->SetSignal(true);
+  MarkDrivesLost();
+  RequireApplication().Post([this] {
+    ShowRunError(LinkFailureText(remote_node_->PeerAddress(), remote_node_->Failure()));
+    link_end_told_ = true;
+    main_signal_->SetSignal(true);
+  });
+}
+
+void TMainForm::MarkDrivesLost() {
+  TDeviceManager& devices = system_->DeviceManager();
+  for (int32_t i = 0; i < devices.GetDeviceCount(); ++i) {
+    TDevice& device = devices.GetDeviceAtIndex(i);
+    if (!device.HasService("StatusService")) continue;
+    if (auto* status = dynamic_cast<TStatusService*>(&device.GetService("StatusService"))) {
+      status->DriveUnreachable();
+    }
+  }
 }
 
 bool TMainForm::LinkTold() const {
-  return connect_told_ &&
-         (link_watch_->State() == tsTerminated || !remote_node_->LinkEnded().State());
+  return remote_node_->ConnectEnded().State() &&
+         (!remote_node_->LinkEnded().State() || link_end_told_);
 }
 
 }  // namespace tav

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/forms/tree_app_form.h"
+#include "comm/client/vesk_link_requests.h"
 #include "data/modules/module_service.h"
 #include "data/parameters/parameter_service.h"
 #include "device/devices/device.h"
@@ -25,8 +26,7 @@ std::string TTreeAppForm::NotOnlineReason() const {
   if (std::string why = NoDriveReason(); !why.empty()) return why;
   if (Online()) return "";
   const TDevice* device = CurrentDevice();
-  if (device && device->DeviceType() == dtConnectionLost)
-    return "the connection to the drive is lost";
+  if (device && device->DeviceType() == dtConnectionLost) return DriveLostText();
   if (device && device->DeviceType() != dtOnline) return "the drive is opened offline";
   return "the drive does not report itself online";
 }
@@ -34,8 +34,7 @@ std::string TTreeAppForm::NotOnlineReason() const {
 std::string TTreeAppForm::ConnectionLostReason() const {
   if (std::string why = NoDriveReason(); !why.empty()) return why;
   const TDevice* device = CurrentDevice();
-  return device && device->DeviceType() == dtConnectionLost ? "the connection to the drive is lost"
-                                                            : "";
+  return device && device->DeviceType() == dtConnectionLost ? DriveLostText() : "";
 }
 
 std::string TTreeAppForm::GuestReason() const {

@@ -135,6 +135,16 @@ void TViewSettings::SaveViewValues(const TProgramFolders& folders) {
   SaveChanges(folders, "ViewConfig", *changed);
 }
 
+void TViewSettings::SaveLanguage(const TProgramFolders& folders) {
+  TSLDictionary& view = copies_[vcView].GetDirKey("ViewConfig");
+  const std::string& language = ProgramLanguages.InfoSysLanguage;
+  if (!Differs(view, "InfoSysLanguage", language)) return;
+  const TRef<TSLDictionary> changed = MakeRef<TSLDictionary>();
+  changed->SetString("InfoSysLanguage", language);
+  SaveChanges(folders, "ViewConfig", *changed);
+  view.SetString("InfoSysLanguage", language);  // what the file holds now
+}
+
 void TViewSettings::SaveCANValues(const TProgramFolders& folders, const TCANDriver& driver) {
   TProgramRegistry& copy = copies_[vcCAN];
   Reload(copy, folders);

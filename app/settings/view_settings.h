@@ -37,6 +37,9 @@ class TViewSettings {
   // Writes each of the section "ViewConfig" whose value differs from the program's (a missing
   // key differs) to the user's file; else nothing.
   void SaveViewValues(const TProgramFolders& folders);
+  // Writes the information language to the user's file at once, when it differs from what the
+  // file holds: a run that ends without closing keeps the user's choice.
+  void SaveLanguage(const TProgramFolders& folders);
   // Writes each of the driver's three selections that differs from the file's (missing keys
   // count as 0) to the user's file; else nothing.
   void SaveCANValues(const TProgramFolders& folders, const TCANDriver& driver);

@@ -1,9 +1,12 @@
 #include "comm/client/vesk_link_requests.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <utility>
 #include <vector>
 
+#include "comm/client/vesk_server_domain.h"
 #include "comm/server/message_reader.h"
 #include "comm/server/message_writer.h"
 #include "comm/server/server_actor.h"
@@ -11,6 +14,7 @@
 #include "comm/server/vesk_server.h"
 #include "runtime/messages/kx_message.h"
 #include "runtime/messages/kx_message_pool.h"
+#include "runtime/remote/kx_remote_node.h"
 #include "runtime/tasks/kx_task.h"
 #include "runtime/text/format.h"
 
@@ -47,24 +51,56 @@ int32_t TVeskLinkRequests::AnswerTime(const TKxRemoteRequest& request) const {
 }
 
 std::string TVeskLinkRequests::FailedAnswer(const TKxRemoteRequest& request,
-                                            TKxRemoteFailure failure) const {
-  const bool closed = failure == TKxRemoteFailure::kLinkClosed;
+                                            const TKxLinkFailure& failure) const {
   const std::vector<std::string> fields = LeadingFields(request.text);
   if (request.receiver_node == kVeskCommandNode) {
-    const std::string reason = closed ? LinkClosedText(host_) : GetDeviceErrorText(vrTimeout);
     return Format("%s%cERROR%c%s", fields.empty() ? "" : fields[0], kMessageSeparator,
-                  kMessageSeparator, reason);
+                  kMessageSeparator, LinkFailureText(host_, failure));
   }
   std::string answer;
   for (const std::string& id : fields) {
     if (!answer.empty()) answer += kMessageLineEnd;
-    answer += Format("%s%c%X", id, kMessageSeparator, closed ? vrLinkClosed : vrTimeout);
+    answer += Format("%s%c%X", id, kMessageSeparator, vrLinkClosed);
   }
   return answer;
 }
 
-std::string LinkClosedText(const std::string& host) {
+std::string LinkFailureText(const std::string& host, const TKxLinkFailure& failure) {
+  constexpr const char* kAgain = "start the program again to reach it";
+  const std::time_t at = std::chrono::system_clock::to_time_t(failure.at);
+  std::tm local{};
+  localtime_r(&at, &local);
+  const std::string time = Format("%.2d:%.2d", local.tm_hour, local.tm_min);
+  switch (failure.kind) {
+    case TKxLinkFailure::kNotConnected:
+      return Format("The server %s cannot be reached (%s); check that the program runs there as "
+                    "SERVER, then %s",
+                    host, failure.reason, kAgain);
+    case TKxLinkFailure::kClosed:
+      return Format("The link to the server %s was closed at %s; %s", host, time, kAgain);
+    case TKxLinkFailure::kLost:
+      return Format("The link to the server %s was lost at %s (%s); %s", host, time,
+                    failure.reason, kAgain);
+    case TKxLinkFailure::kSilent:
+      return Format("The server %s did not answer within %g s, so the link to it was closed at "
+                    "%s; %s",
+                    host, failure.silent_ms / 1000.0, time, kAgain);
+    case TKxLinkFailure::kGarbled:
+      return Format("The server %s does not speak the program's link protocol (%s), so the link "
+                    "to it was closed at %s; check that the program runs there as SERVER, then "
+                    "%s",
+                    host, failure.reason, time, kAgain);
+    case TKxLinkFailure::kNone:
+      break;
+  }
   return Format("The link to the server %s was closed", host);
+}
+
+std::string DriveLostText() {
+  if (VeskServerLink && VeskServerLink->LinkEnded().State()) {
+    return LinkFailureText(VeskServerLink->PeerAddress(), VeskServerLink->Failure());
+  }
+  return "the connection to the drive is lost";
 }
 
 }  // namespace tav

@@ -46,7 +46,9 @@ std::string GetDeviceErrorText(uint8_t code) {
     case vrOtherInstance:
       return "Another instance is already logged into thi controller!";
     case vrLinkClosed:
-      if (VeskServerLink) return LinkClosedText(VeskServerLink->PeerAddress());
+      if (VeskServerLink) {
+        return LinkFailureText(VeskServerLink->PeerAddress(), VeskServerLink->Failure());
+      }
       break;
     default:
       break;

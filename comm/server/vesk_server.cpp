@@ -140,8 +140,10 @@ void TVeskServer::ClientGone(uint8_t domain) {
 void TVeskServer::CloseDevicesOf(uint8_t domain) {
   gone_domains_.set(domain);
   while (TVeskDevice* device = devices_.FindOpenedFrom(domain)) {
-    DebugWarning(Format("VeskServer: %s closed (handle %d), its client of domain %u is gone",
-                        device->Name(), device->Handle(), domain));
+    // The server's user sees the drives it lets go of.
+    DebugNotice(Format("VeskServer: %s closed (handle %d), its client of domain %u is gone",
+                       device->Name(), device->Handle(), domain),
+                dlWarning);
     devices_.Remove(*device);
   }
 }

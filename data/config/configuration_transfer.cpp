@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/client/vesk_link_requests.h"
 #include "comm/server/protocol_values.h"
 #include "data/config/configuration_file.h"
 #include "data/parameters/parameter_service.h"
@@ -271,10 +272,11 @@ std::string TConfigurationTransfer::UpdateHint() const {
 
 // ---- Export ---------------------------------------------------------------------------------
 
-// Before anything is read from the drive: the file can be made, and the drive names what the
-// file notes of it.
+// Before anything is read from the drive: the drive can be reached, the file can be made, and
+// the drive names what the file notes of it.
 bool TConfigurationTransfer::CanExport() {
   try {
+    if (host_.Device().DeviceType() == dtConnectionLost) throw Exception(DriveLostText());
     CheckWritable(LinuxPath(ConfigFileName));
     file_info_ = FileInfo();
     return true;

@@ -196,7 +196,7 @@ class TParameterService : public TDeviceService {
   // The device works with a drive, online or with its connection lost, rather than with a
   // configuration that has none.
   bool HasDrive() const;
-  // Raises "the connection to the drive is lost" while it is: no value held is the drive's then.
+  // Raises while the connection is lost, naming why: no value held is the drive's then.
   void CheckNotLost() const;
   TServiceClient& StartupClient() { return startup_client_; }
 

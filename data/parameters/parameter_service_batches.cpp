@@ -2,6 +2,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "comm/client/vesk_link_requests.h"
 #include "comm/server/vesk_result.h"
 #include "data/parameters/parameter_service.h"
 #include "data/units/unit_manager.h"
@@ -140,7 +141,7 @@ void TParameterService::TransferNext() {
     case dtConnectionLost:
       // Without the drive nothing can be read or written: values and flags stay as they were.
       DebugWarning("TParameterService: batch given up, the connection to the drive is lost");
-      FailBatch("the connection to the drive is lost");
+      FailBatch(DriveLostText());
       AbandonBatch();
       return;
     default:  // offline and archive devices have no drive

@@ -1,6 +1,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "comm/client/vesk_link_requests.h"
 #include "data/parameters/parameter_service.h"
 #include "device/devices/device.h"
 #include "runtime/debug/debug_manager.h"
@@ -18,7 +19,7 @@ bool TParameterService::HasDrive() const {
 
 void TParameterService::CheckNotLost() const {
   if (Device().DeviceType() == dtConnectionLost) {
-    throw Exception("the connection to the drive is lost");
+    throw Exception(DriveLostText());
   }
 }
 

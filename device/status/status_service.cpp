@@ -346,8 +346,7 @@ void TStatusService::EvaluatePoll(uint8_t result) {
   if (result == kStatusUnavailable) return;
   TDevice& device = Device();
   if (result != 0) {
-    SetStatusWord(kNoResponse);
-    if (device.DeviceType() == dtOnline && DeviceRuns()) device.ChangeToConnectionLost();
+    MarkNoResponse();
     return;
   }
   const TGetStatusRecord reply =
@@ -362,6 +361,15 @@ void TStatusService::EvaluatePoll(uint8_t result) {
     device.ChangeToConnectionRecovered();
   }
   SetStatusWord(reply.StatusWord);
+}
+
+void TStatusService::DriveUnreachable() {
+  if (connection_ && connection_->IsOnline()) MarkNoResponse();
+}
+
+void TStatusService::MarkNoResponse() {
+  SetStatusWord(kNoResponse);
+  if (Device().DeviceType() == dtOnline && DeviceRuns()) Device().ChangeToConnectionLost();
 }
 
 void TStatusService::KeepIdentity(const TGetStatusRecord& reply) {

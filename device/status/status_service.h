@@ -76,6 +76,10 @@ class TStatusService : public TDeviceService {
   bool NoResponse() const { return Bit(0); }
   bool ConnectionLost() const { return Bit(1); }
 
+  // The drive cannot be reached any more (the link to its server is gone): an online drive is
+  // taken for one that does not answer, as an unanswered poll takes it, at once.
+  void DriveUnreachable();
+
   TServiceProvider& Provider() { return provider_; }
   TPollState PollState() const { return poll_state_; }
   TStatusServiceTimes& Times() { return times_; }
@@ -101,6 +105,8 @@ class TStatusService : public TDeviceService {
   void Done();
   void EvaluateRecords();
   void EvaluatePoll(uint8_t result);
+  // The status word says that the drive does not answer; a running device is Connection Lost.
+  void MarkNoResponse();
   // The identity words of the drive's first answer, which later answers must repeat.
   void KeepIdentity(const TGetStatusRecord& reply);
   // Another drive answers: the user retries or takes the device offline.

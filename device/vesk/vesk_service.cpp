@@ -180,7 +180,7 @@ bool TVeskService::RunState() {
         return false;
       }
       if (VeskServerLink && !VeskServerLink->Connected()) {
-        throw Exception("The server cannot be reached: " + VeskServerLink->Fault());
+        throw Exception(GetDeviceErrorText(vrLinkClosed));
       }
       CheckPortFree();
       SendOpen();
@@ -266,7 +266,8 @@ bool TVeskService::RunState() {
       if (WaitForAnswer()) return false;
       opened_ = false;
       online_ = false;
-      if (work_state_ == wsShutDownCloseAnswer && answer_ != arSuccess) {
+      // The server has let go of the drives of a client whose link ended: nothing to tell.
+      if (work_state_ == wsShutDownCloseAnswer && answer_ != arSuccess && !ServerLinkEnded()) {
         work_state_ = wsError;
         return true;
       }
@@ -276,6 +277,10 @@ bool TVeskService::RunState() {
     default:  // idle, or failed with the device open until the shut-down
       return false;
   }
+}
+
+bool TVeskService::ServerLinkEnded() {
+  return VeskServerLink && VeskServerLink->LinkEnded().State();
 }
 
 void TVeskService::CheckPortFree() const {
@@ -376,7 +381,10 @@ void TVeskService::ShowError() {
   SetServiceStatus(ssError);
   DebugError(error_text_);
   work_state_ = opened_ ? wsErrorOpen : wsIdle;
-  PostShowMessage(error_text_);
+  // The end of the link to the server is told once, by the program.
+  if (!ServerLinkEnded() || error_text_ != GetDeviceErrorText(vrLinkClosed)) {
+    PostShowMessage(error_text_);
+  }
 }
 
 void TVeskService::SendOpen() {

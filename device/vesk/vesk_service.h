@@ -104,6 +104,8 @@ class TVeskService : public TDeviceService, public TVeskConnection {
   // Raises, naming the drive, when another drive of the program holds the port: the server would
   // only say that the port is occupied.
   void CheckPortFree() const;
+  // The program is the client of another instance's server, and its link to it has ended.
+  static bool ServerLinkEnded();
   bool HoldsPort(const std::string& port_name, uint32_t ip_address) const;
   // Runs the current state; true when the next one runs at once.
   bool RunState();

@@ -13,12 +13,18 @@ TDebugManager::TDebugManager() {
   }
 }
 
-void TDebugManager::Output(int /*channel*/, uint16_t code, const std::string& text) {
-  RunOnLoopThread([this, code, text] { AppendIfShown(code, text); });
+void TDebugManager::Output(int /*channel*/, uint16_t code, const std::string& text,
+                           bool notice) {
+  RunOnLoopThread([this, code, text, notice] { AppendIfShown(code, text, notice); });
 }
 
-void TDebugManager::AppendIfShown(uint16_t code, const std::string& text) {
-  if (!debug_mode_ || !output_ || filters_.GetFilterAction(code) != faAllow) return;
+void TDebugManager::Write(TDebugLevel level, const std::string& text, bool notice) {
+  static const char* const kPrefixes[] = {"***INFO: ", "***WARNING: ", "***ERROR: "};
+  Output(0, level, kPrefixes[level] + text, notice);
+}
+
+void TDebugManager::AppendIfShown(uint16_t code, const std::string& text, bool notice) {
+  if (!(debug_mode_ || notice) || !output_ || filters_.GetFilterAction(code) != faAllow) return;
   try {
     output_->AppendLine(Format("[%.4X] %s", code, text));
   } catch (...) {
@@ -55,6 +61,10 @@ void DebugWarning(const std::string& text) {
 
 void DebugError(const std::string& text) {
   if (DebugManager) DebugManager->WriteError(text);
+}
+
+void DebugNotice(const std::string& text, TDebugLevel level) {
+  if (DebugManager) DebugManager->Write(level, text, true);
 }
 
 }  // namespace tav

@@ -22,6 +22,9 @@ using TDebugChannelClient = std::function<void(const TDebugWriter& writer)>;
 
 constexpr int kDebugChannels = 8;
 
+// The codes of the log's own lines.
+enum TDebugLevel : uint16_t { dlInfo = 0, dlWarning = 1, dlError = 2 };
+
 // The debug log. Lines are decided and appended on the message loop's thread: a line written on
 // any other thread is handed over to it.
 class TDebugManager {
@@ -30,10 +33,13 @@ class TDebugManager {
   TDebugManager(const TDebugManager&) = delete;
   TDebugManager& operator=(const TDebugManager&) = delete;
 
-  void Output(int channel, uint16_t code, const std::string& text);
-  void WriteInfo(const std::string& text) { Output(0, 0, "***INFO: " + text); }
-  void WriteWarning(const std::string& text) { Output(0, 1, "***WARNING: " + text); }
-  void WriteError(const std::string& text) { Output(0, 2, "***ERROR: " + text); }
+  // A line shown only in debug mode; a notice is shown whatever the mode.
+  void Output(int channel, uint16_t code, const std::string& text, bool notice = false);
+  void WriteInfo(const std::string& text) { Write(dlInfo, text); }
+  void WriteWarning(const std::string& text) { Write(dlWarning, text); }
+  void WriteError(const std::string& text) { Write(dlError, text); }
+  // "***INFO: ", "***WARNING: " or "***ERROR: " and the text.
+  void Write(TDebugLevel level, const std::string& text, bool notice = false);
 
   void AddChannelClient(int channel, TDebugChannelClient client);  // channels 1 to 8
   void EnableChannel(int channel);
@@ -52,7 +58,7 @@ class TDebugManager {
     TDebugChannelClient callback;
   };
   static bool ValidChannel(int channel) { return channel >= 1 && channel <= kDebugChannels; }
-  void AppendIfShown(uint16_t code, const std::string& text);
+  void AppendIfShown(uint16_t code, const std::string& text, bool notice);
 
   TDebugOutput* output_ = nullptr;
   bool debug_mode_ = false;
@@ -71,5 +77,8 @@ inline bool DebugModeOn() { return DebugManager && DebugManager->DebugMode(); }
 void DebugInfo(const std::string& text);
 void DebugWarning(const std::string& text);
 void DebugError(const std::string& text);
+// A line that the debug window shows whatever the debug mode: what a server tells the user
+// watching it (its start, its clients coming and going).
+void DebugNotice(const std::string& text, TDebugLevel level = dlInfo);
 
 }  // namespace tav

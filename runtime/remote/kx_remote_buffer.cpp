@@ -63,6 +63,11 @@ bool TKxRemoteBuffer::Ended() const {
   return ended_ && start_ == text_.size();
 }
 
+bool TKxRemoteBuffer::StreamEnded() const {
+  std::lock_guard guard(lock_);
+  return ended_;
+}
+
 void TKxRemoteBuffer::Wait(TKxTask& task, int32_t timeout_ms) {
   std::lock_guard wait_guard(KxWaitLock());
   bool unread;

@@ -25,7 +25,8 @@ class TKxRemoteBuffer : public TKxTaskControl {
   // Raises the fault of a frame that cannot be trusted, and once the stream ended inside a
   // frame, "connection closed inside a frame".
   TKxMessage* GetFrame();
-  bool Ended() const;  // the stream ended and every frame was cut
+  bool Ended() const;        // the stream ended and every frame was cut
+  bool StreamEnded() const;  // the stream ended, whether or not every frame was cut
 
   // A task waits for what GetFrame has not looked at yet; KxNoWait gives "not available".
   void Wait(TKxTask& task, int32_t timeout_ms) override;

@@ -19,6 +19,7 @@
 #include "runtime/remote/kx_host_lookup.h"
 #include "runtime/remote/kx_remote_message_converter.h"
 #include "runtime/remote/kx_remote_socket.h"
+#include "runtime/tasks/kx_timer.h"
 #include "runtime/text/format.h"
 
 namespace tav {
@@ -134,7 +135,7 @@ void TKxRemoteNode::Open() {
     const std::string fault = Format("Remote link: node %u cannot connect to %s:%u: %s", node_id_,
                                      peer_address_, port_, e.what());
     DebugError(fault);
-    EndLink(fault);
+    EndLink(fault, {TKxLinkFailure::kNotConnected, e.what(), 0, {}});
     connect_ended_.SetSignal(true);
     return;
   }
@@ -148,9 +149,9 @@ std::string TKxRemoteNode::Fault() const {
   return fault_;
 }
 
-void TKxRemoteNode::SetFault(const std::string& fault) {
+TKxLinkFailure TKxRemoteNode::Failure() const {
   std::lock_guard guard(fault_lock_);
-  fault_ = fault;
+  return failure_;
 }
 
 void TKxRemoteNode::StartReading() {
@@ -179,7 +180,7 @@ void TKxRemoteNode::Forward(TKxMessage* message) {
   if (state_ != kConnected) {
     KxReleaseMessage(message);
     if (protocol_) {
-      AnswerInPeersPlace(request, TKxRemoteFailure::kLinkClosed);
+      AnswerInPeersPlace(request);
     } else {
       if (!dropping_) DebugWarning(Name() + ": not connected, its messages are dropped");
       dropping_ = true;
@@ -200,7 +201,7 @@ void TKxRemoteNode::Forward(TKxMessage* message) {
   if (protocol_) {
     // Awaited before it is sent: a send that fails ends the link, which answers it.
     const int32_t answer_time = protocol_->AnswerTime(request);
-    awaited_.Add(std::move(request), answer_time);
+    awaited_.Add(std::move(request), answer_time, TimerQueue().Time());
     awaited_changed_.SetSignal(true);
   }
   Send(frame);
@@ -215,7 +216,7 @@ void TKxRemoteNode::Send(const std::string& frame) {
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       if (WaitFor(socket_, POLLOUT) == kNodeGoing) return;
     } else if (errno != EINTR) {
-      Fail("sending failed: " + KxErrorText(errno));
+      Fail(TKxLinkFailure::kLost, "sending failed: " + KxErrorText(errno));
       return;
     }
   }
@@ -227,11 +228,14 @@ void TKxRemoteNode::CutFrames() {
     try {
       message = buffer_.GetFrame();
     } catch (const Exception& e) {
-      Fail(e.Message());  // nothing after a broken frame can be trusted
+      // Nothing after a broken frame can be trusted; a stream that ended inside one was cut off.
+      Fail(buffer_.StreamEnded() ? TKxLinkFailure::kLost : TKxLinkFailure::kGarbled, e.Message());
       return;
     }
     if (!message) break;
-    if (protocol_ && awaited_.Answers(*message)) awaited_changed_.SetSignal(true);
+    if (protocol_ && awaited_.Answers(*message, TimerQueue().Time())) {
+      awaited_changed_.SetSignal(true);
+    }
     Dispatch(message);
   }
   if (!buffer_.Ended()) return;
@@ -239,8 +243,12 @@ void TKxRemoteNode::CutFrames() {
   const std::string fault =
       Name() + (error == 0 ? ": the peer closed the connection"
                            : ": the connection was lost: " + KxErrorText(error));
-  if (!protocol_) DebugInfo(fault);  // the server's log tells when its clients go
-  EndLink(fault);
+  if (!protocol_) DebugNotice(fault);  // the server's user sees its clients go
+  if (error == 0) {
+    EndLink(fault, {TKxLinkFailure::kClosed, "", 0, {}});
+  } else {
+    EndLink(fault, {TKxLinkFailure::kLost, KxErrorText(error), 0, {}});
+  }
 }
 
 void TKxRemoteNode::Dispatch(TKxMessage* message) {
@@ -251,27 +259,22 @@ void TKxRemoteNode::Dispatch(TKxMessage* message) {
   }
 }
 
-// Every request sent and every answer come wakes the watch: a wait that ran out meanwhile found
-// the server silent for the whole time that the requests awaited allow it.
+// Every request sent and every answer come wakes the watch, which then waits for the time left
+// to the first request awaited.
 void TKxRemoteNode::AnswerWatchStep(TKxTask& task) {
-  if (task.WaitResult() == wrTimeout && !awaited_changed_.State() && !awaited_.Empty()) {
-    const int32_t answer_time = awaited_.AnswerTime();
-    const std::vector<TKxRemoteRequest> unanswered = awaited_.TakeAll();
-    Fail(Format("no answer within %d ms", answer_time));
-    for (const TKxRemoteRequest& request : unanswered) {
-      AnswerInPeersPlace(request, TKxRemoteFailure::kNoAnswer);
-    }
-  }
   awaited_changed_.SetSignal(false);
-  task.WaitFor(awaited_changed_, awaited_.AnswerTime());
+  if (state_ == kConnected && !awaited_.Empty() && awaited_.TimeLeft(TimerQueue().Time()) == 0) {
+    const int32_t answer_time = awaited_.FirstAnswerTime();
+    Fail(TKxLinkFailure::kSilent, Format("no answer within %d ms", answer_time), answer_time);
+  }
+  task.WaitFor(awaited_changed_, awaited_.TimeLeft(TimerQueue().Time()));
 }
 
-void TKxRemoteNode::AnswerInPeersPlace(const TKxRemoteRequest& request,
-                                       TKxRemoteFailure failure) {
+void TKxRemoteNode::AnswerInPeersPlace(const TKxRemoteRequest& request) {
   TKxMessage* answer = KxGetMessage();
   answer->SetSourceNode(request.receiver_node);
   answer->SetReceiver(request.source_node, 0, request.type);
-  answer->SetText(protocol_->FailedAnswer(request, failure));
+  answer->SetText(protocol_->FailedAnswer(request, Failure()));
   Dispatch(answer);
 }
 
@@ -291,23 +294,31 @@ TKxRemoteNode::TWait TKxRemoteNode::WaitFor(int file, short events,
   }
 }
 
-void TKxRemoteNode::Fail(const std::string& fault) {
-  const std::string line = Name() + ": " + fault + ", connection closed";
-  DebugError(line);
-  EndLink(line);
+void TKxRemoteNode::Fail(TKxLinkFailure::TKind kind, const std::string& reason,
+                         int32_t silent_ms) {
+  const std::string line = Name() + ": " + reason + ", connection closed";
+  if (protocol_) {
+    DebugError(line);
+  } else {
+    DebugNotice(line, dlError);  // a client gone, as the server's user sees it
+  }
+  EndLink(line, {kind, reason, silent_ms, {}});
 }
 
 // Those who wait for the link learn why it ended, before the client's requests awaited get their
 // answers in the server's place: what those answers set off finds the link ended.
-void TKxRemoteNode::EndLink(const std::string& fault) {
-  SetFault(fault);
+void TKxRemoteNode::EndLink(const std::string& fault, TKxLinkFailure failure) {
+  failure.at = std::chrono::system_clock::now();
+  {
+    std::lock_guard guard(fault_lock_);
+    fault_ = fault;
+    failure_ = std::move(failure);
+  }
   CloseConnection();
   link_ended_.SetSignal(true);
   if (on_closed_) on_closed_(node_id_);
   if (!protocol_) return;
-  for (const TKxRemoteRequest& request : awaited_.TakeAll()) {
-    AnswerInPeersPlace(request, TKxRemoteFailure::kLinkClosed);
-  }
+  for (const TKxRemoteRequest& request : awaited_.TakeAll()) AnswerInPeersPlace(request);
 }
 
 void TKxRemoteNode::CloseConnection() {

@@ -47,14 +47,16 @@ class TKxRemoteNode {
   // host (a name or an IPv4 address) in the background; messages wait for the connection. A
   // connect that fails, or is not made within timeout_ms (the look-up of the host's name
   // included), writes an error line naming host and port. The requests follow the protocol,
-  // which outlives the node: those that the link cannot carry get its failed answers, those
-  // waiting when the link closes and those sent after. A server that answers none of the
-  // requests waiting for the sum of their answer times fails them as not answered; the link
-  // then closes, since no later answer could be told from one to a newer request.
+  // which outlives the node: once the link has failed, those waiting and those sent later get
+  // their answers in the server's place, with the link's failure. A server that answers no
+  // request for the answer time of one (counted from its sending, or from the server's last
+  // answer when that came later) fails the link: no later answer could be told from one to a
+  // newer request.
   void Connect(const std::string& node_id, const std::string& port, const std::string& host,
                const TKxRemoteRequests& protocol, int32_t timeout_ms = kConnectTimeoutMs);
   // The server side: serves a connection accepted from peer_address, which the node owns from
-  // now on, also when this fails; on_closed (may be empty) is told when it ends.
+  // now on, also when this fails; on_closed (may be empty) is told when it ends. The debug
+  // window tells whatever its mode when it ends, as a server's user watches its clients there.
   void Serve(int socket, uint8_t node_id, const std::string& peer_address, TOnClosed on_closed);
 
   uint8_t NodeID() const { return node_id_; }
@@ -70,6 +72,8 @@ class TKxRemoteNode {
   // Why the link carries nothing, as its error line says; empty while it connects or is
   // connected. Any thread.
   std::string Fault() const;
+  // The same for those who tell the user; of kind kNone while it connects or is connected.
+  TKxLinkFailure Failure() const;
 
  private:
   enum TState : uint8_t { kIdle, kConnecting, kConnected, kClosed };
@@ -85,14 +89,14 @@ class TKxRemoteNode {
   void Send(const std::string& frame);
   void CutFrames();
   void Dispatch(TKxMessage* message);  // to its receiver, from the peer
-  void AnswerInPeersPlace(const TKxRemoteRequest& request, TKxRemoteFailure failure);
+  void AnswerInPeersPlace(const TKxRemoteRequest& request);
   enum TWait : uint8_t { kReady, kNodeGoing, kTimeUp };
   // Waits until the file has one of the events or has failed, unless the node is going first or
   // the deadline (none: no limit) passes.
   TWait WaitFor(int file, short events, const TClock::time_point* deadline = nullptr) const;
-  void Fail(const std::string& fault);  // an error line; the link ends
-  void EndLink(const std::string& fault);
-  void SetFault(const std::string& fault);
+  // An error line, and the link ends.
+  void Fail(TKxLinkFailure::TKind kind, const std::string& reason, int32_t silent_ms = 0);
+  void EndLink(const std::string& fault, TKxLinkFailure failure);
   void CloseConnection();
   std::string Name() const;  // how the node's log lines begin
 
@@ -120,6 +124,7 @@ class TKxRemoteNode {
   TKxSignal link_ended_;
   mutable std::mutex fault_lock_;
   std::string fault_;
+  TKxLinkFailure failure_;
   bool dropping_ = false;     // the warning about dropped messages is written
 };
 

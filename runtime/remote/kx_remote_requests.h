@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -13,10 +14,20 @@ struct TKxRemoteRequest {
   std::string text;
 };
 
-// Why the peer's answer to a request will not come.
-enum class TKxRemoteFailure : uint8_t {
-  kNoAnswer,    // the peer let the request's time go by
-  kLinkClosed,  // the link closed, or never was made
+// Why a link carries nothing any more, for those who tell the user.
+struct TKxLinkFailure {
+  enum TKind : uint8_t {
+    kNone,          // it connects, or is connected
+    kNotConnected,  // the connect failed, for the reason
+    kClosed,        // the peer closed the connection
+    kLost,          // the connection broke, for the reason
+    kSilent,        // the peer answered no request for silent_ms
+    kGarbled,       // the peer sent what is no frame of the link: the reason says what
+  };
+  TKind kind = kNone;
+  std::string reason;
+  int32_t silent_ms = 0;
+  std::chrono::system_clock::time_point at{};  // when the link ended
 };
 
 // What a client node knows of the protocol its link carries. Every message a client sends is a
@@ -29,9 +40,9 @@ class TKxRemoteRequests {
 
   // How long the peer may take to answer the request, in ms (at least 1).
   virtual int32_t AnswerTime(const TKxRemoteRequest& request) const = 0;
-  // The text of the answer that the request gets in the peer's place.
+  // The text of the answer that the request gets in the peer's place once the link has failed.
   virtual std::string FailedAnswer(const TKxRemoteRequest& request,
-                                   TKxRemoteFailure failure) const = 0;
+                                   const TKxLinkFailure& failure) const = 0;
 };
 
 }  // namespace tav

@@ -80,14 +80,16 @@ void TKxRemoteServer::AcceptWaiting() {
   const int socket = KxAcceptRemoteSocket(socket_, peer);
   if (socket < 0) return;
   const std::string address = KxIPv4Text(peer);
+  // The server's user sees the clients come, and those refused.
   if (!Allowed(peer)) {
     close(socket);
-    DebugWarning("Remote link: peer " + address + " refused");
+    DebugNotice("Remote link: peer " + address + " refused", dlWarning);
     return;
   }
   if (next_id_ > kLastNodeID) {
     close(socket);
-    DebugError(Format("Remote link: peer %s refused, node ids end at %u", address, kLastNodeID));
+    DebugNotice(Format("Remote link: peer %s refused, node ids end at %u", address, kLastNodeID),
+                dlError);
     return;
   }
   const auto id = static_cast<uint8_t>(next_id_++);
@@ -98,6 +100,7 @@ void TKxRemoteServer::AcceptWaiting() {
     close(socket);
     throw;
   }
+  DebugNotice(Format("Remote link: node %u, peer %s: a client connected", id, address));
   node->Serve(socket, id, address, on_closed_);
   nodes_.push_back(std::move(node));
 }

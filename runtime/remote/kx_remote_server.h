@@ -19,7 +19,8 @@ struct TKxRemoteServerSettings {
 };
 
 // Accepts the connections of other program instances on one IPv4 address, from the allowed
-// peers only; a refused peer is closed at once with a warning. Each connection is served by a
+// peers only; a refused peer is closed at once with a warning. The debug window tells of each
+// client that connects or is refused whatever its mode. Each connection is served by a
 // remote node with the next node id, from the first one on; ids are never used again and end at
 // 255, as a node id is also its domain. A connection quiet for long is probed, so that one whose
 // peer's machine is gone ends too.

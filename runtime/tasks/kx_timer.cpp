@@ -79,6 +79,11 @@ bool TKxTimerQueue::Lagging() {
 
 int64_t TKxTimerQueue::Now() const { return clock_ ? clock_() : KxGetMilliseconds(); }
 
+int64_t TKxTimerQueue::Time() {
+  std::lock_guard guard(lock_);
+  return Now();
+}
+
 void TKxTimerQueue::Insert(TKxTimer& timer, int64_t now) {
   timer.due_time_ = now + timer.interval_;
   timer.queued_ = true;

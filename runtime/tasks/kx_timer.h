@@ -62,6 +62,8 @@ class TKxTimerQueue : public TOurThread {
   // set stay as they are.
   void SetClock(TClock clock);
   void ClockMoved();
+  // The time the queue goes by, in milliseconds: what a time-out set now is counted from.
+  int64_t Time();
   // A timer is due and not yet fired, or its handler runs: the queue lags behind its clock.
   bool Lagging();
 

@@ -1,5 +1,8 @@
 #include "tests/app/program_run.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +13,7 @@
 #include "script/paths/program_path.h"
 #include "tests/support/build_paths.h"
 #include "ui/application.h"
+#include "ui/timer.h"
 
 namespace tav::test {
 
@@ -74,6 +78,28 @@ int TProgramRun::Run(const std::vector<std::string>& parameters,
       RunProgram(application, {ProgramPath(program_folder_ + "tavcmdr"), parameters});
   application.SetDialogs(nullptr);
   return status;
+}
+
+bool RunUntilBounded(const std::function<bool()>& done) {
+  // Many times what the longest of these tests takes under the sanitizers, and less than a
+  // test's time-out.
+  constexpr auto kBound = std::chrono::seconds(60);
+  const auto give_up = std::chrono::steady_clock::now() + kBound;
+  // Wakes the loop, which otherwise sleeps until the program has work, to look at the time.
+  TTimer wake(nullptr);
+  wake.SetInterval(500);
+  wake.OnTimer = [](TComponent&) {};
+  bool held = false;
+  bool gave_up = false;
+  RequireApplication().RunUntil([&] {
+    held = done();
+    gave_up = !held && std::chrono::steady_clock::now() > give_up;
+    return held || gave_up;
+  });
+  if (gave_up) {
+    ADD_FAILURE() << "what the test waits for did not come within " << kBound.count() << " s";
+  }
+  return held;
 }
 
 }  // namespace tav::test

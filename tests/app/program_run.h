@@ -54,4 +54,9 @@ class TProgramRun {
   std::string saved_folder_;
 };
 
+// Runs the application's loop until done holds, the wait bounded by a time no loaded machine
+// takes: when it has gone by first, a failure says so, so that a test whose event never comes
+// fails instead of hanging until its time-out. Whether done held.
+bool RunUntilBounded(const std::function<bool()>& done);
+
 }  // namespace tav::test

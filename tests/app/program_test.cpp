@@ -9,6 +9,7 @@
 #include "app/forms/language_sel_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
+#include "runtime/forms/debug_window.h"
 #include "app/forms/tree_app_form.h"
 #include "comm/can/can_driver.h"
 #include "comm/eth/eth_driver.h"
@@ -208,26 +209,34 @@ TEST_F(ProgramTest, AConfigurationFolderThatIsGoneGivesTheDefaultWhichIsSaved) {
   EXPECT_EQ(saved->GetString("UnitSystem"), "SI");
 }
 
+// It shows the main form as "Server", and its debug window tells that it started as such, also
+// without the debug mode.
 TEST_F(ProgramTest, TheServerShowsTheMainFormAsServer) {
   std::string caption;
+  std::vector<std::string> debug_lines;
   EXPECT_EQ(run_.Run({"SERVER", "-NoForm", "-NoAuto"},
-                     [&caption] {
+                     [&] {
                        // The serving main task shows the main form in its next step.
-                       RequireApplication().AddIdleHandler([&caption] {
+                       RequireApplication().AddIdleHandler([&] {
                          if (!MainForm || !MainForm->Visible() || !caption.empty()) return true;
                          caption = MainForm->Caption();
+                         const TStrings& lines = ProgramForms.DebugWindow->DebugMemo->Lines();
+                         for (int i = 0; i < lines.Count(); ++i) debug_lines.push_back(lines[i]);
                          RequireApplication().Terminate();
                          return true;
                        });
                      }),
             0);
   EXPECT_EQ(caption, "Server");
+  EXPECT_EQ(debug_lines,
+            (std::vector<std::string>{"Debug Window", "[0000] ***INFO: Started as SERVER"}));
 }
 
 // Servers listen on 127.0.0.1 unless set otherwise: on 127.0.0.2 no server is there.
 constexpr const char* kNoServerHost = "127.0.0.2";
 constexpr const char* kNoServerFault =
-    "Remote link: node 22 cannot connect to 127.0.0.2:8000: Connection refused";
+    "The server 127.0.0.2 cannot be reached (Connection refused); check that the program runs there "
+    "as SERVER, then start the program again to reach it";
 
 TEST_F(ProgramTest, AClientSendsTheConnectionsToTheServersDomainForTheRun) {
   int domain = -1;
@@ -240,15 +249,14 @@ TEST_F(ProgramTest, AClientSendsTheConnectionsToTheServersDomainForTheRun) {
   EXPECT_EQ(VeskServerLink, nullptr);
 }
 
-// A client whose server is not there says so, the login through its link ends with the link's
-// fault, and the run without windows ends with status 1.
+// A client whose server is not there says so once, the login through its link ends with the
+// link's fault, and the run without windows ends with status 1.
 TEST_F(ProgramTest, AClientWithoutItsServerEndsItsLoginAndItsRunWithTheLinksFault) {
   run_.data_home.WriteFile("login.sct",
                            "[B /d Device def 'PortName' 'COM1' 'UserName' 'GUEST' 'Password' '' 3 "
                            "'Drive' 'TavrioOnline' d.CreateDevice ]");
   const std::string script = run_.data_home.Path("login.sct");
-  run_.dialogs.ExpectMessage(kNoServerFault, mrOk);
-  run_.dialogs.ExpectMessage(std::string("The server cannot be reached: ") + kNoServerFault, mrOk);
+  run_.dialogs.ExpectMessage(kNoServerFault, mrOk);  // once, not again by the login
   EXPECT_EQ(run_.Run({"CLIENT", kNoServerHost, "-NoForm", "-NoAuto", "-Script:" + script}), 1);
   EXPECT_EQ(run_.dialogs.Verify(), "");
 }
@@ -567,8 +575,11 @@ TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChos
     question.OKBtn->Click();
   });
   std::vector<std::string> menus, windows, tools, languages;
+  const std::string user_file = run_.UserFolder() + "ViewConfig.ini";
+  std::string kept_at_once;
   EXPECT_EQ(run_.Run({"-NoAuto"},
                      [&] {
+                       kept_at_once = run_.data_home.ReadFile(user_file);
                        TTreeAppForm& window = Window();
                        EXPECT_EQ(window.Caption(), "Revuzaviz - 2.5");
                        menus = Captions(window.MainMenu1->Items());
@@ -587,8 +598,20 @@ TEST_F(ProgramTest, TheFirstWindowAsksForTheLanguageAndCaptionsItsMenusInTheChos
   EXPECT_EQ(tools, (std::vector<std::string>{"&TavRS Test Tool", "&CANVesk Manager",
                                              "&RSVesk Debug Window", "&Script Task Manager"}));
   EXPECT_EQ(languages, (std::vector<std::string>{"English", "German"}));
+  // Kept as soon as it was chosen, so that a run that ends without closing keeps it too.
+  EXPECT_NE(kept_at_once.find("/InfoSysLanguage 'German'"), std::string::npos) << kept_at_once;
   EXPECT_EQ(SectionOf(run_.UserFile("ViewConfig.ini"))->GetString("InfoSysLanguage"), "German");
-  EXPECT_EQ(run_.Run({"-NoAuto"}, [] { Window().Close(); }), 0);  // asked once only
+  // Asked once only; a choice from the menu is kept at once as well.
+  EXPECT_EQ(run_.Run({"-NoAuto"},
+                     [&] {
+                       TMenuItem& english = *Window().LanguageMenu->Items(1);
+                       EXPECT_EQ(english.Caption(), "English");
+                       english.Click();
+                       kept_at_once = run_.data_home.ReadFile(user_file);
+                       Window().Close();
+                     }),
+            0);
+  EXPECT_NE(kept_at_once.find("/InfoSysLanguage 'English'"), std::string::npos) << kept_at_once;
 }
 
 TEST_F(ProgramTest, AToolsEntryBringsItsWindowToTheFrontAndWithCtrlHeldShowsTheTestWindow) {

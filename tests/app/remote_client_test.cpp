@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,13 +17,19 @@
 
 #include "app/forms/main_form.h"
 #include "comm/server/vesk_server.h"
+#include "device/devices/device.h"
+#include "device/devices/device_manager.h"
+#include "device/status/status_service.h"
+#include "device/vesk/vesk_service.h"
 #include "runtime/remote/kx_remote_server.h"
+#include "runtime/tasks/kx_task.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drives/sample_drive.h"
 #include "tests/sim/pty_transport.h"
 #include "tests/support/pump.h"
 #include "tests/support/silent_peer.h"
+#include "ui/application.h"
 
 namespace tav {
 namespace {
@@ -58,7 +65,45 @@ class RemoteClientTest : public ::testing::Test {
                      "-Script:" + run_.data_home.Path("client.sct")},
                     when_ready);
   }
-  std::string LinkClosed() const { return "The link to the server " + host_ + " was closed"; }
+  // A text of the link's end, as a regular expression in which HOST stands for the server's
+  // host, followed by the hour and minute it ended at and what to do.
+  testing::Matcher<std::string> LinkEnd(std::string pattern) const {
+    std::string host = host_;
+    for (size_t dot = host.find('.'); dot != std::string::npos; dot = host.find('.', dot + 2)) {
+      host.insert(dot, "\\");
+    }
+    pattern.replace(pattern.find("HOST"), 4, host);
+    return testing::MatchesRegex(pattern +
+                                 "[0-2][0-9]:[0-5][0-9]; start the program again to reach it");
+  }
+  testing::Matcher<std::string> LinkClosed(const std::string& before = "") const {
+    return LinkEnd(before + "The link to the server HOST was closed at ");
+  }
+
+  // The server of the client's host, in the test's process.
+  std::unique_ptr<TKxRemoteServer> Serve() const {
+    TKxRemoteServerSettings settings;
+    settings.listen_address = host_;
+    auto server = std::make_unique<TKxRemoteServer>(settings);
+    server->Listen("8000", "100");
+    return server;
+  }
+  // Stops the server once the client, ready, has read the drive's name twice, and before_stop
+  // has returned; whether the reads came.
+  std::thread StopAfterReads(std::unique_ptr<TKxRemoteServer>& server,
+                             const std::atomic<bool>& ready, std::atomic<bool>& reads_came,
+                             std::function<void()> before_stop = {}) {
+    return std::thread([this, &server, &ready, &reads_came, before_stop] {
+      reads_came = test::WaitUntil(
+          [&] {
+            const std::vector<std::string> requests = drive_.Requests();
+            return ready && std::count_if(requests.begin(), requests.end(), ReadsTheName) >= 2;
+          },
+          120000);
+      if (before_stop) before_stop();
+      server.reset();
+    });
+  }
 
   const std::string host_ = LoopbackAddressOfItsOwn();
   test::TProgramRun run_{{}, test::TProgramRun::ShippedProgramFolder()};
@@ -67,67 +112,142 @@ class RemoteClientTest : public ::testing::Test {
   sim::SampleDrive sample_{drive_, test::TProgramRun::ShippedProgramFolder() + "Firmware"};
 };
 
-// A login as SERVICE on COM1 of the server's machine; then, with reads, the drive's name read
-// through the script class "ParameterService" again and again until a read fails.
-std::string ClientScript(bool with_reads) {
-  std::string script =
-      "[B\n"
-      "  /drive Device def\n"
-      "  'PortName' 'COM1' 'UserName' 'SERVICE' 'Password' 'service' 3 'SIM' 'TavrioOnline'\n"
-      "  drive.CreateDevice\n";
-  if (with_reads) {
-    script +=
-        "  /parameters ParameterService def\n"
-        "  'SIM' parameters.Connect\n"
-        "  [B parameters.PrepareUpdate 1000 parameters.UpdateParameter parameters.ExecuteUpdate "
-        "] loop\n";
-  }
-  return script + "]\n";
+// A login as SERVICE on COM1 of the server's machine, then what follows.
+std::string ClientScript(const std::string& after_login = "") {
+  return "[B\n"
+         "  /drive Device def\n"
+         "  'PortName' 'COM1' 'UserName' 'SERVICE' 'Password' 'service' 3 'SIM' 'TavrioOnline'\n"
+         "  drive.CreateDevice\n" +
+         after_login + "]\n";
 }
+
+// The drive's name read through the script class "ParameterService" again and again until a read
+// fails, which ends the script with that error.
+const std::string kReadUntilAnError =
+    "  /parameters ParameterService def\n"
+    "  'SIM' parameters.Connect\n"
+    "  [B parameters.PrepareUpdate 1000 parameters.UpdateParameter parameters.ExecuteUpdate "
+    "] loop\n";
+
+// The same every 50 ms, until a read fails, which ends the script without an error.
+const std::string kReadUntilAFailure =
+    "  /parameters ParameterService def\n"
+    "  'SIM' parameters.Connect\n"
+    "  [B 50 wait\n"
+    "    [B parameters.PrepareUpdate 1000 parameters.UpdateParameter parameters.ExecuteUpdate\n"
+    "       false ] [B pop true ] tryexcept\n"
+    "    [B exitloop ] if\n"
+    "  ] loop\n";
+
+// Then a second login, on COM2, and a read of the first drive's name that is not caught.
+const std::string kLoginAndReadAgain =
+    "  /second Device def\n"
+    "  'PortName' 'COM2' 'UserName' 'SERVICE' 'Password' 'service' 3 'SIM2' 'TavrioOnline'\n"
+    "  second.CreateDevice\n"
+    "  parameters.PrepareUpdate 1000 parameters.UpdateParameter parameters.ExecuteUpdate\n";
 
 // The server stops while a read waits for the drive's answer: the read fails with the link's
 // end, and the run ends with status 1.
 TEST_F(RemoteClientTest, AServerThatStopsUnderAReadingClientEndsItsRunWithTheLinksEnd) {
-  TKxRemoteServerSettings settings;
-  settings.listen_address = host_;
-  auto server = std::make_unique<TKxRemoteServer>(settings);
-  server->Listen("8000", "100");
-  std::atomic<bool> ready = false;
-  std::atomic<bool> read_waits = false;
+  auto server = Serve();
+  std::atomic<bool> ready = false, reads_came = false, read_waits = false;
   // Once the client reads, the drive falls silent at its next read, which the server then waits
   // for as long as the test takes; the server stops meanwhile.
-  std::thread stopper([&] {
-    read_waits = test::WaitUntil(
-        [&] {
-          const std::vector<std::string> requests = drive_.Requests();
-          return ready && std::count_if(requests.begin(), requests.end(), ReadsTheName) >= 2;
-        },
-        120000);
+  std::thread stopper = StopAfterReads(server, ready, reads_came, [&] {
     drive_.SetSilentFrom(kReadName, 1);
-    read_waits = read_waits && test::WaitUntil([&] { return drive_.LastRequestUnanswered(); });
-    server.reset();
+    read_waits = test::WaitUntil([&] { return drive_.LastRequestUnanswered(); });
   });
-  const int status = RunClient(ClientScript(true), [&] {
+  const int status = RunClient(ClientScript(kReadUntilAnError), [&] {
     TVeskServer& vesk_server = MainForm->System().VeskServer();
     vesk_server.Perform([&vesk_server] { vesk_server.Timeouts().reply_ms = 600000; });
     ready = true;
   });
   stopper.join();
-  ASSERT_TRUE(read_waits);
+  ASSERT_TRUE(reads_came && read_waits);
   EXPECT_EQ(status, 1);
-  // The link's end, the read's error, and the device's end through the link.
-  const std::string read_failed = "[client.sct, 7] Runtime error: UPID 1000 is not read: ";
-  EXPECT_THAT(run_.dialogs.Messages(), testing::UnorderedElementsAre(
-                                           LinkClosed(), read_failed + LinkClosed(), LinkClosed()));
+  // The link's end, and the read's error; the device's end through the link has nothing to tell.
+  const std::string read_failed = "\\[client\\.sct, 7\\] Runtime error: UPID 1000 is not read: ";
+  EXPECT_THAT(run_.dialogs.Messages(),
+              testing::UnorderedElementsAre(LinkClosed(), LinkClosed(read_failed)));
 }
 
-// A peer that takes the connection and never answers: the login's first request fails as one
-// that no drive answers, and the link ends, which ends the run with status 1.
+// The drives are lost before the user is told, and the scheduler goes on while the message waits
+// for its answer.
+TEST_F(RemoteClientTest, AClosedLinkMarksEveryDriveLostBeforeTheUserIsTold) {
+  auto server = Serve();
+  std::atomic<bool> ready = false, reads_came = false;
+  std::thread stopper = StopAfterReads(server, ready, reads_came);
+  std::unique_ptr<TKxTask> ticker;  // steps on the main scheduler as long as it runs
+  int ticks = 0;
+  bool lost_when_told = false;
+  bool scheduler_ran = false;
+  run_.dialogs.ExpectMessage("was closed", mrOk, [&] {
+    TDeviceManager& devices = MainForm->System().DeviceManager();
+    lost_when_told = devices.GetDeviceCount() == 1;
+    for (int32_t i = 0; i < devices.GetDeviceCount(); ++i) {
+      TDevice& device = devices.GetDeviceAtIndex(i);
+      const auto& status = dynamic_cast<const TStatusService&>(device.GetService("StatusService"));
+      lost_when_told = lost_when_told && device.DeviceType() == dtConnectionLost &&
+                       status.NoResponse() && !status.DeviceOnline();
+    }
+    const int before = ticks;
+    scheduler_ran = test::RunUntilBounded([&] { return ticks > before; });
+    ticker.reset();  // before the run's end takes its scheduler
+  });
+  const int status = RunClient(ClientScript(kReadUntilAFailure), [&] {
+    ticker = std::make_unique<TKxTask>("Ticker");
+    ticker->OnExecute = [&ticks](TKxTask& task) {
+      ++ticks;
+      task.Sleep(10);
+    };
+    ticker->Start();
+    ready = true;
+  });
+  stopper.join();
+  ASSERT_TRUE(reads_came);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(lost_when_told);
+  EXPECT_TRUE(scheduler_ran);
+  EXPECT_EQ(run_.dialogs.Verify(), "");
+}
+
+// Once the link has ended, a login through it and a read of a drive behind it name that end, what
+// happened and when, and add no box of their own: the program told it once.
+TEST_F(RemoteClientTest, AfterTheLinksEndALoginAndAReadNameItWithoutABoxOfTheirOwn) {
+  auto server = Serve();
+  std::atomic<bool> ready = false, reads_came = false;
+  std::thread stopper = StopAfterReads(server, ready, reads_came);
+  std::string second_login;
+  const int status = RunClient(ClientScript(kReadUntilAFailure + kLoginAndReadAgain), [&] {
+    RequireApplication().AddIdleHandler([&] {
+      TDeviceManager& devices = MainForm->System().DeviceManager();
+      if (!second_login.empty() || !devices.DeviceExists("SIM2")) return true;
+      const TDeviceService& connection = devices.GetDevice("SIM2").GetService("VeskService");
+      if (connection.GetServiceStatus() == ssError) {
+        second_login = dynamic_cast<const TVeskService&>(connection).ErrorText();
+      }
+      return true;
+    });
+    ready = true;
+  });
+  stopper.join();
+  ASSERT_TRUE(reads_came);
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(second_login, LinkClosed());
+  EXPECT_THAT(run_.dialogs.Messages(),
+              testing::UnorderedElementsAre(
+                  LinkClosed(), LinkClosed("\\[client\\.sct, [0-9]+\\] Runtime error: UPID 1000 "
+                                           "is not read: ")));
+}
+
+// A peer that takes the connection and never answers: once the login's first request has had
+// its time, the link ends, naming the server, which ends the login and the run with status 1.
 TEST_F(RemoteClientTest, AServerThatNeverAnswersEndsTheLoginAndTheRun) {
   test::SilentPeer server(host_, 8000);
-  EXPECT_EQ(RunClient(ClientScript(false)), 1);
+  EXPECT_EQ(RunClient(ClientScript()), 1);
   EXPECT_THAT(run_.dialogs.Messages(),
-              testing::UnorderedElementsAre("Time out: No response from controller", LinkClosed()));
+              testing::ElementsAre(LinkEnd("The server HOST did not answer within 2 s, so the link "
+                                           "to it was closed at ")));
   EXPECT_TRUE(drive_.Requests().empty());
 }
 

@@ -80,7 +80,7 @@ class DriveImageTest : public testing::Test, public test::TreeAppFormFixture {
   // the check when they do not come.
   void RunUntilMessages(TAction& command, size_t count) {
     command.Execute();
-    if (!RunUntilBounded([&] { return run_.dialogs.Messages().size() >= count; })) {
+    if (!test::RunUntilBounded([&] { return run_.dialogs.Messages().size() >= count; })) {
       throw std::runtime_error(std::to_string(run_.dialogs.Messages().size()) + " of the " +
                                std::to_string(count) + " messages awaited came");
     }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -24,7 +23,6 @@
 #include "tests/support/build_paths.h"
 #include "ui/application.h"
 #include "ui/dialogs/show_warn_form.h"
-#include "ui/timer.h"
 
 namespace tav::test {
 
@@ -175,28 +173,6 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
                      }),
             0);
   return outcome;
-}
-
-bool MainFormLoginFixture::RunUntilBounded(const std::function<bool()>& done) {
-  // Many times what the longest of these tests takes under the sanitizers, and less than a
-  // test's time-out.
-  constexpr auto kBound = std::chrono::seconds(60);
-  const auto give_up = std::chrono::steady_clock::now() + kBound;
-  // Wakes the loop, which otherwise sleeps until the program has work, to look at the time.
-  TTimer wake(nullptr);
-  wake.SetInterval(500);
-  wake.OnTimer = [](TComponent&) {};
-  bool held = false;
-  bool gave_up = false;
-  RequireApplication().RunUntil([&] {
-    held = done();
-    gave_up = !held && std::chrono::steady_clock::now() > give_up;
-    return held || gave_up;
-  });
-  if (gave_up) {
-    ADD_FAILURE() << "what the test waits for did not come within " << kBound.count() << " s";
-  }
-  return held;
 }
 
 }  // namespace tav::test

@@ -55,11 +55,6 @@ class MainFormLoginFixture {
   // the last.
   TLoginOutcome Login(int logins = 1, const std::vector<std::string>& parameters = {"-NoAuto"},
                       const std::function<void()>& ready = {});
-  // Runs the loop until done holds, the wait bounded by a time no loaded machine takes: when it
-  // has gone by first, a failure says so, so that a test whose event never comes fails instead of
-  // hanging until its time-out. Whether done held.
-  static bool RunUntilBounded(const std::function<bool()>& done);
-
   TProgramRun run_;
   std::function<void()> request_login_;
   std::function<void()> before_close_;  // once the last login has ended

@@ -200,7 +200,7 @@ TEST_F(TreeAppFormTwoDrivesTest, LogoutNamesTheDriveItLogsOut) {
       return devices.GetDeviceCount() == 2 && devices.GetDeviceAtIndex(1).State() == dsStarted;
     }));
     // The tree shows the second drive once the model's update has reached it.
-    ASSERT_TRUE(RunUntilBounded([&] {
+    ASSERT_TRUE(test::RunUntilBounded([&] {
       window.SelectPath("Project:\\\\Simulated drive on COM4 (SERVICE)");
       return window.CurrentDevice() == &devices.GetDeviceAtIndex(1);
     }));
@@ -214,7 +214,7 @@ TEST_F(TreeAppFormTwoDrivesTest, LogoutNamesTheDriveItLogsOut) {
     ASSERT_TRUE(RunAdvancingWhileNoneAwaited([&] { return devices.GetDeviceCount() == 1; }));
     EXPECT_EQ(devices.GetDeviceAtIndex(0).Name(), "BOX1");
     // The one drive left goes without a question.
-    ASSERT_TRUE(RunUntilBounded([&] {
+    ASSERT_TRUE(test::RunUntilBounded([&] {
       window.SelectPath("Project:\\\\Simulated drive on COM3 (SERVICE)");
       return window.CurrentDevice() != nullptr;
     }));

@@ -1,7 +1,10 @@
 #include "comm/client/vesk_link_requests.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -82,14 +85,21 @@ class VeskLinkRequestsTest : public ::testing::Test {
   TCustomPattern read_{connection_, 0x88};
 };
 
+// The link's end at the hour and minute of the time the test saw it happen.
+testing::Matcher<std::string> EndedAt(const std::string& before, const std::string& after) {
+  return testing::MatchesRegex(before + "[0-2][0-9]:[0-5][0-9]" + after);
+}
+
 TEST_F(VeskLinkRequestsTest, ARequestWaitingWhenTheLinkClosesFailsEachRecordWithTheLinksEnd) {
   ASSERT_TRUE(SendThenUntilDone([](test::SilentPeer& server) { server.Close(); }));
-  const std::string closed = "B4 The link to the server 127.0.0.1 was closed";
-  EXPECT_EQ(Results(), (std::vector<std::string>{closed, closed}));
+  const auto closed = EndedAt("B4 The link to the server 127\\.0\\.0\\.1 was closed at ",
+                              "; start the program again to reach it");
+  EXPECT_THAT(Results(), testing::ElementsAre(closed, closed));
 }
 
 // The server may take the reply time for each of the two lines and once the busy time: 1200 ms.
-TEST_F(VeskLinkRequestsTest, ARequestTheServerLeavesUnansweredFailsEachRecordAsNotAnswered) {
+// The records fail naming the server, not as a drive that does not answer.
+TEST_F(VeskLinkRequestsTest, ARequestTheServerLeavesUnansweredFailsEachRecordNamingTheServer) {
   int64_t waited = 0;
   ASSERT_TRUE(SendThenUntilDone([&](test::SilentPeer&) {
     if (!clock_.CaughtUp()) return;
@@ -97,8 +107,43 @@ TEST_F(VeskLinkRequestsTest, ARequestTheServerLeavesUnansweredFailsEachRecordAsN
     waited += 100;
   }));
   EXPECT_GE(waited, 1200);
-  const std::string not_answered = "B2 Time out: No response from controller";
-  EXPECT_EQ(Results(), (std::vector<std::string>{not_answered, not_answered}));
+  const auto silent = EndedAt("B4 The server 127\\.0\\.0\\.1 did not answer within 1\\.2 s, "
+                              "so the link to it was closed at ",
+                              "; start the program again to reach it");
+  EXPECT_THAT(Results(), testing::ElementsAre(silent, silent));
+}
+
+// Each way a link fails, as the user reads it: what happened, when, and what to do.
+TEST_F(VeskLinkRequestsTest, TheLinksFailureSaysWhatHappenedAndWhatToDo) {
+  std::tm local{};
+  local.tm_year = 124;
+  local.tm_mon = 4;
+  local.tm_mday = 7;
+  local.tm_hour = 10;
+  local.tm_min = 42;
+  local.tm_isdst = -1;
+  const auto at = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  struct Case {
+    TKxLinkFailure failure;
+    std::string text;
+  } const cases[] = {
+      {{TKxLinkFailure::kNotConnected, "Connection refused", 0, at},
+       "The server localhost cannot be reached (Connection refused); check that the program runs "
+       "there as SERVER, then start the program again to reach it"},
+      {{TKxLinkFailure::kClosed, "", 0, at},
+       "The link to the server localhost was closed at 10:42; start the program again to reach it"},
+      {{TKxLinkFailure::kLost, "Connection timed out", 0, at},
+       "The link to the server localhost was lost at 10:42 (Connection timed out); start the "
+       "program again to reach it"},
+      {{TKxLinkFailure::kSilent, "no answer within 27000 ms", 27000, at},
+       "The server localhost did not answer within 27 s, so the link to it was closed at 10:42; "
+       "start the program again to reach it"},
+      {{TKxLinkFailure::kGarbled, "frame header is no number", 0, at},
+       "The server localhost does not speak the program's link protocol (frame header is no "
+       "number), so the link to it was closed at 10:42; check that the program runs there as "
+       "SERVER, then start the program again to reach it"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LinkFailureText("localhost", c.failure), c.text);
 }
 
 // What the server may take at most with the drives' time-outs unset: the reply time-out for a
@@ -123,22 +168,20 @@ TEST_F(VeskLinkRequestsTest, TheServersTimeFollowsTheDrivesTimeOuts) {
 // The failed answers have the form of the server's: a command's "ERROR" and its reason, a
 // request's result for each line.
 TEST_F(VeskLinkRequestsTest, TheAnswersInTheServersPlaceHaveTheFormOfItsOwn) {
+  const TKxLinkFailure refused{TKxLinkFailure::kNotConnected, "Connection refused", 0, {}};
+  const std::string reason = LinkFailureText("127.0.0.1", refused);
   struct Case {
     uint16_t receiver_node;
     std::string text;
-    TKxRemoteFailure failure;
     std::string answer;
   } const cases[] = {
-      {kVeskCommandNode, "OpenDevice\tCOM1\t0\t0\t5", TKxRemoteFailure::kLinkClosed,
-       "OpenDevice\tERROR\tThe link to the server 127.0.0.1 was closed"},
-      {kVeskCommandNode, "CloseDevice\t3", TKxRemoteFailure::kNoAnswer,
-       "CloseDevice\tERROR\tTime out: No response from controller"},
-      {kVeskRequestNode, "2\tA\t1\t3\rFF\tA\t1\t3", TKxRemoteFailure::kLinkClosed,
-       "2\tB4\rFF\tB4"},
-      {kVeskRequestNode, "2\tA\t1\t3", TKxRemoteFailure::kNoAnswer, "2\tB2"},
+      {kVeskCommandNode, "OpenDevice\tCOM1\t0\t0\t5", "OpenDevice\tERROR\t" + reason},
+      {kVeskCommandNode, "CloseDevice\t3", "CloseDevice\tERROR\t" + reason},
+      {kVeskRequestNode, "2\tA\t1\t3\rFF\tA\t1\t3", "2\tB4\rFF\tB4"},
+      {kVeskRequestNode, "2\tA\t1\t3", "2\tB4"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(protocol_.FailedAnswer({9, c.receiver_node, 0, c.text}, c.failure), c.answer);
+    EXPECT_EQ(protocol_.FailedAnswer({9, c.receiver_node, 0, c.text}, refused), c.answer);
   }
 }
 

@@ -368,6 +368,7 @@ TEST_F(VeskServerTest, TheDevicesOfAClientThatIsGoneAreClosed) {
   ASSERT_EQ(Command("OpenDevice\tCAN\t3\t0\t5"), "OpenDevice\tOK\t1");
   ASSERT_EQ(open_from_gone("CAN\t4"), "OpenDevice\tOK\t2");
 
+  debug_.Manager().SetDebugMode(false);  // the server's user sees them without it
   server_.ClientGone(100);
   std::atomic<bool> closed = false;
   server_.Perform([&closed] { closed = true; });  // after the closing

@@ -146,8 +146,8 @@ TEST_F(ConfigurationOnlineTest, DecliningToStopTheFirmwareWritesNothing) {
 }
 
 // Once the drive is gone the values the program holds are no backup and nothing is written: the
-// export keeps the file made before, and the import, which checks the file against the drive's
-// values, is refused, saying why.
+// export, refused at once for that, keeps the file made before, and the import, which checks the
+// file against the drive's values, is refused, saying why.
 TEST_F(ConfigurationOnlineTest, AfterALostConnectionNothingIsSavedOrLoadedFromMemory) {
   TDevice& device = Online(0x8000);
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
@@ -157,12 +157,9 @@ TEST_F(ConfigurationOnlineTest, AfterALostConnectionNothingIsSavedOrLoadedFromMe
   box_answer_ = mrOk;
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
   EXPECT_EQ(folder_.ReadFile("drive.tvk"), exported);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_NE(boxes_[0].find("these items could not be read:\r   Parameters 'Info': UPIDs 1, 8, "
-                           "1020, 1060, 1070, 1120, 1180, 1240, 1300, 1340 and 4 more are not "
-                           "read: the connection to the drive is lost\r"),
-            std::string::npos)
-      << boxes_[0];
+  EXPECT_EQ(boxes_, std::vector<std::string>{"The configuration was not saved to '" +
+                                             transfer_->ConfigFileName +
+                                             "': the connection to the drive is lost."});
   const size_t before = RequestCodes().size();
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartImportAll));
   EXPECT_TRUE(transfer_->Aborted());
@@ -173,7 +170,7 @@ TEST_F(ConfigurationOnlineTest, AfterALostConnectionNothingIsSavedOrLoadedFromMe
 
 // The drive gone the moment before the export, which the status poll has not noticed yet: the
 // export asks the drive for every value, so it fails as one made after, keeping the file made
-// before.
+// before. Whether a read or the poll finds the loss first is the scheduler's.
 TEST_F(ConfigurationOnlineTest, AnExportBeforeThePollNoticedTheLossFailsAsOneAfter) {
   Online(0x8000);
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
@@ -183,8 +180,8 @@ TEST_F(ConfigurationOnlineTest, AnExportBeforeThePollNoticedTheLossFailsAsOneAft
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll, true));
   EXPECT_EQ(folder_.ReadFile("drive.tvk"), exported);
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_NE(boxes_[0].find("these items could not be read:\r   Parameters 'Info': UPID"),
-            std::string::npos)
+  EXPECT_TRUE(boxes_[0].starts_with("The configuration was not saved to '" +
+                                    transfer_->ConfigFileName + "': "))
       << boxes_[0];
 }
 

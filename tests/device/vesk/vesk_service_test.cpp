@@ -185,9 +185,11 @@ TEST_F(VeskServiceTest, ALoginThroughALinkThatCannotConnectEndsWithItsFault) {
   close(listener);
   ASSERT_TRUE(ended);
   EXPECT_EQ(Vesk(device).GetServiceStatus(), ssError);
-  EXPECT_EQ(boxes_, Strings{Format("The server cannot be reached: Remote link: node 22 cannot "
-                                   "connect to 127.0.0.1:%u: no answer within 300 ms",
-                                   port)});
+  // Told by the program once, not by each login through the link.
+  EXPECT_EQ(Vesk(device).ErrorText(),
+            "The server 127.0.0.1 cannot be reached (no answer within 300 ms); check that the "
+            "program runs there as SERVER, then start the program again to reach it");
+  EXPECT_EQ(boxes_, Strings{});
   EXPECT_EQ(TakeRequests(), Strings{});
 }
 
@@ -377,7 +379,9 @@ TEST(ReplyErrorTextTest, TheTextsOfAFailedReplyGoByCodeAndPort) {
       {0xB2, "OVP2", false, "English", "RS"},
       {0xB3, "CAN", false, "English", kLoggedInElsewhere},
       {0xB3, "ETH", true, "English", kLoggedInElsewhere},
-      {0xB4, "COM1", true, "English", "The link to the server 127.0.0.2 was closed"},
+      {0xB4, "COM1", true, "English",
+       "The server 127.0.0.2 cannot be reached (Connection refused); check that the program runs "
+       "there as SERVER, then start the program again to reach it"},
       {0xC0, "COM1", true, "English", "Revuzaviz 2.5|FW-1.2|www.tavrio.example"},
       {0xC0, "COM1", false, "English", "Device error: C0!\r"},
       {0x05, "COM1", true, "English", "Device error: 05!\r"},
@@ -390,6 +394,7 @@ TEST(ReplyErrorTextTest, TheTextsOfAFailedReplyGoByCodeAndPort) {
   const TVeskLinkRequests protocol("127.0.0.2", timeouts);
   TKxRemoteNode link;
   link.Connect("22", "8000", "127.0.0.2", protocol);  // where no server listens
+  EXPECT_TRUE(test::WaitUntil([&] { return link.ConnectEnded().State(); }));
   VeskServerLink = &link;
   for (const auto& c : cases) {
     ProgramLanguages.Language = c.language;

@@ -186,7 +186,25 @@ TEST_F(RemoteLinkTest, ARequestCrossesBothNodesAndItsAnswerComesBack) {
   EXPECT_EQ(answer->source_domain, 22);
   EXPECT_EQ(echo_.SourceDomains(), std::vector<uint8_t>{100});
   EXPECT_TRUE(client->Connected());
-  EXPECT_TRUE(capture_.Lines().empty());
+  EXPECT_EQ(capture_.Lines(), std::vector<std::string>{"[0000] ***INFO: Remote link: node 100, "
+                                                       "peer 127.0.0.1: a client connected"});
+}
+
+// What the user of a server watches: the clients that come, go or are refused, also without the
+// debug mode.
+TEST_F(RemoteLinkTest, TheServersClientsComingAndGoingAreShownWhateverTheDebugMode) {
+  capture_.Manager().SetDebugMode(false);
+  Serve();
+  auto peer = Peer();
+  EXPECT_TRUE(LineArrives("[0000] ***INFO: Remote link: node 100, peer 127.0.0.1: a client "
+                          "connected"));
+  peer.reset();
+  EXPECT_TRUE(LineArrives("[0000] ***INFO: Remote link: node 100, peer 127.0.0.1: the peer "
+                          "closed the connection"));
+  EXPECT_TRUE(Peer("127.0.0.2")->Closed());
+  EXPECT_TRUE(LineArrives("[0001] ***WARNING: Remote link: peer 127.0.0.2 refused"));
+  DebugInfo("only in debug mode");
+  EXPECT_EQ(capture_.Lines().size(), 3u) << ::testing::PrintToString(capture_.Lines());
 }
 
 TEST_F(RemoteLinkTest, ConnectionsGetTheNextNodeIdsAndTheyEndAt255) {
@@ -332,7 +350,7 @@ TEST_F(RemoteLinkTest, AFrameThatCannotBeTrustedClosesItsConnection) {
   EXPECT_EQ(NextText(node_id), "served");
   EXPECT_EQ(client_.Pending(), 0u);  // nothing from a fault on
   const std::vector<std::string> lines = capture_.Lines();
-  EXPECT_EQ(lines.size(), std::size(cases));
+  EXPECT_EQ(lines.size(), 2 * std::size(cases) + 1);  // each connected, and each faulty one closed
   for (const std::string& line : lines) EXPECT_EQ(line.find("PASSWORD"), std::string::npos);
 }
 
@@ -358,7 +376,7 @@ TEST_F(RemoteLinkTest, AServedNodeWhoseClientIsGoneDropsItsMessagesWithOneWarnin
   EXPECT_TRUE(LineArrives("[0001] ***WARNING: Remote link: node 100, peer 127.0.0.1: not "
                           "connected, its messages are dropped"));
   server_.reset();
-  EXPECT_EQ(capture_.Lines().size(), 2u) << ::testing::PrintToString(capture_.Lines());
+  EXPECT_EQ(capture_.Lines().size(), 3u) << ::testing::PrintToString(capture_.Lines());
 }
 
 // However a connection served ends before the server, the server is told its node id and the
@@ -415,20 +433,21 @@ TEST_F(RemoteLinkTest, AClosedLinkAnswersEveryRequestInTheServersPlace) {
   client_.Send(8, "second", 4, 22);
   ASSERT_TRUE(server.Read(FramesSize(2, 5)));
   server.Close();
-  EXPECT_EQ(NextAnswer(), "3 link closed: first from 7");
-  EXPECT_EQ(NextAnswer(), "4 link closed: second from 8");
+  EXPECT_EQ(NextAnswer(), "3 closed: first from 7");
+  EXPECT_EQ(NextAnswer(), "4 closed: second from 8");
   ASSERT_TRUE(WaitUntil([&] { return client->LinkEnded().State(); }));
   EXPECT_EQ(client->Fault(),
             "Remote link: node 22, peer 127.0.0.1: the peer closed the connection");
   client_.Send(7, "later", 5, 22);
-  EXPECT_EQ(NextAnswer(), "5 link closed: later from 7");
+  EXPECT_EQ(NextAnswer(), "5 closed: later from 7");
+  EXPECT_EQ(client->Failure().kind, TKxLinkFailure::kClosed);
   EXPECT_TRUE(capture_.Lines().empty()) << ::testing::PrintToString(capture_.Lines());
 }
 
-// The server may serve the requests awaited one after the other: each answer gives it the time
-// of those left anew. Once it has answered none for that long, they are answered as not answered,
-// and the link closes, since a late answer could pass for one to a newer request.
-TEST_F(RemoteLinkTest, AServerSilentForTheTimeOfTheRequestsAwaitedFailsThemAndItsLinkCloses) {
+// The server may serve the requests awaited one after the other: an answer gives those left
+// their time anew. Once it has let one request's time go by without any answer, every request
+// awaited fails, and the link closes, since a late answer could pass for one to a newer request.
+TEST_F(RemoteLinkTest, AServerSilentForTheTimeOfARequestAwaitedFailsItsLink) {
   test::ManualTimerClock clock;
   test::SilentPeer server;
   const auto client = ClientOf(22, server.Port());  // each request may take 60000 ms
@@ -436,10 +455,10 @@ TEST_F(RemoteLinkTest, AServerSilentForTheTimeOfTheRequestsAwaitedFailsThemAndIt
   client_.Send(7, "A", 3, 22);
   client_.Send(7, "B", 4, 22);
   ASSERT_TRUE(server.Read(FramesSize(2, 1)));
-  clock.Advance(100000);
+  clock.Advance(50000);
   ASSERT_TRUE(server.Write(FrameTo(client_.Index(), "answer A", 7, 3)));
   EXPECT_EQ(NextAnswer(), "3 answer A from 7");
-  clock.Advance(59000);  // 60000 ms for B from its first answer on, not 120000 from the start
+  clock.Advance(59000);  // 60000 ms for B from A's answer on, not from its sending
   ASSERT_TRUE(WaitUntil([&] { return clock.CaughtUp(); }));
   ASSERT_TRUE(server.Write(FrameTo(client_.Index(), "answer B", 7, 4)));
   EXPECT_EQ(NextAnswer(), "4 answer B from 7");
@@ -447,15 +466,66 @@ TEST_F(RemoteLinkTest, AServerSilentForTheTimeOfTheRequestsAwaitedFailsThemAndIt
   client_.Send(8, "C", 5, 22);
   ASSERT_TRUE(server.Read(FramesSize(1, 1)));
   ASSERT_TRUE(clock.AdvanceUntil(1000, [&] { return client_.Pending() > 0; }));
-  EXPECT_EQ(NextAnswer(), "5 no answer: C from 8");
+  EXPECT_EQ(NextAnswer(), "5 silent: C from 8");
   ASSERT_TRUE(WaitUntil([&] { return client->LinkEnded().State(); }));
   EXPECT_FALSE(client->Connected());
   const std::string fault =
       "Remote link: node 22, peer 127.0.0.1: no answer within 60000 ms, connection closed";
   EXPECT_EQ(client->Fault(), fault);
+  EXPECT_EQ(client->Failure().kind, TKxLinkFailure::kSilent);
+  EXPECT_EQ(client->Failure().silent_ms, 60000);
   EXPECT_TRUE(LineArrives("[0002] ***ERROR: " + fault));
   client_.Send(8, "D", 6, 22);
-  EXPECT_EQ(NextAnswer(), "6 link closed: D from 8");
+  EXPECT_EQ(NextAnswer(), "6 silent: D from 8");
+}
+
+// A frozen server: the requests sent after the first one do not put off its failure, which comes
+// once the first one's time has gone by, not after the sum of the times of all.
+TEST_F(RemoteLinkTest, RequestsThatFollowDoNotPutOffTheFailureOfASilentServer) {
+  test::ManualTimerClock clock;
+  test::SilentPeer server;
+  const auto client = ClientOf(22, server.Port());  // each request may take 60000 ms
+  ASSERT_TRUE(server.Accept());
+  client_.Send(7, "A", 3, 22);
+  ASSERT_TRUE(server.Read(FramesSize(1, 1)));
+  for (const std::string text : {"B", "C"}) {
+    clock.Advance(20000);
+    ASSERT_TRUE(WaitUntil([&] { return clock.CaughtUp(); }));
+    client_.Send(8, text, 4, 22);
+    ASSERT_TRUE(server.Read(FramesSize(1, 1)));
+  }
+  EXPECT_TRUE(client->Connected());  // 40000 ms after A
+  clock.Advance(20000);
+  ASSERT_TRUE(WaitUntil([&] { return client_.Pending() == 3; }, 60000));
+  EXPECT_EQ(NextAnswer(), "3 silent: A from 7");
+  EXPECT_EQ(NextAnswer(), "4 silent: B from 8");
+  EXPECT_EQ(NextAnswer(), "4 silent: C from 8");
+}
+
+// A server that sends what is no frame of the link fails the client's link as one that speaks
+// another protocol; one that stops inside a frame, as a connection lost.
+TEST_F(RemoteLinkTest, AServerThatSpeaksNoLinkProtocolFailsTheLinkForThat) {
+  struct Case {
+    std::string bytes;
+    bool then_closed;
+    TKxLinkFailure::TKind kind;
+    std::string reason;
+  } const cases[] = {
+      {"0000000x0000100002000", false, TKxLinkFailure::kGarbled, "frame header is no number"},
+      {Frame("cut").substr(0, 23), true, TKxLinkFailure::kLost,
+       "connection closed inside a frame"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    test::SilentPeer server;
+    const auto client = ClientOf(22, server.Port());
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(server.Write(c.bytes));
+    if (c.then_closed) server.Close();
+    ASSERT_TRUE(WaitUntil([&] { return client->LinkEnded().State(); }));
+    EXPECT_EQ(client->Failure().kind, c.kind);
+    EXPECT_EQ(client->Failure().reason, c.reason);
+  }
 }
 
 // A connect refused, or not answered within its time-out, ends: the error line names host and
@@ -481,6 +551,8 @@ TEST_F(RemoteLinkTest, AFailedConnectEndsNamingHostAndPort) {
     const std::string fault =
         Format("Remote link: node 22 cannot connect to 127.0.0.1:%u: %s", c.port, c.fault);
     EXPECT_EQ(client.Fault(), fault);
+    EXPECT_EQ(client.Failure().kind, TKxLinkFailure::kNotConnected);
+    EXPECT_EQ(client.Failure().reason, c.fault);
     EXPECT_FALSE(client.Connected());
     EXPECT_TRUE(client.LinkEnded().State());
     EXPECT_TRUE(LineArrives("[0002] ***ERROR: " + fault));
