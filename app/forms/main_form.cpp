@@ -449,8 +449,6 @@ void TMainForm::MainTaskWork(TKxTask& task) {
       ReadyStep(task);
       break;
     case stServer:
-      SetCaption("Server");
-      Show();
       Wait(task, KxInfinite);
       break;
     case stOpenDevice:
@@ -540,6 +538,9 @@ void TMainForm::StartStep() {
       state_ = stReady;
       break;
     case smServer:
+      // The debug window, shown over the server's own window, is where the user sees it serve.
+      SetCaption("Server");
+      Show();
       ProgramForms.DebugWindow->Show();
       DebugNotice("Started as SERVER");
       StartRemoteLink([this] {

@@ -209,10 +209,11 @@ TEST_F(ProgramTest, AConfigurationFolderThatIsGoneGivesTheDefaultWhichIsSaved) {
   EXPECT_EQ(saved->GetString("UnitSystem"), "SI");
 }
 
-// It shows the main form as "Server", and its debug window tells that it started as such, also
-// without the debug mode.
+// It shows the main form as "Server", and over it its debug window (shown last, the window the
+// user works in), which tells that it started as such, also without the debug mode.
 TEST_F(ProgramTest, TheServerShowsTheMainFormAsServer) {
   std::string caption;
+  bool debug_window_over_it = false;
   std::vector<std::string> debug_lines;
   EXPECT_EQ(run_.Run({"SERVER", "-NoForm", "-NoAuto"},
                      [&] {
@@ -220,6 +221,7 @@ TEST_F(ProgramTest, TheServerShowsTheMainFormAsServer) {
                        RequireApplication().AddIdleHandler([&] {
                          if (!MainForm || !MainForm->Visible() || !caption.empty()) return true;
                          caption = MainForm->Caption();
+                         debug_window_over_it = ProgramForms.DebugWindow->Active();
                          const TStrings& lines = ProgramForms.DebugWindow->DebugMemo->Lines();
                          for (int i = 0; i < lines.Count(); ++i) debug_lines.push_back(lines[i]);
                          RequireApplication().Terminate();
@@ -228,6 +230,7 @@ TEST_F(ProgramTest, TheServerShowsTheMainFormAsServer) {
                      }),
             0);
   EXPECT_EQ(caption, "Server");
+  EXPECT_TRUE(debug_window_over_it);
   EXPECT_EQ(debug_lines,
             (std::vector<std::string>{"Debug Window", "[0000] ***INFO: Started as SERVER"}));
 }
