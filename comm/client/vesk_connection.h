@@ -26,6 +26,14 @@ class TVeskConnection {
 
   virtual void AddListener(TVeskListener& listener) = 0;
   virtual void RemoveListener(TVeskListener& listener) = 0;
+
+  // Whether the drive's line is gone: the server answered a request of the drive with the port's
+  // failure, and the drive has not answered since. The Vesk client sets it from every result.
+  bool LineGone() const { return line_gone_; }
+  void SetLineGone(bool gone) { line_gone_ = gone; }
+
+ private:
+  bool line_gone_ = false;
 };
 
 }  // namespace tav
