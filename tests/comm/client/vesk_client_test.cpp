@@ -105,6 +105,24 @@ TEST_F(VeskClientTest, AResultFrom80OnComesWithoutTelegramAndKeepsThePutFields) 
   EXPECT_EQ(read_.Get(actor_).Data.Text(), "\x01");
 }
 
+// The port's failure (143, or 129 for a port not open) tells the connection that the drive's
+// line is gone, until the drive answers again; a time-out leaves it as it was.
+TEST_F(VeskClientTest, ThePortsFailureMarksTheLineGoneUntilTheDriveAnswers) {
+  const struct {
+    std::string line;
+    bool gone;
+  } replies[] = {
+      {"A\t8F", true},  {"A\tB2", true},  {"A\t2\t2\t88\t2", false},
+      {"A\tB2", false}, {"A\t81", true},  {"A\t0\t2\t88\t0", false},
+  };
+  for (const auto& reply : replies) {
+    actor_.Clear();
+    read_.Put(actor_, "\x01");
+    Respond(reply.line);
+    EXPECT_EQ(connection_.LineGone(), reply.gone) << reply.line;
+  }
+}
+
 TEST_F(VeskClientTest, AReplyLineThatDoesNotFitItsRecordIsRefused) {
   get_word_.Put(actor_, 1);
   const struct {
