@@ -82,7 +82,6 @@ void TVeskClient::GetResponseData(TMessageReader& reader, TVeskActor& actor) con
     throw Exception(Format("TServicePattern.GetResponseData: result %X is out of range", result));
   }
   if (IsPortFailure(static_cast<uint8_t>(result))) header.Service->SetLineGone(true);
-  if (result < kFirstErrorResult) header.Service->SetLineGone(false);  // the drive answered
   if (result >= kFirstErrorResult) {
     header.Result = static_cast<uint8_t>(result);
     actor.SetData(sizeof header, &header);

@@ -235,6 +235,7 @@ bool TStatusService::PutStart() {
 
 void TStatusService::PutPoll() {
   PatternOf<TGetStatusPattern>(*connection_, kStatusCode).Put(*actor_, 0, kPollTag);
+  polled_after_line_loss_ = connection_->LineGone();
 }
 
 void TStatusService::GoOfflineNow() {
@@ -350,6 +351,8 @@ void TStatusService::EvaluatePoll(uint8_t result) {
     if (device.DeviceType() == dtOnline && DeviceRuns()) device.ChangeToConnectionLost();
     return;
   }
+  // The drive answered a poll sent after its line went: the line is back.
+  if (polled_after_line_loss_) connection_->SetLineGone(false);
   const TGetStatusRecord reply =
       PatternOf<TGetStatusPattern>(*connection_, kStatusCode).Get(*actor_);
   if (!identity_known_) {

@@ -14,9 +14,11 @@
 
 #include "app/forms/tree_app_form.h"
 #include "curves/forms/curve_list_view_form.h"
+#include "curves/service/curve_service.h"
 #include "device/devices/device.h"
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
+#include "drive/command_table/command_table_service.h"
 #include "drive/forms/command_table_view_form.h"
 #include "drive/forms/ring_view_form.h"
 #include "drive/ring/ring_service.h"
@@ -42,19 +44,37 @@ struct CutCase {
   // The block request of the transfer, and which of them (1 the first) the line ends during.
   uint8_t code;
   int cut_at;
-  // Answers the window's question, if it asks one, and starts the transfer.
-  std::function<void(TControl& window, TScriptedDialogs& dialogs)> start;
+  // The window's action that starts the transfer, and the question it asks first, if any.
+  std::function<TAction&(TControl& window)> action;
+  const char* question;
   // The warning, the drive's name in place of %s, before kLost.
   const char* warning;
-  // The action that starts the transfer again.
-  std::function<TAction&(TControl& window)> again;
+  // The transfer is over.
+  std::function<bool(const TDevice& device)> idle;
 };
 
 std::ostream& operator<<(std::ostream& out, const CutCase& c) { return out << c.name; }
 
-auto& CommandTable(TControl& window) { return dynamic_cast<TCommandTableViewForm&>(window); }
-auto& CurveList(TControl& window) { return dynamic_cast<TCurveListViewForm&>(window); }
-auto& ErrorLog(TControl& window) { return dynamic_cast<TRingViewForm&>(window); }
+TAction& Upload(TControl& window) {
+  if (auto* table = dynamic_cast<TCommandTableViewForm*>(&window)) return *table->Upload;
+  return *dynamic_cast<TCurveListViewForm&>(window).Upload;
+}
+TAction& Download(TControl& window) {
+  if (auto* table = dynamic_cast<TCommandTableViewForm*>(&window)) return *table->Download;
+  return *dynamic_cast<TCurveListViewForm&>(window).Download;
+}
+TAction& Read(TControl& window) { return *dynamic_cast<TRingViewForm&>(window).ReadAct; }
+
+bool TableIdle(const TDevice& device) {
+  return dynamic_cast<TCommandTableService&>(device.GetService("CommandTableService")).IsIdle();
+}
+bool CurvesIdle(const TDevice& device) {
+  return dynamic_cast<TCurveService&>(device.GetService("CurveService")).IsIdle();
+}
+bool ErrorLogIdle(const TDevice& device) {
+  const auto& errors = dynamic_cast<TRingService&>(device.GetService("ErrorsService"));
+  return errors.TaskState() == TRingService::tsIdle && !errors.ReadPending();
+}
 
 uint32_t BlockAddress(const std::string& request) {
   if (request.size() < 4) return 0;
@@ -73,14 +93,15 @@ std::vector<uint32_t> Addresses(const sim::DriveModel& drive, uint8_t code, size
 }
 
 // The saves to flash that end the downloads: 90 0D (curves), 94 08 (command table).
-bool SavesToFlash(const sim::DriveModel& drive) {
+size_t SavesToFlash(const sim::DriveModel& drive) {
+  size_t saves = 0;
   for (const std::string& request : drive.Requests()) {
     if (request.rfind(std::string("\x90\x0D", 2), 0) == 0 ||
         request.rfind(std::string("\x94\x08", 2), 0) == 0) {
-      return true;
+      ++saves;
     }
   }
-  return false;
+  return saves;
 }
 
 // COM3 leads to a path of the test's own, which the drive started again takes as a USB adapter's
@@ -123,58 +144,45 @@ class SampleDriveCutTransferTest : public testing::TestWithParam<CutCase>,
 INSTANTIATE_TEST_SUITE_P(
     Windows, SampleDriveCutTransferTest,
     testing::Values(
-        CutCase{"CommandTableUpload", "Command Table", kGetBlock, 2,
-                [](TControl& window, TScriptedDialogs& dialogs) {
-                  dialogs.ExpectMessage("Upload the command table from the controller?", mrYes);
-                  CommandTable(window).Upload->Execute();
-                },
-                "The command table could not be read from %s",
-                [](TControl& window) -> TAction& { return *CommandTable(window).Upload; }},
-        CutCase{"CommandTableDownload", "Command Table", kSetBlock, 2,
-                [](TControl& window, TScriptedDialogs& dialogs) {
-                  dialogs.ExpectMessage("The firmware is running. Download the command table",
-                                        mrYes);
-                  CommandTable(window).Download->Execute();
-                },
-                "The command table could not be written to %s",
-                [](TControl& window) -> TAction& { return *CommandTable(window).Download; }},
-        CutCase{"CurveUpload", "Curves", kGetBlock, 2,
-                [](TControl& window, TScriptedDialogs& dialogs) {
-                  dialogs.ExpectMessage("The upload process will delete all the curves", mrYes);
-                  CurveList(window).Upload->Execute();
-                },
-                "The curves could not be read from %s",
-                [](TControl& window) -> TAction& { return *CurveList(window).Upload; }},
-        CutCase{"CurveDownload", "Curves", kSetBlock, 2,
-                [](TControl& window, TScriptedDialogs& dialogs) {
-                  dialogs.ExpectMessage("The download process will stop the firmware", mrYes);
-                  CurveList(window).Download->Execute();
-                },
-                "The curves could not be written to %s",
-                [](TControl& window) -> TAction& { return *CurveList(window).Download; }},
+        CutCase{"CommandTableUpload", "Command Table", kGetBlock, 2, Upload,
+                "Upload the command table from the controller?",
+                "The command table could not be read from %s", TableIdle},
+        CutCase{"CommandTableDownload", "Command Table", kSetBlock, 2, Download,
+                "The firmware is running. Download the command table",
+                "The command table could not be written to %s", TableIdle},
+        CutCase{"CurveUpload", "Curves", kGetBlock, 2, Upload,
+                "The upload process will delete all the curves",
+                "The curves could not be read from %s", CurvesIdle},
+        CutCase{"CurveDownload", "Curves", kSetBlock, 2, Download,
+                "The download process will stop the firmware",
+                "The curves could not be written to %s", CurvesIdle},
         // The reader's one block of the ring.
-        CutCase{"ErrorLogRead", "Errors", kGetBlock, 1,
-                [](TControl& window, TScriptedDialogs&) { ErrorLog(window).ReadAct->Execute(); },
-                "The error log of %s could not be read",
-                [](TControl& window) -> TAction& { return *ErrorLog(window).ReadAct; }}),
+        CutCase{"ErrorLogRead", "Errors", kGetBlock, 1, Read, nullptr,
+                "The error log of %s could not be read", ErrorLogIdle}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(SampleDriveCutTransferTest, EndsAtOnceWithAWarningAndNoneOfItReachesTheDriveBack) {
   const CutCase& c = GetParam();
   LoginThenWithServices([&](TTreeAppForm& window, TDevice& device) {
     TControl& tool = OpenWindow(window, device, c.entry);
-    const auto& errors = Service<TRingService>(device, "ErrorsService");
     // The error log's window has begun a read of its own when it opened.
-    ASSERT_TRUE(Await([&] { return errors.TaskState() == TRingService::tsIdle; }));
+    ASSERT_TRUE(Await([&] { return c.idle(device); }));
+    const auto start = [&] {
+      if (c.question) run_.dialogs.ExpectMessage(c.question, mrYes);
+      TAction& action = c.action(tool);
+      action.Update();
+      ASSERT_TRUE(action.Enabled()) << action.Caption();
+      action.Execute();
+    };
     auto& status = Service<TStatusService>(device, "StatusService");
     const size_t before = drive_.Requests().size();
     drive_.SetSilentFrom(c.code, c.cut_at);
-    c.start(tool, run_.dialogs);
+    start();
     ASSERT_TRUE(RunAdvancingWhileNoneAwaited([&] {
       return drive_.LastRequestUnanswered() &&
              Addresses(drive_, c.code, before).size() == static_cast<size_t>(c.cut_at);
     }));
-    const std::vector<uint32_t> sent = Addresses(drive_, c.code, before);
+    const uint32_t first_block = Addresses(drive_, c.code, before).front();
     // The status poll comes meanwhile, and waits behind the block for the drive.
     clock_.Advance(status.Times().PollPeriod);
     ASSERT_TRUE(RunUntilBounded([&] { return status.PollState() == TStatusService::plInFlight; }));
@@ -186,20 +194,20 @@ TEST_P(SampleDriveCutTransferTest, EndsAtOnceWithAWarningAndNoneOfItReachesTheDr
     // The clock stands still: no time-out ends anything.
     ASSERT_TRUE(RunUntilBounded([&] {
       return run_.dialogs.Messages().size() > shown && device.DeviceType() == dtConnectionLost;
-    }));
+    })) << "told " << (run_.dialogs.Messages().size() > shown) << ", device type "
+        << static_cast<int>(device.DeviceType());
     EXPECT_EQ(run_.dialogs.Messages().back(), warning);
     EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());
+    EXPECT_TRUE(c.idle(device));
 
     ASSERT_TRUE(StartAgain(device));
-    TAction& again = c.again(tool);
-    again.Update();
-    EXPECT_TRUE(again.Enabled()) << again.Caption();
-    // A transfer started again begins at its first block; the rest of the cut one never came.
-    const std::vector<uint32_t> back = Addresses(back_, c.code);
-    if (!back.empty()) {
-      EXPECT_EQ(back.front(), sent.front());
-    }
-    EXPECT_FALSE(SavesToFlash(back_));
+    EXPECT_TRUE(Addresses(back_, c.code).empty());
+    EXPECT_EQ(SavesToFlash(back_), 0u);
+    // The window's transfer works again, from its first block.
+    start();
+    ASSERT_TRUE(RunAdvancingWhileNoneAwaited(
+        [&] { return !Addresses(back_, c.code).empty() && c.idle(device); }));
+    EXPECT_EQ(Addresses(back_, c.code).front(), first_block);
     EXPECT_EQ(run_.dialogs.Verify(), "");
     KeepClockMoving();
   });
@@ -208,12 +216,11 @@ TEST_P(SampleDriveCutTransferTest, EndsAtOnceWithAWarningAndNoneOfItReachesTheDr
 class SampleDriveLostErrorLogTest : public testing::Test, public CutTransferFixture {};
 
 // Asked for while the drive is lost, the error log's read ends at once with the reason, sends
-// nothing, and says nothing more once the drive is back.
+// nothing, and says nothing more once the drive is back, where a read works again.
 TEST_F(SampleDriveLostErrorLogTest, AReadWhileTheDriveIsLostEndsAtOnce) {
   LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
     TControl& tool = OpenWindow(window, device, "Errors");
-    const auto& errors = Service<TRingService>(device, "ErrorsService");
-    ASSERT_TRUE(Await([&] { return errors.TaskState() == TRingService::tsIdle; }));
+    ASSERT_TRUE(Await([&] { return ErrorLogIdle(device); }));
     EndLine();
     ASSERT_TRUE(RunAdvancingWhileNoneAwaited([&] { return device.DeviceType() == dtConnectionLost; }));
 
@@ -221,15 +228,20 @@ TEST_F(SampleDriveLostErrorLogTest, AReadWhileTheDriveIsLostEndsAtOnce) {
     const std::string warning =
         "The error log of " + device.DescriptiveName() + " could not be read" + kLost;
     run_.dialogs.ExpectMessage(warning, mrOk);
-    ErrorLog(tool).ReadAct->Update();
-    ASSERT_TRUE(ErrorLog(tool).ReadAct->Enabled());
-    ErrorLog(tool).ReadAct->Execute();
+    Read(tool).Update();
+    ASSERT_TRUE(Read(tool).Enabled());
+    Read(tool).Execute();
     ASSERT_TRUE(RunUntilBounded([&] { return run_.dialogs.Messages().size() > shown; }));
     EXPECT_EQ(run_.dialogs.Messages().back(), warning);
     EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());
 
     ASSERT_TRUE(StartAgain(device));
-    EXPECT_TRUE(RunAdvancingWhileNoneAwaited([&] { return errors.TaskState() == TRingService::tsIdle; }));
+    // Nothing of it comes later; a read asked for now is made.
+    Read(tool).Update();
+    ASSERT_TRUE(Read(tool).Enabled());
+    Read(tool).Execute();
+    EXPECT_TRUE(RunAdvancingWhileNoneAwaited(
+        [&] { return !Addresses(back_, kGetBlock).empty() && ErrorLogIdle(device); }));
     EXPECT_EQ(run_.dialogs.Verify(), "");
     KeepClockMoving();
   });
