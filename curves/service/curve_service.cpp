@@ -215,6 +215,12 @@ std::unique_ptr<TCurve> TCurveService::TakeDownloadCurve(const TCurve& curve) {
   return taken;
 }
 
+void TCurveService::ConnectionRecovered() {
+  provider_.BeginUpdate();
+  for (const std::unique_ptr<TCurve>& curve : download_curves_) curve->SetDownloaded(false);
+  provider_.EndOfUpdate();
+}
+
 bool TCurveService::AllCurvesDownloaded() const {
   return std::all_of(download_curves_.begin(), download_curves_.end(),
                      [](const std::unique_ptr<TCurve>& curve) {
@@ -334,7 +340,9 @@ void TCurveService::ReportFailure(const char* transferred, const std::string& er
 void TCurveService::Tell(const std::string& text) {
   if (TReport report = std::exchange(transfer_report_, nullptr)) {
     report(text);
-  } else {
+  } else if (!on_download_done_) {
+    // A download's requester that hears the outcome (a configuration's load, among its items)
+    // tells it itself.
     PostShowMessage(text);
   }
 }
@@ -342,7 +350,7 @@ void TCurveService::Tell(const std::string& text) {
 bool TCurveService::CutOff() const { return connection_lost_ || LineGone(Device()); }
 
 std::string TCurveService::TransferError(const char* transferred) const {
-  if (!CutOff()) return script_->GetErrorText();
+  if (!CutOff()) return script_->FailureMessage();  // as the script said it
   return Format("The curves could not be %s %s: %s", transferred, Device().DescriptiveName(),
                 kConnectionLostReason);
 }

@@ -44,10 +44,13 @@ class TCurveService : public TPeerStartedService {
 
   void ShutDown(bool& busy) override;
   void Kill() override;
+  // The drive may have restarted: what it holds is not known, so no curve counts as downloaded.
+  void ConnectionRecovered() override;
 
   // Transfers; a request while another transfer runs is ignored, a download telling its on_done.
   // What the user is told of a transfer goes to report (the warnings of the window that asked
-  // for it), else to a message box of the program.
+  // for it), else to a download's on_done, whose requester tells it (a configuration's load
+  // names it among the items not written), else to a message box of the program.
   bool IsIdle() const { return transfer_state_ == tsIdle; }
   TTransferState TransferState() const { return transfer_state_; }
   void StartUpload(bool debug_mode, TReport report = {});

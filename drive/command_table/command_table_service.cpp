@@ -163,6 +163,12 @@ void TCommandTableService::ShutDown(bool&) {
 
 void TCommandTableService::Kill() { SetServiceStatus(ssStopped); }
 
+void TCommandTableService::ConnectionRecovered() {
+  provider_.BeginUpdate();
+  table_.Modified = true;
+  provider_.EndOfUpdate();
+}
+
 // ---- transfers ----
 
 void TCommandTableService::RequestUpload(bool debug_mode, TReport report) {
@@ -187,7 +193,8 @@ void TCommandTableService::RequestDownload(bool debug_mode, TDownloadDone on_don
   if (ConnectionLost(Device())) {
     // Without the drive the writer would only meet its failure.
     const std::string error = LostText(tsDownload);
-    Tell(error, report);
+    // A requester that hears the outcome (a configuration's load, among its items) tells it.
+    if (report || !on_done) Tell(error, report);
     if (on_done) on_done(error);
     return;
   }
@@ -298,11 +305,13 @@ void TCommandTableService::TransferFailed(const std::string& error) {
   // A transfer that the gone line cut off says so, not what its script met on the way.
   const bool lost = LineGone(Device());
   const std::string reason = lost ? LostText(transfer_state_) : error;
+  // A requester that hears the outcome (a configuration's load, among its items) tells it.
+  const bool told = !transfer_report_ && transfer_state_ == tsDownload && on_download_done_;
   if (transfer_state_ == tsDownload) CallDownloadDone(reason);
   transfer_state_ = tsIdle;
   // A start-up upload that failed still lets the device's start go on, with the table empty.
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
-  Tell(lost ? reason : reason + kAborted, transfer_report_);
+  if (!told) Tell(lost ? reason : reason + kAborted, transfer_report_);
   EndTransfer();
 }
 
