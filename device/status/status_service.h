@@ -101,6 +101,8 @@ class TStatusService : public TDeviceService {
   void Done();
   void EvaluateRecords();
   void EvaluatePoll(uint8_t result);
+  // The drive did not answer: its status word shows it, and a running device's connection is lost.
+  void LoseConnection();
   // The identity words of the drive's first answer, which later answers must repeat.
   void KeepIdentity(const TGetStatusRecord& reply);
   // Another drive answers: the user retries or takes the device offline.

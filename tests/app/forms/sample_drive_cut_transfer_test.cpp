@@ -183,7 +183,8 @@ TEST_P(SampleDriveCutTransferTest, EndsAtOnceWithAWarningAndNoneOfItReachesTheDr
              Addresses(drive_, c.code, before).size() == static_cast<size_t>(c.cut_at);
     }));
     const uint32_t first_block = Addresses(drive_, c.code, before).front();
-    // The status poll comes meanwhile, and waits behind the block for the drive.
+    // A request of the status service comes meanwhile (its poll, or the firmware's stop that a
+    // download asked for), and waits behind the block for the drive.
     clock_.Advance(status.Times().PollPeriod);
     ASSERT_TRUE(RunUntilBounded([&] { return status.PollState() == TStatusService::plInFlight; }));
 
