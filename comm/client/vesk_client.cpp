@@ -7,6 +7,7 @@
 #include "comm/client/vesk_actor_implementation.h"
 #include "comm/client/vesk_connection.h"
 #include "comm/patterns/vesk_pattern.h"
+#include "comm/ports/port_driver.h"
 #include "comm/server/vesk_result.h"
 #include "runtime/exception.h"
 #include "runtime/text/format.h"
@@ -80,6 +81,7 @@ void TVeskClient::GetResponseData(TMessageReader& reader, TVeskActor& actor) con
   if (result > UINT8_MAX) {
     throw Exception(Format("TServicePattern.GetResponseData: result %X is out of range", result));
   }
+  if (IsPortFailure(static_cast<uint8_t>(result))) header.Service->SetLineGone(true);
   if (result >= kFirstErrorResult) {
     header.Result = static_cast<uint8_t>(result);
     actor.SetData(sizeof header, &header);

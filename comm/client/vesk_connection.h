@@ -26,6 +26,16 @@ class TVeskConnection {
 
   virtual void AddListener(TVeskListener& listener) = 0;
   virtual void RemoveListener(TVeskListener& listener) = 0;
+
+  // Whether the drive's line is gone: the server answered a request of the drive with the port's
+  // failure (the Vesk client sets it), and no status poll sent since has found the drive
+  // answering (the status service clears it). A reply that merely came later proves nothing: its
+  // request may have been answered before the line went.
+  bool LineGone() const { return line_gone_; }
+  void SetLineGone(bool gone) { line_gone_ = gone; }
+
+ private:
+  bool line_gone_ = false;
 };
 
 }  // namespace tav

@@ -40,8 +40,8 @@ void TVp1Driver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
     for (char byte : data) protocol_.ReceiveByte(static_cast<uint8_t>(byte));
     bytes_to_read_next = kPortReadChunk;
   };
-  reopener_ =
-      std::make_unique<TPortReopener>(scheduler, thread_manager, *port, reopen_interval_ms_);
+  reopener_ = std::make_unique<TPortReopener>(scheduler, thread_manager, *port,
+                                              reopen_interval_ms_, [this] { LineLost(); });
   try {
     port->OpenPort(thread_manager);
   } catch (...) {

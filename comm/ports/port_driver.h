@@ -19,6 +19,11 @@ enum TPortResult : uint8_t {
   prSendFailed = 143,
 };
 
+// The port could not carry a request: its line is gone (or the port is closed).
+inline bool IsPortFailure(uint8_t result) {
+  return result == prSendFailed || result == prPortNotOpen;
+}
+
 // Receives one telegram of a channel, on a task of the driver's scheduler.
 using TPortReceiveHandler = std::function<void(uint8_t channel, const std::string& telegram)>;
 
@@ -54,11 +59,18 @@ class TPortDriver {
   const std::string& PortName() const { return port_name_; }
   void SetPortName(const std::string& name) { port_name_ = name; }
 
+  // Called on the driver's scheduler once the line of its drives has gone and the port is closed
+  // to be opened again: no reply can come on it any more.
+  std::function<void()> OnLineLost;
+
  protected:
   virtual uint8_t SendFrame(int32_t channel, const std::string& telegram) = 0;
   // Opens a driver that is used alone, without tasks to deliver on and without port thread.
   void OpenUnscheduled();
   void SetTypeName(const std::string& name) { type_name_ = name; }
+  void LineLost() const {
+    if (OnLineLost) OnLineLost();
+  }
   TKxScheduler* Scheduler() const { return scheduler_; }
   TThreadManager* ThreadManager() const { return thread_manager_; }
 

@@ -11,10 +11,11 @@ namespace tav {
 
 TPortReopener::TPortReopener(TKxScheduler& scheduler, TThreadManager& thread_manager,
                              TCommPort& port, int32_t interval_ms,
-                             std::function<void()> before_open)
+                             std::function<void()> line_lost, std::function<void()> before_open)
     : port_(port),
       thread_manager_(thread_manager),
       interval_ms_(interval_ms),
+      line_lost_(std::move(line_lost)),
       before_open_(std::move(before_open)),
       task_(scheduler, "PortReopener") {
   port_.OnLineGone = [this] { gone_.SetSignal(true); };
@@ -34,6 +35,7 @@ void TPortReopener::Step(TKxTask& task) {
     } catch (const Exception&) {
       // A line that is gone cannot take its old settings back; it is closed all the same.
     }
+    if (line_lost_) line_lost_();
   }
   // Cleared before the opening: a report of the new line is not missed.
   gone_.SetSignal(false);

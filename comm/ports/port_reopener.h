@@ -23,10 +23,12 @@ constexpr int32_t kPortReopenInterval = 1000;
 class TPortReopener {
  public:
   // Takes the port's OnLineGone: the port must be closed, now and when the reopener is freed.
-  // Before each try, while the port is closed, before_open may reset what the receiver kept of
-  // the old line.
+  // Once the dead line is closed, line_lost tells the driver, on the scheduler, so that what
+  // waits for that line ends. Before each try, while the port is closed, before_open may reset
+  // what the receiver kept of the old line.
   TPortReopener(TKxScheduler& scheduler, TThreadManager& thread_manager, TCommPort& port,
-                int32_t interval_ms, std::function<void()> before_open = nullptr);
+                int32_t interval_ms, std::function<void()> line_lost,
+                std::function<void()> before_open = nullptr);
   TPortReopener(const TPortReopener&) = delete;
   TPortReopener& operator=(const TPortReopener&) = delete;
 
@@ -36,6 +38,7 @@ class TPortReopener {
   TCommPort& port_;
   TThreadManager& thread_manager_;
   const int32_t interval_ms_;
+  const std::function<void()> line_lost_;
   const std::function<void()> before_open_;
   TKxSignal gone_;
   TKxTask task_;  // last: its step uses the members above

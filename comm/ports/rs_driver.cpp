@@ -46,8 +46,9 @@ void TRsDriver::Open(TKxScheduler& scheduler, TThreadManager& thread_manager) {
   port->OnReceive = [this](const std::string& data, uint8_t& bytes_to_read_next, bool&) {
     Receive(data, bytes_to_read_next);
   };
-  reopener_ = std::make_unique<TPortReopener>(scheduler, thread_manager, *port,
-                                              reopen_interval_ms_, [this] { state_ = rsStart; });
+  reopener_ = std::make_unique<TPortReopener>(
+      scheduler, thread_manager, *port, reopen_interval_ms_, [this] { LineLost(); },
+      [this] { state_ = rsStart; });
   try {
     port->OpenPort(thread_manager);
   } catch (...) {

@@ -67,6 +67,14 @@ uint8_t TDeviceDriver::Send(TKxTask& task, const std::string& telegram) {
   return result;
 }
 
+void TDeviceDriver::LineLost(uint64_t loss) {
+  lost_at_ = loss;
+  if (!reply_queue_) return;
+  TKxMessage* message = KxGetMessage();
+  message->SetType(kLineLostReply);
+  reply_queue_->PutMessage(message);
+}
+
 void TDeviceDriver::SetUnsolicitedAddress(uint16_t node, uint8_t domain, uint8_t message_type) {
   unsolicited_node_ = node;
   unsolicited_domain_ = domain;
@@ -79,6 +87,7 @@ void TDeviceDriver::DoReceive(const std::string& telegram) {
   const uint8_t code = static_cast<uint8_t>(telegram[0]);
   if (code == current_code_ && reply_queue_) {
     TKxMessage* message = KxGetMessage();
+    message->SetType(kDriveReply);  // a message of the pool keeps the type of its last use
     message->SetText(telegram);
     reply_queue_->PutMessage(message);
   } else if (forward_unsolicited_) {

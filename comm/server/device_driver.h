@@ -13,6 +13,11 @@ class TKxQueue;
 class TKxTask;
 class TPortDriver;
 
+// The message types in the reply queue of the request in flight: the drive's reply, or the news
+// from LineLost that no reply can come.
+constexpr uint8_t kDriveReply = 0;
+constexpr uint8_t kLineLostReply = 1;
+
 // The server's entry for one opened drive on one channel of a port driver. One task at a time
 // owns the drive; the reply to its request is told apart by the command code it repeats in its
 // first byte and goes to that task's reply queue. Every other telegram from the drive is
@@ -34,6 +39,12 @@ class TDeviceDriver {
   void AssignCurrentService(TKxQueue& reply_queue, uint8_t code);
   void ReleaseCurrentService(const TKxQueue& reply_queue);
   uint8_t Send(TKxTask& task, const std::string& telegram);
+
+  // The drive's line has gone, as the loss-th of the server's line losses: the request in flight
+  // gets a reply of type kLineLostReply at once, and a request taken before is not to be sent.
+  void LineLost(uint64_t loss);
+  // Whether the line went after the server had counted that many losses.
+  bool LostSince(uint64_t losses) const { return lost_at_ > losses; }
 
   // Unsolicited telegrams go to this receiver as messages of this type; dropped until set.
   void SetUnsolicitedAddress(uint16_t node, uint8_t domain, uint8_t message_type);
@@ -59,6 +70,7 @@ class TDeviceDriver {
   TKxSemaphore ownership_;
   int32_t current_code_ = -1;  // the first byte of the request being served
   TKxQueue* reply_queue_ = nullptr;
+  uint64_t lost_at_ = 0;  // the server's count of line losses at the last one of this drive
 };
 
 }  // namespace tav

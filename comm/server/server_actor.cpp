@@ -66,6 +66,8 @@ void TServerActor::TakeRequest(TKxTask& task) {
   }
   reader_.SetMessage(request);
   writer_.NewMessage().SetReplyTo(*request);
+  losses_at_taking_ = devices_.LineLosses();
+  cut_devices_.clear();
   state_ = asNextLine;
 }
 
@@ -101,7 +103,7 @@ void TServerActor::ReadLine(TKxTask& task) {
     return;
   }
   command_code_ = static_cast<uint8_t>(telegram_[0]);
-  result_ = OpenDevice(task);
+  result_ = Cut(device_handle_) ? uint8_t{prSendFailed} : OpenDevice(task);
   state_ = result_ == prOK ? asSend : asAnswer;
 }
 
@@ -109,6 +111,11 @@ void TServerActor::SendTelegram(TKxTask& task) {
   TVeskDevice* device = HeldDevice();
   if (!device) {  // closed while this actor waited for it
     result_ = vrNoDevice;
+    state_ = asAnswer;
+    return;
+  }
+  if (device->LostSince(losses_at_taking_)) {  // its line went while this actor waited for it
+    result_ = prSendFailed;
     state_ = asAnswer;
     return;
   }
@@ -138,8 +145,14 @@ void TServerActor::TakeReply(TKxTask& task) {
     state_ = asAnswer;
     return;
   }
+  const bool line_lost = reply->Type() == kLineLostReply;
   telegram_ = reply->GetText();
   KxReleaseMessage(reply);
+  if (line_lost) {
+    result_ = prSendFailed;
+    state_ = asAnswer;
+    return;
+  }
   if (telegram_.size() < 2) {
     DebugWarning(Format("ServerActor: reply without status from device %u", device_handle_));
     result_ = vrMalformed;
@@ -168,6 +181,7 @@ void TServerActor::Answer(TKxTask& task) {
   writer_.PutHexCommand(request_id_);
   writer_.PutHexParameter(result_);
   if (result_ < kFirstErrorResult) writer_.PutHexBytes(telegram_);
+  if (IsPortFailure(result_) && !Cut(device_handle_)) cut_devices_.push_back(device_handle_);
   CloseDevice(task);
   state_ = asNextLine;
 }
@@ -200,6 +214,10 @@ void TServerActor::CloseDevice(TKxTask& task) {
   current_command_ = false;
   // A reply that came after its wait ended must not pass for the reply to the next request.
   while (TKxMessage* late = reply_queue_.GetMessage()) KxReleaseMessage(late);
+}
+
+bool TServerActor::Cut(uint32_t handle) const {
+  return std::find(cut_devices_.begin(), cut_devices_.end(), handle) != cut_devices_.end();
 }
 
 TVeskDevice* TServerActor::HeldDevice() const {

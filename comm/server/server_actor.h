@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "comm/server/message_reader.h"
 #include "comm/server/message_writer.h"
@@ -26,7 +27,10 @@ struct TReplyTimeouts {
 
 // Serves text request messages from the server's request queue, one at a time and their lines
 // one after the other: each line's telegram goes to its device, which the actor holds only while
-// it serves that line, and the reply message holds one result line per request line.
+// it serves that line, and the reply message holds one result line per request line. A device
+// whose line goes (or failed a line of the message) gets nothing more of the message: the line in
+// flight and every later line for it are answered with the port's failure at once, so that no
+// rest of a transfer reaches the drive that comes back on the line.
 class TServerActor {
  public:
   enum TState : uint8_t {
@@ -59,6 +63,7 @@ class TServerActor {
   uint8_t OpenDevice(TKxTask& task);
   void CloseDevice(TKxTask& task);
   TVeskDevice* HeldDevice() const;  // none when the device was closed meanwhile
+  bool Cut(uint32_t handle) const;
 
   uint8_t state_ = asIdle;
   TKxQueue& request_queue_;
@@ -77,6 +82,10 @@ class TServerActor {
   std::string telegram_;  // the request, then the reply
   int64_t sent_at_ms_ = 0;
   std::atomic<bool> awaits_reply_ = false;
+  // Of the message served: the server's count of line losses when it was taken, and the devices
+  // that failed a line of it for their port.
+  uint64_t losses_at_taking_ = 0;
+  std::vector<uint32_t> cut_devices_;
 };
 
 }  // namespace tav

@@ -18,6 +18,13 @@ void TVeskDeviceList::RemoveAll() {
   while (!devices_.empty()) devices_.erase(devices_.begin());  // in the order opened
 }
 
+void TVeskDeviceList::LineLost(const TPortDriver& port) {
+  ++line_losses_;
+  for (const auto& [handle, device] : devices_) {
+    if (device->PortDriver() == &port) device->LineLost(line_losses_);
+  }
+}
+
 TVeskDevice* TVeskDeviceList::GetDevice(int64_t handle) const {
   if (handle < 0 || handle >= next_handle_) return nullptr;
   const auto found = devices_.find(static_cast<int32_t>(handle));

@@ -10,6 +10,8 @@
 
 namespace tav {
 
+class TPortDriver;
+
 // The opened devices by handle. Handles count on and are never reused while the list lives; a
 // closed device leaves nothing behind.
 class TVeskDeviceList {
@@ -22,11 +24,18 @@ class TVeskDeviceList {
   TVeskDevice* FindOpenedFrom(uint8_t domain) const;       // the first one opened from there
   int32_t Count() const { return static_cast<int32_t>(devices_.size()); }
 
+  // The line of the port has gone: counts the loss and tells each device on the port.
+  void LineLost(const TPortDriver& port);
+  // The losses counted so far: a request taken at this count is not sent to a device whose line
+  // went after it (TDeviceDriver::LostSince).
+  uint64_t LineLosses() const { return line_losses_; }
+
  private:
   TVeskDevice* FindIf(const std::function<bool(const TVeskDevice&)>& matches) const;
 
   std::map<int32_t, std::unique_ptr<TVeskDevice>> devices_;
   int32_t next_handle_ = 0;
+  uint64_t line_losses_ = 0;
 };
 
 }  // namespace tav

@@ -80,6 +80,7 @@ void TVeskServer::ShutDown() {
 
 bool TVeskServer::RegisterPort(const std::string& name, std::unique_ptr<TPortDriver> driver) {
   if (!driver || GetPortDriver(name)) return false;
+  driver->OnLineLost = [this, &port = *driver] { devices_.LineLost(port); };
   ports_.emplace_back(name, std::move(driver));
   return true;
 }

@@ -483,7 +483,7 @@ void TCurveListViewForm::UploadExecute() {
                  mtWarning, mbYes | mbCancel) != mrYes) {
     return;
   }
-  service_->StartUpload(CtrlHeld());
+  service_->StartUpload(CtrlHeld(), view_.Warning());
 }
 
 void TCurveListViewForm::DownloadExecute() {
@@ -494,7 +494,7 @@ void TCurveListViewForm::DownloadExecute() {
           : "The download process will delete all the curves actually saved into the "
             "controller!\rDo you want to continue anyway?";
   if (MessageDlg(question, mtWarning, mbYes | mbCancel) != mrYes) return;
-  service_->StartDownload(CtrlHeld(), nullptr);
+  service_->StartDownload(CtrlHeld(), nullptr, view_.Warning());
 }
 
 void TCurveListViewForm::UpdateDownload() {

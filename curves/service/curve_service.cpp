@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "curves/data/curve.h"
 #include "curves/forms/obj_cnt_manager.h"
@@ -14,10 +15,12 @@
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/status/status_service.h"
+#include "device/vesk/connection_lost.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
 #include "runtime/show_message.h"
+#include "runtime/text/format.h"
 #include "script/composites/sl_array.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/storage_manager.h"
@@ -140,14 +143,15 @@ void TCurveService::ShutDown(bool&) {
 
 void TCurveService::Kill() { SetServiceStatus(ssStopped); }
 
-void TCurveService::StartUpload(bool debug_mode) {
+void TCurveService::StartUpload(bool debug_mode, TReport report) {
   if (!IsIdle()) return;
   debug_mode_ = debug_mode;
+  transfer_report_ = std::move(report);
   transfer_state_ = tsUpload;
   signal_.SetSignal(true);
 }
 
-void TCurveService::StartDownload(bool debug_mode, TDownloadDone on_done) {
+void TCurveService::StartDownload(bool debug_mode, TDownloadDone on_done, TReport report) {
   if (!IsIdle()) {
     download_error_ = "another curve transfer is running";
     if (on_done) on_done(*this);
@@ -155,6 +159,7 @@ void TCurveService::StartDownload(bool debug_mode, TDownloadDone on_done) {
   }
   debug_mode_ = debug_mode;
   on_download_done_ = std::move(on_done);
+  transfer_report_ = std::move(report);
   transfer_state_ = tsDownload;
   signal_.SetSignal(true);
 }
@@ -307,8 +312,7 @@ void TCurveService::Download() {
     // A refused download sends nothing.
     available_memory_ = AvailableCurveMemory(CurveMemoryInfo());
     download_error_ = e.what();
-    // A requester that hears the outcome (a configuration's load, among its items) tells it.
-    if (!on_download_done_) PostShowMessage(e.what());
+    Tell(e.what());
     transfer_state_ = tsIdle;
     CallDownloadDone();
     signal_.SetSignal(true);
@@ -316,30 +320,39 @@ void TCurveService::Download() {
 }
 
 void TCurveService::CheckConnection() {
-  // Without the drive the script would wait for each of its requests to time out in turn; a
-  // transfer started while the connection counts as lost ends at once.
-  if (IsIdle() || !script_ || !script_->IsActive() ||
-      Device().DeviceType() != dtConnectionLost) {
-    return;
-  }
+  // Without the drive the script would only meet its failure; a transfer started while the
+  // connection is lost ends at once.
+  if (IsIdle() || !script_ || !script_->IsActive() || !ConnectionLost(Device())) return;
   connection_lost_ = true;
   script_->Abort();
 }
 
 void TCurveService::ReportFailure(const char* transferred, const std::string& error,
-                                  bool tell_user) const {
+                                  bool tell_user) {
   if (tell_user) {
-    PostShowMessage(error);
+    Tell(error);
   } else {
     DebugError("CurveService: the curves of '" + Device().Name() + "' could not be " +
                transferred + ": " + error);
   }
 }
 
+void TCurveService::Tell(const std::string& text) {
+  if (TReport report = std::exchange(transfer_report_, nullptr)) {
+    report(text);
+  } else if (!on_download_done_) {
+    // A download's requester that hears the outcome (a configuration's load, among its items)
+    // tells it itself.
+    PostShowMessage(text);
+  }
+}
+
+bool TCurveService::CutOff() const { return connection_lost_ || LineGone(Device()); }
+
 std::string TCurveService::TransferError(const char* transferred) const {
-  if (!connection_lost_) return script_->FailureMessage();  // as the script said it
-  return std::string("The curves were not ") + transferred + ": the connection to " +
-         Device().Name() + " is lost.";
+  if (!CutOff()) return script_->FailureMessage();  // as the script said it
+  return Format("The curves could not be %s %s: %s", transferred, Device().DescriptiveName(),
+                kConnectionLostReason);
 }
 
 void TCurveService::TransferDone() {
@@ -365,7 +378,7 @@ void TCurveService::UploadDone(std::string error) {
   const bool starting = GetServiceStatus() == ssStarting;
   const bool script_failed = error.empty() && script_->Failed();
   std::vector<std::unique_ptr<TCurve>> read;
-  if (script_failed) error = TransferError("read");
+  if (script_failed) error = TransferError("read from");
   if (error.empty()) {
     // The drive's curves are all taken before the list changes, so a bad one loses nothing.
     try {
@@ -394,8 +407,9 @@ void TCurveService::UploadDone(std::string error) {
     for (const std::unique_ptr<TCurve>& curve : download_curves_) curve->SetDownloaded(false);
     // The user hears why an upload asked for did not start, or was given up for the lost
     // connection; what its script met on the way is the debug log's, as at the start.
-    ReportFailure("read", error, !starting && (!script_failed || connection_lost_));
+    ReportFailure("read", error, !starting && (!script_failed || CutOff()));
   }
+  transfer_report_ = nullptr;
   signal_.SetSignal(true);
   Device().Manager().Model().EndUpdate();
   provider_.EndOfUpdate();
@@ -404,8 +418,8 @@ void TCurveService::UploadDone(std::string error) {
 void TCurveService::DownloadDone() {
   download_error_.clear();
   if (script_->Failed()) {
-    download_error_ = TransferError("written");
-    ReportFailure("written", download_error_, connection_lost_ && !on_download_done_);
+    download_error_ = TransferError("written to");
+    ReportFailure("written", download_error_, CutOff());
   } else {
     // The drive now holds the download list: a marked curve left it, every other one counts as
     // downloaded, those of IDs outside 1..100, which were not sent, too.
@@ -418,6 +432,7 @@ void TCurveService::DownloadDone() {
     }
   }
   transfer_state_ = tsIdle;
+  transfer_report_ = nullptr;
   signal_.SetSignal(true);
   CallDownloadDone();
   provider_.EndOfUpdate();

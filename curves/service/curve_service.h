@@ -29,14 +29,15 @@ class TUnitService;
 // running the curve reader and writer scripts; its data interface "Curves" carries both lists
 // into configuration files. Windows change the lists between the provider's BeginUpdate and
 // EndOfUpdate so that they redraw once. A transfer under way or asked for while the connection
-// to the drive counts as lost is given up: its script is aborted and the user told. A transfer
-// script that ends with an error leaves the lists as they were and only the debug log tells
-// why. GUI thread only.
+// to the drive is lost is given up, and one whose script the gone line cut off ends: the user
+// is told that the connection is lost. A transfer script that ends with another error leaves
+// the lists as they were and only the debug log tells why. GUI thread only.
 class TCurveService : public TPeerStartedService {
  public:
   static constexpr int32_t kImageIndex = 17;
   enum TTransferState : uint8_t { tsIdle = 0, tsUpload = 2, tsDownload = 3 };
   using TDownloadDone = std::function<void(TCurveService& service)>;
+  using TReport = std::function<void(const std::string& text)>;
 
   TCurveService(TDevice& device, TSLNamedCollection& config);
   ~TCurveService() override;
@@ -47,11 +48,14 @@ class TCurveService : public TPeerStartedService {
   void ConnectionRecovered() override;
 
   // Transfers; a request while another transfer runs is ignored, a download telling its on_done.
+  // What the user is told of a transfer goes to report (the warnings of the window that asked
+  // for it), else to a download's on_done, whose requester tells it (a configuration's load
+  // names it among the items not written), else to a message box of the program.
   bool IsIdle() const { return transfer_state_ == tsIdle; }
   TTransferState TransferState() const { return transfer_state_; }
-  void StartUpload(bool debug_mode);
+  void StartUpload(bool debug_mode, TReport report = {});
   // on_done, when set, hears of the end of the download, whether it succeeded or not.
-  void StartDownload(bool debug_mode, TDownloadDone on_done);
+  void StartDownload(bool debug_mode, TDownloadDone on_done, TReport report = {});
   // Why the last download did not write the curves; empty when it did.
   const std::string& DownloadError() const { return download_error_; }
 
@@ -110,14 +114,17 @@ class TCurveService : public TPeerStartedService {
   void Download();
   // The script task with a new context, ready for its parameters.
   TScriptTaskInterface& PrepareScript(const char* path);
-  // Aborts the running transfer script while the device's connection counts as lost.
+  // Aborts the running transfer script while the device's connection is lost.
   void CheckConnection();
   void TransferDone();
-  // Why a transfer's script ended with an error or was aborted ("read" or "written").
+  // The transfer was given up because the connection is lost, or its line went under it.
+  bool CutOff() const;
+  // Why a transfer's script ended with an error or was aborted ("read from" or "written to").
   std::string TransferError(const char* transferred) const;
-  // A failed transfer ("read" or "written") is told in a message box, or else written to the
-  // debug log; the lists stay as they were.
-  void ReportFailure(const char* transferred, const std::string& error, bool tell_user) const;
+  // A failed transfer ("read" or "written") is told to the user, or else written to the debug
+  // log; the lists stay as they were.
+  void ReportFailure(const char* transferred, const std::string& error, bool tell_user);
+  void Tell(const std::string& text);
   // The end of an upload; error, when set, tells why the reader could not start.
   void UploadDone(std::string error);
   void DownloadDone();
@@ -135,6 +142,7 @@ class TCurveService : public TPeerStartedService {
   TTransferState transfer_state_ = tsIdle;
   bool debug_mode_ = false;
   TDownloadDone on_download_done_;
+  TReport transfer_report_;  // of the transfer in hand
   std::string download_error_;
   int64_t available_memory_ = 0;
   bool interface_registered_ = false;

@@ -7,6 +7,7 @@
 #include "comm/client/vesk_pattern_set.h"
 #include "comm/patterns/identity/get_status_pattern.h"
 #include "comm/patterns/commands/simple_pattern.h"
+#include "comm/ports/port_driver.h"
 #include "comm/server/protocol_values.h"
 #include "device/devices/device.h"
 #include "device/forms/connection_lost_dlg.h"
@@ -235,6 +236,7 @@ bool TStatusService::PutStart() {
 
 void TStatusService::PutPoll() {
   PatternOf<TGetStatusPattern>(*connection_, kStatusCode).Put(*actor_, 0, kPollTag);
+  polled_after_line_loss_ = connection_->LineGone();
 }
 
 void TStatusService::GoOfflineNow() {
@@ -324,7 +326,8 @@ void TStatusService::Done() {
 void TStatusService::EvaluateRecords() {
   actor_->Reset();
   for (int32_t i = 0; i < actor_->GetCount(); ++i, actor_->Next()) {
-    switch (actor_->GetTag()) {
+    const auto tag = actor_->GetTag();
+    switch (tag) {
       case kStartTag:
         start_ = false;
         break;
@@ -339,16 +342,21 @@ void TStatusService::EvaluateRecords() {
         EvaluatePoll(actor_->GetResult());
         break;
     }
+    // Whatever the request, the port's failure tells that the drive's line is gone: the tree
+    // shows the drive lost now, not at the next poll.
+    if (tag != kPollTag && IsPortFailure(actor_->GetResult())) MarkNoResponse();
   }
 }
 
 void TStatusService::EvaluatePoll(uint8_t result) {
   if (result == kStatusUnavailable) return;
-  TDevice& device = Device();
   if (result != 0) {
     MarkNoResponse();
     return;
   }
+  TDevice& device = Device();
+  // The drive answered a poll sent after its line went: the line is back.
+  if (polled_after_line_loss_) connection_->SetLineGone(false);
   const TGetStatusRecord reply =
       PatternOf<TGetStatusPattern>(*connection_, kStatusCode).Get(*actor_);
   if (!identity_known_) {

@@ -129,6 +129,7 @@ class TStatusService : public TDeviceService {
   bool identity_known_ = false;
   uint16_t identity_[3] = {};
   bool offline_with_logout_ = false;
+  bool polled_after_line_loss_ = false;  // the poll in flight was sent while the line was gone
   std::string setup_file_;
   uint8_t setup_debug_mode_ = 0;
   std::function<void(const std::string& text)> setup_report_;

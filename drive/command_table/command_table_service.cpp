@@ -15,6 +15,7 @@
 #include "device/language/language_text.h"
 #include "device/model/model_item.h"
 #include "device/status/status_service.h"
+#include "device/vesk/connection_lost.h"
 #include "drive/command_table/command_table_manager.h"
 #include "drive/command_table/ct_data_interface.h"
 #include "drive/control_panel/control_panel_service.h"
@@ -22,6 +23,7 @@
 #include "runtime/exception.h"
 #include "runtime/message_dlg_handler.h"
 #include "runtime/show_message.h"
+#include "runtime/text/format.h"
 #include "script/composites/sl_dictionary.h"
 #include "script/storage/storage_manager.h"
 #include "script/tasks/script_task_interface.h"
@@ -171,6 +173,11 @@ void TCommandTableService::ConnectionRecovered() {
 
 void TCommandTableService::RequestUpload(bool debug_mode, TReport report) {
   if (!IsIdle()) return;
+  if (ConnectionLost(Device())) {
+    // Without the drive the reader would only meet its failure.
+    Tell(LostText(tsUpload), report);
+    return;
+  }
   DebugMode = debug_mode;
   transfer_report_ = std::move(report);
   transfer_state_ = tsUpload;
@@ -183,10 +190,10 @@ void TCommandTableService::RequestDownload(bool debug_mode, TDownloadDone on_don
     if (on_done) on_done("another transfer of the command table is running");
     return;
   }
-  if (Device().DeviceType() == dtConnectionLost) {
-    // Without the drive the writer would wait for each of its requests to time out.
-    const std::string error = "The command table was not written: the connection to " +
-                              Device().DescriptiveName() + " is lost.";
+  if (ConnectionLost(Device())) {
+    // Without the drive the writer would only meet its failure.
+    const std::string error = LostText(tsDownload);
+    // A requester that hears the outcome (a configuration's load, among its items) tells it.
     if (report || !on_done) Tell(error, report);
     if (on_done) on_done(error);
     return;
@@ -295,14 +302,23 @@ void TCommandTableService::TakeUpload() {
 }
 
 void TCommandTableService::TransferFailed(const std::string& error) {
+  // A transfer that the gone line cut off says so, not what its script met on the way.
+  const bool lost = LineGone(Device());
+  const std::string reason = lost ? LostText(transfer_state_) : error;
   // A requester that hears the outcome (a configuration's load, among its items) tells it.
   const bool told = !transfer_report_ && transfer_state_ == tsDownload && on_download_done_;
-  if (transfer_state_ == tsDownload) CallDownloadDone(error);
+  if (transfer_state_ == tsDownload) CallDownloadDone(reason);
   transfer_state_ = tsIdle;
   // A start-up upload that failed still lets the device's start go on, with the table empty.
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
-  if (!told) Tell(error + kAborted, transfer_report_);
+  if (!told) Tell(lost ? reason : reason + kAborted, transfer_report_);
   EndTransfer();
+}
+
+std::string TCommandTableService::LostText(TTransferState transfer) const {
+  return Format("The command table could not be %s %s: %s",
+                transfer == tsDownload ? "written to" : "read from", Device().DescriptiveName(),
+                kConnectionLostReason);
 }
 
 void TCommandTableService::Tell(const std::string& text, const TReport& report) {

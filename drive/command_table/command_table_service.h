@@ -70,11 +70,11 @@ class TCommandTableService final : public TPeerStartedService {
   bool DeviceOnline() const;
   bool FirmwareRunning() const;
 
-  // Only while idle; dropped otherwise, a dropped download telling its on_done. A download
-  // asked for while the connection to the drive counts as lost fails at once, sending nothing.
-  // Why a transfer failed goes to report, else to the download's on_done, whose requester tells
-  // it (a configuration's load names it among the items not written), else (as for the start's
-  // upload) to a message box of the program.
+  // Only while idle; dropped otherwise, a dropped download telling its on_done. A transfer
+  // asked for while the connection to the drive is lost fails at once, sending nothing; one that
+  // the loss cuts off ends with that reason. Why a transfer failed goes to report, else to the
+  // download's on_done, whose requester tells it (a configuration's load names it among the
+  // items not written), else (as for the start's upload) to a message box of the program.
   void RequestUpload(bool debug_mode, TReport report = {});
   void RequestDownload(bool debug_mode, TDownloadDone on_done, TReport report = {});
   // A download at once when idle, else as soon as the transfer running ends.
@@ -138,6 +138,8 @@ class TCommandTableService final : public TPeerStartedService {
   void TakeUpload();
   // A transfer that ended with an error: the message, the table as it was.
   void TransferFailed(const std::string& error);
+  // Why the transfer cannot be, or was not, made: the drive's connection is lost.
+  std::string LostText(TTransferState transfer) const;
   // Tells the user why a transfer failed: through report, the window that asked for it, if any.
   void Tell(const std::string& text, const TReport& report);
   void EndTransfer();

@@ -22,6 +22,7 @@
 #include "device/model/model_item.h"
 #include "device/model/model_manager.h"
 #include "device/services/module_service_base.h"
+#include "device/vesk/connection_lost.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/objects/class_name.h"
@@ -148,6 +149,11 @@ void TRingService::Kill() { SetServiceStatus(ssStopped); }
 void TRingService::ReadRing(std::function<void(const std::string& text)> report) {
   if (!DeviceOnline() || !has_ring_) return;
   read_report_ = std::move(report);
+  if (ConnectionLost(Device())) {
+    // Without the drive the read would only meet its failure, or wait for the drive's return.
+    TellReadFailure(kConnectionLostReason);
+    return;
+  }
   if (task_state_ == tsIdle) {
     task_state_ = tsRingPointer;
     signal_.SetSignal(true);
@@ -232,7 +238,7 @@ void TRingService::Step() {
           task_state_ = tsRingPointer;
           signal_.SetSignal(true);
         } else if (GetServiceStatus() == ssStarted && provider_.GetClientCount() > 0 &&
-                   DeviceOnline()) {
+                   DeviceOnline() && !ConnectionLost(Device())) {
           task_state_ = tsClock;
           signal_.SetSignal(true);
         } else {
@@ -363,6 +369,11 @@ void TRingService::Failed(const std::string& what) {
   EndEntriesUpdate();
   // A failed clock reading leaves a waiting export to the ring read that follows it.
   if (state != tsRingPointer && state != tsReader && state != tsPointerAfter) return;
+  // A read that the gone line cut off says so, not what its request met on the way.
+  TellReadFailure(LineGone(Device()) ? kConnectionLostReason : what);
+}
+
+void TRingService::TellReadFailure(const std::string& what) {
   const std::string failure =
       Format("The %s of %s could not be read: %s",
              ring_kind_ == rkErrors ? "error log" : "messages", Device().DescriptiveName(), what);

@@ -76,8 +76,9 @@ class TRingService : public TPeerStartedService {
   void ShutDown(bool& busy) override;
   void Kill() override;
 
-  // Online only: a read now, or one more once the read in progress ends. Why a read failed goes
-  // to report (the warnings of the window that asked), else to a message box of the program.
+  // Online only: a read now, or one more once the read in progress ends; while the connection to
+  // the drive is lost it fails at once. Why a read failed goes to report (the warnings of the
+  // window that asked), else to a message box of the program.
   void ReadRing(std::function<void(const std::string& text)> report = {});
   // While idle: the list empties and the clients hear of it.
   void ClearRing();
@@ -143,6 +144,8 @@ class TRingService : public TPeerStartedService {
   void EvaluateReply();
   // The end of a read or a clock reading that failed: the list as it is, the clients told.
   void Failed(const std::string& what);
+  // Why the read failed, to a waiting export, else to the requester.
+  void TellReadFailure(const std::string& what);
   void ReaderScriptDone();
   void RequestControllerTime(TServiceClient& client);
   void ControllerTimeRead();

@@ -41,7 +41,9 @@ class TVeskServiceObject {
 
   // Runs start, which sends a command that ends with Completed, and lets the script wait for
   // it. busy tells that the object's command of another script is still in flight: start then
-  // raises its own busy error before that script's wait is touched.
+  // raises its own busy error before that script's wait is touched. The wait needs no time-out of
+  // its own: the server ends every request, with the drive's reply, the request's time-out or,
+  // at once, the port's failure when the drive's line goes.
   void Await(TContextInterfaceImplementation& context, bool busy,
              const std::function<void()>& start);
   // The command has ended: the script that waits for it goes on.

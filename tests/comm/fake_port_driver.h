@@ -14,7 +14,8 @@ namespace tav::test {
 // A port driver without a line: keeps what is sent and can fail sending.
 class FakePortDriver : public TPortDriver {
  public:
-  enum TSendFault { sfNone, sfResult, sfThrow };
+  // sfOnce: the next send gives the port's failure, those after go out.
+  enum TSendFault { sfNone, sfResult, sfThrow, sfOnce };
 
   explicit FakePortDriver(int32_t channel_count, const std::string& type_name = "Generic")
       : TPortDriver(channel_count) {
@@ -45,6 +46,8 @@ class FakePortDriver : public TPortDriver {
   uint8_t SendFrame(int32_t channel, const std::string& telegram) override {
     if (fault_ == sfThrow) throw std::runtime_error("line gone");
     if (fault_ == sfResult) return prSendFailed;
+    TSendFault once = sfOnce;
+    if (fault_.compare_exchange_strong(once, sfNone)) return prSendFailed;
     std::lock_guard guard(lock_);
     sent_.emplace_back(channel, telegram);
     return prOK;

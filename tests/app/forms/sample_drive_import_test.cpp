@@ -101,8 +101,9 @@ TEST_P(SampleDriveImportTest, TheItemTheDriveDidNotTakeIsNamedWithItsReason) {
   });
 }
 
-constexpr char kTableLost[] = "The command table was not written: the connection to";
-constexpr char kCurvesLost[] = "The curves were not written: the connection to BOX1 is lost.";
+// The drive's name follows, which the import may have changed already.
+constexpr char kTableLost[] = "The command table could not be written to ";
+constexpr char kCurvesLost[] = "The curves could not be written to ";
 
 INSTANTIATE_TEST_SUITE_P(
     Items, SampleDriveImportTest,

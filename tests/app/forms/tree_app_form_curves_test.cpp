@@ -195,12 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The block write of two small curves takes two records; the second goes unanswered.
         SilenceCase{"DownloadTimedOut", true, true, 2, 2, kBlockWrite, 2, nullptr},
         SilenceCase{"DownloadConnectionLost", true, false, 2, 1001, kBlockWrite, 1,
-                    "The curves were not written: the connection to BOX1 is lost."},
+                    "The curves could not be written to BOX1 on COM3: the connection to the drive is lost"},
         // The reader's first request, the offset table, is one record.
         SilenceCase{"UploadTimedOut", false, true, 2, 2, kBlockRead, 1, nullptr},
         // Its third, the setpoints of a 1001-point curve, many.
         SilenceCase{"UploadConnectionLost", false, false, 1001, 2, kBlockRead, 3,
-                    "The curves were not read: the connection to BOX1 is lost."}),
+                    "The curves could not be read from BOX1 on COM3: the connection to the drive is lost"}),
     [](const testing::TestParamInfo<SilenceCase>& silence) {
       return std::string(silence.param.name);
     });
@@ -220,9 +220,10 @@ TEST_F(TreeAppFormCurvesTest, ATransferAskedWhileTheConnectionIsLostEndsAtOnce) 
     EXPECT_TRUE(RunAdvancingWhileUnanswered([&] { return done && service.IsIdle(); }));
     // Its requester hears why, as an import does, and no box shows it.
     EXPECT_EQ(service.DownloadError(),
-              "The curves were not written: the connection to BOX1 is lost.");
+              "The curves could not be written to BOX1 on COM3: the connection to the drive is lost");
     EXPECT_EQ(run_.dialogs.Verify(), "");
-    run_.dialogs.ExpectMessage("The curves were not read: the connection to BOX1 is lost.", mrOk);
+    run_.dialogs.ExpectMessage(
+        "The curves could not be read from BOX1 on COM3: the connection to the drive is lost", mrOk);
     service.StartUpload(false);
     EXPECT_TRUE(RunAdvancingWhileUnanswered(
         [&] { return service.IsIdle() && run_.dialogs.Verify().empty(); }));

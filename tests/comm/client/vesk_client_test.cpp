@@ -105,6 +105,30 @@ TEST_F(VeskClientTest, AResultFrom80OnComesWithoutTelegramAndKeepsThePutFields) 
   EXPECT_EQ(read_.Get(actor_).Data.Text(), "\x01");
 }
 
+// The port's failure (143, or 129 for a port not open) tells the connection that the drive's
+// line is gone; other results leave it as it was, a drive's answer too, whose request may have
+// been answered before the line went.
+TEST_F(VeskClientTest, ThePortsFailureMarksTheLineGone) {
+  const struct {
+    std::string line;
+    bool gone;
+  } replies[] = {
+      {"A\tB2", false}, {"A\t0\t2\t88\t0", false}, {"A\t8F", true},
+      {"A\t0\t2\t88\t0", true}, {"A\tB2", true},
+  };
+  for (const auto& reply : replies) {
+    actor_.Clear();
+    read_.Put(actor_, "\x01");
+    Respond(reply.line);
+    EXPECT_EQ(connection_.LineGone(), reply.gone) << reply.line;
+  }
+  connection_.SetLineGone(false);
+  actor_.Clear();
+  read_.Put(actor_, "\x01");
+  Respond("A\t81");
+  EXPECT_TRUE(connection_.LineGone());
+}
+
 TEST_F(VeskClientTest, AReplyLineThatDoesNotFitItsRecordIsRefused) {
   get_word_.Put(actor_, 1);
   const struct {

@@ -44,8 +44,10 @@ TEST_P(ParameterServiceLostDriveTest, RaisesAndTheRunEndsWithStatusOne) {
   // A write to a drive whose firmware still seems to run asks first; without windows: Yes.
   if (c.write && !c.noticed)
     sim_.run.dialogs.ExpectMessage("Stop it before the parameters are written?", mrYes);
-  const std::string reason =
-      c.noticed ? "the connection to the drive is lost" : GetDeviceErrorText(prSendFailed);
+  // The firmware's stop that a write asks for first meets the gone line, which shows the drive
+  // lost as the poll does.
+  const std::string reason = c.noticed || c.write ? "the connection to the drive is lost"
+                                                  : GetDeviceErrorText(prSendFailed);
   sim_.run.dialogs.ExpectMessage(
       (c.write ? "UPID 6310 is not written: " : "UPID 1000 is not read: ") + reason, mrOk);
   EXPECT_EQ(sim_.Run(script), 1);
