@@ -172,6 +172,15 @@ void TDevice::ChangeToConnectionLost() {
 void TDevice::ChangeToConnectionRecovered() {
   CheckStartedOrError("ChangeToConnectionRecovered");
   device_type_ = dtOnline;
+  // The drive may have restarted: what the services hold of it is read again or forgotten.
+  for (const auto& service : services_) {
+    if (service->GetServiceStatus() != ssStarted) continue;
+    try {
+      service->ConnectionRecovered();
+    } catch (const std::exception& e) {
+      DebugError(service->Name() + ": " + e.what());
+    }
+  }
   signal_.SetSignal(true);
 }
 

@@ -81,6 +81,7 @@ class TDevice : public TModelObject, public TPropertyObject {
   void ShutDownServices(TCallback callback);                   // when Started or Error
   void ChangeToOffline(bool with_logout, TCallback callback);  // when Started or Error
   void ChangeToConnectionLost();                               // when Started or Error
+  // Online again; every started service hears ConnectionRecovered, in start order.
   void ChangeToConnectionRecovered();                          // when Started or Error
 
   // Device variables are texts. The password is kept apart: it reads as empty here.

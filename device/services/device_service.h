@@ -50,6 +50,12 @@ class TDeviceService : public TModelObject, public TPropertyObject {
   virtual void ShutDown(bool& busy) = 0;
   virtual void Kill() = 0;  // ends the service at once
   virtual void ChangeToOffline(bool& busy);
+  // The drive answers again after its connection was lost. It may have restarted meanwhile, so
+  // nothing the service holds of the drive's memory (values, tables, "on the drive" marks) is
+  // its value until read again: the service forgets it or reads it again, and tells its windows.
+  // Called by the device on each started service, in start order, once the device is online
+  // again; the base does nothing.
+  virtual void ConnectionRecovered() {}
 
   // Stores the status and tells the device.
   void SetServiceStatus(TServiceStatus status);

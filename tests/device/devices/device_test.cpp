@@ -169,14 +169,32 @@ TEST_F(DeviceTest, TheEndOfEveryRunIsToldAfterItsCallback) {
 TEST_F(DeviceTest, ALostConnectionChangesOnlyTheDeviceType) {
   TDevice& device = Open("Sync");
   Start(device);
+  log_.clear();
   device.ChangeToConnectionLost();
   RunReady();
   EXPECT_EQ(device.GetDeviceVar("DeviceType"), "Connection Lost");
+  EXPECT_TRUE(log_.empty());
   device.ChangeToConnectionRecovered();
   RunReady();
   EXPECT_EQ(device.DeviceType(), dtOnline);
   EXPECT_EQ(device.State(), dsStarted);
   EXPECT_EQ(callbacks_, 1);
+}
+
+// The drive may have restarted: every service that runs forgets or reads again what it held.
+TEST_F(DeviceTest, ARecoveredConnectionIsToldToEveryStartedServiceInStartOrder) {
+  TDevice& in_order = Open("Sync", "BOX1");
+  TDevice& one_failed = Open("UnitServiceFails", "BOX2");
+  Start(in_order);
+  Start(one_failed);
+  for (TDevice* device : {&in_order, &one_failed}) device->ChangeToConnectionLost();
+  log_.clear();
+  in_order.ChangeToConnectionRecovered();
+  EXPECT_THAT(log_, ElementsAre("A.ConnectionRecovered", "B.ConnectionRecovered",
+                                "C.ConnectionRecovered"));
+  log_.clear();
+  one_failed.ChangeToConnectionRecovered();
+  EXPECT_THAT(log_, ElementsAre("A.ConnectionRecovered"));
 }
 
 TEST_F(DeviceTest, FreeingADeviceKillsItsRunningServicesLastFirst) {
