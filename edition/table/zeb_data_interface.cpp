@@ -46,7 +46,8 @@ void TZebDataInterface::Execute(TExecuteControl& control) {
 }
 
 // The table shows the file's table while the writer runs; one that could not be written gives
-// way to the table the drive still holds.
+// way to the table shown before, which is no longer taken for the drive's: the writer may have
+// written part of the file's.
 void TZebDataInterface::Import(TExecuteControl& control) {
   const auto& stored = As<TSLDictionary>(control.Item->Dictionary()->GetObjWithName("Data"));
   if (!stored.Exists("Data")) throw Exception("TZebDataInterface: the item holds no table data");
@@ -71,11 +72,13 @@ void TZebDataInterface::LoaderDone(TObjectLoader& loader) {
   TExecuteControl* control = std::exchange(waiting_, nullptr);
   const TRef<TSLDictionary> before = std::exchange(before_, nullptr);
   if (!control) return;
-  if (!loader.ErrorText().empty()) {
+  const bool written = loader.ErrorText().empty();
+  if (!written) {
     service_.Table().CreateOpen(As<TSLDictionary>(before->GetObjWithName("Info")),
                                 As<TSLDictionary>(before->GetObjWithName("Data")));
     control->StepFailed(loader.ErrorText());
   }
+  service_.TableLoaded(written);
   control->Continue(this);
 }
 

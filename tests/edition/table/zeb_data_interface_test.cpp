@@ -135,7 +135,7 @@ TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSay
        "Zeb_T1_V01S02; nothing was written"},
       {"write refused",
        [](TSLDictionary&, sim::DriveModel& drive) { drive.SetRefusedAt(0x31, 1, 0x02); },
-       "the drive answered the write of the table with result"},
+       "the table may be partly written: the drive answered the write of its"},
   };
   TDevice& device = OpenZeb();
   ASSERT_TRUE(DriveStarted());
@@ -153,6 +153,35 @@ TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSay
     EXPECT_EQ(service.Table().TableName, "My Axis");
     line_.drive.Memory().SetParameter(1020, "Zeb T1");
   }
+}
+
+// The image goes in several telegrams: one refused after the first leaves the drive's RAM with
+// part of the new table. The item says that the table may be partly written, the service's table
+// is not taken for the drive's, and reading it again gives what the drive holds.
+TEST_F(ZebDataInterfaceTest, AWriteFailedAfterItsFirstBlockIsNamedPartlyWrittenAndReadBack) {
+  TDevice& device = OpenZeb();
+  ASSERT_TRUE(DriveStarted());
+  TZebService& service = Zeb(device);
+  ASSERT_TRUE(service.TableRead());
+  const std::vector<std::string> before = DriveTable();
+  const TRef<TSLDictionary> stored = Export(service);
+  TableData(stored).SetString("ZebTableName", "Half");
+  StoredCommand(stored, 0).SetInteger("Value", 650000);
+  line_.drive.SetRefusedAt(0x31, 3, 0x02);
+  const std::vector<std::string> failures = Import(service, *stored);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("the table may be partly written: the drive answered the write of "
+                             "its 10280 bytes with result"),
+            std::string::npos)
+      << failures[0];
+  const std::vector<std::string> after = DriveTable();
+  EXPECT_EQ(after[0].substr(4, 4), "Half");  // the header went in the first block
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(service.TableRead());
+  service.ReadTable();
+  SentAfter(service);
+  EXPECT_TRUE(service.TableRead());
+  EXPECT_EQ(Image(service.Table()), after);
 }
 
 TEST_F(ZebDataInterfaceTest, ALostDriveGetsNothingAndTheItemSaysWhy) {
