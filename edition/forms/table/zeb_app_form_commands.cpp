@@ -52,6 +52,10 @@ void TZebAppForm::ChangeCtrlWord(TComponent* sender) {
   if (!service_ || service_->Hold) return;
   const bool start = sender == SeqStartBtn;
   if (start) {
+    if (!service_->TableRead() || !service_->Undelivered().empty()) {
+      Refused("SeqNotOnDriveMsg");
+      return;
+    }
     if (!(service_->ControlWord & 0x08)) {
       Refused("NoPCIntfMsg");
       return;
@@ -88,7 +92,7 @@ void TZebAppForm::ChangeCtrlWord(TComponent* sender) {
 }
 
 void TZebAppForm::ExecCmd(int32_t row_number) {
-  if (!service_ || RefusedToMove()) return;
+  if (!service_ || RefusedNotOnDrive(row_number) || RefusedToMove()) return;
   service_->StartCommand(row_number);
 }
 
@@ -125,19 +129,22 @@ void TZebAppForm::Reset() {
 }
 
 void TZebAppForm::OpStateStep() {
-  if (!service_) return;
+  if (!service_ || LoadLost()) return;
   if (!FirmwareRunning()) {
     StoppedStep();
     return;
   }
+  // The drive restarted: its table is read again, as the start read it.
   switch (op_state_) {
     case osRestarting:
     case osAfterConfigImport:
       op_state_ = osIdle;
-      service_->RequestMotorData();
+      if (load_) load_->ReadingBack = true;
+      service_->ReadTable();
       break;
     case osAfterModuleImport:
       op_state_ = osIdle;
+      if (load_) load_->ReadingBack = true;
       service_->WriteGains();
       break;
     default:
