@@ -223,7 +223,8 @@ int32_t TDevice::GetUserLevel() const {
 
 std::string TDevice::GetDisplayName() const {
   if (device_type_ == dtOffline) return DescriptiveName();
-  if (device_type_ != dtOnline) return "";
+  // A drive whose connection is lost keeps its name: the tree and the device list name it still.
+  if (device_type_ != dtOnline && device_type_ != dtConnectionLost) return "";
   return DescriptiveName() + " (" + GetDeviceVar("UserName") + ")";
 }
 

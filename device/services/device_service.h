@@ -57,11 +57,14 @@ class TDeviceService : public TModelObject, public TPropertyObject {
   // again; the base does nothing.
   virtual void ConnectionRecovered() {}
 
-  // Stores the status and tells the device.
+  // Stores the status and tells the device. A status other than Error forgets why the service
+  // failed.
   void SetServiceStatus(TServiceStatus status);
+  // Error, for the reason given, as the user reads it ("UPID 6311 is not in the drive's tree").
+  void FailService(const std::string& reason);
   TServiceStatus GetServiceStatus() const { return status_; }
-  // Why the service serves nobody, as the user reads it ("the service could not be started");
-  // empty while it is started.
+  // Why the service serves nobody, as the user reads it: the reason it failed for, else "the
+  // service could not be started" and the like; empty while it is started.
   std::string NotServingReason() const;
 
   // A variable of the derived service, else "ServiceStatus", "ServiceName" and "DeviceName";
@@ -110,6 +113,7 @@ class TDeviceService : public TModelObject, public TPropertyObject {
   std::string caption_;
   TRef<TSLNamedCollection> config_;
   TServiceStatus status_ = ssStopped;
+  std::string failure_;  // why it is in Error, when it said
   int32_t read_level_ = 1;
   int32_t write_level_ = 1;
   std::vector<TSubscriber> subscribers_;

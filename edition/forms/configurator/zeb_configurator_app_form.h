@@ -58,6 +58,7 @@ class TZebConfiguratorAppForm final : public TForm {
   // Binds the window to a started device: its service, the table and the command types.
   void AttachDevice(TDevice& device);
   void UpdateFromService();
+  void UpdateActions() override;
   void UpdateAll();
   void UpdateLanguage();
 
@@ -323,9 +324,22 @@ class TZebConfiguratorAppForm final : public TForm {
   // After the table was read again with entries never delivered: whether to write them now,
   // else they show what the drive holds.
   void AskAboutUnsent();
+  std::string UnsentNumbersText() const;  // "2, 5"
+  // The status bar tells whether the drive answers, whatever the service serves.
+  void ShowConnection();
   // The position table window's closing questions before the drive goes: true when it may go
   // now; else then runs once they let it go (never when the user cancelled).
   bool TableWindowLetsGo(std::function<void()> then);
+  // Exit and Logout first ask whether the entries never written go to the drive, once per leave:
+  // true when the leave may go on now; else then runs once they are written and the table saved
+  // to flash (never after Cancel, nor when entries stay unwritten or the save fails, which the
+  // user is told).
+  bool UnsentEntriesLetGo(std::function<void()> then);
+  // The next step of such a save: what the service's update tells, and at idle time what is
+  // asked of the service or done next (not within its update).
+  void ContinueUnsentSave();
+  void UnsentSaveStep();
+  void StopUnsentSave();
   void Logout();
   void LogoutDone();
   // The device is gone (logged out, or freed by another window): the window shows none.
@@ -359,6 +373,11 @@ class TZebConfiguratorAppForm final : public TForm {
   bool save_asked_ = false;  // until the save to flash this window asked for has ended
   bool leave_answered_ = false;  // the table window's questions let the window close
   bool ask_unsent_ = false;  // the table was read again with entries never delivered
+  enum TUnsentSave : uint8_t { usNone, usWriting, usSaveDue, usSaving, usSaved };
+  TUnsentSave unsent_save_ = usNone;
+  bool unsent_answered_ = false;   // in the Exit or Logout under way
+  bool leave_continues_ = false;   // the close that follows a save the leave waited for
+  std::function<void()> after_unsent_save_;
   // Words of the language read by UpdateLanguage.
   std::string true_text_;
   std::string false_text_;

@@ -51,12 +51,17 @@ bool TZebConfiguratorAppForm::SequenceRefusedNotOnDrive() {
   return true;
 }
 
+std::string TZebConfiguratorAppForm::UnsentNumbersText() const {
+  std::string text;
+  for (const int32_t number : service_->UnsentNumbers()) {
+    text += (text.empty() ? "" : ", ") + std::to_string(number);
+  }
+  return text;
+}
+
 void TZebConfiguratorAppForm::AskAboutUnsent() {
   if (!std::exchange(ask_unsent_, false) || !Serving()) return;
-  std::string numbers;
-  for (const int32_t number : service_->UnsentNumbers()) {
-    numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
-  }
+  const std::string numbers = UnsentNumbersText();
   if (numbers.empty()) return;
   const int answer =
       MessageDlg(FormattedInfoSysText("ZebWriteUnsent", {numbers}), mtConfirmation, mbYesNo);

@@ -259,6 +259,8 @@ class TZebAppForm : public TForm {
   // While the drive is lost its last values are not shown as live, and what writes to it is
   // disabled; once it answers again the next status shows.
   void ShowDriveLink();
+  // The state's text, and none of the drive's values; the running row marked no more.
+  void ShowNoLiveValues(const std::string& state);
   // The rows that the drive may not hold as shown say so: their entry did not reach the drive,
   // or the table is not read since the drive came back or a load's write failed.
   void MarkRows();
@@ -267,6 +269,7 @@ class TZebAppForm : public TForm {
   void AskAboutUndelivered();
   // Start of the row refused, with the reason, when the drive may not hold it as shown.
   bool RefusedNotOnDrive(int32_t row_number);
+  std::string UndeliveredNumbers() const;  // "1, 4, 7"
   void ColourRunningRow();
   // Rows first to first + 7 on the parent, their titles kept over them by the header.
   void AddRows(TWinControl* parent, TCmdLineHeader& header, int32_t first, int row_height);
@@ -295,9 +298,16 @@ class TZebAppForm : public TForm {
   void Login();
   void Logout();
   void FormCloseQuery(bool& can_close);
-  // Asks the three closing questions; true when the close or logout may go on now.
+  // Asks the three closing questions, each at most once per close, logout or other window's
+  // leave; true when it may go on now.
   bool ReadyToLeave();
+  int AskBeforeLeaving(const char* key);
+  bool Leaving() const;  // a close, logout or another window's leave waits for the answers
   void ContinueLeaving();
+  // Yes to saving in the drive: the rows the drive never took are written first, then the table
+  // is saved to flash; rows the drive does not take again are named and the leave stops.
+  void SaveInDrive();
+  void DeliveryDone();
   // A close, logout or another window's leave waits no more: the user cancelled, or what an
   // answer asked for failed.
   void StopLeaving();
@@ -371,6 +381,15 @@ class TZebAppForm : public TForm {
   bool closing_ = false;
   bool logging_out_ = false;
   std::function<void()> leaving_then_;  // another window's leave, once the questions allow
+  // The closing questions answered in the leave under way: what an answer starts (a save, the
+  // switch to IO control) goes on with the next question, never the same one again.
+  struct TLeaveAnswers {
+    bool drive = false;
+    bool file = false;
+    bool mode = false;
+  };
+  TLeaveAnswers answered_;
+  bool delivering_ = false;  // Yes to saving in the drive waits for the rows written again
   bool export_running_ = false;
   bool edit_allowed_ = false;
   bool rows_created_ = false;

@@ -153,11 +153,11 @@ void TZebAppForm::OpStateStep() {
 }
 
 void TZebAppForm::Login() {
-  std::string port;
-  if (!EditionShell || !EditionShell->ChoosePort(Text("ChoosePort"), port)) return;
-  TWaitCursor wait;
-  EditionShell->RequestLoginOnPort(port, "ZebOnline");
-  login_wait_ = std::move(wait);
+  // The drive's profile guards its logins with passwords: the login dialog asks for the port,
+  // the user and the password (a login on a port alone would always be refused).
+  if (!EditionShell) return;
+  EditionShell->RequestLogin("Zeb");
+  if (EditionShell->LoginRunning()) login_wait_.emplace();
 }
 
 void TZebAppForm::Logout() {
@@ -186,6 +186,16 @@ void TZebAppForm::StopLeaving() {
   closing_ = false;
   logging_out_ = false;
   leaving_then_ = nullptr;
+  delivering_ = false;
+  answered_ = {};
+}
+
+int TZebAppForm::AskBeforeLeaving(const char* key) {
+  // The question is about this window's drive and rows: asked for another window's close, the
+  // window (when shown) comes to the front first, so that the question belongs to it and shows
+  // over it rather than over a window that covers it.
+  if (Visible() && !Active()) BringToFront();
+  return MessageDlg(Text(key), mtWarning, mbYesNoCancel);
 }
 
 bool TZebAppForm::ReadyToLeave() {
@@ -195,17 +205,19 @@ bool TZebAppForm::ReadyToLeave() {
   };
   TZebTable& table = service_->Table();
   // An entry that never reached the drive leaves the table changed.
-  if (table.Changed() || !service_->Undelivered().empty()) {
-    const int answer = MessageDlg(Text("WarnSaveRomBeforeClose"), mtWarning, mbYesNoCancel);
+  if (!answered_.drive && (table.Changed() || !service_->Undelivered().empty())) {
+    answered_.drive = true;
+    const int answer = AskBeforeLeaving("WarnSaveRomBeforeClose");
     if (answer == mrCancel) return stop();
     if (answer == mrYes) {
-      SaveToRom();
+      SaveInDrive();
       return false;
     }
     table.ClearChanged();
   }
-  if (table.Modified()) {
-    const int answer = MessageDlg(Text("WarnSaveFileBeforeClose"), mtWarning, mbYesNoCancel);
+  if (!answered_.file && table.Modified()) {
+    answered_.file = true;
+    const int answer = AskBeforeLeaving("WarnSaveFileBeforeClose");
     if (answer == mrCancel) return stop();
     if (answer == mrYes) {
       SaveToFile();
@@ -214,8 +226,9 @@ bool TZebAppForm::ReadyToLeave() {
     table.SetModified(false);
     table.ClearChanged();
   }
-  if (PCControlRadio->Checked()) {
-    const int answer = MessageDlg(Text("WarnChangeModeBeforeClose"), mtWarning, mbYesNoCancel);
+  if (!answered_.mode && PCControlRadio->Checked()) {
+    answered_.mode = true;
+    const int answer = AskBeforeLeaving("WarnChangeModeBeforeClose");
     if (answer == mrCancel) return stop();
     if (answer == mrYes) {
       IOControlRadio->SetChecked(true);  // writes the word; its confirmation goes on
@@ -225,6 +238,8 @@ bool TZebAppForm::ReadyToLeave() {
   return true;
 }
 
+bool TZebAppForm::Leaving() const { return closing_ || logging_out_ || leaving_then_; }
+
 void TZebAppForm::ContinueLeaving() {
   if (closing_) {
     Close();
@@ -233,6 +248,29 @@ void TZebAppForm::ContinueLeaving() {
   } else if (leaving_then_ && ReadyToLeave()) {
     std::exchange(leaving_then_, nullptr)();
   }
+}
+
+void TZebAppForm::SaveInDrive() {
+  if (service_->Undelivered().empty()) {
+    SaveToRom();
+    return;
+  }
+  // The rows the drive never took go first; the flash then saves the table the window shows.
+  delivering_ = true;
+  service_->WriteUndelivered();
+  DeliveryDone();  // a lost drive refuses them at once
+}
+
+void TZebAppForm::DeliveryDone() {
+  if (!delivering_ || !service_ || service_->WritingEntries()) return;
+  delivering_ = false;
+  if (service_->Undelivered().empty()) {
+    SaveToRom();
+    return;
+  }
+  MarkRows();
+  StopLeaving();
+  WindowWarning(*this)(Text("RowsNotWrittenMsg") + " " + UndeliveredNumbers() + ".");
 }
 
 std::string TZebAppForm::ConfigurationFolder() {

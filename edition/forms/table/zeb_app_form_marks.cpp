@@ -31,6 +31,14 @@ bool TZebAppForm::RefusedNotOnDrive(int32_t row_number) {
   return false;
 }
 
+std::string TZebAppForm::UndeliveredNumbers() const {
+  std::string numbers;
+  for (const int32_t number : service_->Undelivered()) {
+    numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+  }
+  return numbers;
+}
+
 void TZebAppForm::AfterTableRead() {
   LoadReadBack();
   // Asked about rows the user sees: a hidden window asks once it shows again.
@@ -41,11 +49,8 @@ void TZebAppForm::AfterTableRead() {
 
 void TZebAppForm::AskAboutUndelivered() {
   if (!service_ || service_->Undelivered().empty() || !service_->TableRead()) return;
-  std::string rows;
-  for (const int32_t number : service_->Undelivered()) {
-    rows += (rows.empty() ? "" : ", ") + std::to_string(number);
-  }
-  const std::string question = FormatWithArguments(Text("WriteUndeliveredMsg"), {rows});
+  const std::string question =
+      FormatWithArguments(Text("WriteUndeliveredMsg"), {UndeliveredNumbers()});
   if (MessageDlg(question, mtConfirmation, mbYesNo) == mrYes) {
     service_->WriteUndelivered();
   } else {

@@ -251,6 +251,11 @@ TEST_F(DeviceTest, DisplayNamesFollowTheDeviceTypeAndInterface) {
   EXPECT_EQ(online.DescriptiveName(), "Drive, IP: 192.168.0.10");
   EXPECT_EQ(online.GetDeviceVar("DescriptiveName"), "Drive, IP: 192.168.0.10");
   EXPECT_EQ(online.GetDeviceVar("Caption"), "Drive");
+  // A drive whose connection is lost keeps its name.
+  online.StartupServices(nullptr);
+  RunReady();
+  online.ChangeToConnectionLost();
+  EXPECT_EQ(online.GetDisplayName(), "Drive, IP: 192.168.0.10 (USER)");
 
   for (const char* profile : {"Offline", "Archive"}) {
     TDevice& device = Open(profile, profile);

@@ -51,6 +51,11 @@ class ZebDataInterfaceTest : public test::ZebTableFixture {
     control_.Item = nullptr;
     return failures;
   }
+  static std::string ItemName(TSLDictionary& stored) {
+    TDataItem item;
+    item.SetDictionary(&stored);
+    return item.GetName();
+  }
   void Step(TZebService& service, int32_t type) {
     control_.StepType = type;
     service.DataInterface().Execute(control_);
@@ -110,7 +115,7 @@ TEST_F(ZebDataInterfaceTest, AnExportHoldsTheTableAndAnImportWritesItToTheDrive)
 
 // Each table is checked, and the drive asked what it is, before anything is written: a table
 // that the drive cannot take, another drive or a write that the drive refuses leave the drive's
-// table as it was, and the service's with it; the item names the reason.
+// table as it was, and the service's with it; the item, named by the table it holds, says why.
 TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSaysWhy) {
   struct Case {
     const char* name;
@@ -135,7 +140,9 @@ TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSay
        "Zeb_T1_V01S02; nothing was written"},
       {"write refused",
        [](TSLDictionary&, sim::DriveModel& drive) { drive.SetRefusedAt(0x31, 1, 0x02); },
-       "the table may be partly written: the drive answered the write of its"},
+       "Writing the position table to My Zeb on COM1 failed: Vesk error: 2 (the drive refused "
+       "it). The table may be partly written: what the drive holds of it is not known until its "
+       "table is read again."},
   };
   TDevice& device = OpenZeb();
   ASSERT_TRUE(DriveStarted());
@@ -144,11 +151,14 @@ TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSay
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = DriveTable();
     const TRef<TSLDictionary> stored = Export(service);
+    EXPECT_EQ(ItemName(*stored), "My Axis");
     TableData(stored).SetString("ZebTableName", "Changed");
+    As<TSLDictionary>(stored->GetObjWithName("Info")).SetString("Name", "Untitled");  // older
     c.change(TableData(stored), line_.drive);
     const std::vector<std::string> failures = Import(service, *stored);
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find(c.reason), std::string::npos) << failures[0];
+    EXPECT_EQ(failures[0], c.reason);  // the writer's refusal as it words it
+    EXPECT_EQ(ItemName(*stored), "Changed");
     EXPECT_EQ(DriveTable(), before);
     EXPECT_EQ(service.Table().TableName, "My Axis");
     line_.drive.Memory().SetParameter(1020, "Zeb T1");
@@ -170,8 +180,8 @@ TEST_F(ZebDataInterfaceTest, AWriteFailedAfterItsFirstBlockIsNamedPartlyWrittenA
   line_.drive.SetRefusedAt(0x31, 3, 0x02);
   const std::vector<std::string> failures = Import(service, *stored);
   ASSERT_EQ(failures.size(), 1u);
-  EXPECT_NE(failures[0].find("the table may be partly written: the drive answered the write of "
-                             "its 10280 bytes with result"),
+  EXPECT_NE(failures[0].find("failed: Vesk error: 2 (the drive refused it). The table may be "
+                             "partly written"),
             std::string::npos)
       << failures[0];
   const std::vector<std::string> after = DriveTable();
@@ -182,6 +192,27 @@ TEST_F(ZebDataInterfaceTest, AWriteFailedAfterItsFirstBlockIsNamedPartlyWrittenA
   SentAfter(service);
   EXPECT_TRUE(service.TableRead());
   EXPECT_EQ(Image(service.Table()), after);
+}
+
+// The drive's operating-system tree is of the family the table is for whether or not its name
+// carries a version: a name without one is compared whole.
+TEST_F(ZebDataInterfaceTest, ATreeNamedWithoutItsVersionIsComparedWhole) {
+  const struct {
+    const char* tree;
+    bool takes;
+  } cases[] = {{"Zeb_T1", true}, {"zeb_t1_V2S0", true}, {"Zeb_T12", false},
+               {"Zeb_T1X_V01S02", false}, {"Zeb", false}};
+  TDevice& device = OpenZeb();
+  ASSERT_TRUE(DriveStarted());
+  TZebService& service = Zeb(device);
+  for (const auto& c : cases) {
+    line_.drive.Memory().SetParameter(1300, c.tree);
+    const TRef<TSLDictionary> stored = Export(service);
+    TableData(stored).SetString("ZebTableName", c.tree);
+    const std::vector<std::string> failures = Import(service, *stored);
+    EXPECT_EQ(failures.empty(), c.takes) << c.tree;
+    EXPECT_EQ(service.Table().TableName == c.tree, c.takes) << c.tree;
+  }
 }
 
 TEST_F(ZebDataInterfaceTest, ALostDriveGetsNothingAndTheItemSaysWhy) {
