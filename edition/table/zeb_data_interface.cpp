@@ -9,6 +9,7 @@
 #include "edition/table/zeb_table.h"
 #include "runtime/exception.h"
 #include "script/composites/sl_dictionary.h"
+#include "script/values/sl_string.h"
 
 namespace tav {
 
@@ -18,8 +19,11 @@ TZebDataInterface::TZebDataInterface(TZebService& service) : service_(service) {
 
 TZebDataInterface::~TZebDataInterface() = default;
 
+
 void TZebDataInterface::GetItem(int32_t, TDataItem& item) const {
-  item.SetName(service_.Table().Name());
+  // Named as the window names the table; a table without a name by its object's ("Untitled").
+  const TZebTable& table = service_.Table();
+  item.SetName(table.TableName.empty() ? table.Name() : table.TableName);
   item.SetPath("ZebService");
   item.SetType(kTypeName);
   item.SetVersion(TZebTable::kVersion);
@@ -51,6 +55,12 @@ void TZebDataInterface::Execute(TExecuteControl& control) {
 void TZebDataInterface::Import(TExecuteControl& control) {
   const auto& stored = As<TSLDictionary>(control.Item->Dictionary()->GetObjWithName("Data"));
   if (!stored.Exists("Data")) throw Exception("TZebDataInterface: the item holds no table data");
+  // What is said of the item names the table it holds, whatever an older file named the item.
+  const auto& data = As<TSLDictionary>(stored.GetObjWithName("Data"));
+  if (data.Exists("ZebTableName") && Is<TSLString>(data.GetObjWithName("ZebTableName")) &&
+      !data.GetString("ZebTableName").empty()) {
+    control.Item->SetName(data.GetString("ZebTableName"));
+  }
   if (!ObjLoaderManager) throw EItemNotWritten("ObjsWriter does not exists.");
   // Without the drive the writer would wait for each of its requests to time out.
   if (service_.Device().DeviceType() == dtConnectionLost)
@@ -58,7 +68,7 @@ void TZebDataInterface::Import(TExecuteControl& control) {
   TZebTable& table = service_.Table();
   const TRef<TSLDictionary> before = table.SaveToDictionary();
   As<TSLDictionary>(before->GetObjWithName("Info")).SetString("Name", table.Name());
-  table.CreateOpen(control.Item->GetInfoDict(), As<TSLDictionary>(stored.GetObjWithName("Data")));
+  table.CreateOpen(control.Item->GetInfoDict(), data);
   if (!loader_) loader_ = ObjLoaderManager->CreateLoader();
   waiting_ = &control;
   before_ = before;

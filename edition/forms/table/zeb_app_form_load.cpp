@@ -93,6 +93,7 @@ void TZebAppForm::LoadFailed(const std::string& reason) {
   service_->Hold = false;
   std::string why = reason;
   if (!load.Failure.empty()) why += (why.empty() ? "" : "; ") + load.Failure;
+  if (why.ends_with('.')) why.pop_back();  // the message ends the sentence
   const std::vector<TFormatArgument> arguments{BaseName(load.File),
                                                device_->DescriptiveName(), why};
   WindowWarning(*this)(load.Actuator

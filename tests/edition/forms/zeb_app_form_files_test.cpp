@@ -104,8 +104,8 @@ TEST_F(ZebAppFormFilesTest, AConfigurationIsImportedBetweenFirmwareStopAndReset)
 }
 
 // The import goes on without the table; once the drive has restarted and its table is read back,
-// the load ends with the window's warning naming the file, the drive, the table and why it was not
-// written; the drive keeps its table, and the window with it.
+// the load ends with the window's warning naming the file, the drive, the file's table by its name
+// and why it was not written; the drive keeps its table, and the window with it.
 TEST_F(ZebAppFormFilesTest, AConfigurationWhoseTableHasNoWriterEndsNamingTheTable) {
   TObjLoaderManager without_table;
   ObjLoaderManager = &without_table;
@@ -113,7 +113,7 @@ TEST_F(ZebAppFormFilesTest, AConfigurationWhoseTableHasNoWriterEndsNamingTheTabl
   dialogs_.ExpectFileDialog(Fixture("zeb/own_modules.zeb"));
   dialogs_.ExpectMessage("The configuration 'own_modules.zeb' was not loaded into " +
                              service.Device().DescriptiveName() +
-                             ": these items could not be written:\r   ZebTable 'My Axis': "
+                             ": these items could not be written:\r   ZebTable 'Loaded Axis': "
                              "ObjsWriter does not exists.",
                          mrOk);
   form_->LoadFromFile->Execute();

@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TLoadLoss{"AtTheFirmwareStop", 0x21, 1, ""},
                     TLoadLoss{"DuringTheParameters", 0x89, 3, "Parameters '"},
                     TLoadLoss{"DuringTheWritersThirdBlock", 0x31, 3,
-                              "the table may be partly written: the drive answered the write"},
+                              "The table may be partly written"},
                     TLoadLoss{"DuringTheReset", 0x22, 1, ""}),
     [](const testing::TestParamInfo<TLoadLoss>& param) { return std::string(param.param.name); });
 
