@@ -9,6 +9,7 @@
 #include "device/model/program_images.h"
 #include "edition/configurator/zeb_configurator_service.h"
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
+#include "edition/forms/number_list.h"
 #include "ui/dialogs/message_dlg.h"
 
 namespace tav {
@@ -52,11 +53,7 @@ bool TZebConfiguratorAppForm::SequenceRefusedNotOnDrive() {
 }
 
 std::string TZebConfiguratorAppForm::UnsentNumbersText() const {
-  std::string text;
-  for (const int32_t number : service_->UnsentNumbers()) {
-    text += (text.empty() ? "" : ", ") + std::to_string(number);
-  }
-  return text;
+  return NumberList(service_->UnsentNumbers());
 }
 
 void TZebConfiguratorAppForm::AskAboutUnsent() {

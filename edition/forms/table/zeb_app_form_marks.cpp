@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "edition/forms/number_list.h"
 #include "edition/forms/table/cmd_line_view.h"
 #include "edition/forms/table/zeb_app_form.h"
 #include "edition/service/zeb_service.h"
@@ -31,13 +32,7 @@ bool TZebAppForm::RefusedNotOnDrive(int32_t row_number) {
   return false;
 }
 
-std::string TZebAppForm::UndeliveredNumbers() const {
-  std::string numbers;
-  for (const int32_t number : service_->Undelivered()) {
-    numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
-  }
-  return numbers;
-}
+std::string TZebAppForm::UndeliveredNumbers() const { return NumberList(service_->Undelivered()); }
 
 void TZebAppForm::AfterTableRead() {
   LoadReadBack();

@@ -17,18 +17,12 @@
 namespace tav {
 namespace {
 
-// How the drive comes back, and what the user answers for an entry changed before the loss that
-// never reached it.
-enum class TEntryReturn {
-  kDeliveredEdit,     // entry 1 reached the drive before the loss
-  kRefusedEditYes,    // entry 1's write failed at the loss; written once the drive is back
-  kRefusedEditNo,     // the same; the entry shows what the drive holds instead
-  kTableNotReadable,  // entry 1 reached the drive, which refuses its table once it is back
-};
+using test::TDriveReturn;
 
+// How the drive comes back (test::TDriveReturn), and what entry 1 shows then.
 struct TEntryReturnCase {
   const char* name;
-  TEntryReturn kind;
+  TDriveReturn kind;
   bool shows_edit;  // entry 1 shows the edit after the return, else the drive's default
   int mark;         // the image beside entry 1's name then
 };
@@ -48,7 +42,8 @@ class EditionDriveReturnTest : public testing::Test,
 
 TEST_P(EditionDriveReturnTest, AfterTheDrivesReturnEachEntryIsTheDrivesOrMarked) {
   const TEntryReturnCase& c = GetParam();
-  const bool refused = c.kind == TEntryReturn::kRefusedEditYes || c.kind == TEntryReturn::kRefusedEditNo;
+  const bool refused =
+      c.kind == TDriveReturn::kRefusedEditYes || c.kind == TDriveReturn::kRefusedEditNo;
   LoginToDrive([&](TZebConfiguratorAppForm& window) {
     ASSERT_TRUE(RunUntil(window, [&] { return window.ActPosValueLbl->Caption() == "12.35 mm"; }));
     const std::optional<std::string> original = table_.Image(1);
@@ -71,11 +66,12 @@ TEST_P(EditionDriveReturnTest, AfterTheDrivesReturnEachEntryIsTheDrivesOrMarked)
       ASSERT_TRUE(RunUntil(window, [&] { return table_.Image(1) != original; }));
     }
     drive_.SetSilent(true);
-    ASSERT_TRUE(RunUntil(window, [&] { return window.Device()->DeviceType() == dtConnectionLost; }));
+    ASSERT_TRUE(
+        RunUntil(window, [&] { return window.Device()->DeviceType() == dtConnectionLost; }));
     EXPECT_EQ(window.ListView->Item(0)->SubItemImage(0), refused ? piWarning : -1);
     // The drive restarts: its table is the defaults again.
     table_.SetImage(1, *original);
-    if (c.kind == TEntryReturn::kTableNotReadable) {
+    if (c.kind == TDriveReturn::kTableNotReadable) {
       table_.Refuse(0x01, 0x85);
       run_.dialogs.ExpectMessage("could not be read: ", mrOk);
     }
@@ -83,7 +79,7 @@ TEST_P(EditionDriveReturnTest, AfterTheDrivesReturnEachEntryIsTheDrivesOrMarked)
       // While the question shows, the entry is marked and Start refuses it.
       run_.dialogs.ExpectMessage(
           "These entries were changed but not written to it: 1. Write them to the drive now?",
-          c.kind == TEntryReturn::kRefusedEditYes ? mrYes : mrNo, [&] {
+          c.kind == TDriveReturn::kRefusedEditYes ? mrYes : mrNo, [&] {
             EXPECT_EQ(Target(window), edited);
             EXPECT_EQ(window.ListView->Item(0)->SubItemImage(0), piWarning);
             WhenReady(window, [&] { window.CmdStartBtnClick(); });
@@ -98,12 +94,12 @@ TEST_P(EditionDriveReturnTest, AfterTheDrivesReturnEachEntryIsTheDrivesOrMarked)
              window.ListView->Item(0)->SubItemImage(0) == c.mark;
     })) << Target(window) << " " << window.ListView->Item(0)->SubItemImage(0) << " "
         << run_.dialogs.Verify();
-    if (c.kind == TEntryReturn::kRefusedEditYes) {
+    if (c.kind == TDriveReturn::kRefusedEditYes) {
       ASSERT_TRUE(RunUntil(window, [&] { return table_.Image(1) != original; }));
-    } else if (c.kind != TEntryReturn::kTableNotReadable) {
+    } else if (c.kind != TDriveReturn::kTableNotReadable) {
       EXPECT_EQ(table_.Image(1), original);
     }
-    if (c.kind == TEntryReturn::kTableNotReadable) {
+    if (c.kind == TDriveReturn::kTableNotReadable) {
       EXPECT_NE(window.ZebTableTopPnl->Caption().find("not read from the drive"), std::string::npos)
           << window.ZebTableTopPnl->Caption();
       run_.dialogs.ExpectMessage("Entry 1 is not started: the command table is not read again",
@@ -124,12 +120,14 @@ TEST_P(EditionDriveReturnTest, AfterTheDrivesReturnEachEntryIsTheDrivesOrMarked)
 INSTANTIATE_TEST_SUITE_P(
     Returns, EditionDriveReturnTest,
     testing::Values(
-        TEntryReturnCase{"DeliveredEditThenARestart", TEntryReturn::kDeliveredEdit, false, -1},
-        TEntryReturnCase{"RefusedEditWrittenOnReturn", TEntryReturn::kRefusedEditYes, true, -1},
-        TEntryReturnCase{"RefusedEditGivesWayToTheDrive", TEntryReturn::kRefusedEditNo, false, -1},
-        TEntryReturnCase{"TableNotReadableOnReturn", TEntryReturn::kTableNotReadable, true,
-                    piActualValueUnknown}),
-    [](const testing::TestParamInfo<TEntryReturnCase>& param) { return std::string(param.param.name); });
+        TEntryReturnCase{"DeliveredEditThenARestart", TDriveReturn::kDeliveredEdit, false, -1},
+        TEntryReturnCase{"RefusedEditWrittenOnReturn", TDriveReturn::kRefusedEditYes, true, -1},
+        TEntryReturnCase{"RefusedEditGivesWayToTheDrive", TDriveReturn::kRefusedEditNo, false, -1},
+        TEntryReturnCase{"TableNotReadableOnReturn", TDriveReturn::kTableNotReadable, true,
+                         piActualValueUnknown}),
+    [](const testing::TestParamInfo<TEntryReturnCase>& param) {
+      return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace tav

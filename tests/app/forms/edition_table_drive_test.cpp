@@ -203,18 +203,12 @@ TEST_F(EditionTableDriveTest, ExitWithAChangedTableAsksTheTableWindowsQuestions)
   });
 }
 
-// How the drive comes back after its link was lost: restarted, its table at the defaults; and
-// what the user answers when rows changed before the loss never reached it.
-enum class TRowReturn {
-  kDeliveredEdit,     // row 1 reached the drive before the loss
-  kRefusedEditYes,    // row 1's write failed at the loss; written once the drive is back
-  kRefusedEditNo,     // the same; the row shows what the drive holds instead
-  kTableNotReadable,  // row 1 reached the drive, which refuses its table once it is back
-};
+using test::TDriveReturn;
 
+// How the drive comes back (test::TDriveReturn), and what row 1 shows then.
 struct TRowReturnCase {
   const char* name;
-  TRowReturn kind;
+  TDriveReturn kind;
   const char* row_shows;  // row 1's value once the drive is back
   const char* hint;       // row 1's mark then: "" none
 };
@@ -234,7 +228,7 @@ class EditionTableDriveReturnTest : public EditionTableDriveTest,
 TEST_P(EditionTableDriveReturnTest, AfterTheDrivesReturnEachRowIsTheDrivesOrMarked) {
   const TRowReturnCase& c = GetParam();
   const bool refused =
-      c.kind == TRowReturn::kRefusedEditYes || c.kind == TRowReturn::kRefusedEditNo;
+      c.kind == TDriveReturn::kRefusedEditYes || c.kind == TDriveReturn::kRefusedEditNo;
   const std::string at_30 = sim::DriveZebTable::EntryImage(1, "Go Out", 300000, 0, 100);
   const std::string at_50 = sim::DriveZebTable::EntryImage(1, "Go Out", 500000, 0, 100);
   LoginToDrive([&](TZebConfiguratorAppForm& window) {
@@ -256,13 +250,13 @@ TEST_P(EditionTableDriveReturnTest, AfterTheDrivesReturnEachRowIsTheDrivesOrMark
     // The drive restarts: its table is the defaults again.
     drive_.ZebTable().Preset();
     drive_.ZebTable().ClearFaults();  // a silent drive kept it
-    if (c.kind == TRowReturn::kTableNotReadable) {
+    if (c.kind == TDriveReturn::kTableNotReadable) {
       drive_.ZebTable().Fail(0x01, sim::DriveZebTable::kBadRequest);
     }
     if (refused) {
       // While the question shows, the row is marked and the drive starts nothing of it.
       run_.dialogs.ExpectMessage(
-          kQuestion, c.kind == TRowReturn::kRefusedEditYes ? mrYes : mrNo, [&] {
+          kQuestion, c.kind == TDriveReturn::kRefusedEditYes ? mrYes : mrNo, [&] {
             EXPECT_EQ(first.FValueEdit->Text(), "30");
             EXPECT_EQ(first.FCmdCaption->Color(), TZebAppForm::kUndeliveredColor);
             table.ExecCmd(1);
@@ -275,13 +269,13 @@ TEST_P(EditionTableDriveReturnTest, AfterTheDrivesReturnEachRowIsTheDrivesOrMark
              first.FCmdCaption->Hint() == c.hint && run_.dialogs.Verify().empty();
     })) << first.FValueEdit->Text() << " " << first.FCmdCaption->Hint() << " "
         << run_.dialogs.Verify();
-    if (c.kind == TRowReturn::kRefusedEditYes) {
+    if (c.kind == TDriveReturn::kRefusedEditYes) {
       ASSERT_TRUE(RunUntil(window, [&] { return drive_.ZebTable().Entry(1) == at_30; }));
     } else {
       EXPECT_EQ(drive_.ZebTable().Entry(1), at_50);
     }
     const size_t started = drive_.ZebTable().StartedCommands().size();
-    if (c.kind == TRowReturn::kTableNotReadable) {
+    if (c.kind == TDriveReturn::kTableNotReadable) {
       EXPECT_EQ(first.FCmdCaption->Color(), TZebAppForm::kNotReadColor);
       run_.dialogs.ExpectMessage("The command is not started: the table is not read again", mrOk);
       table.ExecCmd(1);
@@ -307,10 +301,10 @@ TEST_P(EditionTableDriveReturnTest, AfterTheDrivesReturnEachRowIsTheDrivesOrMark
 INSTANTIATE_TEST_SUITE_P(
     Returns, EditionTableDriveReturnTest,
     testing::Values(
-        TRowReturnCase{"DeliveredEditThenARestart", TRowReturn::kDeliveredEdit, "50", ""},
-        TRowReturnCase{"RefusedEditWrittenOnReturn", TRowReturn::kRefusedEditYes, "30", ""},
-        TRowReturnCase{"RefusedEditGivesWayToTheDrive", TRowReturn::kRefusedEditNo, "50", ""},
-        TRowReturnCase{"TableNotReadableOnReturn", TRowReturn::kTableNotReadable, "30",
+        TRowReturnCase{"DeliveredEditThenARestart", TDriveReturn::kDeliveredEdit, "50", ""},
+        TRowReturnCase{"RefusedEditWrittenOnReturn", TDriveReturn::kRefusedEditYes, "30", ""},
+        TRowReturnCase{"RefusedEditGivesWayToTheDrive", TDriveReturn::kRefusedEditNo, "50", ""},
+        TRowReturnCase{"TableNotReadableOnReturn", TDriveReturn::kTableNotReadable, "30",
                     "Not read from the drive since it came back or a load was not written whole: "
                     "the drive may hold another command here."}),
     [](const testing::TestParamInfo<TRowReturnCase>& param) {

@@ -7,6 +7,7 @@
 
 #include "comm/server/vesk_result.h"
 #include "edition/table/zeb_table.h"
+#include "edition/table/zeb_table_entry.h"
 #include "script/composites/sl_record.h"
 #include "tests/edition/zeb_table_fixture.h"
 #include "tests/support/hex_text.h"
@@ -291,7 +292,10 @@ TEST_P(ZebServiceReturnTest, TheTableIsReadAgainKeepingTheRowNeverDelivered) {
     EXPECT_EQ(ZebDrive().Entry(1), sim::DriveZebTable::EntryImage(1, "Go Out", 300000, 0, 100));
   } else {
     service.DiscardUndelivered();
-    EXPECT_EQ(service.Table().GetCommand(0).GetInteger("Value"), 500000);
+    // The row shows what the drive holds: its default, or the write itself where a resend of it
+    // reached the drive once it was back (before its table was read again).
+    EXPECT_EQ(service.Table().GetCommand(0).GetInteger("Value"),
+              DecodeZebTableEntry(ZebDrive().Entry(1))->GetInteger("Value"));
   }
   EXPECT_TRUE(service.Undelivered().empty());
 }
