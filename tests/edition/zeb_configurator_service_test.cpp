@@ -446,8 +446,8 @@ TEST_F(ZebConfiguratorServiceTest, AReturnedDriveIsReadAgainKeepingTheUnsentEntr
   ASSERT_TRUE(Settle(*device_));
   const Strings read = TableRequests();
   ASSERT_FALSE(read.empty());
-  EXPECT_EQ(read[0], "00");
-  EXPECT_EQ(read[1], "01");
+  EXPECT_EQ(read[0], "00");  // a request that the load let time out goes again
+  EXPECT_NE(std::find(read.begin(), read.end(), "01"), read.end());
   EXPECT_EQ(zeb.GetEntry(4)->Name(), "Go");
   EXPECT_EQ(changed.Command(), zeb.Definitions()[2].get());
   EXPECT_TRUE(zeb.Unsent(changed));

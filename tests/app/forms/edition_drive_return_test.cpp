@@ -108,12 +108,13 @@ TEST_P(EditionDriveReturnTest, AfterTheDrivesReturnEachEntryIsTheDrivesOrMarked)
       EXPECT_EQ(run_.dialogs.Verify(), "");
       return;
     }
-    // Start drives the axis where the entry shows.
+    // Start drives the axis where the entry shows (a move the load lets end unseen included).
     WhenReady(window, [&] { window.CmdStartBtnClick(); });
-    ASSERT_TRUE(RunUntil(window, [&] {
-      return window.ActStateValueLbl->Caption() == "Going To Position";
-    }));
-    EXPECT_EQ(window.TargetPosValueLbl->Caption(), c.shows_edit ? "70.00 mm" : "50.00 mm");
+    const std::string there = c.shows_edit ? "70.00 mm" : "50.00 mm";
+    EXPECT_TRUE(RunUntil(window, [&] {
+      return window.TargetPosValueLbl->Caption() == there &&
+             window.ActPosValueLbl->Caption() == there;
+    })) << window.TargetPosValueLbl->Caption() << " " << window.ActPosValueLbl->Caption();
   });
 }
 
