@@ -440,14 +440,17 @@ TEST_F(ZebConfiguratorServiceTest, AReturnedDriveIsReadAgainKeepingTheUnsentEntr
   table_.SetImage(4, kGoImage);
   TableRequests();
   line_.drive.SetSilent(false);
-  ASSERT_TRUE(PumpUntil([&] { return device_->DeviceType() == dtOnline; }, true));
+  // The drive answers again: only what it left unanswered while silent may time out.
+  ASSERT_TRUE(PumpUntil([&] { return line_.server.RepliesAwaited() == 0; }, true));
+  ASSERT_TRUE(PumpUntil([&] { return device_->DeviceType() == dtOnline; }));
   EXPECT_FALSE(zeb.TableRead());
-  ASSERT_TRUE(PumpUntil([&] { return zeb.TableRead(); }, true));
+  // The drive answers its reading: none of its requests is timed out, however slow the machine.
+  ASSERT_TRUE(PumpUntil([&] { return zeb.TableRead(); }));
   ASSERT_TRUE(Settle(*device_));
   const Strings read = TableRequests();
   ASSERT_FALSE(read.empty());
-  EXPECT_EQ(read[0], "00");  // a request that the load let time out goes again
-  EXPECT_NE(std::find(read.begin(), read.end(), "01"), read.end());
+  EXPECT_EQ(read[0], "00");
+  EXPECT_EQ(read[1], "01");
   EXPECT_EQ(zeb.GetEntry(4)->Name(), "Go");
   EXPECT_EQ(changed.Command(), zeb.Definitions()[2].get());
   EXPECT_TRUE(zeb.Unsent(changed));
