@@ -102,6 +102,7 @@ void TConfigurationTransfer::Idle() {
   if (mode_ == cmImport) return ImportStep();
   TDone done = std::move(OnDone);
   OnDone = nullptr;
+  DeferImportResult = false;
   step_ = 0;
   step_index_ = 0;
   control_.Wait(this);
@@ -166,8 +167,9 @@ void TConfigurationTransfer::ImportStep() {
       break;
     case 5:
       if (!HandToNextInterface(dsEnd)) {
+        EndImport();  // before its requester hears of the end
         Finish();
-        ShowImportResult();
+        if (!DeferImportResult) ShowImportResult();
       }
       break;
     default:
@@ -608,12 +610,18 @@ void TConfigurationTransfer::ReleaseFile() {
   if (file_) LetGo(file_);
 }
 
+void TConfigurationTransfer::EndImport() {
+  if (!failed_items_.empty()) {
+    import_failure_ = "these items could not be written:";
+    for (const std::string& item : failed_items_) import_failure_ += "\r   " + item;
+  }
+  if (!ImpWarnForm) return;
+  ImpWarnForm->FileName = ConfigFileName;
+  ImpWarnForm->SaveLog(false);
+}
+
 // Items not written are no success with warnings: the user learns which, and why.
 void TConfigurationTransfer::ShowImportResult() {
-  if (ImpWarnForm) {
-    ImpWarnForm->FileName = ConfigFileName;
-    ImpWarnForm->SaveLog(false);
-  }
   if (aborted_) return;
   if (!failed_items_.empty()) return ShowUnwrittenItems();
   if (!ImpWarnForm) return;
@@ -634,8 +642,6 @@ void TConfigurationTransfer::ShowImportResult() {
 }
 
 void TConfigurationTransfer::ShowUnwrittenItems() {
-  import_failure_ = "these items could not be written:";
-  for (const std::string& item : failed_items_) import_failure_ += "\r   " + item;
   std::string text =
       Format("The configuration '%s' was not fully imported: ", ConfigFileName) + import_failure_;
   if (ImpWarnForm && ImpWarnForm->GetWarningCount() > 0) {

@@ -78,6 +78,13 @@ class TConfigurationTransfer {
 
   std::string ConfigFileName;  // set before a start
   TDone OnDone;                // called once when the operation has ended, then cleared
+  // Set before an import whose requester goes on with the drive afterwards (a restart): the
+  // import then saves its log but shows no result, which the requester shows once its own work
+  // has ended (ShowImportResult), or replaces by why it failed. Cleared when the operation ends.
+  bool DeferImportResult = false;
+
+  // The boxes that end an import: the items not written and why, or that it was imported.
+  void ShowImportResult();
 
  private:
   void Start(TMode mode, bool all);
@@ -112,7 +119,8 @@ class TConfigurationTransfer {
   void TakeItems(TSLArray& items);
   // Ends the import before anything is taken: the text, shown as an error, is why it failed.
   void AbortImport(const std::string& text);
-  void ShowImportResult();
+  // Why the import did not write every item (ImportFailure), and its log saved.
+  void EndImport();
   void ShowUnwrittenItems();
   // Lets go of the file an import read.
   void ReleaseFile();

@@ -177,6 +177,39 @@ void TZebConfiguratorService::ShutDown(bool&) {
 
 void TZebConfiguratorService::Kill() { SetServiceStatus(ssStopped); }
 
+// Called while the device still counts the drive as lost: the idle worker reads the table once
+// the drive answers; the window marks it with the update of the status that tells so.
+void TZebConfiguratorService::ConnectionRecovered() {
+  table_read_ = false;
+  read_again_ = true;
+  if (state_ == wsIdle) signal_.SetSignal(true);
+}
+
+bool TZebConfiguratorService::CanReadAgain() const {
+  return read_again_ && Serving() && DeviceOnline() && !DriveLost() && IsFirmwareRunning();
+}
+
+std::vector<int32_t> TZebConfiguratorService::UnsentNumbers() const {
+  std::vector<int32_t> numbers;
+  for (const auto& entry : entries_) {
+    if (unsent_.contains(entry.get())) numbers.push_back(entry->Number());
+  }
+  return numbers;
+}
+
+void TZebConfiguratorService::DiscardUnsent() {
+  provider_.BeginUpdate();
+  for (const auto& [kept, image] : drive_images_) {
+    if (!unsent_.erase(kept)) continue;
+    TZebTableEntry& entry = *GetEntry(kept->Number());
+    entry.Clear();
+    if (!image.empty()) entry.LoadFromImage(image);
+  }
+  drive_images_.clear();
+  change_bits_ |= zcEntries;
+  provider_.EndOfUpdate();
+}
+
 bool TZebConfiguratorService::DeviceOnline() const {
   return Device().DeviceType() == dtOnline && connection_ && connection_->IsOnline();
 }
@@ -325,8 +358,12 @@ void TZebConfiguratorService::RequestWriteParameter(TParameter& parameter, const
   }
 }
 
+// An edit while the table is read would give way to the drive's entry.
 bool TZebConfiguratorService::BeginEdit() {
-  if (edit_open_ || !Serving() || DriveLost()) return false;
+  if (edit_open_ || !Serving() || DriveLost() ||
+      (state_ >= wsUploadVersion && state_ <= wsUploadChunk)) {
+    return false;
+  }
   edit_open_ = true;
   edit_update_open_ = true;
   provider_.BeginUpdate();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -41,6 +42,7 @@ enum TZebChange : uint8_t {
   zcCommand = 8,     // the actual command
   zcEntries = 16,    // the table's entries
   zcSaved = 32,      // a save to flash ended, whether the drive saved or not (SaveFailure)
+  zcTableRead = 64,  // the table was read from the drive (TableRead)
 };
 
 // The device service "ZebConfiguratorService": the edition drive's small command table kept in
@@ -111,6 +113,10 @@ class TZebConfiguratorService final : public TPeerStartedService {
 
   void ShutDown(bool& busy) override;
   void Kill() override;
+  // The drive may have restarted: the table is no longer taken for the drive's and is read again
+  // once the drive answers with its firmware running. An entry the user changed that never
+  // reached the drive keeps the change, the drive's image being kept apart for DiscardUnsent.
+  void ConnectionRecovered() override;
 
   // Requests of the window.
   void RequestDownload();
@@ -128,8 +134,8 @@ class TZebConfiguratorService final : public TPeerStartedService {
   void RequestEntryStart(int32_t number);
   void RequestJog(double step);
   void RequestWriteParameter(TParameter& parameter, const std::string& text);
-  // Opens an update for an edit; false while the one before is open, and while no edit can
-  // reach the drive (the service not started, the link to the drive lost).
+  // Opens an update for an edit; false while the one before is open, while the table is read,
+  // and while no edit can reach the drive (the service not started, the link to the drive lost).
   bool BeginEdit();
   // Whether the service serves requests: only a started one does; the others are dropped.
   bool Serving() const { return GetServiceStatus() == ssStarted; }
@@ -139,6 +145,16 @@ class TZebConfiguratorService final : public TPeerStartedService {
   int32_t GetEntryCount() const { return HasLargeTable() ? 255 : 8; }
   bool HasLargeTable() const;
   TZebTableEntry* GetEntry(int32_t number) const;
+  // Whether the entries are the drive's as last read: from the end of the start's upload, not
+  // from the drive's return after a lost connection until they are read again.
+  bool TableRead() const { return table_read_; }
+  // An entry whose change did not reach the drive (refused while it was lost, or failed); it goes
+  // with the next download.
+  bool Unsent(const TZebTableEntry& entry) const { return unsent_.contains(&entry); }
+  std::vector<int32_t> UnsentNumbers() const;
+  // The unsent entries that the last reading found on the drive take what the drive holds and are
+  // sent no more.
+  void DiscardUnsent();
   bool IsActuatorConfigured() const { return GetRawParameter(kActuatorMarker) == 2; }
   bool IsFirmwareRunning() const;
   std::string GetStateText() const;
@@ -238,7 +254,12 @@ class TZebConfiguratorService final : public TPeerStartedService {
   void RequestDone();
   void TableAnswer(uint8_t result, const std::string& answer);
   void NextUpload();
+  // The image of the work list's first entry is complete: into the entry, or kept apart for an
+  // unsent one.
+  void TakeImage();
   void EndUpload();
+  // The table read again after the drive's return, when the service can send.
+  bool CanReadAgain() const;
   void NextDownload();
   size_t ChunkSize() const;
   // Why a save cannot reach the drive now; empty when it can.
@@ -266,6 +287,8 @@ class TZebConfiguratorService final : public TPeerStartedService {
   uint16_t latch_ = 0;
   bool built_ = false;
   bool table_uploaded_ = false;
+  bool table_read_ = false;
+  bool read_again_ = false;  // asked by the drive's return, until the upload begins
   bool update_open_ = false;
 
   TZebMotionCmdList definitions_;
@@ -286,6 +309,8 @@ class TZebConfiguratorService final : public TPeerStartedService {
 
   std::vector<TZebTableEntry*> work_list_;
   std::set<const TZebTableEntry*> unsent_;  // of a failed download, kept marked
+  // Of the unsent entries, what the drive held when last read ("" none).
+  std::map<const TZebTableEntry*, std::string> drive_images_;
   std::string save_failure_;
   std::string image_;
   size_t image_sent_ = 0;

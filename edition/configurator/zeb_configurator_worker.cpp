@@ -119,6 +119,13 @@ void TZebConfiguratorService::StepIdle(int32_t& wait) {
       return;
     }
   }
+  if (CanReadAgain()) {
+    read_again_ = false;
+    provider_.BeginUpdate();
+    update_open_ = true;
+    SetState(wsUploadVersion);
+    return;
+  }
   if (GetServiceStatus() == ssStarted && provider_.GetClientCount() > 0 && DeviceOnline() &&
       IsFirmwareRunning()) {
     SetState(wsLiveRead);

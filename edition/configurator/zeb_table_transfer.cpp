@@ -87,12 +87,16 @@ void TZebConfiguratorService::TableAnswer(uint8_t result, const std::string& ans
     }
     case wsUploadBitmap:
       work_list_.clear();
+      drive_images_.clear();
       for (const auto& entry : entries_) {
-        entry->Clear();
+        const bool unsent = unsent_.contains(entry.get());
+        if (!unsent) entry->Clear();
         const size_t number = entry->Number();
         // A bit the answer lacks means the entry is absent.
         if (number / 8 < answer.size() && !((static_cast<uint8_t>(answer[number / 8]) >> (number % 8)) & 1)) {
           work_list_.push_back(entry.get());
+        } else if (unsent) {
+          drive_images_[entry.get()] = "";
         }
       }
       NextUpload();
@@ -112,9 +116,7 @@ void TZebConfiguratorService::TableAnswer(uint8_t result, const std::string& ans
         return;
       }
       if (bytes_to_come_ == 0) {
-        work_list_.front()->LoadFromImage(image_);
-        work_list_.erase(work_list_.begin());
-        NextUpload();
+        TakeImage();
         return;
       }
       state_ = wsUploadChunk;
@@ -152,9 +154,7 @@ void TZebConfiguratorService::TableAnswer(uint8_t result, const std::string& ans
     bytes_to_come_ -= answer.size();
     if (result != kMoreData) {
       last_chunk_asked_ = 0;
-      entry.LoadFromImage(image_);
-      work_list_.erase(work_list_.begin());
-      NextUpload();
+      TakeImage();
       return;
     }
     if (bytes_to_come_ == 0) throw Exception("an image past its size");
@@ -174,8 +174,21 @@ void TZebConfiguratorService::NextUpload() {
   SendTable({static_cast<char>(trSize), static_cast<char>(work_list_.front()->Number())});
 }
 
+void TZebConfiguratorService::TakeImage() {
+  TZebTableEntry& entry = *work_list_.front();
+  if (unsent_.contains(&entry)) {
+    drive_images_[&entry] = image_;
+  } else {
+    entry.LoadFromImage(image_);
+  }
+  work_list_.erase(work_list_.begin());
+  NextUpload();
+}
+
 void TZebConfiguratorService::EndUpload() {
   table_uploaded_ = true;
+  table_read_ = true;
+  change_bits_ |= zcTableRead;
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
   state_ = wsTableDone;
 }
@@ -211,11 +224,18 @@ void TZebConfiguratorService::TransferFailed(const std::string& what) {
   const TWorkerState state = std::exchange(state_, wsIdle);
   const std::string drive = Device().DescriptiveName();
   if (Uploading(state)) {
-    // The start must not wait for good: the table is unknown, as for another version.
+    // The start must not wait for good: the table is unknown, as for another version. Read
+    // again after the drive's return, it stays marked as not read.
     Tell(Format("The command table of %s could not be read: %s", drive, what));
-    SetServiceStatus(ssError);
+    if (GetServiceStatus() == ssStarting) SetServiceStatus(ssError);
   } else if (Downloading(state)) {
-    // Entries not yet written stay marked for the next download.
+    // Entries not yet written stay marked for the next download; before the version's answer
+    // the work list is not made yet: every entry changed is among them.
+    if (state == wsDownloadVersion) {
+      for (const auto& entry : entries_) {
+        if (entry->Modified()) work_list_.push_back(entry.get());
+      }
+    }
     Tell(work_list_.empty()
              ? Format("The command table could not be written to %s: %s", drive, what)
              : Format("Entry %d of the command table could not be written to %s: %s",

@@ -64,7 +64,7 @@ void TObjectLoader::Execute() {
 
 void TObjectLoader::ScriptDone() {
   if (script_->Failed()) {
-    Fail(script_->GetErrorText());
+    Fail(script_->FailureMessage());  // a writer's refusal as it words it
     return;
   }
   if (state_ != lsWriting) return;

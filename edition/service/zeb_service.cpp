@@ -60,6 +60,14 @@ void TZebService::ShutDown(bool&) {
 
 void TZebService::Kill() { SetServiceStatus(ssStopped); }
 
+// Called while the device still counts the drive as lost: the request goes out once the work
+// task sees it answer, and the clients learn of both with the update that tells so (zuLink).
+void TZebService::ConnectionRecovered() {
+  table_read_ = false;
+  pending_ |= zpReadTable;
+  if (request_state_ == zsIdle) signal_.SetSignal(true);
+}
+
 void TZebService::FindServices() {
   const auto service = [this](const char* name) {
     return Device().HasService(name) ? &Device().GetService(name) : nullptr;
@@ -137,17 +145,22 @@ bool TZebService::RefuseRequests(uint16_t bits) {
     entry_writes_.clear();
   }
   if (bits & zpControlWord) UpdateFlags |= zuWriteFailed;
-  if (bits & (zpMotorData | zpWriteGains)) ReloadFailed("the connection to the drive is lost");
+  // A table read again on its own waits for the drive's next return.
+  if ((bits & (zpMotorData | zpWriteGains)) || ((bits & zpReadTable) && Hold)) {
+    ReloadFailed("the connection to the drive is lost");
+  }
   return bits != 0;
 }
 
 bool TZebService::Reloading() const {
-  return Hold && GetServiceStatus() == ssStarted &&
-         (request_state_ == zsWriteGains || request_state_ == zsReadMotorData ||
+  return (Hold || reading_again_) && GetServiceStatus() == ssStarted &&
+         (request_state_ == zsReadHeader || request_state_ == zsReadEntry ||
+          request_state_ == zsWriteGains || request_state_ == zsReadMotorData ||
           request_state_ == zsReadControlWord);
 }
 
 void TZebService::ReloadFailed(const std::string& reason) {
+  reading_again_ = false;
   provider_.BeginUpdate();
   reload_failure_ = reason;
   UpdateFlags |= zuReloadFailed;
@@ -215,7 +228,34 @@ void TZebService::WriteHeader() {
   Request(zpWriteHeader);
 }
 
+void TZebService::ReadTable() { Request(zpReadTable); }
+
 void TZebService::Stop() { Request(zpStop); }
+
+void TZebService::TableLoaded(bool on_drive) {
+  provider_.BeginUpdate();
+  table_read_ = on_drive;
+  undelivered_.clear();
+  drive_records_.clear();
+  provider_.EndOfUpdate();
+}
+
+void TZebService::WriteUndelivered() {
+  for (const int32_t number : std::set<int32_t>(undelivered_)) {
+    if (number <= table_->GetCommandCount()) WriteEntry(table_->GetCommand(number - 1), number);
+  }
+}
+
+void TZebService::DiscardUndelivered() {
+  provider_.BeginUpdate();
+  for (auto& [number, record] : drive_records_) {
+    if (!undelivered_.contains(number) || number > table_->GetCommandCount()) continue;
+    table_->SetCommand(number - 1, record);
+    undelivered_.erase(number);
+  }
+  drive_records_.clear();
+  provider_.EndOfUpdate();
+}
 
 void TZebService::GetDemandPosText(std::string& value, std::string& unit_caption) const {
   const TDeviceUnit* unit = unit_service_ ? unit_service_->GetUnit(kPositionUnit) : nullptr;

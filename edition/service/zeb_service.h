@@ -60,11 +60,13 @@ enum TZebPending : uint16_t {
   zpWriteSequence = 0x0800,
   zpMotorData = 0x0008,
   zpWriteGains = 0x0010,
+  zpReadTable = 0x0004,
 };
 
 // Bits of UpdateFlags: what changed since the provider's last update.
 enum TZebUpdate : uint8_t {
-  zuTableReloaded = 0x01,  // the control word was read again with Hold set
+  // The control word was read again with Hold set, or at the end of ReadTable.
+  zuTableReloaded = 0x01,
   zuStatus = 0x02,
   zuControlWord = 0x08,  // the control word was written
   zuWriteFailed = 0x10,  // a control word did not reach the drive
@@ -103,6 +105,9 @@ class TZebService : public TDeviceService {
   void Startup(bool& busy) override;
   void ShutDown(bool& busy) override;
   void Kill() override;
+  // The drive may have restarted: the table is no longer taken for the drive's (TableRead) and
+  // is read again (ReadTable) once the drive answers with its firmware running.
+  void ConnectionRecovered() override;
 
   // Requests. While the drive is lost they are refused (Stop excepted): an entry stays among the
   // Undelivered, a control word tells zuWriteFailed, a motor-data read or gains write (which read
@@ -119,7 +124,16 @@ class TZebService : public TDeviceService {
   // The record becomes command number - 1 of the drive (the service keeps a reference).
   void WriteEntry(TSLRecord& entry, int32_t number);
   void WriteHeader();
+  // Reads the drive's table (header and entries), the motor data and the control word again, as
+  // the start does; the end tells zuTableReloaded. An entry among the Undelivered keeps the
+  // user's record, the drive's being kept apart for DiscardUndelivered.
+  void ReadTable();
   void Stop();
+  // The Undelivered entries to the drive again.
+  void WriteUndelivered();
+  // The Undelivered entries that the last reading found on the drive take the drive's record
+  // and are delivered no more.
+  void DiscardUndelivered();
 
   // Live status.
   bool InPosition() const { return StatusFlags & 0x01; }
@@ -155,6 +169,13 @@ class TZebService : public TDeviceService {
   bool WritingEntries() const { return !entry_writes_.empty() || request_state_ == zsWriteEntry; }
   // Why the last reading again did not end with the table read (zuReloadFailed).
   const std::string& ReloadFailure() const { return reload_failure_; }
+  // Whether the table is the drive's: read whole from it (the start, ReadTable) or written whole
+  // by a load; not after the drive's return from a lost connection (it may have restarted) or a
+  // load whose write failed, until it is read again.
+  bool TableRead() const { return table_read_; }
+  // A load replaced the table and wrote it to the drive, whole or, on_drive false, perhaps in
+  // part: the entries never delivered before are forgotten.
+  void TableLoaded(bool on_drive);
 
   bool Hold = false;
   bool Stopped = false;
@@ -218,7 +239,13 @@ class TZebService : public TDeviceService {
   // text: "Command 5 of the position table could not be written to Drive on COM1: Vesk error: 2".
   std::string WriteFailureText(uint8_t result) const;
   void TakeStatus(const std::string& answer);
+  // Whether the table's entry of the number is the user's, which a reading keeps: never
+  // delivered, or waiting to be written.
+  bool KeepsUsersEntry(int32_t number) const;
+  void TakeHeader(const std::string& answer);
   void TakeEntry(const std::string& answer);
+  // The header and every entry are in: the table is the drive's.
+  void EntriesRead();
   void ReadNextEntry();
   void TakeMotorData(const std::string& answer);
   void TakeControlWord(const std::string& answer);
@@ -235,6 +262,9 @@ class TZebService : public TDeviceService {
   int32_t entry_in_flight_ = 0;  // the number of the entry write on its way
   std::set<int32_t> undelivered_;
   std::string reload_failure_;
+  bool table_read_ = false;
+  bool reading_again_ = false;  // the table is read again by ReadTable
+  std::map<int32_t, TRef<TSLRecord>> drive_records_;  // of the Undelivered, as last read
   bool drive_lost_ = false;  // as last told
   int32_t start_cmd_no_ = 0;
   int32_t jog_distance_ = 0;

@@ -1,5 +1,7 @@
 // The answers of the edition table service's requests.
 #include <exception>
+#include <map>
+#include <utility>
 
 #include "comm/patterns/commands/custom_pattern.h"
 #include "comm/server/vesk_result.h"
@@ -51,9 +53,7 @@ void TZebService::RequestDone(TVeskActor& actor) {
 void TZebService::TakeDone(const std::string& answer) {
   switch (request_state_) {
     case zsReadHeader:
-      table_->LoadFromImage(answer);
-      entry_index_ = 1;
-      request_state_ = table_->GetCommandCount() == 0 ? zsReadMotorData : zsReadEntry;
+      TakeHeader(answer);
       break;
     case zsReadEntry:
       TakeEntry(answer);
@@ -87,10 +87,44 @@ void TZebService::TakeDone(const std::string& answer) {
   }
 }
 
+bool TZebService::KeepsUsersEntry(int32_t number) const {
+  return undelivered_.contains(number) || entry_writes_.contains(number);
+}
+
+// The entries that never reached the drive, or wait to go to it, keep the user's records in
+// their rows.
+void TZebService::TakeHeader(const std::string& answer) {
+  std::map<int32_t, TRef<TSLRecord>> kept;
+  for (int32_t number = 1; number <= table_->GetCommandCount(); ++number) {
+    if (KeepsUsersEntry(number)) {
+      kept.emplace(number, TRef<TSLRecord>(&table_->GetCommand(number - 1)));
+    }
+  }
+  table_->LoadFromImage(answer);
+  const int32_t count = table_->GetCommandCount();
+  for (const auto& [number, record] : kept) {
+    if (number <= count) table_->SetCommand(number - 1, record);
+  }
+  std::erase_if(undelivered_, [count](int32_t number) { return number > count; });
+  entry_index_ = 1;
+  request_state_ = zsReadEntry;
+  if (count == 0) EntriesRead();
+}
+
 void TZebService::TakeEntry(const std::string& answer) {
-  table_->SetCommand(entry_index_ - 1, DecodeZebTableEntry(answer));
+  TRef<TSLRecord> entry = DecodeZebTableEntry(answer);
+  if (KeepsUsersEntry(entry_index_)) {
+    drive_records_[entry_index_] = entry;
+  } else {
+    table_->SetCommand(entry_index_ - 1, entry);
+  }
   ++entry_index_;
-  if (entry_index_ > table_->GetCommandCount()) request_state_ = zsReadMotorData;
+  if (entry_index_ > table_->GetCommandCount()) EntriesRead();
+}
+
+void TZebService::EntriesRead() {
+  table_read_ = true;
+  request_state_ = zsReadMotorData;
 }
 
 void TZebService::TakeStatus(const std::string& answer) {
@@ -127,7 +161,7 @@ void TZebService::TakeControlWord(const std::string& answer) {
   ControlWord = static_cast<uint16_t>(ReadIntLE(answer, at, 2, kControlWord));
   request_state_ = zsIdle;
   SetServiceStatus(ssStarted);
-  if (Hold) {
+  if (Hold || std::exchange(reading_again_, false)) {
     UpdateFlags |= zuTableReloaded;
     EndBracket();
   }

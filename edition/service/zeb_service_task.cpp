@@ -34,6 +34,7 @@ constexpr TPendingOrder kPendingOrder[] = {
     {zpWriteSequence, zsWriteSequence},
     {zpMotorData, zsReadMotorData},
     {zpWriteGains, zsWriteGains},
+    {zpReadTable, zsReadHeader},
 };
 }  // namespace
 
@@ -85,6 +86,11 @@ void TZebService::ServePending() {
       if ((pending_ & order.bit) == 0) continue;
       pending_ &= static_cast<uint16_t>(~order.bit);
       request_state_ = order.state;
+      if (order.bit == zpReadTable) {
+        reading_again_ = true;
+        entry_index_ = 0;
+        drive_records_.clear();
+      }
       break;
     }
   }
@@ -151,7 +157,7 @@ void TZebService::SendState() {
       SendRequest(SubCommand(0x06));
       break;
     case zsReadControlWord:
-      if (Hold) BeginBracket();
+      if (Hold || reading_again_) BeginBracket();
       SendRequest(SubCommand(0x04));
       break;
     case zsWriteControlWord:

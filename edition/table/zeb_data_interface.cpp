@@ -9,6 +9,7 @@
 #include "edition/table/zeb_table.h"
 #include "runtime/exception.h"
 #include "script/composites/sl_dictionary.h"
+#include "script/values/sl_string.h"
 
 namespace tav {
 
@@ -18,8 +19,11 @@ TZebDataInterface::TZebDataInterface(TZebService& service) : service_(service) {
 
 TZebDataInterface::~TZebDataInterface() = default;
 
+
 void TZebDataInterface::GetItem(int32_t, TDataItem& item) const {
-  item.SetName(service_.Table().Name());
+  // Named as the window names the table; a table without a name by its object's ("Untitled").
+  const TZebTable& table = service_.Table();
+  item.SetName(table.TableName.empty() ? table.Name() : table.TableName);
   item.SetPath("ZebService");
   item.SetType(kTypeName);
   item.SetVersion(TZebTable::kVersion);
@@ -46,10 +50,17 @@ void TZebDataInterface::Execute(TExecuteControl& control) {
 }
 
 // The table shows the file's table while the writer runs; one that could not be written gives
-// way to the table the drive still holds.
+// way to the table shown before, which is no longer taken for the drive's: the writer may have
+// written part of the file's.
 void TZebDataInterface::Import(TExecuteControl& control) {
   const auto& stored = As<TSLDictionary>(control.Item->Dictionary()->GetObjWithName("Data"));
   if (!stored.Exists("Data")) throw Exception("TZebDataInterface: the item holds no table data");
+  // What is said of the item names the table it holds, whatever an older file named the item.
+  const auto& data = As<TSLDictionary>(stored.GetObjWithName("Data"));
+  if (data.Exists("ZebTableName") && Is<TSLString>(data.GetObjWithName("ZebTableName")) &&
+      !data.GetString("ZebTableName").empty()) {
+    control.Item->SetName(data.GetString("ZebTableName"));
+  }
   if (!ObjLoaderManager) throw EItemNotWritten("ObjsWriter does not exists.");
   // Without the drive the writer would wait for each of its requests to time out.
   if (service_.Device().DeviceType() == dtConnectionLost)
@@ -57,7 +68,7 @@ void TZebDataInterface::Import(TExecuteControl& control) {
   TZebTable& table = service_.Table();
   const TRef<TSLDictionary> before = table.SaveToDictionary();
   As<TSLDictionary>(before->GetObjWithName("Info")).SetString("Name", table.Name());
-  table.CreateOpen(control.Item->GetInfoDict(), As<TSLDictionary>(stored.GetObjWithName("Data")));
+  table.CreateOpen(control.Item->GetInfoDict(), data);
   if (!loader_) loader_ = ObjLoaderManager->CreateLoader();
   waiting_ = &control;
   before_ = before;
@@ -71,11 +82,13 @@ void TZebDataInterface::LoaderDone(TObjectLoader& loader) {
   TExecuteControl* control = std::exchange(waiting_, nullptr);
   const TRef<TSLDictionary> before = std::exchange(before_, nullptr);
   if (!control) return;
-  if (!loader.ErrorText().empty()) {
+  const bool written = loader.ErrorText().empty();
+  if (!written) {
     service_.Table().CreateOpen(As<TSLDictionary>(before->GetObjWithName("Info")),
                                 As<TSLDictionary>(before->GetObjWithName("Data")));
     control->StepFailed(loader.ErrorText());
   }
+  service_.TableLoaded(written);
   control->Continue(this);
 }
 

@@ -16,7 +16,8 @@ class TZebService;
 // the table's stored form, an import reloads the table from it and writes it to the drive
 // through the object loader, the import waiting until the writer script has ended. A writer
 // that is missing or fails, or a drive whose connection is lost, makes the item one that could
-// not be written, with its error, and the table the drive's again; the import goes on.
+// not be written, with its error; the import goes on. A writer that failed leaves the table as
+// it was before, not taken for the drive's (TZebService::TableRead) until it is read again.
 class TZebDataInterface : public TDataInterface {
  public:
   static constexpr char kTypeName[] = "ZebTable";

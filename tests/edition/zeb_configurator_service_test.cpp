@@ -422,6 +422,48 @@ TEST_F(ZebConfiguratorServiceTest, AFailedDownloadKeepsItsEntriesForTheNext) {
   EXPECT_FALSE(zeb.GetEntry(2)->Modified());
 }
 
+// A drive that comes back may have restarted: the table is read again; the entry whose change the
+// loss cut keeps it, among the unsent, the drive's image kept apart until the change gives way.
+TEST_F(ZebConfiguratorServiceTest, AReturnedDriveIsReadAgainKeepingTheUnsentEntry) {
+  TZebConfiguratorService& zeb = Open();
+  TZebTableEntry& changed = *zeb.GetEntry(2);
+  line_.drive.SetSilentFrom(sim::DriveEditionTable::kCommand, 1);
+  ASSERT_TRUE(zeb.BeginEdit());
+  changed.SetCommand(zeb.Definitions()[2].get());
+  zeb.RequestDownload();
+  ASSERT_TRUE(PumpUntil([&] {
+    return device_->DeviceType() == dtConnectionLost && zeb.Unsent(changed) &&
+           zeb.State() == TZebConfiguratorService::wsIdle;
+  }, true));
+  // The drive restarts with "Go" as its entries 2 and 4.
+  table_.SetImage(2, kGoImage);
+  table_.SetImage(4, kGoImage);
+  TableRequests();
+  line_.drive.SetSilent(false);
+  // The drive answers again: only what it left unanswered while silent may time out.
+  ASSERT_TRUE(PumpUntil([&] { return line_.server.RepliesAwaited() == 0; }, true));
+  ASSERT_TRUE(PumpUntil([&] { return device_->DeviceType() == dtOnline; }));
+  EXPECT_FALSE(zeb.TableRead());
+  // The drive answers its reading: none of its requests is timed out, however slow the machine.
+  ASSERT_TRUE(PumpUntil([&] { return zeb.TableRead(); }));
+  ASSERT_TRUE(Settle(*device_));
+  const Strings read = TableRequests();
+  ASSERT_FALSE(read.empty());
+  EXPECT_EQ(read[0], "00");
+  EXPECT_EQ(read[1], "01");
+  EXPECT_EQ(zeb.GetEntry(4)->Name(), "Go");
+  EXPECT_EQ(changed.Command(), zeb.Definitions()[2].get());
+  EXPECT_TRUE(zeb.Unsent(changed));
+  EXPECT_EQ(zeb.UnsentNumbers(), std::vector<int32_t>{2});
+  EXPECT_TRUE(std::any_of(updates_.begin(), updates_.end(),
+                          [](uint8_t bits) { return (bits & zcTableRead) != 0; }));
+  zeb.DiscardUnsent();
+  ASSERT_TRUE(Settle(*device_));
+  EXPECT_EQ(changed.Name(), "Go");
+  EXPECT_FALSE(zeb.Unsent(changed));
+  EXPECT_TRUE(TableRequests().empty());
+}
+
 // A drive whose modules declare no configurator service (the position table drive's firmware).
 class ZebNotStartedServiceTest : public test::ZebServiceFixture {
  protected:

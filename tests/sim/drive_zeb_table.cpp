@@ -194,6 +194,11 @@ void DriveZebTable::Fail(uint8_t sub_code, uint8_t status, int count) {
   faults_[sub_code] = {status, count};
 }
 
+void DriveZebTable::ClearFaults() {
+  std::lock_guard guard(lock_);
+  faults_.clear();
+}
+
 void DriveZebTable::SetAnswer(uint8_t sub_code, const std::string& data) {
   std::lock_guard guard(lock_);
   answers_[sub_code] = data;

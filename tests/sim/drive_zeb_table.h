@@ -76,6 +76,8 @@ class DriveZebTable {
   // Faults: the next count requests of the sub-command are answered with the status alone, or
   // not at all for kNoAnswer; a read sub-command answered with the data given until cleared.
   void Fail(uint8_t sub_code, uint8_t status, int count = 1);
+  // Every fault that has not come yet is dropped: a silent drive leaves its faults waiting.
+  void ClearFaults();
   void SetAnswer(uint8_t sub_code, const std::string& data);
   void ClearAnswers();
 

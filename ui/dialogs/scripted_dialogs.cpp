@@ -34,8 +34,10 @@ void TScriptedDialogs::ExpectMessage(const std::string& text_part, int answer,
   expected_.push_back({dkMessage, text_part, answer, nullptr, clBlack, std::move(act)});
 }
 
-void TScriptedDialogs::ExpectFileDialog(const std::string& file_name) {
-  expected_.push_back({dkFile, file_name, 0, nullptr});
+void TScriptedDialogs::ExpectFileDialog(const std::string& file_name, std::function<void()> act) {
+  TExpected expected{dkFile, file_name, 0, nullptr};
+  expected.while_shown = std::move(act);
+  expected_.push_back(std::move(expected));
 }
 
 void TScriptedDialogs::ExpectPrintDialog(bool confirm, const std::string& file_name) {
@@ -81,7 +83,7 @@ int TScriptedDialogs::MessageBox(const TMessageBox& box) {
       [&box](const TExpected& next) { return box.Text.find(next.text) != std::string::npos; },
       taken);
   if (!expected) return mrCancel;
-  if (taken.message_act) taken.message_act();
+  if (taken.while_shown) taken.while_shown();
   return taken.answer;
 }
 
@@ -91,6 +93,7 @@ bool TScriptedDialogs::FileDialog(TFileDialog& dialog) {
   if (!TakeNext(
           dkFile, dialog.Title, [](const TExpected&) { return true; }, taken))
     return false;
+  if (taken.while_shown) taken.while_shown();
   if (taken.text.empty()) return false;
   dialog.SetFileName(ChosenIn(dialog, taken.text));
   return true;

@@ -19,9 +19,10 @@ class TScriptedDialogs : public TDialogProvider {
   // The next dialog is a message box whose text contains text_part; answers with the button
   // of the modal result, after act has done what happens while it shows.
   void ExpectMessage(const std::string& text_part, int answer, std::function<void()> act = {});
-  // The next dialog is a file dialog; answers with the file name, or cancels it when empty. A
-  // name without a folder is taken in the folder the dialog starts in, as a user types it.
-  void ExpectFileDialog(const std::string& file_name);
+  // The next dialog is a file dialog; answers with the file name, or cancels it when empty, after
+  // act has done what happens while it shows. A name without a folder is taken in the folder the
+  // dialog starts in, as a user types it.
+  void ExpectFileDialog(const std::string& file_name, std::function<void()> act = {});
   // The next dialog is a print dialog; confirmed with a file name, it prints to that file, which
   // only a dialog that offers printing to a file can.
   void ExpectPrintDialog(bool confirm, const std::string& file_name = "");
@@ -56,7 +57,7 @@ class TScriptedDialogs : public TDialogProvider {
     int answer = 0;
     std::function<void(TForm&)> act;
     TColor color = clBlack;
-    std::function<void()> message_act = nullptr;
+    std::function<void()> while_shown = nullptr;
   };
   // Takes the next expectation when it is of the kind and matches, else notes what came.
   bool TakeNext(TKind kind, const std::string& what,

@@ -116,6 +116,13 @@ TZebConfiguratorAppForm::TZebConfiguratorAppForm(TComponent* owner) : TForm(owne
   BlinkTimer->SetEnabled(false);
   BlinkTimer->SetInterval(kBlinkInterval);
   BlinkTimer->OnTimer = [this](TComponent&) { BlinkTimerOnTimer(); };
+  AfterUpdateTimer = new TTimer(this);
+  AfterUpdateTimer->SetEnabled(false);
+  AfterUpdateTimer->SetInterval(1);
+  AfterUpdateTimer->OnTimer = [this](TComponent&) {
+    AfterUpdateTimer->SetEnabled(false);
+    AskAboutUnsent();
+  };
 
   client_.OnUpdate = [this](TServiceClient&) { UpdateFromService(); };
   client_.OnRequest = [](TServiceClient& client) { client.Release(); };

@@ -280,6 +280,9 @@ class TZebConfiguratorAppForm final : public TForm {
   TPopupMenu* ListViewPopUp;
   TTimer* Timer1;
   TTimer* BlinkTimer;
+  // A question that an update of the service leaves is asked once the update has ended: a box
+  // within it would keep the service from opening its next update.
+  TTimer* AfterUpdateTimer;
 
  private:
   void BuildActions();
@@ -311,6 +314,17 @@ class TZebConfiguratorAppForm final : public TForm {
   std::string NotServingText() const;
   // While the drive is lost, what writes to it is disabled and its live inputs are not shown.
   void UpdateDriveLink();
+  // The rows the drive may not hold as shown are marked, and the table's title says why: their
+  // change never reached the drive, or the table is not read since the drive came back.
+  void ShowTableMarks();
+  // Start of the selected entry, or of the sequence, refused with the reason while the drive may
+  // not hold the entries as shown.
+  bool RefusedNotOnDrive();
+  bool SequenceRefusedNotOnDrive();
+  // After the table was read again with entries never delivered: whether to write them now,
+  // else they show what the drive holds.
+  void AskAboutUnsent();
+  std::string UnsentNumbersText() const;  // "2, 5"
   // The status bar tells whether the drive answers, whatever the service serves.
   void ShowConnection();
   // The position table window's closing questions before the drive goes: true when it may go
@@ -358,6 +372,7 @@ class TZebConfiguratorAppForm final : public TForm {
   std::optional<TWaitCursor> save_wait_;  // from the save to flash until the service's update
   bool save_asked_ = false;  // until the save to flash this window asked for has ended
   bool leave_answered_ = false;  // the table window's questions let the window close
+  bool ask_unsent_ = false;  // the table was read again with entries never delivered
   enum TUnsentSave : uint8_t { usNone, usWriting, usSaveDue, usSaving, usSaved };
   TUnsentSave unsent_save_ = usNone;
   bool unsent_answered_ = false;   // in the Exit or Logout under way

@@ -1,6 +1,5 @@
 // What the configurator window shows and allows while its service does not serve or its drive
 // is lost, and the position table window's questions before the drive goes.
-#include <set>
 #include <string>
 #include <utility>
 
@@ -54,20 +53,10 @@ void TZebConfiguratorAppForm::UpdateActions() {
   UnsentSaveStep();
 }
 
-namespace {
-std::string EntryNumbers(const std::set<const TZebTableEntry*>& entries) {
-  std::set<int32_t> numbers;
-  for (const TZebTableEntry* entry : entries) numbers.insert(entry->Number());
-  std::string text;
-  for (int32_t number : numbers) text += (text.empty() ? "" : ", ") + std::to_string(number);
-  return text;
-}
-}  // namespace
-
 bool TZebConfiguratorAppForm::UnsentEntriesLetGo(std::function<void()> then) {
   if (unsent_answered_ || !service_ || service_->Unsent().empty()) return true;
   unsent_answered_ = true;
-  const int answer = MessageDlg(Word("ZebUnsentEntries") + " " + EntryNumbers(service_->Unsent()) +
+  const int answer = MessageDlg(Word("ZebUnsentEntries") + " " + UnsentNumbersText() +
                                     ". " + Word("ZebSaveUnsentEntries"),
                                 mtWarning, mbYesNoCancel);
   if (answer == mrNo) return true;
@@ -77,7 +66,7 @@ bool TZebConfiguratorAppForm::UnsentEntriesLetGo(std::function<void()> then) {
     service_->RequestDownload();
   } else if (answer == mrYes) {
     // A service that does not serve writes nothing.
-    MessageDlg(Word("ZebEntriesStillUnsent") + " " + EntryNumbers(service_->Unsent()) + ".",
+    MessageDlg(Word("ZebEntriesStillUnsent") + " " + UnsentNumbersText() + ".",
                mtWarning, mbOK);
     unsent_answered_ = false;
   } else {
@@ -96,7 +85,7 @@ void TZebConfiguratorAppForm::ContinueUnsentSave() {
                          (service_->Latch() & TZebConfiguratorService::ltDownload);
     if (!(bits & zcEntries) || writing) return;
     if (!service_->Unsent().empty()) {
-      const std::string numbers = EntryNumbers(service_->Unsent());
+      const std::string numbers = UnsentNumbersText();
       StopUnsentSave();
       MessageDlg(Word("ZebEntriesStillUnsent") + " " + numbers + ".", mtWarning, mbOK);
       return;

@@ -105,6 +105,11 @@ void TZebConfiguratorAppForm::UpdateFromService() {
     if (bits & zcStatus) UpdateStatus();
     if (bits & zcCommand) UpdateActualCommandMarker();
     if (bits & zcEntries) UpdateModifiedRows();
+    ShowTableMarks();
+    if ((bits & zcTableRead) && !service_->UnsentNumbers().empty()) {
+      ask_unsent_ = true;
+      AfterUpdateTimer->SetEnabled(true);
+    }
   }
   ShowServiceState();
 }
@@ -178,6 +183,7 @@ void TZebConfiguratorAppForm::UpdateApplicationCaptions() {
 void TZebConfiguratorAppForm::UpdateTableCaptions() {
   ZebTableTopPnl->SetCaption(Word("ZebCommandTable"));
   for (int index = 0; index < ListView->Count(); ++index) UpdateRow(*ListView->Item(index));
+  if (Serving()) ShowTableMarks();
 }
 
 void TZebConfiguratorAppForm::UpdateLanguage() {
@@ -254,6 +260,7 @@ void TZebConfiguratorAppForm::ForgetDevice() {
   StopUnsentSave();
   save_wait_.reset();
   save_asked_ = false;
+  ask_unsent_ = false;
   StopJog();
   BlinkTimer->SetEnabled(false);
   service_ = nullptr;

@@ -179,7 +179,9 @@ void TZebConfiguratorAppForm::SeqContChkClick() {
 }
 
 void TZebConfiguratorAppForm::SeqStartBtnClick() {
-  if (service_ && !UpdatePending()) service_->RequestSequenceStart();
+  if (service_ && !UpdatePending() && !SequenceRefusedNotOnDrive()) {
+    service_->RequestSequenceStart();
+  }
 }
 
 void TZebConfiguratorAppForm::SeqStopBtnClick() {

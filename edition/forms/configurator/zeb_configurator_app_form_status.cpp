@@ -215,7 +215,9 @@ void TZebConfiguratorAppForm::StopJog() {
 }
 
 void TZebConfiguratorAppForm::CmdStartBtnClick() {
-  if (service_ && !UpdatePending()) service_->RequestEntryStart(selected_number_);
+  if (service_ && !UpdatePending() && !RefusedNotOnDrive()) {
+    service_->RequestEntryStart(selected_number_);
+  }
 }
 
 void TZebConfiguratorAppForm::EStopBtnClick() {

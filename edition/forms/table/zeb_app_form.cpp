@@ -95,11 +95,19 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   AboutForm = new TZebAboutForm(this);
   TeachForm = new TZebTeachForm(this);
   BindSettingEdits();
+  AfterUpdateTimer = new TTimer(this);
+  AfterUpdateTimer->SetEnabled(false);
+  AfterUpdateTimer->SetInterval(1);
+  AfterUpdateTimer->OnTimer = [this](TComponent&) {
+    AfterUpdateTimer->SetEnabled(false);
+    AfterTableRead();
+  };
   OnShow = [this](TComponent&) {
     answered_ = {};  // a close that went through asks again once the window shows again
     const bool imperial = CurrentUnitSystem() == usImperial;
     MConfig21->SetChecked(!imperial);
     MConfig22->SetChecked(imperial);
+    AfterUpdateTimer->SetEnabled(table_read_told_);
   };
   // Shown again, the window tells again why it shows no drive.
   OnHide = [this](TComponent&) { told_refused_device_.clear(); };

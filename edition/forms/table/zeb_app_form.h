@@ -28,6 +28,7 @@
 #include "ui/controls/tool_bar.h"
 #include "ui/form.h"
 #include "ui/menu.h"
+#include "ui/timer.h"
 #include "ui/wait_cursor.h"
 
 namespace tav {
@@ -66,6 +67,7 @@ class TZebAppForm : public TForm {
   static constexpr int kRowsPerGroup = 8;
   static constexpr TColor kRunningColor = 65410;  // light green
   static constexpr TColor kUndeliveredColor = 0xA0A0FF;  // light red: not written to the drive
+  static constexpr TColor kNotReadColor = 0xA0FFFF;  // light yellow: not read from the drive
 
   enum TOpState : uint8_t {
     osIdle = 0,
@@ -223,6 +225,10 @@ class TZebAppForm : public TForm {
   TZebIOSetupMPForm* IOSetupMPForm;
   TZebIOSetupMTForm* IOSetupMTForm;
   TZebRRSetupForm* RRSetupForm;
+  // What an update of the table service leaves to say (a load's end, the question about rows
+  // never delivered) is said once the update has ended, while the window shows: a box within it
+  // would keep the service from opening its next update.
+  TTimer* AfterUpdateTimer;
 
  private:
   // Creation.
@@ -255,8 +261,15 @@ class TZebAppForm : public TForm {
   void ShowDriveLink();
   // The state's text, and none of the drive's values; the running row marked no more.
   void ShowNoLiveValues(const std::string& state);
-  // The rows whose entry did not reach the drive say so.
-  void MarkUndelivered();
+  // The rows that the drive may not hold as shown say so: their entry did not reach the drive,
+  // or the table is not read since the drive came back or a load's write failed.
+  void MarkRows();
+  // After the table was read again with rows that never reached the drive: whether to write
+  // them now, else the rows take what the drive holds.
+  void AskAboutUndelivered();
+  // Start of the row refused, with the reason, when the drive may not hold it as shown.
+  bool RefusedNotOnDrive(int32_t row_number);
+  std::string UndeliveredNumbers() const;  // "1, 4, 7"
   void ColourRunningRow();
   // Rows first to first + 7 on the parent, their titles kept over them by the header.
   void AddRows(TWinControl* parent, TCmdLineHeader& header, int32_t first, int row_height);
@@ -323,6 +336,16 @@ class TZebAppForm : public TForm {
   bool Accepted(const TZebFileCheck& check);
   void StartImport(TOpState next);
   void ImportDone();
+  // The load of the file chosen: refused at once while the drive is lost, else the firmware
+  // stops for the import (the step of OpState).
+  void BeginLoad(const std::string& file_name, bool actuator, TOpState stopping);
+  // A load whose drive was lost while the window waited for a step of it ends; true when it did.
+  bool LoadLost();
+  // The load ends with the window's warning: the file, the drive and why.
+  void LoadFailed(const std::string& reason);
+  // The table read back after the load's restart: the import's result, or why it failed.
+  void LoadReadBack();
+  void AfterTableRead();
   // The steps of OpState taken while the firmware is stopped.
   void StoppedStep();
 
@@ -373,6 +396,16 @@ class TZebAppForm : public TForm {
   std::unique_ptr<TScriptTaskInterface> flasher_task_;
   std::unique_ptr<TZebChecks> checks_;
   bool import_running_ = false;
+  // A load of a file into the drive, from its firmware stop until its table is read back.
+  struct TLoad {
+    std::string File;
+    bool Actuator = false;  // an actuator definition (module change), else a configuration
+    std::string Failure;    // the items the import did not write, kept for the end
+    bool Aborted = false;   // the import said why it took nothing
+    bool ReadingBack = false;
+  };
+  std::optional<TLoad> load_;
+  bool table_read_told_ = false;  // the table was read again: the question is due
   bool setup_write_pending_ = false;
   uint8_t setup_write_state_ = 0;  // 1 writing, 2 written: the update restarts the firmware
   // From a login until its device is bound, or until the login ended without one.

@@ -240,6 +240,8 @@ void TZebAppForm::Unbind() {
   group_pages_.clear();
   rows_created_ = false;
   checks_.reset();
+  load_.reset();
+  table_read_told_ = false;
   answered_ = {};
   delivering_ = false;
   service_ = nullptr;
@@ -266,13 +268,16 @@ void TZebAppForm::StatusRefresh() {
     service_->UpdateFlags &= ~zuLink;
     ShowDriveLink();
   }
-  MarkUndelivered();
+  MarkRows();
   DeliveryDone();
   if (service_->UpdateFlags & zuReloadFailed) {
     service_->UpdateFlags &= ~zuReloadFailed;
     // The window held the table for a reading again that will not come: it goes on with the
     // table it shows, and the user learns that it may not be the drive's.
-    if (std::exchange(service_->Hold, false)) {
+    if (load_ && load_->ReadingBack) {
+      service_->Hold = false;
+      LoadFailed(Text("NotReadBackReason") + " " + service_->ReloadFailure());
+    } else if (std::exchange(service_->Hold, false)) {
       MessageDlg(Text("NotReloadedMsg") + " " + service_->ReloadFailure() + ".", mtWarning,
                  mbOK);
     }
@@ -292,6 +297,10 @@ void TZebAppForm::StatusRefresh() {
     service_->UpdateFlags &= ~zuTableReloaded;
     PrepareGains();
     UpdateDevice();
+    if (!service_) return;
+    MarkRows();
+    table_read_told_ = true;
+    AfterUpdateTimer->SetEnabled(true);
   } else if (service_->UpdateFlags & zuStatus) {
     service_->UpdateFlags &= ~zuStatus;
     ShowStatus();
@@ -353,15 +362,6 @@ void TZebAppForm::ShowNoLiveValues(const std::string& state) {
   for (TCmdLineView* row : rows_) {
     row->LeftPanel->SetColor(clDefault);
     row->RightPanel->SetColor(clDefault);
-  }
-}
-
-void TZebAppForm::MarkUndelivered() {
-  const std::set<int32_t>& undelivered = service_->Undelivered();
-  for (TCmdLineView* row : rows_) {
-    const bool marked = undelivered.contains(row->CommandIndex() + 1);
-    row->FCmdCaption->SetColor(marked ? kUndeliveredColor : clDefault);
-    row->FCmdCaption->SetHint(marked ? Text("NotWrittenHint") : "");
   }
 }
 

@@ -208,10 +208,7 @@ void TZebAppForm::LoadConfiguration() {
     MessageDlg(e.what(), mtError, mbOK);
     return;
   }
-  if (modules->Configuration().RefusedWhenBusy()) return;
-  modules->Configuration().ConfigFileName = file_name;
-  op_state_ = osLoadStopping;
-  status->StopFirmware();
+  BeginLoad(file_name, false, osLoadStopping);
 }
 
 void TZebAppForm::ChangeModule() {
@@ -230,35 +227,7 @@ void TZebAppForm::ChangeModule() {
     MessageDlg(e.what(), mtInformation, mbOK);
     return;
   }
-  if (modules->Configuration().RefusedWhenBusy()) return;
-  modules->Configuration().ConfigFileName = file_name;
-  op_state_ = osModuleStopping;
-  status->StopFirmware();
-}
-
-void TZebAppForm::StartImport(TOpState next) {
-  TModuleService* modules = ModuleService();
-  if (!modules) return;
-  op_state_ = next;
-  module_client_.Request();
-  import_running_ = true;
-  modules->Configuration().StartImportAll();
-}
-
-void TZebAppForm::ImportDone() {
-  if (!import_running_) return;
-  import_running_ = false;
-  module_client_.Release();
-  TStatusService* status = StatusService();
-  if (!status) return;
-  service_->Hold = true;
-  if (op_state_ == osConfigImport) {
-    op_state_ = osAfterConfigImport;
-    status->ResetDevice();
-  } else {
-    op_state_ = osAfterModuleImport;
-    status->StartFirmware();
-  }
+  BeginLoad(file_name, true, osModuleStopping);
 }
 
 }  // namespace tav

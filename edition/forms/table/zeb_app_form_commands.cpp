@@ -1,7 +1,6 @@
 // The window's commands: control word, single commands and the sequence, reset, login and the
 // questions before a logout or close, configuration save and the save to flash.
 #include <exception>
-#include <set>
 #include <filesystem>
 #include <system_error>
 #include <string>
@@ -53,6 +52,10 @@ void TZebAppForm::ChangeCtrlWord(TComponent* sender) {
   if (!service_ || service_->Hold) return;
   const bool start = sender == SeqStartBtn;
   if (start) {
+    if (!service_->TableRead() || !service_->Undelivered().empty()) {
+      Refused("SeqNotOnDriveMsg");
+      return;
+    }
     if (!(service_->ControlWord & 0x08)) {
       Refused("NoPCIntfMsg");
       return;
@@ -89,7 +92,7 @@ void TZebAppForm::ChangeCtrlWord(TComponent* sender) {
 }
 
 void TZebAppForm::ExecCmd(int32_t row_number) {
-  if (!service_ || RefusedToMove()) return;
+  if (!service_ || RefusedNotOnDrive(row_number) || RefusedToMove()) return;
   service_->StartCommand(row_number);
 }
 
@@ -126,19 +129,22 @@ void TZebAppForm::Reset() {
 }
 
 void TZebAppForm::OpStateStep() {
-  if (!service_) return;
+  if (!service_ || LoadLost()) return;
   if (!FirmwareRunning()) {
     StoppedStep();
     return;
   }
+  // The drive restarted: its table is read again, as the start read it.
   switch (op_state_) {
     case osRestarting:
     case osAfterConfigImport:
       op_state_ = osIdle;
-      service_->RequestMotorData();
+      if (load_) load_->ReadingBack = true;
+      service_->ReadTable();
       break;
     case osAfterModuleImport:
       op_state_ = osIdle;
+      if (load_) load_->ReadingBack = true;
       service_->WriteGains();
       break;
     default:
@@ -251,26 +257,20 @@ void TZebAppForm::SaveInDrive() {
   }
   // The rows the drive never took go first; the flash then saves the table the window shows.
   delivering_ = true;
-  const std::set<int32_t> numbers = service_->Undelivered();
-  for (int32_t number : numbers) {
-    service_->WriteEntry(service_->Table().GetCommand(number - 1), number);
-  }
+  service_->WriteUndelivered();
   DeliveryDone();  // a lost drive refuses them at once
 }
 
 void TZebAppForm::DeliveryDone() {
   if (!delivering_ || !service_ || service_->WritingEntries()) return;
   delivering_ = false;
-  const std::set<int32_t>& left = service_->Undelivered();
-  if (left.empty()) {
+  if (service_->Undelivered().empty()) {
     SaveToRom();
     return;
   }
-  std::string numbers;
-  for (int32_t number : left) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
-  MarkUndelivered();
+  MarkRows();
   StopLeaving();
-  WindowWarning(*this)(Text("RowsNotWrittenMsg") + " " + numbers + ".");
+  WindowWarning(*this)(Text("RowsNotWrittenMsg") + " " + UndeliveredNumbers() + ".");
 }
 
 std::string TZebAppForm::ConfigurationFolder() {

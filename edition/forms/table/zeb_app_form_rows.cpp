@@ -205,7 +205,7 @@ void TZebAppForm::WriteRow(int32_t index) {
   service_->WriteEntry(service_->Table().GetCommand(index), index + 1);
   // Refused while the drive is lost: the row keeps the edit, marked as not written.
   if (service_->Undelivered().contains(index + 1) && service_->DriveLost()) {
-    MarkUndelivered();
+    MarkRows();
     Refused("DriveLostMsg");
   }
 }

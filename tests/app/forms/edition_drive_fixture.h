@@ -29,6 +29,15 @@ bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
 // or --edition-table, the position table's drive, which has no configurator service.
 enum class TEditionDrive { kConfigurator, kTable };
 
+// How a drive comes back after its link was lost, restarted with its table at the defaults, and
+// what the user answers for a row (entry) changed before the loss that never reached it.
+enum class TDriveReturn {
+  kDeliveredEdit,     // row 1 reached the drive before the loss
+  kRefusedEditYes,    // row 1's write failed at the loss; written once the drive is back
+  kRefusedEditNo,     // the same; the row shows what the drive holds instead
+  kTableNotReadable,  // row 1 reached the drive, which refuses its table once it is back
+};
+
 // The Zeb edition's program run from the shipped program folder against the drive that
 // drive_sim --edition (or --edition-table) serves, on "COM3" of the login dialog; the drive's
 // slider travels on the timer clock, which stands still until the test moves it on.

@@ -19,6 +19,7 @@
 #include "edition/service/zeb_service.h"
 #include "edition/table/zeb_table.h"
 #include "tests/app/forms/edition_drive_fixture.h"
+#include "tests/sim/drive_zeb_table.h"
 #include "ui/application.h"
 #include "ui/dialogs/scripted_dialogs.h"
 
@@ -92,7 +93,8 @@ TEST_F(EditionTableDriveTest, TheEditionsWindowSaysTheDriveHasNoConfiguratorAndO
 // connection is lost, shows none of the drive's last values as live, disables the control, the
 // settings, the sequencer and the rows, and marks the row whose value never reached the drive;
 // an edit that comes meanwhile is refused and marked too. The program's Exit then asks whether
-// to save the changed table, with the drive lost and once it answers again.
+// to save the changed table, with the drive lost and once it answers again, when the rows never
+// written went to it.
 TEST_F(EditionTableDriveTest, ADriveLostDuringAnEntrysWriteLeavesTheRowMarkedAndTheWindowSaysSo) {
   LoginToDrive([&](TZebConfiguratorAppForm& window) {
     OpenTableWindow(window);
@@ -134,14 +136,22 @@ TEST_F(EditionTableDriveTest, ADriveLostDuringAnEntrysWriteLeavesTheRowMarkedAnd
     run_.dialogs.ExpectMessage(kModeQuestion, mrCancel);
     window.ExitAct->Execute();
     EXPECT_EQ(run_.dialogs.Verify(), "");
+    // Once the drive is back its table is read again, and the rows never written go to it now.
+    run_.dialogs.ExpectMessage("These rows were changed but not written to it: 1, 2.", mrYes);
+    drive_.ZebTable().ClearFaults();  // a silent drive kept it
     drive_.SetSilent(false);
     ASSERT_TRUE(RunUntil(window, [&] { return table.ControlPanel->Enabled(); }));
     ASSERT_TRUE(RunUntil(window, [&] { return table.ActPosValue->Caption() == "41.22 mm"; }));
     EXPECT_TRUE(first.RowPanel->Enabled());
-    EXPECT_EQ(first.FCmdCaption->Color(), TZebAppForm::kUndeliveredColor);  // still not written
-    // The unwritten entries still count as a change of the table, after the No above too.
+    ASSERT_TRUE(RunUntil(window, [&] { return table.Service()->Undelivered().empty(); }));
+    EXPECT_EQ(first.FCmdCaption->Color(), clDefault);
+    EXPECT_EQ(drive_.ZebTable().Entry(1),
+              sim::DriveZebTable::EntryImage(1, "Go Out", 300000, 0, 100));
+    // The entries written at last are a change of the table, after the Noes above too: neither
+    // in the drive's flash nor in a file.
     before_close_ = [this] {
       run_.dialogs.ExpectMessage("Save it in the drive before closing?", mrNo);
+      run_.dialogs.ExpectMessage("Save it to a file before closing?", mrNo);
       run_.dialogs.ExpectMessage(kModeQuestion, mrNo);
     };
   });
@@ -192,6 +202,114 @@ TEST_F(EditionTableDriveTest, ExitWithAChangedTableAsksTheTableWindowsQuestions)
     EXPECT_TRUE(MainForm->WindowList().empty());
   });
 }
+
+using test::TDriveReturn;
+
+// How the drive comes back (test::TDriveReturn), and what row 1 shows then.
+struct TRowReturnCase {
+  const char* name;
+  TDriveReturn kind;
+  const char* row_shows;  // row 1's value once the drive is back
+  const char* hint;       // row 1's mark then: "" none
+};
+
+class EditionTableDriveReturnTest : public EditionTableDriveTest,
+                                    public testing::WithParamInterface<TRowReturnCase> {
+ protected:
+  static constexpr char kQuestion[] =
+      "The table was read again from the drive. These rows were changed but not written to it: "
+      "1. Write them to the drive now?";
+  static constexpr char kNotWritten[] =
+      "The command is not started: its change was not written to the drive";
+};
+
+// After the return each row shows what the drive holds, or is marked and its Go is refused with
+// the reason: the drive starts no row other than the one shown.
+TEST_P(EditionTableDriveReturnTest, AfterTheDrivesReturnEachRowIsTheDrivesOrMarked) {
+  const TRowReturnCase& c = GetParam();
+  const bool refused =
+      c.kind == TDriveReturn::kRefusedEditYes || c.kind == TDriveReturn::kRefusedEditNo;
+  const std::string at_30 = sim::DriveZebTable::EntryImage(1, "Go Out", 300000, 0, 100);
+  const std::string at_50 = sim::DriveZebTable::EntryImage(1, "Go Out", 500000, 0, 100);
+  LoginToDrive([&](TZebConfiguratorAppForm& window) {
+    OpenTableWindow(window);
+    TZebAppForm& table = TableWindow();
+    TCmdLineView& first = *table.Rows()[0];
+    ASSERT_TRUE(RunUntil(window, [&] { return table.ActPosValue->Caption() == "41.22 mm"; }));
+    if (refused) {
+      drive_.ZebTable().Fail(0x12, sim::DriveZebTable::kNoAnswer);
+      run_.dialogs.ExpectMessage("Command 1 of the position table could not be written", mrOk);
+    }
+    first.FValueEdit->SetText("30");
+    table.RowChanged(*first.FValueEdit);
+    if (!refused) {
+      ASSERT_TRUE(RunUntil(window, [&] { return drive_.ZebTable().Entry(1) == at_30; }));
+    }
+    drive_.SetSilent(true);
+    ASSERT_TRUE(RunUntil(window, [&] { return !table.ControlPanel->Enabled(); }));
+    // The drive restarts: its table is the defaults again.
+    drive_.ZebTable().Preset();
+    drive_.ZebTable().ClearFaults();  // a silent drive kept it
+    if (c.kind == TDriveReturn::kTableNotReadable) {
+      drive_.ZebTable().Fail(0x01, sim::DriveZebTable::kBadRequest);
+    }
+    if (refused) {
+      // While the question shows, the row is marked and the drive starts nothing of it.
+      run_.dialogs.ExpectMessage(
+          kQuestion, c.kind == TDriveReturn::kRefusedEditYes ? mrYes : mrNo, [&] {
+            EXPECT_EQ(first.FValueEdit->Text(), "30");
+            EXPECT_EQ(first.FCmdCaption->Color(), TZebAppForm::kUndeliveredColor);
+            table.ExecCmd(1);
+          });
+      run_.dialogs.ExpectMessage(kNotWritten, mrOk);
+    }
+    drive_.SetSilent(false);
+    ASSERT_TRUE(RunUntil(window, [&] {
+      return table.ControlPanel->Enabled() && first.FValueEdit->Text() == c.row_shows &&
+             first.FCmdCaption->Hint() == c.hint && run_.dialogs.Verify().empty();
+    })) << first.FValueEdit->Text() << " " << first.FCmdCaption->Hint() << " "
+        << run_.dialogs.Verify();
+    if (c.kind == TDriveReturn::kRefusedEditYes) {
+      ASSERT_TRUE(RunUntil(window, [&] { return drive_.ZebTable().Entry(1) == at_30; }));
+    } else {
+      EXPECT_EQ(drive_.ZebTable().Entry(1), at_50);
+    }
+    const size_t started = drive_.ZebTable().StartedCommands().size();
+    if (c.kind == TDriveReturn::kTableNotReadable) {
+      EXPECT_EQ(first.FCmdCaption->Color(), TZebAppForm::kNotReadColor);
+      run_.dialogs.ExpectMessage("The command is not started: the table is not read again", mrOk);
+      table.ExecCmd(1);
+      EXPECT_EQ(run_.dialogs.Verify(), "");
+      EXPECT_EQ(drive_.ZebTable().StartedCommands().size(), started);
+    } else {
+      EXPECT_EQ(first.FCmdCaption->Color(), clDefault);
+      table.ExecCmd(1);
+      ASSERT_TRUE(RunUntil(window, [&] {
+        return drive_.ZebTable().StartedCommands().size() > started;
+      }));
+      EXPECT_EQ(drive_.ZebTable().StartedCommands().back(), 1);
+    }
+    // The closing questions are another matter: the table counts as saved.
+    before_close_ = [this] {
+      TableWindow().Service()->Table().SetModified(false);
+      TableWindow().Service()->Table().ClearChanged();
+      run_.dialogs.ExpectMessage(kModeQuestion, mrNo);
+    };
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Returns, EditionTableDriveReturnTest,
+    testing::Values(
+        TRowReturnCase{"DeliveredEditThenARestart", TDriveReturn::kDeliveredEdit, "50", ""},
+        TRowReturnCase{"RefusedEditWrittenOnReturn", TDriveReturn::kRefusedEditYes, "30", ""},
+        TRowReturnCase{"RefusedEditGivesWayToTheDrive", TDriveReturn::kRefusedEditNo, "50", ""},
+        TRowReturnCase{"TableNotReadableOnReturn", TDriveReturn::kTableNotReadable, "30",
+                    "Not read from the drive since it came back or a load was not written whole: "
+                    "the drive may hold another command here."}),
+    [](const testing::TestParamInfo<TRowReturnCase>& param) {
+      return std::string(param.param.name);
+    });
 
 // Logged out and in again from the edition's window with the table window open, the table window
 // shows the new device's table, after a plain session and after one whose link was lost and came

@@ -103,21 +103,27 @@ TEST_F(ZebAppFormFilesTest, AConfigurationIsImportedBetweenFirmwareStopAndReset)
   EXPECT_EQ(ZebDrive().HeaderImage().substr(4, 12), std::string("Loaded Axis\0", 12));
 }
 
-// The import goes on without the table, and its end names the table and why it was not written;
-// the drive keeps its table, and the window with it.
+// The import goes on without the table; once the drive has restarted and its table is read back,
+// the load ends with the window's warning naming the file, the drive, the file's table by its name
+// and why it was not written; the drive keeps its table, and the window with it.
 TEST_F(ZebAppFormFilesTest, AConfigurationWhoseTableHasNoWriterEndsNamingTheTable) {
   TObjLoaderManager without_table;
   ObjLoaderManager = &without_table;
   TZebService& service = Bound();
   dialogs_.ExpectFileDialog(Fixture("zeb/own_modules.zeb"));
-  dialogs_.ExpectMessage(
-      "was not fully imported: these items could not be written:\r   ZebTable 'My Axis': "
-      "ObjsWriter does not exists.",
-      mrOk);
+  dialogs_.ExpectMessage("The configuration 'own_modules.zeb' was not loaded into " +
+                             service.Device().DescriptiveName() +
+                             ": these items could not be written:\r   ZebTable 'Loaded Axis': "
+                             "ObjsWriter does not exists.",
+                         mrOk);
   form_->LoadFromFile->Execute();
   ASSERT_TRUE(RequestArrives("22"));
   SetWords(0xC000);  // the firmware runs again
-  ASSERT_TRUE(PumpUntil([&] { return form_->OpState() == TZebAppForm::osIdle && !service.Hold; }));
+  ASSERT_TRUE(PumpWithLoop([&] { return dialogs_.Verify().empty(); }));
+  EXPECT_EQ(dialogs_.MessageCaptions().back(), "Zeb Configurator");
+  EXPECT_EQ(form_->OpState(), TZebAppForm::osIdle);
+  EXPECT_FALSE(service.Hold);
+  EXPECT_TRUE(service.TableRead());
   EXPECT_EQ(service.Table().TableName, "My Axis");
   EXPECT_EQ(ZebDrive().HeaderImage().substr(4, 8), std::string("My Axis\0", 8));
   ObjLoaderManager = &obj_loader_manager_;

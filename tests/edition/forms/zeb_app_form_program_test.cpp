@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -121,6 +122,32 @@ class ZebAppFormShippedTest : public testing::Test, public test::MainFormLoginFi
     EXPECT_EQ(outcome.devices.size(), 1u);
   }
 
+  // Runs the program until done holds, a minute of the machine's time at most. The clock moves on
+  // only while no answer of the drive is awaited, or the drive has fallen silent, so that none
+  // comes too late however slow the machine.
+  bool RunUntil(TZebAppForm& table, const std::function<bool()>& done) {
+    TApplication& application = RequireApplication();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool held = false;
+    application.RunUntil([&] {
+      held = done();
+      if (held || std::chrono::steady_clock::now() > give_up || !table.Device()) return true;
+      application.Post([] {});
+      TConfigurationTransfer& transfer =
+          dynamic_cast<TModuleService&>(table.Device()->GetService("ModuleService"))
+              .Configuration();
+      const auto& status =
+          dynamic_cast<const TStatusService&>(table.Device()->GetService("StatusService"));
+      const TZebRequestState state = table.Service()->RequestState();
+      const bool awaited = (transfer.Busy() || (state != zsIdle && state != zsPause) ||
+                            status.PollState() == TStatusService::plInFlight) &&
+                           !drive_.LastRequestUnanswered();
+      if (!awaited && clock_.CaughtUp()) clock_.Advance(20);
+      return false;
+    });
+    return held;
+  }
+
   test::ManualTimerClock clock_;
   sim::DriveModel drive_;
   sim::PtyTransport line_{drive_};
@@ -179,25 +206,9 @@ TEST_F(ZebAppFormShippedTest, ALoadedConfigurationIsWrittenToTheDrive) {
     TZebAppForm& table = ShowTableWindow(window);
     ASSERT_NE(table.Service(), nullptr);
     TZebService& service = *table.Service();
-    TApplication& application = RequireApplication();
     TConfigurationTransfer& transfer =
         dynamic_cast<TModuleService&>(table.Device()->GetService("ModuleService")).Configuration();
-    const auto& status =
-        dynamic_cast<const TStatusService&>(table.Device()->GetService("StatusService"));
-    // The clock moves on only while no answer of the drive is awaited, so that none comes too
-    // late however slow the machine; a minute of the machine's time at most.
-    const auto run_until = [&](const std::function<bool()>& done) {
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-      application.RunUntil([&] {
-        if (done() || std::chrono::steady_clock::now() > give_up) return true;
-        application.Post([] {});
-        const TZebRequestState state = service.RequestState();
-        const bool awaited = transfer.Busy() || (state != zsIdle && state != zsPause) ||
-                             status.PollState() == TStatusService::plInFlight;
-        if (!awaited && clock_.CaughtUp()) clock_.Advance(20);
-        return false;
-      });
-    };
+    const auto run_until = [&](const std::function<bool()>& done) { RunUntil(table, done); };
     run_.dialogs.ExpectFileDialog(file);
     table.SaveToFileAct->Execute();
     run_until([&] { return !transfer.Busy(); });
@@ -212,10 +223,12 @@ TEST_F(ZebAppFormShippedTest, ALoadedConfigurationIsWrittenToTheDrive) {
     run_.dialogs.ExpectFileDialog(file);
     run_.dialogs.ExpectMessage("The configuration was imported.", mrOk);
     table.LoadFromFile->Execute();
+    // The load tells its end once the drive's table is read back.
     run_until([&] {
       return table.OpState() == TZebAppForm::osIdle && !service.Hold &&
              drive_.ZebTable().Entry(1) == row_at_50 &&
-             table.Rows()[0]->FValueEdit->Text() == saved;
+             table.Rows()[0]->FValueEdit->Text() == saved && !run_.dialogs.Messages().empty() &&
+             run_.dialogs.Messages().back() == "The configuration was imported.";
     });
     loaded = table.Rows()[0]->FValueEdit->Text();
     // At the end the window asks as the user left it: the load wrote the drive's RAM, not its
@@ -231,6 +244,98 @@ TEST_F(ZebAppFormShippedTest, ALoadedConfigurationIsWrittenToTheDrive) {
   EXPECT_EQ(loaded, "50");
   EXPECT_EQ(run_.dialogs.Verify(), "");
 }
+
+// The moment of a load at which the drive falls silent: the request of the code, the count-th of
+// its kind from the load on; code 0: the drive is lost while the open dialog shows.
+struct TLoadLoss {
+  const char* name;
+  uint8_t code;
+  int count;
+  const char* unwritten;  // part of the warning naming an item the import did not write
+};
+
+class ZebAppFormLoadLossTest : public ZebAppFormShippedTest,
+                               public testing::WithParamInterface<TLoadLoss> {};
+
+// A load that did not reach the drive, or whose drive went while it ran, ends with the window's
+// warning naming the file and the drive, never as imported. Once the drive is back, restarted
+// with the table it starts with, the rows show that table unmarked.
+TEST_P(ZebAppFormLoadLossTest, ALoadWhoseDriveIsLostEndsWithTheWindowsWarning) {
+  const TLoadLoss& c = GetParam();
+  SetUpDrive("Zeb_T1_V01S02.IN2");
+  drive_.ZebTable().Preset();
+  const std::array<uint16_t, 4> running = drive_.Memory().StatusWords();
+  const std::string folder = run_.UserFile("Configurations");
+  std::filesystem::create_directories(folder);
+  const std::string file = ProgramPath(folder + "/axis.zeb");
+  after_edition_login_ = [&](TZebConfiguratorAppForm& window) {
+    TZebAppForm& table = ShowTableWindow(window);
+    ASSERT_NE(table.Service(), nullptr);
+    TZebService& service = *table.Service();
+    TConfigurationTransfer& transfer =
+        dynamic_cast<TModuleService&>(table.Device()->GetService("ModuleService")).Configuration();
+    run_.dialogs.ExpectFileDialog(file);
+    table.SaveToFileAct->Execute();
+    ASSERT_TRUE(RunUntil(table, [&] { return !transfer.Busy(); }));
+    TCmdLineView& first = *table.Rows()[0];
+    first.FValueEdit->SetText("65");
+    table.RowChanged(*first.FValueEdit);
+    ASSERT_TRUE(RunUntil(table, [&] {
+      return drive_.ZebTable().Entry(1) == sim::DriveZebTable::EntryImage(1, "Go Out", 650000, 0,
+                                                                           100);
+    }));
+    if (c.code != 0) drive_.SetSilentFrom(c.code, c.count);
+    const size_t requests = drive_.Requests().size();
+    const std::string drive = table.Device()->DescriptiveName();
+    run_.dialogs.ExpectFileDialog(file, [&] {
+      if (c.code != 0) return;
+      drive_.SetSilent(true);  // while the open dialog shows
+      ASSERT_TRUE(RunUntil(table, [&] { return service.DriveLost(); }));
+    });
+    run_.dialogs.ExpectMessage("The configuration 'axis.zeb' was not loaded into " + drive +
+                                   ": the connection to the drive is lost",
+                               mrOk);
+    table.LoadFromFile->Execute();
+    ASSERT_TRUE(RunUntil(table, [&] { return run_.dialogs.Verify().empty(); }))
+        << run_.dialogs.Verify();
+    EXPECT_EQ(run_.dialogs.MessageCaptions().back(), "Zeb Configurator");
+    EXPECT_NE(run_.dialogs.Messages().back().find(c.unwritten), std::string::npos)
+        << run_.dialogs.Messages().back();
+    EXPECT_EQ(table.OpState(), TZebAppForm::osIdle);
+    if (c.code == 0) {  // nothing went to the drive: no firmware stop, no import
+      for (size_t i = requests; i < drive_.Requests().size(); ++i) {
+        EXPECT_NE(drive_.Requests()[i][0], '\x21');
+      }
+    }
+    // The drive restarts with its table at the defaults and its firmware running.
+    drive_.ZebTable().Preset();
+    drive_.Memory().SetStatusWords(running);
+    drive_.SetSilent(false);
+    ASSERT_TRUE(RunUntil(table, [&] {
+      return table.ControlPanel->Enabled() && service.TableRead() &&
+             first.FValueEdit->Text() == "50" && first.FCmdCaption->Color() == clDefault;
+    })) << first.FValueEdit->Text();
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+    // The closing questions are another matter: the table counts as saved.
+    before_close_ = [&] {
+      service.Table().SetModified(false);
+      service.Table().ClearChanged();
+      run_.dialogs.ExpectMessage("Switch back to IO control before closing?", mrNo);
+    };
+  };
+  LogIn();
+  EXPECT_EQ(run_.dialogs.Verify(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ZebAppFormLoadLossTest,
+    testing::Values(TLoadLoss{"WhileTheOpenDialogShows", 0, 0, ""},
+                    TLoadLoss{"AtTheFirmwareStop", 0x21, 1, ""},
+                    TLoadLoss{"DuringTheParameters", 0x89, 3, "Parameters '"},
+                    TLoadLoss{"DuringTheWritersThirdBlock", 0x31, 3,
+                              "The table may be partly written"},
+                    TLoadLoss{"DuringTheReset", 0x22, 1, ""}),
+    [](const testing::TestParamInfo<TLoadLoss>& param) { return std::string(param.param.name); });
 
 // Each time the window shows the drive it refuses, it says why.
 TEST_F(ZebAppFormShippedTest, TheConfiguratorsDriveIsRefusedWithAMessageThatSaysWhy) {

@@ -72,11 +72,16 @@ TEST_P(ZebAppFormSetupDialogTest, TheDialogsSetupIsWrittenBetweenFirmwareStopAnd
   EXPECT_EQ(requests.front(), "21");
   EXPECT_EQ(requests.back(), "20");
   EXPECT_NE(std::find(requests.begin(), requests.end(), c.write), requests.end());
-  // Running again, the window reads the motor data and the control word.
+  // Running again, the window reads the drive's table, the motor data and the control word: the
+  // firmware's restart may have left another table.
   ASSERT_TRUE(RunsAgain());
   const Strings after = SentAfter(service);
   ASSERT_FALSE(after.empty());
-  EXPECT_EQ(after[0], "8C 06");
+  EXPECT_EQ(after.front(), "8C 01");
+  const auto motor_data = std::find(after.begin(), after.end(), "8C 06");
+  ASSERT_NE(motor_data, after.end());
+  ASSERT_NE(motor_data + 1, after.end());
+  EXPECT_EQ(motor_data[1], "8C 04");
 }
 
 // Cancel writes the setup as it was, and the firmware starts again all the same.

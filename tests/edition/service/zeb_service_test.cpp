@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "comm/server/vesk_result.h"
 #include "edition/table/zeb_table.h"
+#include "edition/table/zeb_table_entry.h"
 #include "script/composites/sl_record.h"
 #include "tests/edition/zeb_table_fixture.h"
 #include "tests/support/hex_text.h"
@@ -244,6 +247,63 @@ TEST_F(ZebServiceTest, AReadingAgainThatCannotComeTellsTheWindowWhy) {
     ASSERT_TRUE(PumpUntil([&] { return !service.DriveLost(); }, true));
   }
 }
+
+// A drive that comes back may have restarted: its table is read again, as the start read it;
+// the row whose write the loss cut keeps the user's command, marked among the undelivered, and is
+// written to the drive (true) or gives way to the drive's (false) as the window's user chooses.
+class ZebServiceReturnTest : public ZebServiceTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ZebServiceReturnTest, TheTableIsReadAgainKeepingTheRowNeverDelivered) {
+  TZebService& service = Started();
+  EXPECT_TRUE(service.TableRead());
+  TRef<TSLRecord> edit = service.Table().GetCommand(0).Copy();
+  edit->SetInteger("Value", 300000);
+  service.Table().SetCommand(0, edit);
+  ZebDrive().Fail(0x12, sim::DriveZebTable::kNoAnswer);
+  service.WriteEntry(*edit, 1);
+  line_.drive.SetSilent(true);
+  ASSERT_TRUE(PumpUntil([&] {
+    return service.Device().DeviceType() == dtConnectionLost && !service.Undelivered().empty();
+  }, true));
+  ASSERT_EQ(service.Undelivered(), std::set<int32_t>{1});
+  // The drive restarts with another table.
+  ZebDrive().SetTable({.name = "Restarted"},
+                      {sim::DriveZebTable::EntryImage(1, "Go Out", 500000, 0, 100),
+                       sim::DriveZebTable::EntryImage(2, "Step", 5)});
+  ZebDrive().ClearFaults();  // a silent drive kept it
+  ZebTrace();
+  line_.drive.SetSilent(false);
+  ASSERT_TRUE(PumpUntil([&] { return !service.DriveLost(); }, true));
+  EXPECT_FALSE(service.TableRead());
+  ASSERT_TRUE(PumpUntil([&] { return service.TableRead() && service.RequestState() == zsIdle; }));
+  Strings trace = ZebTrace();
+  std::erase(trace, "8C 03");
+  const auto read = std::find(trace.begin(), trace.end(), "8C 01");
+  EXPECT_EQ(Strings(read, trace.end()),
+            (Strings{"8C 01", "8C 02 01 00", "8C 02 02 00", "8C 06", "8C 04"}));
+  EXPECT_EQ(service.Table().TableName, "Restarted");
+  ASSERT_EQ(service.Table().GetCommandCount(), 2);
+  EXPECT_EQ(service.Table().GetCommand(0).GetInteger("Value"), 300000);
+  EXPECT_EQ(service.Table().GetCommand(1).GetString("Caption"), "Step");
+  EXPECT_EQ(service.Undelivered(), std::set<int32_t>{1});
+  if (GetParam()) {
+    service.WriteUndelivered();
+    SentAfter(service);
+    EXPECT_EQ(ZebDrive().Entry(1), sim::DriveZebTable::EntryImage(1, "Go Out", 300000, 0, 100));
+  } else {
+    service.DiscardUndelivered();
+    // The row shows what the drive holds: its default, or the write itself where a resend of it
+    // reached the drive once it was back (before its table was read again).
+    EXPECT_EQ(service.Table().GetCommand(0).GetInteger("Value"),
+              DecodeZebTableEntry(ZebDrive().Entry(1))->GetInteger("Value"));
+  }
+  EXPECT_TRUE(service.Undelivered().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ZebServiceReturnTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Written" : "GivesWay";
+                         });
 
 TEST_F(ZebServiceTest, ARefusedStatusPollPausesAsAGoodOneDoes) {
   TZebService& service = Started();

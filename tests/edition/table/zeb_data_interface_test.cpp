@@ -51,6 +51,11 @@ class ZebDataInterfaceTest : public test::ZebTableFixture {
     control_.Item = nullptr;
     return failures;
   }
+  static std::string ItemName(TSLDictionary& stored) {
+    TDataItem item;
+    item.SetDictionary(&stored);
+    return item.GetName();
+  }
   void Step(TZebService& service, int32_t type) {
     control_.StepType = type;
     service.DataInterface().Execute(control_);
@@ -110,7 +115,7 @@ TEST_F(ZebDataInterfaceTest, AnExportHoldsTheTableAndAnImportWritesItToTheDrive)
 
 // Each table is checked, and the drive asked what it is, before anything is written: a table
 // that the drive cannot take, another drive or a write that the drive refuses leave the drive's
-// table as it was, and the service's with it; the item names the reason.
+// table as it was, and the service's with it; the item, named by the table it holds, says why.
 TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSaysWhy) {
   struct Case {
     const char* name;
@@ -135,7 +140,9 @@ TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSay
        "Zeb_T1_V01S02; nothing was written"},
       {"write refused",
        [](TSLDictionary&, sim::DriveModel& drive) { drive.SetRefusedAt(0x31, 1, 0x02); },
-       "the drive answered the write of the table with result"},
+       "Writing the position table to My Zeb on COM1 failed: Vesk error: 2 (the drive refused "
+       "it). The table may be partly written: what the drive holds of it is not known until its "
+       "table is read again."},
   };
   TDevice& device = OpenZeb();
   ASSERT_TRUE(DriveStarted());
@@ -144,15 +151,47 @@ TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSay
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = DriveTable();
     const TRef<TSLDictionary> stored = Export(service);
+    EXPECT_EQ(ItemName(*stored), "My Axis");
     TableData(stored).SetString("ZebTableName", "Changed");
+    As<TSLDictionary>(stored->GetObjWithName("Info")).SetString("Name", "Untitled");  // older
     c.change(TableData(stored), line_.drive);
     const std::vector<std::string> failures = Import(service, *stored);
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find(c.reason), std::string::npos) << failures[0];
+    EXPECT_EQ(failures[0], c.reason);  // the writer's refusal as it words it
+    EXPECT_EQ(ItemName(*stored), "Changed");
     EXPECT_EQ(DriveTable(), before);
     EXPECT_EQ(service.Table().TableName, "My Axis");
     line_.drive.Memory().SetParameter(1020, "Zeb T1");
   }
+}
+
+// The image goes in several telegrams: one refused after the first leaves the drive's RAM with
+// part of the new table. The item says that the table may be partly written, the service's table
+// is not taken for the drive's, and reading it again gives what the drive holds.
+TEST_F(ZebDataInterfaceTest, AWriteFailedAfterItsFirstBlockIsNamedPartlyWrittenAndReadBack) {
+  TDevice& device = OpenZeb();
+  ASSERT_TRUE(DriveStarted());
+  TZebService& service = Zeb(device);
+  ASSERT_TRUE(service.TableRead());
+  const std::vector<std::string> before = DriveTable();
+  const TRef<TSLDictionary> stored = Export(service);
+  TableData(stored).SetString("ZebTableName", "Half");
+  StoredCommand(stored, 0).SetInteger("Value", 650000);
+  line_.drive.SetRefusedAt(0x31, 3, 0x02);
+  const std::vector<std::string> failures = Import(service, *stored);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("failed: Vesk error: 2 (the drive refused it). The table may be "
+                             "partly written"),
+            std::string::npos)
+      << failures[0];
+  const std::vector<std::string> after = DriveTable();
+  EXPECT_EQ(after[0].substr(4, 4), "Half");  // the header went in the first block
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(service.TableRead());
+  service.ReadTable();
+  SentAfter(service);
+  EXPECT_TRUE(service.TableRead());
+  EXPECT_EQ(Image(service.Table()), after);
 }
 
 // The drive's operating-system tree is of the family the table is for whether or not its name
