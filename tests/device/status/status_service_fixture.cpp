@@ -51,12 +51,15 @@ bool StatusServiceFixture::PumpUntil(const std::function<bool()>& done, bool tim
         if (done()) return true;
         // Before the service runs, other services' requests may be in flight.
         if (!status_ || status_->GetServiceStatus() != ssStarted) return false;
-        // A request of another service in flight holds the clock: it must not time out.
-        if (status_->PollState() == TStatusService::plIdle) {
-          if (line_.server.RepliesAwaited() == 0) clock_.Advance(status_->Times().PollPeriod);
-        } else if (time_out && status_->PollState() == TStatusService::plInFlight) {
+        if (line_.server.RepliesAwaited() == 0) {
+          if (status_->PollState() == TStatusService::plIdle) {
+            clock_.Advance(status_->Times().PollPeriod);
+          }
+        } else if (time_out && line_.drive.LastRequestUnanswered()) {
+          // Whichever service asked, a drive fallen silent answers none: its request times out.
           clock_.Advance(line_.server.Timeouts().reply_ms);
         }
+        // Any other request in flight holds the clock: its answer must not come too late.
         return false;
       },
       10000);
