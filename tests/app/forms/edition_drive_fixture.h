@@ -20,7 +20,7 @@ namespace tav::test {
 // window's configurator service, the device's variable and status services and its position
 // table service await no answer of the drive (or the drive has fallen silent), so that no
 // time-out passes while an answer is on its way, however slow the machine. False when done does
-// not hold within a minute.
+// not hold within the loop's bound (RunLoopBounded).
 bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
                        const std::function<bool()>& done,
                        const std::function<bool()>& drive_silent = {});

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -21,10 +20,10 @@
 #include "device/model/model_item.h"
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "script/paths/program_path.h"
+#include "tests/app/bounded_loop.h"
 #include "tests/support/build_paths.h"
 #include "ui/application.h"
 #include "ui/dialogs/show_warn_form.h"
-#include "ui/timer.h"
 
 namespace tav::test {
 
@@ -178,25 +177,11 @@ TLoginOutcome MainFormLoginFixture::Login(int logins, const std::vector<std::str
 }
 
 bool MainFormLoginFixture::RunUntilBounded(const std::function<bool()>& done) {
-  // Many times what the longest of these tests takes under the sanitizers, and less than a
-  // test's time-out.
-  constexpr auto kBound = std::chrono::seconds(60);
-  const auto give_up = std::chrono::steady_clock::now() + kBound;
-  // Wakes the loop, which otherwise sleeps until the program has work, to look at the time.
-  TTimer wake(nullptr);
-  wake.SetInterval(500);
-  wake.OnTimer = [](TComponent&) {};
-  bool held = false;
-  bool gave_up = false;
-  RequireApplication().RunUntil([&] {
-    held = done();
-    gave_up = !held && std::chrono::steady_clock::now() > give_up;
-    return held || gave_up;
-  });
-  if (gave_up) {
-    ADD_FAILURE() << "what the test waits for did not come within " << kBound.count() << " s";
+  if (RunLoopBounded(done)) return true;
+  if (!RequireApplication().Terminated()) {
+    ADD_FAILURE() << "what the test waits for did not come within " << kLoopBound.count() << " s";
   }
-  return held;
+  return false;
 }
 
 }  // namespace tav::test

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,6 +22,7 @@
 #include "script/paths/program_path.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
+#include "tests/app/bounded_loop.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_edition_table.h"
@@ -185,11 +185,10 @@ TEST_F(ZebAppFormShippedTest, ALoadedConfigurationIsWrittenToTheDrive) {
     const auto& status =
         dynamic_cast<const TStatusService&>(table.Device()->GetService("StatusService"));
     // The clock moves on only while no answer of the drive is awaited, so that none comes too
-    // late however slow the machine; a minute of the machine's time at most.
+    // late however slow the machine; within the loop's bound.
     const auto run_until = [&](const std::function<bool()>& done) {
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-      application.RunUntil([&] {
-        if (done() || std::chrono::steady_clock::now() > give_up) return true;
+      test::RunLoopBounded([&] {
+        if (done()) return true;
         application.Post([] {});
         const TZebRequestState state = service.RequestState();
         const bool awaited = transfer.Busy() || (state != zsIdle && state != zsPause) ||
