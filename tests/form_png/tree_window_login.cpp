@@ -162,6 +162,7 @@ bool RecordSwing(TOsciService& service) {
              "the oscilloscope service's start")) {
     return false;
   }
+  service.Times().PollPause = 0;  // the clock stands still: each status read follows at once
   TOsciClient& client = service.CreateClient("Scope", nullptr, false);
   TGeneralSettings& settings = *client.Settings;
   settings.NrOfSamples = 200;
