@@ -193,6 +193,16 @@ bool RecordSwing(TOsciService& service) {
                "the recording of the setup \"Scope\"");
 }
 
+// Waits until the parameter list has read its values: it may read them again.
+bool AwaitValuesRead(TParAppViewForm& list, const std::string& what) {
+  return Await(
+      [&list] {
+        list.ActUpdate->Update();
+        return list.ActUpdate->Enabled();
+      },
+      what);
+}
+
 // The settings dialog of the graph window's setup on the page of that caption, saved while the
 // graph window shows it modally: through "Display Settings" for the display page, which shows
 // it alone, and "Settings" for the others.
@@ -235,14 +245,7 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       window.SelectPath(device + "\\Parameters\\" + shot.directory);
       auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
       list->ActShowParDetExecute();
-      if (!Await(
-              [list] {
-                list->ActUpdate->Update();
-                return list->ActUpdate->Enabled();
-              },
-              "the read of the directory's values")) {
-        return false;
-      }
+      if (!AwaitValuesRead(*list, "the read of the directory's values")) return false;
       break;
     }
     case TTreeWindowShot::shOscilloscope:
@@ -353,14 +356,7 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
     case TTreeWindowShot::shWizard: {
       window.SelectPath(device + "\\Parameters\\" + shot.directory);
       auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
-      if (!Await(
-              [list] {
-                list->ActUpdate->Update();
-                return list->ActUpdate->Enabled();
-              },
-              "the read of the wizard's directory")) {
-        return false;
-      }
+      if (!AwaitValuesRead(*list, "the read of the wizard's directory")) return false;
       auto& start = *static_cast<TParameter*>(list->ListView->Item(0)->Data);
       ParWizardForm->Init(start, start.Service(), list->AccessMask(), *list);
       ParWizardForm->Show();
