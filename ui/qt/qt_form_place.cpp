@@ -5,8 +5,8 @@
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
-#include "ui/qt/qt_back_end.h"
 #include "ui/controls/status_bar.h"
+#include "ui/qt/qt_back_end.h"
 #include "ui/qt/qt_form.h"
 #include "ui/window_place.h"
 
