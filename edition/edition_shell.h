@@ -16,10 +16,6 @@ class TEditionShell {
 
   // A login by the login dialog, in the mode "Zeb": offline devices open with "ZebOffline".
   virtual void RequestLogin(const std::string& mode) = 0;
-  // The port dialog captioned caption; true with the port chosen on OK.
-  virtual bool ChoosePort(const std::string& caption, std::string& port) = 0;
-  // A login on the port chosen, with the profile.
-  virtual void RequestLoginOnPort(const std::string& port, const std::string& profile) = 0;
   // Whether a login asked for still runs (it ends with a device opened, or without one).
   virtual bool LoginRunning() const = 0;
   // The device tree window as service tool, created on first use.

@@ -24,8 +24,13 @@ TMessageDlgHandler MessageDlgHandler() {
 }
 
 int AskMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  return AskMessageDlg(text, type, buttons, DefaultButtonOf(buttons));
+}
+
+int AskMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                  TMsgDlgBtn default_button) {
   const TMessageDlgHandler handler = MessageDlgHandler();
-  return handler ? handler(text, type, buttons) : mrNone;
+  return handler ? handler(text, type, buttons, default_button) : mrNone;
 }
 
 }  // namespace tav

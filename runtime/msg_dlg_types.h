@@ -29,6 +29,17 @@ constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
 constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
 constexpr TMsgDlgButtons mbAbortRetryIgnore = mbAbort | mbRetry | mbIgnore;
 
+// The button that answers a box whose asker named none (a run without windows takes it): OK,
+// else Yes, else the first of the set.
+constexpr TMsgDlgBtn DefaultButtonOf(TMsgDlgButtons buttons) {
+  if (buttons & mbOK) return mbOK;
+  if (buttons & mbYes) return mbYes;
+  for (uint16_t bit = 1; bit <= mbHelp; bit <<= 1) {
+    if (buttons & bit) return static_cast<TMsgDlgBtn>(bit);
+  }
+  return mbOK;
+}
+
 // What ends a modal form or answers a message box; forms may use values of their own above
 // these.
 enum TModalResultValue : int {

@@ -9,7 +9,7 @@ namespace tav {
 namespace {
 void ShowMessage(const std::string& text) {
   if (const TMessageDlgHandler handler = MessageDlgHandler()) {
-    handler(text, mtCustom, mbOK);
+    handler(text, mtCustom, mbOK, mbOK);
   } else {
     DebugError(text);
   }

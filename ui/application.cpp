@@ -57,7 +57,8 @@ TApplication::TApplication()
   installed_application = this;
   SetMessageLoop(this);
   tav::SetClipboard(clipboard_);
-  SetMessageDlgHandler(MessageDlg);
+  SetMessageDlgHandler(static_cast<int (*)(const std::string&, TMsgDlgType, TMsgDlgButtons,
+                                            TMsgDlgBtn)>(MessageDlg));
 }
 
 TApplication::~TApplication() {

@@ -523,6 +523,9 @@ void TMainForm::MainTaskWork(TKxTask& task) {
     case stCreateDeviceOffline:
       CreateDeviceOfflineStep(false);
       break;
+    case stLogOutLostDevice:
+      Wait(task, KxInfinite);
+      break;
     default:
       break;
   }

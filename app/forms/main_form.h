@@ -92,6 +92,7 @@ class TMainForm : public TForm {
     stBlinking = 24,
     stETHScanOpenDevice = 26,
     stETHScanWaitDevice = 27,
+    stLogOutLostDevice = 28,  // a lost drive that holds the login's port goes first
   };
 
   // How long the scans wait for the drives, in milliseconds.
@@ -224,6 +225,9 @@ class TMainForm : public TForm {
   std::string NextDeviceName() const;
   void LoadLoginSettings();
   void OpenDeviceStep();
+  // Whether a drive whose connection is lost holds the port of the login asked for: the user is
+  // asked to log it out, and the login goes on once it is gone (or ends on No).
+  bool LogOutLostHolder();
   void OpenOnlineDevice();
   void OpenOfflineDevice();
   void CheckOfflineFile(const std::string& file, const std::string& user_name,

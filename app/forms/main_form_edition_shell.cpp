@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/forms/info/about_box_form.h"
-#include "app/forms/login/choose_port_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/program_forms.h"
 #include "comm/forms/can_manager_view_form.h"
@@ -15,20 +14,6 @@ namespace tav {
 
 void TMainFormEditionShell::RequestLogin(const std::string& mode) {
   main_form_.RequestLogin(nullptr, mode);
-}
-
-bool TMainFormEditionShell::ChoosePort(const std::string& caption, std::string& port) {
-  TChoosePortForm* form = ProgramForms.ChoosePortForm;
-  if (!form) return false;
-  form->Prepare(caption);
-  if (form->ShowModal() != mrOk) return false;
-  port = form->ComPortCbo->Text();
-  return true;
-}
-
-void TMainFormEditionShell::RequestLoginOnPort(const std::string& port,
-                                               const std::string& profile) {
-  main_form_.RequestLoginOnPort(nullptr, profile, port);
 }
 
 bool TMainFormEditionShell::LoginRunning() const { return !main_form_.IsReady(); }

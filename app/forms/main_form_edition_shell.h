@@ -14,8 +14,6 @@ class TMainFormEditionShell final : public TEditionShell {
   explicit TMainFormEditionShell(TMainForm& main_form) : main_form_(main_form) {}
 
   void RequestLogin(const std::string& mode) override;
-  bool ChoosePort(const std::string& caption, std::string& port) override;
-  void RequestLoginOnPort(const std::string& port, const std::string& profile) override;
   bool LoginRunning() const override;
   void ShowServiceTool() override;
   void ShowZebAppForm() override;

@@ -10,6 +10,7 @@
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "edition/forms/table/zeb_app_form.h"
 #include "app/forms/program_forms.h"
+#include "comm/server/protocol_values.h"
 #include "data/config/configuration_file.h"
 #include "data/config/configuration_transfer.h"
 #include "data/modules/module_service.h"
@@ -19,6 +20,7 @@
 #include "device/model/model_item.h"
 #include "device/properties/property_window.h"
 #include "device/vesk/developer_password.h"
+#include "device/vesk/vesk_service.h"
 #include "runtime/debug/debug_manager.h"
 #include "runtime/exception.h"
 #include "runtime/tasks/kx_task.h"
@@ -140,6 +142,7 @@ void TMainForm::OpenDeviceStep() {
       return;
     }
   }
+  if (LogOutLostHolder()) return;
   RunOpenStep(true, [this, &dialog] {
     if (dialog.GetInterfaceType() == liOffline) {
       OpenOfflineDevice();
@@ -148,6 +151,35 @@ void TMainForm::OpenDeviceStep() {
     }
   });
   dialog.Password.clear();
+}
+
+bool TMainForm::LogOutLostHolder() {
+  TDeviceLoginDialog& dialog = *ProgramForms.DeviceLoginDialog;
+  const TLoginInterface kind = dialog.GetInterfaceType();
+  if (kind == liOffline || kind == liCAN) return false;
+  TDeviceManager& devices = system_->DeviceManager();
+  TDevice* lost = TVeskService::PortHolder(devices, dialog.GetPortName(), dialog.GetIPAddress());
+  if (!lost || lost->DeviceType() != dtConnectionLost ||
+      (lost->State() != dsStarted && lost->State() != dsError)) {
+    return false;  // a drive online refuses the login itself
+  }
+  const std::string port =
+      kind == liEthernet ? IPToStr(dialog.GetIPAddress()) : dialog.GetPortName();
+  const std::string name = lost->ModelItem().Caption();
+  if (MessageDlg(Format("Port %s is held by the drive \"%s\", whose connection is lost.\rLog out "
+                        "the lost drive \"%s\" now?",
+                        port, name, name),
+                 mtConfirmation, mbYesNo) != mrYes) {
+    dialog.Password.clear();
+    state_ = stReady;
+    return true;
+  }
+  state_ = stLogOutLostDevice;
+  devices.LogOut(*lost, [this] {
+    state_ = stOpenDevice;
+    main_signal_->SetSignal(true);
+  });
+  return true;
 }
 
 void TMainForm::OpenOnlineDevice() {

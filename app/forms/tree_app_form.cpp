@@ -13,6 +13,7 @@
 #include "device/status/status_service.h"
 #include "device/views/application_view.h"
 #include "device/views/application_view_factory.h"
+#include "runtime/text/format.h"
 #include "ui/application.h"
 #include "ui/dialogs/message_dlg.h"
 #include "ui/keys.h"
@@ -342,12 +343,13 @@ void TTreeAppForm::SelectTool(const std::string& suffix) {
 void TTreeAppForm::Logout() {
   TDevice* device = LogoutDevice();
   if (!device) return;
-  TModelManager* model = &devices_.Model();
-  model->BeginUpdate();
-  device->ShutDownServices([model](TDevice& stopped) {
-    stopped.Manager().DestroyDevice(stopped);
-    model->EndUpdate();
-  });
+  // Of several drives the user learns which one goes before it does.
+  if (devices_.GetDeviceCount() > 1 &&
+      MessageDlg(Format("Log out the drive \"%s\"?", device->ModelItem().Caption()),
+                 mtConfirmation, mbYesNo) != mrYes) {
+    return;
+  }
+  devices_.LogOut(*device);
 }
 
 void TTreeAppForm::GoOffline() {

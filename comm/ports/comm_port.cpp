@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,17 @@ constexpr std::pair<int32_t, speed_t> kSpeeds[] = {
     {576000, B576000}, {921600, B921600}, {1000000, B1000000}};
 
 constexpr tcflag_t kCharacterSizes[] = {CS5, CS6, CS7, CS8};
+
+// What an open file that is no terminal is, in the user's words.
+const char* FileKind(int file) {
+  struct stat status {};
+  if (fstat(file, &status) != 0) return "no device";
+  if (S_ISREG(status.st_mode)) return "a plain file";
+  if (S_ISCHR(status.st_mode)) return "a device of another kind";
+  if (S_ISFIFO(status.st_mode)) return "a pipe";
+  if (S_ISSOCK(status.st_mode)) return "a socket";
+  return "no device";
+}
 
 }  // namespace
 
@@ -66,7 +78,10 @@ void TCommPort::OpenPort(TThreadManager& thread_manager) {
   }
   bool settings_saved = false;
   try {
-    if (!isatty(file)) throw Exception("TRsPort.OpenPort: port type error");
+    if (!isatty(file)) {
+      throw Exception(Format("TRsPort.OpenPort: port type error: %s is %s, not a serial port",
+                             LineName(), FileKind(file)));
+    }
     ioctl(file, TIOCEXCL);
     settings_saved = tcgetattr(file, &saved_settings_) == 0;
     if (!settings_saved || tcflush(file, TCIOFLUSH) != 0) {

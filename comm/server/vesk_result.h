@@ -21,7 +21,11 @@ enum TVeskResult : uint8_t {
 // Results from 0x80 on come without a reply telegram.
 constexpr uint8_t kFirstErrorResult = 0x80;
 
-// The text of a result from 0x80 on; a closed link names the host of the client's server.
+// The text of a result other than 0, for every message that names a failed request: "Vesk
+// error: ", the code in decimal and what it means in the user's words ("Vesk error: 143 (the
+// line to the drive is gone)"; a drive's own status reads "the drive refused it"). No reply in
+// time and another instance logged in keep their own texts; a closed link names the host of the
+// client's server.
 std::string GetDeviceErrorText(uint8_t code);
 
 }  // namespace tav

@@ -210,6 +210,12 @@ std::unique_ptr<TCurve> TCurveService::TakeDownloadCurve(const TCurve& curve) {
   return taken;
 }
 
+void TCurveService::ConnectionRecovered() {
+  provider_.BeginUpdate();
+  for (const std::unique_ptr<TCurve>& curve : download_curves_) curve->SetDownloaded(false);
+  provider_.EndOfUpdate();
+}
+
 bool TCurveService::AllCurvesDownloaded() const {
   return std::all_of(download_curves_.begin(), download_curves_.end(),
                      [](const std::unique_ptr<TCurve>& curve) {
@@ -301,7 +307,8 @@ void TCurveService::Download() {
     // A refused download sends nothing.
     available_memory_ = AvailableCurveMemory(CurveMemoryInfo());
     download_error_ = e.what();
-    PostShowMessage(e.what());
+    // A requester that hears the outcome (a configuration's load, among its items) tells it.
+    if (!on_download_done_) PostShowMessage(e.what());
     transfer_state_ = tsIdle;
     CallDownloadDone();
     signal_.SetSignal(true);
@@ -330,7 +337,7 @@ void TCurveService::ReportFailure(const char* transferred, const std::string& er
 }
 
 std::string TCurveService::TransferError(const char* transferred) const {
-  if (!connection_lost_) return script_->GetErrorText();
+  if (!connection_lost_) return script_->FailureMessage();  // as the script said it
   return std::string("The curves were not ") + transferred + ": the connection to " +
          Device().Name() + " is lost.";
 }
@@ -398,7 +405,7 @@ void TCurveService::DownloadDone() {
   download_error_.clear();
   if (script_->Failed()) {
     download_error_ = TransferError("written");
-    ReportFailure("written", download_error_, connection_lost_);
+    ReportFailure("written", download_error_, connection_lost_ && !on_download_done_);
   } else {
     // The drive now holds the download list: a marked curve left it, every other one counts as
     // downloaded, those of IDs outside 1..100, which were not sent, too.

@@ -43,6 +43,8 @@ class TCurveService : public TPeerStartedService {
 
   void ShutDown(bool& busy) override;
   void Kill() override;
+  // The drive may have restarted: what it holds is not known, so no curve counts as downloaded.
+  void ConnectionRecovered() override;
 
   // Transfers; a request while another transfer runs is ignored, a download telling its on_done.
   bool IsIdle() const { return transfer_state_ == tsIdle; }

@@ -433,6 +433,8 @@ void TConfigurationTransfer::ReadFile() {
     return AbortImport(e.Message());  // names the file and why it is no configuration
   }
   try {
+    // The file is checked against the drive's own values, which a lost drive does not give.
+    Parameters().CheckNotLost();
     const auto& root = As<TSLDictionary>(file_.Get());
     const auto& info = As<TSLDictionary>(root.GetObjWithName("Info"));
     const TParameter* release = Parameters().GetParameter(1060);

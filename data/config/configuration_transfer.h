@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ class TConfigurationTransfer {
   bool Aborted() const { return aborted_; }
   // Why the last import did not load every item it took, or none; empty when it did.
   const std::string& ImportFailure() const { return import_failure_; }
+  // How many items of the last import were not written, which its message box has named.
+  size_t UnwrittenItemCount() const { return failed_items_.size(); }
   const std::vector<std::unique_ptr<TDataItem>>& DataItems() const { return data_items_; }
   const std::vector<std::string>& SourceTrees() const { return source_trees_; }
   const std::vector<std::string>& CompatibleTrees() const { return compatible_trees_; }

@@ -169,10 +169,12 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
   // The nodes of a directory nearly always share one tree: its name is made on a change only.
   int32_t tree_index = -1;
   std::string tree_name;
+  // Of a drive, every value it has, however long ago it was read: all are read again below.
+  const bool from_drive = service.HasDrive();
   root.Iterate(false, [&](TParameter& node, bool&) {
     while (prefixes.back().first != node.Parent()) prefixes.pop_back();
     std::string path = prefixes.back().second + node.Caption();
-    if (node.IsValid() && !node.AsChoiceChild()) {
+    if ((from_drive ? node.TestFlag(pfHeld) : node.IsValid()) && !node.AsChoiceChild()) {
       if (rows_.empty() || node.TreeIndex() != tree_index) {
         tree_index = node.TreeIndex();
         tree_name = node.GetTreeName();
@@ -191,7 +193,8 @@ void TParameterTreeData::GetData(TParameterService& service, TParameter& root, T
     DebugWarning(
         Format("TParameterTreeData.GetData: no parameter below '%s' holds a value", root_path));
   }
-  // The service reads those it holds no value of, and fails them all once the drive is gone.
+  // The service reads those it holds no value of, of a drive all of them, and fails them all
+  // once the drive is gone: a file never takes a value the drive did not give for it now.
   state_ = tsReading;
   Transfer(nodes_, false, [this] {
     CollectValues();
@@ -258,8 +261,11 @@ void TParameterTreeData::Transfer(const std::vector<TParameter*>& nodes, bool wr
     opened = true;
     try {
       write ? service.PrepareModify(client) : service.PrepareUpdate(client);
-      for (TParameter* node : nodes)
+      const bool reread = !write && service.HasDrive();
+      for (TParameter* node : nodes) {
+        if (reread) service.ParameterInvalidate(*node, client);
         write ? service.ParameterModify(*node, client) : service.ParameterUpdate(*node, client);
+      }
       client.Wait(KxInfinite);
       write ? service.ExecuteModify(client) : service.ExecuteUpdate(client);
     } catch (const Exception& e) {

@@ -43,10 +43,11 @@ class TParameterTreeData {
 
   // Each refuses while a transfer runs: "TParameterTreeData.<operation>: ..." .
   void Clear();
-  // Rows for every node below root, at every depth, that holds a valid value and is no
-  // enumeration or radio child: depth first, each node before its children, each with its
-  // caption path from the root; read by the batch where not valid, then their texts; done
-  // follows.
+  // Rows for every node below root, at every depth, that holds a valid value (of a drive: that
+  // held one, so that the drive has it) and is no enumeration or radio child: depth first, each
+  // node before its children, each with its caption path from the root; read by the batch where
+  // not valid (of a drive: all of them, so that a drive gone or restarted is never exported from
+  // memory), then their texts; done follows.
   void GetData(TParameterService& service, TParameter& root, TDone done);
   // Writes the rows (see ApplyRows); the writable parameters below root, at every depth, that no
   // row names take their defaults (none without root). done follows.

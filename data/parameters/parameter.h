@@ -29,6 +29,9 @@ enum TParameterFlag : uint32_t {
   pfReadPending = 0x80000,   // queued for reading
   pfSetsVFlags = 0x100000,   // the node sets visibility flags
   pfVisible = 0x200000,
+  // The node held a value once: a drive gave it or took it, or it was set or defaulted. Unlike
+  // valid it stays, so that what a drive has is known when its values are to be read again.
+  pfHeld = 0x400000,
 };
 
 // The AddrUsage word: which memory of the drive holds the value.
@@ -235,7 +238,7 @@ class TParameter : public TPropertyObject {
   void ApplyPending(const TValue& pending, TValue& current) {
     if (pending == current && TestFlag(pfValid)) return;
     current = pending;
-    SetFlag(pfChanged | pfValid);
+    SetFlag(pfChanged | pfValid | pfHeld);
   }
 
   // Raises "Parameter not valid" unless IsValid.

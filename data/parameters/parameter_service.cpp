@@ -58,6 +58,9 @@ TParameterService::TParameterService(TDevice& device, TSLNamedCollection& config
   startup_client_.OnNotify = [](TDeviceService*, TServiceClient& client) { client.Continue(); };
   startup_client_.Connect(provider_);
   status_client_.OnUpdate = [this](TServiceClient&) { StatusUpdate(); };
+  reread_client_.OnRequest = [this](TServiceClient& client) { RereadStep(client); };
+  reread_client_.OnNotify = [](TDeviceService*, TServiceClient& client) { client.Continue(); };
+  reread_client_.Connect(provider_);
 }
 
 TParameterService::~TParameterService() {

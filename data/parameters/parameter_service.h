@@ -63,6 +63,10 @@ class TParameterService : public TDeviceService {
   // When Started: the root's item leaves the device's item; Stopped.
   void ShutDown(bool& busy) override;
   void Kill() override;
+  // The drive may have restarted: no node holds its value any more. The windows are told, and the
+  // service's own client reads every node again that held a value, in one batch after the
+  // clients already waiting.
+  void ConnectionRecovered() override;
 
   // The batches of the client that holds the provider's turn: Prepare, queue nodes, wait
   // without time-out, Execute; the end notifies the client, or continues it when nothing was
@@ -70,7 +74,9 @@ class TParameterService : public TDeviceService {
   // isn't the current client", a call in another batch state "%s.%s: not allowed in current
   // state". Nodes whose DEVICE_UPID has no value on the drive, and nodes that send nothing, are
   // passed over. Offline and archive batches take the defaults (reads) and the pending values
-  // (writes) without the drive; after a lost connection a batch is given up.
+  // (writes) without the drive; after a lost connection a batch is given up, as is a batch begun
+  // with the drive when the device goes offline. A node of a read batch that gets no value is
+  // not valid afterwards.
   void PrepareUpdate(TServiceClient& client);
   // Queues a node that is neither valid nor queued already.
   void ParameterUpdate(TParameter& node, TServiceClient& client);
@@ -187,6 +193,11 @@ class TParameterService : public TDeviceService {
   TVeskActor& Actor() const { return *actor_; }
   const TParameterServiceCollection* CommandSet() const { return command_set_.get(); }
   bool Online() const { return online_; }
+  // The device works with a drive, online or with its connection lost, rather than with a
+  // configuration that has none.
+  bool HasDrive() const;
+  // Raises "the connection to the drive is lost" while it is: no value held is the drive's then.
+  void CheckNotLost() const;
   TServiceClient& StartupClient() { return startup_client_; }
 
  private:
@@ -208,6 +219,11 @@ class TParameterService : public TDeviceService {
   void FindServices();
   void BeginStartSequence(bool& busy);
   void StartupStep(TServiceClient& client);
+  // The turn of the client that reads the values again after the drive came back.
+  void RereadStep(TServiceClient& client);
+  // The start-up read given up (the drive lacks a parameter, or does not give it): the batch and
+  // the start-up client's turn end, and the service fails for reason.
+  void FailStart(const std::string& reason);
   void RunNextScript();
 
   // The batches.
@@ -259,6 +275,9 @@ class TParameterService : public TDeviceService {
   TStatusService* status_service_ = nullptr;
   TServiceClient startup_client_;
   TServiceClient status_client_;
+  TServiceClient reread_client_;  // reads the values again once the drive is back
+  bool reread_requested_ = false;  // from its request to the end of its turn
+  bool reread_wanted_ = false;     // the drive came back since its last batch began
   uint8_t startup_step_ = 0;
   bool start_pending_ = false;
 
@@ -270,6 +289,7 @@ class TParameterService : public TDeviceService {
   std::vector<TTransferFailure> failures_;
   size_t transfer_index_ = 0;
   int32_t retry_count_ = 0;
+  bool batch_with_drive_ = false;  // the batch began on a drive, online or lost
   std::string shown_tree_name_;
   int32_t dot_count_ = 0;
 

@@ -58,6 +58,7 @@ void TParameterService::Execute(TServiceClient& client, TBatchState state,
   transfer_index_ = 0;
   retry_count_ = 0;
   failures_.clear();
+  batch_with_drive_ = HasDrive();
   TransferNext();
 }
 
@@ -143,6 +144,13 @@ void TParameterService::TransferNext() {
       AbandonBatch();
       return;
     default:  // offline and archive devices have no drive
+      // A batch begun with the drive, which went offline meanwhile: its reads would give the
+      // defaults, its writes would take values the drive never got.
+      if (batch_with_drive_) {
+        FailBatch("the drive was taken offline");
+        AbandonBatch();
+        return;
+      }
       TransferOffline();
       return;
   }
@@ -235,7 +243,7 @@ void TParameterService::TransferDone(TVeskActor& actor) {
           AskMessageDlg(Format("UPID = %04Xh does not exist!", node.DeviceUPID()), mtWarning,
                         mbAbort | mbIgnore);
       if (answer != mrIgnore) {
-        SetServiceStatus(ssError);
+        FailStart(Format("UPID %d is not in the drive's tree", node.UPID()));
         return;
       }
     } else {
@@ -246,6 +254,8 @@ void TParameterService::TransferDone(TVeskActor& actor) {
   TParameter& node = *batch_[transfer_index_];
   try {
     if (batch_state_ == bsUpdate) {
+      // Valid only by what this answer gives: a read that failed leaves no value behind.
+      node.ClearFlag(pfValid);
       node.ReadDone(actor);
     } else {
       node.WriteDone(actor, 1);
@@ -259,7 +269,7 @@ void TParameterService::TransferDone(TVeskActor& actor) {
   if (failed) {
     if (++retry_count_ >= kMaxAttempts) {
       retry_count_ = 0;
-      SetServiceStatus(ssError);
+      FailStart(Format("UPID %d is not read: %s", node.UPID(), GetDeviceErrorText(result)));
       return;
     }
     node.SetFlag(batch_state_ == bsUpdate ? pfReadPending : pfWritePending);
@@ -363,7 +373,11 @@ void TParameterService::LogNodeError(const TParameter& node, const std::exceptio
 void TParameterService::FailBatch(const std::string& reason) {
   // Those before the index were transferred, or failed with their own reason.
   for (size_t i = transfer_index_; i < batch_.size(); ++i) {
-    if (HasDeviceValue(*batch_[i])) failures_.push_back({batch_[i]->UPID(), reason});
+    TParameter& node = *batch_[i];
+    if (!HasDeviceValue(node)) continue;
+    failures_.push_back({node.UPID(), reason});
+    // A read that failed leaves no value behind.
+    if (batch_state_ == bsUpdate) node.ClearFlag(pfValid);
   }
 }
 

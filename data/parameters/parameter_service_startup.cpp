@@ -119,6 +119,17 @@ void TParameterService::StartupStep(TServiceClient& client) {
   }
 }
 
+void TParameterService::FailStart(const std::string& reason) {
+  // The start-up read ends here, and its client's turn with it: nothing is left waiting on either.
+  DebugError(Format("%s: the start failed: %s", ClassNameOf(typeid(*this)), reason));
+  ClearBatch();
+  batch_state_ = bsIdle;
+  start_pending_ = false;
+  startup_step_ = 0;
+  startup_client_.Release();
+  FailService(reason);
+}
+
 void TParameterService::ShowRootForGuest() {
   if (Device().GetUserLevel() != kGuestLevel) return;
   if (const TParameter* access = GetParameter(kGuestAccessUPID)) {
@@ -192,6 +203,7 @@ void TParameterService::LoadPreloadParameters() {
   });
   transfer_index_ = 0;
   retry_count_ = 0;
+  batch_with_drive_ = HasDrive();
   dot_count_ = 0;
   shown_tree_name_.clear();
   AddLoginInfoLine(" Read parameter values");

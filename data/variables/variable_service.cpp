@@ -86,6 +86,13 @@ void TVariableService::Kill() {
   SetServiceStatus(ssStopped);
 }
 
+void TVariableService::ConnectionRecovered() {
+  TUpdateBracket bracket(provider_);
+  for (const auto& section : sections_) {
+    for (int32_t i = 0; i < section->GetVarCount(); ++i) section->GetVarItem(i).ClearState(vsValid);
+  }
+}
+
 void TVariableService::BeginUpdate() {
   if (transfer_running_) {
     throw Exception(ClassNameOf(typeid(*this)) + ".BeginUpdate: previous update not completed");

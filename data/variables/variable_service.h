@@ -55,6 +55,9 @@ class TVariableService : public TDeviceService {
   void Startup(bool& busy) override;
   void ShutDown(bool& busy) override;
   void Kill() override;
+  // The drive may have restarted: no variable holds its value until read again; the listeners
+  // hear of it.
+  void ConnectionRecovered() override;
 
   // While a batch is on its way raises "TVariableService.BeginUpdate: previous update not
   // completed".

@@ -172,6 +172,15 @@ void TDevice::ChangeToConnectionLost() {
 void TDevice::ChangeToConnectionRecovered() {
   CheckStartedOrError("ChangeToConnectionRecovered");
   device_type_ = dtOnline;
+  // The drive may have restarted: what the services hold of it is read again or forgotten.
+  for (const auto& service : services_) {
+    if (service->GetServiceStatus() != ssStarted) continue;
+    try {
+      service->ConnectionRecovered();
+    } catch (const std::exception& e) {
+      DebugError(service->Name() + ": " + e.what());
+    }
+  }
   signal_.SetSignal(true);
 }
 
@@ -214,7 +223,8 @@ int32_t TDevice::GetUserLevel() const {
 
 std::string TDevice::GetDisplayName() const {
   if (device_type_ == dtOffline) return DescriptiveName();
-  if (device_type_ != dtOnline) return "";
+  // A drive whose connection is lost keeps its name: the tree and the device list name it still.
+  if (device_type_ != dtOnline && device_type_ != dtConnectionLost) return "";
   return DescriptiveName() + " (" + GetDeviceVar("UserName") + ")";
 }
 

@@ -81,6 +81,7 @@ class TDevice : public TModelObject, public TPropertyObject {
   void ShutDownServices(TCallback callback);                   // when Started or Error
   void ChangeToOffline(bool with_logout, TCallback callback);  // when Started or Error
   void ChangeToConnectionLost();                               // when Started or Error
+  // Online again; every started service hears ConnectionRecovered, in start order.
   void ChangeToConnectionRecovered();                          // when Started or Error
 
   // Device variables are texts. The password is kept apart: it reads as empty here.
@@ -94,7 +95,7 @@ class TDevice : public TModelObject, public TPropertyObject {
   // From "UserName": GUEST 1, USER 3, SERVICE 7, DEVELOPER 15, any other 0.
   int32_t GetUserLevel() const;
   // E.g. "Drive on COM3 (SERVICE)", "Drive, ID 5 on CAN (USER)", "Drive, IP: 192.168.0.10
-  // (USER)", "Drive offline"; empty for other device types.
+  // (USER)", also while the connection is lost, "Drive offline"; empty for other device types.
   std::string GetDisplayName() const;
   // The drive as messages name it, whatever its state: as the tree does, without the login
   // ("Drive on COM3", "Drive, ID 5 on CAN", "Drive, IP: 192.168.0.10", "Drive offline").

@@ -92,6 +92,20 @@ void TDeviceManager::DestroyDevice(TDevice& device) {
   Changed = true;
 }
 
+void TDeviceManager::LogOut(TDevice& device, std::function<void()> done) {
+  model_.BeginUpdate();
+  try {
+    device.ShutDownServices([this, done = std::move(done)](TDevice& stopped) {
+      DestroyDevice(stopped);
+      model_.EndUpdate();
+      if (done) done();
+    });
+  } catch (...) {
+    model_.EndUpdate();  // a device in no state to stop leaves the tree as it was
+    throw;
+  }
+}
+
 TDevice& TDeviceManager::GetDevice(const std::string& name) const {
   TDevice* device = FindDevice(name);
   if (!device) {
@@ -124,6 +138,10 @@ void TDeviceManager::ChangeDeviceName(const std::string& name, const std::string
   if (!device) {
     throw Exception(Format("%s.ChangeDeviceName: device with name '%s' not found",
                            ClassNameOf(typeid(*this)), name));
+  }
+  // The same name read again (a drive back after its connection was lost) moves no window.
+  if (caption == device->caption_ && device->ModelItem().Caption() == device->GetDisplayName()) {
+    return;
   }
   TUpdateBracket update(provider_);
   device->caption_ = caption;

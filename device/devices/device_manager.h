@@ -49,6 +49,9 @@ class TDeviceManager {
   // Takes the device out of the list and the tree and frees it; one of its own task's steps
   // (the callback of ShutDownServices) is left to end first. Nothing for a device not listed.
   void DestroyDevice(TDevice& device);
+  // Logs the device out: stops its services and destroys it, every tree window losing it in
+  // one refresh, then calls done. A device that is neither Started nor in Error raises.
+  void LogOut(TDevice& device, std::function<void()> done = {});
   TDevice& GetDevice(const std::string& name) const;
   bool DeviceExists(const std::string& name) const { return FindDevice(name) != nullptr; }
   TDevice& GetDeviceAtIndex(int32_t index) const;  // in creation order
@@ -57,7 +60,8 @@ class TDeviceManager {
                                    const std::string& service_name) const;
   bool HasDeviceService(const std::string& device_name, const std::string& service_name) const;
 
-  // Sets the device's caption; its item shows the display name.
+  // Sets the device's caption; its item shows the display name. The provider's clients hear of it,
+  // unless both are as they were.
   void ChangeDeviceName(const std::string& name, const std::string& caption);
   void UpdateDeviceCaption(TDevice& device);
 

@@ -37,7 +37,13 @@ void TDeviceService::ChangeToOffline(bool&) {}
 
 void TDeviceService::SetServiceStatus(TServiceStatus status) {
   status_ = status;
+  if (status != ssError) failure_.clear();
   if (OnStatusChange) OnStatusChange(*this);
+}
+
+void TDeviceService::FailService(const std::string& reason) {
+  failure_ = reason;
+  SetServiceStatus(ssError);
 }
 
 std::string TDeviceService::NotServingReason() const {
@@ -47,7 +53,7 @@ std::string TDeviceService::NotServingReason() const {
     case ssStarting:
       return "the service is still starting";
     case ssError:
-      return "the service could not be started";
+      return failure_.empty() ? "the service could not be started" : failure_;
     case ssNotAvailable:
       return "the service is not available on this drive";
     default:

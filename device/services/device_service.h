@@ -50,12 +50,21 @@ class TDeviceService : public TModelObject, public TPropertyObject {
   virtual void ShutDown(bool& busy) = 0;
   virtual void Kill() = 0;  // ends the service at once
   virtual void ChangeToOffline(bool& busy);
+  // The drive answers again after its connection was lost. It may have restarted meanwhile, so
+  // nothing the service holds of the drive's memory (values, tables, "on the drive" marks) is
+  // its value until read again: the service forgets it or reads it again, and tells its windows.
+  // Called by the device on each started service, in start order, once the device is online
+  // again; the base does nothing.
+  virtual void ConnectionRecovered() {}
 
-  // Stores the status and tells the device.
+  // Stores the status and tells the device. A status other than Error forgets why the service
+  // failed.
   void SetServiceStatus(TServiceStatus status);
+  // Error, for the reason given, as the user reads it ("UPID 6311 is not in the drive's tree").
+  void FailService(const std::string& reason);
   TServiceStatus GetServiceStatus() const { return status_; }
-  // Why the service serves nobody, as the user reads it ("the service could not be started");
-  // empty while it is started.
+  // Why the service serves nobody, as the user reads it: the reason it failed for, else "the
+  // service could not be started" and the like; empty while it is started.
   std::string NotServingReason() const;
 
   // A variable of the derived service, else "ServiceStatus", "ServiceName" and "DeviceName";
@@ -104,6 +113,7 @@ class TDeviceService : public TModelObject, public TPropertyObject {
   std::string caption_;
   TRef<TSLNamedCollection> config_;
   TServiceStatus status_ = ssStopped;
+  std::string failure_;  // why it is in Error, when it said
   int32_t read_level_ = 1;
   int32_t write_level_ = 1;
   std::vector<TSubscriber> subscribers_;

@@ -1,11 +1,13 @@
 #include "device/vesk/vesk_service.h"
 
 #include <exception>
+#include <optional>
 
 #include "comm/client/login_telegrams.h"
 #include "comm/client/vesk_server_domain.h"
 #include "comm/server/password_parameters.h"
 #include "comm/server/protocol_values.h"
+#include "comm/server/vesk_result.h"
 #include "comm/server/vesk_server.h"
 #include "device/devices/device.h"
 #include "device/devices/device_manager.h"
@@ -27,6 +29,7 @@ namespace tav {
 
 namespace {
 const char kOperation[] = "VeskService";
+const char kResultText[] = "ResultText";
 const char kCanPort[] = "CAN";
 const char kEthPort[] = "ETH";
 
@@ -42,6 +45,23 @@ constexpr uint8_t kFirmwareNameType = 7;
 constexpr uint8_t kRequestId = 0xFF;  // the connection's own: no pattern has it
 const std::string kVersionRequest(1, '\x01');
 const std::string kLogoutRequest(1, '\x02');
+
+// The result that a service variable "ResultText143" names; none for another name or a number
+// that is no result.
+std::optional<uint8_t> ResultOfTextName(const std::string& name) {
+  const size_t prefix = sizeof(kResultText) - 1;
+  if (name.size() <= prefix || name.size() > prefix + 3 ||
+      !SameText(name.substr(0, prefix), kResultText)) {
+    return std::nullopt;
+  }
+  int result = 0;
+  for (size_t i = prefix; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    result = result * 10 + (name[i] - '0');
+  }
+  if (result > UINT8_MAX) return std::nullopt;
+  return static_cast<uint8_t>(result);
+}
 
 bool IsKnownVersion(uint8_t version) {
   for (uint8_t known : {0x02, 0x20, 0x21, 0x30, 0x31, 0x40, 0x41, 0x42}) {
@@ -127,6 +147,8 @@ bool TVeskService::DoGetServiceVar(const std::string& name, std::string& value) 
     value = std::to_string(layout_.WordSize);
   } else if (SameText(name, "AddressUnitsPerWord")) {
     value = std::to_string(layout_.AddressUnitsPerWord);
+  } else if (const std::optional<uint8_t> result = ResultOfTextName(name)) {
+    value = GetDeviceErrorText(*result);
   } else {
     return false;
   }
@@ -257,22 +279,28 @@ bool TVeskService::RunState() {
 }
 
 void TVeskService::CheckPortFree() const {
-  const TDeviceManager& devices = Device().Manager();
+  const TDevice* other = PortHolder(Device().Manager(), port_name_, ip_address_, &Device());
+  if (!other) return;
+  const std::string port = port_name_ == kEthPort ? IPToStr(ip_address_) : port_name_;
+  // Named as the tree shows it.
+  throw Exception(Format("Port %s is held by the drive \"%s\"%s. Log it out first.", port,
+                         other->ModelItem().Caption(),
+                         other->DeviceType() == dtConnectionLost ? ", whose connection is lost"
+                                                                 : ""));
+}
+
+TDevice* TVeskService::PortHolder(const TDeviceManager& devices, const std::string& port_name,
+                                  uint32_t ip_address, const TDevice* except) {
   for (int32_t i = 0; i < devices.GetDeviceCount(); ++i) {
-    const TDevice& other = devices.GetDeviceAtIndex(i);
-    const auto* connection = other.HasService(Name())
-                                 ? dynamic_cast<const TVeskService*>(&other.GetService(Name()))
+    TDevice& other = devices.GetDeviceAtIndex(i);
+    const auto* connection = other.HasService(kOperation)
+                                 ? dynamic_cast<const TVeskService*>(&other.GetService(kOperation))
                                  : nullptr;
-    if (&other == &Device() || !connection || !connection->HoldsPort(port_name_, ip_address_)) {
-      continue;
+    if (&other != except && connection && connection->HoldsPort(port_name, ip_address)) {
+      return &other;
     }
-    const std::string port = port_name_ == kEthPort ? IPToStr(ip_address_) : port_name_;
-    // Named as the tree shows it.
-    throw Exception(Format("Port %s is held by the drive \"%s\"%s. Log it out first.", port,
-                           other.ModelItem().Caption(),
-                           other.DeviceType() == dtConnectionLost ? ", whose connection is lost"
-                                                                  : ""));
   }
+  return nullptr;
 }
 
 // The server's rule: a port at most once, an Ethernet drive once by its address, a CAN node as

@@ -15,6 +15,8 @@
 
 namespace tav {
 
+class TDeviceManager;
+
 // The connection of one opened drive: it opens the drive at the Vesk server, asks for its protocol
 // version and memory layout, reads the firmware name and checks the login, and from then on lends
 // the other services its device handle, its layout and its pattern objects. It logs out and closes
@@ -84,10 +86,17 @@ class TVeskService : public TDeviceService, public TVeskConnection {
   TWorkState WorkState() const { return work_state_; }
   const std::string& ErrorText() const { return error_text_; }
 
+  // The device other than except whose connection holds the port (an Ethernet drive's by its
+  // address), as the server allows a port once; none when no device does.
+  static TDevice* PortHolder(const TDeviceManager& devices, const std::string& port_name,
+                             uint32_t ip_address, const TDevice* except = nullptr);
+
  protected:
   // "FlashBaseAddr", "VeskVersion", "MaxBufferSize" and "DeviceType" (the second word of the
   // version answer), in decimal; so are "WordSize" and "AddressUnitsPerWord", with which scripts
-  // turn a byte offset into the drive address units it spans.
+  // turn a byte offset into the drive address units it spans. "ResultText" followed by a result
+  // in decimal ("ResultText143") gives what that result of a request means
+  // (GetDeviceErrorText), so that scripts say it as the program does.
   bool DoGetServiceVar(const std::string& name, std::string& value) const override;
 
  private:

@@ -161,6 +161,12 @@ void TCommandTableService::ShutDown(bool&) {
 
 void TCommandTableService::Kill() { SetServiceStatus(ssStopped); }
 
+void TCommandTableService::ConnectionRecovered() {
+  provider_.BeginUpdate();
+  table_.Modified = true;
+  provider_.EndOfUpdate();
+}
+
 // ---- transfers ----
 
 void TCommandTableService::RequestUpload(bool debug_mode, TReport report) {
@@ -181,7 +187,7 @@ void TCommandTableService::RequestDownload(bool debug_mode, TDownloadDone on_don
     // Without the drive the writer would wait for each of its requests to time out.
     const std::string error = "The command table was not written: the connection to " +
                               Device().DescriptiveName() + " is lost.";
-    Tell(error, report);
+    if (report || !on_done) Tell(error, report);
     if (on_done) on_done(error);
     return;
   }
@@ -289,11 +295,13 @@ void TCommandTableService::TakeUpload() {
 }
 
 void TCommandTableService::TransferFailed(const std::string& error) {
+  // A requester that hears the outcome (a configuration's load, among its items) tells it.
+  const bool told = !transfer_report_ && transfer_state_ == tsDownload && on_download_done_;
   if (transfer_state_ == tsDownload) CallDownloadDone(error);
   transfer_state_ = tsIdle;
   // A start-up upload that failed still lets the device's start go on, with the table empty.
   if (GetServiceStatus() == ssStarting) SetServiceStatus(ssStarted);
-  Tell(error + kAborted, transfer_report_);
+  if (!told) Tell(error + kAborted, transfer_report_);
   EndTransfer();
 }
 

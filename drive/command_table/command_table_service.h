@@ -47,6 +47,9 @@ class TCommandTableService final : public TPeerStartedService {
 
   void ShutDown(bool& busy) override;
   void Kill() override;
+  // The drive may have restarted: what it holds is not known, so the table counts as not
+  // downloaded.
+  void ConnectionRecovered() override;
 
   // N: the modules' "NumOfCmdTabEntries" when not negative, else 255; at most 255.
   int32_t GetEntryCount() const;
@@ -69,8 +72,9 @@ class TCommandTableService final : public TPeerStartedService {
 
   // Only while idle; dropped otherwise, a dropped download telling its on_done. A download
   // asked for while the connection to the drive counts as lost fails at once, sending nothing.
-  // Why a transfer failed goes to report, else (as for the start's upload and a
-  // configuration's load) to a message box of the program.
+  // Why a transfer failed goes to report, else to the download's on_done, whose requester tells
+  // it (a configuration's load names it among the items not written), else (as for the start's
+  // upload) to a message box of the program.
   void RequestUpload(bool debug_mode, TReport report = {});
   void RequestDownload(bool debug_mode, TDownloadDone on_done, TReport report = {});
   // A download at once when idle, else as soon as the transfer running ends.

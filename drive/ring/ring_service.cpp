@@ -4,6 +4,7 @@
 #include <exception>
 #include <initializer_list>
 #include <typeinfo>
+#include <utility>
 
 #include "comm/client/vesk_connection.h"
 #include "comm/patterns/commands/custom_pattern.h"
@@ -333,6 +334,8 @@ void TRingService::EvaluateReply() {
 }
 
 void TRingService::EndRead() {
+  // The window that asked for the read hears of this read alone.
+  if (!read_pending_) read_report_ = nullptr;
   change_flags_ |= rcEntries;
   EndEntriesUpdate();
   if (TExecuteControl* control = std::exchange(waiting_export_, nullptr)) control->Continue(this);
@@ -363,12 +366,14 @@ void TRingService::Failed(const std::string& what) {
   const std::string failure =
       Format("The %s of %s could not be read: %s",
              ring_kind_ == rkErrors ? "error log" : "messages", Device().DescriptiveName(), what);
+  const std::function<void(const std::string&)> report =
+      read_pending_ ? read_report_ : std::exchange(read_report_, nullptr);
   if (TExecuteControl* control = std::exchange(waiting_export_, nullptr)) {
     export_read_failure_ = failure;
     control->Continue(this);
-  } else if (read_report_) {
+  } else if (report) {
     // A read the user asked for ends with the reason, not with the old list alone.
-    read_report_(failure);
+    report(failure);
   } else {
     PostShowMessage(failure);
   }

@@ -375,14 +375,20 @@ std::string TZebConfiguratorService::GetStateText() const {
   return OperatingStateNames[state];
 }
 
-int64_t TZebConfiguratorService::GetRawParameter(int32_t upid) const {
+const TParameter* TZebConfiguratorService::ValuedParameter(int32_t upid) const {
   const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  // A value not read, or not read again since the drive came back, shows as none.
+  return parameter && parameter->IsValid() ? parameter : nullptr;
+}
+
+int64_t TZebConfiguratorService::GetRawParameter(int32_t upid) const {
+  const TParameter* parameter = ValuedParameter(upid);
   // A text (the table drive's controller type) has no raw value.
   return parameter && !parameter->IsStringType() ? parameter->GetRawValue() : 0;
 }
 
 bool TZebConfiguratorService::GetBoolParameter(int32_t upid) const {
-  const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  const TParameter* parameter = ValuedParameter(upid);
   if (!parameter) return false;
   if (parameter->IsBoolType()) return parameter->GetBoolValue();
   if (parameter->AsChoiceChild()) return parameter->GetRawValue() == 1;
@@ -407,7 +413,7 @@ std::optional<TZebPositionLimits> TZebConfiguratorService::PositionLimits() cons
 }
 
 std::string TZebConfiguratorService::GetParameterText(int32_t upid) const {
-  const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  const TParameter* parameter = ValuedParameter(upid);
   if (!parameter) return "";
   return ParShownValue(*parameter, CurrentUnitSystem()).WithUnit();
 }
@@ -426,7 +432,7 @@ std::optional<std::string> TZebConfiguratorService::WriteParameterFromEdit(
 }
 
 std::string TZebConfiguratorService::GetParameterFloatText(int32_t upid, int decimals) const {
-  const TParameter* parameter = parameter_service_ ? parameter_service_->GetParameter(upid) : nullptr;
+  const TParameter* parameter = ValuedParameter(upid);
   if (!parameter || !parameter->IsIntType()) return "";
   const TParameterValueText text = parameter->GetValueText(CurrentUnitSystem(), "SCALED");
   char buffer[64];

@@ -142,6 +142,7 @@ class TZebConfiguratorService final : public TPeerStartedService {
   bool IsActuatorConfigured() const { return GetRawParameter(kActuatorMarker) == 2; }
   bool IsFirmwareRunning() const;
   std::string GetStateText() const;
+  // A parameter without a value (none, or not read) counts as 0, false or empty below.
   int64_t GetRawParameter(int32_t upid) const;
   bool GetBoolParameter(int32_t upid) const;
   void SetBoolParameter(int32_t upid, bool value);
@@ -179,6 +180,9 @@ class TZebConfiguratorService final : public TPeerStartedService {
   TWorkerState State() const { return state_; }
   uint16_t Latch() const { return latch_; }
   bool TableUploaded() const { return table_uploaded_; }
+  // The entries a download could not write (the drive lost, refused or gone silent), kept marked
+  // for the next one.
+  const std::set<const TZebTableEntry*>& Unsent() const { return unsent_; }
   TServiceProvider& Provider() { return provider_; }
 
   // Where the service tells why the command table could not be read, written or saved: the
@@ -197,6 +201,9 @@ class TZebConfiguratorService final : public TPeerStartedService {
     TParameter* Parameter = nullptr;
     std::string Text;
   };
+
+  // The parameter of the UPID while it holds a value; nullptr otherwise, or without one.
+  const TParameter* ValuedParameter(int32_t upid) const;
 
   bool FindServices() override;
   void StartStep(bool& busy) override;

@@ -151,6 +151,8 @@ class TZebService : public TDeviceService {
   // The numbers of the entries whose last write did not reach the drive (refused while the drive
   // was lost, or failed); a write that arrives takes its number off.
   const std::set<int32_t>& Undelivered() const { return undelivered_; }
+  // Entry writes wait or are on their way.
+  bool WritingEntries() const { return !entry_writes_.empty() || request_state_ == zsWriteEntry; }
   // Why the last reading again did not end with the table read (zuReloadFailed).
   const std::string& ReloadFailure() const { return reload_failure_; }
 

@@ -1,11 +1,15 @@
 // slpack ARCHIVE FILE...: writes the archive file anew with one entry per file, named like the
-// file and holding the value of its script text. The build lays out the program's archives
-// with it from the text kept in the sources. Exit status 1 with the error when a file does not
-// decode or the archive cannot be written, 2 for wrong arguments.
+// file and holding its script text as it is, comments and lines kept, so that an error in a
+// shipped script names the line of its source. The build lays out the program's archives with it
+// from the text kept in the sources. Exit status 1 with the error when a file cannot be read or
+// does not decode or the archive cannot be written, 2 for wrong arguments.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "script/paths/program_path.h"
@@ -28,8 +32,12 @@ int main(int argc, char** argv) {
     const auto archive = MakeRef<TSLArchive>(ProgramPath(archive_file.string()), false);
     for (int i = 2; i < argc; ++i) {
       const std::filesystem::path file = argv[i];
+      std::ifstream source(file, std::ios::binary);
+      if (!source) throw std::runtime_error(file.string() + " cannot be read");
+      const std::string text{std::istreambuf_iterator<char>(source),
+                             std::istreambuf_iterator<char>()};
       const auto entry = MakeRef<TSLArchiveEntry>(*archive, file.filename().string());
-      entry->SetData(storage->GetObjectForReading(ProgramPath(file.string()))->GetData());
+      entry->SetText(text);
       archive->AddEntry(entry.Get());
     }
     archive->Write();

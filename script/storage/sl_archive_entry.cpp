@@ -114,8 +114,14 @@ std::string TSLArchiveEntry::StoredText() { return file_ ? ReadText() : std::str
 
 void TSLArchiveEntry::SetData(TSLObject* value) {
   data_ = value;
+  text_.clear();
   needs_decoding_ = false;
   data_set_ = true;
+}
+
+void TSLArchiveEntry::SetText(const std::string& text) {
+  SetData(DecodeText(text, false).Get());
+  text_ = text;
 }
 
 TStorageFormat TSLArchiveEntry::StoredFormat() const {
@@ -132,8 +138,12 @@ std::string TSLArchiveEntry::ReadText() {
 
 TRef<TSLObject> TSLArchiveEntry::Decode(bool with_positions) {
   // The decoder reads the entry's own bytes only, never on into the entries behind it.
+  return DecodeText(ReadText(), with_positions);
+}
+
+TRef<TSLObject> TSLArchiveEntry::DecodeText(const std::string& script_text, bool with_positions) {
   auto text = MakeRef<TSLStringStream>();
-  text->SetText(ReadText());
+  text->SetText(script_text);
   text->SetStorageID(storage_id_);
   text->SetStorageName(EntryPath());
   auto reader = MakeRef<TSLLookaheadStream>(text.Get());
@@ -183,6 +193,8 @@ void TSLArchiveEntry::WriteData(TSLCryptFile& file) {
   }
   if (linked_) {
     CopyLinkedFile(file);
+  } else if (!text_.empty()) {
+    file.WriteString(text_);
   } else {
     CurrentStorageManager().Encoder().Encode(file, data_.Get());
   }

@@ -48,6 +48,11 @@ class TSLArchiveEntry final : public TSLObject {
   // The stored script text, deciphered; "" for an entry never stored.
   std::string StoredText();
   void SetData(TSLObject* value);
+  // The value of the script text, which the entry then stores as it is, comments and lines kept,
+  // so that the positions of a value decoded from it name the lines of its source (an error in a
+  // shipped script names its file and line). A text that does not decode raises and changes
+  // nothing.
+  void SetText(const std::string& text);
   bool IsLinked() const { return linked_; }
   void SetLinked(bool linked) { linked_ = linked; }
   bool NeedsDecoding() const { return needs_decoding_; }
@@ -66,6 +71,7 @@ class TSLArchiveEntry final : public TSLObject {
   TStorageFormat StoredFormat() const;
   // The stored text decoded; the storage ID names the value from now on.
   TRef<TSLObject> Decode(bool with_positions);
+  TRef<TSLObject> DecodeText(const std::string& text, bool with_positions);
   // The entry's script text, deciphered.
   std::string ReadText();
   void WriteHeader(TSLCryptFile& file) const;
@@ -83,6 +89,7 @@ class TSLArchiveEntry final : public TSLObject {
   uint16_t storage_id_ = 0;
   std::string name_;
   TSLHeldValue data_;
+  std::string text_;  // set: written as it is, in place of the value's encoding
   TStorageFormat format_ = sfASCII;
   TStorageFormat stored_format_ = sfASCII;  // of the data in the file
   bool linked_ = false;

@@ -81,7 +81,8 @@ TRef<TSLObject> TScriptTask::PopResult() {
 
 void TScriptTask::LoadScript(const std::string& path) {
   TStorageManager& manager = CurrentStorageManager();
-  const TRef<TSLStorageObject> storage = manager.GetObject(path, saRead, debug_mode_);
+  // With positions, debugged or not, so that an error names its file and line.
+  const TRef<TSLStorageObject> storage = manager.GetObject(path, saRead, true);
   TSLObject* data = storage->GetData();
   if (!Is<TSLBlock>(data))
     throw Exception(Format("%s.LoadScript: '%s' holds no script block", ClassName(), path));

@@ -42,7 +42,8 @@ class TScriptTaskInterface {
   virtual void Reset() = 0;
   virtual void PushParameter(TSLObject* value) = 0;
   virtual TRef<TSLObject> PopResult() = 0;
-  // Loads the script block stored under the path into a new context.
+  // Loads the script block stored under the path, with the positions of its text, into a new
+  // context.
   virtual void LoadScript(const std::string& path) = 0;
   virtual void Start() = 0;
   // Ends the script at the task's next step.

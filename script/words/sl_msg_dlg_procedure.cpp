@@ -51,12 +51,14 @@ void TSLMsgDlgProcedure::Execute(TSLContext& context) {
   const std::string type_text = UpperCase(PopString(context));
   const std::string text = PopString(context);
   TMsgDlgButtons buttons = 0;
+  TMsgDlgBtn default_button = mbOK;
   for (const char letter : button_letters) {
     const TButtonLetter* button = ButtonOfLetter(letter);
     if (!button) {
       RaiseScriptError(context, "illegal button char");
       return;
     }
+    if (buttons == 0) default_button = button->button;
     buttons |= button->button;
   }
   TMsgDlgType type = mtCustom;
@@ -64,7 +66,8 @@ void TSLMsgDlgProcedure::Execute(TSLContext& context) {
     RaiseScriptError(context, "illegal dialog type char");
     return;
   }
-  const TButtonLetter* answer = ButtonOfResult(AskMessageDlg(text, type, buttons));
+  const TButtonLetter* answer =
+      ButtonOfResult(AskMessageDlg(text, type, buttons, default_button));
   if (!answer) {
     RaiseScriptError(context, "illegal msgdlg result");
     return;

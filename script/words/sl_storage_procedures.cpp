@@ -31,11 +31,9 @@ void AnnounceScript(TSLContext& context, const std::string& storage_name,
 void TSLLoadObjProcedure::Execute(TSLContext& context) {
   const std::string path = PopString(context);
   TStorageManager& manager = CurrentStorageManager();
-  // A script file keeps its positions, debugged or not, so that an error in it names its file and
-  // line. An archive entry's text is the packed one, whose lines are not those of its source.
-  std::string file;
-  const bool positions = Implementation(context).DebugMode() || manager.FindFile(path, file);
-  const TRef<TSLStorageObject> object = manager.GetObject(path, saRead, positions);
+  // What is loaded keeps its positions, debugged or not, so that an error in it names its file and
+  // line: an archive's entry keeps the lines of its source as the program's archives are packed.
+  const TRef<TSLStorageObject> object = manager.GetObject(path, saRead, true);
   TSLObject* data = object->GetData();
   if (!data) throw Exception(Format("loadobj: '%s' holds no value", path));
   AnnounceScript(context, object->GetName(), object->GetName());

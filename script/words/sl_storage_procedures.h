@@ -7,7 +7,7 @@ namespace tav {
 // The words that load and save script values through the storage manager. In a context in
 // debug mode the scripts they load are announced to the debugger of the context's script task.
 
-// path: the value stored under path; a file's value with the positions of its script text.
+// path: the value stored under path, with the positions of its script text.
 class TSLLoadObjProcedure final : public TSLInternalProcedure {
  public:
   void Execute(TSLContext& context) override;

@@ -22,6 +22,15 @@ constexpr std::array<TScriptMethod<TObject>, 1> kMethods = {{
     {"LoadTVKFile", &TObject::LoadTVKFile},
 }};
 
+// Why the load failed: the items not written only counted, as the import's message box has named
+// each with its reason, so that a run without windows prints the list once.
+std::string LoadFailure(const TConfigurationTransfer& done) {
+  const size_t unwritten = done.UnwrittenItemCount();
+  if (unwritten == 0) return done.ImportFailure();
+  return unwritten == 1 ? std::string("1 item could not be written")
+                        : Format("%d items could not be written", static_cast<int>(unwritten));
+}
+
 }  // namespace
 
 TModuleServiceScriptObject::TModuleServiceScriptObject(const TScriptSystemSource& system)
@@ -49,7 +58,7 @@ void TModuleServiceScriptObject::LoadTVKFile(TContextInterfaceImplementation& co
     transfer.OnDone = [work = std::make_shared<TScriptWork>(*ScriptTaskManager,
                                                             not_loaded + "the load was broken off"),
                        not_loaded](TConfigurationTransfer& done) {
-      work->End(done.ImportFailure().empty() ? "" : not_loaded + done.ImportFailure());
+      work->End(done.ImportFailure().empty() ? "" : not_loaded + LoadFailure(done));
     };
   }
   transfer.StartImportAll();

@@ -40,6 +40,11 @@ constexpr std::array<TScriptMethod<TObject>, 14> kMethods = {{
     {"GetROMValue", nullptr},
 }};
 
+// The service's parameter of the UPID; none without a service or such a parameter.
+TParameter* ParameterOf(TParameterService* service, int32_t upid) {
+  return service ? service->GetParameter(upid) : nullptr;
+}
+
 }  // namespace
 
 TParameterServiceScriptObject::TParameterServiceScriptObject(const TScriptSystemSource& system)
@@ -68,9 +73,26 @@ void TParameterServiceScriptObject::CheckState(TState required, const char* name
 
 TParameter& TParameterServiceScriptObject::PopParameter(TContextInterfaceImplementation& context,
                                                         const char* name) {
-  SelectParameter(context);
-  if (!selected_) throw Exception(std::string("select parameter before using ") + name);
-  return *selected_;
+  const int32_t upid = PopInt32(context);
+  selected_ = ParameterOf(service_, upid);
+  if (selected_) return *selected_;
+  throw Exception(Format("select parameter before using %s: %s", name,
+                         service_ ? Format("UPID %d is not in the tree of %s", upid,
+                                           service_->Device().DescriptiveName())
+                                  : std::string("no drive is connected")));
+}
+
+const TParameter& TParameterServiceScriptObject::PopValueParameter(
+    TContextInterfaceImplementation& context, const char* name) {
+  const TParameter& parameter = PopParameter(context, name);
+  service_->CheckNotLost();
+  return parameter;
+}
+
+void TParameterServiceScriptObject::CheckStarted() const {
+  if (service_->GetServiceStatus() == ssStarted) return;
+  throw Exception(Format("%s of %s is not started: %s", service_->Name(), service_->Device().Name(),
+                         service_->NotServingReason()));
 }
 
 void TParameterServiceScriptObject::Connect(TContextInterfaceImplementation& context) {
@@ -131,6 +153,8 @@ void TParameterServiceScriptObject::Prepare(TContextInterfaceImplementation& con
     return;
   }
   CheckState(psConnected, modify ? "PrepareModify" : "PrepareUpdate");
+  // Its turn would never come, or come to a batch that cannot run.
+  CheckStarted();
   wait_.Begin(context, 1, TScriptWait::kNoTimeOut, [this] {
     client_.Request();
     state_ = psRequested;
@@ -209,12 +233,11 @@ void TParameterServiceScriptObject::BatchDone() {
 }
 
 void TParameterServiceScriptObject::SelectParameter(TContextInterfaceImplementation& context) {
-  const int32_t upid = PopInt32(context);
-  selected_ = service_ ? service_->GetParameter(upid) : nullptr;
+  selected_ = ParameterOf(service_, PopInt32(context));
 }
 
 void TParameterServiceScriptObject::GetParameterValue(TContextInterfaceImplementation& context) {
-  const TParameter& parameter = PopParameter(context, "GetParameterValue");
+  const TParameter& parameter = PopValueParameter(context, "GetParameterValue");
   context.PushString(
       parameter.GetValueText(CurrentUnitSystem(), parameter.GetDisplayMode()).Value);
 }
@@ -250,7 +273,7 @@ void TParameterServiceScriptObject::UpdateParameter(TContextInterfaceImplementat
 }
 
 void TParameterServiceScriptObject::GetIntValue(TContextInterfaceImplementation& context) {
-  context.PushInteger(PopParameter(context, "GetParameterValue").GetRawValue());
+  context.PushInteger(PopValueParameter(context, "GetParameterValue").GetRawValue());
 }
 
 void TParameterServiceScriptObject::RaiseFailures(

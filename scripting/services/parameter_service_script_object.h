@@ -22,7 +22,10 @@ class TParameter;
 // drive each time, and so fails once the drive's connection is lost; a value that is not read or
 // written raises with its UPID and the reason, a write that the login may not make or a value
 // out of its range before it is queued. A batch in which a method raised is over: the next one
-// starts cleanly.
+// starts cleanly. A batch asked of a service that is not started raises at once, naming the
+// service, its device and why. No value is given from memory: a node not read, or whose read
+// failed, raises "Parameter not valid", and every node "the connection to the drive is lost"
+// while it is.
 class TParameterServiceScriptObject {
  public:
   enum TState : uint8_t {
@@ -66,8 +69,13 @@ class TParameterServiceScriptObject {
   // Refuses unless the state is the one required.
   void CheckState(TState required, const char* name) const;
   // The parameter of the UPID popped, also as the selected one; "select parameter before using
-  // <name>" when the service has none.
+  // <name>" when the service has none, followed by the UPID and the drive whose tree lacks it
+  // (or that no drive is connected).
   TParameter& PopParameter(TContextInterfaceImplementation& context, const char* name);
+  // The same, for a getter: while the drive's connection is lost, no value held is its value.
+  const TParameter& PopValueParameter(TContextInterfaceImplementation& context, const char* name);
+  // Raises "<service> of <device> is not started: <why>" unless the service is started.
+  void CheckStarted() const;
   // The first entry waits for the turn; the re-entry opens the batch.
   void Prepare(TContextInterfaceImplementation& context, bool modify);
   // The first entry starts the batch and waits for its end; the re-entry gives the turn back.

@@ -50,6 +50,8 @@ void TFakeService::Kill() {
 
 void TFakeService::ChangeToOffline(bool&) { Log("ChangeToOffline"); }
 
+void TFakeService::ConnectionRecovered() { Log("ConnectionRecovered"); }
+
 bool TFakeService::DoGetServiceVar(const std::string& name, std::string& value) const {
   if (!SameText(name, "Behaviour")) return false;
   value = behaviour_;

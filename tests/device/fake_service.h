@@ -14,8 +14,8 @@ namespace tav::test {
 // The service of the device tests, registered as "FakeService". Its configuration's "Behaviour"
 // picks how it starts: "Sync" (Started in one step), "Busy" (Starting and busy until Finish),
 // "Fail" (Error), "Stuck" (stays Starting, never busy), "NotAvailable", "Raise" (its Startup
-// raises) or "Stopping" (a status no start expects). Every kind stops in one step. Each step call
-// and the freeing go into the log as "<name>.<operation>".
+// raises) or "Stopping" (a status no start expects). Every kind stops in one step. Each step call,
+// the recovery of the connection and the freeing go into the log as "<name>.<operation>".
 class TFakeService : public TDeviceService {
  public:
   TFakeService(TDevice& device, TSLNamedCollection& config, std::vector<std::string>& log);
@@ -28,6 +28,7 @@ class TFakeService : public TDeviceService {
   void ShutDown(bool& busy) override;
   void Kill() override;
   void ChangeToOffline(bool& busy) override;
+  void ConnectionRecovered() override;
 
   void Finish() { SetServiceStatus(ssStarted); }  // the end of a busy start
   void SetLevels(int32_t read, int32_t write) {

@@ -213,7 +213,7 @@ TEST_F(CommandTableServiceTest, ADownloadToASilentDriveEndsWithItsErrorAndReleas
     RunStep(dsBegin, nullptr);
     RunStep(dsImport, &item);
     drive_.SetSilent(true);
-    run_.dialogs.ExpectMessage(" Script aborted!", mrOk);
+    // The import names what failed among its items: the service shows nothing of its own.
     RunStep(dsEnd, nullptr, true);
     drive_.SetSilent(false);
     RunTicking([] { return Table().DeviceOnline(); });  // logged in again, to log out
@@ -231,7 +231,8 @@ TEST_F(CommandTableServiceTest, AnUploadWhoseReadTheDriveLeavesUnansweredEndsWit
       return unanswered->fetch_sub(1) > 0 ? std::nullopt : drive_.Memory().Answer(request);
     });
     run_.dialogs.ExpectMessage("Reading the command table of " + service.Device().DescriptiveName() +
-                                   " ended with result 178. Script aborted!",
+                                   " failed: Time out: No response from controller. Script "
+                                   "aborted!",
                                mrOk);
     service.RequestUpload(false);
     RunUntilTheUnansweredRequestTimedOut([&] { return service.IsIdle() && run_.dialogs.Verify().empty(); });

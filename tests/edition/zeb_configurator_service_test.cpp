@@ -225,7 +225,7 @@ TEST_P(ZebConfiguratorSaveTest, ASaveThatDoesNotReachTheFlashEndsForItsClientWit
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ZebConfiguratorSaveTest,
-    testing::Values(TSaveCase{"Refused", sfRefused, "Vesk error: 133"},
+    testing::Values(TSaveCase{"Refused", sfRefused, "Vesk error: 133 (the drive refused it)"},
                     TSaveCase{"Unanswered", sfUnanswered, "Time out: No response from controller"},
                     TSaveCase{"DriveLost", sfDriveLost, "the connection to the drive is lost"}),
     [](const testing::TestParamInfo<TSaveCase>& c) { return std::string(c.param.name); });
@@ -327,7 +327,8 @@ struct UploadFault {
 };
 
 constexpr char kRefusedUpload[] =
-    "The command table of My Axis on COM1 could not be read: Vesk error: 133";
+    "The command table of My Axis on COM1 could not be read: Vesk error: 133 (the drive refused "
+    "it)";
 
 class ZebUploadFaultTest : public ZebConfiguratorServiceTest,
                            public testing::WithParamInterface<UploadFault> {};
@@ -407,7 +408,7 @@ TEST_F(ZebConfiguratorServiceTest, AFailedDownloadKeepsItsEntriesForTheNext) {
     service.RequestDownload();
   });
   EXPECT_EQ(boxes_, Strings{"Entry 2 of the command table could not be written to My Axis on "
-                            "COM1: Vesk error: 133"});
+                            "COM1: Vesk error: 133 (the drive refused it)"});
   EXPECT_TRUE(zeb.GetEntry(2)->Modified());
   EXPECT_TRUE(zeb.GetEntry(5)->Modified());
   EXPECT_EQ(zeb.GetServiceStatus(), ssStarted);

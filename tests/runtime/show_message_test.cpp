@@ -34,9 +34,11 @@ class PostedWork : public TMessageLoop {
 TEST(ShowMessageTest, AMessageIsShownOnTheLoopThreadNotOnTheCaller) {
   PostedWork loop;
   std::vector<std::string> shown;
-  SetMessageDlgHandler([&](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  SetMessageDlgHandler([&](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                           TMsgDlgBtn default_button) {
     EXPECT_EQ(type, mtCustom);
     EXPECT_EQ(buttons, mbOK);
+    EXPECT_EQ(default_button, mbOK);
     shown.push_back(text);
     return mrOk;
   });

@@ -84,20 +84,16 @@ void ScriptTaskFixture::AddScript(const std::string& name, const std::string& te
   (*texts_)[name] = text;
 }
 
-std::unique_ptr<TScriptTask> ScriptTaskFixture::LoadedTask(const std::string& name,
-                                                           bool with_positions) {
+std::unique_ptr<TScriptTask> ScriptTaskFixture::LoadedTask(const std::string& name) {
   auto task = std::make_unique<TScriptTask>();
-  task->SetDebugMode(with_positions);
   task->LoadScript(name);
-  task->SetDebugMode(false);
   return task;
 }
 
 std::unique_ptr<TScriptTask> ScriptTaskFixture::Started(const std::string& name,
-                                                        const std::string& text,
-                                                        bool with_positions) {
+                                                        const std::string& text) {
   AddScript(name, text);
-  auto task = LoadedTask(name, with_positions);
+  auto task = LoadedTask(name);
   task->Start();
   return task;
 }

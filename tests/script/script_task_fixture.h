@@ -25,11 +25,10 @@ class ScriptTaskFixture : public ::testing::Test {
 
   // Stores the script text under the name.
   void AddScript(const std::string& name, const std::string& text);
-  // A new task with the stored script loaded, with positions when with_positions.
-  std::unique_ptr<TScriptTask> LoadedTask(const std::string& name, bool with_positions = true);
+  // A new task with the stored script loaded, which keeps the positions of its text.
+  std::unique_ptr<TScriptTask> LoadedTask(const std::string& name);
   // Stores the script text under the name and starts a new task with it.
-  std::unique_ptr<TScriptTask> Started(const std::string& name, const std::string& text,
-                                       bool with_positions = true);
+  std::unique_ptr<TScriptTask> Started(const std::string& name, const std::string& text);
   // Whether the debug log holds the line.
   bool Logged(const std::string& line) const;
   // Steps the scheduler until the task is idle again; false when it is not within the time.

@@ -8,26 +8,22 @@
 namespace tav {
 
 namespace {
-TMsgDlgBtn DefaultButtonOf(TMsgDlgButtons buttons) {
-  if (buttons & mbOK) return mbOK;
-  if (buttons & mbYes) return mbYes;
-  for (uint16_t bit = 1; bit <= mbHelp; bit <<= 1) {
-    if (buttons & bit) return static_cast<TMsgDlgBtn>(bit);
-  }
-  return mbOK;
-}
-
 int Show(TMessageBox box) {
   TApplication& application = RequireApplication();
   if (box.Caption.empty()) box.Caption = application.Title();
   if (box.Buttons == 0) box.Buttons = mbOK;
-  box.DefaultButton = DefaultButtonOf(box.Buttons);
+  if (!(box.Buttons & box.DefaultButton)) box.DefaultButton = DefaultButtonOf(box.Buttons);
   return application.Dialogs().MessageBox(box);
 }
 }  // namespace
 
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-  return Show({MsgDlgTypeCaption(type), text, type, buttons, mbOK});
+  return MessageDlg(text, type, buttons, DefaultButtonOf(buttons));
+}
+
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               TMsgDlgBtn default_button) {
+  return Show({MsgDlgTypeCaption(type), text, type, buttons, default_button});
 }
 
 void ShowMessage(const std::string& text) { MessageDlg(text, mtCustom, mbOK); }

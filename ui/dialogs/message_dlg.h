@@ -21,11 +21,14 @@ struct TMessageBox {
 // Shows a modal message box through the application's dialog provider and returns the modal
 // result of the button chosen (mbOK gives mrOk, mbYes mrYes, ...; see ModalResultOf); a box
 // closed without a button gives mrCancel. The caption is the type's ("Warning", ...). The
-// default button, which headless runs take, is OK, else Yes, else the first of the set.
+// default button, which headless runs take, is the one named, else OK, else Yes, else the first
+// of the set (DefaultButtonOf).
 // Call it on the GUI thread: it runs a nested loop in which the main scheduler keeps stepping.
 // Raises when there is no application object.
-//   if (MessageDlg("Overwrite the file?", mtConfirmation, mbYesNo) == mrYes) ...
+//   if (MessageDlg("Overwrite the file?", mtConfirmation, mbYesNo, mbNo) == mrYes) ...
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               TMsgDlgBtn default_button);
 void ShowMessage(const std::string& text);  // one OK button, the application's title as caption
 
 // Tells the user what the work a window started has to say, as the window's: each text it is

@@ -74,6 +74,7 @@ bool TScriptedDialogs::TakeNext(TKind kind, const std::string& what,
 int TScriptedDialogs::MessageBox(const TMessageBox& box) {
   messages_.push_back(box.Text);
   message_captions_.push_back(box.Caption);
+  message_defaults_.push_back(box.DefaultButton);
   TExpected taken;
   const bool expected = TakeNext(
       dkMessage, box.Text,

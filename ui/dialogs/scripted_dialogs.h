@@ -37,6 +37,8 @@ class TScriptedDialogs : public TDialogProvider {
   const std::vector<std::string>& Messages() const { return messages_; }
   // Their titles, in the same order.
   const std::vector<std::string>& MessageCaptions() const { return message_captions_; }
+  // Their default buttons, which a run without windows would take, in the same order.
+  const std::vector<TMsgDlgBtn>& MessageDefaults() const { return message_defaults_; }
   // The folder each file dialog opened (TFileDialog::StartFolder), expected or not.
   const std::vector<std::string>& FileDialogFolders() const { return file_dialog_folders_; }
 
@@ -64,6 +66,7 @@ class TScriptedDialogs : public TDialogProvider {
   std::vector<std::string> problems_;
   std::vector<std::string> messages_;
   std::vector<std::string> message_captions_;
+  std::vector<TMsgDlgBtn> message_defaults_;
   std::vector<std::string> file_dialog_folders_;
 };
 

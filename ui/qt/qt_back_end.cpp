@@ -31,6 +31,7 @@
 #include "ui/qt/controls/qt_memo.h"
 #include "ui/qt/qt_menu.h"
 #include "ui/qt/qt_printer.h"
+#include "ui/qt/qt_screen_colormap.h"
 #include "ui/qt/qt_style.h"
 #include "ui/qt/controls/qt_page_control.h"
 #include "ui/qt/controls/qt_paint_box.h"
@@ -123,8 +124,10 @@ TQtBackEnd::TQtBackEnd(TApplication& application)
       desktop_(std::make_unique<TQtDesktop>(application)),
       printer_(std::make_unique<TQtPrinter>()),
       input_blocker_(std::make_unique<TInputBlocker>(application)),
+      screen_colormap_(std::make_unique<TScreenColormap>()),
       font_warm_up_(WarmUpFonts()) {
   qt_->installEventFilter(input_blocker_.get());
+  qt_->installEventFilter(screen_colormap_.get());
   if (QApplication::style()->name() == QLatin1String("fusion")) {
     QApplication::setStyle(new TQtStyle(QStringLiteral("fusion")));
   }

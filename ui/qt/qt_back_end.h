@@ -13,6 +13,8 @@ class QWidget;
 
 namespace tav {
 
+class TScreenColormap;
+
 class TApplication;
 class TQtClipboard;
 class TQtDesktop;
@@ -57,6 +59,7 @@ class TQtBackEnd : public TEventSource, public TRenderer {
   std::unique_ptr<TQtDesktop> desktop_;
   std::unique_ptr<TQtPrinter> printer_;
   std::unique_ptr<TInputBlocker> input_blocker_;
+  std::unique_ptr<TScreenColormap> screen_colormap_;
   bool cursor_overridden_ = false;  // the program's cursor stands over every widget's
   std::jthread font_warm_up_;        // ends before QApplication does
 };

@@ -129,13 +129,16 @@ TZebConfiguratorAppForm::TZebConfiguratorAppForm(TComponent* owner) : TForm(owne
     if (OnLanguageMenu) OnLanguageMenu(*LanguageMenuItem, false);
   };
   OnHide = [this](TComponent&) { StopJog(); };
-  // Exit asks the position table window's questions first, as its own close does.
+  // Exit asks for the entries never written to the drive, then the position table window's
+  // questions, as its own close does; a close that follows what an answer started asks no
+  // question again.
   OnCloseQuery = [this](TComponent&, bool& can_close) {
+    if (!std::exchange(leave_continues_, false)) unsent_answered_ = false;
     can_close = std::exchange(leave_answered_, false) ||
-                TableWindowLetsGo([this] {
-                  leave_answered_ = true;
-                  Close();
-                });
+                (UnsentEntriesLetGo([this] { Close(); }) && TableWindowLetsGo([this] {
+                   leave_answered_ = true;
+                   Close();
+                 }));
   };
   OnClose = [this](TComponent&, TCloseAction&) {
     if (OnWindowClosed) OnWindowClosed(*this);

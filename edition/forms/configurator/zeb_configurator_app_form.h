@@ -58,6 +58,7 @@ class TZebConfiguratorAppForm final : public TForm {
   // Binds the window to a started device: its service, the table and the command types.
   void AttachDevice(TDevice& device);
   void UpdateFromService();
+  void UpdateActions() override;
   void UpdateAll();
   void UpdateLanguage();
 
@@ -310,9 +311,21 @@ class TZebConfiguratorAppForm final : public TForm {
   std::string NotServingText() const;
   // While the drive is lost, what writes to it is disabled and its live inputs are not shown.
   void UpdateDriveLink();
+  // The status bar tells whether the drive answers, whatever the service serves.
+  void ShowConnection();
   // The position table window's closing questions before the drive goes: true when it may go
   // now; else then runs once they let it go (never when the user cancelled).
   bool TableWindowLetsGo(std::function<void()> then);
+  // Exit and Logout first ask whether the entries never written go to the drive, once per leave:
+  // true when the leave may go on now; else then runs once they are written and the table saved
+  // to flash (never after Cancel, nor when entries stay unwritten or the save fails, which the
+  // user is told).
+  bool UnsentEntriesLetGo(std::function<void()> then);
+  // The next step of such a save: what the service's update tells, and at idle time what is
+  // asked of the service or done next (not within its update).
+  void ContinueUnsentSave();
+  void UnsentSaveStep();
+  void StopUnsentSave();
   void Logout();
   void LogoutDone();
   // The device is gone (logged out, or freed by another window): the window shows none.
@@ -345,6 +358,11 @@ class TZebConfiguratorAppForm final : public TForm {
   std::optional<TWaitCursor> save_wait_;  // from the save to flash until the service's update
   bool save_asked_ = false;  // until the save to flash this window asked for has ended
   bool leave_answered_ = false;  // the table window's questions let the window close
+  enum TUnsentSave : uint8_t { usNone, usWriting, usSaveDue, usSaving, usSaved };
+  TUnsentSave unsent_save_ = usNone;
+  bool unsent_answered_ = false;   // in the Exit or Logout under way
+  bool leave_continues_ = false;   // the close that follows a save the leave waited for
+  std::function<void()> after_unsent_save_;
   // Words of the language read by UpdateLanguage.
   std::string true_text_;
   std::string false_text_;

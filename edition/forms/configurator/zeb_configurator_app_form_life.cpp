@@ -61,6 +61,7 @@ void TZebConfiguratorAppForm::AttachDevice(TDevice& device) {
     MessageDlg("ZebConfiguratorAppForm: service not found!", mtCustom, mbOK);
     return;
   }
+  if (service_ && service_ != service) service_->Report = nullptr;
   device_ = &device;
   service_ = service;
   service_->Report = WindowWarning(*this);  // why the command table did not reach the drive
@@ -92,6 +93,7 @@ void TZebConfiguratorAppForm::UpdateFromService() {
       !service_->SaveFailure().empty()) {
     MessageDlg(Word("ZebTableNotSaved") + " " + service_->SaveFailure() + ".", mtWarning, mbOK);
   }
+  ContinueUnsentSave();
   if (FillFromService()) {
     UpdateAll();
     return;
@@ -220,7 +222,11 @@ void TZebConfiguratorAppForm::LoginActExecute() {
 }
 
 void TZebConfiguratorAppForm::LogoutActExecute() {
-  if (!device_ || !TableWindowLetsGo([this] { Logout(); })) return;
+  if (!std::exchange(leave_continues_, false)) unsent_answered_ = false;
+  if (!device_ || !UnsentEntriesLetGo([this] { LogoutActExecute(); }) ||
+      !TableWindowLetsGo([this] { Logout(); })) {
+    return;
+  }
   Logout();
 }
 
@@ -235,6 +241,7 @@ void TZebConfiguratorAppForm::Logout() {
 }
 
 void TZebConfiguratorAppForm::LogoutDone() {
+  if (service_) service_->Report = nullptr;  // its failures from here on are not this window's
   client_.Disconnect();
   TDevice& device = *device_;
   ForgetDevice();
@@ -244,6 +251,7 @@ void TZebConfiguratorAppForm::LogoutDone() {
 }
 
 void TZebConfiguratorAppForm::ForgetDevice() {
+  StopUnsentSave();
   save_wait_.reset();
   save_asked_ = false;
   StopJog();

@@ -88,6 +88,7 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   StatusPanel->SetParent(top);
   CreateControlPanel();
   ControlPanel->SetParent(top);
+  ControlPanel->SetEnabled(false);  // until a drive is bound
   CreateSettingPages();
   MainConfigPanel->SetParent(top);
   CreateTablePanel();
@@ -95,6 +96,7 @@ TZebAppForm::TZebAppForm(TComponent* owner, TDeviceManager& devices)
   TeachForm = new TZebTeachForm(this);
   BindSettingEdits();
   OnShow = [this](TComponent&) {
+    answered_ = {};  // a close that went through asks again once the window shows again
     const bool imperial = CurrentUnitSystem() == usImperial;
     MConfig21->SetChecked(!imperial);
     MConfig22->SetChecked(imperial);

@@ -253,6 +253,8 @@ class TZebAppForm : public TForm {
   // While the drive is lost its last values are not shown as live, and what writes to it is
   // disabled; once it answers again the next status shows.
   void ShowDriveLink();
+  // The state's text, and none of the drive's values; the running row marked no more.
+  void ShowNoLiveValues(const std::string& state);
   // The rows whose entry did not reach the drive say so.
   void MarkUndelivered();
   void ColourRunningRow();
@@ -283,9 +285,16 @@ class TZebAppForm : public TForm {
   void Login();
   void Logout();
   void FormCloseQuery(bool& can_close);
-  // Asks the three closing questions; true when the close or logout may go on now.
+  // Asks the three closing questions, each at most once per close, logout or other window's
+  // leave; true when it may go on now.
   bool ReadyToLeave();
+  int AskBeforeLeaving(const char* key);
+  bool Leaving() const;  // a close, logout or another window's leave waits for the answers
   void ContinueLeaving();
+  // Yes to saving in the drive: the rows the drive never took are written first, then the table
+  // is saved to flash; rows the drive does not take again are named and the leave stops.
+  void SaveInDrive();
+  void DeliveryDone();
   // A close, logout or another window's leave waits no more: the user cancelled, or what an
   // answer asked for failed.
   void StopLeaving();
@@ -349,6 +358,15 @@ class TZebAppForm : public TForm {
   bool closing_ = false;
   bool logging_out_ = false;
   std::function<void()> leaving_then_;  // another window's leave, once the questions allow
+  // The closing questions answered in the leave under way: what an answer starts (a save, the
+  // switch to IO control) goes on with the next question, never the same one again.
+  struct TLeaveAnswers {
+    bool drive = false;
+    bool file = false;
+    bool mode = false;
+  };
+  TLeaveAnswers answered_;
+  bool delivering_ = false;  // Yes to saving in the drive waits for the rows written again
   bool export_running_ = false;
   bool edit_allowed_ = false;
   bool rows_created_ = false;

@@ -195,6 +195,7 @@ void TZebAppForm::UpdateDevice() {
   SeqContChk->SetChecked(false);
   service_->Hold = false;
   ChangeCtrlWord(nullptr);
+  ShowDriveLink();
 }
 
 void TZebAppForm::CreateRows(bool reduced) {
@@ -223,6 +224,8 @@ void TZebAppForm::CreateRows(bool reduced) {
 }
 
 void TZebAppForm::Unbind() {
+  // A service that outlives the binding tells its failures to no window that has let it go.
+  if (service_watch_ && service_watch_->Service()) service_->Report = nullptr;
   table_client_.Disconnect();
   parameter_client_.Disconnect();
   status_client_.Disconnect();
@@ -237,9 +240,16 @@ void TZebAppForm::Unbind() {
   group_pages_.clear();
   rows_created_ = false;
   checks_.reset();
+  answered_ = {};
+  delivering_ = false;
   service_ = nullptr;
   device_ = nullptr;
   units_.clear();
+  // Without a drive nothing shown is live, and the controls have nothing to switch.
+  ShowNoLiveValues("");
+  ControlPanel->SetEnabled(false);
+  for (TCheckBox* request : {EnableChk, HomeChk, StopChk}) request->SetChecked(false);
+  for (TRadioButton* mode : {PCControlRadio, IOControlRadio}) mode->SetChecked(false);
 }
 
 void TZebAppForm::StatusRefresh() {
@@ -257,6 +267,7 @@ void TZebAppForm::StatusRefresh() {
     ShowDriveLink();
   }
   MarkUndelivered();
+  DeliveryDone();
   if (service_->UpdateFlags & zuReloadFailed) {
     service_->UpdateFlags &= ~zuReloadFailed;
     // The window held the table for a reading again that will not come: it goes on with the
@@ -269,14 +280,14 @@ void TZebAppForm::StatusRefresh() {
   if (service_->UpdateFlags & zuWriteFailed) {
     service_->UpdateFlags &= ~zuWriteFailed;
     // The switch to IO control that a close or logout waits for did not reach the drive.
-    if (closing_ || logging_out_ || leaving_then_) {
+    if (Leaving()) {
       StopLeaving();
       Refused("ModeNotChangedMsg");
     }
   }
   if (service_->UpdateFlags & zuControlWord) {
     service_->UpdateFlags &= ~zuControlWord;
-    if (closing_ || logging_out_) ContinueLeaving();
+    if (Leaving()) ContinueLeaving();
   } else if (service_->UpdateFlags & zuTableReloaded) {
     service_->UpdateFlags &= ~zuTableReloaded;
     PrepareGains();
@@ -327,8 +338,11 @@ void TZebAppForm::ShowDriveLink() {
     area->SetEnabled(answers);
   }
   for (TCmdLineView* row : rows_) row->RowPanel->SetEnabled(answers);
-  if (answers) return;
-  ActStateValue->SetCaption(Text("ConnectionLost"));
+  if (!answers) ShowNoLiveValues(Text("ConnectionLost"));
+}
+
+void TZebAppForm::ShowNoLiveValues(const std::string& state) {
+  ActStateValue->SetCaption(state);
   for (TLabel* value : {ActCmdValue, ActPosValue, DemPosValue, TargetPosValue,
                         InPositionflagValue, HomedflagValue, InfoType, UserInfo}) {
     value->SetCaption("");

@@ -1,6 +1,7 @@
 // The window's commands: control word, single commands and the sequence, reset, login and the
 // questions before a logout or close, configuration save and the save to flash.
 #include <exception>
+#include <set>
 #include <filesystem>
 #include <system_error>
 #include <string>
@@ -146,11 +147,11 @@ void TZebAppForm::OpStateStep() {
 }
 
 void TZebAppForm::Login() {
-  std::string port;
-  if (!EditionShell || !EditionShell->ChoosePort(Text("ChoosePort"), port)) return;
-  TWaitCursor wait;
-  EditionShell->RequestLoginOnPort(port, "ZebOnline");
-  login_wait_ = std::move(wait);
+  // The drive's profile guards its logins with passwords: the login dialog asks for the port,
+  // the user and the password (a login on a port alone would always be refused).
+  if (!EditionShell) return;
+  EditionShell->RequestLogin("Zeb");
+  if (EditionShell->LoginRunning()) login_wait_.emplace();
 }
 
 void TZebAppForm::Logout() {
@@ -179,6 +180,16 @@ void TZebAppForm::StopLeaving() {
   closing_ = false;
   logging_out_ = false;
   leaving_then_ = nullptr;
+  delivering_ = false;
+  answered_ = {};
+}
+
+int TZebAppForm::AskBeforeLeaving(const char* key) {
+  // The question is about this window's drive and rows: asked for another window's close, the
+  // window (when shown) comes to the front first, so that the question belongs to it and shows
+  // over it rather than over a window that covers it.
+  if (Visible() && !Active()) BringToFront();
+  return MessageDlg(Text(key), mtWarning, mbYesNoCancel);
 }
 
 bool TZebAppForm::ReadyToLeave() {
@@ -188,17 +199,19 @@ bool TZebAppForm::ReadyToLeave() {
   };
   TZebTable& table = service_->Table();
   // An entry that never reached the drive leaves the table changed.
-  if (table.Changed() || !service_->Undelivered().empty()) {
-    const int answer = MessageDlg(Text("WarnSaveRomBeforeClose"), mtWarning, mbYesNoCancel);
+  if (!answered_.drive && (table.Changed() || !service_->Undelivered().empty())) {
+    answered_.drive = true;
+    const int answer = AskBeforeLeaving("WarnSaveRomBeforeClose");
     if (answer == mrCancel) return stop();
     if (answer == mrYes) {
-      SaveToRom();
+      SaveInDrive();
       return false;
     }
     table.ClearChanged();
   }
-  if (table.Modified()) {
-    const int answer = MessageDlg(Text("WarnSaveFileBeforeClose"), mtWarning, mbYesNoCancel);
+  if (!answered_.file && table.Modified()) {
+    answered_.file = true;
+    const int answer = AskBeforeLeaving("WarnSaveFileBeforeClose");
     if (answer == mrCancel) return stop();
     if (answer == mrYes) {
       SaveToFile();
@@ -207,8 +220,9 @@ bool TZebAppForm::ReadyToLeave() {
     table.SetModified(false);
     table.ClearChanged();
   }
-  if (PCControlRadio->Checked()) {
-    const int answer = MessageDlg(Text("WarnChangeModeBeforeClose"), mtWarning, mbYesNoCancel);
+  if (!answered_.mode && PCControlRadio->Checked()) {
+    answered_.mode = true;
+    const int answer = AskBeforeLeaving("WarnChangeModeBeforeClose");
     if (answer == mrCancel) return stop();
     if (answer == mrYes) {
       IOControlRadio->SetChecked(true);  // writes the word; its confirmation goes on
@@ -218,6 +232,8 @@ bool TZebAppForm::ReadyToLeave() {
   return true;
 }
 
+bool TZebAppForm::Leaving() const { return closing_ || logging_out_ || leaving_then_; }
+
 void TZebAppForm::ContinueLeaving() {
   if (closing_) {
     Close();
@@ -226,6 +242,35 @@ void TZebAppForm::ContinueLeaving() {
   } else if (leaving_then_ && ReadyToLeave()) {
     std::exchange(leaving_then_, nullptr)();
   }
+}
+
+void TZebAppForm::SaveInDrive() {
+  if (service_->Undelivered().empty()) {
+    SaveToRom();
+    return;
+  }
+  // The rows the drive never took go first; the flash then saves the table the window shows.
+  delivering_ = true;
+  const std::set<int32_t> numbers = service_->Undelivered();
+  for (int32_t number : numbers) {
+    service_->WriteEntry(service_->Table().GetCommand(number - 1), number);
+  }
+  DeliveryDone();  // a lost drive refuses them at once
+}
+
+void TZebAppForm::DeliveryDone() {
+  if (!delivering_ || !service_ || service_->WritingEntries()) return;
+  delivering_ = false;
+  const std::set<int32_t>& left = service_->Undelivered();
+  if (left.empty()) {
+    SaveToRom();
+    return;
+  }
+  std::string numbers;
+  for (int32_t number : left) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+  MarkUndelivered();
+  StopLeaving();
+  WindowWarning(*this)(Text("RowsNotWrittenMsg") + " " + numbers + ".");
 }
 
 std::string TZebAppForm::ConfigurationFolder() {

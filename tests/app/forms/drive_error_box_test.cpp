@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                    drive.SetSilent(true);
                    dynamic_cast<TCommandTableViewForm&>(tool).Upload->Execute();
                  },
-                 // The reader script's words: a script has only the result's number.
-                 "Reading the command table of Simulated drive on COM3 ended with result 178. "
-                 "Script aborted!"}),
+                 // The reader script's words, with what the result means as the program says it.
+                 "Reading the command table of Simulated drive on COM3 failed: Time out: No "
+                 "response from controller. Script aborted!"}),
     [](const auto& tool_case) { return std::string(tool_case.param.name); });
 
 TEST_P(DriveErrorBoxTest, NamesTheOperationAndTheDriveInABoxOfTheWindow) {
@@ -130,7 +130,7 @@ struct EditionCase {
   std::function<TForm&(EditionDrive& edition)> act;
   const char* failed;  // the drive's name and ": " follow, then the drive's error text
   const char* error;
-  // The closing questions the table window then asks, in order, each answered No.
+  // The closing questions the windows then ask, in order, each answered No.
   std::vector<const char*> closing;
 };
 
@@ -139,6 +139,7 @@ std::ostream& operator<<(std::ostream& out, const EditionCase& c) { return out <
 constexpr char kAskSaveInDrive[] = "Save it in the drive before closing?";
 constexpr char kAskSaveToFile[] = "Save it to a file before closing?";
 constexpr char kAskIOControl[] = "Switch back to IO control before closing?";
+constexpr char kAskUnsentEntry[] = "were never written to the drive: 1. Write them";
 
 // Tools > Zeb Configurator of the edition's window, once it shows the drive's table.
 TZebAppForm& OpenTableWindow(EditionDrive& edition) {
@@ -166,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       table.RowChanged(*first.FValueEdit);
                       return table;
                     },
-                    "Command 1 of the position table could not be written to", "Vesk error: 2",
+                    "Command 1 of the position table could not be written to",
+                    "Vesk error: 2 (the drive refused it)",
                     {kAskSaveInDrive, kAskSaveToFile, kAskIOControl}},
         EditionCase{"TableWindowSettings", test::TEditionDrive::kTable,
                     [](EditionDrive& edition) -> TForm& {
@@ -177,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return table;
                     },
                     "The settings of the position table could not be written to",
-                    "Vesk error: 2", {kAskSaveInDrive, kAskSaveToFile, kAskIOControl}},
+                    "Vesk error: 2 (the drive refused it)",
+                    {kAskSaveInDrive, kAskSaveToFile, kAskIOControl}},
         EditionCase{"TableWindowSequence", test::TEditionDrive::kTable,
                     [](EditionDrive& edition) -> TForm& {
                       TZebAppForm& table = OpenTableWindow(edition);
@@ -186,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                       table.CmdSeqEdtExit();
                       return table;
                     },
-                    "The sequence could not be written to", "Vesk error: 2", {kAskIOControl}},
+                    "The sequence could not be written to", "Vesk error: 2 (the drive refused it)",
+                    {kAskIOControl}},
         EditionCase{"EditionWindowEntry", test::TEditionDrive::kConfigurator,
                     [](EditionDrive& edition) -> TForm& {
                       TZebConfiguratorAppForm& window = edition.window;
@@ -196,8 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                       window.CommandNameEdtExit();
                       return window;
                     },
-                    "Entry 1 of the command table could not be written to", "Vesk error: 133",
-                    {}}),
+                    "Entry 1 of the command table could not be written to",
+                    "Vesk error: 133 (the drive refused it)",
+                    {kAskUnsentEntry}}),
     [](const auto& edition_case) { return std::string(edition_case.param.name); });
 
 TEST_P(EditionDriveErrorBoxTest, NamesTheOperationAndTheDriveInABoxOfTheWindow) {

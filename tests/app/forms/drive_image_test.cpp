@@ -450,7 +450,8 @@ TEST_F(DriveImageTest, AfterALoadTheProgramHoldsTheValuesTheDriveHolds) {
 
 // The values written are read again for the windows once the command table and the curves are
 // loaded: a reading again that fails leaves the load whole, and the closing message tells it in a
-// paragraph of its own.
+// paragraph of its own, as a warning of the window: the script ends with it as its error, so that a
+// run without windows fails.
 TEST_F(DriveImageTest, AReadingAgainThatFailsLeavesTheLoadWholeAndIsTold) {
   LoginThen([this](TTreeAppForm& window) {
     const std::vector<std::string> entries = CommandTable();
@@ -471,9 +472,10 @@ TEST_F(DriveImageTest, AReadingAgainThatFailsLeavesTheLoadWholeAndIsTold) {
         << Closing();
     EXPECT_NE(Closing().find("\r\rThe windows may show values the drive no longer holds: reading "
                              "the written values again failed: UPID 6310 is not read: Vesk error: "
-                             "49.\r\r"),
+                             "49 (the drive refused it).\r\r"),
               std::string::npos)
         << Closing();
+    EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());
     EXPECT_EQ(CommandTable(), entries);
     EXPECT_EQ(curve_block_.Curves(drive_.Memory()), curves);
     EXPECT_FALSE(FirmwareRuns());
@@ -523,7 +525,9 @@ TEST_F(DriveImage4xTest, ATextTheDriveRefusesIsLeftOutAndNamed) {
       return request.substr(0, 1) + '\x31';
     });
     run_.dialogs.ExpectFileDialog(ImageFile());
-    run_.dialogs.ExpectMessage("Reading Name ended with result 178.", mrOk);
+    run_.dialogs.ExpectMessage(
+        "Reading Name of Simulated drive on COM3 failed: Time out: No response from controller.",
+        mrOk);
     window.Backup->Execute();
     ASSERT_TRUE(RunAdvancingWhileUnanswered([this] { return run_.dialogs.Messages().size() == 2; }));
     EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());

@@ -20,6 +20,7 @@
 #include "tests/sim/drives/simulated_edition_drive.h"
 #include "tests/sim/pty_transport.h"
 #include "ui/action_list.h"
+#include "ui/dialogs/scripted_dialogs.h"
 
 namespace tav {
 namespace {
@@ -62,14 +63,21 @@ TEST_F(EditionDriveFirmwareTest, TheSampleDrivesInstallationScriptRefusesTheDriv
 }
 
 // Controller > Download > Software ... with the sample drive's image asks first, naming the
-// edition's drive; No leaves it as it was, its firmware running.
+// edition's drive, which reports no device type: the image may not be for it, and No, the
+// question's default, leaves it as it was, its firmware running.
 TEST_F(EditionDriveFirmwareTest, SoftwareAsksAndNoLeavesTheDriveRunning) {
   LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
     run_.dialogs.ExpectFileDialog(Shipped("Firmware/SampleS1_1.4r3.h86"));
-    run_.dialogs.ExpectMessage("Install SampleS1_1.4r3.h86 on " + device.Caption() +
-                                   " (no device type) on COM3?",
+    run_.dialogs.ExpectMessage("Install SampleS1_1.4r3.h86 on " + device.DescriptiveName() +
+                                   "?\rThe drive does not report its device type: the image may "
+                                   "not be for it.",
                                mrNo);
-    RunToMessage(*window.SetupAct);
+    run_.dialogs.ExpectMessage("SampleS1_1.4r3.h86 is not installed on " +
+                                   device.DescriptiveName() +
+                                   ", which does not report its device type.",
+                               mrOk);
+    RunToMessage(*window.SetupAct, 2);
+    EXPECT_EQ(run_.dialogs.MessageDefaults().front(), mbNo);
     const TStatusService& status = Service<TStatusService>(device, "StatusService");
     ASSERT_TRUE(Await([&] { return status.PollState() == TStatusService::plIdle; }));
     EXPECT_EQ(FirmwareRequests(), std::vector<std::string>{});

@@ -201,9 +201,12 @@ TEST_F(EditionDriveTest, ADriveLostDuringASequenceIsShownAndItsEditsRefused) {
     ASSERT_TRUE(RunUntil(window, [&] { return Slot(9985) == 1 && Slot(9987) == 2; }));
     WhenReady(window, [&] { window.SeqStartBtn->Click(); });
     Await(window, "Going To Position");
+    window.UpdateActions();
+    EXPECT_EQ(window.StatusBar->PanelText(0), "Connected");
     drive_.SetSilent(true);
     Await(window, "Connection Lost");
     window.UpdateActions();
+    EXPECT_EQ(window.StatusBar->PanelText(0), "Connection lost");  // as the table window says
     EXPECT_FALSE(window.CtrlPnl->Enabled());
     EXPECT_FALSE(window.MotWizAct->Enabled());
     EXPECT_FALSE(window.SaveToFlashAct->Enabled());
@@ -228,6 +231,8 @@ TEST_F(EditionDriveTest, ADriveLostDuringASequenceIsShownAndItsEditsRefused) {
     ASSERT_TRUE(RunUntil(window, [&] { return window.CtrlPnl->Enabled(); }));
     ASSERT_TRUE(RunUntil(window, [&] { return !window.ActPosValueLbl->Caption().empty(); }));
     EXPECT_TRUE(window.CommandNameEdt->Enabled());
+    window.UpdateActions();
+    EXPECT_EQ(window.StatusBar->PanelText(0), "Connected");
   });
 }
 
@@ -283,7 +288,7 @@ TEST_F(EditionDriveTest, AFinishWhoseTableSaveTheDriveRefusesStopsNothingAndSays
       });
       run_.dialogs.ExpectMessage("stop the firmware and write the parameters?", mrYes);
       run_.dialogs.ExpectMessage(
-          "The table was not saved on the drive: Vesk error: 133.", mrOk);
+          "The table was not saved on the drive: Vesk error: 133 (the drive refused it).", mrOk);
       dialog.BtFinish->Click();
       EXPECT_TRUE(RunUntil(window, [&] { return run_.dialogs.Verify().empty(); }));
       dialog.BtCancel->Click();
@@ -298,6 +303,31 @@ TEST_F(EditionDriveTest, AFinishWhoseTableSaveTheDriveRefusesStopsNothingAndSays
     EXPECT_EQ(Slot(8264), 0u);
     EXPECT_EQ(table_.Saves(), 0);
     Await(window, "Enabled");
+  });
+}
+
+// An entry the drive refused to write stays unsent: Exit asks once whether to write it and save
+// the table in the drive; Yes writes it, saves the table to flash, and the program ends.
+TEST_F(EditionDriveTest, ExitWritesTheEntriesNeverWrittenAndSavesTheTableOnYes) {
+  LoginToDrive([this](TZebConfiguratorAppForm& window) {
+    Await(window, "Enabled", "12.35 mm");
+    window.ListView->UserSelect({0}, 0);
+    drive_.SetRefusedAt(148, 2, 0x82);  // the entry's write, after the version
+    run_.dialogs.ExpectMessage("Entry 1 of the command table could not be written", mrOk);
+    WhenReady(window, [&] {
+      window.CommandNameEdt->SetText("Elsewhere");
+      window.CommandNameEdtExit();
+    });
+    ASSERT_TRUE(RunUntil(window, [&] {
+      return !window.Service()->Unsent().empty() && run_.dialogs.Verify().empty();
+    }));
+    const int saves = table_.Saves();
+    run_.dialogs.ExpectMessage("never written to the drive: 1. Write them and save the table",
+                               mrYes);
+    window.ExitAct->Execute();
+    ASSERT_TRUE(RunUntil(window, [] { return MainForm->WindowList().empty(); }));
+    EXPECT_EQ(table_.Saves(), saves + 1);
+    EXPECT_TRUE(window.Service()->Unsent().empty());
   });
 }
 

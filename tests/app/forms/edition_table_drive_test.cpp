@@ -147,6 +147,31 @@ TEST_F(EditionTableDriveTest, ADriveLostDuringAnEntrysWriteLeavesTheRowMarkedAnd
   });
 }
 
+// After the table window's own logout it shows nothing of the drive as live and offers none of
+// its controls.
+TEST_F(EditionTableDriveTest, AfterItsLogoutTheTableWindowShowsNothingLiveAndNoControl) {
+  LoginToDrive([&](TZebConfiguratorAppForm& window) {
+    OpenTableWindow(window);
+    TZebAppForm& table = TableWindow();
+    ASSERT_TRUE(RunUntil(window, [&] { return table.HomedflagValue->Caption() == "Yes"; }));
+    EXPECT_TRUE(table.ControlPanel->Enabled());
+    run_.dialogs.ExpectMessage(kModeQuestion, mrNo);
+    table.LogoutAct->Execute();
+    ASSERT_TRUE(RunUntil(window, [&] { return !table.Service() && !Drive(); }));
+    for (TLabel* value : {table.ActStateValue, table.ActCmdValue, table.ActPosValue,
+                          table.DemPosValue, table.TargetPosValue, table.InPositionflagValue,
+                          table.HomedflagValue, table.CycleTimeValueLbl}) {
+      EXPECT_EQ(value->Caption(), "");
+    }
+    EXPECT_FALSE(table.ControlPanel->Enabled());
+    for (TCheckBox* request : {table.EnableChk, table.HomeChk, table.StopChk}) {
+      EXPECT_FALSE(request->Checked());
+    }
+    EXPECT_FALSE(table.PCControlRadio->Checked());
+    EXPECT_FALSE(table.IOControlRadio->Checked());
+  });
+}
+
 // Exit of the edition's window with a table changed and written to the drive asks the table
 // window's questions, and closes once they are answered.
 TEST_F(EditionTableDriveTest, ExitWithAChangedTableAsksTheTableWindowsQuestions) {

@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/forms/tree_app_form.h"
 #include "device/status/status_service.h"
 #include "runtime/msg_dlg_types.h"
 #include "script/paths/program_path.h"
+#include "script/tasks/script_task_manager.h"
 #include "tests/app/forms/sample_drive_fixture.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
@@ -134,39 +136,42 @@ TEST_F(SampleDriveFirmwareTest, TheShippedScriptWithoutADriveSaysWhatItNeeds) {
   });
 }
 
-// Download > Software ... on a drive of another device type asks, naming the drive as the tree
-// does; No leaves it as it was, its firmware running.
-TEST_F(SampleDriveFirmwareTest, SoftwareOnADriveOfAnotherTypeAsksAndNoLeavesItRunning) {
-  drive_.Memory().SetParameter(1020, "S2");
-  LoginThenWithServices([this](TTreeAppForm& window, TDevice& device) {
-    run_.dialogs.ExpectFileDialog(Shipped("Firmware/SampleS1_1.4r3.h86"));
-    run_.dialogs.ExpectMessage(
-        "Install SampleS1_1.4r3.h86 on Simulated drive (device type S2) on COM3?", mrNo);
-    RunToMessage(*window.SetupAct);
-    const TStatusService& status = Service<TStatusService>(device, "StatusService");
-    ASSERT_TRUE(Await([&] { return status.PollState() == TStatusService::plIdle; }));
-    EXPECT_EQ(FirmwareRequests(), std::vector<std::string>{});
-    EXPECT_TRUE(FirmwareRuns(device));
-    EXPECT_EQ(FlashedFirmware(), std::nullopt);
-  });
-}
+// What each firmware command does with a drive, by what the drive reports of itself: Download >
+// Software ... (PackInst/Load.sct with the shipped image) and File > Install Firmware ... (the
+// shipped installation script) ask the drive for its device type and the tree of its operating
+// system (parameters 1020 and 1300, whatever trees it lists first) each time they run. A refusal
+// names the drive as the tree does with what it reported, or why it did not report, and comes as
+// a warning of the window; a drive of no device type is no drive of none: the question warns that
+// the image may not be for it, No its default.
+struct Dialog {
+  std::string text;
+  int answer = mrOk;
+  TMsgDlgBtn default_button = mbOK;
+};
 
-// The installation script asks every drive online for its device type and the tree of its
-// operating system (parameters 1020 and 1300, whatever trees the drive lists first), and installs
-// only on the drive they fit; a refusal names the drive as the tree does with what it reported,
-// or why it did not report, and comes as a warning of the window.
+struct Outcome {
+  std::vector<Dialog> dialogs;
+  bool installs = false;
+};
+
 struct DriveCase {
   const char* name;
   std::function<void(sim::DriveModel& drive)> set_up;  // before the login
-  std::string message;
-  bool installs;
-  std::function<void(sim::DriveModel& drive)> once_logged_in = [](sim::DriveModel&) {};
+  Outcome software;  // of Download > Software ...
+  Outcome install;   // of File > Install Firmware ...
 };
 
-std::ostream& operator<<(std::ostream& out, const DriveCase& c) { return out << c.name; }
+struct FirmwareCommand {
+  const char* name;
+  TAction* TTreeAppForm::*action;
+  const char* file;
+  Outcome DriveCase::*outcome;
+};
 
-class InstallationScriptTest : public SampleDriveFirmwareTest,
-                               public testing::WithParamInterface<DriveCase> {};
+const FirmwareCommand kSoftware{"Software", &TTreeAppForm::SetupAct,
+                                "Firmware/SampleS1_1.4r3.h86", &DriveCase::software};
+const FirmwareCommand kInstallFirmware{"InstallFirmware", &TTreeAppForm::AcRunScript,
+                                       "Firmware/InstallSampleS1_1.4r3.sct", &DriveCase::install};
 
 constexpr char kRefusedOn[] =
     "The firmware SampleS1_1.4r3.h86 is for a drive of the device type S1 with the "
@@ -182,65 +187,161 @@ void ListTrees(sim::DriveModel& drive, const std::vector<std::string>& trees) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drives, InstallationScriptTest,
-    testing::Values(
-        DriveCase{"AnotherTreeListedFirst",
-                  [](sim::DriveModel& drive) {
-                    ListTrees(drive, {"SampleMcS1P_V4S2", "SampleOsS1_V1S0", "SampleApS1_V1S0"});
-                  },
-                  kInstalled, true},
-        DriveCase{"AnotherTypeWithTheS1Tree",
-                  [](sim::DriveModel& drive) { drive.Memory().SetParameter(1020, "S2"); },
-                  std::string(kRefusedOn) +
-                      "Simulated drive on COM3, of the device type S2, with the operating-system "
-                      "tree SampleOsS1_V1S0. Nothing was stopped or written.",
-                  false},
-        DriveCase{"NoTrees", [](sim::DriveModel& drive) { ListTrees(drive, {}); },
-                  std::string(kRefusedOn) +
-                      "BOX1 on COM3, of no device type, naming no operating-system tree. Nothing "
-                      "was stopped or written.",
-                  false},
-        DriveCase{"AReadThatTimesOut", [](sim::DriveModel&) {},
-                  std::string(kRefusedOn) +
-                      "Simulated drive on COM3, which did not give its device type and "
-                      "operating-system tree: UPID 1020 is not read: Time out: No response from "
-                      "controller. Nothing was stopped or written.",
-                  false,
-                  [](sim::DriveModel& drive) {
-                    // Reads of parameter 1020 (FCh 03h) go unanswered from now on.
-                    for (const uint8_t code : {0x88, 0x15}) {
-                      drive.SetCommand(code, [&drive](const std::string& request)
-                                                 -> std::optional<std::string> {
-                        if (request.size() >= 4 && request[2] == '\xFC' && request[3] == '\x03')
-                          return std::nullopt;
-                        return drive.Memory().Answer(request);
-                      });
-                    }
-                  }}),
-    [](const auto& drive_case) { return std::string(drive_case.param.name); });
+const Outcome kAskedAndInstalled{{{kQuestion, mrYes, mbYes}, {kInstalled}}, true};
+const Outcome kInstalledAtOnce{{{kInstalled}}, true};
+const char kNoTypeQuestion[] =
+    "Install SampleS1_1.4r3.h86 on BOX1 on COM3?\rThe drive does not report its device type: the "
+    "image may not be for it.";
+const Outcome kNoTypeRefused{{{std::string(kRefusedOn) +
+                               "BOX1 on COM3, of no device type, naming no operating-system tree. "
+                               "Nothing was stopped or written."}}};
 
-TEST_P(InstallationScriptTest, InstallsOnlyWhereTheDriveReportsWhatTheImageIsFor) {
-  GetParam().set_up(drive_);
+class FirmwareCommandTest
+    : public SampleDriveFirmwareTest,
+      public testing::WithParamInterface<std::tuple<FirmwareCommand, DriveCase>> {
+ protected:
+  // Runs the command on the shipped file, answering its dialogs, until they have all come.
+  void RunCommand(TTreeAppForm& window, const FirmwareCommand& command, const Outcome& outcome) {
+    run_.dialogs.ExpectFileDialog(Shipped(command.file));
+    for (const Dialog& dialog : outcome.dialogs) {
+      run_.dialogs.ExpectMessage(dialog.text, dialog.answer);
+    }
+    const size_t shown = run_.dialogs.Messages().size();
+    TAction& action = *(window.*command.action);
+    action.Update();
+    ASSERT_TRUE(action.Enabled());
+    action.Execute();
+    ASSERT_TRUE(RunAdvancingWhileUnanswered([&] {
+      return run_.dialogs.Messages().size() >= shown + outcome.dialogs.size() &&
+             ScriptTaskManager->GetActiveCount() == 0;
+    }));
+    EXPECT_EQ(run_.dialogs.Verify(), "");
+    for (size_t i = 0; i < outcome.dialogs.size(); ++i) {
+      EXPECT_EQ(run_.dialogs.MessageDefaults()[shown + i], outcome.dialogs[i].default_button)
+          << outcome.dialogs[i].text;
+    }
+  }
+  // The drive holds the image and boots it, or it is left as it was, its firmware running.
+  void ExpectInstalled(TTreeAppForm& window, const TDevice& device, const Outcome& outcome) {
+    if (outcome.installs) {
+      EXPECT_EQ(FlashedFirmware(), "SampleOS 1.4");
+      EXPECT_TRUE(Await([&] { return FirmwareRuns(device); }));
+      return;
+    }
+    if (!outcome.dialogs.empty() && outcome.dialogs.back().answer == mrOk) {
+      EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());  // a refusal
+    }
+    EXPECT_EQ(FirmwareRequests(), std::vector<std::string>{});
+    EXPECT_EQ(FlashedFirmware(), std::nullopt);
+    EXPECT_TRUE(FirmwareRuns(device));
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, FirmwareCommandTest,
+    testing::Combine(
+        testing::Values(kSoftware, kInstallFirmware),
+        testing::Values(
+            DriveCase{"S1", [](sim::DriveModel&) {}, kAskedAndInstalled, kInstalledAtOnce},
+            DriveCase{"AnotherTreeListedFirst",
+                      [](sim::DriveModel& drive) {
+                        ListTrees(drive,
+                                  {"SampleMcS1P_V4S2", "SampleOsS1_V1S0", "SampleApS1_V1S0"});
+                      },
+                      kAskedAndInstalled, kInstalledAtOnce},
+            // A tree named without its version is of the family of its whole name.
+            DriveCase{"ATreeWithoutVersion",
+                      [](sim::DriveModel& drive) {
+                        drive.Memory().SetParameter(1300, "SampleOsS1");
+                      },
+                      kAskedAndInstalled, kInstalledAtOnce},
+            DriveCase{"AnotherTree",
+                      [](sim::DriveModel& drive) {
+                        drive.Memory().SetParameter(1300, "SampleOsS1X_V1S0");
+                      },
+                      kAskedAndInstalled,
+                      {{{std::string(kRefusedOn) +
+                         "Simulated drive on COM3, of the device type S1, with the "
+                         "operating-system tree SampleOsS1X_V1S0. Nothing was stopped or "
+                         "written."}}}},
+            DriveCase{"AnotherType",
+                      [](sim::DriveModel& drive) { drive.Memory().SetParameter(1020, "S2"); },
+                      {{{"Install SampleS1_1.4r3.h86 on Simulated drive (device type S2) on "
+                         "COM3?",
+                         mrNo, mbYes}}},
+                      {{{std::string(kRefusedOn) +
+                         "Simulated drive on COM3, of the device type S2, with the "
+                         "operating-system tree SampleOsS1_V1S0. Nothing was stopped or "
+                         "written."}}}},
+            DriveCase{"NoDeviceType", [](sim::DriveModel& drive) { ListTrees(drive, {}); },
+                      {{{kNoTypeQuestion, mrNo, mbNo},
+                        {"SampleS1_1.4r3.h86 is not installed on BOX1 on COM3, which does not "
+                         "report its device type."}}},
+                      kNoTypeRefused},
+            DriveCase{"NoDeviceTypeTakenByTheUser",
+                      [](sim::DriveModel& drive) { ListTrees(drive, {}); },
+                      {{{kNoTypeQuestion, mrYes, mbNo}, {kInstalled}}, true}, kNoTypeRefused})),
+    [](const auto& names) {
+      return std::string(std::get<0>(names.param).name) + "_" + std::get<1>(names.param).name;
+    });
+
+TEST_P(FirmwareCommandTest, InstallsOnlyWhereTheDriveReportsWhatTheImageIsForOrTheUserSaysSo) {
+  const auto& [command, drive_case] = GetParam();
+  drive_case.set_up(drive_);
   LoginThenWithServices(
-      [this](TTreeAppForm& window, TDevice& device) {
-        GetParam().once_logged_in(drive_);
-        run_.dialogs.ExpectFileDialog(Shipped(kInstallScript));
-        run_.dialogs.ExpectMessage(GetParam().message, mrOk);
-        window.AcRunScript->Update();
-        ASSERT_TRUE(window.AcRunScript->Enabled());
-        window.AcRunScript->Execute();
-        ASSERT_TRUE(RunAdvancingWhileUnanswered([this] { return !run_.dialogs.Messages().empty(); }));
-        EXPECT_EQ(run_.dialogs.Verify(), "");
-        if (GetParam().installs) {
-          EXPECT_EQ(FlashedFirmware(), "SampleOS 1.4");
-          EXPECT_TRUE(Await([&] { return FirmwareRuns(device); }));
-        } else {
-          EXPECT_EQ(run_.dialogs.MessageCaptions().back(), window.Caption());
-          EXPECT_EQ(FirmwareRequests(), std::vector<std::string>{});
-          EXPECT_EQ(FlashedFirmware(), std::nullopt);
-          KeepClockMoving();
+      [&](TTreeAppForm& window, TDevice& device) {
+        const Outcome& outcome = drive_case.*command.outcome;
+        RunCommand(window, command, outcome);
+        ExpectInstalled(window, device, outcome);
+      },
+      kInstallationServices);
+}
+
+// A read of the device type that the drive does not answer is named with its reason, nothing
+// stopped; the next try asks the drive again, and installs once it answers.
+class FirmwareSecondTryTest : public FirmwareCommandTest {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FirmwareSecondTryTest,
+    testing::Combine(testing::Values(kSoftware, kInstallFirmware),
+                     testing::Values(DriveCase{
+                         "AReadThatTimesOut", [](sim::DriveModel&) {},
+                         {{{"The device type of Simulated drive on COM3 could not be read: UPID "
+                            "1020 is not read: Time out: No response from controller. Nothing "
+                            "was stopped or written."}}},
+                         {{{std::string(kRefusedOn) +
+                            "Simulated drive on COM3, which did not give its device type and "
+                            "operating-system tree: UPID 1020 is not read: Time out: No "
+                            "response from controller. Nothing was stopped or written."}}}})),
+    [](const auto& names) { return std::string(std::get<0>(names.param).name); });
+
+TEST_P(FirmwareSecondTryTest, ASecondTryAsksTheDriveAgain) {
+  const auto& [command, drive_case] = GetParam();
+  LoginThenWithServices(
+      [&](TTreeAppForm& window, TDevice& device) {
+        // Reads of parameter 1020 (FCh 03h) go unanswered while the drive is silent to them.
+        auto silent = std::make_shared<bool>(true);
+        for (const uint8_t code : {0x88, 0x15}) {
+          drive_.SetCommand(code, [this, silent](const std::string& request)
+                                      -> std::optional<std::string> {
+            if (*silent && request.size() >= 4 && request[2] == '\xFC' && request[3] == '\x03')
+              return std::nullopt;
+            return drive_.Memory().Answer(request);
+          });
         }
+        const Outcome& refused = drive_case.*command.outcome;
+        RunCommand(window, command, refused);
+        ExpectInstalled(window, device, refused);
+
+        *silent = false;
+        // Once the drive has answered again (a status poll), its time goes on only while it
+        // leaves a request of the second try unanswered.
+        ASSERT_TRUE(
+            RunAdvancingWhileNoneAwaited([this] { return !drive_.LastRequestUnanswered(); }));
+        const Outcome& installed =
+            command.action == kSoftware.action ? kAskedAndInstalled : kInstalledAtOnce;
+        RunCommand(window, command, installed);
+        ExpectInstalled(window, device, installed);
       },
       kInstallationServices);
 }

@@ -1,7 +1,6 @@
 // File > Import ... of the shipped sample configuration into the sample drive, which does not
-// take one of the items: the import names that item and why, and does not say "imported".
+// take one of the items: the import names that item and why, once, and does not say "imported".
 #include <gtest/gtest.h>
-
 
 #include <cstdint>
 #include <memory>
@@ -36,8 +35,6 @@ struct TItemFault {
   uint32_t lowest;
   uint32_t highest;
   TFault fault;
-  // What the services that write the items tell on their own, before the import's end.
-  std::vector<std::string> boxes;
   // Lines of the items not written: each item, why, and the items the loss took along.
   std::vector<std::string> not_written;
 };
@@ -86,7 +83,7 @@ TEST_P(SampleDriveImportTest, TheItemTheDriveDidNotTakeIsNamedWithItsReason) {
       dynamic_cast<TModCheckForm&>(form).Button1->Click();
     });
     run_.dialogs.ExpectMessage("Stop it before the parameters are written?", mrYes);
-    for (const std::string& box : c.boxes) run_.dialogs.ExpectMessage(box, mrOk);
+    // The services that write the items tell nothing on their own: the import's list is all.
     run_.dialogs.ExpectMessage("Sample.tvk' was not fully imported: these items could not be "
                                "written:\r   " + c.not_written.front(),
                                mrOk);
@@ -110,42 +107,40 @@ constexpr char kCurvesLost[] = "The curves were not written: the connection to B
 INSTANTIATE_TEST_SUITE_P(
     Items, SampleDriveImportTest,
     testing::Values(
-        TItemFault{"ParametersRefused", kParameterWrite, 0, 0, fRefused, {},
-                   {"Parameters 'Identification': UPID 1000 is not written: Vesk error: 5"}},
-        TItemFault{"ParametersSilent", kParameterWrite, 0, 0, fSilent, {},
+        TItemFault{"ParametersRefused", kParameterWrite, 0, 0, fRefused,
+                   {"Parameters 'Identification': UPID 1000 is not written: Vesk error: 5 (the "
+                    "drive refused it)"}},
+        TItemFault{"ParametersSilent", kParameterWrite, 0, 0, fSilent,
                    {"Parameters 'Identification': UPID 1000 is not written: Time out: No "
                     "response from controller"}},
         // The loss found, the items still to come fail at once.
-        TItemFault{"ParametersLost", kParameterWrite, 0, 0, fLost, {kCurvesLost, kTableLost},
+        TItemFault{"ParametersLost", kParameterWrite, 0, 0, fLost,
                    {"Parameters 'Identification': UPID 1000 is not written: Time out",
                     "Parameters 'Positioner': UPIDs 12288, 12289",
                     std::string("Curves 'Swing': ") + kCurvesLost,
                     std::string("Curves 'Feed': ") + kCurvesLost,
                     std::string("Command Table 'Command Table': ") + kTableLost}},
         TItemFault{"CommandTableRefused", kBlockWrite, kTable, kMemoryEnd, fRefused,
-                   {"Writing the command table of Sample drive on COM3 ended with result 5. Script aborted!"},
                    {"Command Table 'Command Table': Writing the command table of Sample drive on "
-                    "COM3 ended with result 5."}},
+                    "COM3 failed: Vesk error: 5 (the drive refused it)."}},
         TItemFault{"CommandTableSilent", kBlockWrite, kTable, kMemoryEnd, fSilent,
-                   {"Writing the command table of Sample drive on COM3 ended with result 178. Script aborted!"},
                    {"Command Table 'Command Table': Writing the command table of Sample drive on "
-                    "COM3 ended with result 178."}},
+                    "COM3 failed: Time out: No response from controller."}},
         // The table's one write times out before the status poll finds the drive gone.
         TItemFault{"CommandTableLost", kBlockWrite, kTable, kMemoryEnd, fLost,
-                   {"Writing the command table of Sample drive on COM3 ended with result 178. Script aborted!"},
                    {"Command Table 'Command Table': Writing the command table of Sample drive on "
-                    "COM3 ended with result 178."}},
-        TItemFault{"CurvesRefused", kBlockWrite, kCurves, kTable, fRefused, {},
-                   {"Curves 'Swing': Runtime error: CurveWriter: writing the curves of BOX1 "
-                    "ended with result 5",
-                    "Curves 'Feed': Runtime error: CurveWriter: writing the curves of BOX1 ended "
-                    "with result 5"}},
-        TItemFault{"CurvesSilent", kBlockWrite, kCurves, kTable, fSilent, {},
-                   {"Curves 'Swing': Runtime error: CurveWriter: writing the curves of BOX1 "
-                    "ended with result 178",
-                    "Curves 'Feed': Runtime error: CurveWriter: writing the curves of BOX1 ended "
-                    "with result 178"}},
-        TItemFault{"CurvesLost", kBlockWrite, kCurves, kTable, fLost, {kCurvesLost, kTableLost},
+                    "COM3 failed: Time out: No response from controller."}},
+        TItemFault{"CurvesRefused", kBlockWrite, kCurves, kTable, fRefused,
+                   {"Curves 'Swing': Writing the curves of Sample drive on COM3 failed: Vesk "
+                    "error: 5 (the drive refused it).",
+                    "Curves 'Feed': Writing the curves of Sample drive on COM3 failed: Vesk "
+                    "error: 5 (the drive refused it)."}},
+        TItemFault{"CurvesSilent", kBlockWrite, kCurves, kTable, fSilent,
+                   {"Curves 'Swing': Writing the curves of Sample drive on COM3 failed: Time "
+                    "out: No response from controller.",
+                    "Curves 'Feed': Writing the curves of Sample drive on COM3 failed: Time out: "
+                    "No response from controller."}},
+        TItemFault{"CurvesLost", kBlockWrite, kCurves, kTable, fLost,
                    {std::string("Curves 'Swing': ") + kCurvesLost,
                     std::string("Curves 'Feed': ") + kCurvesLost,
                     std::string("Command Table 'Command Table': ") + kTableLost}}),

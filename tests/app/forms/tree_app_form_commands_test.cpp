@@ -87,9 +87,8 @@ class TreeAppFormCommandsTest : public testing::Test, public test::TreeAppFormFi
   }
 };
 
-// The archive keeps its scripts decoded without positions and runs them for every Save Image:
-// Ctrl debugs a copy read with them, whose breakpoint a plain run meanwhile passes. Each run asks
-// for the image file, and Cancel ends it.
+// Every Save Image runs a copy of the archive's script read with positions: Ctrl debugs one, whose
+// breakpoint a plain run meanwhile passes. Each run asks for the image file, and Cancel ends it.
 TEST_F(TreeAppFormCommandsTest, CtrlDebugsSaveImageWhileAPlainRunOfItsScriptGoesThrough) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
     Settle(window);
@@ -110,7 +109,8 @@ TEST_F(TreeAppFormCommandsTest, CtrlDebugsSaveImageWhileAPlainRunOfItsScriptGoes
     const uint16_t id = debugger.Model().CurrentID();
     const std::string text = StoredScriptText(
         CurrentStorageManager().StorageIDs().GetIDInfo(id).Name);
-    ASSERT_TRUE(text.starts_with("[B /DeviceName exch def"));  // as the archive stores it
+    // As the archive stores it: the text of its source, comments and lines kept.
+    ASSERT_TRUE(text.starts_with("% Saves the image of a drive (Controller > Save Image...)"));
     const auto font_at = [&](size_t offset) {
       return view.EditForID(id).Attributes(view.EditPosition(id, static_cast<int32_t>(offset)));
     };

@@ -123,8 +123,7 @@ TEST_P(TreeAppFormCurveWriteFailTest, ShowsNothingKeepsTheListsAndLogsTheError) 
     service.StartDownload(false, [&ends](TCurveService&) { ++ends; });
     RunUntil([&] { return ends > 0 && service.IsIdle(); });
     const std::string logged =
-        std::string("***ERROR: CurveService: the curves of 'BOX1' could not be written: Runtime "
-                    "error: CurveWriter: ") +
+        std::string("***ERROR: CurveService: the curves of 'BOX1' could not be written: ") +
         GetParam().error;
 
     EXPECT_EQ(ends, 1);
@@ -145,8 +144,12 @@ TEST_P(TreeAppFormCurveWriteFailTest, ShowsNothingKeepsTheListsAndLogsTheError) 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, TreeAppFormCurveWriteFailTest,
     testing::Values(
-        FailedWrite{"BlockWrite", 0x31, "writing the curves of BOX1 ended with result 5"},
-        FailedWrite{"SaveToFlash", 0x90, "saving the curves of BOX1 ended with result 5"}),
+        FailedWrite{"BlockWrite", 0x31,
+                    "Writing the curves of BOX1 on COM3 failed: Vesk error: 5 (the drive refused "
+                    "it)."},
+        FailedWrite{"SaveToFlash", 0x90,
+                    "Saving the curves in the flash of BOX1 on COM3 failed: Vesk error: 5 (the "
+                    "drive refused it)."}),
     [](const testing::TestParamInfo<FailedWrite>& failed) {
       return std::string(failed.param.name);
     });

@@ -144,7 +144,8 @@ TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsAndKeepsTheLists) {
     AddDownloadCurve(service, 9, "Ramp", RampOf(c.download_points));
     const size_t before = drive_.Requests().size();
     drive_.SetSilentFrom(c.silent_code, c.silent_count);
-    if (c.message) run_.dialogs.ExpectMessage(c.message, mrOk);
+    // A download whose requester hears its end (as an import does) is told there, not in a box.
+    if (c.message && !c.download) run_.dialogs.ExpectMessage(c.message, mrOk);
     bool done = !c.download;
     if (c.download) {
       service.StartDownload(false, [&done](TCurveService&) { done = true; });
@@ -153,6 +154,9 @@ TEST_P(TreeAppFormCurvesSilenceTest, TheTransferEndsAndKeepsTheLists) {
     }
     EXPECT_TRUE(RunAdvancingWhileUnanswered(
         [&] { return done && service.IsIdle() && run_.dialogs.Verify().empty(); }));
+    if (c.message && c.download) {
+      EXPECT_EQ(service.DownloadError(), c.message);
+    }
     // The time-out of the transfer's last request ends it; the connection is not yet lost.
     if (c.timed_out_first) {
       EXPECT_EQ(service.Device().DeviceType(), dtOnline);
@@ -211,12 +215,13 @@ TEST_F(TreeAppFormCurvesTest, ATransferAskedWhileTheConnectionIsLostEndsAtOnce) 
     EXPECT_TRUE(RunAdvancing([&] { return service.Device().DeviceType() == dtConnectionLost; }));
     const size_t before = drive_.Requests().size();
 
-    run_.dialogs.ExpectMessage("The curves were not written: the connection to BOX1 is lost.",
-                               mrOk);
     bool done = false;
     service.StartDownload(false, [&done](TCurveService&) { done = true; });
-    EXPECT_TRUE(RunAdvancingWhileUnanswered(
-        [&] { return done && service.IsIdle() && run_.dialogs.Verify().empty(); }));
+    EXPECT_TRUE(RunAdvancingWhileUnanswered([&] { return done && service.IsIdle(); }));
+    // Its requester hears why, as an import does, and no box shows it.
+    EXPECT_EQ(service.DownloadError(),
+              "The curves were not written: the connection to BOX1 is lost.");
+    EXPECT_EQ(run_.dialogs.Verify(), "");
     run_.dialogs.ExpectMessage("The curves were not read: the connection to BOX1 is lost.", mrOk);
     service.StartUpload(false);
     EXPECT_TRUE(RunAdvancingWhileUnanswered(

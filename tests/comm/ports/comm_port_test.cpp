@@ -15,6 +15,7 @@
 #include "runtime/exception.h"
 #include "tests/sim/pseudo_terminal.h"
 #include "tests/support/pump.h"
+#include "tests/support/temp_folder.h"
 
 namespace tav {
 namespace {
@@ -79,19 +80,28 @@ class CommPortTest : public ::testing::Test {
 
 TEST_F(CommPortTest, OpenFailuresGiveTheirTextsAndLeaveThePortClosed) {
   const char* const kBadSettings = "TRsPort.OpenPort: problem with port settings. Error Code: 22";
+  const test::TTempFolder folder;
+  folder.WriteFile("COM5.txt", "not a line");
+  const std::string plain_file = folder.Path("COM5.txt");
   const struct {
     const char* name;
     const char* path;
     int32_t baud;
     uint8_t data_bits, parity;
-    const char* message;
+    std::string message;
   } cases[] = {
       // A user who cannot open it learns which device and why.
       {"COM5", "/nonexistent/tty", 38400, 8, paNone,
        "Port COM5 could not be opened! COM5 (/nonexistent/tty): No such file or directory"},
       {"LPT1", nullptr, 38400, 8, paNone,
        "Port LPT1 could not be opened! LPT1: no device path is set for it"},
-      {"COM5", "/dev/null", 38400, 8, paNone, "TRsPort.OpenPort: port type error"},
+      // A path that leads to no serial port says what it leads to.
+      {"COM5", "/dev/null", 38400, 8, paNone,
+       "TRsPort.OpenPort: port type error: COM5 (/dev/null) is a device of another kind, not a "
+       "serial port"},
+      {"COM5", plain_file.c_str(), 38400, 8, paNone,
+       "TRsPort.OpenPort: port type error: COM5 (" + plain_file +
+           ") is a plain file, not a serial port"},
       {"COM5", nullptr, 12345, 8, paNone, kBadSettings},
       {"COM5", nullptr, 38400, 9, paNone, kBadSettings},
       {"COM5", nullptr, 38400, 8, 3, kBadSettings},
@@ -106,7 +116,7 @@ TEST_F(CommPortTest, OpenFailuresGiveTheirTextsAndLeaveThePortClosed) {
       port_.OpenPort(manager_);
       ADD_FAILURE() << "no exception for " << c.message;
     } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.what(), c.message);
     }
     EXPECT_FALSE(port_.IsOpen());
   }

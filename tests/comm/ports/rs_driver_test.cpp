@@ -62,7 +62,7 @@ class RsDriverTest : public ::testing::Test {
   RsDriverTest() {
     test::CreateMessaging();
     SetMessageLoop(&loop_);
-    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
       shown_.push_back(text);
       return mrOk;
     });

@@ -242,7 +242,30 @@ TEST_F(VeskServerTest, DriveErrorsComeWithoutTelegramFromEighty) {
   EXPECT_EQ(Request(Line(1, 0, "\x30") + "\r" + Line(2, 0, "\x31")),
             "1\t5\t3\t30\t5\t11\r2\tB3");
   EXPECT_EQ(GetDeviceErrorText(0xB3), "Another instance is already logged into thi controller!");
-  EXPECT_EQ(GetDeviceErrorText(0x90), "Vesk error: 144");
+}
+
+// A failed request's text keeps its code and says what it means; only a drive's own status says
+// that the drive answered.
+TEST(VeskResultTest, EachResultSaysWhatItMeans) {
+  const struct {
+    uint8_t result;
+    const char* text;
+  } cases[] = {
+      {5, "Vesk error: 5 (the drive refused it)"},
+      {0x80, "Vesk error: 128 (the port has no such channel)"},
+      {0x81, "Vesk error: 129 (the port of the drive is not open)"},
+      {0x82, "Vesk error: 130 (the port's channel is taken)"},
+      {0x8F, "Vesk error: 143 (the line to the drive is gone)"},
+      {0x90, "Vesk error: 144 (the drive has no port)"},
+      {0x91, "Vesk error: 145 (the drive is held by another part of the program)"},
+      {0xB0, "Vesk error: 176 (the connection to the drive is closed)"},
+      {0xB1, "Vesk error: 177 (a request or a reply was garbled)"},
+      {0xB2, "Time out: No response from controller"},
+      {0xB3, "Another instance is already logged into thi controller!"},
+      {0xBF, "Vesk error: 191 (the drive was used out of turn)"},
+      {0xC0, "Vesk error: 192 (the drive refused it)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetDeviceErrorText(c.result), c.text) << +c.result;
 }
 
 TEST_F(VeskServerTest, OtherTelegramsGoToTheOpenerAsUnsolicited) {

@@ -51,12 +51,12 @@ class ConfigurationOnlineTest : public test::ModuleServiceFixture {
     return device;
   }
   sim::DriveMemory& Memory() { return line_.drive.Memory(); }
-  // Runs the operation until it has ended.
-  bool Run(void (TConfigurationTransfer::*start)()) {
+  // Runs the operation until it has ended; with time_out requests to a silent drive time out.
+  bool Run(void (TConfigurationTransfer::*start)(), bool time_out = false) {
     bool done = false;
     transfer_->OnDone = [&done](TConfigurationTransfer&) { done = true; };
     (transfer_->*start)();
-    return PumpUntil([&done] { return done; });
+    return PumpUntil([&done] { return done; }, time_out);
   }
   // Reads the nodes again from the drive.
   void Refresh(TDevice& device, const std::vector<int32_t>& upids) {
@@ -146,7 +146,8 @@ TEST_F(ConfigurationOnlineTest, DecliningToStopTheFirmwareWritesNothing) {
 }
 
 // Once the drive is gone the values the program holds are no backup and nothing is written: the
-// export keeps the file made before, and the import names every item it could not write.
+// export keeps the file made before, and the import, which checks the file against the drive's
+// values, is refused, saying why.
 TEST_F(ConfigurationOnlineTest, AfterALostConnectionNothingIsSavedOrLoadedFromMemory) {
   TDevice& device = Online(0x8000);
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
@@ -162,12 +163,29 @@ TEST_F(ConfigurationOnlineTest, AfterALostConnectionNothingIsSavedOrLoadedFromMe
                            "read: the connection to the drive is lost\r"),
             std::string::npos)
       << boxes_[0];
+  const size_t before = RequestCodes().size();
   ASSERT_TRUE(Run(&TConfigurationTransfer::StartImportAll));
-  EXPECT_TRUE(transfer_->ImportFailure().starts_with("these items could not be written:\r   "
-                                                     "Parameters '"))
-      << transfer_->ImportFailure();
-  EXPECT_NE(transfer_->ImportFailure().find("is not written: the connection to the drive is lost"),
-            std::string::npos);
+  EXPECT_TRUE(transfer_->Aborted());
+  EXPECT_EQ(transfer_->ImportFailure(), "Importing aborted: '" + transfer_->ConfigFileName +
+                                            "' (the connection to the drive is lost)");
+  EXPECT_EQ(RequestCodes().size(), before);
+}
+
+// The drive gone the moment before the export, which the status poll has not noticed yet: the
+// export asks the drive for every value, so it fails as one made after, keeping the file made
+// before.
+TEST_F(ConfigurationOnlineTest, AnExportBeforeThePollNoticedTheLossFailsAsOneAfter) {
+  Online(0x8000);
+  ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll));
+  const std::string exported = folder_.ReadFile("drive.tvk");
+  line_.drive.SetSilent(true);
+  box_answer_ = mrOk;
+  ASSERT_TRUE(Run(&TConfigurationTransfer::StartExportAll, true));
+  EXPECT_EQ(folder_.ReadFile("drive.tvk"), exported);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("these items could not be read:\r   Parameters 'Info': UPID"),
+            std::string::npos)
+      << boxes_[0];
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ ModuleServiceFixture::ModuleServiceFixture()
 }
 
 void ModuleServiceFixture::AnswerBoxes() {
-  SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+  SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
     boxes_.push_back(text);
     return box_answer_;
   });

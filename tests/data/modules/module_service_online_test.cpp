@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "comm/server/protocol_values.h"
+#include "comm/server/vesk_result.h"
 #include "data/parameters/parameter.h"
+#include "data/parameters/parameter_service.h"
 #include "script/composites/sl_array.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
@@ -52,6 +54,16 @@ class ModuleServiceOnlineTest : public test::ModuleServiceFixture {
           test::Hex(std::string("\x88", 1) + memory + Int64ToBytesLE(2, node.DeviceUPID())));
     });
     return reads;
+  }
+
+  // The start-up read given up: its batch is over, the service's turn free for the next client,
+  // and the service says why it is not started.
+  void ExpectGivenUp(TDevice& device, const std::string& reason) {
+    TParameterService& service = Parameters(device);
+    EXPECT_EQ(service.GetServiceStatus(), ssError);
+    EXPECT_EQ(service.BatchState(), TParameterService::bsIdle);
+    EXPECT_EQ(service.Provider().CurrentClient(), nullptr);
+    EXPECT_EQ(service.NotServingReason(), reason);
   }
 
   uint32_t address_ = 0x1000;
@@ -118,8 +130,8 @@ TEST_F(ModuleServiceOnlineTest, AnUnknownUPIDEndsTheStartOnAbort) {
   TDevice& device = OpenDrive("Drive");
   EXPECT_TRUE(DriveStarted());
   EXPECT_EQ(device.State(), dsError);
-  EXPECT_EQ(Parameters(device).GetServiceStatus(), ssError);
   EXPECT_EQ(RequestsOf(0x88).back(), "88 00 D2 04");
+  ExpectGivenUp(device, "UPID 1234 is not in the drive's tree");
 }
 
 TEST_F(ModuleServiceOnlineTest, AReadThatFailsOnceIsRepeated) {
@@ -143,6 +155,7 @@ TEST_F(ModuleServiceOnlineTest, ThreeFailedReadsEndTheStart) {
   std::vector<std::string> reads = RequestsOf(0x88);
   EXPECT_EQ(std::count(reads.begin(), reads.end(), "88 00 D2 04"), 3);
   EXPECT_EQ(reads.back(), "88 00 D2 04");
+  ExpectGivenUp(device, "UPID 1234 is not read: " + GetDeviceErrorText(0x05));
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST_F(ParameterBatchTest, LiveNodesAreWrittenToARunningDriveWithoutAsking) {
 }
 
 // Once the connection is lost nothing is read or written: every node asked for fails, also one
-// whose value the service holds, which keeps it.
+// whose value the service held, which it holds no longer: a read that failed leaves no value.
 TEST_F(ParameterBatchTest, ABatchAfterALostConnectionIsGivenUpAndFailsEveryNodeAskedFor) {
   TDevice& device = Online();
   device.ChangeToConnectionLost();
@@ -238,17 +238,14 @@ TEST_F(ParameterBatchTest, ABatchAfterALostConnectionIsGivenUpAndFailsEveryNodeA
   EXPECT_FALSE(read.notified);
   EXPECT_EQ(TransferFailureText(service.Failures(), "read"),
             "UPIDs 7001, 7002 are not read: the connection to the drive is lost");
-  EXPECT_TRUE(Node(device, 7001).IsValid());
+  EXPECT_FALSE(Node(device, 7001).IsValid());
   EXPECT_FALSE(Node(device, 7001).TestFlag(pfReadPending));
-  const int64_t before = Node(device, 7001).GetRawValue();
   const TBatchEnd write = Write(device, {7001}, 11);
   EXPECT_TRUE(write.ended);
   EXPECT_FALSE(write.notified);
   EXPECT_EQ(TransferFailureText(service.Failures(), "written"),
             "UPID 7001 is not written: the connection to the drive is lost");
   EXPECT_EQ(NewRequests(), std::vector<std::string>{});
-  Node(device, 7001).SetRawValue(usSI, before);  // the pending value only was changed
-  EXPECT_EQ(Node(device, 7001).GetRawValue(), before);
   EXPECT_EQ(LinesOf("[0001] ***WARNING: TParameterService: batch given up").size(), 2u);
 }
 

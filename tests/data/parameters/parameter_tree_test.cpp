@@ -52,7 +52,7 @@ class FakeVariableService final : public TDeviceService, public TVariableLookup 
 class ParameterTreeTest : public test::ParameterFixture {
  protected:
   ParameterTreeTest() {
-    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
       shown_.push_back(text);
       return 0;
     });

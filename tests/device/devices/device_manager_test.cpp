@@ -54,6 +54,10 @@ TEST_F(DeviceManagerTest, ChangesOfTheListAndOfCaptionsAreToldOnce) {
   RunReady();
   EXPECT_EQ(updates_, 1);
   EXPECT_EQ(device.Caption(), "Drive");
+  // The same name again (read again from a drive that came back) is no change.
+  manager_.ChangeDeviceName("BOX1", "Drive");
+  RunReady();
+  EXPECT_EQ(updates_, 1);
 
   manager_.DestroyDevice(device);
   EXPECT_EQ(manager_.GetDeviceCount(), 0);

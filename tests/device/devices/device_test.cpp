@@ -169,14 +169,32 @@ TEST_F(DeviceTest, TheEndOfEveryRunIsToldAfterItsCallback) {
 TEST_F(DeviceTest, ALostConnectionChangesOnlyTheDeviceType) {
   TDevice& device = Open("Sync");
   Start(device);
+  log_.clear();
   device.ChangeToConnectionLost();
   RunReady();
   EXPECT_EQ(device.GetDeviceVar("DeviceType"), "Connection Lost");
+  EXPECT_TRUE(log_.empty());
   device.ChangeToConnectionRecovered();
   RunReady();
   EXPECT_EQ(device.DeviceType(), dtOnline);
   EXPECT_EQ(device.State(), dsStarted);
   EXPECT_EQ(callbacks_, 1);
+}
+
+// The drive may have restarted: every service that runs forgets or reads again what it held.
+TEST_F(DeviceTest, ARecoveredConnectionIsToldToEveryStartedServiceInStartOrder) {
+  TDevice& in_order = Open("Sync", "BOX1");
+  TDevice& one_failed = Open("UnitServiceFails", "BOX2");
+  Start(in_order);
+  Start(one_failed);
+  for (TDevice* device : {&in_order, &one_failed}) device->ChangeToConnectionLost();
+  log_.clear();
+  in_order.ChangeToConnectionRecovered();
+  EXPECT_THAT(log_, ElementsAre("A.ConnectionRecovered", "B.ConnectionRecovered",
+                                "C.ConnectionRecovered"));
+  log_.clear();
+  one_failed.ChangeToConnectionRecovered();
+  EXPECT_THAT(log_, ElementsAre("A.ConnectionRecovered"));
 }
 
 TEST_F(DeviceTest, FreeingADeviceKillsItsRunningServicesLastFirst) {
@@ -233,6 +251,11 @@ TEST_F(DeviceTest, DisplayNamesFollowTheDeviceTypeAndInterface) {
   EXPECT_EQ(online.DescriptiveName(), "Drive, IP: 192.168.0.10");
   EXPECT_EQ(online.GetDeviceVar("DescriptiveName"), "Drive, IP: 192.168.0.10");
   EXPECT_EQ(online.GetDeviceVar("Caption"), "Drive");
+  // A drive whose connection is lost keeps its name.
+  online.StartupServices(nullptr);
+  RunReady();
+  online.ChangeToConnectionLost();
+  EXPECT_EQ(online.GetDisplayName(), "Drive, IP: 192.168.0.10 (USER)");
 
   for (const char* profile : {"Offline", "Archive"}) {
     TDevice& device = Open(profile, profile);

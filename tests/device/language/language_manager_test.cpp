@@ -29,7 +29,7 @@ class LanguageManagerTest : public testing::Test {
     products->SetString("ProgramName", "Revuzaviz");
     vendor_.Registry().Root().AddObject("ProductInfos", products.Get());
     VendorData = &vendor_;
-    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
       messages_.push_back(text);
       return mrOk;
     });

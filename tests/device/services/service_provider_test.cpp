@@ -41,7 +41,7 @@ class TCountedJob : public TServiceJob {
 class ServiceProviderTest : public testing::Test {
  protected:
   ServiceProviderTest() {
-    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
       shown_.push_back(text);
       return 0;
     });

@@ -21,7 +21,7 @@ void AddSection(TVendorData& vendor, const std::string& name,
 
 VeskServiceFixture::VeskServiceFixture() {
   manager_.RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
-  SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+  SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
     boxes_.push_back(text);
     return static_cast<int>(mrOk);
   });

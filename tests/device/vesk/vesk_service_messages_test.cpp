@@ -23,7 +23,7 @@ class VeskServiceMessagesTest : public testing::Test, public test::DeviceFixture
  protected:
   VeskServiceMessagesTest() {
     manager_.RegisterDeviceService("VeskService", ServiceClassOf<TBasicVeskService>());
-    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
       boxes_.push_back(text);
       return static_cast<int>(mrOk);
     });

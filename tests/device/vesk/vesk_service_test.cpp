@@ -18,6 +18,7 @@
 #include "comm/patterns/memory/get_string_pattern.h"
 #include "comm/ports/serial_device_paths.h"
 #include "comm/server/server_actor.h"
+#include "comm/server/vesk_result.h"
 #include "device/language/language_manager.h"
 #include "device/language/program_languages.h"
 #include "device/language/vendor_data.h"
@@ -240,6 +241,22 @@ TEST_F(VeskServiceTest, TheServiceVariablesTellScriptsTheMemoryLayout) {
   ASSERT_TRUE(Started());
   EXPECT_EQ(Vesk(device).GetServiceVar("WordSize"), "4");
   EXPECT_EQ(Vesk(device).GetServiceVar("AddressUnitsPerWord"), "1");
+  ASSERT_TRUE(ShutDown(device));
+}
+
+// Scripts say what a result means as the program's messages do; a name that holds no result is
+// no variable of the service.
+TEST_F(VeskServiceTest, TheServiceVariablesTellScriptsWhatAResultMeans) {
+  TDevice& device = Login("GUEST");
+  ASSERT_TRUE(Started());
+  const TVeskService& vesk = Vesk(device);
+  EXPECT_EQ(vesk.GetServiceVar("ResultText143"), GetDeviceErrorText(143));
+  EXPECT_EQ(vesk.GetServiceVar("resulttext5"), GetDeviceErrorText(5));
+  EXPECT_EQ(vesk.GetServiceVar("ResultText178"), "Time out: No response from controller");
+  for (const char* name : {"ResultText", "ResultText256", "ResultText1x", "ResultText-1",
+                           "ResultText0143"}) {
+    EXPECT_EQ(vesk.GetServiceVar(name), "") << name;
+  }
   ASSERT_TRUE(ShutDown(device));
 }
 

@@ -9,21 +9,15 @@
 
 namespace tav::test {
 
-// The main form as an edition window sees it: it notes what it is asked, and its port dialog
-// answers "COM3".
+// The main form as an edition window sees it: it notes what it is asked; a login it is asked for
+// runs until the test ends it.
 class RecordingEditionShell : public TEditionShell {
  public:
   using Strings = std::vector<std::string>;
 
-  void RequestLogin(const std::string& mode) override { asked.push_back("login " + mode); }
-  bool ChoosePort(const std::string& caption, std::string& port) override {
-    captions.push_back(caption);
-    port = "COM3";
-    return true;
-  }
-  void RequestLoginOnPort(const std::string& port, const std::string& profile) override {
-    logins.push_back(port + " " + profile);
-    login_running = true;
+  void RequestLogin(const std::string& mode) override {
+    asked.push_back("login " + mode);
+    login_running = login_confirmed;
   }
   bool LoginRunning() const override { return login_running; }
   void ShowServiceTool() override { asked.push_back("service tool"); }
@@ -38,10 +32,9 @@ class RecordingEditionShell : public TEditionShell {
   void ShowMotorWizard() override { asked.push_back("motor wizard"); }
   TImageList* Images() override { return nullptr; }
 
-  Strings asked;     // the requests other than logins on a port
-  Strings captions;  // the port dialog's captions
-  Strings logins;    // "<port> <profile>" of each login on a port
-  bool login_running = false;  // from a login on a port until the test ends it
+  Strings asked;
+  bool login_confirmed = true;  // the login dialog's OK
+  bool login_running = false;   // from a login confirmed until the test ends it
   bool hold_drive = false;     // the table window's questions wait: then_ goes on
   std::function<void()> then_;
 };

@@ -220,10 +220,10 @@ TEST_F(ZebAppFormTest, AReadingAgainTheDriveRefusesEndsTheHoldWithAWarning) {
   EXPECT_TRUE(PumpWithLoop([&] { return !form_->ActPosValue->Caption().empty(); }));
 }
 
-TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShellUnderTheHourglass) {
+// The login dialog asks for the password the drive's users need.
+TEST_F(ZebAppFormTest, LoginLogsInThroughTheLoginDialogUnderTheHourglass) {
   form_->LoginAct->Execute();
-  EXPECT_EQ(shell_.captions, Strings{"Choose Port"});
-  EXPECT_EQ(shell_.logins, Strings{"COM3 ZebOnline"});
+  EXPECT_EQ(shell_.asked, Strings{"login Zeb"});
   EXPECT_EQ(application_.Cursor(), crHourGlass);
   form_->UpdateActions();  // the login still runs
   EXPECT_EQ(application_.Cursor(), crHourGlass);
@@ -231,7 +231,11 @@ TEST_F(ZebAppFormTest, LoginAsksThePortAndLogsInThroughTheShellUnderTheHourglass
   EXPECT_EQ(application_.Cursor(), crDefault);
 }
 
-TEST_F(ZebAppFormTest, ALoginThatEndsWithoutADeviceEndsItsHourglass) {
+TEST_F(ZebAppFormTest, ALoginCancelledOrEndedWithoutADeviceEndsItsHourglass) {
+  shell_.login_confirmed = false;
+  form_->LoginAct->Execute();
+  EXPECT_EQ(application_.Cursor(), crDefault);
+  shell_.login_confirmed = true;
   form_->LoginAct->Execute();
   EXPECT_EQ(application_.Cursor(), crHourGlass);
   shell_.login_running = false;  // the port did not open
@@ -279,7 +283,9 @@ TEST_F(ZebAppFormTest, ASaveToFlashThatTheDriveRefusesIsShownAndKeepsTheFlashFla
   service.Table().SetModified(true);
   line_.drive.SetRefusedAt(0x94, 1, 0x02);
   dialogs_.ExpectMessage("must be stopped", mrYes);
-  dialogs_.ExpectMessage("saving the table: the drive BOX1 answered with result 2.", mrOk);
+  dialogs_.ExpectMessage("Saving the table in the flash of My Zeb on COM1 failed: Vesk error: 2 "
+                         "(the drive refused it).",
+                         mrOk);
   form_->ActSaveToRom->Execute();
   ASSERT_TRUE(PumpWithLoop([&] { return dialogs_.Verify().empty(); }));
   EXPECT_EQ(dialogs_.MessageCaptions().back(), form_->Caption());  // the script's own words
@@ -299,8 +305,9 @@ TEST_F(ZebAppFormTest, ASaveToFlashWhoseRestartFailsTooNamesBothFailures) {
     return std::optional<std::string>(sim::RefusedReply(request, 0x03));
   });
   dialogs_.ExpectMessage("must be stopped", mrYes);
-  dialogs_.ExpectMessage("ZebFlasher: saving the table: the drive BOX1 answered with result 2. "
-                         "ZebFlasher: starting the firmware: the drive BOX1 answered with result 3.",
+  dialogs_.ExpectMessage("Saving the table in the flash of My Zeb on COM1 failed: Vesk error: 2 (the "
+                         "drive refused it). Starting the firmware of My Zeb on COM1 failed: Vesk "
+                         "error: 3 (the drive refused it).",
                          mrOk);
   form_->ActSaveToRom->Execute();
   ASSERT_TRUE(PumpWithLoop([&] { return dialogs_.Verify().empty(); }));

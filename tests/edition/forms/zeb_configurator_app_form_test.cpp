@@ -120,7 +120,7 @@ TEST_F(ZebConfiguratorAppFormTest, ASaveToFlashTheDriveRefusesIsToldAndEndsTheWa
   ASSERT_TRUE(Until([&] { return form.MainPanel->Enabled(); }));
   table_.Refuse(0x08, 0x85);
   dialogs_.ExpectMessage(
-      "The table was not saved permanently: Vesk error: 133.", mrOk);
+      "The table was not saved permanently: Vesk error: 133 (the drive refused it).", mrOk);
   form.SaveToFlashAct->Execute();
   ASSERT_TRUE(Until([&] { return application_.Cursor() == crDefault; }));
   EXPECT_TRUE(form.MainPanel->Enabled());

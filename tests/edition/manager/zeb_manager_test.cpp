@@ -20,7 +20,7 @@ namespace {
 class ZebManagerTest : public testing::Test {
  protected:
   ZebManagerTest() {
-    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
       boxes_.push_back(text);
       return static_cast<int>(mrOk);
     });

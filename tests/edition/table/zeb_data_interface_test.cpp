@@ -155,6 +155,27 @@ TEST_F(ZebDataInterfaceTest, ATableThatCannotBeWrittenLeavesTheDrivesTableAndSay
   }
 }
 
+// The drive's operating-system tree is of the family the table is for whether or not its name
+// carries a version: a name without one is compared whole.
+TEST_F(ZebDataInterfaceTest, ATreeNamedWithoutItsVersionIsComparedWhole) {
+  const struct {
+    const char* tree;
+    bool takes;
+  } cases[] = {{"Zeb_T1", true}, {"zeb_t1_V2S0", true}, {"Zeb_T12", false},
+               {"Zeb_T1X_V01S02", false}, {"Zeb", false}};
+  TDevice& device = OpenZeb();
+  ASSERT_TRUE(DriveStarted());
+  TZebService& service = Zeb(device);
+  for (const auto& c : cases) {
+    line_.drive.Memory().SetParameter(1300, c.tree);
+    const TRef<TSLDictionary> stored = Export(service);
+    TableData(stored).SetString("ZebTableName", c.tree);
+    const std::vector<std::string> failures = Import(service, *stored);
+    EXPECT_EQ(failures.empty(), c.takes) << c.tree;
+    EXPECT_EQ(service.Table().TableName == c.tree, c.takes) << c.tree;
+  }
+}
+
 TEST_F(ZebDataInterfaceTest, ALostDriveGetsNothingAndTheItemSaysWhy) {
   TDevice& device = OpenZeb();
   ASSERT_TRUE(DriveStarted());

@@ -157,7 +157,7 @@ struct TStage {
     manager->RegisterDeviceService("ZebConfiguratorService",
                                    ServiceClassOf<TZebConfiguratorService>());
     manager->RegisterDeviceService("ZebService", ServiceClassOf<TZebService>());
-    SetMessageDlgHandler([this](const std::string&, TMsgDlgType, TMsgDlgButtons) {
+    SetMessageDlgHandler([this](const std::string&, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
       ++boxes;
       return mrOk;
     });

@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static test::ScopedMainScheduler scheduler;  // of the table's model
   static const bool started = [] {
     CreateStorageManager();
-    SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons) { return mrOk; });
+    SetMessageDlgHandler(
+        [](const std::string&, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) { return mrOk; });
     return true;
   }();
   Check(started);

@@ -187,7 +187,8 @@ struct TStage {
     manager->RegisterDeviceService("ParameterService", ServiceClassOf<TParameterService>());
     manager->RegisterDeviceService("VariableService", ServiceClassOf<TVariableService>());
     manager->RegisterDeviceService("OsciService", ServiceClassOf<TOsciService>());
-    SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons) { return mrOk; });
+    SetMessageDlgHandler(
+        [](const std::string&, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) { return mrOk; });
   }
   static std::filesystem::path Folder() {
     return std::filesystem::temp_directory_path() /

@@ -20,10 +20,11 @@ namespace {
 class ChanDataTest : public testing::Test {
  protected:
   ChanDataTest() {
-    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
-      boxes_.push_back(text);
-      return static_cast<int>(mrOk);
-    });
+    SetMessageDlgHandler(
+        [this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
+          boxes_.push_back(text);
+          return static_cast<int>(mrOk);
+        });
   }
   ~ChanDataTest() override { SetMessageDlgHandler(nullptr); }
 

@@ -264,7 +264,8 @@ TEST_F(OsciServiceStartupTest, ADrivesErrorEndsTheStartInError) {
   ASSERT_TRUE(DriveStarted());
   EXPECT_EQ(Scope(device).GetServiceStatus(), ssError);
   EXPECT_EQ(boxes_,
-            Strings{"The oscilloscope of BOX1 on COM1 could not read its version: Vesk error: 129"});
+            Strings{"The oscilloscope of BOX1 on COM1 could not read its version: Vesk error: 129 "
+                    "(the port of the drive is not open)"});
   EXPECT_EQ(device.State(), dsStarted);
   EXPECT_EQ(StartRefusal(Scope(device)),
             "The oscilloscope of BOX1 on COM1 cannot record: the service could not be started.");

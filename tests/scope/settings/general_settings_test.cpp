@@ -18,7 +18,7 @@ namespace {
 class GeneralSettingsTest : public testing::Test {
  protected:
   GeneralSettingsTest() {
-    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) {
       boxes_.push_back(text);
       return static_cast<int>(mrOk);
     });

@@ -191,6 +191,26 @@ TEST_F(ArchiveTest, PositionsCountFromTheEntrysTextAndNameItsPath) {
             setup.PathOf("work/T") + "\\b\\c.stx");
 }
 
+// The program's archives are packed from their sources' text as it is, so that the positions of a
+// value read from an entry name the lines of its source; a text that does not decode is refused.
+TEST_F(ArchiveTest, AnEntrySetFromItsTextKeepsItsLinesAndComments) {
+  const std::string text = "% a comment\r\n[A\r\n  5 % five\r\n]\r\n";
+  {
+    const TRef<TSLArchive> archive = OpenWith("");
+    const auto entry = MakeRef<TSLArchiveEntry>(*archive, "a.sct");
+    EXPECT_NE(MessageOf([&] { entry->SetText("[A 1 "); }).find("Syntax error"), std::string::npos);
+    entry->SetText(text);
+    archive->AddEntry(entry.Get());
+    EXPECT_EQ(StorageManager->ObjectToString(entry->GetData()), "[A 5 ] ");
+    archive->Write();
+  }
+  EXPECT_EQ(ArchiveBytes(), EntryBytes("a.sct", text));
+  const TRef<TSLArchive> archive = MakeRef<TSLArchive>(ArchiveName(), true);
+  const TSLObject* five = As<TSLArray>(archive->GetEntry("a.sct")->GetData()).GetObjAtIndex(0);
+  ASSERT_NE(five->DebugInfo(), nullptr);
+  EXPECT_EQ(five->DebugInfo()->GetTokLine(), 3);
+}
+
 TEST_F(ArchiveTest, EncipheredEntriesCarryTheirHeaderInTheirSize) {
   const TRef<TSLArchive> archive = OpenWith("");
   archive->AddEntry(MakeRef<TSLArchiveEntry>(*archive, "e.stx").Get());

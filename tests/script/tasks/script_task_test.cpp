@@ -43,33 +43,30 @@ TEST_F(ScriptTaskTest, AFailureEndsTheScriptWithARuntimeErrorNamingFileAndLine) 
   struct Case {
     const char* name;
     std::string text;
-    bool with_positions;
     std::string error;
     std::string message;  // FailureMessage; the error when empty
   };
   const Case cases[] = {
-      {"Load.sct", "[B\n\n\n\n\n\n\n\n\n\n\n 1 0 idiv ]", true,
+      {"Load.sct", "[B\n\n\n\n\n\n\n\n\n\n\n 1 0 idiv ]",
        "[Load.sct, 12] Runtime error: Division by zero", ""},
-      {"Raise.sct", "[B 1 pop\n 'boom' raisese ]", true, "[Raise.sct, 2] Runtime error: boom", ""},
+      {"Raise.sct", "[B 1 pop\n 'boom' raisese ]", "[Raise.sct, 2] Runtime error: boom", ""},
       // A word that reports its failure as a script exception, which nobody handles.
-      {"Exit.sct", "[B\n\n exitloop 5 ]", true,
+      {"Exit.sct", "[B\n\n exitloop 5 ]",
        "[Exit.sct, 3] Runtime error: exitloop called without enclosing loop", ""},
       // The position of a handled exception is forgotten.
-      {"Again.sct", "[B [B 1 0 idiv ] [B pop ] tryexcept\n 'late' raisese ]", true,
+      {"Again.sct", "[B [B 1 0 idiv ] [B pop ] tryexcept\n 'late' raisese ]",
        "[Again.sct, 2] Runtime error: late", ""},
-      {"Plain.sct", "[B 1 0 idiv ]", false, "Runtime error: Division by zero", ""},
-      {"Refuse.sct", "[B 1 pop\n 'fw.h86, line 3: wrong checksum.' raise ]", true,
+      {"Refuse.sct", "[B 1 pop\n 'fw.h86, line 3: wrong checksum.' raise ]",
        "[Refuse.sct, 2] Runtime error: fw.h86, line 3: wrong checksum.",
        "fw.h86, line 3: wrong checksum."},
       // Raised again by a final block, and from inside a loop.
-      {"Finally.sct", "[B [B [B 'refused' raise ] loop ] [B 1 pop ] tryfinally ]", true,
+      {"Finally.sct", "[B [B [B 'refused' raise ] loop ] [B 1 pop ] tryfinally ]",
        "[Finally.sct, 1] Runtime error: refused", "refused"},
-      {"Record.sct", "[B [D /Msg 'made' ] raise ]", true, "[Record.sct, 1] Runtime error: made",
-       ""},
+      {"Record.sct", "[B [D /Msg 'made' ] raise ]", "[Record.sct, 1] Runtime error: made", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto task = Started(c.name, c.text, c.with_positions);
+    auto task = Started(c.name, c.text);
     ASSERT_TRUE(RunUntilIdle(*task));
     EXPECT_TRUE(task->Failed());
     EXPECT_EQ(task->GetErrorText(), c.error);

@@ -14,15 +14,16 @@ namespace tav {
 namespace {
 
 // Answers every box with one modal result and writes each box down as "<type> <buttons>
-// <text>".
+// <default button> <text>".
 class MsgDlgProcedureTest : public testing::Test {
  protected:
   MsgDlgProcedureTest() {
-    SetMessageDlgHandler(
-        [this](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-          boxes_.push_back(Format("%d %d %s", static_cast<int>(type), buttons, text));
-          return answer_;
-        });
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType type,
+                                TMsgDlgButtons buttons, TMsgDlgBtn default_button) {
+      boxes_.push_back(Format("%d %d %d %s", static_cast<int>(type), buttons,
+                              static_cast<int>(default_button), text));
+      return answer_;
+    });
   }
   ~MsgDlgProcedureTest() override { SetMessageDlgHandler(nullptr); }
 
@@ -44,13 +45,15 @@ TEST_F(MsgDlgProcedureTest, LettersChooseKindAndButtonsAndTheAnswerIsTheButtonsL
     const char* box;
   };
   const TCase cases[] = {
-      {"'Save?' 'c' 'yn' msgdlg", mrYes, "'Y'", "3 3 Save?"},
-      {"'Save?' 'Confirm' 'YNC' msgdlg", mrNo, "'N'", "3 11 Save?"},
-      {"'x' 'Error' 'o' msgdlg", mrOk, "'O'", "1 4 x"},
-      {"'x' 'i' 'ari' msgdlg", mrIgnore, "'I'", "2 112 x"},
-      {"'x' 'i' 'ari' msgdlg", mrAbort, "'A'", "2 112 x"},
-      {"'x' 'w' 'rc' msgdlg", mrRetry, "'R'", "0 40 x"},
-      {"'x' 'w' 'rc' msgdlg", mrCancel, "'C'", "0 40 x"},
+      // The first letter names the default button.
+      {"'Save?' 'c' 'yn' msgdlg", mrYes, "'Y'", "3 3 1 Save?"},
+      {"'Save?' 'c' 'ny' msgdlg", mrYes, "'Y'", "3 3 2 Save?"},
+      {"'Save?' 'Confirm' 'YNC' msgdlg", mrNo, "'N'", "3 11 1 Save?"},
+      {"'x' 'Error' 'o' msgdlg", mrOk, "'O'", "1 4 4 x"},
+      {"'x' 'i' 'ari' msgdlg", mrIgnore, "'I'", "2 112 16 x"},
+      {"'x' 'i' 'ari' msgdlg", mrAbort, "'A'", "2 112 16 x"},
+      {"'x' 'w' 'rc' msgdlg", mrRetry, "'R'", "0 40 32 x"},
+      {"'x' 'w' 'rc' msgdlg", mrCancel, "'C'", "0 40 32 x"},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(Run(c.script, c.answer), c.result) << c.script;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "app/forms/tree_app_form.h"
 #include "comm/server/vesk_result.h"
@@ -12,10 +11,9 @@
 #include "data/parameters/parameter_service.h"
 #include "data/views/par_app_view_form.h"
 #include "device/devices/device.h"
-#include "device/views/application_view.h"
 #include "runtime/msg_dlg_types.h"
 #include "script/interpreter/sl_context.h"
-#include "tests/scripting/program_script_fixture.h"
+#include "tests/scripting/services/parameter_script_fixture.h"
 #include "tests/scripting/script_task_run.h"
 #include "tests/sim/drive_memory.h"
 #include "tests/support/hex_text.h"
@@ -25,52 +23,7 @@
 namespace tav {
 namespace {
 
-// The drive runs the parameter list's test tree, whose values show in display modes: "Max speed"
-// (1234) scaled in millimetres, "Hex word" (5001) hexadecimal, "Gain" (6001) decimal.
-class ParameterServiceScriptObjectTest : public test::ProgramScriptFixture {
- protected:
-  ParameterServiceScriptObjectTest() : ProgramScriptFixture("View_T1_V1") {
-    const std::pair<uint16_t, std::string> values[] = {
-        {1234, std::string("\x88\x13", 2)},  // 5 mm
-        {5001, "\x34\x12"},  {5002, std::string(1, '\0')}, {5003, std::string(1, '\0')},
-        {5004, "Axis"}, {5005, std::string(2, '\0')}, {5006, std::string("\x01\x00", 2)},
-        {5010, std::string(2, '\0')}, {2604, std::string(2, '\0')}, {5020, std::string(2, '\0')},
-        {5021, std::string(2, '\0')}, {5030, std::string(2, '\0')}, {5031, std::string(2, '\0')},
-        {5032, std::string(2, '\0')}, {5033, std::string(2, '\0')}, {5034, std::string(2, '\0')},
-        {5035, std::string(2, '\0')}, {6001, std::string("\xBC\x02", 2)},
-        {6002, std::string(2, '\0')}, {7400, std::string(2, '\0')}, {7401, std::string(2, '\0')},
-        {7402, std::string(2, '\0')}, {7403, std::string(2, '\0')}, {6699, std::string(2, '\0')}};
-    for (const auto& [upid, value] : values) drive_.Memory().SetParameter(upid, value);
-  }
-
-  // A script on a parameter service object "p" connected to the window's device.
-  static std::string Connected(TTreeAppForm& window, const std::string& body) {
-    return "[B /p ParameterService def " + test::ScriptString(window.CurrentDevice()->Name()) +
-           " p.Connect " + body + " ]";
-  }
-  static TParameterService& Service(TTreeAppForm& window) {
-    return dynamic_cast<TParameterService&>(
-        window.CurrentDevice()->GetService("ParameterService"));
-  }
-  // The parameter list the window shows for the directory below "Parameters", once read.
-  static TParAppViewForm& ShowList(TTreeAppForm& window, const std::string& directory) {
-    window.SelectPath("Project:\\\\" + window.CurrentDevice()->GetDisplayName() +
-                      "\\Parameters\\" + directory);
-    auto& list = *dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
-    RunUntil([&list] { return !Busy(list); });
-    return list;
-  }
-  static bool Busy(TParAppViewForm& list) {
-    list.ActUpdate->Update();
-    return !list.ActUpdate->Enabled();
-  }
-  static std::string Shown(TParAppViewForm& list, const std::string& caption) {
-    for (int i = 0; i < list.ListView->Count(); ++i) {
-      if (list.ListView->Item(i)->Caption() == caption) return list.ListView->Item(i)->SubItem(0);
-    }
-    return "(no row " + caption + ")";
-  }
-};
+using ParameterServiceScriptObjectTest = test::ViewTreeScriptFixture;
 
 TEST_F(ParameterServiceScriptObjectTest, AReadBatchGivesTheValuesTheDriveHoldsNow) {
   LoginThen("service", "s2", [this](TTreeAppForm& window) {
@@ -129,7 +82,7 @@ TEST_F(ParameterServiceScriptObjectTest, AWriteThatIsRefusedRaisesWithTheUPIDAnd
       uint16_t upid;
       const char* error;
     } cases[] = {
-        {"1234 '1.5'", 1234, "UPID 1234 is not written: Vesk error: 49"},
+        {"1234 '1.5'", 1234, "UPID 1234 is not written: Vesk error: 49 (the drive refused it)"},
         {"6001 '70000'", 6001, "UPID 6001 is not written: Value out of range of UInt16 type!"},
         {"7401 '3'", 7401, "UPID 7401 is not written: the drive takes no value for it"},
     };
@@ -186,10 +139,11 @@ TEST_F(ParameterServiceScriptObjectTest, ABatchThatRaisedIsOverAndTheNextStartsC
          "'UPID 6002 is not written: Value out of range of UInt16 type!'"},
         {"p.PrepareModify 1234 '1.5' p.SetParameterValue p.ExecuteModify",
          "p.PrepareModify 1234 '2' p.SetParameterValue p.ExecuteModify",
-         "'UPID 1234 is not written: Vesk error: 49'"},
+         "'UPID 1234 is not written: Vesk error: 49 (the drive refused it)'"},
         {"p.PrepareUpdate 6001 p.UpdateParameter 4711 p.UpdateParameter",
          "p.PrepareUpdate 6001 p.UpdateParameter p.ExecuteUpdate",
-         "'select parameter before using UpdateParameter'"},
+         "'select parameter before using UpdateParameter: UPID 4711 is not in the tree of BOX1 on "
+         "COM3'"},
     };
     for (const auto& c : cases) {
       EXPECT_EQ(test::RunScriptTask(Connected(window, std::string("[B ") + c.failing +
@@ -261,12 +215,18 @@ TEST_F(ParameterServiceScriptObjectTest, MethodsInTheWrongStateOrOnAnUnknownUPID
         {"p.PrepareUpdate [B p.PrepareModify ] [B /Msg get ] tryexcept "
          "[B 'x' p.Connect ] [B /Msg get ] tryexcept p.DiscardUpdate",
          "'PrepareModify isn@'t allowed in this state' 'Connect isn@'t allowed in this state'"},
+        // The UPID and the drive whose tree does not have it.
         {"p.PrepareUpdate [B 4711 p.UpdateParameter ] [B /Msg get ] tryexcept",
-         "'select parameter before using UpdateParameter'"},
+         "'select parameter before using UpdateParameter: UPID 4711 is not in the tree of BOX1 "
+         "on COM3'"},
         {"[B 4711 p.GetIntValue ] [B /Msg get ] tryexcept",
-         "'select parameter before using GetParameterValue'"},
+         "'select parameter before using GetParameterValue: UPID 4711 is not in the tree of BOX1 "
+         "on COM3'"},
         {"p.PrepareModify [B 4711 '1' p.SetParameterValue ] [B /Msg get ] tryexcept",
-         "'select parameter before using SetParameterValue'"},
+         "'select parameter before using SetParameterValue: UPID 4711 is not in the tree of BOX1 "
+         "on COM3'"},
+        {"p.Disconnect [B 1234 p.GetParameterValue ] [B /Msg get ] tryexcept",
+         "'select parameter before using GetParameterValue: no drive is connected'"},
         {"[B 6001 p.GetIntValue ] [B /Msg get ] tryexcept", "'Parameter not valid'"},
         {"1234 p.SelectParameter 5 p.GetROMValue", "5"},
     };

@@ -182,22 +182,28 @@ TEST_P(ShippedMemoryScriptsTest, TheWritersRefuseWhatTheyCannotWriteWholeBeforeT
   };
   static const std::string table_writer = "Archives\\CommandTable\\CommandTableWriter.sct";
   static const std::string curve_writer = "Archives\\CurveCreator\\CurveWriter.sct";
+  // Each fault names the shipped script that found it, and the line there.
+  static const std::string in_image = "[CommandTableImage.sct, 12] ";
+  static const std::string in_block = "[CurveBlock.sct, 17] ";
   const struct {
     std::string writer;
     std::string argument;
     std::string fault;
   } refused[] = {
       {table_writer, table(15),
-       "the command table entry 2 has 15 parameter words; an entry has 16"},
+       in_image + "Runtime error: the command table entry 2 has 15 parameter words; an entry has "
+                  "16"},
       {table_writer, table(17),
-       "the command table entry 2 has 17 parameter words; an entry has 16"},
+       in_image + "Runtime error: the command table entry 2 has 17 parameter words; an entry has "
+                  "16"},
       {table_writer, table(16, "[D /EntryDefined #1 /Name 'Lost' ] "),
-       "the command table entry 3 has no NextSeqCmdID"},
+       in_image + "Runtime error: the command table entry 3 has no NextSeqCmdID"},
       {curve_writer, curves("1 2 3", 4),
-       "the curve \"Feed\" holds 3 setpoints; its NoOfSetPoints says 4"},
+       in_block + "Runtime error: the curve \"Feed\" holds 3 setpoints; its NoOfSetPoints says 4"},
       {curve_writer, curves("1 300", 2),
-       "the curve \"Feed\" has a setpoint that does not fit its DataTypeSize 1"},
-      {curve_writer, curves("1 2", 2, 1), "two curves have the ID 1"},
+       in_block +
+           "Runtime error: the curve \"Feed\" has a setpoint that does not fit its DataTypeSize 1"},
+      {curve_writer, curves("1 2", 2, 1), in_block + "Runtime error: two curves have the ID 1"},
   };
   // The writer's arguments before and after the table or curves.
   const auto arguments = [](const std::string& writer, const std::string& argument) {
@@ -218,8 +224,7 @@ TEST_P(ShippedMemoryScriptsTest, TheWritersRefuseWhatTheyCannotWriteWholeBeforeT
     return RunShipped(writer, pushed, result);
   };
   for (const auto& write : refused) {
-    EXPECT_EQ(run(write.writer, arguments(write.writer, write.argument)),
-              "error: Runtime error: " + write.fault);
+    EXPECT_EQ(run(write.writer, arguments(write.writer, write.argument)), "error: " + write.fault);
     EXPECT_EQ(Sent(), Strings{}) << write.fault;
   }
   // A whole table is written.

@@ -21,6 +21,14 @@ constexpr uint16_t kUserPasswordStringUpid = 0x7044;
 constexpr uint16_t kServicePasswordStringUpid = 0x7048;
 constexpr uint16_t kNameUpid = 1000;
 
+std::string TreeName(const TSLDictionary& module, const std::string& tree_file) {
+  if (module.Exists("ModuleInfo")) {
+    const auto& info = As<TSLDictionary>(module.GetObjWithName("ModuleInfo"));
+    if (info.Exists("FileName")) return info.GetString("FileName");
+  }
+  return std::filesystem::path(tree_file).stem().string();
+}
+
 }  // namespace
 
 TRef<TSLObject> SimulatedDrive::ReadTree(const std::string& tree_file) {
@@ -38,16 +46,16 @@ TRef<TSLObject> SimulatedDrive::ReadTree(const std::string& tree_file) {
 }
 
 void SimulatedDrive::SetUp(DriveModel& drive, const std::string& tree_file) {
-  const TRef<TSLObject> module = ReadTree(tree_file);
+  const TRef<TSLObject> tree = ReadTree(tree_file);
+  const auto& module = As<TSLDictionary>(tree.Get());
   DriveMemory& memory = drive.Memory();
   memory.SetFirmwareName("FW-1.2");
   memory.SetParameter(kUserPasswordUpid, kUserPassword);
   memory.SetParameter(kServicePasswordUpid, kServicePassword);
   memory.SetParameter(kUserPasswordStringUpid, kUserPassword);
   memory.SetParameter(kServicePasswordStringUpid, kServicePassword);
-  memory.AddInfoNode(
-      0x1000, 0, InfoNodeBytes(kTreeFileNode, 1, std::filesystem::path(tree_file).stem().string()));
-  ProvideDefaults(memory, As<TSLDictionary>(module.Get()));
+  memory.AddInfoNode(0x1000, 0, InfoNodeBytes(kTreeFileNode, 1, TreeName(module, tree_file)));
+  ProvideDefaults(memory, module);
   memory.SetParameter(kNameUpid, kName);
   memory.SetStatusWords({kRunningWord, 0, 0, 0});
   memory.SetRestartAfterReset(true);

@@ -23,8 +23,10 @@ struct SimulatedDrive {
   static constexpr const char* kServicePassword = "service";
 
   // The drive runs the tree whose module description the file holds (a ".IN2" file, named by a
-  // Linux path), which gives the parameters it keeps; the tree's name is the file's without its
-  // extension. Raises when the file cannot be read or holds no module description.
+  // Linux path), which gives the parameters it keeps; the tree's name is the description's own
+  // ("ModuleInfo" "FileName"), else the file's without its extension, so that a fixture stands
+  // for a drive that runs a shipped tree of its name. Raises when the file cannot be read or holds
+  // no module description.
   static void SetUp(DriveModel& drive, const std::string& tree_file);
   // What the file (a Linux path) holds, read through a storage manager of its own; a storage
   // manager of the program keeps its place.

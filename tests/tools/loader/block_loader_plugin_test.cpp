@@ -93,7 +93,7 @@ TEST_F(BlockLoaderPluginTest, AFailedBlockClosesThePluginWithTheResultsText) {
     std::string text;
   };
   const std::string failed = "The flash of Drive on COM1 could not be written at 090000h: ";
-  for (const Case& fault : {Case{"refused", 5, failed + "Vesk error: 5"},
+  for (const Case& fault : {Case{"refused", 5, failed + "Vesk error: 5 (the drive refused it)"},
                             Case{"silent", 0, failed + GetDeviceErrorText(vrTimeout)}}) {
     SCOPED_TRACE(fault.fault);
     if (fault.status != 0) {
@@ -118,7 +118,8 @@ TEST_F(BlockLoaderPluginTest, AFailedReadNamesTheMemoryTheDriveAndTheAddress) {
   std::string record(20, '\0');
   Put(plugin, 0x1014, record);
   EXPECT_EQ(plugin.ErrorText(),
-            "The memory of Drive on COM1 could not be read at 001014h: Vesk error: 5");
+            "The memory of Drive on COM1 could not be read at 001014h: Vesk error: 5 (the drive "
+            "refused it)");
 }
 
 TEST_F(BlockLoaderPluginTest, TheReaderFillsEachRecordsBufferBeforeTheNextRecord) {

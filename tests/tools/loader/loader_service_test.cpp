@@ -149,7 +149,8 @@ TEST_F(LoaderServiceTest, AFailedBlockLogsThePluginErrorAndTheResult) {
   EXPECT_EQ(Log(service),
             (std::vector<std::string>{
                 "*** ERROR: plugin error ***",
-                "The flash of BOX1 on COM1 could not be written at 090000h: Vesk error: 5"}));
+                "The flash of BOX1 on COM1 could not be written at 090000h: Vesk error: 5 (the "
+                "drive refused it)"}));
   EXPECT_EQ(calls, 1);
 }
 

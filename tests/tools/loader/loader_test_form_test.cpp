@@ -170,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "The flash of BOX1 on COM1 could not be written at 080600h: Time out: No "
                        "response from controller"},
         BrokenDownload{"Refused", TBrokenLine::kRefused,
-                       "The flash of BOX1 on COM1 could not be written at 080600h: Vesk error: 5"},
+                       "The flash of BOX1 on COM1 could not be written at 080600h: Vesk error: 5 "
+                       "(the drive refused it)"},
         BrokenDownload{"HungUp", TBrokenLine::kHungUp, nullptr}),
     [](const testing::TestParamInfo<BrokenDownload>& param) {
       return std::string(param.param.name);

@@ -85,6 +85,28 @@ TEST_F(QtListsTest, ListViewHearsTheCharactersTypedAndThePressesOnItsRows) {
   EXPECT_EQ(pressed, std::vector<std::string>{"left first"});
 }
 
+// A row keeps its height and its caption its place whatever image it shows: the view measures
+// every row by the first, which showed the edition's marker and then none.
+TEST_F(QtListsTest, ListViewRowsWithImagesKeepTheirHeightAndCaptionPlaceWithoutAnImage) {
+  auto* images = new TImageList(form_.get());
+  images->Add("document-open");
+  auto* list = new TListView(form_.get());
+  list->SetBounds(8, 8, 380, 200);
+  list->AddColumn("ID", 60);
+  list->SetSmallImages(images);
+  list->SetParent(form_.get());
+  for (const char* number : {"1", "2", "3"}) list->Add()->SetCaption(number);
+  list->Item(0)->SetImageIndex(0);
+  form_->Show();
+  auto* widget = WidgetOf<QTreeWidget>(*list);
+  const QRect marked = widget->visualItemRect(widget->topLevelItem(2));
+  list->Item(0)->SetImageIndex(-1);
+  widget->doItemsLayout();
+  EXPECT_EQ(widget->visualItemRect(widget->topLevelItem(2)), marked);
+  EXPECT_EQ(widget->topLevelItem(1)->icon(0).availableSizes(),
+            widget->topLevelItem(2)->icon(0).availableSizes());
+}
+
 TEST_F(QtListsTest, ListViewShowsColumnsRowsImagesAndTakesSelectionAndChecks) {
   auto* images = new TImageList(form_.get());
   images->Add("document-open");

@@ -5,6 +5,7 @@
 #include <QtGui/QDropEvent>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
@@ -13,11 +14,23 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/image_list.h"
 #include "ui/qt/lists/qt_hinted_items.h"
 #include "ui/qt/qt_convert.h"
 #include "ui/qt/qt_text_fit.h"
 
 namespace tav {
+
+namespace {
+// A list with images keeps an image's room in every row, as the desktop's lists do: a row keeps
+// its height and its caption its place whichever image it shows, or none (the view measures all
+// rows by its first).
+QIcon RoomOfImage(const TImageList& images) {
+  QPixmap blank(images.Width(), images.Height());
+  blank.fill(Qt::transparent);
+  return QIcon(blank);
+}
+}  // namespace
 
 // Column widths change by the user's hand only while a mouse button is down on the header; its
 // release ends the drag of a column edge.
@@ -228,6 +241,7 @@ void TQtListView::ShowRow(QTreeWidgetItem* row, int index) const {
     row->setTextAlignment(column, ToQtAlignment(list_view_.Column(column).Alignment));
   }
   QIcon icon = ImageIcon(list_view_.SmallImages(), item.ImageIndex());
+  if (icon.isNull() && list_view_.SmallImages()) icon = RoomOfImage(*list_view_.SmallImages());
   if (item.Cut() && !icon.isNull()) {
     icon = QIcon(icon.pixmap(icon.availableSizes().value(0, QSize(16, 16)), QIcon::Disabled));
   }

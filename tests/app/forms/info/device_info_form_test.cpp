@@ -135,7 +135,7 @@ TEST_F(DeviceWithoutServicesTest, TheProjectListsTheDevicesAndALogoutDropsOne) {
     ExpectLoginWindow();
     ExpectImport("The configuration was imported");
   }
-  after_login_ = [](TTreeAppForm& window) {
+  after_login_ = [this](TTreeAppForm& window) {
     window.SelectPath("Project:\\\\");
     auto* view = dynamic_cast<TProjectInfoForm*>(window.CurrentView()->Panel()->Owner());
     ASSERT_NE(view, nullptr);
@@ -150,6 +150,7 @@ TEST_F(DeviceWithoutServicesTest, TheProjectListsTheDevicesAndALogoutDropsOne) {
     EXPECT_EQ(rows(), (Strings{"BOX1 offline 121", "BOX2 offline 121"}));
     TTreeAppForm& second = MainForm->OpenTreeWindow();
     second.SelectPath("Project:\\\\BOX1 offline");
+    run_.dialogs.ExpectMessage("Log out the drive \"BOX1 offline\"?", mrYes);
     second.LogoutAct->Execute();
     RequireApplication().RunUntil([&rows] { return rows().size() == 1; });
     EXPECT_EQ(rows(), Strings{"BOX2 offline 121"});

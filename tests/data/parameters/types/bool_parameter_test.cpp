@@ -84,7 +84,7 @@ TEST_F(BoolParameterTest, TheRawTextNeedsAValue) {
   EXPECT_EQ(node.GetRawText("DEC"), "1");
   EXPECT_EQ(node.GetRawText("SCALED"), "");
   EXPECT_EQ(node.GetValueText(usSI, "DEC").Value, "True");
-  EXPECT_EQ(node.Flags(), uint32_t{pfChanged | pfValid});
+  EXPECT_EQ(node.Flags(), uint32_t{pfChanged | pfValid | pfHeld});
   node.ClearFlag(pfChanged);
   node.SetDefault(usSI);
   EXPECT_FALSE(node.TestFlag(pfChanged));

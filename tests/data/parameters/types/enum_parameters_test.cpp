@@ -44,7 +44,7 @@ TEST_F(EnumParametersTest, AnUnreadDirectoryHasOnlyItsDefault) {
   EXPECT_EQ(mode.GetDefaultText(usSI, "HEX").Value, "3");
   mode.SetDefault(usSI);
   EXPECT_EQ(mode.GetValue(), 3);
-  EXPECT_EQ(mode.Flags(), uint32_t{pfChanged | pfValid});
+  EXPECT_EQ(mode.Flags(), uint32_t{pfChanged | pfValid | pfHeld});
 }
 
 TEST_F(EnumParametersTest, ATextSetsThePendingValueInTheWidth) {

@@ -199,16 +199,16 @@ TEST_F(IntegerParameterTest, ApplyValueMarksAChangeOrAFirstValue) {
   TUInt16Parameter& node = Speed();
   node.SetRawValue(usSI, 10);
   node.ApplyValue();
-  EXPECT_EQ(node.Flags(), uint32_t{pfChanged | pfValid});
+  EXPECT_EQ(node.Flags(), uint32_t{pfChanged | pfValid | pfHeld});
   node.ClearFlag(pfChanged);
   node.SetRawValue(usSI, 10);
   node.ApplyValue();
-  EXPECT_EQ(node.Flags(), uint32_t{pfValid});
+  EXPECT_EQ(node.Flags(), uint32_t{pfValid | pfHeld});
 
   // Not valid: an equal value still counts.
   auto& zero = Add<TUInt16Parameter>(IntegerFields(2, "/DefValue 0 /MinValue 0 /MaxValue 10"));
   zero.ApplyValue();
-  EXPECT_EQ(zero.Flags(), uint32_t{pfChanged | pfValid});
+  EXPECT_EQ(zero.Flags(), uint32_t{pfChanged | pfValid | pfHeld});
   EXPECT_EQ(zero.GetRawValue(), 0);
 }
 

@@ -79,7 +79,7 @@ TEST_F(IntegerTransferTest, TheAnswerBecomesTheValue) {
   TUInt16Parameter& node = Node(0x0005);
   ASSERT_TRUE(Read(node));
   EXPECT_EQ(node.GetRawValue(), 4660);
-  EXPECT_EQ(node.Flags(), uint32_t{pfChanged | pfValid});
+  EXPECT_EQ(node.Flags(), uint32_t{pfChanged | pfValid | pfHeld});
 }
 
 TEST_F(IntegerTransferTest, EachMemberMovesItsWidthLittleEndian) {

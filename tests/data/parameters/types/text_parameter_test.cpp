@@ -115,7 +115,7 @@ TEST_F(TextParameterTest, ATextIsCutTo64CharactersAndAppliedWhenItDiffers) {
   EXPECT_EQ(name.GetRawText("HEX"), "");
   name.SetDefault(usSI);
   EXPECT_EQ(name.GetStringValue(), "Drive");
-  EXPECT_EQ(name.Flags(), uint32_t{pfChanged | pfValid});
+  EXPECT_EQ(name.Flags(), uint32_t{pfChanged | pfValid | pfHeld});
   EXPECT_EQ(device_.Caption(), "BOX1");  // a default is no read
 
   name.ClearFlag(pfChanged);

@@ -15,9 +15,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "tests/ui/qt/x11/virtual_display.h"
+#include "tests/ui/qt/x11/virtual_desktop.h"
 #include "tests/ui/qt/x11/window_manager.h"
 #include "tests/ui/qt/x11/window_properties.h"
 #include "ui/application.h"
@@ -57,21 +58,11 @@ void BringToFrontFromTaskBar(xcb_window_t window) {
 
 class WindowStackingX11Test : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    display_ = std::make_unique<test::TVirtualDisplay>();
-    if (!display_->Running()) return;
-    display_->Use();
-    manager_ = std::make_unique<test::TWindowManager>();
-  }
-  static void TearDownTestSuite() {
-    manager_.reset();
-    display_.reset();
-  }
+  static void SetUpTestSuite() { desktop_ = std::make_unique<test::TVirtualDesktop>(); }
+  static void TearDownTestSuite() { desktop_.reset(); }
 
   void SetUp() override {
-    if (!display_->Running()) GTEST_SKIP() << "no X server (Xvfb) to show windows on";
-    if (!manager_->Running()) GTEST_SKIP() << "no window manager (openbox) on the X server";
-    display_->Use();
+    if (const std::string missing = desktop_->Missing(); !missing.empty()) GTEST_SKIP() << missing;
     back_end_ = std::make_unique<TQtBackEnd>(application_);
     main_window_ = std::make_unique<TForm>(nullptr);
     main_window_->OwnTaskBarButton = true;
@@ -82,15 +73,13 @@ class WindowStackingX11Test : public testing::Test {
     back_end_.reset();
   }
 
-  static std::unique_ptr<test::TVirtualDisplay> display_;
-  static std::unique_ptr<test::TWindowManager> manager_;
+  static std::unique_ptr<test::TVirtualDesktop> desktop_;
   TApplication application_;
   std::unique_ptr<TQtBackEnd> back_end_;
   std::unique_ptr<TForm> main_window_;
 };
 
-std::unique_ptr<test::TVirtualDisplay> WindowStackingX11Test::display_;
-std::unique_ptr<test::TWindowManager> WindowStackingX11Test::manager_;
+std::unique_ptr<test::TVirtualDesktop> WindowStackingX11Test::desktop_;
 
 // Where the window manager stacks the question over the main window, which fills the screen.
 void LookAtTheStacking(xcb_window_t main_window, xcb_window_t question) {
