@@ -46,6 +46,8 @@ class TServerActor {
   void Stop();  // on the server's scheduler thread
   // Whether a telegram sent waits for its reply, whose time-out runs; from any thread.
   bool AwaitsReply() const { return awaits_reply_; }
+  // How many telegrams it has sent; from any thread.
+  int64_t TelegramsSent() const { return telegrams_sent_; }
 
  private:
   void Execute(TKxTask& task);
@@ -77,6 +79,7 @@ class TServerActor {
   std::string telegram_;  // the request, then the reply
   int64_t sent_at_ms_ = 0;
   std::atomic<bool> awaits_reply_ = false;
+  std::atomic<int64_t> telegrams_sent_ = 0;
 };
 
 }  // namespace tav
