@@ -55,12 +55,11 @@ bool StatusServiceFixture::PumpUntil(const std::function<bool()>& done, bool tim
           if (status_->PollState() == TStatusService::plIdle) {
             clock_.Advance(status_->Times().PollPeriod);
           }
-        } else if (const int64_t sent = line_.server.TelegramsSent();
-                   time_out && sent != timed_out_ && line_.drive.LastRequestUnanswered(sent)) {
-          // Whichever service asked, the request the drive left unanswered times out, once: the
-          // next is not sent before it has.
-          clock_.Advance(line_.server.Timeouts().reply_ms);
-          timed_out_ = sent;
+        } else if (time_out && clock_.CaughtUp() &&
+                   line_.drive.LastRequestUnanswered(line_.server.TelegramsSent())) {
+          // Whichever service asked, the request the drive left unanswered times out. The steps
+          // are far shorter than the reply time: one sent just before a step loses that alone.
+          clock_.Advance(100);
         }
         // Any other request in flight holds the clock: its answer must not come too late.
         return false;

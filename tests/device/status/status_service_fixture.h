@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,8 +36,8 @@ class StatusServiceFixture : public VeskServiceFixture {
     return dynamic_cast<TFixtureModuleService&>(device.GetService("ModuleService"));
   }
   // Steps the main scheduler until done() holds; false when it does not in time. With time_out
-  // the clock also moves on by the server's reply time once the drive has had every request sent
-  // and left the last unanswered, of whichever service, so that this one times out.
+  // the clock also moves on while the drive has had every request sent and left the last
+  // unanswered, of whichever service, so that this one times out.
   bool PumpUntil(const std::function<bool()>& done, bool time_out = false);
   // Steps the main scheduler until the status service has polled count more times.
   bool Polls(TDevice& device, int count);
@@ -54,7 +53,6 @@ class StatusServiceFixture : public VeskServiceFixture {
   TScriptTaskManager script_tasks_;
   TStatusService* status_ = nullptr;  // of the device created last
   bool opened_ = false;
-  int64_t timed_out_ = 0;  // the telegrams sent when the clock last moved on to a time-out
 };
 
 }  // namespace tav::test
