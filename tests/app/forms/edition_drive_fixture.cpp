@@ -80,6 +80,14 @@ void EditionDriveFixture::ExpectLoginToDrive() {
   ExpectLoginWindow();
 }
 
+bool EditionDriveFixture::RunUntil(TZebConfiguratorAppForm& window,
+                                   const std::function<bool()>& done) {
+  const TVeskServer& server = MainForm->System().VeskServer();
+  return RunZebWindowUntil(clock_, window, done, [this, &server] {
+    return drive_.LastRequestUnanswered(server.TelegramsSent());
+  });
+}
+
 bool EditionDriveFixture::WindowShowsDrive(const TZebConfiguratorAppForm& window) const {
   if (!edition_) return window.ServiceReasonPnl->Visible();
   return window.MainPanel->Visible() && window.ListView->Count() > 0 &&

@@ -46,10 +46,8 @@ class EditionDriveFixture : public MainFormLoginFixture {
   bool LoginAgain(TZebConfiguratorAppForm& window);
   void ExpectLoginToDrive();
   bool WindowShowsDrive(const TZebConfiguratorAppForm& window) const;
-  bool RunUntil(TZebConfiguratorAppForm& window, const std::function<bool()>& done) {
-    return RunZebWindowUntil(clock_, window, done,
-                             [this] { return drive_.LastRequestUnanswered(); });
-  }
+  // RunZebWindowUntil, the drive silent once it has had every request and answered not the last.
+  bool RunUntil(TZebConfiguratorAppForm& window, const std::function<bool()>& done);
 
   ManualTimerClock clock_;
   sim::DriveModel drive_;
