@@ -64,7 +64,7 @@ bool StatusServiceFixture::PumpUntil(const std::function<bool()>& done, bool tim
         // Any other request in flight holds the clock: its answer must not come too late.
         return false;
       },
-      10000);
+      kDriveServicesWaitMs);
 }
 
 bool StatusServiceFixture::Polls(TDevice& device, int count) {
