@@ -88,14 +88,27 @@ function(tav_test_suite name)
   tav_gtest_tests(${name})
 endfunction()
 
-# tav_gtest_tests(<target>): the tests of a GoogleTest executable as CTest tests, one for each test
-# suite, which runs the suite's tests in one process. A process costs more to start and end than
-# most tests take (static set-up, the test program's own start, under the sanitizers also the
-# registration of the instrumented globals and the leak check's scan at exit).
+# Every test ends: one that sets no TIMEOUT of its own ends after TAV_TEST_TIMEOUT seconds, CTest's
+# default time-out, which CTest reads from DartConfiguration.tcl in the build's top folder (without
+# one, a test that hangs runs for ever). The default is many times what a test takes under the
+# sanitizers on a loaded machine; a test that needs more sets TIMEOUT where it is added.
+set(TAV_TEST_TIMEOUT 300)
+function(tav_enable_testing)
+  enable_testing()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/DartConfiguration.tcl
+       CONTENT "TimeOut: ${TAV_TEST_TIMEOUT}\n")
+endfunction()
+
+# tav_gtest_tests(<target> [TIMEOUT <seconds>]): the tests of a GoogleTest executable as CTest
+# tests, one for each test suite, which runs the suite's tests in one process; each with the
+# default time-out unless TIMEOUT gives the executable's suites more. A process costs more to start
+# and end than most tests take (static set-up, the test program's own start, under the sanitizers
+# also the registration of the instrumented globals and the leak check's scan at exit).
 function(tav_gtest_tests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${script} CONTENT "set(executable \"$<TARGET_FILE:${target}>\")
-set(timeout 120)
+set(timeout \"${arg_TIMEOUT}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/tav_gtest_suites.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})

@@ -1,6 +1,7 @@
 # Read by CTest for a test executable (see tav_gtest_tests): registers a
 # test for each test suite of the executable, which runs the suite's tests in one process and
-# names a failing one in its output. Set before: executable, timeout (seconds for each test).
+# names a failing one in its output. Set before: executable, timeout (seconds for each suite; empty
+# for CTest's default).
 execute_process(COMMAND ${executable} --gtest_list_tests OUTPUT_VARIABLE listing
                 RESULT_VARIABLE status TIMEOUT 60)
 if(NOT status EQUAL 0)
@@ -13,11 +14,9 @@ endif()
 function(add_suite suite count)
   if(suite AND count GREATER 0)
     add_test(${suite} ${executable} --gtest_filter=${suite}.*)
-    math(EXPR seconds "${timeout} * ${count}")
-    if(seconds GREATER 1800)
-      set(seconds 1800)
+    if(timeout)
+      set_tests_properties(${suite} PROPERTIES TIMEOUT ${timeout})
     endif()
-    set_tests_properties(${suite} PROPERTIES TIMEOUT ${seconds})
   endif()
 endfunction()
 

@@ -265,6 +265,11 @@ void TForm::UserResize(int client_width, int client_height) {
             std::max(client_height, min_height_));
 }
 
+void TForm::UserMove(int frame_left, int frame_top) {
+  placed_ = true;
+  SetBounds(frame_left, frame_top, Width(), Height());
+}
+
 void TForm::UserWindowState(TWindowState state) { window_state_ = state; }
 
 void TForm::UserClose() { Close(); }

@@ -13,9 +13,9 @@ class TMainMenu;
 
 enum TCloseAction { caNone, caHide, caFree };
 enum TFormBorderStyle { bsSizeable, bsDialog };  // a dialog keeps its size
-// poOwnerCorner: the first time in the bottom left corner of the window it was opened from (the
-// device tree window's tree, below its entries, is what it covers least there), then where the
-// user left it.
+// poDesigned: where Left and Top put the window's frame. poOwnerCorner: the first time in the
+// bottom right corner of the window it was opened from, above that window's status bar, which
+// stays in sight; then where the user left it.
 enum TPosition { poDefault, poDesigned, poScreenCenter, poOwnerCorner };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 // The buttons of a window's title bar: the close box with the window menu, minimise, maximise.
@@ -124,8 +124,13 @@ class TForm : public TWinControl {
   TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
 
+  // The window stood on the screen, where Left and Top put its frame: shown, and moved there by
+  // the user or the desktop.
+  bool Placed() const { return placed_; }
+
   // User actions, called by the back end.
   void UserResize(int client_width, int client_height);  // kept to the minimum size
+  void UserMove(int frame_left, int frame_top);  // the window's frame now stands there
   void UserWindowState(TWindowState state);
   void UserClose();                             // the window's close box
   void UserActivate();                          // the window became the active one
@@ -160,6 +165,7 @@ class TForm : public TWinControl {
   bool modal_ = false;
   int modal_result_ = mrNone;
   bool release_after_modal_ = false;  // OnClose of the modal loop said caFree
+  bool placed_ = false;
 };
 
 }  // namespace tav

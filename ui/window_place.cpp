@@ -27,7 +27,8 @@ TRect CentredOn(const TRect& frame, const TRect& anchor, const TRect& work_area)
 }
 
 TRect InCornerOf(const TRect& frame, const TRect& anchor, const TRect& work_area) {
-  return FitInto(MovedTo(frame, anchor.Left, anchor.Bottom - frame.Height()), work_area);
+  return FitInto(MovedTo(frame, anchor.Right - frame.Width(), anchor.Bottom - frame.Height()),
+                 work_area);
 }
 
 }  // namespace tav

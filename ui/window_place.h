@@ -12,7 +12,7 @@ namespace tav {
 TRect FitInto(const TRect& frame, const TRect& work_area);
 // Centred on the anchor, then fitted into the work area.
 TRect CentredOn(const TRect& frame, const TRect& anchor, const TRect& work_area);
-// In the anchor's bottom left corner, then fitted into the work area.
+// In the anchor's bottom right corner, then fitted into the work area.
 TRect InCornerOf(const TRect& frame, const TRect& anchor, const TRect& work_area);
 
 }  // namespace tav

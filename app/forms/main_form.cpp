@@ -662,6 +662,11 @@ void TMainForm::FormClose(TComponent&, TCloseAction&) {
       [this] { view_settings_.SaveViewValues(folders_); },
       [this] { view_settings_.SaveCANValues(folders_, system_->CANDriver()); },
       [this] { SaveLoginValues(); },
+      [this] {
+        if (ProgramForms.PropertyInspector) {
+          view_settings_.SaveWindowPlace(folders_, kInspectorPlace, *ProgramForms.PropertyInspector);
+        }
+      },
   };
   for (const auto& save : saves) {
     try {

@@ -109,6 +109,7 @@ void CreateProgramForms(TMainForm& main_form) {
   // The views show their objects in it, from data/views on up.
   forms.PropertyInspector = PropertyInspector = new TPropertyInspector(&main_form);
   PropertyInspector->LoginOption = forms.DeviceLoginDialog->ShowObjInspChk;
+  main_form.ViewSettings().RestoreWindowPlace(kInspectorPlace, *PropertyInspector);
   forms.ScrTaManForm = new TScrTaManForm(&main_form);
   forms.OsciSetView = OsciSetView = new TOsciSetView(&main_form);
   forms.SetNameDlg = SetNameDlg = new TSetNameDlg(&main_form);

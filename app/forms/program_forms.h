@@ -81,7 +81,10 @@ struct TProgramForms {
 
 extern TProgramForms ProgramForms;
 
-// Makes the forms, the main form their owner.
+// The name under which the view settings keep the Object Inspector's place across runs.
+inline constexpr const char* kInspectorPlace = "ObjectInspector";
+
+// Makes the forms, the main form their owner; the Object Inspector where the user left it.
 void CreateProgramForms(TMainForm& main_form);
 
 }  // namespace tav

@@ -1,6 +1,8 @@
 #include "app/settings/view_settings.h"
 
+#include <array>
 #include <exception>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -15,7 +17,9 @@
 #include "script/composites/sl_dictionary.h"
 #include "script/paths/program_path.h"
 #include "script/storage/storage_manager.h"
+#include "script/values/sl_longint.h"
 #include "ui/dialogs/message_dlg.h"
+#include "ui/form.h"
 
 namespace tav {
 
@@ -47,6 +51,27 @@ std::string TextOr(const TSLDictionary* section, const std::string& key,
 
 int64_t IntegerOr(const TSLDictionary* section, const std::string& key, int64_t missing) {
   return section && section->Exists(key) ? section->GetInteger(key) : missing;
+}
+
+constexpr const char* kPlaceKeys[] = {"Left", "Top", "Width", "Height"};
+
+// The place kept under the name, in the order of kPlaceKeys; none unless all four are numbers
+// that a screen can hold.
+std::optional<std::array<int, 4>> PlaceOf(const TSLDictionary& view, const std::string& name) {
+  const auto* kept =
+      view.Exists(name) ? dynamic_cast<const TSLDictionary*>(view.GetObjWithName(name)) : nullptr;
+  if (!kept) return std::nullopt;
+  constexpr int64_t kLimit = 100000;  // pixels, beyond any screen
+  std::array<int, 4> place{};
+  for (size_t i = 0; i < place.size(); ++i) {
+    const auto* value = kept->Exists(kPlaceKeys[i])
+                            ? dynamic_cast<const TSLLongint*>(kept->GetObjWithName(kPlaceKeys[i]))
+                            : nullptr;
+    const int64_t least = i < 2 ? -kLimit : 1;
+    if (!value || value->Value() < least || value->Value() > kLimit) return std::nullopt;
+    place[i] = static_cast<int>(value->Value());
+  }
+  return place;
 }
 
 }  // namespace
@@ -143,6 +168,30 @@ void TViewSettings::SaveLanguage(const TProgramFolders& folders) {
   changed->SetString("InfoSysLanguage", language);
   SaveChanges(folders, "ViewConfig", *changed);
   view.SetString("InfoSysLanguage", language);  // what the file holds now
+}
+
+void TViewSettings::RestoreWindowPlace(const std::string& name, TForm& form) {
+  const std::optional<std::array<int, 4>> place =
+      PlaceOf(copies_[vcView].GetDirKey("ViewConfig"), name);
+  if (!place) return;
+  const auto [left, top, width, height] = *place;
+  form.SetBounds(left, top, width, height);
+  form.SetPosition(poDesigned);
+}
+
+void TViewSettings::SaveWindowPlace(const TProgramFolders& folders, const std::string& name,
+                                    const TForm& form) {
+  if (!form.Placed()) return;
+  const std::array<int, 4> place = {form.Left(), form.Top(), form.Width(), form.Height()};
+  TProgramRegistry& copy = copies_[vcView];
+  Reload(copy, folders);
+  const TSLDictionary* view = SectionOf(copy, "ViewConfig");
+  if (view && PlaceOf(*view, name) == place) return;
+  const TRef<TSLDictionary> kept = MakeRef<TSLDictionary>();
+  for (size_t i = 0; i < place.size(); ++i) kept->SetInteger(kPlaceKeys[i], place[i]);
+  const TRef<TSLDictionary> changed = MakeRef<TSLDictionary>();
+  changed->AddObject(name, kept.Get());
+  SaveChanges(folders, "ViewConfig", *changed);
 }
 
 void TViewSettings::SaveCANValues(const TProgramFolders& folders, const TCANDriver& driver) {

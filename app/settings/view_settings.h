@@ -8,6 +8,7 @@
 namespace tav {
 
 class TCANDriver;
+class TForm;
 class TSLDictionary;
 struct TLoginValues;
 struct TProgramFolders;
@@ -46,6 +47,13 @@ class TViewSettings {
   // Writes each of the login dialog's values that differs from "LoginConfig" (missing keys
   // count as their defaults) to the user's file; else nothing.
   void SaveLoginValues(const TProgramFolders& folders, const TLoginValues& values);
+  // A window's place as the user left it, kept across runs in the dictionary of its name in
+  // "ViewConfig": "Left" and "Top" of its frame, "Width" and "Height" of its client area.
+  // Restore puts the form there, when the first copy holds four numbers for it; Save writes the
+  // form's place to the user's file when the form stood on the screen in this run and its place
+  // differs from the file's; else nothing.
+  void RestoreWindowPlace(const std::string& name, TForm& form);
+  void SaveWindowPlace(const TProgramFolders& folders, const std::string& name, const TForm& form);
 
  private:
   // The shipped file with the user's laid over it, into copy.

@@ -131,6 +131,7 @@ void TServerActor::SendTelegram(TKxTask& task) {
     state_ = asAnswer;
     return;
   }
+  ++telegrams_sent_;
   sent_at_ms_ = KxGetMilliseconds();
   state_ = asReply;
   awaits_reply_ = true;

@@ -50,6 +50,8 @@ class TServerActor {
   void Stop();  // on the server's scheduler thread
   // Whether a telegram sent waits for its reply, whose time-out runs; from any thread.
   bool AwaitsReply() const { return awaits_reply_; }
+  // How many telegrams it has sent; from any thread.
+  int64_t TelegramsSent() const { return telegrams_sent_; }
 
  private:
   void Execute(TKxTask& task);
@@ -86,6 +88,7 @@ class TServerActor {
   // that failed a line of it for their port.
   uint64_t losses_at_taking_ = 0;
   std::vector<uint32_t> cut_devices_;
+  std::atomic<int64_t> telegrams_sent_ = 0;
 };
 
 }  // namespace tav

@@ -115,6 +115,12 @@ int32_t TVeskServer::RepliesAwaited() const {
   return awaited;
 }
 
+int64_t TVeskServer::TelegramsSent() const {
+  int64_t sent = 0;
+  for (const auto& actor : actors_) sent += actor->TelegramsSent();
+  return sent;
+}
+
 int32_t TVeskServer::OpenDevice(const std::string& port, uint32_t index, uint32_t ip_address,
                                 uint16_t sender_node, uint8_t sender_domain,
                                 uint8_t message_type) {

@@ -79,6 +79,8 @@ class TVeskServer {
   int32_t DeviceCount() const { return devices_.Count(); }
   // How many telegrams sent wait for their replies; from any thread.
   int32_t RepliesAwaited() const;
+  // How many telegrams went out to the devices; from any thread.
+  int64_t TelegramsSent() const;
 
  private:
   std::unique_ptr<TVeskDevice> CreateDevice(const std::string& port, uint32_t index,

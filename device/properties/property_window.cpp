@@ -62,7 +62,7 @@ TPropertyInspector::TPropertyInspector(TComponent* owner) : TForm(owner) {
   SetIcon(ProgramImageName(piObjectInspector));
   BorderIcons = biSystemMenu;
   StayOnTop = true;
-  SetPosition(poOwnerCorner);  // over the tree's free part rather than what the user looks at
+  SetPosition(poOwnerCorner);  // off the tree and the status bar, which the user reads
 
   Panel2 = new TPanel(this);
   Panel2->SetAlign(alBottom);

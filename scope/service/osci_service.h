@@ -71,6 +71,11 @@ struct TOsciServiceTimes {
   // Beyond its samples' time, for a recording to end: from its start without a trigger
   // condition, else from the trigger.
   int32_t RecordingGrace = 5000;  // ms
+  // From the answer to one read of a recording's status to the next read: a drive that answers
+  // at once is not asked again at once, so that a recording costs the program about what it
+  // takes of the drive's time, not what the line can carry. Its end comes by the drive's message
+  // as soon as it ends.
+  int32_t PollPause = 20;  // ms
 };
 
 // What changed of the setups since the provider's last update.
@@ -262,6 +267,7 @@ class TOsciService : public TDeviceService {
   uint16_t valid_count_ = 0;
   bool deadline_armed_ = false;
   TKxTimer recording_deadline_;  // fires nothing: the polls read what remains
+  TKxTimer poll_pause_;          // fires nothing: the next poll waits for what remains
   TOsciServiceTimes times_;
 
   TRef<TSLDictionary> defaults_;  // for new setups

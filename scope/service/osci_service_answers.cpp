@@ -145,6 +145,7 @@ void TOsciService::TakeAnswer(const TScopeAnswer& answer) {
       state_ = osReadData;
       break;
     case osPoll:
+      poll_pause_.SetTimer(false, true, times_.PollPause);
       TakePollStatus(answer.Word(0));
       break;
     default:
@@ -271,6 +272,7 @@ void TOsciService::TakePollStatus(uint16_t status) {
 
 void TOsciService::PollRecording() {
   state_ = osPoll;
+  poll_pause_.SetTimer(false, true, times_.PollPause);
   deadline_armed_ = false;
   if (current_ &&
       (sampling_started_ || !HasTriggerCondition(current_->DeviceSettings->TrigCond))) {

@@ -28,9 +28,12 @@ std::string Bytes(std::initializer_list<uint8_t> bytes) {
 
 void TOsciService::RequestTask() {
   signal_.SetSignal(false);
-  task_.WaitFor(signal_, KxInfinite);
+  // The next read of a recording's status waits for its pause, unless the drive's message of the
+  // end or the user's stop comes first.
+  const int64_t pause = state_ == osPoll && !stop_requested_ ? poll_pause_.RemainingTime() : 0;
+  task_.WaitFor(signal_, pause > 0 ? static_cast<int32_t>(pause) : KxInfinite);
   // One request at a time: the answer on its way wakes the task again.
-  if (RequestInFlight()) return;
+  if (pause > 0 || RequestInFlight()) return;
   try {
     RunState();
   } catch (const EInvalidResponse& e) {

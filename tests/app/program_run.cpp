@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,9 +10,9 @@
 #include "data/display/display_modes.h"
 #include "device/language/program_languages.h"
 #include "script/paths/program_path.h"
+#include "tests/app/bounded_loop.h"
 #include "tests/support/build_paths.h"
 #include "ui/application.h"
-#include "ui/timer.h"
 
 namespace tav::test {
 
@@ -81,25 +80,11 @@ int TProgramRun::Run(const std::vector<std::string>& parameters,
 }
 
 bool RunUntilBounded(const std::function<bool()>& done) {
-  // Many times what the longest of these tests takes under the sanitizers, and less than a
-  // test's time-out.
-  constexpr auto kBound = std::chrono::seconds(60);
-  const auto give_up = std::chrono::steady_clock::now() + kBound;
-  // Wakes the loop, which otherwise sleeps until the program has work, to look at the time.
-  TTimer wake(nullptr);
-  wake.SetInterval(500);
-  wake.OnTimer = [](TComponent&) {};
-  bool held = false;
-  bool gave_up = false;
-  RequireApplication().RunUntil([&] {
-    held = done();
-    gave_up = !held && std::chrono::steady_clock::now() > give_up;
-    return held || gave_up;
-  });
-  if (gave_up) {
-    ADD_FAILURE() << "what the test waits for did not come within " << kBound.count() << " s";
+  if (RunLoopBounded(done)) return true;
+  if (!RequireApplication().Terminated()) {
+    ADD_FAILURE() << "what the test waits for did not come within " << kLoopBound.count() << " s";
   }
-  return held;
+  return false;
 }
 
 }  // namespace tav::test

@@ -21,6 +21,7 @@
 #include "comm/ports/rs_driver.h"
 #include "comm/ports/serial_device_paths.h"
 #include "comm/server/vesk_server.h"
+#include "device/properties/property_window.h"
 #include "data/display/display_modes.h"
 #include "data/parameters/parameter_manager.h"
 #include "data/units/unit_manager.h"
@@ -120,6 +121,53 @@ TEST_F(ProgramTest, AChangedDisplayModeIsSavedAloneAndTheNextStartReadsIt) {
             0);
   EXPECT_EQ(mode, "DEC");
   EXPECT_EQ(raw_mode, "HEX");
+}
+
+// The Object Inspector opens the first time where its kind goes (poOwnerCorner); once it stood on
+// the screen, the next start shows it where the user left it, moved and sized.
+TEST_F(ProgramTest, TheObjectInspectorShowsAfterARestartWhereTheUserLeftIt) {
+  const auto inspector = [] { return ProgramForms.PropertyInspector; };
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [&] {
+                       EXPECT_EQ(inspector()->Position(), poOwnerCorner);
+                       inspector()->Show();
+                       // As the back end tells it of the user's drag and resize.
+                       inspector()->UserMove(300, 200);
+                       inspector()->UserResize(420, 300);
+                     }),
+            0);
+  EXPECT_EQ(Text(*FileOf(run_.UserFile("ViewConfig.ini"))),
+            "[D /ViewConfig [D /ObjectInspector [D /Left 300 /Top 200 /Width 420 /Height 300 ] "
+            "] ] ");
+  TRect place;
+  TPosition position = poDefault;
+  EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                     [&] {
+                       place = inspector()->BoundsRect();
+                       position = inspector()->Position();
+                     }),
+            0);
+  EXPECT_EQ(position, poDesigned);
+  EXPECT_EQ(place, (TRect{300, 200, 720, 500}));
+}
+
+// A place that no screen has, or that is not four numbers, leaves the inspector where its kind
+// goes.
+TEST_F(ProgramTest, AKeptPlaceThatIsNoPlaceIsLeftAside) {
+  for (const char* kept : {"[D /Left 300 /Top 200 /Width 0 /Height 300 ]",
+                           "[D /Left 300 /Top 200 /Width 420 ]",
+                           "[D /Left '300' /Top 200 /Width 420 /Height 300 ]",
+                           "[D /Left 300 /Top -900000 /Width 420 /Height 300 ]", "'300 200'"}) {
+    SCOPED_TRACE(kept);
+    fs::create_directories(run_.UserFile(""));
+    run_.data_home.WriteFile("Tavrio/Revuzaviz - 2.5/ViewConfig.ini",
+                             std::string("[D /ViewConfig [D /ObjectInspector ") + kept + " ] ]");
+    TPosition position = poDesigned;
+    EXPECT_EQ(run_.Run({"-NoForm", "-NoAuto"},
+                       [&] { position = ProgramForms.PropertyInspector->Position(); }),
+              0);
+    EXPECT_EQ(position, poOwnerCorner);
+  }
 }
 
 // What the program folder's file holds that a user's file leaves out, the user's file takes from

@@ -58,6 +58,7 @@
 #include "scripting/forms/script_form.h"
 #include "scripting/forms/unit_test_form.h"
 #include "tests/form_png/layout_sample.h"
+#include "tests/form_png/program_wait.h"
 #include "tests/form_png/script_debug_samples.h"
 #include "tests/form_png/tree_window_login.h"
 #include "tests/form_png/zeb_window_online.h"
@@ -429,10 +430,12 @@ const std::map<std::string, TFormFactory>& Forms() {
          form->Edit1->SetText("02 31 32 03");
          form->SendBtn->Click();
          data.terminal.Write(std::string("\x02\x06\x03", 3));
-         RequireApplication().RunUntil(
-             [&form] { return form->Memo1->Lines().Count() == 3 &&
-                              form->Memo1->Lines()[2].size() == 13; });
-         return form;
+         const bool answered = Await(
+             [&form] {
+               return form->Memo1->Lines().Count() == 3 && form->Memo1->Lines()[2].size() == 13;
+             },
+             "the terminal's answer in the test tool");
+         return answered ? std::move(form) : nullptr;
        }},
       {"ImpWarnForm", [](TSampleData&) { return ImportLogWindow(); }},
       {"ModCheckForm",
@@ -658,6 +661,10 @@ bool ShowForm(const std::string& name, int font_scale,
   TSampleData data;
   DebugManager = &data.manager;
   std::unique_ptr<TForm> form = form_factory->second(data);
+  if (!form) {  // a wait for it gave up
+    DebugManager = nullptr;
+    return false;
+  }
   form->Show();
   for (int pass = 0; pass < 3; ++pass) {
     application.Post([] {});

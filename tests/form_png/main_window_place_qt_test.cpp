@@ -22,6 +22,7 @@
 #include "device/devices/device.h"
 #include "device/forms/log_window.h"
 #include "tests/form_png/form_png.h"
+#include "tests/form_png/program_wait.h"
 #include "tests/form_png/tree_window_login.h"
 #include "tests/sim/drives/simulated_drive.h"
 #include "tests/support/temp_folder.h"
@@ -145,14 +146,14 @@ void TransferConfiguration(TTreeAppForm& window, TScriptedDialogs& dialogs,
   });
   RequireApplication().Activate(window);
   window.AcSave2->Execute();
-  RequireApplication().RunUntil([&transfer] { return !transfer.Busy(); });
+  ASSERT_TRUE(form_png::Await([&transfer] { return !transfer.Busy(); }, "the export's end"));
   dialogs.ExpectFileDialog(file);
   dialogs.ExpectModal("ModCheckForm", [&opened](TForm& choice) {
     opened.NoteChoice(choice);
     choice.SetModalResult(mrCancel);
   });
   window.AcOpen2->Execute();
-  RequireApplication().RunUntil([&transfer] { return !transfer.Busy(); });
+  ASSERT_TRUE(form_png::Await([&transfer] { return !transfer.Busy(); }, "the import's end"));
 }
 
 void OpenTools(TTreeAppForm& window, TOpenedWindows& opened) {
@@ -173,8 +174,9 @@ void OpenTools(TTreeAppForm& window, TOpenedWindows& opened) {
 
 void ShowCurve(TTreeAppForm& window, TOpenedWindows& opened) {
   auto& curves = dynamic_cast<TCurveService&>(window.CurrentDevice()->GetService("CurveService"));
-  RequireApplication().RunUntil(
-      [&curves] { return curves.GetServiceStatus() >= ssStarted && curves.IsIdle(); });
+  ASSERT_TRUE(form_png::Await(
+      [&curves] { return curves.GetServiceStatus() >= ssStarted && curves.IsIdle(); },
+      "the upload of the curves"));
   window.SelectPath("Project:\\\\" + window.CurrentDevice()->GetDisplayName() + "\\Curves");
   HandlePendingMessages();
   TCurveListViewForm* list = nullptr;

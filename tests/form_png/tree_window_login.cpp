@@ -56,6 +56,8 @@
 #include "scope/recording/osci_client.h"
 #include "scope/service/osci_service.h"
 #include "tests/app/program_run.h"
+#include "tests/form_png/program_wait.h"
+#include "tests/form_png/zeb_dialog_samples.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/drive_trees.h"
 #include "tests/sim/drives/sample_drive.h"
@@ -64,7 +66,6 @@
 #include "tests/support/manual_timer_clock.h"
 #include "ui/application.h"
 #include "ui/qt/qt_back_end.h"
-#include "tests/form_png/zeb_dialog_samples.h"
 
 namespace tav::form_png {
 
@@ -147,17 +148,21 @@ void ScriptDialogs(TScriptedDialogs& dialogs, const TTreeWindowShot& shot,
   });
   dialogs.ExpectModal("LoginInfoForm", [show](TForm& form) {
     auto& info = dynamic_cast<TLoginInfoForm&>(form);
-    RequireApplication().RunUntil([&info] { return info.CloseBtn->Enabled(); });
-    if (!info.Visible()) return;
+    const bool ended = Await([&info] { return info.CloseBtn->Enabled(); }, "the login's end");
+    if (!ended || !info.Visible()) return;
     show(form);
     info.CloseBtn->Click();
   });
 }
 
 // Records the swinging slider in a setup "Scope" of 200 samples at divider 1: position, speed,
-// current and status word.
-void RecordSwing(TOsciService& service) {
-  RequireApplication().RunUntil([&service] { return service.GetServiceStatus() == ssStarted; });
+// current and status word; false when it did not.
+bool RecordSwing(TOsciService& service) {
+  if (!Await([&service] { return service.GetServiceStatus() == ssStarted; },
+             "the oscilloscope service's start")) {
+    return false;
+  }
+  service.Times().PollPause = 0;  // the clock stands still: each status read follows at once
   TOsciClient& client = service.CreateClient("Scope", nullptr, false);
   TGeneralSettings& settings = *client.Settings;
   settings.NrOfSamples = 200;
@@ -184,7 +189,18 @@ void RecordSwing(TOsciService& service) {
     client.DisplaySettings->GetAxis(i).DivWidth = channels[i].division;
   }
   client.Start();
-  RequireApplication().RunUntil([&client] { return client.HasData && client.State == ocsIdle; });
+  return Await([&client] { return client.HasData && client.State == ocsIdle; },
+               "the recording of the setup \"Scope\"");
+}
+
+// Waits until the parameter list has read its values: it may read them again.
+bool AwaitValuesRead(TParAppViewForm& list, const std::string& what) {
+  return Await(
+      [&list] {
+        list.ActUpdate->Update();
+        return list.ActUpdate->Enabled();
+      },
+      what);
 }
 
 // The settings dialog of the graph window's setup on the page of that caption, saved while the
@@ -229,15 +245,15 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       window.SelectPath(device + "\\Parameters\\" + shot.directory);
       auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
       list->ActShowParDetExecute();
-      RequireApplication().RunUntil([list] {
-        list->ActUpdate->Update();
-        return list->ActUpdate->Enabled();
-      });
+      if (!AwaitValuesRead(*list, "the read of the directory's values")) return false;
       break;
     }
     case TTreeWindowShot::shOscilloscope:
     case TTreeWindowShot::shScopeSettings: {
-      RecordSwing(dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService")));
+      if (!RecordSwing(
+              dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService")))) {
+        return false;
+      }
       window.SelectPath(device + "\\Oscilloscopes\\Scope");
       auto& graph = dynamic_cast<TOsciGraphView&>(*window.CurrentView()->Panel()->Owner());
       graph.FitView();
@@ -248,7 +264,7 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
     }
     case TTreeWindowShot::shSetups: {
       auto& scope = dynamic_cast<TOsciService&>(window.CurrentDevice()->GetService("OsciService"));
-      RecordSwing(scope);
+      if (!RecordSwing(scope)) return false;
       scope.SetClientComment("The slider swinging\r\non every channel", scope.IndexOfClient("Scope"));
       window.SelectPath(device + "\\Oscilloscopes");
       break;
@@ -258,9 +274,13 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       const bool errors = shot.shown == TTreeWindowShot::shErrors;
       window.SelectPath(device + (errors ? "\\Errors" : "\\Messages"));
       auto* form = dynamic_cast<TRingViewForm*>(window.CurrentView()->Panel()->Owner());
-      RequireApplication().RunUntil([form] {
-        return form->ListView1->Count() > 0 && !form->StatusBar->PanelText(1).empty();
-      });
+      if (!Await(
+              [form] {
+                return form->ListView1->Count() > 0 && !form->StatusBar->PanelText(1).empty();
+              },
+              errors ? "the read of the error log" : "the read of the messages")) {
+        return false;
+      }
       break;
     }
     case TTreeWindowShot::shControlPanel: {
@@ -270,7 +290,7 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       const auto& variables = dynamic_cast<const TVariableService&>(
           window.CurrentDevice()->GetService("VariableService"));
       // The clock moves on only while no answer of the drive is awaited.
-      RequireApplication().RunUntil([&] {
+      const auto shows_drive = [&] {
         const bool awaited = service.RequestState() != 0 || variables.TransferRunning() ||
                              variables.TransferPending() ||
                              service.Status()->PollState() == TStatusService::plInFlight;
@@ -278,16 +298,21 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
         RequireApplication().Post([] {});
         return service.ValuesValid() && (service.StateWord >> 8) == 8 &&
                form->WarnErrorLbl->Visible();
-      });
+      };
+      if (!Await(shows_drive, "the control panel's values and warning")) return false;
       break;
     }
     case TTreeWindowShot::shCommandTable: {
       window.SelectPath(device + "\\Command Table");
       auto* form = dynamic_cast<TCommandTableViewForm*>(window.CurrentView()->Panel()->Owner());
-      RequireApplication().RunUntil([form] {
-        return form->Service()->IsIdle() && form->ListView->Count() > 0 &&
-               !form->ListView->Item(0)->SubItem(0).empty();
-      });
+      if (!Await(
+              [form] {
+                return form->Service()->IsIdle() && form->ListView->Count() > 0 &&
+                       !form->ListView->Item(0)->SubItem(0).empty();
+              },
+              "the upload of the command table")) {
+        return false;
+      }
       form->ListView->UserSelect({0}, 0);
       break;
     }
@@ -317,7 +342,9 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       tester.EdBlockAddress->SetText("1000");
       tester.EdBlockSize->SetText("24");
       tester.BlockReadBtn->Click();
-      RequireApplication().RunUntil([&tester] { return tester.BlockReadBtn->Enabled(); });
+      if (!Await([&tester] { return tester.BlockReadBtn->Enabled(); }, "the block read")) {
+        return false;
+      }
       shown = TQtBackEnd::Widget(tester);
       break;
     }
@@ -329,10 +356,7 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
     case TTreeWindowShot::shWizard: {
       window.SelectPath(device + "\\Parameters\\" + shot.directory);
       auto* list = dynamic_cast<TParAppViewForm*>(window.CurrentView()->Panel()->Owner());
-      RequireApplication().RunUntil([list] {
-        list->ActUpdate->Update();
-        return list->ActUpdate->Enabled();
-      });
+      if (!AwaitValuesRead(*list, "the read of the wizard's directory")) return false;
       auto& start = *static_cast<TParameter*>(list->ListView->Item(0)->Data);
       ParWizardForm->Init(start, start.Service(), list->AccessMask(), *list);
       ParWizardForm->Show();
@@ -369,9 +393,10 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
     case TTreeWindowShot::shRawData: {
       auto& curves =
           dynamic_cast<TCurveService&>(window.CurrentDevice()->GetService("CurveService"));
-      RequireApplication().RunUntil([&curves] {
-        return curves.GetServiceStatus() >= ssStarted && curves.IsIdle();
-      });
+      if (!Await([&curves] { return curves.GetServiceStatus() >= ssStarted && curves.IsIdle(); },
+                 "the upload of the curves")) {
+        return false;
+      }
       window.SelectPath(device + "\\Curves");
       TCurve& swing = *curves.GetDownloadCurve(0);
       if (shot.shown == TTreeWindowShot::shRawData) {
@@ -413,12 +438,13 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       table.UpdateDevice();
       table.Show();
       // The clock moves on only while no answer of the drive is awaited.
-      RequireApplication().RunUntil([&table, &clock] {
+      const auto shows_table = [&table, &clock] {
         TZebService* service = table.Service();
         if (service && service->RequestState() == zsPause) clock.Advance(20);
         RequireApplication().Post([] {});
         return service && table.ActCmdValue->Caption() == "2";
-      });
+      };
+      if (!Await(shows_table, "the position table's running command")) return false;
       shown = shot.shown == TTreeWindowShot::shZebRows ? TQtBackEnd::Widget(*table.ZebTablePnl)
                                                         : TQtBackEnd::Widget(table);
       break;
@@ -436,9 +462,14 @@ bool ShowAndSave(TTreeAppForm& window, const TTreeWindowShot& shot, TScriptedDia
       auto* watch = dynamic_cast<TVarAppViewForm*>(window.CurrentView()->Panel()->Owner());
       watch->ActShowDetailsExecute();
       watch->AcReadAllExecute();
-      RequireApplication().RunUntil([watch] {
-        return watch->ListView->Count() > 0 && watch->ListView->Item(0)->SubItem(0) != "---";
-      });
+      if (!Await(
+              [watch] {
+                return watch->ListView->Count() > 0 &&
+                       watch->ListView->Item(0)->SubItem(0) != "---";
+              },
+              "the read of the section's values")) {
+        return false;
+      }
       watch->ListView->SetSelected(watch->ListView->Item(0));
       break;
     }
@@ -523,11 +554,13 @@ bool RunTreeWindowAfterLogin(const TTreeWindowShot& shot, const TTreeWindowAct& 
       auto& window = dynamic_cast<TTreeAppForm&>(*MainForm->WindowList().front().second);
       window.LoginAct->Execute();
       // The device's entry shows once the tree has taken the device in.
-      RequireApplication().RunUntil([&window] {
-        return LoginFailed() ||
-               (window.CurrentDevice() != nullptr && !ProgramForms.LoginInfoForm->Visible());
-      });
-      if (!window.CurrentDevice()) {
+      const bool logged_in = Await(
+          [&window] {
+            return LoginFailed() ||
+                   (window.CurrentDevice() != nullptr && !ProgramForms.LoginInfoForm->Visible());
+          },
+          "the device's entry in the tree after the login");
+      if (!logged_in || !window.CurrentDevice()) {
         window.Close();
         return true;
       }
@@ -538,6 +571,10 @@ bool RunTreeWindowAfterLogin(const TTreeWindowShot& shot, const TTreeWindowAct& 
       ProgramForms.ZebAppForm->Hide();
       run.dialogs.ExpectMessage("Are you sure you want to close this window?", mrYes);
       window.Close();
+      // The logout and the program's end follow in the loop.
+      done = Await([] { return RequireApplication().Terminated(); },
+                   "the program's end after its window closed") &&
+             done;
       return true;
     });
   });

@@ -1,6 +1,7 @@
 #include "tests/form_png/zeb_dialog_samples.h"
 
 #include <functional>
+#include <string>
 
 #include "app/forms/tree_app_form.h"
 #include "data/units/unit_manager.h"
@@ -14,6 +15,7 @@
 #include "edition/forms/setup/zeb_teach_form.h"
 #include "edition/manager/zeb_manager.h"
 #include "edition/service/zeb_service.h"
+#include "tests/form_png/program_wait.h"
 #include "tests/support/manual_timer_clock.h"
 #include "ui/application.h"
 
@@ -28,15 +30,18 @@ TForm* ShowSetup(TTreeAppForm& window, TZebService& service, TSLDictionary& text
   return dialog;
 }
 
-// Runs until done holds, the clock moving on while the service awaits no answer.
-void RunServiceUntil(TZebService& service, test::ManualTimerClock& clock,
-              const std::function<bool()>& done) {
-  RequireApplication().RunUntil([&] {
-    const TZebRequestState state = service.RequestState();
-    if (state == zsIdle || state == zsPause) clock.Advance(20);
-    RequireApplication().Post([] {});
-    return done();
-  });
+// Runs until done holds, the clock moving on while the service awaits no answer; false when the
+// wait for what gave up.
+bool RunServiceUntil(TZebService& service, test::ManualTimerClock& clock,
+                     const std::function<bool()>& done, const std::string& what) {
+  return Await(
+      [&] {
+        const TZebRequestState state = service.RequestState();
+        if (state == zsIdle || state == zsPause) clock.Advance(20);
+        RequireApplication().Post([] {});
+        return done();
+      },
+      what);
 }
 
 }  // namespace
@@ -44,9 +49,14 @@ void RunServiceUntil(TZebService& service, test::ManualTimerClock& clock,
 TForm* ShowZebDialog(TTreeAppForm& window, const std::string& name,
                      test::ManualTimerClock& clock) {
   auto& service = dynamic_cast<TZebService&>(window.CurrentDevice()->GetService("ZebService"));
-  RunServiceUntil(service, clock, [&service] {
-    return service.GetServiceStatus() == ssStarted && service.ControllerState != 0;
-  });
+  if (!RunServiceUntil(
+          service, clock,
+          [&service] {
+            return service.GetServiceStatus() == ssStarted && service.ControllerState != 0;
+          },
+          "the position table service's start")) {
+    return nullptr;
+  }
   service.LoadSetup();
   TSLDictionary& texts = *ZebManager->FindLanguage("English");
   if (name == "ZebIOSetupMTForm") return ShowSetup<TZebIOSetupMTForm>(window, service, texts);
@@ -63,8 +73,10 @@ TForm* ShowZebDialog(TTreeAppForm& window, const std::string& name,
     auto* dialog = new TZebTeachForm(&window);
     dialog->Setup(service, texts);
     dialog->Show();
-    RunServiceUntil(service, clock, [dialog] { return !dialog->ActPosLabel->Caption().empty(); });
-    return dialog;
+    const bool shown = RunServiceUntil(
+        service, clock, [dialog] { return !dialog->ActPosLabel->Caption().empty(); },
+        "the teach-in dialog's actual position");
+    return shown ? dialog : nullptr;
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "tests/form_png/zeb_window_online.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "tests/app/forms/edition_drive_fixture.h"
 #include "tests/app/program_run.h"
+#include "tests/form_png/program_wait.h"
 #include "tests/sim/drive_edition_table.h"
 #include "tests/sim/drive_model.h"
 #include "tests/sim/pty_transport.h"
@@ -73,21 +75,30 @@ bool RenderZebWindowOnline(const std::function<bool(QWidget& window)>& save, boo
     if (!window) return;
     TDeviceManager& devices = MainForm->System().DeviceManager();
     MainForm->RequestLoginOnPort(nullptr, "ZebOnline", "COM3");
-    RequireApplication().RunUntil([&] {
-      return devices.GetDeviceCount() > 0 && MainForm->IsReady() &&
-             MainForm->OpeningDevice() == nullptr;
-    });
+    const bool opened = Await(
+        [&] {
+          return devices.GetDeviceCount() > 0 && MainForm->IsReady() &&
+                 MainForm->OpeningDevice() == nullptr;
+        },
+        "the login to the drive");
     const auto complete = [window, table_drive] {
       return table_drive ? window->ServiceReasonPnl->Visible() : Complete(*window);
     };
-    if (window->Service() && test::RunZebWindowUntil(clock, *window, complete)) {
-      for (int pass = 0; pass < 3; ++pass) {
-        RequireApplication().Post([] {});
-        RequireApplication().HandleMessage();
+    if (opened && window->Service()) {
+      if (test::RunZebWindowUntil(clock, *window, complete)) {
+        for (int pass = 0; pass < 3; ++pass) {
+          RequireApplication().Post([] {});
+          RequireApplication().HandleMessage();
+        }
+        saved = save(*TQtBackEnd::Widget(*window));
+      } else {
+        std::fprintf(stderr, "form_png: gave up waiting for the window to show the drive\n");
       }
-      saved = save(*TQtBackEnd::Widget(*window));
     }
     window->Close();  // the edition's window ends the program
+    saved = Await([] { return RequireApplication().Terminated(); },
+                  "the program's end after its window closed") &&
+            saved;
   });
   return status == 0 && saved;
 }

@@ -154,6 +154,11 @@ bool DriveModel::LastRequestUnanswered() const {
   return last_unanswered_;
 }
 
+bool DriveModel::LastRequestUnanswered(int64_t sent) const {
+  std::lock_guard guard(lock_);
+  return last_unanswered_ && static_cast<int64_t>(requests_.size()) == sent;
+}
+
 void DriveModel::SetRefusedAt(uint8_t code, int count, uint8_t status) {
   std::lock_guard guard(lock_);
   refused_code_ = code;

@@ -62,6 +62,10 @@ class DriveModel {
   // program then waits for nothing the drive will answer: moving its clock on times out only
   // requests that go unanswered anyway.
   bool LastRequestUnanswered() const;
+  // The same, once all of the program's sent requests have come: a request still on its way,
+  // however slow the machine, makes this false, so that a clock moved on while it holds times out
+  // only what the drive did not answer.
+  bool LastRequestUnanswered(int64_t sent) const;
   // The count-th request of the code from now (1 the next one) is refused with the status.
   void SetRefusedAt(uint8_t code, int count, uint8_t status);
   // The next count requests that get a reply are first answered busy: their code, status 1 and

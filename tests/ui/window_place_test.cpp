@@ -27,13 +27,13 @@ TEST(WindowPlaceTest, AWindowShowsInTheMiddleOfItsWindowAndInsideTheWorkArea) {
             At(866, 368, 500, 400));
 }
 
-TEST(WindowPlaceTest, AWindowInTheCornerShowsAtTheBottomLeftOfItsWindowAndInsideTheWorkArea) {
+TEST(WindowPlaceTest, AWindowInTheCornerShowsAtTheBottomRightOfItsWindowAndInsideTheWorkArea) {
   EXPECT_EQ(InCornerOf(At(0, 0, 300, 200), At(200, 100, 900, 600), kWorkArea),
-            At(200, 500, 300, 200));
-  // Its window filling the work area, or reaching below it.
-  EXPECT_EQ(InCornerOf(At(0, 0, 300, 200), kWorkArea, kWorkArea), At(0, 568, 300, 200));
-  EXPECT_EQ(InCornerOf(At(0, 0, 300, 200), At(-50, 400, 900, 600), kWorkArea),
-            At(0, 568, 300, 200));
+            At(800, 500, 300, 200));
+  // Its window filling the work area, or reaching beyond it.
+  EXPECT_EQ(InCornerOf(At(0, 0, 300, 200), kWorkArea, kWorkArea), At(1066, 568, 300, 200));
+  EXPECT_EQ(InCornerOf(At(0, 0, 300, 200), At(600, 400, 900, 600), kWorkArea),
+            At(1066, 568, 300, 200));
 }
 
 }  // namespace

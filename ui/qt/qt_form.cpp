@@ -14,7 +14,7 @@
 
 namespace tav {
 
-// The window's close box, its activation and the client area's size go to the model.
+// The window's close box, its activation, its place and the client area's size go to the model.
 class TQtForm::TWindowFilter : public QObject {
  public:
   explicit TWindowFilter(TQtForm& owner) : owner_(owner) {}
@@ -33,6 +33,12 @@ class TQtForm::TWindowFilter : public QObject {
                                  : states & Qt::WindowMaximized ? wsMaximized
                                                                 : wsNormal;
       owner_.UserAction([&] { owner_.form_.UserWindowState(state); });
+    }
+    if (watched == owner_.Widget() && event->type() == QEvent::Move) {
+      const QPoint frame = owner_.Widget()->pos();
+      owner_.following_move_ = true;
+      owner_.UserAction([&] { owner_.form_.UserMove(frame.x(), frame.y()); });
+      owner_.following_move_ = false;
     }
     if (watched == owner_.client_ && event->type() == QEvent::Resize) {
       const QSize size = static_cast<QResizeEvent*>(event)->size();
@@ -117,7 +123,7 @@ void TQtForm::Apply(TAspect aspect, int) {
       Widget()->setWindowTitle(ToQString(form_.Caption()));
       break;
     case asBounds:
-      ShowBounds();
+      if (!following_move_) ShowBounds();
       break;
     case asMenu:
       ShowMenu();

@@ -38,6 +38,7 @@ class TQtForm : public TQtControl {
   QWidget* client_;
   std::unique_ptr<TWindowFilter> window_filter_;
   bool placed_ = false;  // shown once: a tool window keeps its place from then on
+  bool following_move_ = false;  // the model takes the place the window has: nothing to show
 };
 
 }  // namespace tav

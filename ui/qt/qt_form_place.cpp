@@ -5,6 +5,7 @@
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
+#include "ui/controls/status_bar.h"
 #include "ui/qt/qt_back_end.h"
 #include "ui/qt/qt_form.h"
 #include "ui/window_place.h"
@@ -34,6 +35,36 @@ QMargins FrameOf(const QWidget& window, const QWidget* other = nullptr) {
   if (window.isVisible() && !KnownFrame(window).isNull()) return KnownFrame(window);
   if (other && other->isVisible() && !KnownFrame(*other).isNull()) return KnownFrame(*other);
   return kLikelyFrame;
+}
+
+// The status bar that shows along the bottom of the window's client area, at any depth of its
+// controls; nullptr when there is none.
+const QWidget* BottomStatusBar(const TWinControl& control, const QWidget& window) {
+  for (int i = 0; i < control.ControlCount(); ++i) {
+    const TControl& child = *control.Controls(i);
+    if (!child.Visible()) continue;
+    if (const auto* inner = dynamic_cast<const TWinControl*>(&child)) {
+      const QWidget* shown = dynamic_cast<const TStatusBar*>(inner) ? TQtBackEnd::Widget(*inner)
+                                                                     : nullptr;
+      if (shown && shown->mapTo(&window, QPoint(0, shown->height())).y() >= window.height()) {
+        return shown;
+      }
+      if (const QWidget* found = BottomStatusBar(*inner, window)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// The place of a window's frame without what lies below the top of the status bar along its
+// bottom: what the window shows there stays in sight.
+TRect AboveStatusBar(TRect frame, const TForm& form, const QWidget& window) {
+  const QWidget* bar = BottomStatusBar(form, window);
+  if (!bar) return frame;
+  // Measured in the window as it stands: the frame given may be the work area it fills.
+  const int below = window.geometry().marginsAdded(FrameOf(window)).bottom() -
+                    (window.geometry().top() + bar->mapTo(&window, QPoint(0, 0)).y()) + 1;
+  frame.Bottom -= std::max(below, 0);
+  return frame;
 }
 
 }  // namespace
@@ -82,15 +113,24 @@ void TQtForm::PlaceOnScreen(bool showing) {
                            (!dialog && form_.Position() == poScreenCenter);
     const TRect owner =
         on_screen ? work_area : ToRect(anchor->geometry().marginsAdded(FrameOf(*anchor)));
-    place = !dialog && form_.Position() == poOwnerCorner ? InCornerOf(place, owner, work_area)
-                                                         : CentredOn(place, owner, work_area);
+    place = !dialog && form_.Position() == poOwnerCorner
+                ? InCornerOf(place, anchor ? AboveStatusBar(owner, *form_.OpenedFrom(), *anchor)
+                                           : owner,
+                             work_area)
+                : CentredOn(place, owner, work_area);
   } else {
     place = FitInto(place, work_area);
   }
   placed_ = placed_ || showing;
-  // Its client area inside the frame's place, where the desktop keeps it as it frames it.
-  window.setGeometry(place.Left + frame.left(), place.Top + frame.top(), window.width(),
-                     window.height());
+  if (form_.Position() == poDesigned && KnownFrame(window).isNull()) {
+    // Not framed yet: the desktop puts the frame it gives, whatever its size, where the form
+    // says, so that a place kept across runs does not creep by a guessed frame.
+    window.move(place.Left, place.Top);
+  } else {
+    // Its client area inside the frame's place, where the desktop keeps it as it frames it.
+    window.setGeometry(place.Left + frame.left(), place.Top + frame.top(), window.width(),
+                       window.height());
+  }
   const QSize client(place.Width() - frame.left() - frame.right(),
                      place.Height() - frame.top() - frame.bottom());
   if (client.width() < window.width() || client.height() < window.height()) {

@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                    auto& graph = dynamic_cast<TOsciGraphView&>(tool);
                    TOsciService& service = *graph.Client()->Service();
                    service.Times().RecordingGrace = 600000;
+                   service.Times().PollPause = 0;  // the read follows while the drive is silent
                    graph.StartStopAct->Execute();
                    ASSERT_TRUE(await([&] { return service.State() == osPoll; }));
                    drive.SetSilent(true);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <utility>
 
@@ -16,6 +15,7 @@
 #include "edition/configurator/zeb_configurator_service.h"
 #include "edition/forms/configurator/zeb_configurator_app_form.h"
 #include "edition/service/zeb_service.h"
+#include "tests/app/bounded_loop.h"
 #include "tests/sim/drives/simulated_drive.h"
 #include "ui/application.h"
 
@@ -24,11 +24,8 @@ namespace tav::test {
 bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
                        const std::function<bool()>& done,
                        const std::function<bool()>& drive_silent) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  bool held = false;
-  RequireApplication().RunUntil([&] {
-    held = done();
-    if (held || std::chrono::steady_clock::now() > give_up) return true;
+  return RunLoopBounded([&] {
+    if (done()) return true;
     RequireApplication().Post([] {});  // the loop comes back at once, with or without work
     TZebConfiguratorService* zeb = window.Service();
     TDevice* device = window.Device();
@@ -54,7 +51,6 @@ bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
     if (!awaited && clock.CaughtUp()) clock.Advance(20);
     return false;
   });
-  return held;
 }
 
 EditionDriveFixture::EditionDriveFixture(TProgramRun::TBackEndFactory back_end,
@@ -82,6 +78,14 @@ void EditionDriveFixture::ExpectLoginToDrive() {
     dialog.PasswordEdt->UserEditText(sim::SimulatedDrive::kUserPassword);
   });
   ExpectLoginWindow();
+}
+
+bool EditionDriveFixture::RunUntil(TZebConfiguratorAppForm& window,
+                                   const std::function<bool()>& done) {
+  const TVeskServer& server = MainForm->System().VeskServer();
+  return RunZebWindowUntil(clock_, window, done, [this, &server] {
+    return drive_.LastRequestUnanswered(server.TelegramsSent());
+  });
 }
 
 bool EditionDriveFixture::WindowShowsDrive(const TZebConfiguratorAppForm& window) const {

@@ -20,7 +20,7 @@ namespace tav::test {
 // window's configurator service, the device's variable and status services and its position
 // table service await no answer of the drive (or the drive has fallen silent), so that no
 // time-out passes while an answer is on its way, however slow the machine. False when done does
-// not hold within a minute.
+// not hold within the loop's bound (RunLoopBounded).
 bool RunZebWindowUntil(ManualTimerClock& clock, TZebConfiguratorAppForm& window,
                        const std::function<bool()>& done,
                        const std::function<bool()>& drive_silent = {});
@@ -55,10 +55,8 @@ class EditionDriveFixture : public MainFormLoginFixture {
   bool LoginAgain(TZebConfiguratorAppForm& window);
   void ExpectLoginToDrive();
   bool WindowShowsDrive(const TZebConfiguratorAppForm& window) const;
-  bool RunUntil(TZebConfiguratorAppForm& window, const std::function<bool()>& done) {
-    return RunZebWindowUntil(clock_, window, done,
-                             [this] { return drive_.LastRequestUnanswered(); });
-  }
+  // RunZebWindowUntil, the drive silent once it has had every request and answered not the last.
+  bool RunUntil(TZebConfiguratorAppForm& window, const std::function<bool()>& done);
 
   ManualTimerClock clock_;
   sim::DriveModel drive_;

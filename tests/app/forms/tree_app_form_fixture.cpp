@@ -136,8 +136,10 @@ bool TreeAppFormFixture::RunAdvancing(const std::function<bool()>& done, int64_t
 
 bool TreeAppFormFixture::RunAdvancingWhileUnanswered(const std::function<bool()>& done,
                                                      int64_t limit_ms) {
-  return RunAdvancingIf(done, limit_ms, [this] {
-    return drive_.LastRequestUnanswered() && clock_.CaughtUp() && MainScheduler->ReadyCount() == 0;
+  const TVeskServer& server = MainForm->System().VeskServer();
+  return RunAdvancingIf(done, limit_ms, [this, &server] {
+    return drive_.LastRequestUnanswered(server.TelegramsSent()) && clock_.CaughtUp() &&
+           MainScheduler->ReadyCount() == 0;
   });
 }
 

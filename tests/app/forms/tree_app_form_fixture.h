@@ -62,10 +62,10 @@ class TreeAppFormFixture : public MainFormLoginFixture {
   // Runs the loop, moving the clock on 100 ms at each idle pass once every timer due has fired,
   // until done holds; false when limit_ms went by first, or the bound of RunUntilBounded.
   bool RunAdvancing(const std::function<bool()>& done, int64_t limit_ms = 600000);
-  // The same, the clock moving on only while the drive leaves its last request unanswered and
-  // the program has caught up with the time (no timer due, no task of the GUI thread ready): an
-  // answer on its way never comes too late and time-outs keep their order, however slow the
-  // machine.
+  // The same, the clock moving on only while the drive has had every request the program sent
+  // and left the last unanswered, and the program has caught up with the time (no timer due, no
+  // task of the GUI thread ready): neither a request nor an answer on its way comes too late and
+  // time-outs keep their order, however slow the machine.
   bool RunAdvancingWhileUnanswered(const std::function<bool()>& done, int64_t limit_ms = 600000);
   // The same, the clock moving on only while the program awaits no answer of the drive, so that
   // the drive's time goes by without a request timing out, however slow the machine.

@@ -51,15 +51,20 @@ bool StatusServiceFixture::PumpUntil(const std::function<bool()>& done, bool tim
         if (done()) return true;
         // Before the service runs, other services' requests may be in flight.
         if (!status_ || status_->GetServiceStatus() != ssStarted) return false;
-        // A request of another service in flight holds the clock: it must not time out.
-        if (status_->PollState() == TStatusService::plIdle) {
-          if (line_.server.RepliesAwaited() == 0) clock_.Advance(status_->Times().PollPeriod);
-        } else if (time_out && status_->PollState() == TStatusService::plInFlight) {
-          clock_.Advance(line_.server.Timeouts().reply_ms);
+        if (line_.server.RepliesAwaited() == 0) {
+          if (status_->PollState() == TStatusService::plIdle) {
+            clock_.Advance(status_->Times().PollPeriod);
+          }
+        } else if (time_out && clock_.CaughtUp() &&
+                   line_.drive.LastRequestUnanswered(line_.server.TelegramsSent())) {
+          // Whichever service asked, the request the drive left unanswered times out. The steps
+          // are far shorter than the reply time: one sent just before a step loses that alone.
+          clock_.Advance(100);
         }
+        // Any other request in flight holds the clock: its answer must not come too late.
         return false;
       },
-      10000);
+      kDriveServicesWaitMs);
 }
 
 bool StatusServiceFixture::Polls(TDevice& device, int count) {

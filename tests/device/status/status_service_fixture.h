@@ -36,8 +36,8 @@ class StatusServiceFixture : public VeskServiceFixture {
     return dynamic_cast<TFixtureModuleService&>(device.GetService("ModuleService"));
   }
   // Steps the main scheduler until done() holds; false when it does not in time. With time_out
-  // the clock also moves on by the server's reply time while a request is in flight, for a drive
-  // that leaves it unanswered.
+  // the clock also moves on while the drive has had every request sent and left the last
+  // unanswered, of whichever service, so that this one times out.
   bool PumpUntil(const std::function<bool()>& done, bool time_out = false);
   // Steps the main scheduler until the status service has polled count more times.
   bool Polls(TDevice& device, int count);

@@ -84,7 +84,7 @@ bool VeskServiceFixture::RunUntilCalledBack(const std::function<void(TDevice::TC
         if (time_out) clock_.Advance(line_.server.Timeouts().reply_ms);
         return ended;
       },
-      10000);
+      kDriveServicesWaitMs);
 }
 
 std::vector<std::string> VeskServiceFixture::TakeRequests(size_t count) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +23,7 @@
 #include "script/paths/program_path.h"
 #include "script/storage/sl_storage_object.h"
 #include "script/storage/storage_manager.h"
+#include "tests/app/bounded_loop.h"
 #include "tests/app/forms/main_form_login_fixture.h"
 #include "tests/app/program_run.h"
 #include "tests/sim/drive_edition_table.h"
@@ -126,13 +126,11 @@ class ZebAppFormShippedTest : public testing::Test, public test::MainFormLoginFi
   // only while no answer of the drive is awaited, or the drive has fallen silent, so that none
   // comes too late however slow the machine.
   bool RunUntil(TZebAppForm& table, const std::function<bool()>& done) {
-    TApplication& application = RequireApplication();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    bool held = false;
-    application.RunUntil([&] {
-      held = done();
-      if (held || std::chrono::steady_clock::now() > give_up || !table.Device()) return true;
-      application.Post([] {});
+    const TVeskServer& server = MainForm->System().VeskServer();
+    return test::RunLoopBounded([&] {
+      if (done()) return true;
+      if (!table.Device()) return false;
+      RequireApplication().Post([] {});
       TConfigurationTransfer& transfer =
           dynamic_cast<TModuleService&>(table.Device()->GetService("ModuleService"))
               .Configuration();
@@ -141,11 +139,10 @@ class ZebAppFormShippedTest : public testing::Test, public test::MainFormLoginFi
       const TZebRequestState state = table.Service()->RequestState();
       const bool awaited = (transfer.Busy() || (state != zsIdle && state != zsPause) ||
                             status.PollState() == TStatusService::plInFlight) &&
-                           !drive_.LastRequestUnanswered();
+                           !drive_.LastRequestUnanswered(server.TelegramsSent());
       if (!awaited && clock_.CaughtUp()) clock_.Advance(20);
       return false;
     });
-    return held;
   }
 
   test::ManualTimerClock clock_;

@@ -312,6 +312,7 @@ void RunDrive(fuzz::FuzzInput& input) {
   TDevice& device = OpenDevice("Online");
   auto& connection = dynamic_cast<TFuzzConnection&>(device.GetService("VeskService"));
   auto& service = dynamic_cast<TOsciService&>(device.GetService("OsciService"));
+  service.Times().PollPause = 0;  // each status read follows its answer, as the pieces play
   TDrivePlay play(input, connection);
   Play(play);
   if (service.GetServiceStatus() == ssStarted && service.GetClientCount() > 0 &&

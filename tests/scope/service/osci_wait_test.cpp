@@ -15,6 +15,7 @@
 
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/pump.h"
 
 namespace tav {
 namespace {
@@ -150,6 +151,51 @@ TEST_F(OsciWaitTest, ARecordingThatEndedBetweenTwoStatusReadsIsRead) {
 
 TEST(OsciServiceTimesTest, ARecordingMayTakeFiveSecondsBeyondItsSamples) {
   EXPECT_EQ(TOsciServiceTimes().RecordingGrace, 5000);
+}
+
+TEST(OsciServiceTimesTest, TheStateOfARecordingIsReadAtMostEveryTwentyMilliseconds) {
+  EXPECT_EQ(TOsciServiceTimes().PollPause, 20);
+}
+
+// A drive that answers at once is asked for the state of its recording once per pause, not as
+// often as the line allows; the drive's message of the end goes on without waiting for it.
+TEST_F(OsciWaitTest, TheStateOfARecordingIsReadOncePerPause) {
+  const auto status_reads = [this] {
+    const std::vector<std::string> requests = line_.drive.Requests();
+    return std::count(requests.begin(), requests.end(), std::string("\x84\x20", 2));
+  };
+  // Steps the program, its clock standing still, until it has long had nothing to do.
+  const auto settle = [this] {
+    int idle_steps = 0;
+    return test::PumpUntil(main_.Scheduler(), [&] {
+      const bool idle = main_.Scheduler().ReadyCount() == 0 &&
+                        line_.server.RepliesAwaited() == 0 && clock_.CaughtUp();
+      idle_steps = idle ? idle_steps + 1 : 0;
+      return idle_steps >= 50;
+    });
+  };
+  service_.Times().PollPause = 1000;
+  Codes codes;
+  client_.OnState = [&codes](TOsciClient&, int32_t code) { codes.push_back(code); };
+  client_.Start();
+  ASSERT_TRUE(settle());
+  ASSERT_NE(DriveScope().StatusWord() & 0x02, 0);  // started, and told so
+  EXPECT_EQ(status_reads(), 0);
+  clock_.Advance(999);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(status_reads(), 0);
+  clock_.Advance(1);
+  ASSERT_TRUE(test::PumpUntil(main_.Scheduler(), [&] { return status_reads() == 1; }));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(status_reads(), 1);
+  clock_.Advance(1000);
+  ASSERT_TRUE(test::PumpUntil(main_.Scheduler(), [&] { return status_reads() == 2; }));
+
+  // The clock stands still from here on: the end does not wait for a pause.
+  DriveScope().Advance(100);
+  ASSERT_TRUE(test::PumpUntil(main_.Scheduler(), [&] { return codes.size() == 2; }));
+  EXPECT_EQ(codes, (Codes{oscStarted, oscDataReady}));
+  EXPECT_EQ(client_.GetChanData(0).GetNumberOfValues(), 100);
 }
 
 // A drive that says it records but whose time stands still: without a trigger condition the

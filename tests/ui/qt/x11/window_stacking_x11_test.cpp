@@ -22,6 +22,7 @@
 #include "tests/ui/qt/x11/window_manager.h"
 #include "tests/ui/qt/x11/window_properties.h"
 #include "ui/application.h"
+#include "ui/controls/status_bar.h"
 #include "ui/dialogs/dialog_provider.h"
 #include "ui/form.h"
 #include "ui/qt/qt_back_end.h"
@@ -238,9 +239,13 @@ TEST_P(WindowOnTopAskedFromX11Test, AQuestionShowsAboveTheWindowOnTop) {
 
 INSTANTIATE_TEST_SUITE_P(InspectorOrMainWindow, WindowOnTopAskedFromX11Test, testing::Bool());
 
-// The Object Inspector's kind: the first time in the bottom left corner of the main window, which
-// fills the screen, and where the user moved it when it shows again.
+// The Object Inspector's kind: the first time in the bottom right corner of the main window, which
+// fills the screen, above its status bar, and where the user moved it when it shows again; the
+// form knows that place, which the program keeps across its runs.
 TEST_F(WindowStackingX11Test, AWindowInTheCornerOpensThereAndShowsAgainWhereTheUserMovedIt) {
+  auto* status_bar = new TStatusBar(main_window_.get());
+  status_bar->AddPanel(100);
+  status_bar->SetParent(main_window_.get());
   main_window_->Show();
   TForm hidden_main{nullptr};
   TForm inspector{&hidden_main};
@@ -254,10 +259,13 @@ TEST_F(WindowStackingX11Test, AWindowInTheCornerOpensThereAndShowsAgainWhereTheU
   ASSERT_TRUE(test::WaitUntil([&] { return Managed(shown); }));
   const QRect work_area = window.screen()->availableGeometry();
   ASSERT_TRUE(WaitHandlingEvents([&] { return window.frameGeometry().top() > work_area.top(); }));
-  EXPECT_NEAR(window.frameGeometry().left(), work_area.left(), 8);  // the frame guessed first
-  EXPECT_NEAR(window.frameGeometry().bottom(), work_area.bottom(), 8);
+  QWidget& bar = *TQtBackEnd::Widget(*status_bar);
+  EXPECT_NEAR(window.frameGeometry().right(), work_area.right(), 8);  // the frame guessed first
+  EXPECT_NEAR(window.frameGeometry().bottom() + 1, bar.mapToGlobal(QPoint(0, 0)).y(), 8);
   window.move(300, 200);  // as the user drags it
   ASSERT_TRUE(WaitHandlingEvents([&] { return window.pos() == QPoint(300, 200); }));
+  ASSERT_TRUE(WaitHandlingEvents([&] { return inspector.Left() == 300 && inspector.Top() == 200; }));
+  EXPECT_TRUE(inspector.Placed());
   inspector.Hide();
   ASSERT_TRUE(test::WaitUntil([&] { return !Managed(shown); }));
   inspector.Show();
@@ -266,6 +274,20 @@ TEST_F(WindowStackingX11Test, AWindowInTheCornerOpensThereAndShowsAgainWhereTheU
   EXPECT_TRUE(WaitHandlingEvents([&] { return window.pos() == QPoint(300, 200); }))
       << window.pos().x() << ", " << window.pos().y();
   inspector.Hide();
+
+  // The next run's inspector, put where this one was left: its frame stands exactly there, so
+  // that the place does not creep from run to run.
+  TForm again{&hidden_main};
+  again.StayOnTop = true;
+  again.SetBounds(inspector.Left(), inspector.Top(), inspector.Width(), inspector.Height());
+  again.SetPosition(poDesigned);
+  again.Show();
+  QWidget& again_window = *TQtBackEnd::Widget(again);
+  xcb_flush(QtConnection());
+  ASSERT_TRUE(test::WaitUntil([&] { return Managed(test::XWindow(again_window)); }));
+  EXPECT_TRUE(WaitHandlingEvents([&] { return again_window.pos() == QPoint(300, 200); }))
+      << again_window.pos().x() << ", " << again_window.pos().y();
+  again.Hide();
 }
 
 TEST_F(WindowStackingX11Test, ADialogOpenedAsTheMainWindowIsMaximisedIsCentredOnTheScreen) {
