@@ -308,9 +308,14 @@ TEST_F(ZebConfiguratorServiceTest, LiveValuesAreReadWhileTheWindowWatches) {
 TEST_F(ZebConfiguratorServiceTest, AStoppedFirmwareStartsOnYesAndThenTheTableLoads) {
   table_.SetImage(1, kGoImage);
   box_answer_ = mrYes;
-  // The drive's start waits for the firmware, which the status service's polls see.
-  TZebConfiguratorService& zeb = Zeb(OpenZeb("ZebDrive", 0x8008));
-  ASSERT_TRUE(PumpUntil([&] { return zeb.GetServiceStatus() == ssStarted; }));
+  // The drive's start waits for the firmware, which the status service's polls see: the clock
+  // moves on for them.
+  SetWords(0x8008);
+  TDevice& device = CreateDrive("ZebDrive");
+  bool started = false;
+  device.StartupServices([&started](TDevice&) { started = true; });
+  TZebConfiguratorService& zeb = Zeb(device);
+  ASSERT_TRUE(PumpUntil([&] { return started && zeb.GetServiceStatus() == ssStarted; }));
   EXPECT_EQ(boxes_, Strings{"Start the firmware?"});
   const Strings requests = AllRequests();
   const auto start = std::find(requests.begin(), requests.end(), "20");
