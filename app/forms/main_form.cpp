@@ -538,10 +538,12 @@ void TMainForm::StartStep() {
       state_ = stReady;
       break;
     case smServer:
-      // The debug window, shown over the server's own window, is where the user sees it serve.
+      // The debug window is where the user sees the server serve: it shows over the server's own
+      // window, and over the program's windows, which open after this step.
       SetCaption("Server");
       Show();
       ProgramForms.DebugWindow->Show();
+      QueueStep(0, [](int32_t) { ProgramForms.DebugWindow->BringToFront(); });
       DebugNotice("Started as SERVER");
       StartRemoteLink([this] {
         remote_server_ =
