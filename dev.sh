@@ -74,9 +74,10 @@ build_sanitized() {
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTAV_WERROR=ON -DTAV_BENCH=OFF -DTAV_SANITIZE=address,undefined
 }
 
+# A build that registered no test fails rather than passing on nothing.
 run_tests() { # run_tests <dir> [ctest options...]
   local dir=$1; shift
-  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)" "$@"
 }
 
 # The sanitizers' redzones make every frame several times larger, so walks of composites nested

@@ -93,11 +93,12 @@ endfunction()
 # one, a test that hangs runs for ever). The default is many times what a test takes under the
 # sanitizers on a loaded machine; a test that needs more sets TIMEOUT where it is added.
 set(TAV_TEST_TIMEOUT 300)
-function(tav_enable_testing)
+# A macro: enable_testing() sets a variable of the calling scope, which a function's would hide.
+macro(tav_enable_testing)
   enable_testing()
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/DartConfiguration.tcl
        CONTENT "TimeOut: ${TAV_TEST_TIMEOUT}\n")
-endfunction()
+endmacro()
 
 # tav_gtest_tests(<target> [TIMEOUT <seconds>]): the tests of a GoogleTest executable as CTest
 # tests, one for each test suite, which runs the suite's tests in one process; each with the
