@@ -13,15 +13,10 @@
 #include "edition/forms/table/zeb_app_form.h"
 #include "edition/service/zeb_service.h"
 #include "runtime/text/format_arguments.h"
+#include "script/paths/file_name_part.h"
 #include "ui/dialogs/message_dlg.h"
 
 namespace tav {
-
-namespace {
-std::string BaseName(const std::string& path) {
-  return path.substr(path.find_last_of("\\/") + 1);
-}
-}  // namespace
 
 void TZebAppForm::BeginLoad(const std::string& file_name, bool actuator, TOpState stopping) {
   TStatusService* status = StatusService();
@@ -94,7 +89,7 @@ void TZebAppForm::LoadFailed(const std::string& reason) {
   std::string why = reason;
   if (!load.Failure.empty()) why += (why.empty() ? "" : "; ") + load.Failure;
   if (why.ends_with('.')) why.pop_back();  // the message ends the sentence
-  const std::vector<TFormatArgument> arguments{BaseName(load.File),
+  const std::vector<TFormatArgument> arguments{FileNamePart(load.File, fpName),
                                                device_->DescriptiveName(), why};
   WindowWarning(*this)(load.Actuator
                            ? FormatWithArguments(Text("ModuleNotLoadedMsg"), arguments)
