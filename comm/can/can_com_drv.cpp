@@ -104,6 +104,11 @@ uint32_t TCANComDrv::LastIdent() const {
   return last_ident_;
 }
 
+uint64_t TCANComDrv::ReceivedCount() const {
+  std::lock_guard guard(lock_);
+  return received_count_;
+}
+
 void TCANComDrv::ReadFrames() {
   bool received = false;
   std::string response;
@@ -116,6 +121,7 @@ void TCANComDrv::ReadFrames() {
       last_ident_ = event.Ident;
       response_.assign(reinterpret_cast<const char*>(event.Data.data()),
                        std::min<size_t>(event.DataLength, kCanMaxData));
+      ++received_count_;
       received = true;
     }
     response = response_;

@@ -35,6 +35,7 @@ class TCANComDrv {
   int32_t LastResult() const;
   std::string Response() const;  // the data bytes of the last data frame read
   uint32_t LastIdent() const;
+  uint64_t ReceivedCount() const;  // data frames read so far
 
   // Called on the port thread after an event that brought data frames.
   std::function<void(TCANComDrv& driver)> OnReceive;
@@ -49,6 +50,7 @@ class TCANComDrv {
   int32_t last_result_ = 0;
   std::string response_;
   uint32_t last_ident_ = 0;
+  uint64_t received_count_ = 0;
 };
 
 }  // namespace tav

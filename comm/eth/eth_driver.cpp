@@ -98,6 +98,7 @@ void TETHDriver::UDPServerRead(const std::string& data, uint32_t peer_address) {
     {
       std::lock_guard last(last_lock_);
       last_datagram_ = data;
+      ++received_count_;
     }
     if (TETHSlave* slave = claims_[static_cast<size_t>(index)].slave.get()) slave->Put(data);
   }
@@ -175,6 +176,11 @@ std::string TETHDriver::LastDatagram() const {
 uint32_t TETHDriver::LastAddress() const {
   std::lock_guard guard(last_lock_);
   return last_address_;
+}
+
+uint64_t TETHDriver::ReceivedCount() const {
+  std::lock_guard guard(last_lock_);
+  return received_count_;
 }
 
 }  // namespace tav

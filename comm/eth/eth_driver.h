@@ -49,6 +49,7 @@ class TETHDriver : public TPortDriver {
   int32_t OpenChannelCount() const;
   std::string LastDatagram() const;  // the last from a claimed address
   uint32_t LastAddress() const;      // the last given to SetChannel
+  uint64_t ReceivedCount() const;    // datagrams from claimed addresses so far
   uint16_t DrivePort() const { return drive_port_; }
 
   // One received datagram: from a claimed address and of 1 to 255 bytes it is a telegram,
@@ -82,9 +83,10 @@ class TETHDriver : public TPortDriver {
   // listener to let go.
   mutable std::shared_mutex claims_lock_;
   std::vector<TClaim> claims_;
-  mutable std::mutex last_lock_;  // the last datagram and address
+  mutable std::mutex last_lock_;  // the last datagram and address, and the count
   std::string last_datagram_;
   uint32_t last_address_ = 0;
+  uint64_t received_count_ = 0;
 };
 
 }  // namespace tav

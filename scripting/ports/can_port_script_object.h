@@ -25,6 +25,7 @@ class TCANPortScriptObject final : public TFramePortScriptObject {
   const TCANComDrv& Driver() const { return *driver_; }
 
  private:
+  uint64_t ReceivedCount() const override { return driver_->ReceivedCount(); }
   int64_t LastIdent() const override { return driver_->LastIdent(); }
   std::string LastData() const override { return driver_->Response(); }
 

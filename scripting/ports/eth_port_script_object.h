@@ -26,6 +26,7 @@ class TETHPortScriptObject final : public TFramePortScriptObject {
   const TETHDriver& Driver() const { return *driver_; }
 
  private:
+  uint64_t ReceivedCount() const override { return driver_->ReceivedCount(); }
   int64_t LastIdent() const override { return driver_->LastAddress(); }
   std::string LastData() const override { return driver_->LastDatagram(); }
 

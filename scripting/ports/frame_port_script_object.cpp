@@ -30,7 +30,8 @@ void TFramePortScriptObject::WaitResponse(TContextInterfaceImplementation& conte
     wait_.Finish();
     return;
   }
-  wait_.Begin(context, 1, TScriptWait::TimeOutOf(context.PopInteger()), [] {});
+  wait_.Begin(context, 1, TScriptWait::TimeOutOf(context.PopInteger()),
+              [this] { wait_from_ = ReceivedCount(); });
 }
 
 void TFramePortScriptObject::GetExpired(TContextInterfaceImplementation& context) {

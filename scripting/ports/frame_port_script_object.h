@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,7 +14,7 @@ namespace tav {
 // order "Open", "Close", "SendData", "WaitResponse", "GetExpired", "GetIdent", "GetDataStr". A
 // receive wait ends by the driver's next receive notification (Received) or by the time-out the
 // script gave, after which "GetExpired" is true; a frame that comes before the wait does not end
-// it. The rest is each port's own.
+// it, even when its notification comes late. The rest is each port's own.
 class TFramePortScriptObject {
  public:
   TFramePortScriptObject() = default;
@@ -34,12 +35,17 @@ class TFramePortScriptObject {
 
  protected:
   // From the driver's receive thread.
-  void Received() { wait_.Complete(); }
+  void Received() {
+    if (ReceivedCount() > wait_from_) wait_.Complete();
+  }
+  // How many frames the driver has taken in; a frame counts before it is notified.
+  virtual uint64_t ReceivedCount() const = 0;
   virtual int64_t LastIdent() const = 0;
   virtual std::string LastData() const = 0;
 
  private:
   TScriptWait wait_;
+  std::atomic<uint64_t> wait_from_ = 0;  // the frames taken in when the wait began
 };
 
 }  // namespace tav
