@@ -19,7 +19,6 @@ TZebDataInterface::TZebDataInterface(TZebService& service) : service_(service) {
 
 TZebDataInterface::~TZebDataInterface() = default;
 
-
 void TZebDataInterface::GetItem(int32_t, TDataItem& item) const {
   // Named as the window names the table; a table without a name by its object's ("Untitled").
   const TZebTable& table = service_.Table();

@@ -13,13 +13,12 @@ class QWidget;
 
 namespace tav {
 
-class TScreenColormap;
-
 class TApplication;
 class TQtClipboard;
 class TQtDesktop;
 class TQtDialogs;
 class TQtPrinter;
+class TScreenColormap;
 
 // The Qt 6 Widgets back end of an application object: creates the QApplication, lets the
 // application's loop handle Qt's events (sleeping in Qt's wait, woken by Post and Wake, with a
